@@ -1,0 +1,61 @@
+-- DORVA: standalone routines of the product.
+
+-- SYSDATE: the server's date and time to the second. A test database may
+-- fix it for a session with SET dorva.data_fixa = 'yyyy-mm-dd hh:mi:ss'.
+CREATE FUNCTION dorva.sysdate() RETURNS timestamp(0)
+    LANGUAGE sql STABLE
+    RETURN CASE
+        WHEN coalesce(pg_catalog.current_setting('dorva.data_fixa', true), '') = ''
+            THEN pg_catalog.date_trunc('second', pg_catalog.statement_timestamp())::timestamp(0)
+        ELSE dorva_interno.data_fixa(pg_catalog.current_setting('dorva.data_fixa', true))
+    END;
+
+-- The session's date and number conventions: dates typed as dd/mm/yyyy
+-- text convert, and Oracle's one-argument TO_CHAR and TO_DATE use that form.
+CREATE FUNCTION dorva.set_nls_parameters() RETURNS void
+    LANGUAGE plpgsql
+    AS $$
+    BEGIN
+        PERFORM pg_catalog.set_config('DateStyle', 'ISO, DMY', false);
+        PERFORM pg_catalog.set_config('orafce.nls_date_format', 'DD/MM/YYYY', false);
+    END
+    $$;
+
+-- Stands in for SET ROLE DORVA_USER IDENTIFIED BY: the client calls it with
+-- the role's password and then runs SET ROLE dorva_user. A wrong password
+-- raises 28P01. Also clears the rows that ended connections left behind.
+CREATE FUNCTION dorva.habilita_role(senha text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    DECLARE
+        confere boolean;
+    BEGIN
+        SELECT encode(sha256(convert_to(s.salt || coalesce(senha, ''), 'UTF8')), 'hex') = s.hash
+          INTO confere
+          FROM dorva_interno.senha_role s;
+        IF confere IS NOT TRUE THEN
+            RAISE EXCEPTION 'senha inválida para a role DORVA_USER' USING ERRCODE = '28P01';
+        END IF;
+        PERFORM dorva_interno.limpa_sessoes_encerradas();
+    END
+    $$;
+GRANT EXECUTE ON FUNCTION dorva.habilita_role(text) TO PUBLIC;
+
+-- One audit row stamped with the connection's user and the server's time.
+-- The audit trail never stops the user's work: any failure is ignored.
+CREATE FUNCTION dorva.grava_log_auditoria(form text, action text, log text) RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    BEGIN
+        INSERT INTO dorva.log_dorva (usuario, data, form, action, observacao)
+        VALUES (session_user, dorva.sysdate(), grava_log_auditoria.form,
+                grava_log_auditoria.action, grava_log_auditoria.log);
+    EXCEPTION
+        WHEN others THEN
+            NULL;
+    END
+    $$;
+REVOKE EXECUTE ON FUNCTION dorva.grava_log_auditoria(text, text, text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dorva.grava_log_auditoria(text, text, text) TO dorva_user;

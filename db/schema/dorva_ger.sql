@@ -1,0 +1,1 @@
+-- DORVA_GER: workflow and approval levels.

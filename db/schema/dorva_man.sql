@@ -1,0 +1,1 @@
+-- DORVA_MAN: maintenance.

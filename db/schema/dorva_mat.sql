@@ -1,0 +1,1 @@
+-- DORVA_MAT: materials and purchasing.

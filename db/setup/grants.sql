@@ -1,0 +1,38 @@
+-- Final sweep over everything the files before created, so that a table or
+-- package added later follows without grants of its own: the product users
+-- reach the product schemas through dorva_user, never the private machinery.
+DO $$
+DECLARE
+    esquema name;
+    tabela regclass;
+BEGIN
+    FOR esquema IN
+        SELECT nspname FROM pg_namespace
+         WHERE nspowner = 'dorva_dono'::regrole AND nspname <> 'dorva_interno'
+    LOOP
+        EXECUTE format('GRANT USAGE ON SCHEMA %I TO dorva_user', esquema);
+        EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I'
+                       ' TO dorva_user', esquema);
+        EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %I'
+                       ' TO dorva_user', esquema);
+    END LOOP;
+    FOR tabela IN
+        SELECT c.oid::regclass
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid
+         WHERE c.relnamespace = 'dorva_interno'::regnamespace AND c.relkind = 'r'
+           AND a.attname = 'sessao' AND NOT a.attisdropped
+    LOOP
+        EXECUTE format('GRANT SELECT, UPDATE, DELETE ON %s TO dorva_limpeza', tabela);
+    END LOOP;
+END
+$$;
+
+REVOKE ALL ON ALL TABLES IN SCHEMA dorva_interno FROM dorva_user;
+REVOKE ALL ON ALL SEQUENCES IN SCHEMA dorva_interno FROM dorva_user;
+REVOKE ALL ON SCHEMA dorva_interno FROM PUBLIC, dorva_user;
+
+-- The rights and the audit trail are not the users' to change: the rights
+-- are read through pkg_dorva, the log written by dorva.grava_log_auditoria.
+REVOKE INSERT, UPDATE, DELETE ON dorva.direito_usuario FROM dorva_user;
+REVOKE INSERT, UPDATE, DELETE ON dorva.log_dorva FROM dorva_user;

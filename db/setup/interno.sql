@@ -1,0 +1,111 @@
+-- Private machinery of a product database (schema dorva_interno).
+
+-- A connection's key: its backend's pid and start time. No client setting
+-- can change it, and it never repeats while the cluster lives.
+CREATE FUNCTION dorva_interno.chave_de(pid integer, inicio timestamptz) RETURNS text
+    LANGUAGE sql STABLE
+    RETURN pid::text || ':' || extract(epoch FROM inicio)::text;
+
+-- Runs as the owner, who may read every backend's start time.
+CREATE FUNCTION dorva_interno.chave_sessao() RETURNS text
+    LANGUAGE sql STABLE SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+        SELECT dorva_interno.chave_de(a.pid, a.backend_start)
+          FROM pg_stat_get_activity(pg_backend_pid()) a
+    $$;
+REVOKE EXECUTE ON FUNCTION dorva_interno.chave_sessao() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dorva_interno.chave_sessao() TO dorva_user;
+
+-- Makes a table keep each connection's rows apart, the way the product's
+-- database keeps the rows of its session tables: a hidden key column filled
+-- by default and a forced row-level policy on it. With visao, also creates
+-- that view over every other column, the name the clients use.
+CREATE PROCEDURE dorva_interno.tabela_por_conexao(tabela regclass, visao text DEFAULT NULL)
+    LANGUAGE plpgsql
+    AS $$
+    DECLARE
+        colunas text;
+    BEGIN
+        SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) INTO colunas
+          FROM pg_attribute
+         WHERE attrelid = tabela AND attnum > 0 AND NOT attisdropped;
+        EXECUTE format('ALTER TABLE %s ADD COLUMN sessao text NOT NULL'
+                       ' DEFAULT dorva_interno.chave_sessao()', tabela);
+        EXECUTE format('CREATE INDEX ON %s (sessao)', tabela);
+        EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', tabela);
+        EXECUTE format('ALTER TABLE %s FORCE ROW LEVEL SECURITY', tabela);
+        EXECUTE format('CREATE POLICY da_conexao ON %s'
+                       ' USING (sessao = dorva_interno.chave_sessao())'
+                       ' WITH CHECK (sessao = dorva_interno.chave_sessao())', tabela);
+        IF visao IS NOT NULL THEN
+            EXECUTE format('CREATE VIEW %s AS SELECT %s FROM %s', visao, colunas, tabela);
+        END IF;
+    END
+    $$;
+
+-- Removes the rows of connections that have ended. Each table is checked
+-- against the backends alive while its own delete runs, so a connection
+-- that started meanwhile keeps its rows; rows another clean-up holds are
+-- skipped, so that concurrent set-ups never wait on each other.
+CREATE FUNCTION dorva_interno.limpa_sessoes_encerradas() RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    DECLARE
+        tabela regclass;
+    BEGIN
+        FOR tabela IN
+            SELECT c.oid::regclass
+              FROM pg_class c
+              JOIN pg_attribute a ON a.attrelid = c.oid
+             WHERE c.relnamespace = 'dorva_interno'::regnamespace AND c.relkind = 'r'
+               AND a.attname = 'sessao' AND NOT a.attisdropped
+        LOOP
+            PERFORM pg_stat_clear_snapshot();
+            EXECUTE format('DELETE FROM %1$s WHERE ctid = ANY (ARRAY('
+                           ' SELECT t.ctid FROM %1$s t WHERE NOT EXISTS ('
+                           '  SELECT FROM pg_stat_get_activity(NULL) a'
+                           '  WHERE dorva_interno.chave_de(a.pid, a.backend_start) = t.sessao)'
+                           ' FOR UPDATE SKIP LOCKED))', tabela);
+        END LOOP;
+    END
+    $$;
+
+-- The product role's password, as a salted SHA-256 hash (one row, written
+-- by db/cluster.sh).
+CREATE TABLE dorva_interno.senha_role (
+    salt text NOT NULL,
+    hash text NOT NULL
+);
+CREATE UNIQUE INDEX senha_role_uma_linha ON dorva_interno.senha_role ((true));
+
+-- Options of this database that no product user may change.
+CREATE TABLE dorva_interno.opcao (
+    nome text PRIMARY KEY,
+    valor text NOT NULL
+);
+
+-- The fixed clock of dorva.sysdate(), accepted only in test databases: a
+-- user must not back-date what the server stamps.
+CREATE FUNCTION dorva_interno.data_fixa(p_valor text) RETURNS timestamp(0)
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    BEGIN
+        IF NOT EXISTS (SELECT FROM dorva_interno.opcao
+                        WHERE nome = 'data_fixa_permitida' AND valor = 'sim') THEN
+            RAISE EXCEPTION 'dorva.data_fixa só é aceita em bases de teste'
+                USING ERRCODE = '42501';
+        END IF;
+        RETURN p_valor::timestamp(0);
+    END
+    $$;
+
+-- The clean-up bypasses the per-connection policies under a role of its own.
+RESET ROLE;
+ALTER FUNCTION dorva_interno.limpa_sessoes_encerradas() OWNER TO dorva_limpeza;
+REVOKE EXECUTE ON FUNCTION dorva_interno.limpa_sessoes_encerradas() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dorva_interno.limpa_sessoes_encerradas() TO dorva_dono;
+GRANT USAGE ON SCHEMA dorva_interno TO dorva_limpeza;
+SET ROLE dorva_dono;

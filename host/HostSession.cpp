@@ -1,0 +1,65 @@
+#include "HostSession.h"
+
+#include "app/Settings.h"
+
+#include <libpq-fe.h>
+
+HostSession::HostSession(const HostOptions &options) : m_options(options) {
+    const QByteArray server = options.server.toUtf8();
+    const QByteArray user = options.user.toUtf8();
+    const QByteArray password = options.password.toUtf8();
+    const char *keywords[] = {"dbname", "user", "password", "fallback_application_name", nullptr};
+    const char *values[] = {server.constData(), user.isEmpty() ? nullptr : user.constData(),
+                            password.isEmpty() ? nullptr : password.constData(), "suprimentos-host",
+                            nullptr};
+    // expand_dbname: SERVER NAME may be a connection string or "service=...".
+    m_conn = PQconnectdbParams(keywords, values, 1);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const std::string message = PQerrorMessage(m_conn);
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw HostError("Could not connect to the database: " + message);
+    }
+
+    const QByteArray rolePassword = plat::setting(QStringLiteral("DORVA_ROLE_PASSWORD")).toUtf8();
+    const char *roleValues[] = {rolePassword.constData()};
+    exec("SELECT dorva.habilita_role($1)", 1, roleValues);
+    exec("SET ROLE dorva_user");
+    exec("SELECT dorva.set_nls_parameters()");
+    const QByteArray company = options.company.toUtf8();
+    const char *companyValues[] = {company.constData()};
+    exec("SELECT pkg_dorva.set_empresa($1)", 1, companyValues);
+}
+
+HostSession::~HostSession() {
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+void HostSession::exec(const char *sql, int count, const char *const *values) {
+    PGresult *result = PQexecParams(m_conn, sql, count, nullptr, values, nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    const std::string message = PQresultErrorMessage(result);
+    PQclear(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw HostError("Database session set-up failed: " + message);
+}
+
+void HostSession::writeHandover() {
+    const struct {
+        const char *name;
+        QString value;
+    } rows[] = {{"*BDE*LANGUAGE", m_options.language},
+                {"*BDE*DEFAULT COMPANY", m_options.company},
+                {"*BDE*SERVER NAME", m_options.server},
+                {"*BDE*USER NAME", m_options.user},
+                {"*BDE*PASSWORD", m_options.password}};
+    int order = 0;
+    for (const auto &row : rows) {
+        const QByteArray value = row.value.toUtf8();
+        const QByteArray n = QByteArray::number(++order);
+        const char *values[] = {row.name, value.constData(), n.constData()};
+        exec("INSERT INTO dorva.dorva_session (name, c_value, n_value) VALUES ($1, $2, $3)", 3,
+             values);
+    }
+}

@@ -1,0 +1,87 @@
+#include "Application.h"
+
+#include "Error.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace plat {
+
+QString messageOf(const std::exception &e) {
+    if (auto *error = dynamic_cast<const Error *>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
+
+namespace {
+Application *g_instance = nullptr;
+}
+
+Application::Application() { setObjectName("Application"); }
+
+Application::~Application() {
+    // Newest first, as the original destroyed the components it owned.
+    for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it)
+        delete it->data();
+}
+
+void Application::own(QObject *object) {
+    if (object)
+        m_owned.append(object);
+}
+
+QList<QObject *> Application::ownedObjects() const {
+    QList<QObject *> alive;
+    for (const auto &object : m_owned)
+        if (object)
+            alive.append(object);
+    return alive;
+}
+
+Application &Application::instance() {
+    if (!g_instance)
+        g_instance = new Application();
+    return *g_instance;
+}
+
+void Application::shutdown() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void Application::setExceptionHandler(ExceptionHandler handler) { m_handler = std::move(handler); }
+
+void Application::handleException(QObject *sender, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SilentAbort &) {
+        return;
+    } catch (const std::exception &e) {
+        if (m_handler) {
+            // An error raised while the handler itself reports one must not
+            // recurse; it falls back to the plain box.
+            if (!m_reporting) {
+                m_reporting = true;
+                try {
+                    m_handler(sender, e);
+                    m_reporting = false;
+                    return;
+                } catch (const SilentAbort &) {
+                    m_reporting = false;
+                    return;
+                } catch (const std::exception &inner) {
+                    m_reporting = false;
+                    QMessageBox::critical(QApplication::activeWindow(), QString(), messageOf(inner));
+                    return;
+                } catch (...) {
+                    m_reporting = false;
+                }
+            }
+        }
+        QMessageBox::critical(QApplication::activeWindow(), QString(), messageOf(e));
+    } catch (...) {
+        QMessageBox::critical(QApplication::activeWindow(), QString(), QStringLiteral("Unknown error"));
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,165 @@
+#include "PgConnection.h"
+
+#include "DatabaseError.h"
+#include "PgResult.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPg, "plat.data.pg", QtWarningMsg)
+
+QString field(const PGresult *result, int code) {
+    return QString::fromUtf8(PQresultErrorField(result, code)).trimmed();
+}
+
+[[noreturn]] void throwResultError(PGconn *conn, PGresult *result) {
+    DatabaseError::Details details;
+    QString message;
+    if (result) {
+        details.sqlState = field(result, PG_DIAG_SQLSTATE);
+        details.primary = field(result, PG_DIAG_MESSAGE_PRIMARY);
+        details.detail = field(result, PG_DIAG_MESSAGE_DETAIL);
+        details.hint = field(result, PG_DIAG_MESSAGE_HINT);
+        message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+        PQclear(result);
+    }
+    if (message.isEmpty())
+        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (details.primary.isEmpty())
+        details.primary = message;
+    if (details.sqlState.isEmpty() && PQstatus(conn) != CONNECTION_OK)
+        details.sqlState = QStringLiteral("08006"); // connection failure
+    throw DatabaseError(message, std::move(details));
+}
+
+void logNotice(void *, const char *message) {
+    qCDebug(lcPg) << QString::fromUtf8(message).trimmed();
+}
+
+} // namespace
+
+PgConnection::PgConnection(PGconn *handle) : PgConnection(handle, false) {}
+
+PgConnection::PgConnection(PGconn *handle, bool owned) : m_conn(handle), m_owned(owned) {}
+
+std::unique_ptr<PgConnection> PgConnection::open(const QMap<QString, QString> &keywords) {
+    QMap<QString, QString> all = keywords;
+    if (!all.contains(QStringLiteral("client_encoding")))
+        all.insert(QStringLiteral("client_encoding"), QStringLiteral("UTF8"));
+    if (!all.contains(QStringLiteral("fallback_application_name")))
+        all.insert(QStringLiteral("fallback_application_name"),
+                   QCoreApplication::applicationName().isEmpty()
+                       ? QStringLiteral("suprimentos")
+                       : QCoreApplication::applicationName());
+    // A connection string in "dbname" is expanded first, so that the
+    // explicit keywords after it win.
+    QStringList order;
+    if (all.contains(QStringLiteral("dbname")))
+        order << QStringLiteral("dbname");
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (it.key() != QLatin1String("dbname"))
+            order << it.key();
+    }
+    std::vector<QByteArray> storage;
+    for (const QString &key : order) {
+        const QString value = all.value(key);
+        if (value.isEmpty())
+            continue;
+        storage.push_back(key.toUtf8());
+        storage.push_back(value.toUtf8());
+    }
+    std::vector<const char *> keys, values;
+    for (size_t i = 0; i < storage.size(); i += 2) {
+        keys.push_back(storage[i].constData());
+        values.push_back(storage[i + 1].constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+
+    PGconn *conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!conn)
+        throw DatabaseError(QStringLiteral("Out of memory opening a database connection"),
+                            {QStringLiteral("08001"), {}, {}, {}, {}});
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw DatabaseError(message, {QStringLiteral("08001"), message, {}, {}, {}});
+    }
+    PQsetNoticeProcessor(conn, logNotice, nullptr);
+    return std::unique_ptr<PgConnection>(new PgConnection(conn, true));
+}
+
+PgConnection::~PgConnection() {
+    if (m_owned && m_conn)
+        PQfinish(m_conn);
+}
+
+bool PgConnection::isOpen() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+
+std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues &params) {
+    const int count = int(params.size());
+    std::vector<QByteArray> texts(params.size());
+    std::vector<const char *> values(params.size(), nullptr);
+    std::vector<Oid> types(params.size(), 0);
+    for (int i = 0; i < count; ++i) {
+        const BoundValue &p = params[size_t(i)];
+        types[size_t(i)] = pgcodec::oidOf(p.type);
+        if (p.value.isValid() && !p.value.isNull()) {
+            texts[size_t(i)] = pgcodec::encode(p.value, p.type);
+            values[size_t(i)] = texts[size_t(i)].constData();
+        }
+    }
+    const QByteArray text = sql.toUtf8();
+    PGresult *result = PQexecParams(m_conn, text.constData(), count, types.data(), values.data(),
+                                    nullptr, nullptr, 0);
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    switch (status) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_EMPTY_QUERY:
+        break;
+    case PGRES_COPY_IN:
+    case PGRES_COPY_OUT:
+    case PGRES_COPY_BOTH:
+        PQclear(result);
+        // Leave the copy state so the connection stays usable.
+        PQputCopyEnd(m_conn, "COPY is not supported");
+        while ((result = PQgetResult(m_conn)))
+            PQclear(result);
+        throw DatabaseError(QStringLiteral("COPY statements are not supported"),
+                            {QStringLiteral("0A000"), {}, {}, {}, {}});
+    default:
+        throwResultError(m_conn, result);
+    }
+    return std::make_unique<PgResult>(
+        result, pgcodec::DateStyle::fromSetting(PQparameterStatus(m_conn, "DateStyle")));
+}
+
+QString PgConnection::placeholder(int index) const { return u'$' + QString::number(index + 1); }
+
+TransactionStatus PgConnection::transactionStatus() const {
+    switch (PQtransactionStatus(m_conn)) {
+    case PQTRANS_IDLE:
+        return TransactionStatus::Idle;
+    case PQTRANS_INTRANS:
+    case PQTRANS_ACTIVE:
+        return TransactionStatus::InTransaction;
+    case PQTRANS_INERROR:
+        return TransactionStatus::Failed;
+    default:
+        return TransactionStatus::Unknown;
+    }
+}
+
+int PgConnection::serverVersion() const { return PQserverVersion(m_conn); }
+
+QString PgConnection::databaseName() const { return QString::fromUtf8(PQdb(m_conn)); }
+
+QString PgConnection::userName() const { return QString::fromUtf8(PQuser(m_conn)); }
+
+} // namespace plat

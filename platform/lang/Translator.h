@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+
+namespace plat {
+
+class LangDispatcher;
+
+// A form's translator: the texts of its components (captions, hints, titles)
+// and of its messages in each language, applied whenever the dispatcher's
+// language changes. A text left empty for a language keeps the Portuguese
+// one.
+class Translator : public QObject {
+    Q_OBJECT
+public:
+    // The translator's parent is the form whose components it translates.
+    explicit Translator(QObject *form, LangDispatcher *dispatcher = nullptr);
+
+    void setDispatcher(LangDispatcher *dispatcher);
+    LangDispatcher *dispatcher() const { return m_dispatcher; }
+    int language() const;
+
+    // A property of the component named `component` (the form itself when
+    // empty): "text", "windowTitle", "toolTip", "title", "placeholderText"...
+    void addProperty(const QString &component, const char *property, const QStringList &texts);
+    void addCaption(const QString &component, const QStringList &texts) {
+        addProperty(component, "text", texts);
+    }
+    void addHint(const QString &component, const QStringList &texts) {
+        addProperty(component, "toolTip", texts);
+    }
+    // A message string of the form, by identifier.
+    void addString(const QString &id, const QStringList &texts);
+    QString string(const QString &id) const;
+
+    // Applies the texts of the active language now.
+    void apply();
+
+private:
+    struct PropertyTexts {
+        QString component;
+        QByteArray property;
+        QStringList texts;
+    };
+    QString pick(const QStringList &texts) const;
+
+    QObject *m_form;
+    QPointer<LangDispatcher> m_dispatcher;
+    QVector<PropertyTexts> m_properties;
+    QHash<QString, QStringList> m_strings;
+};
+
+} // namespace plat

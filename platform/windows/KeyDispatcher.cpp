@@ -1,0 +1,105 @@
+#include "KeyDispatcher.h"
+
+#include "MenuItem.h"
+#include "PopupMenu.h"
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace plat {
+
+namespace {
+QPointer<KeyDispatcher> g_dispatcher;
+
+// Filters one control's key presses for bindKeyPress().
+class KeyPressBinding : public QObject {
+public:
+    KeyPressBinding(QWidget *control, KeyPressEvent handler)
+        : QObject(control), m_handler(std::move(handler)) {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress || !m_handler)
+            return false;
+        bool consumed = false;
+        const KeyPressEvent handler = m_handler;
+        if (!guarded(watched, [&] { consumed = handler(watched, static_cast<QKeyEvent *>(event)); }))
+            return true;
+        return consumed;
+    }
+
+private:
+    KeyPressEvent m_handler;
+};
+} // namespace
+
+KeyDispatcher::KeyDispatcher(QObject *parent) : QObject(parent) {
+    setObjectName(QStringLiteral("KeyDispatcher"));
+}
+
+void KeyDispatcher::install() {
+    if (g_dispatcher || !qApp)
+        return;
+    g_dispatcher = new KeyDispatcher(qApp);
+    qApp->installEventFilter(g_dispatcher);
+}
+
+MenuItem *KeyDispatcher::shortCutFor(QWidget *widget, const QKeyEvent *key) {
+    const QKeyCombination combination = MenuItem::combinationOf(key);
+    if (combination.key() == Qt::Key_unknown)
+        return nullptr;
+    for (QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (PopupMenu *menu = PopupMenu::attachedTo(w)) {
+            if (MenuItem *item = menu->findShortCut(combination))
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+bool KeyDispatcher::isPropagation(QWidget *receiver, const QKeyEvent *key) {
+    const bool same = key == m_lastEvent && m_lastReceiver && key->type() == m_lastType &&
+                      key->key() == m_lastKey && receiver->isAncestorOf(m_lastReceiver);
+    m_lastEvent = key;
+    m_lastReceiver = receiver;
+    m_lastKey = key->key();
+    m_lastType = key->type();
+    return same;
+}
+
+bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return false;
+    if (!watched->isWidgetType())
+        return false;
+    auto *receiver = static_cast<QWidget *>(watched);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (isPropagation(receiver, key))
+        return false;
+
+    if (MenuItem *item = shortCutFor(receiver, key)) {
+        // Claim the key from Qt's own shortcuts; the press that follows
+        // runs the item.
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        item->click();
+        return true;
+    }
+    if (type == QEvent::KeyPress) {
+        if (auto *form = qobject_cast<Form *>(receiver->window()))
+            return form->previewKeyPress(key);
+    }
+    return false;
+}
+
+void bindKeyPress(QWidget *control, KeyPressEvent handler) {
+    new KeyPressBinding(control, std::move(handler));
+}
+
+} // namespace plat

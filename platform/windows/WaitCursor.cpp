@@ -1,0 +1,11 @@
+#include "WaitCursor.h"
+
+#include <QGuiApplication>
+
+namespace plat {
+
+WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+} // namespace plat

@@ -1,0 +1,234 @@
+#include "U_DORVA.h"
+
+#include "app/Error.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
+#include "dialect/Dialect.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+bool g_logAuditoria = false;
+
+QVariant firstValue(plat::Query &query) {
+    query.open();
+    if (query.isEmpty())
+        return {};
+    return query.field(0).value();
+}
+} // namespace
+
+std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql) {
+    auto query = std::make_unique<plat::Query>();
+    query->setDatabaseName(DATA_BASE);
+    query->sql() = sql;
+    return query;
+}
+
+QString UsuarioBanco() {
+    auto q = NovaConsulta({QStringLiteral("select %1 \"USER\" from dual").arg(plat::dialect::user)});
+    return firstValue(*q).toString();
+}
+
+QVariant EmpresaAtual() {
+    auto q = NovaConsulta({QStringLiteral("select PKG_DORVA.Get_Empresa() EMPRESA from dual")});
+    const QVariant value = firstValue(*q);
+    return value.isNull() ? QVariant(0) : QVariant(value.toInt());
+}
+
+QDateTime DataHoraServidor() {
+    auto q = NovaConsulta({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
+    q->open();
+    return q->fieldByName(QStringLiteral("Data")).asDateTime();
+}
+
+QVariant ValorConfiguracao(const QString &Coluna) {
+    auto q = NovaConsulta({QStringLiteral("SELECT ") + Coluna + QStringLiteral(" FROM DORVA.CONFIG_DORVA")});
+    return firstValue(*q);
+}
+
+QVariant BuscaDescricao(const QString &Tabela, const QString &Campo, const QString &CampoChave,
+                        const QString &Filtro, const QVariant &Chave) {
+    auto q = NovaConsulta({QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM ") + Tabela +
+                           QStringLiteral(" WHERE ") + CampoChave + QStringLiteral(" = :1")});
+    if (!Filtro.isEmpty())
+        q->sql() << QStringLiteral("AND (") + Filtro + QStringLiteral(")");
+    // An empty key finds nothing: the original database read '' as NULL.
+    const QString key = Chave.isNull() ? QString() : Chave.toString();
+    if (key.isEmpty())
+        q->paramByName(QStringLiteral("1")).clear();
+    else
+        q->paramByName(QStringLiteral("1")).setAsString(key);
+    return firstValue(*q);
+}
+
+double ProximoSequencial(const QString &Sequencia) {
+    const QString name = Sequencia.trimmed();
+    try {
+        auto q = NovaConsulta({QStringLiteral("SELECT %1 SEQUENCIAL FROM DUAL")
+                                   .arg(plat::dialect::nextval(QStringLiteral("sequencia")))});
+        q->paramByName(QStringLiteral("sequencia")).setAsString(name);
+        q->open();
+        return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+    } catch (const std::exception &) {
+        throw plat::Error(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
+    }
+}
+
+QString NomeEmpresa(double Codigo) {
+    if (Codigo <= 0)
+        return QStringLiteral("<Todas>");
+    auto q = NovaConsulta({QStringLiteral(
+        "select RAZAO_SOCIAL NOME from DORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
+    q->paramByName(QStringLiteral("empresa")).setAsFloat(Codigo);
+    QString name = firstValue(*q).toString();
+    // Only a to z: accented letters stay as stored.
+    for (QChar &c : name)
+        if (c >= 'a' && c <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return name;
+}
+
+QImage LogotipoEmpresa() {
+    try {
+        auto q = NovaConsulta({QStringLiteral("SELECT LOGOTIPO FROM DORVA_FIS.EMPRESA"),
+                               QStringLiteral(" WHERE CODIGO_EMPRESA = PKG_DORVA.GET_EMPRESA()")});
+        const QVariant value = firstValue(*q);
+        if (value.isNull())
+            return {};
+        return QImage::fromData(value.toByteArray());
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+int EntidadeAtiva(double IdEntidade) {
+    auto q = NovaConsulta({QStringLiteral(" select ativa "), QStringLiteral("   from dorva_ven.entidade "),
+                           QStringLiteral("  where id_entidade = :id_entidade ")});
+    q->paramByName(QStringLiteral("id_entidade")).setAsFloat(IdEntidade);
+    const QVariant value = firstValue(*q);
+    return value.isNull() ? 0 : value.toInt();
+}
+
+plat::Query *AbreConsulta(std::unique_ptr<plat::Query> &Query, const QString &SQL) {
+    Query = NovaConsulta({SQL});
+    Query->open();
+    return Query.get();
+}
+
+void LimpaClausulaIn(int Chave) {
+    auto q = NovaConsulta({QStringLiteral("DELETE FROM DORVA.CLAUSULA_IN WHERE CHAVE = :Chave")});
+    q->paramByName(QStringLiteral("Chave")).setAsInteger(Chave);
+    q->execSQL();
+}
+
+namespace {
+QString textForClausulaIn(const QVariant &dado, QString &column) {
+    switch (dado.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        column = QStringLiteral("NUMERO ) ");
+        return QString::number(dado.toLongLong());
+    case QMetaType::Float:
+    case QMetaType::Double:
+        // The C form of the number: the server cannot read a decimal comma.
+        column = QStringLiteral("NUMERO ) ");
+        return QString::number(dado.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        column = QStringLiteral("DATA )");
+        return dado.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        column = QStringLiteral("DATA )");
+        const QDateTime dt = dado.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        column = QStringLiteral("CARACTER ) ");
+        return dado.toString();
+    default:
+        throw plat::Error(QStringLiteral("Tipo de dado inválido!"));
+    }
+}
+} // namespace
+
+void InsereClausulaIn(int Chave, const QVariant &Dado) {
+    if (Dado.isNull() && Dado.typeId() != QMetaType::QString)
+        throw plat::Error(QStringLiteral("Tipo de dado inválido!"));
+    QString column;
+    const QString text = textForClausulaIn(Dado, column);
+    auto q = NovaConsulta({QStringLiteral("INSERT INTO DORVA.CLAUSULA_IN ( CHAVE , "), column,
+                           QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
+    q->paramByName(QStringLiteral("CHAVE")).setAsInteger(Chave);
+    q->paramByName(QStringLiteral("DADOS")).setAsString(text);
+    q->execSQL();
+}
+
+void AtivaLogAuditoria() { g_logAuditoria = true; }
+bool LogAuditoriaAtivo() { return g_logAuditoria; }
+void ResetLogAuditoria() { g_logAuditoria = false; }
+
+void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form) {
+    const QVariant ativa = ValorConfiguracao(QStringLiteral("ativa_log_auditoria"));
+    if (ativa.isNull() || ativa.toDouble() != 0)
+        return;
+    if (UsuarioBanco() == QLatin1String("DORVA"))
+        return;
+    if (!g_logAuditoria)
+        return;
+    // The server routine inserts the row and swallows its own errors; like
+    // the original block, the log then commits the whole connection.
+    auto q = NovaConsulta({QStringLiteral("SELECT dorva.grava_log_auditoria(:form, :action, :log)")});
+    q->paramByName(QStringLiteral("form")).setAsString(Form);
+    q->paramByName(QStringLiteral("action")).setAsString(Acao);
+    q->paramByName(QStringLiteral("log")).setAsString(Log);
+    q->execSQL();
+    plat::Database *db = plat::Database::find(DATA_BASE);
+    if (db && db->inTransaction())
+        db->commit();
+}
+
+bool VerificaPermissao(const QString &, const QString &) { return true; }
+
+Direitos LeDireitos() {
+    auto q = NovaConsulta({QStringLiteral(
+        "SELECT NVL(pkg_dorva.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_dorva.get_NO_UPDATE(),0) "
+        "NO_UPDATE, NVL(pkg_dorva.get_NO_DELETE(),0) NO_DELETE from DUAL")});
+    q->open();
+    auto denied = [&](const char *name) {
+        const plat::Field &f = q->fieldByName(QLatin1String(name));
+        return !f.isNull() && f.asFloat() == 1;
+    };
+    return {denied("NO_INSERT"), denied("NO_UPDATE"), denied("NO_DELETE")};
+}
+
+void LeParametrosSessao(QString &Texto) {
+    auto q = NovaConsulta({QStringLiteral(
+        "select * from dorva.dorva_session where name like '*BDE*%' order by n_value")});
+    q->open();
+    QStringList lines;
+    for (q->first(); !q->eof(); q->next()) {
+        QString name = q->fieldByName(QStringLiteral("NAME")).asString();
+        name.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+        lines << name + '=' + q->fieldByName(QStringLiteral("C_VALUE")).asString();
+    }
+    Texto = lines.isEmpty() ? QString() : lines.join('\n') + '\n';
+    q->close();
+    q->sql() = QStringList{QStringLiteral("delete from dorva.dorva_session where name like '*BDE*%'")};
+    q->execSQL();
+}

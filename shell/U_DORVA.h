@@ -1,0 +1,65 @@
+#pragma once
+
+// Small routines that every screen uses to ask the database for something,
+// and the text and control helpers that run no SQL.
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QWidget;
+typedef struct pg_conn PGconn;
+
+namespace plat {
+class Query;
+}
+
+// The database every statement of the library runs on.
+inline const QString DATA_BASE = QStringLiteral("Data_Base");
+
+// A query on "Data_Base", for the routines' own short-lived statements.
+std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql = {});
+
+QString UsuarioBanco();
+QVariant EmpresaAtual();
+QDateTime DataHoraServidor();
+QVariant ValorConfiguracao(const QString &Coluna);
+QVariant BuscaDescricao(const QString &Tabela, const QString &Campo, const QString &CampoChave,
+                        const QString &Filtro, const QVariant &Chave);
+double ProximoSequencial(const QString &Sequencia);
+QString NomeEmpresa(double Codigo);
+// The current company's logo; a null image when there is none or it fails.
+QImage LogotipoEmpresa();
+int EntidadeAtiva(double IdEntidade);
+plat::Query *AbreConsulta(std::unique_ptr<plat::Query> &Query, const QString &SQL);
+void LimpaClausulaIn(int Chave);
+void InsereClausulaIn(int Chave, const QVariant &Dado);
+void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form);
+bool VerificaPermissao(const QString &Acao, const QString &Form);
+
+// The audit log writes only once a list window has been created.
+void AtivaLogAuditoria();
+bool LogAuditoriaAtivo();
+void ResetLogAuditoria(); // back to the state at load
+
+// Reads the connection user's rights: true means denied.
+struct Direitos {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+Direitos LeDireitos();
+
+// Reads the host's hand-over rows as NAME=VALUE lines and deletes them.
+void LeParametrosSessao(QString &Texto);
+
+// The routines that run no SQL.
+QString SubstituiTexto(const QString &Texto, const QString &De, const QString &Para);
+void AtivaTrechoSQL(plat::Query &Query, const QStringList &Nomes, bool Ativar);
+QString AtivaTrechoSQL(const QString &Texto, const QStringList &Nomes, bool Ativar);
+void HabilitaControles(QWidget *Container, bool Habilita);
+bool RegistroAlterado(const plat::Query *DataSet);
+QVariant Iif(const QVariant &Cond, const QVariant &SeVerdade, const QVariant &SeFalso);

@@ -1,0 +1,361 @@
+#include "DataTestDb.h"
+
+#include "data/DatabaseError.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using plat::Database;
+using plat::Query;
+using plat::Trace;
+
+// The named database: adopting the host's handle, opening its own
+// connection from parameters, transactions, server errors and the trace.
+class tst_Database : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void registry();
+    void paramValue_data();
+    void paramValue();
+    void attachAndDetachSkipTheHook();
+    void openFromParamsRunsTheHook_data();
+    void openFromParamsRunsTheHook();
+    void failingHookLeavesNoConnection();
+    void openErrors();
+    void transactions();
+    void commitOfAFailedTransactionFails();
+    void serverErrors_data();
+    void serverErrors();
+    void executeAndSelectValue();
+    void traceMasksSecrets();
+    void traceIsOffByDefault();
+
+private:
+    QString serverConnInfo() const;
+    void enableRole(Database &db);
+    std::unique_ptr<DataTestDb> m_db;
+};
+
+void tst_Database::initTestCase() {
+    m_db = std::make_unique<DataTestDb>(
+        QStringLiteral("database"),
+        testTable(QStringLiteral("notes"), QStringLiteral("id integer PRIMARY KEY, txt text"),
+                  {QStringLiteral("1, 'um'")}));
+}
+
+void tst_Database::init() { Trace::clear(); }
+
+void tst_Database::cleanup() {
+    Trace::setEnabled(false);
+    Trace::setSink({});
+    Trace::setCapacity(10000);
+    Trace::clear();
+    m_db->database->rollback();
+}
+
+void tst_Database::cleanupTestCase() { m_db.reset(); }
+
+QString tst_Database::serverConnInfo() const {
+    return QStringLiteral("host='%1' port='%2' dbname='%3'")
+        .arg(testdb::setting(QStringLiteral("PGHOST")), testdb::setting(QStringLiteral("PGPORT")),
+             m_db->name);
+}
+
+// The session set-up of a connection of our own: the role's password is
+// a bound, secret parameter.
+void tst_Database::enableRole(Database &db) {
+    Query role;
+    role.setDatabase(&db);
+    role.setSql(QStringLiteral("SELECT dorva.habilita_role(:senha)"));
+    role.paramByName("senha").setSecret(true);
+    role.paramByName("senha").setValue(testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")));
+    role.execSQL();
+    db.execute(QStringLiteral("SET ROLE dorva_user"));
+}
+
+void tst_Database::registry() {
+    QCOMPARE(Database::find(QStringLiteral("DATA_BASE")), m_db->database.get());
+    QVERIFY(!Database::find(QStringLiteral("Outra")));
+    {
+        Database shadow(QStringLiteral("Outra"));
+        Database newer(QStringLiteral("outra"));
+        QCOMPARE(Database::find(QStringLiteral("Outra")), &newer);
+    }
+    QVERIFY(!Database::find(QStringLiteral("Outra")));
+}
+
+void tst_Database::paramValue_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("by name, any case") << QStringList{"LANGUAGE=2", "SERVER NAME=X"}
+                                       << "server name" << "X";
+    QTest::newRow("first of two") << QStringList{"LANGUAGE=2", "LANGUAGE=3"} << "LANGUAGE" << "2";
+    QTest::newRow("missing") << QStringList{"LANGUAGE=2"} << "PASSWORD" << "";
+    QTest::newRow("equals sign in the value")
+        << QStringList{"SERVER NAME=host=a port=1"} << "SERVER NAME" << "host=a port=1";
+    QTest::newRow("empty value") << QStringList{"DEFAULT COMPANY="} << "DEFAULT COMPANY" << "";
+}
+
+void tst_Database::paramValue() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    Database db(QStringLiteral("Params_Base"));
+    db.setParams(lines);
+    QCOMPARE(db.paramValue(name), value);
+    db.params() << QStringLiteral("EXTRA=1");
+    QCOMPARE(db.paramValue(QStringLiteral("extra")), QString("1"));
+}
+
+void tst_Database::attachAndDetachSkipTheHook() {
+    testdb::Connection host(testdb::connect(m_db->name));
+    Database db(QStringLiteral("Attach_Base"));
+    int hookRuns = 0;
+    db.afterConnect = [&](Database &) { ++hookRuns; };
+    db.attachHandle(host.get());
+    QCOMPARE(hookRuns, 0);
+    QVERIFY(db.isConnected());
+    QCOMPARE(db.handle(), host.get());
+    QVERIFY(db.serverVersion() >= 150000);
+
+    Query q;
+    q.setDatabaseName(QStringLiteral("Attach_Base"));
+    q.setSql(QStringLiteral("SELECT txt FROM public.notes"));
+    q.open();
+    QCOMPARE(db.dataSets(), QList<Query *>{&q});
+    db.detachHandle();
+    QVERIFY(!q.isActive()); // its datasets close with it
+    QVERIFY(!db.isConnected());
+    QVERIFY(!db.handle());
+    QCOMPARE(testdb::scalar(host.get(), QStringLiteral("SELECT 1")), QString("1")); // not closed
+    db.attachHandle(host.get());
+    q.open();
+    QCOMPARE(q.fieldByName("txt").asString(), QString("um"));
+    QCOMPARE(hookRuns, 0);
+}
+
+void tst_Database::openFromParamsRunsTheHook_data() {
+    QTest::addColumn<bool>("asService");
+    QTest::newRow("connection string") << false;
+    QTest::newRow("service name") << true;
+}
+
+void tst_Database::openFromParamsRunsTheHook() {
+    QFETCH(bool, asService);
+    QTemporaryDir dir;
+    QString server = serverConnInfo();
+    if (asService) {
+        QFile file(dir.filePath(QStringLiteral("pg_service.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[teste_dorva]\n");
+        file.write(server.replace(QStringLiteral("' "), QStringLiteral("'\n")).remove(u'\'').toUtf8());
+        file.write("\n");
+        file.close();
+        qputenv("PGSERVICEFILE", file.fileName().toLocal8Bit());
+        server = QStringLiteral("teste_dorva");
+    }
+    const QString password = testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD"));
+    Database db(QStringLiteral("Own_Base"));
+    db.setParams({QStringLiteral("SERVER NAME=") + server, QStringLiteral("USER NAME=COMPRADOR"),
+                  QStringLiteral("PASSWORD=") + password});
+    int hookRuns = 0;
+    db.afterConnect = [&](Database &self) {
+        ++hookRuns;
+        enableRole(self);
+    };
+    Trace::setEnabled(true);
+    const auto unset = qScopeGuard([] { qunsetenv("PGSERVICEFILE"); });
+    db.open();
+    QCOMPARE(hookRuns, 1);
+    QCOMPARE(db.selectValue(QStringLiteral("SELECT current_user")).toString(), QString("dorva_user"));
+    QCOMPARE(db.selectValue(QStringLiteral("SELECT session_user")).toString(), QString("COMPRADOR"));
+    db.open(); // already connected: nothing happens
+    QCOMPARE(hookRuns, 1);
+
+    const QString rolePassword = testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD"));
+    const QList<plat::TraceEntry> entries = Trace::entries();
+    QCOMPARE(entries.first().statement, QString("SELECT dorva.habilita_role(:senha)"));
+    QCOMPARE(entries.first().paramValue("senha"), QString("***"));
+    for (const plat::TraceEntry &entry : entries) {
+        QVERIFY(!entry.toString().contains(rolePassword));
+        QVERIFY(!entry.toString().contains(password));
+    }
+    db.close();
+    QVERIFY(!db.isConnected());
+    db.open();
+    QCOMPARE(hookRuns, 2);
+}
+
+void tst_Database::failingHookLeavesNoConnection() {
+    Database db(QStringLiteral("Own_Base"));
+    db.setParams({QStringLiteral("SERVER NAME=") + serverConnInfo(),
+                  QStringLiteral("USER NAME=COMPRADOR"),
+                  QStringLiteral("PASSWORD=") + testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD"))});
+    db.afterConnect = [](Database &self) {
+        self.execute(QStringLiteral("SELECT dorva.habilita_role(:senha)"),
+                     {{QStringLiteral("senha"), QStringLiteral("ERRADA")}});
+    };
+    try {
+        db.open();
+        QFAIL("the set-up failure did not propagate");
+    } catch (const plat::DatabaseError &e) {
+        QCOMPARE(e.sqlState(), QString("28P01"));
+    }
+    QVERIFY(!db.isConnected());
+}
+
+void tst_Database::openErrors() {
+    Database db(QStringLiteral("Own_Base"));
+    QVERIFY_THROWS_EXCEPTION(plat::Error, db.open()); // no SERVER NAME: no guessing
+    const QString wrong = QStringLiteral("senha-que-nao-vale");
+    db.setParams({QStringLiteral("SERVER NAME=") + serverConnInfo(),
+                  QStringLiteral("USER NAME=COMPRADOR"), QStringLiteral("PASSWORD=") + wrong});
+    try {
+        db.open();
+        QFAIL("a wrong password connected");
+    } catch (const plat::DatabaseError &e) {
+        QCOMPARE(e.sqlState(), QString("08001"));
+        QVERIFY(!e.message().contains(wrong));
+    }
+    QVERIFY(!db.isConnected());
+}
+
+void tst_Database::transactions() {
+    Database &db = *m_db->database;
+    QVERIFY(!db.inTransaction());
+    db.startTransaction();
+    QVERIFY(db.inTransaction());
+    QVERIFY_THROWS_EXCEPTION(plat::Error, db.startTransaction());
+    QCOMPARE(db.execute(QStringLiteral("INSERT INTO public.notes VALUES (:id, :txt)"),
+                        {{QStringLiteral("ID"), 2}, {QStringLiteral("txt"), QStringLiteral("dois")}}),
+             1);
+    db.rollback();
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(m_db->adminScalar("SELECT count(*) FROM public.notes"), QString("1"));
+    db.startTransaction();
+    db.execute(QStringLiteral("INSERT INTO public.notes VALUES (2, 'dois')"));
+    db.commit();
+    QCOMPARE(m_db->adminScalar("SELECT txt FROM public.notes WHERE id = 2"), QString("dois"));
+    db.rollback(); // none active: nothing to do
+    db.execute(QStringLiteral("DELETE FROM public.notes WHERE id = 2"));
+}
+
+void tst_Database::commitOfAFailedTransactionFails() {
+    Database &db = *m_db->database;
+    db.startTransaction();
+    db.execute(QStringLiteral("INSERT INTO public.notes VALUES (3, 'tres')"));
+    QVERIFY_THROWS_EXCEPTION(plat::DatabaseError,
+                             db.execute(QStringLiteral("INSERT INTO public.notes VALUES (1, 'x')")));
+    try {
+        db.commit();
+        QFAIL("a rolled back transaction was reported as committed");
+    } catch (const plat::DatabaseError &e) {
+        QCOMPARE(e.sqlState(), QString("25P02"));
+    }
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(m_db->adminScalar("SELECT count(*) FROM public.notes WHERE id = 3"), QString("0"));
+}
+
+void tst_Database::serverErrors_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlState");
+    QTest::addColumn<QString>("primary");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("unique violation")
+        << "INSERT INTO public.notes VALUES (:id, 'x')" << "23505"
+        << "duplicate key value violates unique constraint \"notes_pkey\""
+        << "Key (id)=(1) already exists." << "";
+    QTest::newRow("unknown function") << "SELECT no_such_function(:id)" << "42883"
+                                      << "function no_such_function(unknown) does not exist" << ""
+                                      << "No function matches";
+    QTest::newRow("two statements in one call")
+        << "SELECT :id; SELECT 2" << "42601"
+        << "cannot insert multiple commands into a prepared statement" << "" << "";
+}
+
+void tst_Database::serverErrors() {
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlState);
+    QFETCH(QString, primary);
+    QFETCH(QString, detail);
+    QFETCH(QString, hint);
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql(sql);
+    q.paramByName("id").setValue(1);
+    try {
+        q.execSQL();
+        QFAIL("no error");
+    } catch (const plat::DatabaseError &e) {
+        QCOMPARE(e.sqlState(), sqlState);
+        QCOMPARE(e.primary(), primary);
+        QCOMPARE(e.detail(), detail);
+        QVERIFY(hint.isEmpty() ? e.hint().isEmpty() : e.hint().startsWith(hint));
+        QCOMPARE(e.statement(), sql); // as the program wrote it
+        QVERIFY(e.message().startsWith(QLatin1String("ERROR:")));
+        QVERIFY(e.message().contains(primary));
+    }
+}
+
+void tst_Database::executeAndSelectValue() {
+    Database &db = *m_db->database;
+    QCOMPARE(db.execute(QStringLiteral("UPDATE public.notes SET txt = txt WHERE id >= :min"),
+                        {{QStringLiteral("MIN"), 0}}),
+             1);
+    QVERIFY_THROWS_EXCEPTION(plat::Error, db.execute(QStringLiteral("SELECT :faltando")));
+    QCOMPARE(db.selectValue(QStringLiteral("SELECT txt FROM public.notes WHERE id = :id"),
+                            {{QStringLiteral("id"), 1}}),
+             QVariant("um"));
+    QVERIFY(!db.selectValue(QStringLiteral("SELECT txt FROM public.notes WHERE id = 99")).isValid());
+    Query call;
+    call.setDatabaseName(QStringLiteral("Data_Base"));
+    call.setSql(QStringLiteral("DO $$BEGIN PERFORM 1; END$$"));
+    QCOMPARE(call.execSQL(), 0);
+}
+
+void tst_Database::traceMasksSecrets() {
+    QList<plat::TraceEntry> sunk;
+    Trace::setSink([&](const plat::TraceEntry &entry) { sunk << entry; });
+    Trace::setEnabled(true);
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("SELECT :texto, :nada, :numero, :data, :senha"));
+    q.paramByName("texto").setValue("O'Hara");
+    q.paramByName("nada").clear();
+    q.paramByName("numero").setAsFloat(12.5);
+    q.paramByName("data").setAsDate(QDate(2024, 1, 31));
+    q.paramByName("senha").setValue("segredo");
+    q.paramByName("senha").setSecret(true);
+    q.open();
+    QCOMPARE(Trace::entries().size(), 1);
+    const plat::TraceEntry entry = Trace::entries().first();
+    QCOMPARE(entry.database, QString("Data_Base"));
+    QCOMPARE(entry.toString(),
+             QString("SELECT :texto, :nada, :numero, :data, :senha [texto='O'Hara', nada=NULL, "
+                     "numero=12.5, data=2024-01-31, senha=***]"));
+    QCOMPARE(sunk.size(), 1);
+    QVERIFY(!sunk.first().toString().contains("segredo"));
+    QCOMPARE(q.fieldByName("?column?_4").asString(), QString("segredo")); // sent all the same
+
+    Trace::setCapacity(2);
+    for (int i = 0; i < 3; ++i)
+        m_db->database->execute(QStringLiteral("SELECT %1").arg(i));
+    QCOMPARE(Trace::statements(), (QStringList{"SELECT 1", "SELECT 2"}));
+}
+
+void tst_Database::traceIsOffByDefault() {
+    QVERIFY(!Trace::isEnabled());
+    m_db->database->execute(QStringLiteral("SELECT 1"));
+    QVERIFY(Trace::entries().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_Database)
+#include "tst_Database.moc"

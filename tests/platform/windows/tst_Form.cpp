@@ -1,0 +1,221 @@
+#include "ModalAnswerer.h"
+#include "app/Application.h"
+#include "app/Error.h"
+#include "windows/Form.h"
+
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+
+using plat::Form;
+
+namespace {
+
+// A form that writes its events into a log.
+class LoggingForm : public Form {
+public:
+    explicit LoggingForm(QWidget *parent, QStringList *log = nullptr, bool failCreate = false)
+        : Form(parent), m_log(log) {
+        ++alive;
+        OnCreate = [this, failCreate](QObject *) {
+            note("create");
+            if (failCreate)
+                throw plat::Error(QStringLiteral("create failed"));
+        };
+        OnShow = [this](QObject *) { note("show"); };
+        OnActivate = [this](QObject *) { note("activate"); };
+        OnCloseQuery = [this](QObject *, bool &canClose) {
+            note("closequery");
+            canClose = allowClose;
+        };
+        OnClose = [this](QObject *, plat::CloseAction &action) {
+            note("close");
+            action = closeAction;
+        };
+        OnDestroy = [this](QObject *) { note("destroy"); };
+    }
+    ~LoggingForm() override { --alive; }
+
+    static inline int alive = 0;
+
+    bool allowClose = true;
+    plat::CloseAction closeAction = plat::CloseAction::Hide;
+
+private:
+    void note(const char *event) {
+        if (m_log)
+            *m_log << QString::fromLatin1(event);
+    }
+    QStringList *m_log;
+};
+
+using FormAction = std::function<void(Form *)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(FormAction)
+
+class tst_Form : public QObject {
+    Q_OBJECT
+private slots:
+    void createRunsOnCreateOnce();
+    void failingCreateReachesCallerAndFreesForm();
+    void showModalReturnsHowItClosed_data();
+    void showModalReturnsHowItClosed();
+    void refusedCloseKeepsModalWindowOpen();
+    void eventsRunInLifeOrder();
+    void closeActionFreeDestroysForm();
+    void ownerFreesItsForms();
+    void keyPreviewSeesKeysFirst_data();
+    void keyPreviewSeesKeysFirst();
+    void fixedBorderCentredOnScreen();
+    void showModalOfVisibleWindowFails();
+};
+
+void tst_Form::createRunsOnCreateOnce() {
+    QStringList log;
+    auto form = plat::makeForm<LoggingForm>(nullptr, &log);
+    form->create();
+    form->show();
+    QCOMPARE(log.count("create"), 1);
+    form->hide();
+}
+
+void tst_Form::failingCreateReachesCallerAndFreesForm() {
+    QStringList log;
+    QObject owner;
+    bool thrown = false;
+    try {
+        plat::createForm<LoggingForm>(&owner, &log, true);
+    } catch (const plat::Error &e) {
+        thrown = e.message() == "create failed";
+    }
+    QVERIFY(thrown);
+    QCOMPARE(LoggingForm::alive, 0);
+    QCOMPARE(log, QStringList{"create"});
+}
+
+void tst_Form::showModalReturnsHowItClosed_data() {
+    QTest::addColumn<FormAction>("action");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("modal result ok")
+        << FormAction([](Form *f) { f->setModalResult(plat::mrOk); }) << int(plat::mrOk);
+    QTest::newRow("modal result yes")
+        << FormAction([](Form *f) { f->setModalResult(plat::mrYes); }) << int(plat::mrYes);
+    QTest::newRow("close") << FormAction([](Form *f) { f->close(); }) << int(plat::mrCancel);
+    QTest::newRow("accept") << FormAction([](Form *f) { f->accept(); }) << int(plat::mrOk);
+    QTest::newRow("reject") << FormAction([](Form *f) { f->reject(); }) << int(plat::mrCancel);
+    QTest::newRow("hide") << FormAction([](Form *f) { f->hide(); }) << int(plat::mrCancel);
+}
+
+void tst_Form::showModalReturnsHowItClosed() {
+    QFETCH(FormAction, action);
+    QFETCH(int, expected);
+    auto form = plat::makeForm<LoggingForm>(nullptr);
+    ModalAnswerer answer([&](QWidget *) { action(form.get()); });
+    QCOMPARE(int(form->showModal()), expected);
+    QVERIFY(!form->isVisible());
+}
+
+void tst_Form::refusedCloseKeepsModalWindowOpen() {
+    auto form = plat::makeForm<LoggingForm>(nullptr);
+    form->allowClose = false;
+    bool stayedOpen = false;
+    ModalAnswerer answer([&](QWidget *) { form->setModalResult(plat::mrOk); });
+    answer.then([&](QWidget *modal) {
+        stayedOpen = modal == form.get() && form->modalResult() == plat::mrNone;
+        form->allowClose = true;
+        form->setModalResult(plat::mrNo);
+    });
+    QCOMPARE(form->showModal(), plat::mrNo);
+    QVERIFY(stayedOpen);
+}
+
+void tst_Form::eventsRunInLifeOrder() {
+    QStringList log;
+    auto *form = plat::createForm<LoggingForm>(nullptr, &log);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->close();
+    form->free();
+    QCOMPARE(log,
+             (QStringList{"create", "show", "activate", "closequery", "close", "destroy"}));
+}
+
+void tst_Form::closeActionFreeDestroysForm() {
+    QStringList log;
+    QPointer<LoggingForm> form = plat::createForm<LoggingForm>(nullptr, &log);
+    form->closeAction = plat::CloseAction::Free;
+    form->show();
+    form->close();
+    QTRY_VERIFY(form.isNull());
+    QCOMPARE(log.last(), "destroy");
+}
+
+void tst_Form::ownerFreesItsForms() {
+    QStringList log;
+    auto *owner = new QObject;
+    QPointer<LoggingForm> ofObject = plat::createForm<LoggingForm>(owner, &log);
+    auto *parentForm = plat::createForm<LoggingForm>(nullptr);
+    QPointer<LoggingForm> ofForm = plat::createForm<LoggingForm>(parentForm, &log);
+    delete owner;
+    parentForm->free();
+    QVERIFY(ofObject.isNull());
+    QVERIFY(ofForm.isNull());
+    QCOMPARE(log.count("destroy"), 2);
+}
+
+void tst_Form::keyPreviewSeesKeysFirst_data() {
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("consume");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<int>("expectedSeen");
+    QTest::newRow("consumed by the window") << true << true << "" << 1;
+    QTest::newRow("passed on to the control") << true << false << "x" << 1;
+    QTest::newRow("without preview") << false << true << "x" << 0;
+}
+
+void tst_Form::keyPreviewSeesKeysFirst() {
+    QFETCH(bool, preview);
+    QFETCH(bool, consume);
+    QFETCH(QString, expectedText);
+    QFETCH(int, expectedSeen);
+    auto form = plat::makeForm<Form>(nullptr);
+    auto *edit = new QLineEdit(form.get());
+    new QVBoxLayout(form.get());
+    form->layout()->addWidget(edit);
+    int seen = 0;
+    form->setKeyPreview(preview);
+    form->OnKeyPress = [&](QObject *, QKeyEvent *key) {
+        seen += key->key() == Qt::Key_X;
+        return consume;
+    };
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_X);
+    QCOMPARE(edit->text(), expectedText);
+    QCOMPARE(seen, expectedSeen);
+}
+
+void tst_Form::fixedBorderCentredOnScreen() {
+    auto form = plat::makeForm<Form>(nullptr);
+    form->setBorderStyle(plat::BorderStyle::Single);
+    form->setClientSize(400, 212);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->size(), QSize(400, 212));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    const QPoint screenCentre = form->screen()->availableGeometry().center();
+    QVERIFY((form->geometry().center() - screenCentre).manhattanLength() <= 2);
+}
+
+void tst_Form::showModalOfVisibleWindowFails() {
+    auto form = plat::makeForm<Form>(nullptr);
+    form->show();
+    QVERIFY_THROWS_EXCEPTION(plat::Error, form->showModal());
+}
+
+QTEST_MAIN(tst_Form)
+#include "tst_Form.moc"

@@ -1,0 +1,92 @@
+// The routines of U_DORVA that run no SQL.
+#include "U_DORVA.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class tst_DorvaTexto : public QObject {
+    Q_OBJECT
+private slots:
+    void substituiTexto_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("not rescanned") << "aaa"
+                                       << "aa"
+                                       << "b"
+                                       << "ba";
+        QTest::newRow("case-sensitive") << "Aa aa"
+                                        << "aa"
+                                        << "x"
+                                        << "Aa x";
+        QTest::newRow("empty pattern") << "abc"
+                                       << ""
+                                       << "x"
+                                       << "abc";
+        QTest::newRow("longer replacement") << "a:b:c"
+                                            << ":"
+                                            << "::"
+                                            << "a::b::c";
+    }
+    void substituiTexto() {
+        QFETCH(QString, text);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, result);
+        QCOMPARE(SubstituiTexto(text, from, to), result);
+    }
+
+    void ativaTrechoSQL_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("activate");
+        QTest::addColumn<QString>("result");
+        const QString inactive = "select 1 /*FILTRO(R) and x = ::P FILTRO(R)*/ from dual";
+        const QString active = "select 1 /*FILTRO(I)*/ and x = :P /*FILTRO(F)*/ from dual";
+        QTest::newRow("activate") << inactive << true << active;
+        QTest::newRow("deactivate") << active << false << inactive;
+        QTest::newRow("already active") << active << true << active;
+        QTest::newRow("two sections")
+            << "/*FILTRO(R) a FILTRO(R)*/ x /*FILTRO(R) b = ::Q FILTRO(R)*/" << true
+            << "/*FILTRO(I)*/ a /*FILTRO(F)*/ x /*FILTRO(I)*/ b = :Q /*FILTRO(F)*/";
+        QTest::newRow("end before start")
+            << "FILTRO(R)*/ a /*FILTRO(R) b" << true << "FILTRO(R)*/ a /*FILTRO(R) b";
+        QTest::newRow("start without end")
+            << "x /*FILTRO(R) and ::P" << true << "x /*FILTRO(R) and ::P";
+    }
+    void ativaTrechoSQL() {
+        QFETCH(QString, text);
+        QFETCH(bool, activate);
+        QFETCH(QString, result);
+        QCOMPARE(AtivaTrechoSQL(text, {"FILTRO"}, activate), result);
+    }
+
+    void ativaTrechoSQLGoesOnAfterAMissingName() {
+        QCOMPARE(AtivaTrechoSQL("/*B(R) b B(R)*/", {"A", "B"}, true),
+                 QString("/*B(I)*/ b /*B(F)*/"));
+    }
+
+    void habilitaControles() {
+        QWidget panel;
+        auto *inner = new QWidget(&panel);
+        auto *edit = new QLineEdit(inner);
+        auto *button = new QPushButton(&panel);
+        HabilitaControles(&panel, false);
+        QVERIFY(edit->isReadOnly());
+        QVERIFY(edit->isEnabled());
+        QVERIFY(!button->isEnabled());
+        HabilitaControles(&panel, true);
+        QVERIFY(!edit->isReadOnly());
+        QVERIFY(button->isEnabled());
+    }
+
+    void iif() {
+        QCOMPARE(Iif(true, 1, 2), QVariant(1));
+        QCOMPARE(Iif(0, "a", "b"), QVariant("b"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, Iif(QVariant(), 1, 2));
+    }
+};
+
+QTEST_MAIN(tst_DorvaTexto)
+#include "tst_dorva_texto.moc"

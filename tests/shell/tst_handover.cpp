@@ -1,0 +1,116 @@
+// The hand-over of the host's connection and parameters, and the session
+// set-up of a connection the library opens itself.
+#include "LibraryFixture.h"
+#include "TestDb.h"
+#include "U_Datamodule_Library.h"
+#include "data/Database.h"
+#include "lang/LangDispatcher.h"
+
+#include <QtTest>
+#include <libpq-fe.h>
+
+class tst_Handover : public QObject {
+    Q_OBJECT
+    LibraryFixture *lib = nullptr;
+
+    int sessionRows() {
+        return testdb::scalar(lib->hostConnection(),
+                              "select count(*) from dorva.dorva_session where name like '*BDE*%'")
+            .toInt();
+    }
+
+private slots:
+    void init() { lib = new LibraryFixture(); }
+    void cleanup() {
+        delete lib;
+        lib = nullptr;
+    }
+
+    void linesFollowOrderAndRowsAreConsumed() {
+        lib->writeRow("*BDE*USER NAME", "COMPRADOR", 4);
+        lib->writeRow("*BDE*SERVER NAME", "X", 3);
+        lib->writeRow("*BDE*LANGUAGE", "2", 1);
+        lib->writeRow("*BDE*LANGUAGE", "3", 2);
+        lib->writeRow("*BDE*A*BDE*B", "v", 5);
+        lib->writeRow("*bde*LOWER", "ignored", 6);
+        lib->sync();
+
+        plat::Database *db = DataModule_Library->Database1;
+        QCOMPARE(db->params(), QStringList({"LANGUAGE=2", "LANGUAGE=3", "SERVER NAME=X",
+                                            "USER NAME=COMPRADOR", "AB=v"}));
+        // Two lines with one name: a reading by name finds the first.
+        QCOMPARE(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
+        QCOMPARE(sessionRows(), 0);
+        QVERIFY(db->isConnected());
+        QCOMPARE(db->handle(), lib->hostConnection());
+    }
+
+    void language_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("language");
+        QTest::newRow("spanish") << "2" << 2;
+        QTest::newRow("english") << "3" << 3;
+        QTest::newRow("not an integer") << "x" << 1;
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("missing") << QString() << 1;
+    }
+    void language() {
+        QFETCH(QString, value);
+        QFETCH(int, language);
+        if (!value.isNull())
+            lib->writeRow("*BDE*LANGUAGE", value, 1);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(3);
+        lib->sync();
+        QCOMPARE(DataModule_Library->siLangDispatcher_Main->activeLanguage(), language);
+    }
+
+    void secondSyncRepeatsTheHandover() {
+        lib->writeHandover({{"*BDE*LANGUAGE", "2"}, {"*BDE*USER NAME", "COMPRADOR"}});
+        lib->sync();
+        lib->sync();
+        QVERIFY(DataModule_Library->Database1->params().isEmpty());
+        QCOMPARE(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
+        lib->writeHandover({{"*BDE*LANGUAGE", "3"}});
+        lib->sync();
+        QCOMPARE(DataModule_Library->Database1->params(), QStringList{"LANGUAGE=3"});
+    }
+
+    void ownConnectionRunsSessionSetup_data() {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("seven") << "7"
+                               << "7";
+        QTest::newRow("empty") << ""
+                               << "1";
+        QTest::newRow("not a number") << "abc"
+                                      << "1";
+    }
+    void ownConnectionRunsSessionSetup() {
+        QFETCH(QString, company);
+        QFETCH(QString, expected);
+        plat::Database *db = DataModule_Library->Database1;
+        db->close();
+        db->setParams({"SERVER NAME=" + testdb::connInfo(lib->database(), "GERENTE"),
+                       "DEFAULT COMPANY=" + company});
+        db->open();
+        PGconn *conn = db->handle();
+        QVERIFY(conn != lib->hostConnection());
+        QCOMPARE(testdb::scalar(conn, "select pkg_dorva.get_empresa()::int"), expected);
+        QCOMPARE(testdb::scalar(conn, "select current_user"), QString("dorva_user"));
+        QCOMPARE(testdb::scalar(conn, "select session_user"), QString("GERENTE"));
+        db->close();
+    }
+
+    void wrongRolePasswordFailsTheConnection() {
+        plat::Database *db = DataModule_Library->Database1;
+        db->close();
+        db->setParams({"SERVER NAME=" + testdb::connInfo(lib->database(), "GERENTE")});
+        qputenv("DORVA_ROLE_PASSWORD", "WRONG");
+        QVERIFY_THROWS_EXCEPTION(std::exception, db->open());
+        qputenv("DORVA_ROLE_PASSWORD",
+                testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")).toUtf8());
+    }
+};
+
+QTEST_MAIN(tst_Handover)
+#include "tst_handover.moc"

@@ -1,0 +1,152 @@
+#include "ModalAnswerer.h"
+
+#include "windows/Form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+QString withoutAccessKey(QString caption) {
+    caption.remove(QLatin1Char('&'));
+    return caption;
+}
+} // namespace
+
+ModalAnswerer::ModalAnswerer(const QString &button, int timeoutMs) : m_timeout(timeoutMs) {
+    m_steps << clickButton(button);
+    start();
+}
+
+ModalAnswerer::ModalAnswerer(Action action, int timeoutMs) : m_timeout(timeoutMs) {
+    m_steps << std::move(action);
+    start();
+}
+
+ModalAnswerer::~ModalAnswerer() {
+    m_timer.stop();
+    if (QTest::currentTestFailed())
+        return;
+    if (!m_error.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("ModalAnswerer: ") + m_error), __FILE__, __LINE__);
+    else if (!m_steps.isEmpty())
+        QTest::qFail("ModalAnswerer: a modal window it was waiting for never appeared", __FILE__,
+                     __LINE__);
+}
+
+void ModalAnswerer::start() {
+    // Windows already modal belong to whoever is running this test step.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            m_ignored << w;
+    m_clock.start();
+    m_timer.setInterval(10);
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
+    m_timer.start();
+}
+
+ModalAnswerer &ModalAnswerer::then(const QString &button) { return then(clickButton(button)); }
+
+ModalAnswerer &ModalAnswerer::then(Action action) {
+    m_steps << std::move(action);
+    if (!m_timer.isActive() && m_error.isEmpty()) {
+        m_clock.restart();
+        m_timer.start();
+    }
+    return *this;
+}
+
+ModalAnswerer::Action ModalAnswerer::clickButton(const QString &captionOrName) {
+    return [captionOrName](QWidget *modal) {
+        const QString wanted = withoutAccessKey(captionOrName);
+        const auto buttons = modal->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (!button->isVisible())
+                continue;
+            if (button->text() == captionOrName || withoutAccessKey(button->text()) == wanted ||
+                button->objectName() == captionOrName) {
+                if (!button->isEnabled())
+                    throw std::runtime_error(
+                        QStringLiteral("button \"%1\" is disabled").arg(captionOrName).toStdString());
+                button->click();
+                return;
+            }
+        }
+        throw std::runtime_error(
+            QStringLiteral("no button \"%1\" on the window").arg(captionOrName).toStdString());
+    };
+}
+
+ModalAnswerer::Action ModalAnswerer::pressKey(int key, Qt::KeyboardModifiers modifiers) {
+    return [key, modifiers](QWidget *modal) {
+        QWidget *target = modal->focusWidget() ? modal->focusWidget() : modal;
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    };
+}
+
+bool ModalAnswerer::waitDone() {
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_steps.isEmpty() && m_error.isEmpty() && waited.elapsed() < m_timeout)
+        QTest::qWait(10);
+    return isDone();
+}
+
+bool ModalAnswerer::isReady(QWidget *modal) const {
+    // A form shown modally is ready once its show handlers are done and its
+    // loop runs.
+    if (auto *form = qobject_cast<plat::Form *>(modal))
+        return form->isModalLoopRunning();
+    return true;
+}
+
+void ModalAnswerer::record(QWidget *modal) {
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    m_texts << (box ? box->text() : modal->windowTitle());
+    m_titles << modal->windowTitle();
+    m_names << modal->objectName();
+    m_types << modal->property("messageType").toString();
+}
+
+void ModalAnswerer::fail(const QString &why, QWidget *modal) {
+    if (m_error.isEmpty())
+        m_error = why;
+    m_steps.clear();
+    m_timer.stop();
+    if (!modal)
+        return;
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
+
+void ModalAnswerer::poll() {
+    if (m_busy || m_steps.isEmpty())
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    const bool ignored = std::any_of(m_ignored.begin(), m_ignored.end(),
+                                     [modal](const QPointer<QWidget> &w) { return w == modal; });
+    if (modal && !ignored && modal->isVisible() && isReady(modal)) {
+        m_busy = true;
+        const Action step = m_steps.takeFirst();
+        record(modal);
+        QPointer<QWidget> guard(modal);
+        try {
+            step(modal);
+        } catch (const std::exception &e) {
+            m_busy = false;
+            fail(QString::fromStdString(e.what()), guard);
+            return;
+        }
+        m_busy = false;
+        if (m_steps.isEmpty())
+            m_timer.stop();
+        m_clock.restart();
+        return;
+    }
+    if (m_clock.elapsed() > m_timeout)
+        fail(QStringLiteral("no modal window appeared within %1 ms").arg(m_timeout), nullptr);
+}

@@ -1,0 +1,188 @@
+#include "TestDb.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace testdb {
+
+namespace {
+
+struct ResultClearer {
+    void operator()(PGresult *res) const { PQclear(res); }
+};
+using Result = std::unique_ptr<PGresult, ResultClearer>;
+
+QString clusterDir() {
+    return qEnvironmentVariable("DORVA_TEST_DB_DIR", QStringLiteral(TEST_DB_DIR));
+}
+
+// settings.env holds shell lines KEY='value' (a quote inside written '\'').
+QHash<QString, QString> readSettings() {
+    const QString path = clusterDir() + QStringLiteral("/settings.env");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DbError(QStringLiteral("cannot read %1 (is the test cluster started?)").arg(path));
+    QHash<QString, QString> values;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        QString value = line.mid(eq + 1);
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) &&
+            value.endsWith(QLatin1Char('\'')))
+            value = value.mid(1, value.size() - 2)
+                        .replace(QStringLiteral("'\\''"), QStringLiteral("'"));
+        values.insert(line.left(eq), value);
+    }
+    return values;
+}
+
+QString quotedConnValue(const QString &value) {
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+QString quotedIdentifier(const QString &name) {
+    QString escaped = name;
+    return QLatin1Char('"') + escaped.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+Result run(PGconn *conn, const QString &sql, const QStringList &params) {
+    std::vector<QByteArray> values;
+    std::vector<const char *> pointers;
+    values.reserve(params.size());
+    for (const QString &param : params) {
+        values.push_back(param.toUtf8());
+        pointers.push_back(param.isNull() ? nullptr : values.back().constData());
+    }
+    Result res(PQexecParams(conn, sql.toUtf8().constData(), int(pointers.size()), nullptr,
+                            pointers.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char *message = res ? PQresultErrorMessage(res.get()) : PQerrorMessage(conn);
+        const char *state = res ? PQresultErrorField(res.get(), PG_DIAG_SQLSTATE) : nullptr;
+        throw DbError(QString::fromUtf8(message).trimmed(), QString::fromUtf8(state));
+    }
+    return res;
+}
+
+QString cell(const PGresult *res, int row, int column) {
+    if (PQgetisnull(res, row, column))
+        return {};
+    return QString::fromUtf8(PQgetvalue(res, row, column));
+}
+
+PGconn *open(const QString &info) {
+    PGconn *conn = PQconnectdb(info.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw DbError(message);
+    }
+    return conn;
+}
+
+} // namespace
+
+DbError::DbError(const QString &message, const QString &sqlState)
+    : std::runtime_error(message.toStdString()), m_sqlState(sqlState) {}
+
+QString setting(const QString &key) {
+    static QMutex mutex;
+    static QHash<QString, QString> values;
+    QMutexLocker lock(&mutex);
+    if (values.isEmpty())
+        values = readSettings();
+    return values.value(key);
+}
+
+QString createDatabase(const QString &prefix) {
+    static QAtomicInt counter;
+    QString base = prefix.toLower();
+    base.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    const QString name =
+        QStringLiteral("%1_%2_%3_%4")
+            .arg(base.left(32))
+            .arg(QCoreApplication::applicationPid())
+            .arg(counter.fetchAndAddRelaxed(1))
+            .arg(QRandomGenerator::global()->bounded(0x10000), 4, 16, QLatin1Char('0'));
+    Connection admin(connectAdmin(QStringLiteral("postgres")));
+    exec(admin.get(),
+         QStringLiteral("CREATE DATABASE %1 TEMPLATE dorva_template").arg(quotedIdentifier(name)));
+    return name;
+}
+
+void dropDatabase(const QString &name) {
+    Connection admin(connectAdmin(QStringLiteral("postgres")));
+    exec(admin.get(),
+         QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdentifier(name)));
+}
+
+QString connInfo(const QString &db, const QString &user) {
+    const QString admin = setting(QStringLiteral("DORVA_ADMIN_USER"));
+    const QString password = setting(user == admin ? QStringLiteral("DORVA_ADMIN_PASSWORD")
+                                                   : QStringLiteral("DORVA_DEMO_PASSWORD"));
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5 client_encoding=UTF8 "
+                          "application_name=testdb")
+        .arg(quotedConnValue(setting(QStringLiteral("PGHOST"))),
+             quotedConnValue(setting(QStringLiteral("PGPORT"))), quotedConnValue(db),
+             quotedConnValue(user), quotedConnValue(password));
+}
+
+PGconn *connect(const QString &db, const QString &user, bool productSession) {
+    PGconn *conn = open(connInfo(db, user));
+    if (!productSession)
+        return conn;
+    try {
+        exec(conn, QStringLiteral("SELECT dorva.habilita_role($1)"),
+             {setting(QStringLiteral("DORVA_ROLE_PASSWORD"))});
+        exec(conn, QStringLiteral("SET ROLE dorva_user"));
+        exec(conn, QStringLiteral("SELECT dorva.set_nls_parameters()"));
+        exec(conn, QStringLiteral("SELECT pkg_dorva.set_empresa(1)"));
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    return conn;
+}
+
+PGconn *connectAdmin(const QString &db) {
+    return open(connInfo(db, setting(QStringLiteral("DORVA_ADMIN_USER"))));
+}
+
+void exec(PGconn *conn, const QString &sql, const QStringList &params) {
+    run(conn, sql, params);
+}
+
+QString scalar(PGconn *conn, const QString &sql, const QStringList &params) {
+    const Result res = run(conn, sql, params);
+    if (PQntuples(res.get()) == 0 || PQnfields(res.get()) == 0)
+        return {};
+    return cell(res.get(), 0, 0);
+}
+
+QList<QStringList> rows(PGconn *conn, const QString &sql, const QStringList &params) {
+    const Result res = run(conn, sql, params);
+    QList<QStringList> result;
+    for (int row = 0; row < PQntuples(res.get()); ++row) {
+        QStringList columns;
+        for (int column = 0; column < PQnfields(res.get()); ++column)
+            columns << cell(res.get(), row, column);
+        result << columns;
+    }
+    return result;
+}
+
+} // namespace testdb
