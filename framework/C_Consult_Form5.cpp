@@ -40,9 +40,9 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent) {
     ToolBar1->addDivider();
     B_Localiza = addButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                            QStringLiteral("Localiza um registro"), plat::Glyph::Find);
-    b_detalhe = addButton(ToolBar1, QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                          QStringLiteral("Exibir detalhes do item selecionado"),
-                          plat::Glyph::Details);
+    b_detalhe =
+        addButton(ToolBar1, QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
+                  QStringLiteral("Exibir detalhes do item selecionado"), plat::Glyph::Details);
     b_imprime = addButton(ToolBar1, QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
                           QStringLiteral("Imprimir os dados da consulta"), plat::Glyph::Print);
     b_grafico = addButton(ToolBar1, QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
@@ -68,8 +68,7 @@ void TF_Consult_Form5::B_LocalizaClick(QObject *) {
     removeFocus();
 }
 
-QStringList TF_Consult_Form5::sortedStatement(const QStringList &lines,
-                                              const QString &fieldName) {
+QStringList TF_Consult_Form5::sortedStatement(const QStringList &lines, const QString &fieldName) {
     QStringList result = lines;
     int marker = -1;
     for (int i = result.size() - 1; i >= 0 && marker < 0; --i)

@@ -38,9 +38,13 @@ TFilter::TFilter(QWidget *parent) : plat::Form(parent) {
     setClientSize(356, 148);
 }
 
-void TFilter::B_OKClick(QObject *) { close(); }
+void TFilter::B_OKClick(QObject *) {
+    close();
+}
 
-void TFilter::B_CancelaClick(QObject *) { close(); }
+void TFilter::B_CancelaClick(QObject *) {
+    close();
+}
 
 bool TFilter::FormKeyPress(QObject *, QKeyEvent *key) {
     using plat::EnterSpare;

@@ -34,9 +34,13 @@ TF_Single_Form::TF_Single_Form(QWidget *parent) : TF_Global_Form(parent) {
     OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 }
 
-void TF_Single_Form::B_SairClick(QObject *sender) { TF_Global_Form::B_SairClick(sender); }
+void TF_Single_Form::B_SairClick(QObject *sender) {
+    TF_Global_Form::B_SairClick(sender);
+}
 
-void TF_Single_Form::Sair1Click(QObject *) { B_Sair->click(); }
+void TF_Single_Form::Sair1Click(QObject *) {
+    B_Sair->click();
+}
 
 void TF_Single_Form::FormCreate(QObject *) {
     // Let the window settle before the descendant's initialization runs.

@@ -35,9 +35,13 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent) {
     OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 }
 
-void TF_Single_Form5::B_SairClick(QObject *) { close(); }
+void TF_Single_Form5::B_SairClick(QObject *) {
+    close();
+}
 
-void TF_Single_Form5::Sair1Click(QObject *) { B_Sair->click(); }
+void TF_Single_Form5::Sair1Click(QObject *) {
+    B_Sair->click();
+}
 
 void TF_Single_Form5::FormCreate(QObject *) {
     // Let the window settle before the descendant's initialization runs.

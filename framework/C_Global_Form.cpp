@@ -27,4 +27,6 @@ TF_Global_Form::TF_Global_Form(QWidget *parent) : plat::Form(parent) {
     setClientSize(400, 212);
 }
 
-void TF_Global_Form::B_SairClick(QObject *) { close(); }
+void TF_Global_Form::B_SairClick(QObject *) {
+    close();
+}

@@ -107,17 +107,25 @@ bool TF_Print_Form::FormKeyPress(QObject *, QKeyEvent *key) {
     return plat::applyEnterRule(*this, key, plat::EnterSpare::Grid);
 }
 
-void TF_Print_Form::B_SairClick(QObject *) { close(); }
+void TF_Print_Form::B_SairClick(QObject *) {
+    close();
+}
 
-void TF_Print_Form::B_ConfiguraClick(QObject *) { PrintDialog1()->exec(); }
+void TF_Print_Form::B_ConfiguraClick(QObject *) {
+    PrintDialog1()->exec();
+}
 
 void TF_Print_Form::B_VisualizaClick(QObject *) {}
 
 void TF_Print_Form::B_ImprimeClick(QObject *) {}
 
-void TF_Print_Form::VisualizaProtegido(QObject *sender) { runGuarded(EventoVisualizaFilho, sender); }
+void TF_Print_Form::VisualizaProtegido(QObject *sender) {
+    runGuarded(EventoVisualizaFilho, sender);
+}
 
-void TF_Print_Form::ImprimeProtegido(QObject *sender) { runGuarded(EventoImprimeFilho, sender); }
+void TF_Print_Form::ImprimeProtegido(QObject *sender) {
+    runGuarded(EventoImprimeFilho, sender);
+}
 
 void TF_Print_Form::runGuarded(const plat::NotifyEvent &handler, QObject *sender) {
     removeFocus();

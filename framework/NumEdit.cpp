@@ -9,7 +9,9 @@
 #include <QStyleOptionFrame>
 
 namespace {
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Keys the edit handles natively: moving, deleting forward, the clipboard.
 bool isNativeKey(QKeyEvent *event) {
@@ -51,7 +53,9 @@ TNumEdit::TNumEdit(QWidget *parent) : QLineEdit(parent) {
     setText(fixedText(0));
 }
 
-QChar TNumEdit::decimalSeparator() const { return QLocale().decimalPoint().at(0); }
+QChar TNumEdit::decimalSeparator() const {
+    return QLocale().decimalPoint().at(0);
+}
 
 QString TNumEdit::fixedText(double value) const {
     QLocale locale;
@@ -118,7 +122,9 @@ bool TNumEdit::isInRange(double value) const {
     return (m_minValue == 0 && m_maxValue == 0) || (m_minValue <= value && value <= m_maxValue);
 }
 
-void TNumEdit::refuse() { plat::beep(); }
+void TNumEdit::refuse() {
+    plat::beep();
+}
 
 void TNumEdit::keyPressEvent(QKeyEvent *event) {
     if (isNativeKey(event)) {
@@ -222,7 +228,8 @@ void TNumEdit::insertChar(QChar c) {
 bool TNumEdit::fitsWidth(const QString &candidate) const {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
                                .marginsRemoved(textMargins());
     // QLineEdit keeps two pixels free on each side of its text.
     return fontMetrics().horizontalAdvance(candidate) <= contents.width() - 4;
@@ -277,12 +284,13 @@ void TNumEdit::paintEvent(QPaintEvent *event) {
     QStyleOptionFrame option;
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+    QRect area = style()
+                     ->subElementRect(QStyle::SE_LineEditContents, &option, this)
                      .marginsRemoved(textMargins());
     area.adjust(2, 0, -3, 0);
     painter.setFont(font());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::Text));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
     painter.drawText(area, int(horizontal | Qt::AlignVCenter), formattedText());
 }

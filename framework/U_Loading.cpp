@@ -36,8 +36,8 @@ void TF_Loading::setAlphaBlendValue(quint8 value) {
     setWindowOpacity(value / 255.0);
 }
 
-void TF_Loading::ExecutaLoading(QWidget *AOwner, const QString &AMensagem,
-                                const QColor &ACorFundo, quint8 ATransparencia) {
+void TF_Loading::ExecutaLoading(QWidget *AOwner, const QString &AMensagem, const QColor &ACorFundo,
+                                quint8 ATransparencia) {
     setAlphaBlendValue(ATransparencia);
     pnlMsg->setCaption(AMensagem);
     pnlMsg->setColor(ACorFundo);

@@ -41,15 +41,15 @@ int main(int argc, char **argv) {
                                       QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("current company"),
                                      QStringLiteral("code"), QStringLiteral("1"));
-    const QCommandLineOption plugin(
-        QStringLiteral("plugin"), QStringLiteral("path of libcotaplug.so"), QStringLiteral("path"),
+    const QCommandLineOption library(
+        QStringLiteral("library"), QStringLiteral("path of libcotaplug.so"), QStringLiteral("path"),
         QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("libcotaplug.so")));
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("open the window at once: modal or modeless"),
                                   QStringLiteral("mode"));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("connect, load, hand over and exit"));
-    parser.addOptions({server, user, language, company, plugin, open, check});
+    parser.addOptions({server, user, language, company, library, open, check});
     parser.process(app);
 
     HostOptions options;
@@ -67,7 +67,7 @@ int main(int argc, char **argv) {
     std::unique_ptr<CotaplugPlugin> cotaplug;
     try {
         session = std::make_unique<HostSession>(options);
-        cotaplug = std::make_unique<CotaplugPlugin>(parser.value(plugin));
+        cotaplug = std::make_unique<CotaplugPlugin>(parser.value(library));
         session->writeHandover();
         cotaplug->dbSync(session->handle());
     } catch (const std::exception &e) {

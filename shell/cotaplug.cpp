@@ -1,23 +1,22 @@
-// The exports the host calls, and the library's load and unload.
+// The exports the host calls, and the library's start and unload.
 #include "Library.h"
 
 #include <QCoreApplication>
 
 #define COTAPLUG_EXPORT extern "C" __attribute__((visibility("default")))
 
-COTAPLUG_EXPORT void DBSync(void *, PGconn *handle, void *) { cotaplug::DBSync(handle); }
-
-COTAPLUG_EXPORT void Ex_F_CotacaoCompra(void *, bool modal) { cotaplug::Ex_F_CotacaoCompra(modal); }
-
-COTAPLUG_EXPORT void LibExit(void) { cotaplug::LibExit(); }
-
 namespace {
 
-__attribute__((constructor)) void libraryLoaded() {
-    // The host creates its application before loading a plug-in; without
-    // one there is nothing the library could show.
-    if (QCoreApplication::instance())
+// The library starts on the host's first call rather than in an ELF
+// constructor: a constructor of the library's own runs before the static
+// objects of the units it links are initialized. Between loading and the
+// first call the host can observe no difference.
+void ensureStarted() {
+    static bool started = false;
+    if (!started) {
+        started = true;
         cotaplug::LibInit();
+    }
 }
 
 __attribute__((destructor)) void libraryUnloaded() {
@@ -27,3 +26,18 @@ __attribute__((destructor)) void libraryUnloaded() {
 }
 
 } // namespace
+
+COTAPLUG_EXPORT void DBSync(void *, PGconn *handle, void *) {
+    ensureStarted();
+    cotaplug::DBSync(handle);
+}
+
+COTAPLUG_EXPORT void Ex_F_CotacaoCompra(void *, bool modal) {
+    ensureStarted();
+    cotaplug::Ex_F_CotacaoCompra(modal);
+}
+
+COTAPLUG_EXPORT void LibExit(void) {
+    ensureStarted();
+    cotaplug::LibExit();
+}

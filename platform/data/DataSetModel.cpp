@@ -21,8 +21,10 @@ void DataSetModel::setDataSet(Query *dataSet) {
     if (!dataSet)
         return;
     m_connections[0] = connect(dataSet, &Query::dataChanged, this, &DataSetModel::reset);
-    m_connections[1] = connect(dataSet, &Query::currentChanged, this, &DataSetModel::onCurrentChanged);
-    m_connections[2] = connect(dataSet, &Query::recordChanged, this, &DataSetModel::onRecordChanged);
+    m_connections[1] =
+        connect(dataSet, &Query::currentChanged, this, &DataSetModel::onCurrentChanged);
+    m_connections[2] =
+        connect(dataSet, &Query::recordChanged, this, &DataSetModel::onRecordChanged);
     m_connections[3] = connect(dataSet, &Query::rowAboutToBeInserted, this,
                                [this](int row) { beginInsertRows({}, row, row); });
     m_connections[4] = connect(dataSet, &Query::rowInserted, this, [this] {
@@ -68,7 +70,9 @@ void DataSetModel::onRecordChanged() {
         emit dataChanged(index(row, 0), index(row, qMax(0, m_columns - 1)));
 }
 
-int DataSetModel::currentRow() const { return m_dataSet ? m_dataSet->currentIndex() : -1; }
+int DataSetModel::currentRow() const {
+    return m_dataSet ? m_dataSet->currentIndex() : -1;
+}
 
 void DataSetModel::setCurrentRow(int row) {
     if (!m_dataSet || row == currentRow())
@@ -83,7 +87,9 @@ int DataSetModel::columnOf(const QString &fieldName) const {
     return field ? field->index() : -1;
 }
 
-int DataSetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
+int DataSetModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
 
 int DataSetModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : m_columns;

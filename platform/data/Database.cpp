@@ -62,7 +62,9 @@ void Database::attachHandle(PGconn *handle) {
     }
 }
 
-void Database::detachHandle() { close(); }
+void Database::detachHandle() {
+    close();
+}
 
 void Database::attachConnection(std::unique_ptr<Connection> connection) {
     closeDataSets();
@@ -81,8 +83,8 @@ void Database::open() {
         return;
     const QString server = paramValue(QStringLiteral("SERVER NAME")).trimmed();
     if (server.isEmpty())
-        throw Error(QStringLiteral("Database '%1' has no SERVER NAME to connect to")
-                        .arg(databaseName()));
+        throw Error(
+            QStringLiteral("Database '%1' has no SERVER NAME to connect to").arg(databaseName()));
     QMap<QString, QString> keywords;
     const bool connectionString = server.contains(u'=') ||
                                   server.startsWith(QLatin1String("postgresql://")) ||
@@ -110,9 +112,13 @@ void Database::close() {
     }
 }
 
-bool Database::isConnected() const { return m_connection && m_connection->isOpen(); }
+bool Database::isConnected() const {
+    return m_connection && m_connection->isOpen();
+}
 
-int Database::serverVersion() const { return m_connection ? m_connection->serverVersion() : 0; }
+int Database::serverVersion() const {
+    return m_connection ? m_connection->serverVersion() : 0;
+}
 
 void Database::closeDataSets() {
     const QList<QPointer<Query>> sets = m_dataSets;
@@ -137,7 +143,9 @@ void Database::registerDataSet(Query *query) {
         m_dataSets.append(query);
 }
 
-void Database::unregisterDataSet(Query *query) { m_dataSets.removeAll(query); }
+void Database::unregisterDataSet(Query *query) {
+    m_dataSets.removeAll(query);
+}
 
 Connection &Database::checkedConnection() {
     if (!isConnected())

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "BoundValue.h"
-#include "app/Error.h"
 #include "Connection.h"
 #include "ParsedSql.h"
+#include "app/Error.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,6 +2,8 @@
 
 #include "app/Error.h"
 
+#include <utility>
+
 namespace plat {
 
 // An error reported by the database server (or by the client library on

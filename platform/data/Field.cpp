@@ -8,13 +8,17 @@ namespace plat {
 Field::Field(Query *dataSet, QString name, FieldType type, int size, int scale)
     : m_dataSet(dataSet), m_name(std::move(name)), m_type(type), m_size(size), m_scale(scale) {}
 
-QVariant Field::value() const { return m_index < 0 ? QVariant() : m_dataSet->currentValue(m_index); }
+QVariant Field::value() const {
+    return m_index < 0 ? QVariant() : m_dataSet->currentValue(m_index);
+}
 
 QVariant Field::oldValue() const {
     return m_index < 0 ? QVariant() : m_dataSet->currentOldValue(m_index);
 }
 
-bool Field::isNull() const { return valuetext::isNull(value()); }
+bool Field::isNull() const {
+    return valuetext::isNull(value());
+}
 
 bool Field::isChanged() const {
     const QVariant now = value();
@@ -24,9 +28,13 @@ bool Field::isChanged() const {
     return valuetext::displayText(now) != valuetext::displayText(before);
 }
 
-QString Field::asString() const { return valuetext::displayText(value()); }
+QString Field::asString() const {
+    return valuetext::displayText(value());
+}
 
-int Field::asInteger() const { return int(asLargeInt()); }
+int Field::asInteger() const {
+    return int(asLargeInt());
+}
 
 qint64 Field::asLargeInt() const {
     const QVariant v = value();
@@ -51,7 +59,9 @@ bool Field::asBoolean() const {
     return v.toBool();
 }
 
-QDate Field::asDate() const { return asDateTime().date(); }
+QDate Field::asDate() const {
+    return asDateTime().date();
+}
 
 QDateTime Field::asDateTime() const {
     const QVariant v = value();
@@ -82,11 +92,17 @@ void Field::setAsString(const QString &text) {
     m_dataSet->setCurrentValue(*this, valuetext::parseText(text, m_type, m_name));
 }
 
-void Field::setAsInteger(qint64 value) { setValue(qlonglong(value)); }
+void Field::setAsInteger(qint64 value) {
+    setValue(qlonglong(value));
+}
 
-void Field::setAsFloat(double value) { setValue(value); }
+void Field::setAsFloat(double value) {
+    setValue(value);
+}
 
-void Field::setAsBoolean(bool value) { setValue(value); }
+void Field::setAsBoolean(bool value) {
+    setValue(value);
+}
 
 void Field::setAsDate(const QDate &value) {
     setValue(value.isValid() ? QVariant(value) : QVariant());
@@ -96,6 +112,8 @@ void Field::setAsDateTime(const QDateTime &value) {
     setValue(value.isValid() ? QVariant(value) : QVariant());
 }
 
-void Field::clear() { m_dataSet->setCurrentValue(*this, QVariant()); }
+void Field::clear() {
+    m_dataSet->setCurrentValue(*this, QVariant());
+}
 
 } // namespace plat

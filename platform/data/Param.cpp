@@ -2,10 +2,11 @@
 
 #include "ValueText.h"
 
-
 namespace plat {
 
-bool Param::isNull() const { return valuetext::isNull(m_value); }
+bool Param::isNull() const {
+    return valuetext::isNull(m_value);
+}
 
 void Param::setValue(const QVariant &value) {
     m_value = valuetext::isNull(value) ? QVariant() : value;
@@ -17,7 +18,9 @@ void Param::clear() {
     m_bound = true;
 }
 
-void Param::setAsString(const QString &value) { setValue(value.isNull() ? QStringLiteral("") : value); }
+void Param::setAsString(const QString &value) {
+    setValue(value.isNull() ? QStringLiteral("") : value);
+}
 
 void Param::setAsStringOrNull(const QString &value) {
     if (value.isEmpty())
@@ -26,19 +29,29 @@ void Param::setAsStringOrNull(const QString &value) {
         setValue(value);
 }
 
-void Param::setAsInteger(qint64 value) { setValue(qlonglong(value)); }
+void Param::setAsInteger(qint64 value) {
+    setValue(qlonglong(value));
+}
 
-void Param::setAsFloat(double value) { setValue(value); }
+void Param::setAsFloat(double value) {
+    setValue(value);
+}
 
-void Param::setAsDate(const QDate &value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
+void Param::setAsDate(const QDate &value) {
+    setValue(value.isValid() ? QVariant(value) : QVariant());
+}
 
 void Param::setAsDateTime(const QDateTime &value) {
     setValue(value.isValid() ? QVariant(value) : QVariant());
 }
 
-void Param::setAsBoolean(bool value) { setValue(value); }
+void Param::setAsBoolean(bool value) {
+    setValue(value);
+}
 
-QString Param::asString() const { return valuetext::displayText(m_value); }
+QString Param::asString() const {
+    return valuetext::displayText(m_value);
+}
 
 qint64 Param::asInteger() const {
     if (m_value.typeId() == QMetaType::Double)
@@ -46,7 +59,9 @@ qint64 Param::asInteger() const {
     return m_value.toLongLong();
 }
 
-double Param::asFloat() const { return m_value.toDouble(); }
+double Param::asFloat() const {
+    return m_value.toDouble();
+}
 
 QDateTime Param::asDateTime() const {
     if (m_value.typeId() == QMetaType::QDate)

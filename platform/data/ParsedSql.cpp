@@ -96,8 +96,7 @@ ParsedSql ParsedSql::parse(const QString &text) {
             copyTo(sc.skipBlockComment(i));
         } else if (c == u'\'') {
             const QChar prev = sc.at(i - 1);
-            const bool escapeString =
-                (prev == u'E' || prev == u'e') && !isIdentChar(sc.at(i - 2));
+            const bool escapeString = (prev == u'E' || prev == u'e') && !isIdentChar(sc.at(i - 2));
             result.m_blank = false;
             copyTo(sc.skipQuoted(i, u'\'', escapeString));
         } else if (c == u'"') {

@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "PgResult.h"
+#include "ValueText.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -99,7 +100,9 @@ PgConnection::~PgConnection() {
         PQfinish(m_conn);
 }
 
-bool PgConnection::isOpen() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+bool PgConnection::isOpen() const {
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
 
 std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues &params) {
     const int count = int(params.size());
@@ -109,7 +112,7 @@ std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues
     for (int i = 0; i < count; ++i) {
         const BoundValue &p = params[size_t(i)];
         types[size_t(i)] = pgcodec::oidOf(p.type);
-        if (p.value.isValid() && !p.value.isNull()) {
+        if (!valuetext::isNull(p.value)) {
             texts[size_t(i)] = pgcodec::encode(p.value, p.type);
             values[size_t(i)] = texts[size_t(i)].constData();
         }
@@ -140,7 +143,9 @@ std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues
         result, pgcodec::DateStyle::fromSetting(PQparameterStatus(m_conn, "DateStyle")));
 }
 
-QString PgConnection::placeholder(int index) const { return u'$' + QString::number(index + 1); }
+QString PgConnection::placeholder(int index) const {
+    return u'$' + QString::number(index + 1);
+}
 
 TransactionStatus PgConnection::transactionStatus() const {
     switch (PQtransactionStatus(m_conn)) {
@@ -156,10 +161,16 @@ TransactionStatus PgConnection::transactionStatus() const {
     }
 }
 
-int PgConnection::serverVersion() const { return PQserverVersion(m_conn); }
+int PgConnection::serverVersion() const {
+    return PQserverVersion(m_conn);
+}
 
-QString PgConnection::databaseName() const { return QString::fromUtf8(PQdb(m_conn)); }
+QString PgConnection::databaseName() const {
+    return QString::fromUtf8(PQdb(m_conn));
+}
 
-QString PgConnection::userName() const { return QString::fromUtf8(PQuser(m_conn)); }
+QString PgConnection::userName() const {
+    return QString::fromUtf8(PQuser(m_conn));
+}
 
 } // namespace plat

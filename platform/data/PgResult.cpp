@@ -13,7 +13,9 @@ PgResult::PgResult(PGresult *result, pgcodec::DateStyle style)
     }
 }
 
-PgResult::~PgResult() { PQclear(m_result); }
+PgResult::~PgResult() {
+    PQclear(m_result);
+}
 
 QString PgResult::columnName(int column) const {
     return QString::fromUtf8(PQfname(m_result, column));
@@ -27,7 +29,9 @@ int PgResult::columnScale(int column) const {
     return pgcodec::scaleOf(PQftype(m_result, column), PQfmod(m_result, column));
 }
 
-bool PgResult::isNull(int row, int column) const { return PQgetisnull(m_result, row, column); }
+bool PgResult::isNull(int row, int column) const {
+    return PQgetisnull(m_result, row, column);
+}
 
 QVariant PgResult::value(int row, int column) const {
     if (PQgetisnull(m_result, row, column))
@@ -43,8 +47,12 @@ qint64 PgResult::rowsAffected() const {
     return QByteArray(PQcmdTuples(m_result)).toLongLong();
 }
 
-QString PgResult::commandTag() const { return QString::fromUtf8(PQcmdStatus(m_result)); }
+QString PgResult::commandTag() const {
+    return QString::fromUtf8(PQcmdStatus(m_result));
+}
 
-bool PgResult::hasRows() const { return PQresultStatus(m_result) == PGRES_TUPLES_OK; }
+bool PgResult::hasRows() const {
+    return PQresultStatus(m_result) == PGRES_TUPLES_OK;
+}
 
 } // namespace plat

@@ -378,8 +378,7 @@ QVariant decode(FieldType type, Oid oid, const char *data, int length, const Dat
     }
     case FieldType::Blob: {
         size_t size = 0;
-        unsigned char *raw =
-            PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &size);
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &size);
         if (!raw)
             return QByteArray();
         QByteArray bytes(reinterpret_cast<const char *>(raw), qsizetype(size));

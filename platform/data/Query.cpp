@@ -73,14 +73,18 @@ Database &Query::requireDatabase() const {
     return *db;
 }
 
-QString Query::who() const { return objectName().isEmpty() ? QStringLiteral("Query") : objectName(); }
+QString Query::who() const {
+    return objectName().isEmpty() ? QStringLiteral("Query") : objectName();
+}
 
 void Query::setSql(const QStringList &lines) {
     close();
     m_sql = lines;
 }
 
-void Query::setSql(const QString &text) { setSql(text.split(u'\n')); }
+void Query::setSql(const QString &text) {
+    setSql(text.split(u'\n'));
+}
 
 const ParsedSql &Query::parsed() {
     if (!m_parsedValid || m_parsedLines != m_sql) {
@@ -97,7 +101,9 @@ Params &Query::params() {
     return m_params;
 }
 
-void Query::prepare() { parsed(); }
+void Query::prepare() {
+    parsed();
+}
 
 QVariant Query::blankToNull(const QVariant &value) const {
     if (m_blankAsNull && value.typeId() == QMetaType::QString && value.toString().isEmpty())
@@ -113,8 +119,8 @@ BoundValues Query::boundParams() {
         const Param &param = m_params.paramByName(name);
         if (!param.isBound())
             throw Error(QStringLiteral("%1: No value for parameter '%2'").arg(who(), name));
-        values.push_back({param.name(), blankToNull(param.value()), param.dataType(),
-                          param.isSecret()});
+        values.push_back(
+            {param.name(), blankToNull(param.value()), param.dataType(), param.isSecret()});
     }
     return values;
 }
@@ -180,8 +186,11 @@ void Query::buildFields(const Result *result) {
 }
 
 void Query::open() {
-    if (isActive())
-        return;
+    if (isActive()) {
+        if (m_sql == m_openedLines)
+            return;
+        close();
+    }
     call(beforeOpen);
     const ParsedSql &sql = parsed();
     if (sql.isBlank()) {
@@ -199,6 +208,7 @@ void Query::open() {
         db.registerDataSet(this);
         m_openOn = &db;
     }
+    m_openedLines = m_sql;
     m_generation = nextGeneration();
     m_state = State::Browse;
     m_buffer.clear();
@@ -260,6 +270,7 @@ void Query::refresh() {
         if (!result->hasRows())
             throw Error(QStringLiteral("%1: The statement returns no rows").arg(who()));
         const int keep = m_cur;
+        m_openedLines = m_sql;
         buildFields(result.get());
         m_store.reset(result, fieldCount());
         m_generation = nextGeneration();
@@ -275,7 +286,8 @@ void Query::refresh() {
 
 void Query::checkActive() const {
     if (!isActive())
-        throw Error(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(who()));
+        throw Error(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(who()));
 }
 
 void Query::checkCanModify() const {
@@ -374,7 +386,9 @@ Field *Query::findField(const QString &name) const {
     return m_fieldsByName.value(name.trimmed().toLower(), nullptr);
 }
 
-QList<Field *> Query::fields() const { return QList<Field *>(m_fields.begin(), m_fields.end()); }
+QList<Field *> Query::fields() const {
+    return QList<Field *>(m_fields.begin(), m_fields.end());
+}
 
 QStringList Query::fieldNames() const {
     QStringList names;
@@ -411,7 +425,8 @@ void Query::setCurrentValue(Field &field, const QVariant &value) {
     if (field.m_index < 0 || field.m_dataSet != this)
         throw Error(QStringLiteral("%1: Field '%2' is not in use").arg(who(), field.fieldName()));
     if (field.isReadOnly())
-        throw Error(QStringLiteral("%1: Field '%2' cannot be modified").arg(who(), field.fieldName()));
+        throw Error(
+            QStringLiteral("%1: Field '%2' cannot be modified").arg(who(), field.fieldName()));
     m_buffer[field.m_index] = value;
     m_modified = true;
     if (notifying())
@@ -438,9 +453,13 @@ void Query::edit() {
     call(afterEdit);
 }
 
-void Query::insert() { startInsert(false); }
+void Query::insert() {
+    startInsert(false);
+}
 
-void Query::append() { startInsert(true); }
+void Query::append() {
+    startInsert(true);
+}
 
 void Query::startInsert(bool atEnd) {
     checkActive();
@@ -452,7 +471,7 @@ void Query::startInsert(bool atEnd) {
     const int position = atEnd ? recordCount() : qMax(m_cur, 0);
     if (notifying())
         emit rowAboutToBeInserted(position);
-    m_insertId = m_store.insertRow(position);
+    m_store.insertRow(position);
     m_positionBeforeInsert = before;
     m_cur = position;
     m_buffer = QVector<QVariant>(fieldCount());
@@ -465,8 +484,7 @@ void Query::startInsert(bool atEnd) {
     } catch (...) {
         if (notifying())
             emit rowAboutToBeRemoved(position);
-        m_store.discardRow(m_insertId);
-        m_insertId = -1;
+        m_store.discardRow(position);
         m_buffer.clear();
         m_state = State::Browse;
         m_cur = isEmpty() ? -1 : qBound(0, before, recordCount() - 1);
@@ -499,7 +517,7 @@ void Query::post() {
     const int id = m_store.idAt(m_cur);
     const bool inserting = m_state == State::Insert;
     if (m_cachedUpdates) {
-        m_store.cache(id, m_buffer, inserting);
+        m_store.cache(m_cur, m_buffer, inserting);
     } else {
         if (m_updateObject)
             writeRecord(inserting ? UpdateSQL::Kind::Insert : UpdateSQL::Kind::Modify, m_buffer,
@@ -509,7 +527,6 @@ void Query::post() {
     m_state = State::Browse;
     m_buffer.clear();
     m_modified = false;
-    m_insertId = -1;
     if (notifying()) {
         emit rowUpdated(m_cur);
         emit stateChanged(m_state);
@@ -527,8 +544,7 @@ void Query::cancel() {
     if (inserting) {
         if (notifying())
             emit rowAboutToBeRemoved(position);
-        m_store.discardRow(m_insertId);
-        m_insertId = -1;
+        m_store.discardRow(position);
         m_cur = isEmpty() ? -1 : qBound(0, m_positionBeforeInsert, recordCount() - 1);
         m_bof = m_eof = isEmpty();
     }
@@ -555,7 +571,8 @@ void Query::remove() {
         return;
     }
     if (isEmpty())
-        throw Error(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(who()));
+        throw Error(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(who()));
     checkCanModify();
     call(beforeDelete);
     call(beforeScroll);
@@ -566,9 +583,9 @@ void Query::remove() {
     if (notifying())
         emit rowAboutToBeRemoved(position);
     if (m_cachedUpdates)
-        m_store.cacheDelete(id);
+        m_store.cacheDelete(position);
     else
-        m_store.erase(id);
+        m_store.erase(position);
     const bool wasEditing = isEditing();
     m_state = State::Browse;
     m_buffer.clear();
@@ -601,7 +618,8 @@ void Query::writeRecord(UpdateSQL::Kind kind, const QVector<QVariant> &values,
         if (!field)
             field = findField(name);
         if (field) {
-            const QVariant value = old ? oldValues.value(field->index()) : values.value(field->index());
+            const QVariant value =
+                old ? oldValues.value(field->index()) : values.value(field->index());
             bound.push_back({name, blankToNull(value), FieldType::Unknown, false});
             continue;
         }
@@ -624,8 +642,8 @@ void Query::setCachedUpdates(bool cached) {
     if (cached == m_cachedUpdates)
         return;
     if (updatesPending())
-        throw Error(
-            QStringLiteral("%1: Cannot switch cached updates while updates are pending").arg(who()));
+        throw Error(QStringLiteral("%1: Cannot switch cached updates while updates are pending")
+                        .arg(who()));
     m_cachedUpdates = cached;
 }
 
@@ -678,7 +696,7 @@ void Query::applyUpdates() {
 
 void Query::commitUpdates() {
     checkActive();
-    checkBrowseMode();
+    // A record still being edited stays in edit: it was not applied.
     m_store.commitPending();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Bookmark.h"
-#include "app/Error.h"
 #include "BoundValue.h"
 #include "Database.h"
 #include "Field.h"
@@ -10,6 +9,7 @@
 #include "ParsedSql.h"
 #include "RowStore.h"
 #include "UpdateSQL.h"
+#include "app/Error.h"
 
 #include <QHash>
 #include <QObject>
@@ -75,6 +75,8 @@ public:
     const QList<FieldDef> &fieldDefs() const { return m_fieldDefs; }
     void createDataSet(const QList<FieldDef> &defs);
 
+    // Nothing happens when already open, unless the text was changed in
+    // place since (as sql()[i] = ...), which reopens it.
     void open();
     void close();
     void setActive(bool active) { active ? open() : close(); }
@@ -213,6 +215,7 @@ private:
     QPointer<Database> m_openOn;
     QStringList m_sql;
     QStringList m_parsedLines;
+    QStringList m_openedLines;
     ParsedSql m_parsed;
     bool m_parsedValid = false;
     Params m_params;
@@ -226,7 +229,6 @@ private:
     QHash<QString, Field *> m_fieldsByName;
     QVector<QVariant> m_buffer;
     int m_cur = -1;
-    int m_insertId = -1;
     int m_positionBeforeInsert = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -73,11 +73,9 @@ int RowStore::insertRow(int position) {
     return id;
 }
 
-void RowStore::discardRow(int id) {
-    const int position = positionOf(id);
-    if (position >= 0)
-        m_order.erase(m_order.begin() + position);
-    m_overlays.remove(id);
+void RowStore::discardRow(int position) {
+    m_overlays.remove(idAt(position));
+    m_order.erase(m_order.begin() + position);
 }
 
 void RowStore::commit(int id, const QVector<QVariant> &values) {
@@ -88,14 +86,13 @@ void RowStore::commit(int id, const QVector<QVariant> &values) {
     overlay.hasCurrent = false;
 }
 
-void RowStore::erase(int id) {
-    const int position = positionOf(id);
-    if (position >= 0)
-        m_order.erase(m_order.begin() + position);
-    m_overlays.remove(id);
+void RowStore::erase(int position) {
+    m_overlays.remove(idAt(position));
+    m_order.erase(m_order.begin() + position);
 }
 
-void RowStore::cache(int id, const QVector<QVariant> &values, bool inserted) {
+void RowStore::cache(int position, const QVector<QVariant> &values, bool inserted) {
+    const int id = idAt(position);
     Overlay &overlay = m_overlays[id];
     overlay.current = values;
     overlay.hasCurrent = true;
@@ -103,14 +100,12 @@ void RowStore::cache(int id, const QVector<QVariant> &values, bool inserted) {
         overlay.change = inserted ? Change::Inserted : Change::Modified;
         m_changes.push_back(id);
         if (inserted)
-            m_moves.push_back({true, id, positionOf(id)});
+            m_moves.push_back({true, id, position});
     }
 }
 
-void RowStore::cacheDelete(int id) {
-    const int position = positionOf(id);
-    if (position < 0)
-        return;
+void RowStore::cacheDelete(int position) {
+    const int id = idAt(position);
     m_moves.push_back({false, id, position});
     m_order.erase(m_order.begin() + position);
     Overlay &overlay = m_overlays[id];

@@ -30,18 +30,19 @@ public:
     QVariant oldValue(int id, int column) const;
     QVector<QVariant> values(int id) const;
 
-    // A new row at position that holds no values yet (a record being inserted).
+    // A new row at position that holds no values yet (a record being
+    // inserted); discardRow takes it back.
     int insertRow(int position);
-    void discardRow(int id);
+    void discardRow(int position);
 
     // Without a cache: the values become the row's own at once, or the row
     // goes at once.
     void commit(int id, const QVector<QVariant> &values);
-    void erase(int id);
+    void erase(int position);
 
     // With a cache: the change is kept as pending.
-    void cache(int id, const QVector<QVariant> &values, bool inserted);
-    void cacheDelete(int id);
+    void cache(int position, const QVector<QVariant> &values, bool inserted);
+    void cacheDelete(int position);
     bool hasPending() const { return !m_changes.empty(); }
     // Rows with a pending change, in the order they were first changed.
     const std::vector<int> &pendingRows() const { return m_changes; }

@@ -43,11 +43,17 @@ QString TraceEntry::toString() const {
     return text;
 }
 
-bool Trace::isEnabled() { return state().enabled; }
+bool Trace::isEnabled() {
+    return state().enabled;
+}
 
-void Trace::setEnabled(bool enabled) { state().enabled = enabled; }
+void Trace::setEnabled(bool enabled) {
+    state().enabled = enabled;
+}
 
-QList<TraceEntry> Trace::entries() { return state().entries; }
+QList<TraceEntry> Trace::entries() {
+    return state().entries;
+}
 
 QStringList Trace::statements() {
     QStringList out;
@@ -56,7 +62,9 @@ QStringList Trace::statements() {
     return out;
 }
 
-void Trace::clear() { state().entries.clear(); }
+void Trace::clear() {
+    state().entries.clear();
+}
 
 void Trace::setCapacity(int capacity) {
     state().capacity = qMax(1, capacity);
@@ -64,7 +72,9 @@ void Trace::setCapacity(int capacity) {
         state().entries.removeFirst();
 }
 
-void Trace::setSink(Sink sink) { state().sink = std::move(sink); }
+void Trace::setSink(Sink sink) {
+    state().sink = std::move(sink);
+}
 
 QString Trace::displayValue(const BoundValue &value) {
     if (value.secret)

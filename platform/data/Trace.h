@@ -44,9 +44,8 @@ public:
     // The text a bound value shows in the trace.
     static QString displayValue(const BoundValue &value);
 
-    static void record(const QString &database, const QString &statement,
-                       const BoundValues &values, bool ok, const QString &sqlState,
-                       qint64 rowsAffected);
+    static void record(const QString &database, const QString &statement, const BoundValues &values,
+                       bool ok, const QString &sqlState, qint64 rowsAffected);
 };
 
 } // namespace plat

@@ -16,10 +16,17 @@ namespace {
 }
 
 QDateTime parseDateTimeText(const QString &text) {
-    static const char *const formats[] = {
-        "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss.zzz",
-        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss.zzz",
-        "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd", "d/M/yyyy H:mm:ss", "d/M/yyyy"};
+    static const char *const formats[] = {"dd/MM/yyyy HH:mm:ss",
+                                          "dd/MM/yyyy HH:mm",
+                                          "dd/MM/yyyy",
+                                          "yyyy-MM-dd HH:mm:ss.zzz",
+                                          "yyyy-MM-dd HH:mm:ss",
+                                          "yyyy-MM-dd HH:mm",
+                                          "yyyy-MM-ddTHH:mm:ss.zzz",
+                                          "yyyy-MM-ddTHH:mm:ss",
+                                          "yyyy-MM-dd",
+                                          "d/M/yyyy H:mm:ss",
+                                          "d/M/yyyy"};
     const QString trimmed = text.trimmed();
     for (const char *format : formats) {
         const QDateTime dt = QDateTime::fromString(trimmed, QLatin1String(format));
@@ -56,6 +63,21 @@ QVariant fromDouble(double d, FieldType type, const QString &source, const QStri
 }
 
 } // namespace
+
+bool isNull(const QVariant &value) {
+    if (!value.isValid() || value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return !value.toDate().isValid();
+    case QMetaType::QTime:
+        return !value.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !value.toDateTime().isValid();
+    default:
+        return false;
+    }
+}
 
 QString numberText(double value) {
     if (std::isnan(value))

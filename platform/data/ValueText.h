@@ -9,8 +9,9 @@
 // database client: one place decides how a number or a date is written.
 namespace plat::valuetext {
 
-// A null value is an invalid QVariant; an empty string is not null.
-inline bool isNull(const QVariant &value) { return !value.isValid() || value.isNull(); }
+// A null value is an invalid QVariant (or an invalid date or time); an
+// empty string is not null.
+bool isNull(const QVariant &value);
 
 // Decimal text in the C locale, without exponent, shortest exact form
 // ("12.5", "3", "0.0001").

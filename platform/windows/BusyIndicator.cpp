@@ -19,9 +19,13 @@ BusyIndicator::BusyIndicator(QWidget *parent, const QString &name) : QWidget(par
     });
 }
 
-void BusyIndicator::start() { m_timer.start(); }
+void BusyIndicator::start() {
+    m_timer.start();
+}
 
-void BusyIndicator::stop() { m_timer.stop(); }
+void BusyIndicator::stop() {
+    m_timer.stop();
+}
 
 void BusyIndicator::setColor(const QColor &color) {
     m_color = color;

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace plat {
@@ -26,6 +27,11 @@ bool applyEnterRule(Form &form, QKeyEvent *key, EnterSpares spared) {
     if (!isEnterKey(key))
         return false;
     QWidget *focus = form.activeControl();
+    // A focused push button takes Enter as its click, before any rule.
+    if (auto *button = qobject_cast<QPushButton *>(focus)) {
+        button->click();
+        return true;
+    }
     if (QWidget *grid = gridOf(focus)) {
         const GridNavigation::Kind kind = gridKindOf(grid);
         if (kind == GridNavigation::Kind::Plain && (spared & EnterSpare::Grid)) {

@@ -23,7 +23,8 @@ bool isEnterKey(const QKeyEvent *key);
 // The Enter rule of the windows: Enter moves the focus to the next control
 // in tab order as Tab would, and is consumed (returns true). In a spared
 // control it is not consumed; a spared plain grid first moves its selected
-// column on, wrapping from the last column to the first.
+// column on, wrapping from the last column to the first. A focused push
+// button is clicked instead.
 bool applyEnterRule(Form &form, QKeyEvent *key, EnterSpares spared);
 
 // A memo as the Enter rule sees it: a multi-line text control.

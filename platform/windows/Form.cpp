@@ -94,7 +94,9 @@ void Form::free() {
     delete this;
 }
 
-void Form::release() { deleteLater(); }
+void Form::release() {
+    deleteLater();
+}
 
 void Form::runDestroy() {
     if (m_destroyed)
@@ -153,7 +155,18 @@ void Form::setClientSize(int width, int height) {
     }
 }
 
-void Form::setKeyPreview(bool on) { m_keyPreview = on; }
+void Form::setKeyPreview(bool on) {
+    m_keyPreview = on;
+}
+
+void setTabOrder(std::initializer_list<QWidget *> controls) {
+    QWidget *previous = nullptr;
+    for (QWidget *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
 
 QWidget *Form::activeControl() const {
     QWidget *focus = QApplication::focusWidget();
@@ -167,7 +180,9 @@ void Form::removeFocus() {
         focus->clearFocus();
 }
 
-bool Form::selectNext(bool forward) { return focusNextPrevChild(forward); }
+bool Form::selectNext(bool forward) {
+    return focusNextPrevChild(forward);
+}
 
 bool Form::previewKeyPress(QKeyEvent *event) {
     if (!m_keyPreview || !OnKeyPress)

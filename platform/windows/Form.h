@@ -118,7 +118,8 @@ private:
     ModalResult m_modalResult = mrNone;
     QEventLoop *m_loop = nullptr;
     BorderStyle m_borderStyle = BorderStyle::Sizeable;
-    BorderIcons m_borderIcons = {BorderIcon::SystemMenu, BorderIcon::Minimize, BorderIcon::Maximize};
+    BorderIcons m_borderIcons = {BorderIcon::SystemMenu, BorderIcon::Minimize,
+                                 BorderIcon::Maximize};
     FormPosition m_position = FormPosition::ScreenCenter;
     QMetaObject::Connection m_ownerConnection;
 };
@@ -140,6 +141,9 @@ template <class T, class... Args> T *createForm(QObject *owner, Args &&...args) 
     }
     return form;
 }
+
+// Sets the tab order of controls to the order given.
+void setTabOrder(std::initializer_list<QWidget *> controls);
 
 struct FormDeleter {
     void operator()(Form *form) const {

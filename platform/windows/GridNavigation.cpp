@@ -49,9 +49,9 @@ void moveToNextColumn(QAbstractItemView *view) {
     QHeaderView *header = columnHeaderOf(view);
     auto logicalAt = [&](int visual) { return header ? header->logicalIndex(visual) : visual; };
     auto hidden = [&](int logical) { return header && header->isSectionHidden(logical); };
-    const int from = current.isValid() ? (header ? header->visualIndex(current.column())
-                                                 : current.column())
-                                       : -1;
+    const int from = current.isValid()
+                         ? (header ? header->visualIndex(current.column()) : current.column())
+                         : -1;
     int target = -1;
     for (int step = 1; step <= columns && target < 0; ++step) {
         const int logical = logicalAt((from + step + columns) % columns);

@@ -26,7 +26,8 @@ protected:
             return false;
         bool consumed = false;
         const KeyPressEvent handler = m_handler;
-        if (!guarded(watched, [&] { consumed = handler(watched, static_cast<QKeyEvent *>(event)); }))
+        if (!guarded(watched,
+                     [&] { consumed = handler(watched, static_cast<QKeyEvent *>(event)); }))
             return true;
         return consumed;
     }

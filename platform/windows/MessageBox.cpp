@@ -127,15 +127,21 @@ ModalResult messageDlg(const QString &text, MsgType type, MsgButtons buttons, QW
     return clicked ? results.value(clicked, mrCancel) : mrCancel;
 }
 
-void showError(const QString &text) { messageDlg(text, MsgType::Error, MsgButton::Ok); }
+void showError(const QString &text) {
+    messageDlg(text, MsgType::Error, MsgButton::Ok);
+}
 
-void showWarning(const QString &text) { messageDlg(text, MsgType::Warning, MsgButton::Ok); }
+void showWarning(const QString &text) {
+    messageDlg(text, MsgType::Warning, MsgButton::Ok);
+}
 
 void showInformation(const QString &text) {
     messageDlg(text, MsgType::Information, MsgButton::Ok);
 }
 
-void showMessage(const QString &text) { messageDlg(text, MsgType::Custom, MsgButton::Ok); }
+void showMessage(const QString &text) {
+    messageDlg(text, MsgType::Custom, MsgButton::Ok);
+}
 
 bool confirm(const QString &text) {
     return messageDlg(text, MsgType::Confirmation, MsgButton::Yes | MsgButton::No) == mrYes;

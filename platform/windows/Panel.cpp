@@ -11,7 +11,9 @@ Panel::Panel(QWidget *parent, const QString &name, const QColor &color) : QFrame
         setColor(color);
 }
 
-QColor Panel::color() const { return palette().color(QPalette::Window); }
+QColor Panel::color() const {
+    return palette().color(QPalette::Window);
+}
 
 void Panel::setColor(const QColor &color) {
     QPalette p = palette();
@@ -20,7 +22,9 @@ void Panel::setColor(const QColor &color) {
     setAutoFillBackground(true);
 }
 
-QColor Panel::fontColor() const { return palette().color(QPalette::WindowText); }
+QColor Panel::fontColor() const {
+    return palette().color(QPalette::WindowText);
+}
 
 void Panel::setFontColor(const QColor &color) {
     QPalette p = palette();

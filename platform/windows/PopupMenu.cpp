@@ -3,6 +3,8 @@
 #include "KeyDispatcher.h"
 #include "MenuItem.h"
 
+#include <QAbstractScrollArea>
+
 namespace plat {
 
 namespace {
@@ -14,7 +16,9 @@ PopupMenu::PopupMenu(QWidget *parent, const QString &name) : QMenu(parent) {
     KeyDispatcher::install();
 }
 
-PopupMenu::~PopupMenu() { detach(); }
+PopupMenu::~PopupMenu() {
+    detach();
+}
 
 MenuItem *PopupMenu::addItem(const QString &name, const QString &caption,
                              const QKeySequence &shortCut, NotifyEvent onClick) {
@@ -39,11 +43,11 @@ void PopupMenu::attachTo(QWidget *widget) {
         return;
     widget->setProperty(AttachedMenu, QVariant::fromValue(static_cast<QObject *>(this)));
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_contextConnection = connect(widget, &QWidget::customContextMenuRequested, this,
-                                  [this](const QPoint &at) {
-                                      if (m_widget)
-                                          popup(m_widget->mapToGlobal(at));
-                                  });
+    m_contextConnection =
+        connect(widget, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+            if (m_widget)
+                popup(m_widget->mapToGlobal(at));
+        });
 }
 
 void PopupMenu::detach() {

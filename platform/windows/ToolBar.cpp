@@ -13,9 +13,13 @@ ToolBar::ToolBar(QWidget *parent, const QString &name) : QWidget(parent) {
     m_layout->addStretch(1);
 }
 
-int ToolBar::controlCount() const { return m_layout->count() - 1; }
+int ToolBar::controlCount() const {
+    return m_layout->count() - 1;
+}
 
-void ToolBar::addControl(QWidget *w) { insertControl(controlCount(), w); }
+void ToolBar::addControl(QWidget *w) {
+    insertControl(controlCount(), w);
+}
 
 void ToolBar::insertControl(int index, QWidget *w) {
     m_layout->insertWidget(qBound(0, index, controlCount()), w, 0, Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 // The routines of U_DORVA that run no SQL.
 #include "U_DORVA.h"
+#include "data/Query.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +80,29 @@ private slots:
         HabilitaControles(&panel, true);
         QVERIFY(!edit->isReadOnly());
         QVERIFY(button->isEnabled());
+    }
+
+    void registroAlterado() {
+        plat::Query table;
+        table.createDataSet({{"CODIGO", plat::FieldType::Integer}, {"NOME", plat::FieldType::String}});
+        QVERIFY(!RegistroAlterado(nullptr));
+        QVERIFY(!RegistroAlterado(&table)); // browse, no record
+
+        table.append();
+        QVERIFY(!RegistroAlterado(&table)); // insert, every field null
+        table.fieldByName("NOME").setAsString("abc");
+        QVERIFY(RegistroAlterado(&table));
+        table.post();
+        QVERIFY(!RegistroAlterado(&table)); // browse: only a modified blob counts
+
+        table.edit();
+        table.fieldByName("NOME").setAsString("xyz");
+        QVERIFY(RegistroAlterado(&table));
+        table.fieldByName("NOME").setAsString("abc"); // typed back
+        QVERIFY(!RegistroAlterado(&table));
+        table.cancel();
+        table.close();
+        QVERIFY(!RegistroAlterado(&table));
     }
 
     void iif() {

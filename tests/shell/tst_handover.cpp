@@ -4,6 +4,7 @@
 #include "TestDb.h"
 #include "U_Datamodule_Library.h"
 #include "data/Database.h"
+#include "data/Trace.h"
 #include "lang/LangDispatcher.h"
 
 #include <QtTest>
@@ -99,6 +100,27 @@ private slots:
         QCOMPARE(testdb::scalar(conn, "select current_user"), QString("dorva_user"));
         QCOMPARE(testdb::scalar(conn, "select session_user"), QString("GERENTE"));
         db->close();
+    }
+
+    void secretsNeverReachTheTrace() {
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
+        const QString password = testdb::setting("DORVA_DEMO_PASSWORD");
+        lib->writeHandover({{"*BDE*USER NAME", "GERENTE"}, {"*BDE*PASSWORD", password}});
+        lib->sync();
+        plat::Database *db = DataModule_Library->Database1;
+        db->close();
+        db->setParams({"SERVER NAME=" + testdb::connInfo(lib->database(), "GERENTE")});
+        db->open();
+        db->close();
+        const QString role = testdb::setting("DORVA_ROLE_PASSWORD");
+        const QList<plat::TraceEntry> entries = plat::Trace::entries();
+        plat::Trace::setEnabled(false);
+        QVERIFY(entries.size() >= 4);
+        for (const plat::TraceEntry &entry : entries) {
+            QVERIFY2(!entry.toString().contains(role), qPrintable(entry.toString()));
+            QVERIFY2(!entry.toString().contains(password), qPrintable(entry.toString()));
+        }
     }
 
     void wrongRolePasswordFailsTheConnection() {

@@ -7,6 +7,7 @@
 #include "U_CotacaoCompra.h"
 #include "U_Datamodule_Library.h"
 #include "app/Clock.h"
+#include "data/Trace.h"
 
 #include <QLibrary>
 #include <QProcess>
@@ -64,11 +65,24 @@ private slots:
     void modelessOpensWhateverTheClock() {
         const QDateTime local = server.addDays(2);
         plat::setLocalClock([local] { return local; });
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
         cotaplug::Ex_F_CotacaoCompra(false);
+        const QStringList statements = plat::Trace::statements();
+        plat::Trace::setEnabled(false);
+        QVERIFY(statements.join('\n').contains("dorva.sysdate()"));
         QVERIFY(F_CotacaoCompra);
         QVERIFY(F_CotacaoCompra->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         F_CotacaoCompra->close();
+    }
+
+    void libExitDestroysTheGlobals() {
+        cotaplug::LibExit();
+        QCOMPARE(DataModule_Library, nullptr);
+        // The fixture needs them again.
+        cotaplug::LibInit();
+        lib->sync();
     }
 
     void exportsOnlyTheHostsFunctions() {

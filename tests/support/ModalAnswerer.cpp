@@ -47,7 +47,9 @@ void ModalAnswerer::start() {
     m_timer.start();
 }
 
-ModalAnswerer &ModalAnswerer::then(const QString &button) { return then(clickButton(button)); }
+ModalAnswerer &ModalAnswerer::then(const QString &button) {
+    return then(clickButton(button));
+}
 
 ModalAnswerer &ModalAnswerer::then(Action action) {
     m_steps << std::move(action);
@@ -68,8 +70,9 @@ ModalAnswerer::Action ModalAnswerer::clickButton(const QString &captionOrName) {
             if (button->text() == captionOrName || withoutAccessKey(button->text()) == wanted ||
                 button->objectName() == captionOrName) {
                 if (!button->isEnabled())
-                    throw std::runtime_error(
-                        QStringLiteral("button \"%1\" is disabled").arg(captionOrName).toStdString());
+                    throw std::runtime_error(QStringLiteral("button \"%1\" is disabled")
+                                                 .arg(captionOrName)
+                                                 .toStdString());
                 button->click();
                 return;
             }
@@ -86,20 +89,34 @@ ModalAnswerer::Action ModalAnswerer::pressKey(int key, Qt::KeyboardModifiers mod
     };
 }
 
+QString ModalAnswerer::takeError() {
+    QString error = m_error;
+    m_error.clear();
+    m_steps.clear();
+    m_timer.stop();
+    return error;
+}
+
 bool ModalAnswerer::waitDone() {
     QElapsedTimer waited;
     waited.start();
-    while (!m_steps.isEmpty() && m_error.isEmpty() && waited.elapsed() < m_timeout)
+    while (!m_steps.isEmpty() && m_error.isEmpty() && waited.elapsed() < m_timeout + 500)
         QTest::qWait(10);
     return isDone();
 }
 
-bool ModalAnswerer::isReady(QWidget *modal) const {
+bool ModalAnswerer::isReady(QWidget *modal) {
     // A form shown modally is ready once its show handlers are done and its
     // loop runs.
-    if (auto *form = qobject_cast<plat::Form *>(modal))
-        return form->isModalLoopRunning();
-    return true;
+    if (auto *form = qobject_cast<plat::Form *>(modal); form && !form->isModalLoopRunning())
+        return false;
+    // Keys need the window active; one that never activates is answered
+    // after a short while all the same.
+    if (m_sighted != modal) {
+        m_sighted = modal;
+        m_sightedFor.start();
+    }
+    return modal->isActiveWindow() || m_sightedFor.elapsed() > 300;
 }
 
 void ModalAnswerer::record(QWidget *modal) {

@@ -47,6 +47,9 @@ public:
     bool waitDone();
     // Why the answerer failed; empty when all went well.
     QString error() const { return m_error; }
+    // The failure, taken over by a test that expects it (so it is not
+    // reported again when the answerer goes).
+    QString takeError();
 
     int answered() const { return int(m_texts.size()); }
     // Per answered window: a box's text (a dialog's title otherwise), its
@@ -61,12 +64,14 @@ public:
 private:
     void start();
     void poll();
-    bool isReady(QWidget *modal) const;
+    bool isReady(QWidget *modal);
     void record(QWidget *modal);
     void fail(const QString &why, QWidget *modal);
 
     QList<Action> m_steps;
     QList<QPointer<QWidget>> m_ignored;
+    QPointer<QWidget> m_sighted;
+    QElapsedTimer m_sightedFor;
     QTimer m_timer;
     QElapsedTimer m_clock;
     int m_timeout;

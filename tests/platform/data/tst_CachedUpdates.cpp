@@ -53,8 +53,9 @@ void tst_CachedUpdates::initTestCase() {
 
 void tst_CachedUpdates::init() {
     testdb::exec(m_db->admin.get(), QStringLiteral("TRUNCATE public.orders"));
-    testdb::exec(m_db->admin.get(),
-                 QStringLiteral("INSERT INTO public.orders VALUES (1, 'a', 1), (2, 'b', 2), (3, 'c', 3)"));
+    testdb::exec(
+        m_db->admin.get(),
+        QStringLiteral("INSERT INTO public.orders VALUES (1, 'a', 1), (2, 'b', 2), (3, 'c', 3)"));
     Trace::clear();
     Trace::setEnabled(true);
 }
@@ -65,7 +66,9 @@ void tst_CachedUpdates::cleanup() {
     m_db->database->rollback();
 }
 
-void tst_CachedUpdates::cleanupTestCase() { m_db.reset(); }
+void tst_CachedUpdates::cleanupTestCase() {
+    m_db.reset();
+}
 
 void tst_CachedUpdates::openOrders(Query &q, bool cached) {
     q.setObjectName(QStringLiteral("Q_Orders"));
@@ -325,8 +328,8 @@ void tst_CachedUpdates::statementsThatWriteNothing() {
     QVERIFY(Trace::entries().isEmpty());
 
     Query memory; // no statement at all
-    memory.createDataSet({{"SELECIONADO", plat::FieldType::Boolean},
-                          {"EMAIL", plat::FieldType::String, 80}});
+    memory.createDataSet(
+        {{"SELECIONADO", plat::FieldType::Boolean}, {"EMAIL", plat::FieldType::String, 80}});
     memory.append();
     memory.fieldByName("email").setValue("a@b.c");
     memory.post();

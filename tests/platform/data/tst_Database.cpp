@@ -49,7 +49,9 @@ void tst_Database::initTestCase() {
                   {QStringLiteral("1, 'um'")}));
 }
 
-void tst_Database::init() { Trace::clear(); }
+void tst_Database::init() {
+    Trace::clear();
+}
 
 void tst_Database::cleanup() {
     Trace::setEnabled(false);
@@ -59,7 +61,9 @@ void tst_Database::cleanup() {
     m_db->database->rollback();
 }
 
-void tst_Database::cleanupTestCase() { m_db.reset(); }
+void tst_Database::cleanupTestCase() {
+    m_db.reset();
+}
 
 QString tst_Database::serverConnInfo() const {
     return QStringLiteral("host='%1' port='%2' dbname='%3'")
@@ -94,13 +98,18 @@ void tst_Database::paramValue_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("by name, any case") << QStringList{"LANGUAGE=2", "SERVER NAME=X"}
-                                       << "server name" << "X";
-    QTest::newRow("first of two") << QStringList{"LANGUAGE=2", "LANGUAGE=3"} << "LANGUAGE" << "2";
-    QTest::newRow("missing") << QStringList{"LANGUAGE=2"} << "PASSWORD" << "";
+    QTest::newRow("by name, any case")
+        << QStringList{"LANGUAGE=2", "SERVER NAME=X"} << "server name"
+        << "X";
+    QTest::newRow("first of two") << QStringList{"LANGUAGE=2", "LANGUAGE=3"} << "LANGUAGE"
+                                  << "2";
+    QTest::newRow("missing") << QStringList{"LANGUAGE=2"} << "PASSWORD"
+                             << "";
     QTest::newRow("equals sign in the value")
-        << QStringList{"SERVER NAME=host=a port=1"} << "SERVER NAME" << "host=a port=1";
-    QTest::newRow("empty value") << QStringList{"DEFAULT COMPANY="} << "DEFAULT COMPANY" << "";
+        << QStringList{"SERVER NAME=host=a port=1"} << "SERVER NAME"
+        << "host=a port=1";
+    QTest::newRow("empty value") << QStringList{"DEFAULT COMPANY="} << "DEFAULT COMPANY"
+                                 << "";
 }
 
 void tst_Database::paramValue() {
@@ -155,7 +164,8 @@ void tst_Database::openFromParamsRunsTheHook() {
         QFile file(dir.filePath(QStringLiteral("pg_service.conf")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[teste_dorva]\n");
-        file.write(server.replace(QStringLiteral("' "), QStringLiteral("'\n")).remove(u'\'').toUtf8());
+        file.write(
+            server.replace(QStringLiteral("' "), QStringLiteral("'\n")).remove(u'\'').toUtf8());
         file.write("\n");
         file.close();
         qputenv("PGSERVICEFILE", file.fileName().toLocal8Bit());
@@ -174,8 +184,10 @@ void tst_Database::openFromParamsRunsTheHook() {
     const auto unset = qScopeGuard([] { qunsetenv("PGSERVICEFILE"); });
     db.open();
     QCOMPARE(hookRuns, 1);
-    QCOMPARE(db.selectValue(QStringLiteral("SELECT current_user")).toString(), QString("dorva_user"));
-    QCOMPARE(db.selectValue(QStringLiteral("SELECT session_user")).toString(), QString("COMPRADOR"));
+    QCOMPARE(db.selectValue(QStringLiteral("SELECT current_user")).toString(),
+             QString("dorva_user"));
+    QCOMPARE(db.selectValue(QStringLiteral("SELECT session_user")).toString(),
+             QString("COMPRADOR"));
     db.open(); // already connected: nothing happens
     QCOMPARE(hookRuns, 1);
 
@@ -195,9 +207,9 @@ void tst_Database::openFromParamsRunsTheHook() {
 
 void tst_Database::failingHookLeavesNoConnection() {
     Database db(QStringLiteral("Own_Base"));
-    db.setParams({QStringLiteral("SERVER NAME=") + serverConnInfo(),
-                  QStringLiteral("USER NAME=COMPRADOR"),
-                  QStringLiteral("PASSWORD=") + testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD"))});
+    db.setParams(
+        {QStringLiteral("SERVER NAME=") + serverConnInfo(), QStringLiteral("USER NAME=COMPRADOR"),
+         QStringLiteral("PASSWORD=") + testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD"))});
     db.afterConnect = [](Database &self) {
         self.execute(QStringLiteral("SELECT dorva.habilita_role(:senha)"),
                      {{QStringLiteral("senha"), QStringLiteral("ERRADA")}});
@@ -233,9 +245,10 @@ void tst_Database::transactions() {
     db.startTransaction();
     QVERIFY(db.inTransaction());
     QVERIFY_THROWS_EXCEPTION(plat::Error, db.startTransaction());
-    QCOMPARE(db.execute(QStringLiteral("INSERT INTO public.notes VALUES (:id, :txt)"),
-                        {{QStringLiteral("ID"), 2}, {QStringLiteral("txt"), QStringLiteral("dois")}}),
-             1);
+    QCOMPARE(
+        db.execute(QStringLiteral("INSERT INTO public.notes VALUES (:id, :txt)"),
+                   {{QStringLiteral("ID"), 2}, {QStringLiteral("txt"), QStringLiteral("dois")}}),
+        1);
     db.rollback();
     QVERIFY(!db.inTransaction());
     QCOMPARE(m_db->adminScalar("SELECT count(*) FROM public.notes"), QString("1"));
@@ -251,8 +264,8 @@ void tst_Database::commitOfAFailedTransactionFails() {
     Database &db = *m_db->database;
     db.startTransaction();
     db.execute(QStringLiteral("INSERT INTO public.notes VALUES (3, 'tres')"));
-    QVERIFY_THROWS_EXCEPTION(plat::DatabaseError,
-                             db.execute(QStringLiteral("INSERT INTO public.notes VALUES (1, 'x')")));
+    QVERIFY_THROWS_EXCEPTION(plat::DatabaseError, db.execute(QStringLiteral(
+                                                      "INSERT INTO public.notes VALUES (1, 'x')")));
     try {
         db.commit();
         QFAIL("a rolled back transaction was reported as committed");
@@ -270,15 +283,22 @@ void tst_Database::serverErrors_data() {
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("hint");
     QTest::newRow("unique violation")
-        << "INSERT INTO public.notes VALUES (:id, 'x')" << "23505"
+        << "INSERT INTO public.notes VALUES (:id, 'x')"
+        << "23505"
         << "duplicate key value violates unique constraint \"notes_pkey\""
-        << "Key (id)=(1) already exists." << "";
-    QTest::newRow("unknown function") << "SELECT no_such_function(:id)" << "42883"
-                                      << "function no_such_function(unknown) does not exist" << ""
+        << "Key (id)=(1) already exists."
+        << "";
+    QTest::newRow("unknown function") << "SELECT no_such_function(:id)"
+                                      << "42883"
+                                      << "function no_such_function(unknown) does not exist"
+                                      << ""
                                       << "No function matches";
     QTest::newRow("two statements in one call")
-        << "SELECT :id; SELECT 2" << "42601"
-        << "cannot insert multiple commands into a prepared statement" << "" << "";
+        << "SELECT :id; SELECT 2"
+        << "42601"
+        << "cannot insert multiple commands into a prepared statement"
+        << ""
+        << "";
 }
 
 void tst_Database::serverErrors() {
@@ -314,7 +334,8 @@ void tst_Database::executeAndSelectValue() {
     QCOMPARE(db.selectValue(QStringLiteral("SELECT txt FROM public.notes WHERE id = :id"),
                             {{QStringLiteral("id"), 1}}),
              QVariant("um"));
-    QVERIFY(!db.selectValue(QStringLiteral("SELECT txt FROM public.notes WHERE id = 99")).isValid());
+    QVERIFY(
+        !db.selectValue(QStringLiteral("SELECT txt FROM public.notes WHERE id = 99")).isValid());
     Query call;
     call.setDatabaseName(QStringLiteral("Data_Base"));
     call.setSql(QStringLiteral("DO $$BEGIN PERFORM 1; END$$"));

@@ -24,16 +24,15 @@ void tst_ParsedSql::parse_data() {
     QTest::newRow("plain") << "select * from t where a = :a"
                            << "select * from t where a = $1" << QStringList{"a"};
     QTest::newRow("repeated name, any case")
-        << "where a = :id or b = :ID or c = :other" << "where a = $1 or b = $1 or c = $2"
-        << QStringList{"id", "other"};
-    QTest::newRow("cast stays a cast")
-        << "select x::text, :p::numeric from t" << "select x::text, $1::numeric from t"
-        << QStringList{"p"};
-    QTest::newRow("after operators")
-        << "a>=:a and b<>:b or c=-:c and d||:d and (:e) in (:f,:g)"
-        << "a>=$1 and b<>$2 or c=-$3 and d||$4 and ($5) in ($6,$7)"
-        << QStringList{"a", "b", "c", "d", "e", "f", "g"};
-    QTest::newRow("numeric name") << "WHERE CODIGO = :1" << "WHERE CODIGO = $1" << QStringList{"1"};
+        << "where a = :id or b = :ID or c = :other"
+        << "where a = $1 or b = $1 or c = $2" << QStringList{"id", "other"};
+    QTest::newRow("cast stays a cast") << "select x::text, :p::numeric from t"
+                                       << "select x::text, $1::numeric from t" << QStringList{"p"};
+    QTest::newRow("after operators") << "a>=:a and b<>:b or c=-:c and d||:d and (:e) in (:f,:g)"
+                                     << "a>=$1 and b<>$2 or c=-$3 and d||$4 and ($5) in ($6,$7)"
+                                     << QStringList{"a", "b", "c", "d", "e", "f", "g"};
+    QTest::newRow("numeric name") << "WHERE CODIGO = :1"
+                                  << "WHERE CODIGO = $1" << QStringList{"1"};
     QTest::newRow("old values") << "where id = :OLD_ID and x = :X"
                                 << "where id = $1 and x = $2" << QStringList{"OLD_ID", "X"};
     QTest::newRow("line comment") << "select 1 -- where :skip\nfrom t where a = :a"
@@ -48,33 +47,33 @@ void tst_ParsedSql::parse_data() {
         << "/*FILTRO(R) and x = ::P FILTRO(R)*/ and y = :Q"
         << "/*FILTRO(R) and x = ::P FILTRO(R)*/ and y = $1" << QStringList{"Q"};
     QTest::newRow("active section") << "/*FILTRO(I)*/ and x = :P /*FILTRO(F)*/"
-                                    << "/*FILTRO(I)*/ and x = $1 /*FILTRO(F)*/"
-                                    << QStringList{"P"};
+                                    << "/*FILTRO(I)*/ and x = $1 /*FILTRO(F)*/" << QStringList{"P"};
     QTest::newRow("string literal") << "select 'it''s :x at 10:30' || :a"
                                     << "select 'it''s :x at 10:30' || $1" << QStringList{"a"};
-    QTest::newRow("escape string") << "select E'\\' :x' || :a" << "select E'\\' :x' || $1"
-                                   << QStringList{"a"};
+    QTest::newRow("escape string") << "select E'\\' :x' || :a"
+                                   << "select E'\\' :x' || $1" << QStringList{"a"};
     QTest::newRow("E ending a word is no escape")
-        << "CASE WHEN a THEN 1 ELSE'x\\' END, :b" << "CASE WHEN a THEN 1 ELSE'x\\' END, $1"
-        << QStringList{"b"};
-    QTest::newRow("quoted identifier") << "select \"col:x\" from t where a = :a"
-                                       << "select \"col:x\" from t where a = $1"
-                                       << QStringList{"a"};
-    QTest::newRow("dollar quoted") << "select $$ :x $$ || $tag$ :y $$ :z $tag$ || :a"
-                                   << "select $$ :x $$ || $tag$ :y $$ :z $tag$ || $1"
-                                   << QStringList{"a"};
-    QTest::newRow("anonymous block")
-        << "DO $$BEGIN x := :y; END$$" << "DO $$BEGIN x := :y; END$$" << QStringList{};
-    QTest::newRow("dollar inside a name") << "select * from v$session where a = :a"
-                                          << "select * from v$session where a = $1"
-                                          << QStringList{"a"};
-    QTest::newRow("array slice") << "select arr[1:2] from t" << "select arr[1:2] from t"
-                                 << QStringList{};
-    QTest::newRow("unterminated string") << "select 'abc :x" << "select 'abc :x"
-                                         << QStringList{};
-    QTest::newRow("lone colon at the end") << "select a :" << "select a :" << QStringList{};
-    QTest::newRow("accented name") << "where a = :situação" << "where a = $1"
-                                   << QStringList{"situação"};
+        << "CASE WHEN a THEN 1 ELSE'x\\' END, :b"
+        << "CASE WHEN a THEN 1 ELSE'x\\' END, $1" << QStringList{"b"};
+    QTest::newRow("quoted identifier")
+        << "select \"col:x\" from t where a = :a"
+        << "select \"col:x\" from t where a = $1" << QStringList{"a"};
+    QTest::newRow("dollar quoted")
+        << "select $$ :x $$ || $tag$ :y $$ :z $tag$ || :a"
+        << "select $$ :x $$ || $tag$ :y $$ :z $tag$ || $1" << QStringList{"a"};
+    QTest::newRow("anonymous block") << "DO $$BEGIN x := :y; END$$"
+                                     << "DO $$BEGIN x := :y; END$$" << QStringList{};
+    QTest::newRow("dollar inside a name")
+        << "select * from v$session where a = :a"
+        << "select * from v$session where a = $1" << QStringList{"a"};
+    QTest::newRow("array slice") << "select arr[1:2] from t"
+                                 << "select arr[1:2] from t" << QStringList{};
+    QTest::newRow("unterminated string") << "select 'abc :x"
+                                         << "select 'abc :x" << QStringList{};
+    QTest::newRow("lone colon at the end") << "select a :"
+                                           << "select a :" << QStringList{};
+    QTest::newRow("accented name") << "where a = :situação"
+                                   << "where a = $1" << QStringList{"situação"};
 }
 
 void tst_ParsedSql::parse() {

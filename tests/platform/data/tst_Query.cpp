@@ -31,6 +31,8 @@ private slots:
     void explicitParameterTypes_data();
     void explicitParameterTypes();
     void parameterErrorsAndRebuild();
+    void blankTextAsNull();
+    void openAfterTextChangedInPlace();
     void dateStyles_data();
     void dateStyles();
     void eventOrder();
@@ -64,7 +66,9 @@ void tst_Query::initTestCase() {
                                   "false, 0, '', 1, 1e20, ''")}));
 }
 
-void tst_Query::cleanupTestCase() { m_db.reset(); }
+void tst_Query::cleanupTestCase() {
+    m_db.reset();
+}
 
 void tst_Query::openItems(Query &q) {
     q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -201,11 +205,13 @@ void tst_Query::parameterValues_data() {
     QTest::newRow("integer against numeric key") << "id = :v" << QVariant(2) << 2;
     QTest::newRow("text against key") << "id = :v" << QVariant("2") << 2;
     QTest::newRow("date") << "born = :v" << QVariant(QDate(2024, 1, 31)) << 1;
-    QTest::newRow("date-time")
-        << "stamp = :v" << QVariant(QDateTime(QDate(1999, 12, 31), QTime(0, 0))) << 3;
+    QTest::newRow("date-time") << "stamp = :v"
+                               << QVariant(QDateTime(QDate(1999, 12, 31), QTime(0, 0))) << 3;
     QTest::newRow("boolean") << "active = :v" << QVariant(false) << 3;
     QTest::newRow("empty text is not null") << "notes = :v" << QVariant("") << 3;
     QTest::newRow("null") << "notes IS NOT DISTINCT FROM CAST(:v AS text)" << QVariant() << 2;
+    QTest::newRow("invalid date is null")
+        << "born IS NOT DISTINCT FROM CAST(:v AS pg_catalog.date)" << QVariant(QDate()) << 2;
     QTest::newRow("bytes") << "data = :v" << QVariant(QByteArray("\x01\x02", 2)) << 1;
     QTest::newRow("accents") << "name = :v" << QVariant("Lápis") << 2;
     QTest::newRow("large double") << "ratio = :v" << QVariant(1e20) << 3;
@@ -292,6 +298,37 @@ void tst_Query::parameterErrorsAndRebuild() {
     QCOMPARE(notRows.state(), Query::State::Inactive);
 }
 
+void tst_Query::blankTextAsNull() {
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("SELECT CAST(:a AS text) IS NULL AS a, CAST(:b AS text) IS NULL AS b, "
+                            "CAST(:c AS text) IS NULL AS c"));
+    q.paramByName("a").setAsString(QString());
+    q.paramByName("b").setAsStringOrNull(QString());
+    q.paramByName("c").setAsStringOrNull(QStringLiteral(" "));
+    q.open();
+    QCOMPARE(q.fieldByName("a").asBoolean(), false); // '' is a value
+    QCOMPARE(q.fieldByName("b").asBoolean(), true);
+    QCOMPARE(q.fieldByName("c").asBoolean(), false);
+    q.close();
+    q.setBindBlankAsNull(true);
+    q.open();
+    QCOMPARE(q.fieldByName("a").asBoolean(), true);
+}
+
+void tst_Query::openAfterTextChangedInPlace() {
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.sql() << QStringLiteral("SELECT id FROM public.items")
+            << QStringLiteral("/* Clausula WHERE */") << QStringLiteral("ORDER BY id");
+    q.open();
+    q.open(); // open already: nothing happens
+    QCOMPARE(q.recordCount(), 3);
+    q.sql()[1] = QStringLiteral("WHERE id > 1");
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+}
+
 void tst_Query::dateStyles_data() {
     QTest::addColumn<QString>("style");
     QTest::newRow("ISO, DMY") << "ISO, DMY";
@@ -348,7 +385,9 @@ void tst_Query::eventOrder() {
         operation();
         return log.join(u' ');
     };
-    QCOMPARE(step([&] { q.createDataSet({{"CODE", FieldType::Integer}, {"NAME", FieldType::String, 20}}); }),
+    QCOMPARE(step([&] {
+                 q.createDataSet({{"CODE", FieldType::Integer}, {"NAME", FieldType::String, 20}});
+             }),
              QString("beforeOpen afterOpen"));
     QCOMPARE(step([&] { q.append(); }),
              QString("beforeInsert beforeScroll onNewRecord afterInsert afterScroll"));
@@ -476,11 +515,11 @@ void tst_Query::locate_data() {
     QTest::addColumn<int>("id");
     const Query::LocateOptions none;
     QTest::newRow("text") << "name" << QVariant("Lápis") << none << 2;
-    QTest::newRow("case-insensitive") << "NAME" << QVariant("lápis")
-                                      << Query::LocateOptions(Query::CaseInsensitive) << 2;
+    QTest::newRow("case-insensitive")
+        << "NAME" << QVariant("lápis") << Query::LocateOptions(Query::CaseInsensitive) << 2;
     QTest::newRow("case matters") << "name" << QVariant("lápis") << none << 0;
-    QTest::newRow("partial") << "name" << QVariant("Bor")
-                             << Query::LocateOptions(Query::PartialKey) << 3;
+    QTest::newRow("partial") << "name" << QVariant("Bor") << Query::LocateOptions(Query::PartialKey)
+                             << 3;
     QTest::newRow("two fields") << "id;name" << QVariant(QVariantList{3, "Borracha"}) << none << 3;
     QTest::newRow("two fields, no match")
         << "id;name" << QVariant(QVariantList{3, "Caneta"}) << none << 0;
@@ -510,7 +549,8 @@ void tst_Query::refreshKeepsPlace() {
     Query q;
     openItems(q);
     q.setRecNo(3);
-    testdb::exec(m_db->admin.get(), QStringLiteral("UPDATE public.items SET qty = 99 WHERE id = 3"));
+    testdb::exec(m_db->admin.get(),
+                 QStringLiteral("UPDATE public.items SET qty = 99 WHERE id = 3"));
     q.refresh();
     QCOMPARE(q.recNo(), 3);
     QCOMPARE(q.fieldByName("qty").asInteger(), 99);

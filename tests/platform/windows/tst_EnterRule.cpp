@@ -116,8 +116,7 @@ void tst_EnterRule::enterMovesOnOrIsSpared() {
     window->grid->setCurrentIndex(window->model.index(0, 3));
     auto *target = window->findChild<QWidget *>(focus);
     target->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return,
-                    Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(QApplication::focusWidget()->objectName(), expectedFocus);
     QCOMPARE(window->grid->currentIndex().column(), expectedColumn);

@@ -139,8 +139,7 @@ void tst_Form::eventsRunInLifeOrder() {
     QVERIFY(QTest::qWaitForWindowActive(form));
     form->close();
     form->free();
-    QCOMPARE(log,
-             (QStringList{"create", "show", "activate", "closequery", "close", "destroy"}));
+    QCOMPARE(log, (QStringList{"create", "show", "activate", "closequery", "close", "destroy"}));
 }
 
 void tst_Form::closeActionFreeDestroysForm() {

@@ -21,7 +21,8 @@ public:
 
         auto *own = new plat::PopupMenu(this, "PopupMenu1");
         own->addItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert), note("Novo1"));
-        own->addItem("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), note("Exclui1"));
+        own->addItem("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                     note("Exclui1"));
         own->addItem("Altera1", "&Altera", QKeySequence(Qt::ALT | Qt::Key_Return), note("Altera1"));
         Sair1 = own->addItem("Sair1", "&Sair", QKeySequence(Qt::Key_Escape), note("Sair1"));
         own->attachTo(this);
@@ -54,14 +55,17 @@ void tst_PopupMenu::nearestMenuTakesTheShortcut_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Ins in the edit: window's item") << "edit" << int(Qt::Key_Insert) << 0 << "Novo1";
-    QTest::newRow("Ins in the grid: grid's item") << "grid" << int(Qt::Key_Insert) << 0 << "Adiciona1";
-    QTest::newRow("Esc in the grid: window's item") << "grid" << int(Qt::Key_Escape) << 0 << "Sair1";
+    QTest::newRow("Ins in the edit: window's item")
+        << "edit" << int(Qt::Key_Insert) << 0 << "Novo1";
+    QTest::newRow("Ins in the grid: grid's item")
+        << "grid" << int(Qt::Key_Insert) << 0 << "Adiciona1";
+    QTest::newRow("Esc in the grid: window's item")
+        << "grid" << int(Qt::Key_Escape) << 0 << "Sair1";
     // The edit claims Ctrl+Del for itself among Qt shortcuts; the menu wins.
-    QTest::newRow("Ctrl+Del in the edit") << "edit" << int(Qt::Key_Delete)
-                                          << int(Qt::ControlModifier) << "Exclui1";
-    QTest::newRow("Alt+Enter of the keypad") << "edit" << int(Qt::Key_Enter)
-                                             << int(Qt::AltModifier) << "Altera1";
+    QTest::newRow("Ctrl+Del in the edit")
+        << "edit" << int(Qt::Key_Delete) << int(Qt::ControlModifier) << "Exclui1";
+    QTest::newRow("Alt+Enter of the keypad")
+        << "edit" << int(Qt::Key_Enter) << int(Qt::AltModifier) << "Altera1";
     QTest::newRow("a letter is typed") << "edit" << int(Qt::Key_A) << 0 << "";
 }
 

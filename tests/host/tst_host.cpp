@@ -1,0 +1,79 @@
+// The stand-in host program, driven as a user would start it.
+#include "TestDb.h"
+
+#include <QProcess>
+#include <QtTest>
+
+class tst_Host : public QObject {
+    Q_OBJECT
+    QString database;
+
+    struct Run {
+        int exitCode;
+        QString output;
+    };
+    Run host(const QStringList &arguments, const QString &password) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("SUPRIMENTOS_PASSWORD", password);
+        env.insert("DORVA_ROLE_PASSWORD", testdb::setting("DORVA_ROLE_PASSWORD"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(HOST_PROGRAM, arguments);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            return {-1, "timed out"};
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAll())};
+    }
+    QString server() const {
+        return "dbname=" + database + " host=" + testdb::setting("PGHOST") + " port=" +
+               testdb::setting("PGPORT");
+    }
+    QString password() const { return testdb::setting("DORVA_DEMO_PASSWORD"); }
+
+private slots:
+    void initTestCase() { database = testdb::createDatabase("host"); }
+    void cleanupTestCase() { testdb::dropDatabase(database); }
+
+    void handsOverAndExits() {
+        const Run run =
+            host({"--server", server(), "--user", "COMPRADOR", "--check"}, password());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY(!run.output.contains(password()));
+    }
+
+    void refusesBadInput_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("rightPassword");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unreachable database")
+            << QStringList{"--server", "dbname=x host=/nonexistent"} << true
+            << "Could not connect to the database";
+        QTest::newRow("wrong password") << QStringList{} << false << "password authentication failed";
+        QTest::newRow("missing library")
+            << QStringList{"--library", "/nonexistent/libcotaplug.so"} << true
+            << "Could not load the plug-in";
+        QTest::newRow("missing export")
+            << QStringList{"--library", "libm.so.6"} << true << "The plug-in has no export DBSync";
+        QTest::newRow("no database") << QStringList{"--server", ""} << true << "no database given";
+    }
+    void refusesBadInput() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, rightPassword);
+        QFETCH(QString, message);
+        QStringList all = {"--server", server(), "--user", "COMPRADOR", "--check"};
+        all += arguments; // a later option wins
+        const QString secret = rightPassword ? password() : QStringLiteral("wrong-secret");
+        const Run run = host(all, secret);
+        QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(message), qPrintable(run.output));
+        QVERIFY(!run.output.contains(secret));
+    }
+};
+
+QTEST_MAIN(tst_Host)
+#include "tst_host.moc"
