@@ -24,8 +24,8 @@ int main(int argc, char **argv) {
     const double ms = timer.nsecsElapsed() / 1e6;
     const QStringList statements = plat::Trace::statements();
     std::printf("hand-over: %lld statements, %lld round trips, %.2f ms\n",
-                static_cast<long long>(statements.size()), static_cast<long long>(statements.size()),
-                ms);
+                static_cast<long long>(statements.size()),
+                static_cast<long long>(statements.size()), ms);
     for (const QString &s : statements)
         std::printf("  %s\n", qPrintable(s));
     return 0;

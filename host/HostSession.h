@@ -6,7 +6,7 @@
 typedef struct pg_conn PGconn;
 
 struct HostOptions {
-    QString server;   // libpq service name or connection string
+    QString server; // libpq service name or connection string
     QString user;
     QString password; // never printed
     QString language = QStringLiteral("1");

@@ -49,13 +49,15 @@ void ExibeFormulario(QWidget *form, bool modal) {
         window->showModal();
     if (F_CotacaoCompra == form)
         F_CotacaoCompra = nullptr;
-    delete window;
+    window->free();
 }
 
 void LibExit() {
     destroyGlobal(DataModule_Library);
 }
 
-void LibUnload() { plat::Application::shutdown(); }
+void LibUnload() {
+    plat::Application::shutdown();
+}
 
 } // namespace cotaplug

@@ -35,7 +35,8 @@ std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql) {
 }
 
 QString UsuarioBanco() {
-    auto q = NovaConsulta({QStringLiteral("select %1 \"USER\" from dual").arg(plat::dialect::user)});
+    auto q =
+        NovaConsulta({QStringLiteral("select %1 \"USER\" from dual").arg(plat::dialect::user)});
     return firstValue(*q).toString();
 }
 
@@ -46,13 +47,15 @@ QVariant EmpresaAtual() {
 }
 
 QDateTime DataHoraServidor() {
-    auto q = NovaConsulta({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
+    auto q =
+        NovaConsulta({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
     q->open();
     return q->fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
 QVariant ValorConfiguracao(const QString &Coluna) {
-    auto q = NovaConsulta({QStringLiteral("SELECT ") + Coluna + QStringLiteral(" FROM DORVA.CONFIG_DORVA")});
+    auto q = NovaConsulta(
+        {QStringLiteral("SELECT ") + Coluna + QStringLiteral(" FROM DORVA.CONFIG_DORVA")});
     return firstValue(*q);
 }
 
@@ -112,7 +115,8 @@ QImage LogotipoEmpresa() {
 }
 
 int EntidadeAtiva(double IdEntidade) {
-    auto q = NovaConsulta({QStringLiteral(" select ativa "), QStringLiteral("   from dorva_ven.entidade "),
+    auto q = NovaConsulta({QStringLiteral(" select ativa "),
+                           QStringLiteral("   from dorva_ven.entidade "),
                            QStringLiteral("  where id_entidade = :id_entidade ")});
     q->paramByName(QStringLiteral("id_entidade")).setAsFloat(IdEntidade);
     const QVariant value = firstValue(*q);
@@ -179,9 +183,15 @@ void InsereClausulaIn(int Chave, const QVariant &Dado) {
     q->execSQL();
 }
 
-void AtivaLogAuditoria() { g_logAuditoria = true; }
-bool LogAuditoriaAtivo() { return g_logAuditoria; }
-void ResetLogAuditoria() { g_logAuditoria = false; }
+void AtivaLogAuditoria() {
+    g_logAuditoria = true;
+}
+bool LogAuditoriaAtivo() {
+    return g_logAuditoria;
+}
+void ResetLogAuditoria() {
+    g_logAuditoria = false;
+}
 
 void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form) {
     const QVariant ativa = ValorConfiguracao(QStringLiteral("ativa_log_auditoria"));
@@ -193,7 +203,8 @@ void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form) {
         return;
     // The server routine inserts the row and swallows its own errors; like
     // the original block, the log then commits the whole connection.
-    auto q = NovaConsulta({QStringLiteral("SELECT dorva.grava_log_auditoria(:form, :action, :log)")});
+    auto q =
+        NovaConsulta({QStringLiteral("SELECT dorva.grava_log_auditoria(:form, :action, :log)")});
     q->paramByName(QStringLiteral("form")).setAsString(Form);
     q->paramByName(QStringLiteral("action")).setAsString(Acao);
     q->paramByName(QStringLiteral("log")).setAsString(Log);
@@ -203,7 +214,9 @@ void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form) {
         db->commit();
 }
 
-bool VerificaPermissao(const QString &, const QString &) { return true; }
+bool VerificaPermissao(const QString &, const QString &) {
+    return true;
+}
 
 Direitos LeDireitos() {
     auto q = NovaConsulta({QStringLiteral(
@@ -229,6 +242,7 @@ void LeParametrosSessao(QString &Texto) {
     }
     Texto = lines.isEmpty() ? QString() : lines.join('\n') + '\n';
     q->close();
-    q->sql() = QStringList{QStringLiteral("delete from dorva.dorva_session where name like '*BDE*%'")};
+    q->sql() =
+        QStringList{QStringLiteral("delete from dorva.dorva_session where name like '*BDE*%'")};
     q->execSQL();
 }

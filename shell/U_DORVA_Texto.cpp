@@ -81,9 +81,11 @@ void HabilitaControles(QWidget *Container, bool Habilita) {
                                !child->inherits("TCurrencyEdit") && edit->inputMask().isEmpty();
         if (plainEdit) {
             edit->setReadOnly(!Habilita);
-        } else if (edit || qobject_cast<QTextEdit *>(child) || qobject_cast<QPlainTextEdit *>(child) ||
-                   qobject_cast<QAbstractButton *>(child) || qobject_cast<QAbstractSpinBox *>(child) ||
-                   qobject_cast<QComboBox *>(child) || qobject_cast<QAbstractItemView *>(child) ||
+        } else if (edit || qobject_cast<QTextEdit *>(child) ||
+                   qobject_cast<QPlainTextEdit *>(child) ||
+                   qobject_cast<QAbstractButton *>(child) ||
+                   qobject_cast<QAbstractSpinBox *>(child) || qobject_cast<QComboBox *>(child) ||
+                   qobject_cast<QAbstractItemView *>(child) ||
                    child->inherits("plat::RadioGroup") || child->inherits("plat::Grid")) {
             child->setEnabled(Habilita);
         }

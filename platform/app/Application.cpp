@@ -17,7 +17,9 @@ namespace {
 Application *g_instance = nullptr;
 }
 
-Application::Application() { setObjectName("Application"); }
+Application::Application() {
+    setObjectName("Application");
+}
 
 Application::~Application() {
     // Newest first, as the original destroyed the components it owned.
@@ -49,7 +51,9 @@ void Application::shutdown() {
     g_instance = nullptr;
 }
 
-void Application::setExceptionHandler(ExceptionHandler handler) { m_handler = std::move(handler); }
+void Application::setExceptionHandler(ExceptionHandler handler) {
+    m_handler = std::move(handler);
+}
 
 void Application::handleException(QObject *sender, std::exception_ptr error) {
     try {
@@ -71,7 +75,8 @@ void Application::handleException(QObject *sender, std::exception_ptr error) {
                     return;
                 } catch (const std::exception &inner) {
                     m_reporting = false;
-                    QMessageBox::critical(QApplication::activeWindow(), QString(), messageOf(inner));
+                    QMessageBox::critical(QApplication::activeWindow(), QString(),
+                                          messageOf(inner));
                     return;
                 } catch (...) {
                     m_reporting = false;
@@ -80,7 +85,8 @@ void Application::handleException(QObject *sender, std::exception_ptr error) {
         }
         QMessageBox::critical(QApplication::activeWindow(), QString(), messageOf(e));
     } catch (...) {
-        QMessageBox::critical(QApplication::activeWindow(), QString(), QStringLiteral("Unknown error"));
+        QMessageBox::critical(QApplication::activeWindow(), QString(),
+                              QStringLiteral("Unknown error"));
     }
 }
 

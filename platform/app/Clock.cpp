@@ -9,9 +9,13 @@ std::function<QDateTime()> &clock() {
 }
 } // namespace
 
-QDateTime localNow() { return clock() ? clock()() : QDateTime::currentDateTime(); }
+QDateTime localNow() {
+    return clock() ? clock()() : QDateTime::currentDateTime();
+}
 
-void setLocalClock(std::function<QDateTime()> replacement) { clock() = std::move(replacement); }
+void setLocalClock(std::function<QDateTime()> replacement) {
+    clock() = std::move(replacement);
+}
 
 double toDayNumber(const QDateTime &value) {
     static const QDate epoch(1899, 12, 30);

@@ -24,7 +24,9 @@ public:
     const char *what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] inline void abort() { throw SilentAbort(); }
+[[noreturn]] inline void abort() {
+    throw SilentAbort();
+}
 
 // The text of any exception, for handlers that only have the exception.
 QString messageOf(const std::exception &e);

@@ -10,8 +10,14 @@ namespace plat {
 // every conversion between dates and text inside the library.
 inline const QString shortDateFormat = QStringLiteral("dd/MM/yyyy");
 
-inline QString dateToStr(const QDate &date) { return date.toString(shortDateFormat); }
-inline QString dateToStr(const QDateTime &value) { return value.date().toString(shortDateFormat); }
-inline QDate strToDate(const QString &text) { return QDate::fromString(text.trimmed(), shortDateFormat); }
+inline QString dateToStr(const QDate &date) {
+    return date.toString(shortDateFormat);
+}
+inline QString dateToStr(const QDateTime &value) {
+    return value.date().toString(shortDateFormat);
+}
+inline QDate strToDate(const QString &text) {
+    return QDate::fromString(text.trimmed(), shortDateFormat);
+}
 
 } // namespace plat

@@ -7,7 +7,9 @@
 
 namespace plat::dialect {
 
-QString nextval(const QString &param) { return QStringLiteral("nextval(:%1)").arg(param); }
+QString nextval(const QString &param) {
+    return QStringLiteral("nextval(:%1)").arg(param);
+}
 
 void enableRole(Database &db, const QString &role, const QString &password) {
     // The role's name is the program's own; refuse anything but a plain name.

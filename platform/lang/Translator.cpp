@@ -19,16 +19,22 @@ void Translator::setDispatcher(LangDispatcher *dispatcher) {
         connect(m_dispatcher, &LangDispatcher::languageChanged, this, &Translator::apply);
 }
 
-int Translator::language() const { return m_dispatcher ? m_dispatcher->activeLanguage() : 1; }
+int Translator::language() const {
+    return m_dispatcher ? m_dispatcher->activeLanguage() : 1;
+}
 
 void Translator::addProperty(const QString &component, const char *property,
                              const QStringList &texts) {
     m_properties.append({component, QByteArray(property), texts});
 }
 
-void Translator::addString(const QString &id, const QStringList &texts) { m_strings.insert(id, texts); }
+void Translator::addString(const QString &id, const QStringList &texts) {
+    m_strings.insert(id, texts);
+}
 
-QString Translator::string(const QString &id) const { return pick(m_strings.value(id)); }
+QString Translator::string(const QString &id) const {
+    return pick(m_strings.value(id));
+}
 
 QString Translator::pick(const QStringList &texts) const {
     const int index = language() - 1;
@@ -39,9 +45,8 @@ QString Translator::pick(const QStringList &texts) const {
 
 void Translator::apply() {
     for (const PropertyTexts &entry : std::as_const(m_properties)) {
-        QObject *target = entry.component.isEmpty()
-                              ? m_form
-                              : m_form->findChild<QObject *>(entry.component);
+        QObject *target =
+            entry.component.isEmpty() ? m_form : m_form->findChild<QObject *>(entry.component);
         if (target)
             target->setProperty(entry.property.constData(), pick(entry.texts));
     }

@@ -30,8 +30,8 @@ class tst_Host : public QObject {
                 QString::fromLocal8Bit(process.readAll())};
     }
     QString server() const {
-        return "dbname=" + database + " host=" + testdb::setting("PGHOST") + " port=" +
-               testdb::setting("PGPORT");
+        return "dbname=" + database + " host=" + testdb::setting("PGHOST") +
+               " port=" + testdb::setting("PGPORT");
     }
     QString password() const { return testdb::setting("DORVA_DEMO_PASSWORD"); }
 
@@ -40,8 +40,7 @@ private slots:
     void cleanupTestCase() { testdb::dropDatabase(database); }
 
     void handsOverAndExits() {
-        const Run run =
-            host({"--server", server(), "--user", "COMPRADOR", "--check"}, password());
+        const Run run = host({"--server", server(), "--user", "COMPRADOR", "--check"}, password());
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY(!run.output.contains(password()));
     }
@@ -53,10 +52,10 @@ private slots:
         QTest::newRow("unreachable database")
             << QStringList{"--server", "dbname=x host=/nonexistent"} << true
             << "Could not connect to the database";
-        QTest::newRow("wrong password") << QStringList{} << false << "password authentication failed";
-        QTest::newRow("missing library")
-            << QStringList{"--library", "/nonexistent/libcotaplug.so"} << true
-            << "Could not load the plug-in";
+        QTest::newRow("wrong password")
+            << QStringList{} << false << "password authentication failed";
+        QTest::newRow("missing library") << QStringList{"--library", "/nonexistent/libcotaplug.so"}
+                                         << true << "Could not load the plug-in";
         QTest::newRow("missing export")
             << QStringList{"--library", "libm.so.6"} << true << "The plug-in has no export DBSync";
         QTest::newRow("no database") << QStringList{"--server", ""} << true << "no database given";

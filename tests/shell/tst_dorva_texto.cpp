@@ -84,7 +84,8 @@ private slots:
 
     void registroAlterado() {
         plat::Query table;
-        table.createDataSet({{"CODIGO", plat::FieldType::Integer}, {"NOME", plat::FieldType::String}});
+        table.createDataSet(
+            {{"CODIGO", plat::FieldType::Integer}, {"NOME", plat::FieldType::String}});
         QVERIFY(!RegistroAlterado(nullptr));
         QVERIFY(!RegistroAlterado(&table)); // browse, no record
 

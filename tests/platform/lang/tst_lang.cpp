@@ -46,7 +46,8 @@ private slots:
         QTest::addColumn<int>("selected");
         QTest::addColumn<QString>("text");
         QTest::newRow("second section")
-            << "[Portuguese]\nsNoData=Sem dados\n[English]\nsNoData=No data\n" << 1 << "No data";
+            << "[Portuguese]\nsNoData=Sem dados\n[English]\nsNoData=No data\n"
+            << 1 << "No data";
         QTest::newRow("single section") << "[Portuguese]\nsNoData=Sem dados\n" << 0 << "Sem dados";
         QTest::newRow("no section") << "sNoData=ignored\n" << -1 << "built-in";
     }

@@ -1,6 +1,7 @@
 #include "ModalAnswerer.h"
 #include "windows/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 

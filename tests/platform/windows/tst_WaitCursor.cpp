@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <optional>
 
 class tst_WaitCursor : public QObject {
     Q_OBJECT

@@ -41,7 +41,9 @@ void LibraryFixture::writeRow(const QString &name, const QString &value, int ord
         throw std::runtime_error(PQerrorMessage(m_host));
 }
 
-void LibraryFixture::sync() { cotaplug::DBSync(m_host); }
+void LibraryFixture::sync() {
+    cotaplug::DBSync(m_host);
+}
 
 PGconn *LibraryFixture::admin() {
     if (!m_admin)

@@ -1,0 +1,140 @@
+#include "DBDateEdit.h"
+
+#include "DataSource.h"
+#include "FieldDataLink.h"
+
+#include "app/Application.h"
+#include "app/Error.h"
+#include "app/Formats.h"
+#include "data/Field.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace plat {
+
+DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDataLink(this)) {
+    setInputMask(QStringLiteral("00/00/0000; "));
+    m_link->showField = [this](Field *f) {
+        if (m_link->isBound())
+            showDate(f && !f->isNull() ? f->asDate() : QDate());
+    };
+    m_link->writeField = [this](Field &f) {
+        const QDate date = typedDate();
+        if (date.isValid())
+            f.setAsDate(date);
+        else
+            f.clear();
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
+}
+
+DBDateEdit::DBDateEdit(DataSource *source, const QString &dataField, QWidget *parent)
+    : DBDateEdit(parent) {
+    setDataField(dataField);
+    setDataSource(source);
+}
+
+DBDateEdit::~DBDateEdit() = default;
+
+DataSource *DBDateEdit::dataSource() const {
+    return m_link->dataSource();
+}
+
+void DBDateEdit::setDataSource(DataSource *source) {
+    m_link->setDataSource(source);
+}
+
+QString DBDateEdit::dataField() const {
+    return m_link->fieldName();
+}
+
+void DBDateEdit::setDataField(const QString &name) {
+    m_link->setFieldName(name);
+}
+
+Field *DBDateEdit::field() const {
+    return m_link->field();
+}
+
+bool DBDateEdit::isEmpty() const {
+    // With a mask, text() leaves the blanks out: only the separators remain.
+    return QString(text()).remove(u'/').trimmed().isEmpty();
+}
+
+QDate DBDateEdit::typedDate() const {
+    if (isEmpty())
+        return {};
+    const QDate date = strToDate(displayText());
+    if (!date.isValid())
+        throw Error(QStringLiteral("'%1' is not a valid date").arg(displayText()));
+    return date;
+}
+
+QDate DBDateEdit::date() const {
+    return isEmpty() ? QDate() : strToDate(displayText());
+}
+
+void DBDateEdit::setDate(const QDate &date) {
+    if (!m_link->isBound()) {
+        showDate(date);
+        return;
+    }
+    if (!m_link->edit())
+        return;
+    showDate(date);
+    m_link->setModified();
+    m_link->updateRecord();
+}
+
+void DBDateEdit::showDate(const QDate &date) {
+    const QString shown = date.isValid() ? dateToStr(date) : QString();
+    if (shown != text() && !(shown.isEmpty() && isEmpty()))
+        setText(shown);
+}
+
+bool DBDateEdit::canEdit() const {
+    return !isReadOnly() && (!m_link->isBound() || m_link->canModify());
+}
+
+void DBDateEdit::userEdited() {
+    if (!m_link->isBound())
+        return;
+    bool editing = false;
+    guarded(this, [&] { editing = m_link->edit(); });
+    if (editing)
+        m_link->setModified();
+    else
+        m_link->reset();
+}
+
+void DBDateEdit::focusInEvent(QFocusEvent *event) {
+    QLineEdit::focusInEvent(event);
+    if (FieldDataLink::isEnterOrExit(event->reason()))
+        fireGuarded(OnEnter, this);
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    if (!FieldDataLink::isEnterOrExit(event->reason()))
+        return;
+    if (m_link->isBound()) {
+        m_link->leave(OnExit);
+        return;
+    }
+    if (!guarded(this, [this] { typedDate(); })) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    fireGuarded(OnExit, this);
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent *event) {
+    if (!canEdit() && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace plat

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "windows/NotifyEvent.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+namespace plat {
+
+class DataSource;
+class Field;
+class FieldDataLink;
+
+// A date edit that may be empty: the masked text "dd/mm/yyyy", showing
+// "  /  /    " when empty. Bound to a field it behaves as DBEdit (an empty
+// edit writes null, a date field's time is dropped); without a data source
+// it keeps its own date. A text that is no date is refused when the focus
+// leaves: the error is reported and the focus stays.
+class DBDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(QWidget *parent = nullptr);
+    DBDateEdit(DataSource *source, const QString &dataField, QWidget *parent = nullptr);
+    ~DBDateEdit() override;
+
+    DataSource *dataSource() const;
+    void setDataSource(DataSource *source);
+    QString dataField() const;
+    void setDataField(const QString &name);
+    Field *field() const;
+    FieldDataLink &dataLink() const { return *m_link; }
+
+    // The date shown; a null QDate when empty or not a valid date.
+    QDate date() const;
+    // Shows date (a null QDate empties it); bound, also writes the field.
+    void setDate(const QDate &date);
+    // No digit typed.
+    bool isEmpty() const;
+    bool canEdit() const;
+
+    NotifyEvent OnEnter;
+    NotifyEvent OnExit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void showDate(const QDate &date);
+    void userEdited();
+    // The date typed; throws plat::Error when the text is no date.
+    QDate typedDate() const;
+
+    FieldDataLink *m_link;
+};
+
+} // namespace plat

@@ -1,0 +1,124 @@
+#include "DBEdit.h"
+
+#include "DataSource.h"
+#include "FieldDataLink.h"
+
+#include "app/Application.h"
+#include "data/Field.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace plat {
+
+DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDataLink(this)) {
+    m_link->showField = [this](Field *f) { showField(f); };
+    m_link->writeField = [this](Field &f) {
+        if (text().isEmpty())
+            f.clear();
+        else
+            f.setAsString(text());
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
+}
+
+DBEdit::DBEdit(DataSource *source, const QString &dataField, QWidget *parent) : DBEdit(parent) {
+    setDataField(dataField);
+    setDataSource(source);
+}
+
+DBEdit::~DBEdit() = default;
+
+DataSource *DBEdit::dataSource() const {
+    return m_link->dataSource();
+}
+
+void DBEdit::setDataSource(DataSource *source) {
+    m_link->setDataSource(source);
+}
+
+QString DBEdit::dataField() const {
+    return m_link->fieldName();
+}
+
+void DBEdit::setDataField(const QString &name) {
+    m_link->setFieldName(name);
+}
+
+Field *DBEdit::field() const {
+    return m_link->field();
+}
+
+bool DBEdit::canEdit() const {
+    return !isReadOnly() && (!m_link->isBound() || m_link->canModify());
+}
+
+void DBEdit::showField(Field *f) {
+    if (!m_link->isBound())
+        return;
+    const QString shown = f ? f->asString() : QString();
+    if (shown != text())
+        setText(shown);
+}
+
+QString DBEdit::cased(const QString &text) const {
+    switch (m_charCase) {
+    case CharCase::Upper:
+        return text.toUpper();
+    case CharCase::Lower:
+        return text.toLower();
+    case CharCase::Normal:
+        break;
+    }
+    return text;
+}
+
+void DBEdit::userEdited() {
+    if (m_charCase != CharCase::Normal && cased(text()) != text()) {
+        const int position = cursorPosition();
+        setText(cased(text()));
+        setCursorPosition(position);
+    }
+    if (!m_link->isBound())
+        return;
+    bool editing = false;
+    guarded(this, [&] { editing = m_link->edit(); });
+    if (editing)
+        m_link->setModified();
+    else
+        m_link->reset();
+}
+
+void DBEdit::focusInEvent(QFocusEvent *event) {
+    QLineEdit::focusInEvent(event);
+    if (FieldDataLink::isEnterOrExit(event->reason()))
+        fireGuarded(OnEnter, this);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    if (!FieldDataLink::isEnterOrExit(event->reason()))
+        return;
+    if (m_link->isBound())
+        m_link->leave(OnExit);
+    else
+        fireGuarded(OnExit, this);
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *event) {
+    if (OnKeyDown) {
+        bool consumed = false;
+        const KeyPressEvent handler = OnKeyDown;
+        guarded(this, [&] { consumed = handler(this, event); });
+        if (consumed)
+            return;
+    }
+    // A character the field cannot take is refused before it shows.
+    if (!canEdit() && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace plat

@@ -1,0 +1,115 @@
+#include "DBMemo.h"
+
+#include "DataSource.h"
+#include "FieldDataLink.h"
+
+#include "app/Application.h"
+#include "data/Field.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTextCursor>
+
+namespace plat {
+
+DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(new FieldDataLink(this)) {
+    m_link->showField = [this](Field *f) {
+        if (m_link->isBound())
+            showText(f ? f->asString() : QString());
+    };
+    m_link->writeField = [this](Field &f) {
+        const QString text = toPlainText();
+        if (text.isEmpty())
+            f.clear();
+        else
+            f.setAsString(text);
+    };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            userEdited();
+    });
+}
+
+DBMemo::DBMemo(DataSource *source, const QString &dataField, QWidget *parent) : DBMemo(parent) {
+    setDataField(dataField);
+    setDataSource(source);
+}
+
+DBMemo::~DBMemo() = default;
+
+DataSource *DBMemo::dataSource() const {
+    return m_link->dataSource();
+}
+
+void DBMemo::setDataSource(DataSource *source) {
+    m_link->setDataSource(source);
+}
+
+QString DBMemo::dataField() const {
+    return m_link->fieldName();
+}
+
+void DBMemo::setDataField(const QString &name) {
+    m_link->setFieldName(name);
+}
+
+Field *DBMemo::field() const {
+    return m_link->field();
+}
+
+bool DBMemo::canEdit() const {
+    return !isReadOnly() && (!m_link->isBound() || m_link->canModify());
+}
+
+void DBMemo::showText(const QString &text) {
+    if (text == toPlainText())
+        return;
+    m_showing = true;
+    setPlainText(text);
+    m_showing = false;
+}
+
+void DBMemo::userEdited() {
+    if (m_maxLength > 0 && toPlainText().size() > m_maxLength) {
+        // Keeps the first maxLength characters, as an edit's limit would.
+        const int position = qMin(textCursor().position(), m_maxLength);
+        showText(toPlainText().left(m_maxLength));
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(position);
+        setTextCursor(cursor);
+    }
+    if (!m_link->isBound())
+        return;
+    bool editing = false;
+    guarded(this, [&] { editing = m_link->edit(); });
+    if (editing)
+        m_link->setModified();
+    else
+        m_link->reset();
+}
+
+void DBMemo::focusInEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusInEvent(event);
+    if (FieldDataLink::isEnterOrExit(event->reason()))
+        fireGuarded(OnEnter, this);
+}
+
+void DBMemo::focusOutEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (!FieldDataLink::isEnterOrExit(event->reason()))
+        return;
+    if (m_link->isBound())
+        m_link->leave(OnExit);
+    else
+        fireGuarded(OnExit, this);
+}
+
+void DBMemo::keyPressEvent(QKeyEvent *event) {
+    if (!canEdit() && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+} // namespace plat

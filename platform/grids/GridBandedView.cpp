@@ -1,0 +1,50 @@
+#include "GridBandedView.h"
+
+#include "BandedHeader.h"
+#include "GridColumn.h"
+
+namespace plat {
+
+GridBandedView::GridBandedView(QWidget *parent, const QString &name)
+    : GridTableView(parent, name), m_header(new BandedHeader(this)) {
+    installHeader(m_header);
+}
+
+int GridBandedView::addBand(const QString &caption) {
+    m_bands.append(GridBand{caption});
+    // The header grows a row for the bands.
+    updateGeometries();
+    m_header->viewport()->update();
+    return bandCount() - 1;
+}
+
+void GridBandedView::setBandCaption(int index, const QString &caption) {
+    if (index < 0 || index >= bandCount())
+        return;
+    m_bands[index].caption = caption;
+    m_header->viewport()->update();
+}
+
+QList<GridColumn *> GridBandedView::bandColumns(int band) const {
+    QList<GridColumn *> result;
+    for (GridColumn *column : columns())
+        if (column->bandIndex() == band)
+            result.append(column);
+    return result;
+}
+
+GridColumn *GridBandedView::createBandColumn(int band, const QString &name,
+                                             const QString &fieldName, const QString &caption) {
+    GridColumn *column = createColumn(name, fieldName, caption);
+    column->setBandIndex(band);
+    // Keep the band's columns together: after the band's last other column.
+    int last = -1;
+    for (int i = 0; i < columnCount() - 1; ++i)
+        if (columnAt(i)->bandIndex() == band)
+            last = i;
+    if (last >= 0 && last + 1 != columnCount() - 1)
+        moveColumn(column, last + 1);
+    return column;
+}
+
+} // namespace plat

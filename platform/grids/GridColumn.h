@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace plat {
+
+// A column of a grid view: which field it shows and how. Its objectName is
+// the column's name ("DTVMaintableSITUACAO_COMPRA", "cxGridFor_3VENCEDOR");
+// a column bound to a field the dataset lacks shows nothing.
+class GridColumn : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Text, CheckBox };
+    enum class Summary { None, Count, Sum };
+    enum class Sort { None, Ascending, Descending };
+
+    explicit GridColumn(const QString &name, QObject *parent = nullptr);
+
+    QString name() const { return objectName(); }
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    QString fieldName() const { return m_fieldName; }
+    void setFieldName(const QString &fieldName);
+    // In pixels.
+    int width() const { return m_width; }
+    void setWidth(int width);
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment headerAlignment() const { return m_headerAlignment; }
+    void setHeaderAlignment(Qt::Alignment alignment);
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible);
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+    // A number or date pattern (see gridformat); empty for the default text.
+    QString displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &format);
+
+    // A check-box column shows the field as ticked when it holds the
+    // checked value and writes the checked or unchecked value on a click.
+    Kind kind() const { return m_kind; }
+    void setCheckBox(const QVariant &checked = QStringLiteral("1"),
+                     const QVariant &unchecked = QStringLiteral("0"));
+    QVariant checkedValue() const { return m_checked; }
+    QVariant uncheckedValue() const { return m_unchecked; }
+    bool isChecked(const QVariant &value) const;
+
+    // The footer under this column: a count of the non-null values or a sum,
+    // written by a number pattern such as "Total: ,0".
+    Summary summary() const { return m_summary; }
+    QString summaryFormat() const { return m_summaryFormat; }
+    void setFooterSummary(Summary summary, const QString &format = {});
+
+    // The band of a banded view the column stands under; -1 for none.
+    int bandIndex() const { return m_band; }
+    void setBandIndex(int band);
+
+    // The sort the column's title shows; the form sorts the data itself.
+    Sort sortOrder() const { return m_sort; }
+    void setSortOrder(Sort sort);
+
+    // Everything but the name and the field.
+    void copyPropertiesFrom(const GridColumn &other);
+
+signals:
+    void changed();
+
+private:
+    void touch();
+
+    QString m_caption;
+    QString m_fieldName;
+    int m_width = 64;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::Alignment m_headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool m_visible = true;
+    bool m_readOnly = false;
+    QString m_displayFormat;
+    Kind m_kind = Kind::Text;
+    QVariant m_checked;
+    QVariant m_unchecked;
+    Summary m_summary = Summary::None;
+    QString m_summaryFormat;
+    int m_band = -1;
+    Sort m_sort = Sort::None;
+};
+
+} // namespace plat

@@ -1,0 +1,228 @@
+#include "GridModel.h"
+
+#include "GridColumn.h"
+#include "GridFormat.h"
+#include "GridTableView.h"
+#include "app/Application.h"
+#include "data/Query.h"
+
+#include <QFont>
+
+namespace plat {
+
+GridModel::GridModel(GridTableView *view) : QAbstractTableModel(view), m_view(view) {}
+
+Query *GridModel::dataSet() const {
+    return m_dataSet;
+}
+
+void GridModel::setDataSet(Query *dataSet) {
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_dataSet = dataSet;
+    reset();
+    if (!dataSet)
+        return;
+    m_connections << connect(dataSet, &Query::dataChanged, this, &GridModel::reset)
+                  << connect(dataSet, &Query::currentChanged, this,
+                             [this] {
+                                 const int row = m_dataSet->currentIndex();
+                                 if (row == m_lastCurrent)
+                                     return;
+                                 m_lastCurrent = row;
+                                 emit currentRowChanged(row);
+                             })
+                  << connect(dataSet, &Query::recordChanged, this,
+                             [this] { rowChanged(m_dataSet->currentIndex()); })
+                  << connect(dataSet, &Query::stateChanged, this,
+                             [this] { rowChanged(m_dataSet->currentIndex()); })
+                  << connect(dataSet, &Query::rowUpdated, this, &GridModel::rowChanged)
+                  << connect(dataSet, &Query::rowAboutToBeInserted, this,
+                             [this](int row) { beginInsertRows({}, row, row); })
+                  << connect(dataSet, &Query::rowInserted, this,
+                             [this] {
+                                 m_rows = m_dataSet->recordCount();
+                                 endInsertRows();
+                                 emit contentChanged();
+                             })
+                  << connect(dataSet, &Query::rowAboutToBeRemoved, this,
+                             [this](int row) { beginRemoveRows({}, row, row); })
+                  << connect(dataSet, &Query::rowRemoved, this, [this] {
+                         m_rows = m_dataSet->recordCount();
+                         endRemoveRows();
+                         emit contentChanged();
+                     });
+}
+
+void GridModel::resetColumns() {
+    reset();
+}
+
+void GridModel::reset() {
+    beginResetModel();
+    m_rows = m_dataSet ? m_dataSet->recordCount() : 0;
+    endResetModel();
+    m_lastCurrent = m_dataSet ? m_dataSet->currentIndex() : -1;
+    emit contentChanged();
+    emit currentRowChanged(m_lastCurrent);
+}
+
+void GridModel::rowChanged(int row) {
+    if (row < 0 || row >= m_rows || columnCount() == 0)
+        return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit contentChanged();
+}
+
+GridColumn *GridModel::columnAt(int column) const {
+    return m_view->columnAt(column);
+}
+
+Field *GridModel::fieldAt(int column) const {
+    const GridColumn *c = columnAt(column);
+    if (!c || !m_dataSet || !m_dataSet->isActive() || c->fieldName().isEmpty())
+        return nullptr;
+    return m_dataSet->findField(c->fieldName());
+}
+
+QVariant GridModel::value(int row, int column) const {
+    const Field *field = fieldAt(column);
+    return field ? m_dataSet->valueAt(row, field->index()) : QVariant();
+}
+
+QVariant GridModel::valueOf(int row, const QString &fieldName) const {
+    if (!m_dataSet || !m_dataSet->isActive())
+        return {};
+    const Field *field = m_dataSet->findField(fieldName);
+    return field ? m_dataSet->valueAt(row, field->index()) : QVariant();
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_view->columns().size());
+}
+
+CellStyle GridModel::styleOf(const QModelIndex &index) const {
+    CellStyle style;
+    if (!m_view->OnCellStyle)
+        return style;
+    // Drawing goes on whatever the callback does; a failing callback
+    // leaves the cell in the grid's own style instead of a box per repaint.
+    try {
+        m_view->OnCellStyle(GridCell{m_view, index.row(), columnAt(index.column())}, style);
+    } catch (...) {
+        style = CellStyle();
+    }
+    return style;
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const {
+    const GridColumn *column = columnAt(index.column());
+    if (!index.isValid() || !column || index.row() >= m_rows)
+        return {};
+    const bool check = column->kind() == GridColumn::Kind::CheckBox;
+    switch (role) {
+    case Qt::DisplayRole:
+        return check ? QVariant()
+                     : gridformat::formatValue(column->displayFormat(),
+                                               value(index.row(), index.column()));
+    case Qt::EditRole:
+        return value(index.row(), index.column());
+    case Qt::CheckStateRole:
+        if (!check)
+            return {};
+        return column->isChecked(value(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column->alignment());
+    case Qt::BackgroundRole: {
+        const QColor color = styleOf(index).background;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor color = styleOf(index).textColor;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!styleOf(index).bold)
+            return {};
+        QFont font = m_view->font();
+        font.setBold(true);
+        return font;
+    }
+    default:
+        return {};
+    }
+}
+
+bool GridModel::writeField(int row, int column, const QVariant &value) {
+    Field *field = fieldAt(column);
+    if (!field)
+        return false;
+    // Qt must not see an exception: a refused move or a bad value goes to
+    // the error window and leaves the cell as it was.
+    return guarded(m_view, [&] {
+        if (m_dataSet->currentIndex() != row)
+            m_dataSet->setRecNo(row + 1);
+        if (m_dataSet->currentIndex() != row)
+            return;
+        m_dataSet->edit();
+        field->setValue(value);
+    });
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!index.isValid() || !(flags(index) & Qt::ItemIsEnabled))
+        return false;
+    const GridColumn *column = columnAt(index.column());
+    if (!column)
+        return false;
+    if (role == Qt::CheckStateRole && column->kind() == GridColumn::Kind::CheckBox) {
+        if (!(flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        const bool tick = value.toInt() == Qt::Checked;
+        return writeField(index.row(), index.column(),
+                          tick ? column->checkedValue() : column->uncheckedValue());
+    }
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    return writeField(index.row(), index.column(), value);
+}
+
+bool GridModel::toggle(const QModelIndex &index) {
+    const bool ticked = data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
+    return setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    const GridColumn *column = columnAt(section);
+    if (!column)
+        return {};
+    if (role == Qt::DisplayRole)
+        return column->caption();
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(column->headerAlignment());
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const GridColumn *column = columnAt(index.column());
+    if (!index.isValid() || !column)
+        return flags;
+    const Field *field = fieldAt(index.column());
+    const bool writable = field && !m_view->isReadOnly() && !column->isReadOnly() &&
+                          !field->isReadOnly() && !m_dataSet->isReadOnly();
+    if (!writable)
+        return flags;
+    if (column->kind() == GridColumn::Kind::CheckBox)
+        return flags | Qt::ItemIsUserCheckable;
+    return flags | Qt::ItemIsEditable;
+}
+
+} // namespace plat

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "GridCell.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+namespace plat {
+
+class Field;
+class GridColumn;
+class GridTableView;
+class Query;
+
+// The item model behind a grid view: one model column per view column (in
+// the view's order), one row per record of the dataset. Cells are texts by
+// the columns' formats, check states for check-box columns, and the colours
+// and fonts of the view's cell-style callback. The dataset's current row
+// is announced; editing writes into the record through the dataset.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(GridTableView *view);
+
+    Query *dataSet() const;
+    void setDataSet(Query *dataSet);
+    // The view's columns were added, removed or reordered.
+    void resetColumns();
+
+    GridColumn *columnAt(int column) const;
+    // The field behind a model column; null when absent or closed.
+    Field *fieldAt(int column) const;
+    QVariant value(int row, int column) const;
+    QVariant valueOf(int row, const QString &fieldName) const;
+
+    // Ticks or unticks a check-box cell, writing the field.
+    bool toggle(const QModelIndex &index);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    void currentRowChanged(int row);
+    // Rows or values changed: footers are out of date.
+    void contentChanged();
+
+private:
+    void reset();
+    void rowChanged(int row);
+    CellStyle styleOf(const QModelIndex &index) const;
+    bool writeField(int row, int column, const QVariant &value);
+
+    GridTableView *m_view;
+    QPointer<Query> m_dataSet;
+    QList<QMetaObject::Connection> m_connections;
+    int m_rows = 0;
+    int m_lastCurrent = -1;
+};
+
+} // namespace plat

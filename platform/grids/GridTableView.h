@@ -1,0 +1,121 @@
+#pragma once
+
+#include "GridCell.h"
+#include "windows/GridNavigation.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTableView>
+
+namespace plat {
+
+class GridColumn;
+class GridFooter;
+class GridModel;
+class Query;
+
+// A table view over a dataset with columns bound to fields by name. Its
+// objectName is the view's name ("DTVMaintable"). The current row follows
+// the dataset's cursor and moves it; footers sum or count a column; a
+// callback colours cells by their record; a title click is signalled to
+// the form with its column.
+//
+// Enter: as a grid view (the default) it moves to the next visible column
+// and from the last one to the first column of the next row; as a plain
+// data grid the window's Enter rule moves the column on, wrapping within
+// the row.
+class GridTableView : public QTableView, public GridNavigation {
+    Q_OBJECT
+public:
+    explicit GridTableView(QWidget *parent = nullptr, const QString &name = {});
+    ~GridTableView() override;
+
+    Query *dataSet() const;
+    void setDataSet(Query *dataSet);
+
+    // Columns, in the order shown. A view owns its columns.
+    GridColumn *createColumn(const QString &name, const QString &fieldName = {},
+                             const QString &caption = {});
+    // A new column with the template's properties (the template may be of
+    // another view; a hidden template gives a hidden clone), its own name
+    // and field; added after its band's columns, or at the end.
+    GridColumn *cloneColumn(const GridColumn &templateColumn, const QString &name,
+                            const QString &fieldName);
+    void deleteColumn(GridColumn *column);
+    void moveColumn(GridColumn *column, int toIndex);
+    const QList<GridColumn *> &columns() const { return m_columns; }
+    int columnCount() const { return int(m_columns.size()); }
+    GridColumn *columnAt(int index) const { return m_columns.value(index); }
+    int indexOf(const GridColumn *column) const;
+    // Case-insensitive; null when none.
+    GridColumn *columnByName(const QString &name) const;
+    GridColumn *columnByField(const QString &fieldName) const;
+
+    GridColumn *focusedColumn() const;
+    void setFocusedColumn(GridColumn *column);
+    // The dataset's current row (0-based); -1 when none.
+    int focusedRow() const;
+    QVariant valueAt(int row, const QString &fieldName) const;
+
+    // No editing in the grid at all (check boxes included).
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+
+    // Colours and fonts by the record; runs for every cell drawn.
+    CellStyleEvent OnCellStyle;
+
+    // A title click marks the column sorted (ascending first, then
+    // alternating; the others unsorted) before titleClicked is emitted.
+    bool titleClickSorts() const { return m_titleClickSorts; }
+    void setTitleClickSorts(bool on) { m_titleClickSorts = on; }
+
+    // Grid views take Enter for themselves and move to the next cell;
+    // a plain grid leaves Enter to the window's rule.
+    Kind gridKind() const override { return m_kind; }
+    void setGridKind(Kind kind) { m_kind = kind; }
+    void moveToNextColumn() override;
+    // Moves to the next visible column, or to the first of the next row.
+    void moveToNextCell();
+
+    // The footer line: shown by the plat::Grid holding the view when a
+    // column has a summary.
+    GridFooter *footer() const;
+    bool hasSummaries() const;
+    QVariant footerValue(const GridColumn *column) const;
+    QString footerText(const GridColumn *column) const;
+
+    GridModel *gridModel() const { return m_model; }
+
+    // Repaints every cell (after a change the style callback depends on).
+    void refreshCells();
+
+signals:
+    void titleClicked(plat::GridColumn *column);
+    void columnsChanged();
+    void footerChanged();
+
+protected:
+    // Puts a header in place, connected as the view's title row.
+    void installHeader(QHeaderView *header);
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    GridColumn *addColumn(GridColumn *column, int position = -1);
+    void applyColumn(GridColumn *column);
+    void applyAllColumns();
+    void followDataSet(int row);
+    void onTitleClicked(int section);
+    void onSectionResized(int section, int newSize);
+    int firstVisibleColumn() const;
+
+    GridModel *m_model;
+    QPointer<GridFooter> m_footer;
+    QList<GridColumn *> m_columns;
+    bool m_readOnly = false;
+    bool m_titleClickSorts = true;
+    bool m_syncing = false;
+    Kind m_kind = Kind::Site;
+};
+
+} // namespace plat

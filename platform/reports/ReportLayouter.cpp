@@ -1,0 +1,408 @@
+#include "ReportLayouter.h"
+
+#include "DisplayFormat.h"
+#include "Report.h"
+#include "ReportSubDetail.h"
+#include "TextMeasurer.h"
+#include "app/Formats.h"
+#include "data/Query.h"
+
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+constexpr double epsilon = 0.001;
+
+bool isNumeric(FieldType type) {
+    return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
+           type == FieldType::Numeric;
+}
+
+bool isDateOrTime(FieldType type) {
+    return type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Time;
+}
+
+QString numberText(double value, const QString &format) {
+    return format.isEmpty() ? QString::number(value, 'f', QLocale::FloatingPointShortest)
+                            : DisplayFormat::formatNumber(value, format);
+}
+
+// Holds back the dataset's signals while the layout walks its rows and
+// puts it back on its row afterwards.
+class RowWalk {
+public:
+    explicit RowWalk(Query *dataSet) : m_dataSet(dataSet) {
+        if (m_dataSet && m_dataSet->isActive()) {
+            m_recNo = m_dataSet->recNo();
+            m_dataSet->disableControls();
+        }
+    }
+    ~RowWalk() {
+        if (m_recNo < 0 || !m_dataSet)
+            return;
+        try {
+            if (m_recNo > 0 && m_recNo <= m_dataSet->recordCount())
+                m_dataSet->setRecNo(m_recNo);
+        } catch (...) {
+            // The position is a courtesy; the layout's own error matters.
+        }
+        m_dataSet->enableControls();
+    }
+
+private:
+    Query *m_dataSet;
+    int m_recNo = -1;
+};
+
+} // namespace
+
+ReportLayouter::ReportLayouter(Report &report) : m_report(report) {}
+
+ReportDocument ReportLayouter::run() {
+    m_doc = ReportDocument();
+    m_doc.title = m_report.title;
+    m_doc.setup = m_report.page;
+    m_body = m_report.page.bodyRect();
+    m_printTime = m_report.printTime.isValid() ? m_report.printTime : QDateTime::currentDateTime();
+
+    Query *dataSet = m_report.dataSet;
+    const bool empty = dataSet && (!dataSet->isActive() || dataSet->isEmpty());
+    if (empty && !m_report.printIfEmpty)
+        return m_doc;
+
+    RowWalk walk(empty ? nullptr : dataSet);
+    m_aggregates.clear();
+    if (!empty && dataSet)
+        dataSet->first();
+    startPage();
+    if (!empty && dataSet)
+        printRows(*dataSet);
+    printBand(m_report.summary, dataSet);
+    finishPage(true);
+    resolvePageNumbers();
+    ReportDocument done = std::move(m_doc);
+    m_doc = ReportDocument();
+    return done;
+}
+
+void ReportLayouter::printRows(Query &dataSet) {
+    const auto &groups = m_report.groups();
+    QList<int> keyFields;
+    for (const auto &group : groups)
+        keyFields << dataSet.fieldByName(group->fieldName).index();
+    const int rows = dataSet.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        dataSet.setRecNo(row + 1);
+        // The outermost group whose key differs from the previous row.
+        int changed = row == 0 ? 0 : int(groups.size());
+        for (int g = 0; row > 0 && g < int(groups.size()); ++g)
+            if (dataSet.valueAt(row, keyFields[g]) != dataSet.valueAt(row - 1, keyFields[g])) {
+                changed = g;
+                break;
+            }
+        for (int g = changed; g < int(groups.size()); ++g)
+            printBand(groups[g]->header, &dataSet);
+        accumulate(dataSet);
+        printBand(m_report.detail, &dataSet);
+        // Footers of the groups that end with this row, innermost first.
+        int ending = row + 1 == rows ? 0 : int(groups.size());
+        for (int g = 0; row + 1 < rows && g < int(groups.size()); ++g)
+            if (dataSet.valueAt(row + 1, keyFields[g]) != dataSet.valueAt(row, keyFields[g])) {
+                ending = g;
+                break;
+            }
+        for (int g = int(groups.size()) - 1; g >= ending; --g)
+            printBand(groups[g]->footer, &dataSet);
+    }
+}
+
+void ReportLayouter::startPage() {
+    m_doc.pages.emplace_back();
+    m_y = m_body.top();
+    const ReportBand &footer = m_report.pageFooter;
+    m_bottom = m_body.bottom() - (footer.isUsed() && footer.visible ? footer.height : 0);
+    Query *dataSet = m_report.dataSet;
+    ReportBand &header = m_report.pageHeader;
+    if (header.isUsed() && (m_doc.pageCount() > 1 || header.printOnFirstPage))
+        printBand(header, dataSet);
+    m_contentTop = m_y;
+    m_pageHasRows = false;
+    if (m_doc.pageCount() == 1)
+        printBand(m_report.titleBand, dataSet);
+    printBand(m_report.columnHeader, dataSet);
+    m_contentTop = m_y;
+    m_pageHasRows = false;
+}
+
+void ReportLayouter::finishPage(bool last) {
+    ReportBand &footer = m_report.pageFooter;
+    if (!footer.isUsed() || (last && !footer.printOnLastPage))
+        return;
+    if (footer.beforePrint)
+        footer.beforePrint(footer);
+    if (!footer.visible)
+        return;
+    const PlacedBand placed = render(footer, m_report.dataSet);
+    put(placed, m_body.bottom() - placed.height);
+    if (footer.afterPrint)
+        footer.afterPrint(footer);
+}
+
+void ReportLayouter::newPage() {
+    finishPage(false);
+    startPage();
+}
+
+void ReportLayouter::printBand(ReportBand &band, Query *dataSet) {
+    if (!band.isUsed())
+        return;
+    if (band.beforePrint)
+        band.beforePrint(band);
+    if (!band.visible)
+        return;
+    const BandKind kind = band.kind();
+    const bool fixed = kind == BandKind::PageHeader || kind == BandKind::ColumnHeader;
+    if (band.newPageBefore && m_pageHasRows)
+        newPage();
+    PlacedBand placed = render(band, dataSet);
+    if (fixed) {
+        put(placed, m_y);
+        m_y += placed.height;
+    } else {
+        place(std::move(placed));
+        m_pageHasRows = m_pageHasRows || kind != BandKind::Title;
+    }
+    resetAggregates(band);
+    if (band.afterPrint)
+        band.afterPrint(band);
+    printSubDetails(band);
+}
+
+void ReportLayouter::printSubDetails(ReportBand &band) {
+    for (const auto &sub : band.subDetails()) {
+        Query *dataSet = sub->dataSet;
+        const bool empty = !dataSet || !dataSet->isActive() || dataSet->isEmpty();
+        if (empty && !sub->printIfEmpty)
+            continue;
+        printBand(sub->header, dataSet);
+        if (!empty) {
+            RowWalk walk(dataSet);
+            for (dataSet->first(); !dataSet->eof(); dataSet->next())
+                printBand(sub->detail, dataSet);
+        }
+        printBand(sub->footer, dataSet);
+    }
+}
+
+ReportLayouter::PlacedBand ReportLayouter::render(ReportBand &band, Query *dataSet) {
+    PlacedBand placed;
+    placed.height = band.height;
+    if (band.fill.isValid()) {
+        ReportPrimitive fill;
+        fill.kind = ReportPrimitive::Kind::Rect;
+        fill.fill = band.fill;
+        fill.band = band.kind();
+        placed.items << fill; // sized below, once the height is known
+    }
+    QHash<const ReportElement *, double> growth;
+    for (const auto &owned : band.elements()) {
+        ReportElement &e = *owned;
+        if (e.beforePrint)
+            e.beforePrint(e);
+        if (!e.visible)
+            continue;
+        QRectF box = e.geometry;
+        if (e.shiftRelativeTo)
+            box.translate(0, growth.value(e.shiftRelativeTo));
+        ReportPrimitive item;
+        item.band = band.kind();
+        item.source = &e;
+        item.color = e.color;
+        item.fill = e.fill;
+        item.penWidth = e.penWidth;
+        switch (e.kind()) {
+        case ReportElement::Kind::Line:
+            item.kind = ReportPrimitive::Kind::Line;
+            break;
+        case ReportElement::Kind::Rect:
+            item.kind = ReportPrimitive::Kind::Rect;
+            break;
+        case ReportElement::Kind::Image:
+            if (e.image.isNull())
+                continue;
+            item.kind = ReportPrimitive::Kind::Image;
+            item.image = e.image;
+            item.keepAspect = e.keepAspect;
+            break;
+        default: {
+            item.kind = ReportPrimitive::Kind::Text;
+            item.font = e.font;
+            item.alignment = e.alignment;
+            item.text = elementText(e, dataSet, item.value);
+            item.lineHeight = TextMeasurer::lineHeight(e.font);
+            if (e.grows()) {
+                const QStringList lines = TextMeasurer::wrap(item.text, e.font, box.width());
+                item.text = lines.join(u'\n');
+                const double needed = lines.size() * item.lineHeight;
+                if (needed > box.height()) {
+                    growth[&e] = needed - box.height();
+                    box.setHeight(needed);
+                }
+            }
+            break;
+        }
+        }
+        item.rect = box;
+        placed.height = std::max(placed.height, std::max(box.top(), box.bottom()));
+        placed.items << item;
+    }
+    if (band.fill.isValid())
+        placed.items.front().rect = QRectF(0, 0, m_body.width(), placed.height);
+    return placed;
+}
+
+QString ReportLayouter::elementText(const ReportElement &e, Query *dataSet, QVariant &value) const {
+    if (e.kind() == ReportElement::Kind::SystemValue || e.kind() == ReportElement::Kind::Label)
+        return e.text;
+    if (e.aggregate != ReportElement::Aggregate::None) {
+        const double total = m_aggregates.value(&e);
+        value = total;
+        return numberText(total, e.displayFormat);
+    }
+    if (e.fieldName.isEmpty())
+        return e.text;
+    Query *source = e.dataSet ? e.dataSet : dataSet;
+    if (!source || !source->isActive() || source->isEmpty())
+        return QString();
+    Field &field = source->fieldByName(e.fieldName);
+    if (field.isNull())
+        return QString();
+    if (isNumeric(field.dataType())) {
+        value = field.asFloat();
+        return e.displayFormat.isEmpty()
+                   ? field.asString()
+                   : DisplayFormat::formatNumber(field.asFloat(), e.displayFormat);
+    }
+    if (isDateOrTime(field.dataType()) && !e.displayFormat.isEmpty())
+        return DisplayFormat::formatDateTime(field.asDateTime(), e.displayFormat);
+    return field.asString();
+}
+
+void ReportLayouter::accumulate(Query &dataSet) {
+    auto add = [&](const ReportBand &band) {
+        for (const auto &e : band.elements()) {
+            if (e->aggregate == ReportElement::Aggregate::Count) {
+                m_aggregates[e.get()] += 1;
+            } else if (e->aggregate == ReportElement::Aggregate::Sum) {
+                Query *source = e->dataSet ? e->dataSet : &dataSet;
+                m_aggregates[e.get()] += source->fieldByName(e->fieldName).asFloat();
+            }
+        }
+    };
+    for (const auto &group : m_report.groups())
+        add(group->footer);
+    add(m_report.summary);
+}
+
+void ReportLayouter::resetAggregates(const ReportBand &band) {
+    for (const auto &e : band.elements())
+        m_aggregates.remove(e.get());
+}
+
+void ReportLayouter::place(PlacedBand band) {
+    if (m_y + band.height > m_bottom + epsilon && m_y > m_contentTop + epsilon)
+        newPage();
+    // Taller than what is left of a fresh page: split it between lines.
+    while (m_y + band.height > m_bottom + epsilon) {
+        auto [now, rest] = split(band, std::max(m_bottom - m_y, 1.0));
+        put(now, m_y);
+        newPage();
+        band = std::move(rest);
+    }
+    put(band, m_y);
+    m_y += band.height;
+}
+
+void ReportLayouter::put(const PlacedBand &band, double top) {
+    QList<ReportPrimitive> &items = m_doc.pages.back().items;
+    for (ReportPrimitive item : band.items) {
+        item.rect.translate(m_body.left(), top);
+        items << item;
+    }
+}
+
+std::pair<ReportLayouter::PlacedBand, ReportLayouter::PlacedBand>
+ReportLayouter::split(const PlacedBand &band, double cut) const {
+    PlacedBand now;
+    PlacedBand rest;
+    now.height = cut;
+    rest.height = band.height - cut;
+    for (const ReportPrimitive &item : band.items) {
+        const double top = std::min(item.rect.top(), item.rect.bottom());
+        const double bottom = std::max(item.rect.top(), item.rect.bottom());
+        if (bottom <= cut + epsilon) {
+            now.items << item;
+        } else if (top >= cut - epsilon) {
+            ReportPrimitive moved = item;
+            moved.rect.translate(0, -cut);
+            rest.items << moved;
+        } else if (item.kind == ReportPrimitive::Kind::Text && item.lineHeight > 0) {
+            const QStringList lines = item.text.split(u'\n');
+            int fit = int(std::floor((cut - top + epsilon) / item.lineHeight));
+            if (fit <= 0 && top <= epsilon)
+                fit = 1; // a line taller than the page still makes progress
+            fit = std::min(fit, int(lines.size()));
+            ReportPrimitive first = item;
+            ReportPrimitive second = item;
+            first.text = lines.mid(0, fit).join(u'\n');
+            first.rect.setHeight(fit * item.lineHeight);
+            second.text = lines.mid(fit).join(u'\n');
+            second.rect = QRectF(item.rect.left(), std::max(0.0, top + fit * item.lineHeight - cut),
+                                 item.rect.width(), (lines.size() - fit) * item.lineHeight);
+            if (fit > 0)
+                now.items << first;
+            if (fit < lines.size())
+                rest.items << second;
+            rest.height = std::max(rest.height, second.rect.bottom());
+        } else if (item.kind == ReportPrimitive::Kind::Rect) {
+            ReportPrimitive first = item;
+            ReportPrimitive second = item;
+            first.rect.setBottom(cut);
+            second.rect = QRectF(item.rect.left(), 0, item.rect.width(), bottom - cut);
+            now.items << first;
+            rest.items << second;
+        } else {
+            now.items << item;
+        }
+    }
+    return {now, rest};
+}
+
+void ReportLayouter::resolvePageNumbers() {
+    const int count = m_doc.pageCount();
+    const QDateTime &when = m_printTime;
+    for (int p = 0; p < count; ++p) {
+        for (ReportPrimitive &item : m_doc.pages[p].items) {
+            const ReportElement *e = item.source;
+            if (!e || e->kind() != ReportElement::Kind::SystemValue)
+                continue;
+            if (e->expression) {
+                item.text = e->expression(p + 1, count);
+                continue;
+            }
+            QString text = e->text;
+            text.replace(QStringLiteral("{pages}"), QString::number(count));
+            text.replace(QStringLiteral("{page}"), QString::number(p + 1));
+            text.replace(QStringLiteral("{datetime}"),
+                         dateToStr(when) + u' ' + when.time().toString(QStringLiteral("hh:mm:ss")));
+            text.replace(QStringLiteral("{date}"), dateToStr(when));
+            text.replace(QStringLiteral("{time}"),
+                         when.time().toString(QStringLiteral("hh:mm:ss")));
+            item.text = text;
+        }
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,71 @@
+#include "ReportPagePainter.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace plat {
+
+void ReportPagePainter::paint(QPainter &painter, const ReportPage &page, double zoom) {
+    QPaintDevice *device = painter.device();
+    const double pxPerMmX = device->logicalDpiX() / 25.4 * zoom;
+    const double pxPerMmY = device->logicalDpiY() / 25.4 * zoom;
+    auto toDevice = [&](const QRectF &mm) {
+        return QRectF(mm.left() * pxPerMmX, mm.top() * pxPerMmY, mm.width() * pxPerMmX,
+                      mm.height() * pxPerMmY);
+    };
+    auto pen = [&](const QColor &color, double widthMm) {
+        QPen p(color);
+        p.setWidthF(std::max(widthMm * pxPerMmY, 1.0));
+        return p;
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const ReportPrimitive &item : page.items) {
+        const QRectF box = toDevice(item.rect);
+        switch (item.kind) {
+        case ReportPrimitive::Kind::Text: {
+            if (item.fill.isValid())
+                painter.fillRect(box, item.fill);
+            if (item.penWidth > 0) {
+                painter.setPen(pen(item.color, item.penWidth));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(box);
+            }
+            if (item.text.isEmpty())
+                break;
+            QFont font = item.font;
+            if (font.pointSizeF() > 0)
+                font.setPointSizeF(font.pointSizeF() * zoom);
+            painter.setFont(font);
+            painter.setPen(item.color);
+            painter.drawText(box, int(item.alignment) | Qt::TextDontClip, item.text);
+            break;
+        }
+        case ReportPrimitive::Kind::Line:
+            painter.setPen(pen(item.color, item.penWidth));
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            break;
+        case ReportPrimitive::Kind::Rect:
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            if (item.penWidth > 0)
+                painter.setPen(pen(item.color, item.penWidth));
+            else
+                painter.setPen(Qt::NoPen);
+            painter.drawRect(box);
+            break;
+        case ReportPrimitive::Kind::Image: {
+            QRectF target = box;
+            if (item.keepAspect) {
+                const QSizeF fitted =
+                    QSizeF(item.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+                target.setSize(fitted);
+            }
+            painter.drawImage(target, item.image);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+} // namespace plat

@@ -1,0 +1,46 @@
+#include "ReportPrinter.h"
+
+#include "PageLayout.h"
+#include "ReportPagePainter.h"
+#include "app/Error.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace plat {
+
+bool ReportPrinter::print(const ReportDocument &document, QPrinter &printer) {
+    if (document.isEmpty())
+        return false;
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(document.setup));
+    if (!document.title.isEmpty())
+        printer.setDocName(document.title);
+    int from = 1;
+    int to = document.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(printer.fromPage(), 1);
+        to = std::min(printer.toPage() > 0 ? printer.toPage() : to, to);
+    }
+    if (from > to)
+        return false;
+    // Devices that cannot make copies themselves get the pages repeated.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("Não foi possível abrir a impressora \"%1\".")
+                        .arg(printer.printerName()));
+    bool firstPage = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int page = from; page <= to; ++page) {
+            if (!firstPage)
+                printer.newPage();
+            firstPage = false;
+            ReportPagePainter::paint(painter, document.pages[page - 1]);
+        }
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace plat

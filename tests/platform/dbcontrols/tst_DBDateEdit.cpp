@@ -1,0 +1,139 @@
+#include "ControlsFixture.h"
+#include "ModalAnswerer.h"
+
+#include "data/Field.h"
+#include "dbcontrols/DBDateEdit.h"
+
+#include <QtTest>
+
+using plat::DBDateEdit;
+using plat::Query;
+
+// The date edit that may be empty: its display, typed dates, empty as
+// null both ways, refused texts, and the unbound edit of a period.
+class tst_DBDateEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void showsDateOrEmptyMask();
+    void typedDateReachesField_data();
+    void typedDateReachesField();
+    void refusedDateKeepsFocus();
+    void unboundKeepsItsOwnDate();
+
+private:
+    std::unique_ptr<DataTestDb> m_db;
+    std::unique_ptr<Query> m_items;
+    std::unique_ptr<plat::DataSource> m_source;
+    std::unique_ptr<ControlWindow> m_window;
+};
+
+void tst_DBDateEdit::initTestCase() {
+    m_db = std::make_unique<DataTestDb>(QStringLiteral("dbdate"), controlTables());
+}
+
+void tst_DBDateEdit::cleanupTestCase() {
+    m_db.reset();
+}
+
+void tst_DBDateEdit::init() {
+    m_items = std::make_unique<Query>();
+    openSql(*m_items, QStringLiteral("SELECT * FROM public.items ORDER BY id"));
+    m_source = std::make_unique<plat::DataSource>(m_items.get());
+    m_window = std::make_unique<ControlWindow>();
+}
+
+void tst_DBDateEdit::cleanup() {
+    m_window.reset();
+    m_source.reset();
+    m_items.reset();
+}
+
+void tst_DBDateEdit::showsDateOrEmptyMask() {
+    auto *edit = m_window->add(new DBDateEdit(m_source.get(), QStringLiteral("born")));
+    QCOMPARE(edit->displayText(), QStringLiteral("31/01/2024"));
+    QCOMPARE(edit->date(), QDate(2024, 1, 31));
+    m_items->next();
+    QCOMPARE(edit->displayText(), QStringLiteral("  /  /    "));
+    QVERIFY(edit->isEmpty());
+    QVERIFY(!edit->date().isValid());
+    m_items->next();
+    QCOMPARE(edit->displayText(), QStringLiteral("31/12/1999"));
+}
+
+void tst_DBDateEdit::typedDateReachesField_data() {
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("written");
+    QTest::newRow("over a date") << 1 << "15032025" << QDate(2025, 3, 15);
+    QTest::newRow("into an empty one") << 2 << "01022024" << QDate(2024, 2, 1);
+    QTest::newRow("emptied is null") << 1 << "" << QDate();
+}
+
+void tst_DBDateEdit::typedDateReachesField() {
+    QFETCH(int, recNo);
+    QFETCH(QString, typed);
+    QFETCH(QDate, written);
+    auto *edit = m_window->add(new DBDateEdit(m_source.get(), QStringLiteral("born")));
+    QList<QDate> exits;
+    edit->OnExit = [&](QObject *) {
+        exits << m_items->fieldByName(QStringLiteral("born")).asDate();
+    };
+    m_items->setRecNo(recNo);
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    edit->home(false);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(m_items->state(), Query::State::Edit);
+    m_window->leave();
+    const plat::Field &born = m_items->fieldByName(QStringLiteral("born"));
+    QCOMPARE(born.isNull(), !written.isValid());
+    QCOMPARE(born.asDate(), written);
+    QCOMPARE(edit->date(), written);
+    QCOMPARE(exits, QList<QDate>{written});
+}
+
+void tst_DBDateEdit::refusedDateKeepsFocus() {
+    auto *edit = m_window->add(new DBDateEdit(m_source.get(), QStringLiteral("born")));
+    int exits = 0;
+    edit->OnExit = [&](QObject *) { ++exits; };
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    edit->home(false);
+    QTest::keyClicks(edit, QStringLiteral("3102"));
+    {
+        ModalAnswerer answer(ModalAnswerer::pressKey(Qt::Key_Return));
+        m_window->leave();
+        QVERIFY(answer.waitDone());
+        QVERIFY2(answer.text().contains(QStringLiteral("31/02/2024")), qPrintable(answer.text()));
+    }
+    QCOMPARE(m_window->focusWidget(), edit);
+    QCOMPARE(exits, 0);
+    QCOMPARE(m_items->fieldByName(QStringLiteral("born")).asDate(), QDate(2024, 1, 31));
+}
+
+void tst_DBDateEdit::unboundKeepsItsOwnDate() {
+    auto *edit = m_window->add(new DBDateEdit);
+    QVERIFY(edit->isEmpty());
+    edit->setDate(QDate(2024, 5, 6));
+    QCOMPARE(edit->displayText(), QStringLiteral("06/05/2024"));
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    edit->home(false);
+    QTest::keyClicks(edit, QStringLiteral("07"));
+    m_window->leave();
+    QCOMPARE(edit->date(), QDate(2024, 5, 7));
+    edit->setDate(QDate());
+    QVERIFY(edit->isEmpty());
+    QCOMPARE(edit->displayText(), QStringLiteral("  /  /    "));
+}
+
+QTEST_MAIN(tst_DBDateEdit)
+#include "tst_DBDateEdit.moc"

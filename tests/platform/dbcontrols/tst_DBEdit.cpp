@@ -1,0 +1,245 @@
+#include "ControlsFixture.h"
+#include "ModalAnswerer.h"
+
+#include "data/Field.h"
+#include "dbcontrols/DBEdit.h"
+
+#include <QtTest>
+
+using plat::DBEdit;
+using plat::Query;
+
+// The data-aware edit over a real table: showing and following the
+// current record, typing into edit state, writing on exit, null texts,
+// refused texts and read-only states.
+class tst_DBEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void followsCurrentRecord_data();
+    void followsCurrentRecord();
+    void typedTextReachesFieldOnExit_data();
+    void typedTextReachesFieldOnExit();
+    void refusedTextKeepsFocus();
+    void typingRefusedWhenFieldCannotBeWritten_data();
+    void typingRefusedWhenFieldCannotBeWritten();
+    void typingIntoEmptyDataSetInserts();
+    void updateRecordWritesPendingText();
+
+private:
+    std::unique_ptr<DataTestDb> m_db;
+    std::unique_ptr<Query> m_items;
+    std::unique_ptr<plat::DataSource> m_source;
+    std::unique_ptr<ControlWindow> m_window;
+};
+
+void tst_DBEdit::initTestCase() {
+    m_db = std::make_unique<DataTestDb>(QStringLiteral("dbedit"), controlTables());
+}
+
+void tst_DBEdit::cleanupTestCase() {
+    m_db.reset();
+}
+
+void tst_DBEdit::init() {
+    m_items = std::make_unique<Query>();
+    openSql(*m_items, QStringLiteral("SELECT * FROM public.items ORDER BY id"));
+    m_source = std::make_unique<plat::DataSource>(m_items.get());
+    m_source->setObjectName(QStringLiteral("DS_MainTable"));
+    m_window = std::make_unique<ControlWindow>();
+}
+
+void tst_DBEdit::cleanup() {
+    m_window.reset();
+    m_source.reset();
+    m_items.reset();
+}
+
+void tst_DBEdit::followsCurrentRecord_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("text") << "NAME" << QStringList{"Caneta", "Lápis", "Borracha"};
+    QTest::newRow("number, null") << "price" << QStringList{"12.5", "", "3"};
+    QTest::newRow("date") << "born" << QStringList{"31/01/2024", "", "31/12/1999"};
+}
+
+void tst_DBEdit::followsCurrentRecord() {
+    QFETCH(QString, field);
+    QFETCH(QStringList, shown);
+    auto *edit = m_window->add(new DBEdit(m_source.get(), field));
+    for (int row = 0; row < shown.size(); ++row) {
+        m_items->setRecNo(row + 1);
+        QCOMPARE(edit->text(), shown[row]);
+    }
+    m_items->first();
+    QCOMPARE(edit->text(), shown[0]);
+    m_items->close();
+    QCOMPARE(edit->text(), QString());
+    QVERIFY(!edit->canEdit());
+    m_items->open();
+    QCOMPARE(edit->text(), shown[0]);
+    QVERIFY(edit->canEdit());
+}
+
+void tst_DBEdit::typedTextReachesFieldOnExit_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("charCase");
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<QString>("shownAfter");
+    const int normal = int(DBEdit::CharCase::Normal);
+    QTest::newRow("text") << "name"
+                          << "Regua" << normal << QVariant("Regua") << "Regua";
+    QTest::newRow("upper case") << "name"
+                                << "regua" << int(DBEdit::CharCase::Upper) << QVariant("REGUA")
+                                << "REGUA";
+    QTest::newRow("number with comma") << "price"
+                                       << "7,25" << normal << QVariant(7.25) << "7.25";
+    QTest::newRow("empty number is null") << "price"
+                                          << "" << normal << QVariant() << "";
+    QTest::newRow("empty text is null") << "name"
+                                        << "" << normal << QVariant() << "";
+}
+
+void tst_DBEdit::typedTextReachesFieldOnExit() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, charCase);
+    QFETCH(QVariant, written);
+    QFETCH(QString, shownAfter);
+    auto *edit = m_window->add(new DBEdit(m_source.get(), field));
+    edit->setCharCase(DBEdit::CharCase(charCase));
+    QStringList exits;
+    edit->OnExit = [&](QObject *sender) {
+        QCOMPARE(sender, edit);
+        exits << m_items->fieldByName(field).asString();
+    };
+    QVERIFY(m_window->showActive());
+    const QVariant before = m_items->fieldByName(field).value();
+
+    ControlWindow::enter(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(m_items->state(), Query::State::Edit);
+    QCOMPARE(m_items->fieldByName(field).value(), before);
+    QVERIFY(exits.isEmpty());
+
+    m_window->leave();
+    const plat::Field &f = m_items->fieldByName(field);
+    QCOMPARE(f.isNull(), !written.isValid());
+    if (written.isValid())
+        QCOMPARE(f.asString(), written.toString());
+    QCOMPARE(edit->text(), shownAfter);
+    QCOMPARE(exits, QStringList{shownAfter});
+}
+
+void tst_DBEdit::refusedTextKeepsFocus() {
+    auto *edit = m_window->add(new DBEdit(m_source.get(), QStringLiteral("price")));
+    int exits = 0;
+    edit->OnExit = [&](QObject *) { ++exits; };
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("doze"));
+    {
+        ModalAnswerer answer(ModalAnswerer::pressKey(Qt::Key_Return));
+        m_window->leave();
+        QVERIFY(answer.waitDone());
+        QVERIFY2(answer.text().contains(QStringLiteral("doze")), qPrintable(answer.text()));
+    }
+    QCOMPARE(m_window->focusWidget(), edit);
+    QVERIFY(m_window->showActive());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->text(), QStringLiteral("doze"));
+    QCOMPARE(m_items->fieldByName(QStringLiteral("price")).asFloat(), 12.5);
+    QCOMPARE(exits, 0);
+
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    m_window->leave();
+    QCOMPARE(m_items->fieldByName(QStringLiteral("price")).asFloat(), 12.0);
+    QCOMPARE(exits, 1);
+}
+
+void tst_DBEdit::typingRefusedWhenFieldCannotBeWritten_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only dataset") << "dataset";
+    QTest::newRow("read-only field") << "field";
+    QTest::newRow("no automatic edit") << "autoEdit";
+    QTest::newRow("read-only edit") << "edit";
+    QTest::newRow("disabled source") << "source";
+}
+
+void tst_DBEdit::typingRefusedWhenFieldCannotBeWritten() {
+    QFETCH(QString, cause);
+    auto *edit = m_window->add(new DBEdit(m_source.get(), QStringLiteral("name")));
+    if (cause == "dataset")
+        m_items->setReadOnly(true);
+    else if (cause == "field")
+        m_items->fieldByName(QStringLiteral("name")).setReadOnly(true);
+    else if (cause == "autoEdit")
+        m_source->setAutoEdit(false);
+    else if (cause == "edit")
+        edit->setReadOnly(true);
+    else
+        m_source->setEnabled(false);
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    QTest::keyClicks(edit, QStringLiteral("xyz"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    m_window->leave();
+    QCOMPARE(edit->text(), cause == "source" ? QString() : QStringLiteral("Caneta"));
+    QVERIFY(!edit->canEdit());
+    QCOMPARE(m_items->state(), Query::State::Browse);
+    QCOMPARE(m_items->fieldByName(QStringLiteral("name")).asString(), QStringLiteral("Caneta"));
+}
+
+void tst_DBEdit::typingIntoEmptyDataSetInserts() {
+    Query memory;
+    memory.createDataSet({{QStringLiteral("CODE"), plat::FieldType::Integer},
+                          {QStringLiteral("TITLE"), plat::FieldType::String, 20}});
+    memory.open();
+    plat::DataSource source(&memory);
+    auto *code = m_window->add(new DBEdit(&source, QStringLiteral("code")));
+    auto *title = m_window->add(new DBEdit(&source, QStringLiteral("title")));
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(title);
+    QTest::keyClicks(title, QStringLiteral("novo"));
+    QCOMPARE(memory.state(), Query::State::Insert);
+    QCOMPARE(title->text(), QStringLiteral("novo"));
+    ControlWindow::enter(code);
+    QTest::keyClicks(code, QStringLiteral("42"));
+    m_window->leave();
+    memory.post();
+    QCOMPARE(memory.recordCount(), 1);
+    QCOMPARE(memory.fieldByName(QStringLiteral("code")).asInteger(), 42);
+    QCOMPARE(memory.fieldByName(QStringLiteral("title")).asString(), QStringLiteral("novo"));
+}
+
+void tst_DBEdit::updateRecordWritesPendingText() {
+    auto *edit = m_window->add(new DBEdit(m_source.get(), QStringLiteral("name")));
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Estojo"));
+    m_source->updateRecord();
+    QCOMPARE(QApplication::focusWidget(), edit);
+    m_items->post();
+    QCOMPARE(m_items->fieldByName(QStringLiteral("name")).asString(), QStringLiteral("Estojo"));
+    // Another record drops what was typed and not written.
+    QTest::keyClicks(edit, QStringLiteral("!!"));
+    m_items->cancel();
+    m_items->next();
+    QCOMPARE(edit->text(), QStringLiteral("Lápis"));
+    m_items->prior();
+    QCOMPARE(edit->text(), QStringLiteral("Estojo"));
+}
+
+QTEST_MAIN(tst_DBEdit)
+#include "tst_DBEdit.moc"

@@ -1,0 +1,122 @@
+#include "ControlsFixture.h"
+
+#include "data/Field.h"
+#include "dbcontrols/DBMemo.h"
+
+#include <QtTest>
+
+using plat::DBMemo;
+using plat::Query;
+
+// The data-aware memo: following the record, writing on exit with its
+// length limit, empty as null, and a read-only dataset.
+class tst_DBMemo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void followsCurrentRecord();
+    void typedTextReachesFieldOnExit_data();
+    void typedTextReachesFieldOnExit();
+    void readOnlyDataSetRefusesTyping();
+
+private:
+    std::unique_ptr<DataTestDb> m_db;
+    std::unique_ptr<Query> m_items;
+    std::unique_ptr<plat::DataSource> m_source;
+    std::unique_ptr<ControlWindow> m_window;
+};
+
+void tst_DBMemo::initTestCase() {
+    m_db = std::make_unique<DataTestDb>(QStringLiteral("dbmemo"), controlTables());
+}
+
+void tst_DBMemo::cleanupTestCase() {
+    m_db.reset();
+}
+
+void tst_DBMemo::init() {
+    m_items = std::make_unique<Query>();
+    openSql(*m_items, QStringLiteral("SELECT * FROM public.items ORDER BY id"));
+    m_source = std::make_unique<plat::DataSource>(m_items.get());
+    m_window = std::make_unique<ControlWindow>();
+}
+
+void tst_DBMemo::cleanup() {
+    m_window.reset();
+    m_source.reset();
+    m_items.reset();
+}
+
+void tst_DBMemo::followsCurrentRecord() {
+    auto *memo = m_window->add(new DBMemo(m_source.get(), QStringLiteral("NOTES")));
+    const QStringList shown{"azul", "", "macia"};
+    for (int row = 0; row < shown.size(); ++row) {
+        m_items->setRecNo(row + 1);
+        QCOMPARE(memo->toPlainText(), shown[row]);
+    }
+    m_items->close();
+    QCOMPARE(memo->toPlainText(), QString());
+    QVERIFY(!memo->canEdit());
+}
+
+void tst_DBMemo::typedTextReachesFieldOnExit_data() {
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("two lines") << 0 << "linha 1\nlinha 2"
+                               << "linha 1\nlinha 2";
+    QTest::newRow("cut at the limit") << 5 << "abcdefgh"
+                                      << "abcde";
+    QTest::newRow("empty is null") << 0 << ""
+                                   << "";
+}
+
+void tst_DBMemo::typedTextReachesFieldOnExit() {
+    QFETCH(int, maxLength);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    auto *memo = m_window->add(new DBMemo(m_source.get(), QStringLiteral("notes")));
+    memo->setMaxLength(maxLength);
+    QStringList exits;
+    memo->OnExit = [&](QObject *) {
+        exits << m_items->fieldByName(QStringLiteral("notes")).asString();
+    };
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(memo);
+    memo->selectAll();
+    QTest::keyClick(memo, Qt::Key_Delete);
+    const QStringList lines = typed.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, lines[i]);
+    }
+    QCOMPARE(m_items->state(), Query::State::Edit);
+    QCOMPARE(m_items->fieldByName(QStringLiteral("notes")).asString(), QStringLiteral("azul"));
+    m_window->leave();
+    const plat::Field &notes = m_items->fieldByName(QStringLiteral("notes"));
+    QCOMPARE(notes.asString(), written);
+    QCOMPARE(notes.isNull(), written.isEmpty());
+    QCOMPARE(exits, QStringList{written});
+}
+
+void tst_DBMemo::readOnlyDataSetRefusesTyping() {
+    m_items->setReadOnly(true);
+    auto *memo = m_window->add(new DBMemo(m_source.get(), QStringLiteral("notes")));
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(memo);
+    QTest::keyClicks(memo, QStringLiteral("xyz"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    m_window->leave();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("azul"));
+    QCOMPARE(m_items->state(), Query::State::Browse);
+}
+
+QTEST_MAIN(tst_DBMemo)
+#include "tst_DBMemo.moc"

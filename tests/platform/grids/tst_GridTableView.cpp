@@ -1,0 +1,414 @@
+#include "../data/DataTestDb.h"
+
+#include "app/Application.h"
+#include "grids/BandedHeader.h"
+#include "grids/Grid.h"
+#include "grids/GridBandedView.h"
+#include "grids/GridColumn.h"
+#include "grids/GridFooter.h"
+#include "grids/GridModel.h"
+#include "grids/GridTableView.h"
+#include "windows/EnterRule.h"
+#include "windows/Form.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using plat::GridColumn;
+using plat::GridTableView;
+using plat::Query;
+
+Q_DECLARE_METATYPE(GridColumn::Summary)
+
+namespace {
+
+// A window holding a grid over the test table, with the Enter rule of the
+// fifth-generation windows (a grid view keeps Enter for itself).
+class GridWindow : public plat::Form {
+public:
+    explicit GridWindow(QWidget *parent) : plat::Form(parent) {
+        auto *layout = new QVBoxLayout(this);
+        grid = new plat::Grid(this, QStringLiteral("cxGrid3"));
+        layout->addWidget(grid);
+        view = grid->createTableView(QStringLiteral("DTVMaintable"));
+        setKeyPreview(true);
+        OnKeyPress = [this](QObject *, QKeyEvent *key) {
+            using plat::EnterSpare;
+            return plat::applyEnterRule(*this, key, EnterSpare::Grid | EnterSpare::GridSite);
+        };
+        resize(700, 300);
+    }
+    plat::Grid *grid;
+    GridTableView *view;
+};
+
+} // namespace
+
+// Grid views over a real dataset: columns and formats, the current row,
+// footers, check boxes, cell styles, title clicks, Enter and banded clones.
+class tst_GridTableView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void cellsFollowColumns_data();
+    void cellsFollowColumns();
+    void currentRowFollowsBothWays();
+    void footers_data();
+    void footers();
+    void checkBoxClickWrites_data();
+    void checkBoxClickWrites();
+    void readOnlyGridKeepsValues();
+    void cellStyleByRecord();
+    void titleClickSignalsColumn();
+    void enterMovesToNextCell_data();
+    void enterMovesToNextCell();
+    void bandedViewClonesColumns();
+
+private:
+    QModelIndex cell(int row, const QString &columnName) const;
+    std::unique_ptr<DataTestDb> m_db;
+    plat::FormPtr<GridWindow> m_window;
+    std::unique_ptr<Query> m_query;
+};
+
+void tst_GridTableView::initTestCase() {
+    m_db = std::make_unique<DataTestDb>(
+        QStringLiteral("grid"),
+        testTable(QStringLiteral("processo"),
+                  QStringLiteral("id numeric(10) PRIMARY KEY, descricao varchar(40), "
+                                 "valor numeric(12,2), abertura timestamp(0), "
+                                 "redespacho varchar(1), urgente numeric(1), cor varchar(10)"),
+                  {QStringLiteral("1, 'Papel', 1234.5, '2026-01-31', '1', 1, 'vermelho'"),
+                   QStringLiteral("2, 'Toner', NULL, '2026-02-01 10:30', '0', 0, 'verde'"),
+                   QStringLiteral("3, 'Caneta', 0.25, NULL, '1', 0, 'amarelo'")}));
+}
+
+void tst_GridTableView::cleanupTestCase() {
+    m_db.reset();
+}
+
+void tst_GridTableView::init() {
+    m_query = std::make_unique<Query>();
+    m_query->setObjectName(QStringLiteral("Q_Maintable"));
+    m_query->setDatabaseName(QStringLiteral("Data_Base"));
+    m_query->setSql(QStringLiteral("SELECT * FROM public.processo ORDER BY id"));
+    m_window = plat::makeForm<GridWindow>(nullptr);
+    GridTableView *view = m_window->view;
+    view->createColumn("DTVMaintableID", "ID", "Processo");
+    view->createColumn("DTVMaintableDESCRICAO", "DESCRICAO", "Descrição")->setWidth(120);
+    GridColumn *valor = view->createColumn("DTVMaintableVALOR", "VALOR", "Valor");
+    valor->setDisplayFormat("#,##0.00");
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    view->createColumn("DTVMaintableABERTURA", "ABERTURA", "Abertura");
+    view->createColumn("DTVMaintableREDESPACHO", "REDESPACHO", "Redespacho")->setCheckBox();
+    view->createColumn("DTVMaintableURGENTE", "URGENTE", "Urgente")->setCheckBox(1, 0);
+    view->createColumn("DTVMaintableAUSENTE", "NAO_EXISTE", "Ausente");
+    view->createColumn("DTVMaintableCOR", "COR")->setVisible(false);
+    view->setDataSet(m_query.get());
+    m_query->open();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_GridTableView::cleanup() {
+    m_window.reset();
+    m_query.reset();
+}
+
+QModelIndex tst_GridTableView::cell(int row, const QString &columnName) const {
+    GridTableView *view = m_window->view;
+    return view->model()->index(row, view->indexOf(view->columnByName(columnName)));
+}
+
+void tst_GridTableView::cellsFollowColumns_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("number by format") << 0 << "DTVMaintableVALOR"
+                                      << "1.234,50";
+    QTest::newRow("small number by format") << 2 << "DTVMaintableVALOR"
+                                            << "0,25";
+    QTest::newRow("null number") << 1 << "DTVMaintableVALOR"
+                                 << "";
+    QTest::newRow("date at midnight") << 0 << "DTVMaintableABERTURA"
+                                      << "31/01/2026";
+    QTest::newRow("date with time") << 1 << "DTVMaintableABERTURA"
+                                    << "01/02/2026 10:30:00";
+    QTest::newRow("text") << 1 << "DTVMaintableDESCRICAO"
+                          << "Toner";
+    QTest::newRow("missing field") << 0 << "DTVMaintableAUSENTE"
+                                   << "";
+    QTest::newRow("check box shows no text") << 0 << "DTVMaintableREDESPACHO"
+                                             << "";
+}
+
+void tst_GridTableView::cellsFollowColumns() {
+    QFETCH(int, row);
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    GridTableView *view = m_window->view;
+    QCOMPARE(view->model()->rowCount(), 3);
+    QCOMPARE(cell(row, column).data().toString(), text);
+    GridColumn *c = view->columnByName(column.toLower()); // names match without case
+    QVERIFY(c);
+    QCOMPARE(view->model()->headerData(view->indexOf(c), Qt::Horizontal).toString(), c->caption());
+    QCOMPARE(cell(row, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), c->alignment());
+
+    // Widths and visibility reach the header, and survive a reopen.
+    m_query->close();
+    m_query->open();
+    QCOMPARE(view->horizontalHeader()->sectionSize(1), 120);
+    QVERIFY(view->isColumnHidden(view->indexOf(view->columnByName("DTVMaintableCOR"))));
+    view->horizontalHeader()->resizeSection(0, 90);
+    QCOMPARE(view->columnAt(0)->width(), 90);
+}
+
+void tst_GridTableView::currentRowFollowsBothWays() {
+    GridTableView *view = m_window->view;
+    m_query->setRecNo(3);
+    QCOMPARE(view->currentIndex().row(), 2);
+    QCOMPARE(view->focusedRow(), 2);
+    view->setCurrentIndex(cell(0, "DTVMaintableDESCRICAO"));
+    QCOMPARE(m_query->recNo(), 1);
+    QCOMPARE(view->focusedColumn()->name(), QString("DTVMaintableDESCRICAO"));
+
+    // A dataset that refuses to scroll keeps the grid on its row.
+    m_query->beforeScroll = [](Query &) { throw plat::Error("fixo"); };
+    plat::Application::instance().setExceptionHandler([](QObject *, const std::exception &) {});
+    view->setCurrentIndex(cell(2, "DTVMaintableDESCRICAO"));
+    QTRY_COMPARE(view->currentIndex().row(), 0);
+    QCOMPARE(m_query->recNo(), 1);
+    plat::Application::instance().setExceptionHandler({});
+    m_query->beforeScroll = nullptr;
+}
+
+void tst_GridTableView::footers_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<GridColumn::Summary>("summary");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("count with blank") << "ID" << GridColumn::Summary::Count << "Total: ,0"
+                                      << "Total: 3"
+                                      << "Total: 4";
+    QTest::newRow("count") << "ID" << GridColumn::Summary::Count << "Total:,0"
+                           << "Total:3"
+                           << "Total:4";
+    QTest::newRow("count skips nulls") << "VALOR" << GridColumn::Summary::Count << "0"
+                                       << "2"
+                                       << "3";
+    QTest::newRow("sum") << "VALOR" << GridColumn::Summary::Sum << "#,##0.00"
+                         << "1.234,75"
+                         << "2.234,75";
+    QTest::newRow("missing field") << "NAO_EXISTE" << GridColumn::Summary::Sum << "0"
+                                   << ""
+                                   << "";
+}
+
+void tst_GridTableView::footers() {
+    QFETCH(QString, field);
+    QFETCH(GridColumn::Summary, summary);
+    QFETCH(QString, format);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    GridTableView *view = m_window->view;
+    QVERIFY(!view->footer()->isVisible());
+    GridColumn *column = view->createColumn("Total", field);
+    column->setFooterSummary(summary, format);
+    QVERIFY(view->footer()->isVisible());
+    QCOMPARE(view->footerText(column), before);
+
+    QSignalSpy changed(view, &GridTableView::footerChanged);
+    m_query->append();
+    m_query->fieldByName("ID").setValue(4);
+    m_query->fieldByName("VALOR").setValue(1000);
+    m_query->post();
+    QVERIFY(changed.count() > 0);
+    QCOMPARE(view->footerText(column), after);
+    m_query->cancelUpdates();
+}
+
+void tst_GridTableView::checkBoxClickWrites_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("unticked");
+    QTest::addColumn<QVariant>("ticked");
+    QTest::newRow("text '1'/'0'") << "DTVMaintableREDESPACHO" << QVariant("0") << QVariant("1");
+    QTest::newRow("number 1/0") << "DTVMaintableURGENTE" << QVariant(0) << QVariant(1);
+}
+
+void tst_GridTableView::checkBoxClickWrites() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, unticked);
+    QFETCH(QVariant, ticked);
+    GridTableView *view = m_window->view;
+    const QModelIndex first = cell(0, column);
+    QCOMPARE(first.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(cell(1, column).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    const QString field = view->columnByName(column)->fieldName();
+
+    // A click anywhere in the cell toggles; the first click on another row
+    // moves there and toggles that row.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(first).topLeft() + QPoint(3, 3));
+    QCOMPARE(m_query->recNo(), 1);
+    QCOMPARE(m_query->state(), Query::State::Edit);
+    QCOMPARE(m_query->fieldByName(field).value(), unticked);
+    QCOMPARE(first.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(cell(1, column)).center());
+    QCOMPARE(m_query->recNo(), 2);
+    QCOMPARE(m_query->fieldByName(field).value(), ticked);
+    m_query->post();
+    m_query->first();
+    QCOMPARE(m_query->fieldByName(field).value(), unticked); // the first change was posted
+}
+
+void tst_GridTableView::readOnlyGridKeepsValues() {
+    GridTableView *view = m_window->view;
+    view->setReadOnly(true);
+    const QModelIndex check = cell(0, "DTVMaintableREDESPACHO");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(check).center());
+    QCOMPARE(m_query->state(), Query::State::Browse);
+    QCOMPARE(m_query->fieldByName("REDESPACHO").asString(), QString("1"));
+    QVERIFY(!(cell(0, "DTVMaintableDESCRICAO").flags() & Qt::ItemIsEditable));
+    view->setReadOnly(false);
+    view->columnByName("DTVMaintableDESCRICAO")->setReadOnly(true);
+    QVERIFY(!(cell(0, "DTVMaintableDESCRICAO").flags() & Qt::ItemIsEditable));
+    QVERIFY(cell(0, "DTVMaintableVALOR").flags() & Qt::ItemIsEditable);
+}
+
+void tst_GridTableView::cellStyleByRecord() {
+    GridTableView *view = m_window->view;
+    // The "Cotações" rule: the colour of one column by another field.
+    view->OnCellStyle = [](const plat::GridCell &cell, plat::CellStyle &style) {
+        if (cell.column->name() != QLatin1String("DTVMaintableDESCRICAO"))
+            return;
+        const QString cor = cell.valueOfColumn("DTVMaintableCOR").toString();
+        style.textColor = cor == "vermelho" ? QColor(Qt::red)
+                          : cor == "verde"  ? QColor(Qt::green)
+                                            : QColor(Qt::yellow);
+        style.bold = cell.valueOf("ID").toInt() == 1;
+        if (cell.row == 2)
+            throw plat::Error("a failing callback only loses its style");
+    };
+    auto colour = [&](int row, const char *column) {
+        return cell(row, column).data(Qt::ForegroundRole).value<QColor>();
+    };
+    QCOMPARE(colour(0, "DTVMaintableDESCRICAO"), QColor(Qt::red));
+    QCOMPARE(colour(1, "DTVMaintableDESCRICAO"), QColor(Qt::green));
+    QVERIFY(!colour(2, "DTVMaintableDESCRICAO").isValid());
+    QVERIFY(!colour(0, "DTVMaintableVALOR").isValid());
+    QVERIFY(cell(0, "DTVMaintableDESCRICAO").data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!cell(1, "DTVMaintableDESCRICAO").data(Qt::FontRole).isValid());
+    view->grab(); // painting runs the callback too
+}
+
+void tst_GridTableView::titleClickSignalsColumn() {
+    GridTableView *view = m_window->view;
+    QSignalSpy clicked(view, &GridTableView::titleClicked);
+    QHeaderView *header = view->horizontalHeader();
+    auto clickTitle = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, 5));
+    };
+    GridColumn *descricao = view->columnAt(1);
+    clickTitle(1);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).value<GridColumn *>(), descricao);
+    QCOMPARE(descricao->sortOrder(), GridColumn::Sort::Ascending);
+    QCOMPARE(view->focusedColumn(), descricao);
+    clickTitle(1);
+    QCOMPARE(descricao->sortOrder(), GridColumn::Sort::Descending);
+    clickTitle(2);
+    QCOMPARE(clicked.count(), 3);
+    QCOMPARE(descricao->sortOrder(), GridColumn::Sort::None);
+    QCOMPARE(view->columnAt(2)->sortOrder(), GridColumn::Sort::Ascending);
+}
+
+void tst_GridTableView::enterMovesToNextCell_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("toRow");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("next column") << 0 << "DTVMaintableID" << 0 << "DTVMaintableDESCRICAO";
+    QTest::newRow("last visible column wraps to the next row")
+        << 0 << "DTVMaintableAUSENTE" << 1 << "DTVMaintableID";
+    QTest::newRow("last row stays") << 2 << "DTVMaintableAUSENTE" << 2 << "DTVMaintableAUSENTE";
+}
+
+void tst_GridTableView::enterMovesToNextCell() {
+    QFETCH(int, row);
+    QFETCH(QString, from);
+    QFETCH(int, toRow);
+    QFETCH(QString, to);
+    GridTableView *view = m_window->view;
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    view->setFocus();
+    view->setCurrentIndex(cell(row, from));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->focusedColumn()->name(), to);
+    QCOMPARE(view->currentIndex().row(), toRow);
+    QCOMPARE(m_query->recNo(), toRow + 1);
+    QCOMPARE(QApplication::focusWidget(), view);
+
+    // As a plain data grid the window's rule wraps within the row.
+    view->setGridKind(plat::GridNavigation::Kind::Plain);
+    view->setCurrentIndex(cell(0, "DTVMaintableAUSENTE"));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->currentIndex().row(), 0);
+    QCOMPARE(view->focusedColumn()->name(), QString("DTVMaintableID"));
+}
+
+void tst_GridTableView::bandedViewClonesColumns() {
+    plat::Grid grid(nullptr, QStringLiteral("cxGrid_1"));
+    plat::GridBandedView *view = grid.createBandedView(QStringLiteral("cxGridFor_1"));
+    const int material = view->addBand("Material");
+    const int fornecedor = view->addBand("Fornecedor");
+    view->createBandColumn(material, "cxGridForDESCRICAO", "DESCRICAO", "Descrição");
+    GridColumn *tmpl = view->createBandColumn(fornecedor, "cxGridForVALOR", "VALOR", "Unitário");
+    tmpl->setWidth(77);
+    tmpl->setDisplayFormat(",0.00");
+    tmpl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tmpl->setVisible(false);
+    view->createColumn("cxGridForCOR", "COR");
+    view->setDataSet(m_query.get());
+    grid.resize(600, 200);
+    grid.show();
+
+    // Clones are named by the caller, copy the template and join its band.
+    GridColumn *clone1 = view->cloneColumn(*tmpl, "cxGridFor_1VALOR_UNITARIO_1", "VALOR");
+    GridColumn *clone2 = view->cloneColumn(*tmpl, "cxGridFor_1VALOR_UNITARIO_2", "ID");
+    clone1->setVisible(true);
+    clone2->setVisible(true);
+    QCOMPARE(view->columnByName("cxgridfor_1valor_unitario_2"), clone2);
+    QCOMPARE(clone1->caption(), QString("Unitário"));
+    QCOMPARE(clone1->width(), 77);
+    QCOMPARE(clone1->displayFormat(), QString(",0.00"));
+    QCOMPARE(clone1->bandIndex(), fornecedor);
+    QCOMPARE(view->bandColumns(fornecedor), (QList<GridColumn *>{tmpl, clone1, clone2}));
+    QCOMPARE(view->indexOf(view->columnByName("cxGridForCOR")), 4);
+    const QModelIndex cell = view->model()->index(0, view->indexOf(clone1));
+    QCOMPARE(cell.data().toString(), QString("1.234,50"));
+    QCOMPARE(view->model()->index(0, view->indexOf(clone2)).data().toString(), QString("1,00"));
+
+    // The band row above the titles spans the band's shown columns.
+    GridTableView plain;
+    plain.createColumn("X", "ID");
+    QVERIFY(view->bandedHeader()->sizeHint().height() >
+            plain.horizontalHeader()->sizeHint().height());
+    const QRect band = view->bandedHeader()->bandRect(fornecedor);
+    QCOMPARE(band.width(), 2 * 77);
+    QCOMPARE(band.left(), view->horizontalHeader()->sectionViewportPosition(view->indexOf(clone1)));
+    QVERIFY(view->bandedHeader()->bandRect(material).right() < band.left());
+    view->grab();
+}
+
+QTEST_MAIN(tst_GridTableView)
+#include "tst_GridTableView.moc"

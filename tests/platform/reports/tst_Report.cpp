@@ -1,0 +1,388 @@
+#include "ReportFixture.h"
+
+#include "reports/Report.h"
+#include "reports/ReportPdfWriter.h"
+#include "reports/ReportSubDetail.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using plat::PageOrientation;
+using plat::PaperSize;
+using plat::Query;
+using plat::Report;
+using plat::ReportDocument;
+using plat::ReportElement;
+using plat::ReportPrimitive;
+
+Q_DECLARE_METATYPE(plat::PaperSize)
+Q_DECLARE_METATYPE(plat::PageOrientation)
+
+// Laying a banded report out over a real dataset and writing it to PDF:
+// page breaks, page numbers, orientation, growing memos, groups with
+// totals, sub-details and the empty-dataset rule.
+class tst_Report : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void listingToPdf();
+    void paperAndOrientation_data();
+    void paperAndOrientation();
+    void memoGrowsItsBand();
+    void memoTallerThanPageSplits();
+    void emptyDataset_data();
+    void emptyDataset();
+    void groupsWithTotalsAndNewPages();
+    void subDetailPerRowAndCallbacks();
+    void logoOnEveryPage();
+
+private:
+    void openRows(Query &q, const QString &where = {});
+    void buildListing(Report &report, Query &q);
+    static QList<ReportPrimitive> itemsOf(const ReportDocument &doc, const QString &element,
+                                          int page = -1);
+
+    std::unique_ptr<DataTestDb> m_db;
+    QTemporaryDir m_dir;
+};
+
+void tst_Report::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    m_db = std::make_unique<DataTestDb>(QStringLiteral("report"), reportRowsTable());
+}
+
+void tst_Report::cleanupTestCase() {
+    m_db.reset();
+}
+
+void tst_Report::openRows(Query &q, const QString &where) {
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("SELECT * FROM public.report_rows %1 ORDER BY id").arg(where));
+    q.open();
+}
+
+// A listing as the product's templates print it: title, column titles,
+// one line per row and a footer with emission date and page numbers.
+void tst_Report::buildListing(Report &report, Query &q) {
+    report.title = QStringLiteral("Listagem de Itens");
+    report.dataSet = &q;
+    report.printTime = QDateTime(QDate(2024, 3, 5), QTime(14, 30));
+    const double width = report.page.bodyRect().width();
+    report.pageHeader.height = 12;
+    report.pageHeader
+        .addLabel(QStringLiteral("QRLabel1"), QRectF(0, 0, width, 8),
+                  QStringLiteral("Relação de Itens"))
+        .alignment = Qt::AlignRight | Qt::AlignTop;
+    report.pageHeader.addLine(QStringLiteral("QRShape1"), QPointF(0, 10), QPointF(width, 10));
+    report.columnHeader.height = 6;
+    report.columnHeader.fill = Qt::lightGray;
+    report.columnHeader.addLabel(QStringLiteral("H_Id"), QRectF(0, 0, 20, 5),
+                                 QStringLiteral("Código"));
+    report.columnHeader.addLabel(QStringLiteral("H_Name"), QRectF(25, 0, 60, 5),
+                                 QStringLiteral("Nome"));
+    report.detail.height = 5;
+    report.detail.addDataText(QStringLiteral("D_Id"), QRectF(0, 0, 20, 5), QStringLiteral("ID"))
+        .alignment = Qt::AlignRight | Qt::AlignTop;
+    report.detail.addDataText(QStringLiteral("D_Name"), QRectF(25, 0, 60, 5),
+                              QStringLiteral("NAME"));
+    report.detail
+        .addDataText(QStringLiteral("D_Price"), QRectF(90, 0, 30, 5), QStringLiteral("PRICE"))
+        .displayFormat = QStringLiteral("#,0.00;-#,0.00");
+    report.pageFooter.height = 8;
+    report.pageFooter.addLabel(QStringLiteral("QRLabel4"), QRectF(0, 2, 80, 5),
+                               QStringLiteral("DORVA - Sistemas Corporativos"));
+    report.pageFooter.addSystemValue(QStringLiteral("QRSysData1"), QRectF(85, 2, 50, 5),
+                                     QStringLiteral("Emissão: {datetime}"));
+    report.pageFooter.addSystemValue(QStringLiteral("QRSysData2"), QRectF(140, 2, 50, 5),
+                                     QStringLiteral("Página: {page} de {pages}"));
+}
+
+QList<ReportPrimitive> tst_Report::itemsOf(const ReportDocument &doc, const QString &element,
+                                           int page) {
+    QList<ReportPrimitive> found;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        if (page < 0 || p == page)
+            for (const ReportPrimitive &item : doc.pages[p].items)
+                if (item.source && item.source->name() == element)
+                    found << item;
+    return found;
+}
+
+void tst_Report::listingToPdf() {
+    Query q;
+    openRows(q);
+    q.setRecNo(42);
+    Report report;
+    buildListing(report, q);
+    const ReportDocument doc = report.layout();
+    QVERIFY(doc.pageCount() > 1);
+    QCOMPARE(itemsOf(doc, QStringLiteral("D_Id")).size(), 200);
+    QCOMPARE(q.recNo(), 42); // the caller's row is kept
+
+    const QString file = m_dir.filePath(QStringLiteral("listing.pdf"));
+    QVERIFY(plat::ReportPdfWriter::write(doc, file));
+    const int pages = doc.pageCount();
+    QCOMPARE(pdfInfo(file, QStringLiteral("Pages")), QString::number(pages));
+    QCOMPARE(pdfInfo(file, QStringLiteral("Title")), QStringLiteral("Listagem de Itens"));
+
+    const QString first = pdfText(file, 1);
+    QVERIFY2(first.contains(QStringLiteral("Relação de Itens")), qPrintable(first));
+    QVERIFY(first.contains(QStringLiteral("DORVA - Sistemas Corporativos")));
+    QVERIFY(first.contains(QStringLiteral("Emissão: 05/03/2024 14:30:00")));
+    QVERIFY(first.contains(QStringLiteral("Página: 1 de %1").arg(pages)));
+    QVERIFY(first.contains(QStringLiteral("Item 1 ")));
+    QVERIFY(first.contains(QStringLiteral("1.50")));
+    const QString last = pdfText(file, pages);
+    QVERIFY(last.contains(QStringLiteral("Página: %1 de %1").arg(pages)));
+    QVERIFY(last.contains(QStringLiteral("Item 200")));
+    QVERIFY(last.contains(QStringLiteral("300.00")));
+    QVERIFY(last.contains(QStringLiteral("Código"))); // column titles on every page
+
+    // No row is lost or printed twice across the page breaks.
+    QString all;
+    for (int p = 1; p <= pages; ++p)
+        all += pdfText(file, p);
+    for (int id : {1, 49, 50, 51, 99, 100, 150, 199, 200})
+        QCOMPARE(all.count(QRegularExpression(QStringLiteral("\\bItem %1\\b").arg(id))), 1);
+}
+
+void tst_Report::paperAndOrientation_data() {
+    QTest::addColumn<PaperSize>("paper");
+    QTest::addColumn<PageOrientation>("orientation");
+    QTest::addColumn<QString>("pageSize");
+    QTest::newRow("A4 portrait") << PaperSize::A4 << PageOrientation::Portrait
+                                 << QStringLiteral("595 x 842");
+    QTest::newRow("A4 landscape") << PaperSize::A4 << PageOrientation::Landscape
+                                  << QStringLiteral("842 x 595");
+    QTest::newRow("Letter portrait")
+        << PaperSize::Letter << PageOrientation::Portrait << QStringLiteral("612 x 792");
+}
+
+void tst_Report::paperAndOrientation() {
+    QFETCH(PaperSize, paper);
+    QFETCH(PageOrientation, orientation);
+    QFETCH(QString, pageSize);
+    Query q;
+    openRows(q);
+    Report report;
+    report.page.paper = paper;
+    report.page.orientation = orientation;
+    buildListing(report, q);
+    const ReportDocument doc = report.layout();
+    const QString file = m_dir.filePath(QStringLiteral("paper.pdf"));
+    QVERIFY(plat::ReportPdfWriter::write(doc, file));
+    QVERIFY2(pdfInfo(file, QStringLiteral("Page size")).startsWith(pageSize),
+             qPrintable(pdfInfo(file, QStringLiteral("Page size"))));
+    // A landscape page holds fewer rows, so it needs more pages.
+    const double rowsPerPage = 200.0 / doc.pageCount();
+    QVERIFY(rowsPerPage * 5 < report.page.bodyRect().height());
+    QVERIFY(pdfText(file, doc.pageCount()).contains(QStringLiteral("Item 200")));
+}
+
+void tst_Report::memoGrowsItsBand() {
+    Query q;
+    openRows(q, QStringLiteral("WHERE id BETWEEN 6 AND 8"));
+    Report report;
+    report.dataSet = &q;
+    report.detail.height = 6;
+    report.detail.addDataText(QStringLiteral("D_Id"), QRectF(0, 0, 15, 5), QStringLiteral("ID"));
+    ReportElement &memo = report.detail.addMemo(QStringLiteral("D_Note"), QRectF(20, 0, 60, 5));
+    memo.fieldName = QStringLiteral("NOTE");
+    // Follows the memo down as it grows.
+    report.detail
+        .addLabel(QStringLiteral("D_After"), QRectF(20, 5, 60, 4), QStringLiteral("fim da nota"))
+        .shiftRelativeTo = &memo;
+    const ReportDocument doc = report.layout();
+    QCOMPARE(doc.pageCount(), 1);
+
+    const auto notes = itemsOf(doc, QStringLiteral("D_Note"));
+    const auto ids = itemsOf(doc, QStringLiteral("D_Id"));
+    const auto after = itemsOf(doc, QStringLiteral("D_After"));
+    QCOMPARE(notes.size(), 3);
+    QCOMPARE(notes[0].rect.height(), 5.0); // "curta" fits the design height
+    QVERIFY(notes[1].rect.height() > 20);  // id 7 wraps over many lines
+    QVERIFY(notes[1].text.count(u'\n') >= 4);
+    QVERIFY(notes[1].text.simplified().startsWith(QStringLiteral("palavra longa palavra")));
+    QVERIFY(after[1].rect.top() >= notes[1].rect.bottom() - 0.01);
+    // The next row starts below the grown band; a short row keeps its
+    // height (the label reaches 9 mm).
+    QVERIFY(ids[2].rect.top() >= after[1].rect.bottom() - 0.01);
+    QCOMPARE(ids[1].rect.top() - ids[0].rect.top(), 9.0);
+}
+
+void tst_Report::memoTallerThanPageSplits() {
+    // No dataset: the title prints once; its memo needs about three pages.
+    QStringList words;
+    for (int i = 1; i <= 1500; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    Report report;
+    report.titleBand.addMemo(QStringLiteral("Texto"), QRectF(0, 0, 100, 5), words.join(u' '));
+    report.pageFooter.height = 6;
+    report.pageFooter.addSystemValue(QStringLiteral("Pag"), QRectF(0, 0, 40, 5),
+                                     QStringLiteral("Pág. {page}"));
+    const ReportDocument doc = report.layout();
+    QVERIFY2(doc.pageCount() >= 2, qPrintable(QString::number(doc.pageCount())));
+    QString joined;
+    for (const auto &part : itemsOf(doc, QStringLiteral("Texto"))) {
+        QVERIFY(part.rect.bottom() <= report.page.bodyRect().bottom() - 6 + 0.01);
+        joined += part.text + u'\n';
+    }
+    QCOMPARE(joined.simplified(), words.join(u' ')); // every word, once, in order
+    QCOMPARE(itemsOf(doc, QStringLiteral("Pag"), doc.pageCount() - 1).first().text,
+             QStringLiteral("Pág. %1").arg(doc.pageCount()));
+}
+
+void tst_Report::emptyDataset_data() {
+    QTest::addColumn<bool>("printIfEmpty");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("prints title and summary") << true << 1;
+    QTest::newRow("prints nothing") << false << 0;
+}
+
+void tst_Report::emptyDataset() {
+    QFETCH(bool, printIfEmpty);
+    QFETCH(int, pages);
+    Query q;
+    openRows(q, QStringLiteral("WHERE id < 0"));
+    Report report;
+    buildListing(report, q);
+    report.printIfEmpty = printIfEmpty;
+    report.titleBand.height = 8;
+    report.titleBand.addLabel(QStringLiteral("T"), QRectF(0, 0, 80, 6), QStringLiteral("Título"));
+    report.summary.height = 6;
+    report.summary.addLabel(QStringLiteral("S"), QRectF(0, 0, 80, 5), QStringLiteral("Fim"));
+    const ReportDocument doc = report.layout();
+    QCOMPARE(doc.pageCount(), pages);
+
+    const QString file = m_dir.filePath(QStringLiteral("empty.pdf"));
+    QFile stale(file);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("old report");
+    stale.close();
+    QCOMPARE(plat::ReportPdfWriter::write(doc, file), pages > 0);
+    QCOMPARE(QFile::exists(file), pages > 0); // no stale file left to mail
+    if (pages > 0) {
+        const QString text = pdfText(file, 1);
+        QVERIFY(text.contains(QStringLiteral("Título")));
+        QVERIFY(text.contains(QStringLiteral("Fim")));
+        QVERIFY(text.contains(QStringLiteral("Código")));
+        QVERIFY(itemsOf(doc, QStringLiteral("D_Id")).isEmpty());
+    }
+}
+
+void tst_Report::groupsWithTotalsAndNewPages() {
+    Query q;
+    openRows(q);
+    Report report;
+    buildListing(report, q);
+    plat::ReportGroup &group = report.addGroup(QStringLiteral("GRP"));
+    group.header.height = 6;
+    group.header.newPageBefore = true;
+    group.header.addDataText(QStringLiteral("G_Grp"), QRectF(0, 0, 40, 5), QStringLiteral("GRP"));
+    group.footer.height = 6;
+    ReportElement &count = group.footer.add(ReportElement::Kind::DataText,
+                                            QStringLiteral("G_Count"), QRectF(0, 0, 40, 5));
+    count.aggregate = ReportElement::Aggregate::Count;
+    count.displayFormat = QStringLiteral("Total:,0");
+    ReportElement &sum = group.footer.addDataText(QStringLiteral("G_Sum"), QRectF(50, 0, 40, 5),
+                                                  QStringLiteral("PRICE"));
+    sum.aggregate = ReportElement::Aggregate::Sum;
+    sum.displayFormat = QStringLiteral("#,0.00");
+    report.summary.height = 6;
+    ReportElement &all =
+        report.summary.addDataText(QStringLiteral("S_Count"), QRectF(0, 0, 40, 5), QString());
+    all.aggregate = ReportElement::Aggregate::Count;
+
+    const ReportDocument doc = report.layout();
+    QStringList counts;
+    for (const auto &item : itemsOf(doc, QStringLiteral("G_Count")))
+        counts << item.text;
+    QCOMPARE(counts, QStringList({QStringLiteral("Total:49"), QStringLiteral("Total:50"),
+                                  QStringLiteral("Total:50"), QStringLiteral("Total:50"),
+                                  QStringLiteral("Total:1")}));
+    // Sum of 1.5 * id for ids 50..99.
+    QCOMPARE(itemsOf(doc, QStringLiteral("G_Sum"))[1].text, QStringLiteral("5,587.50"));
+    QCOMPARE(itemsOf(doc, QStringLiteral("S_Count")).first().text, QStringLiteral("200"));
+    // Every group header opens a page; the first group shares the title page.
+    const auto headers = itemsOf(doc, QStringLiteral("G_Grp"));
+    QCOMPARE(headers.size(), 5);
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const auto onPage = itemsOf(doc, QStringLiteral("G_Grp"), p);
+        QVERIFY(onPage.size() <= 1);
+    }
+    QCOMPARE(itemsOf(doc, QStringLiteral("G_Grp"), 0).size(), 1);
+    QCOMPARE(itemsOf(doc, QStringLiteral("G_Grp"), doc.pageCount() - 1).first().text,
+             QStringLiteral("4"));
+}
+
+void tst_Report::subDetailPerRowAndCallbacks() {
+    Query q;
+    openRows(q, QStringLiteral("WHERE id <= 3"));
+    Query sub;
+    sub.setDatabaseName(QStringLiteral("Data_Base"));
+    sub.setSql(QStringLiteral("SELECT id * 10 AS part FROM public.report_rows "
+                              "WHERE id <= :n ORDER BY id"));
+    Report report;
+    report.dataSet = &q;
+    report.detail.height = 5;
+    ReportElement &caption =
+        report.detail.addLabel(QStringLiteral("Caption"), QRectF(0, 0, 40, 5), QString());
+    caption.beforePrint = [&](ReportElement &e) {
+        e.text = QStringLiteral("Linha ") + q.fieldByName(QStringLiteral("id")).asString();
+    };
+    // Row 2 prints without its band; its parts do not print either.
+    report.detail.beforePrint = [&](plat::ReportBand &band) {
+        band.visible = q.fieldByName(QStringLiteral("id")).asInteger() != 2;
+    };
+    // The parts belong to the row just printed, as the reports reopen them.
+    report.detail.afterPrint = [&](plat::ReportBand &) {
+        sub.close();
+        sub.paramByName(QStringLiteral("n"))
+            .setValue(q.fieldByName(QStringLiteral("id")).asInteger());
+        sub.open();
+    };
+    plat::ReportSubDetail &parts = report.detail.addSubDetail(&sub);
+    parts.detail.height = 4;
+    parts.detail.addDataText(QStringLiteral("Part"), QRectF(10, 0, 30, 4), QStringLiteral("part"));
+    parts.footer.height = 4;
+    parts.footer.addLabel(QStringLiteral("PartsEnd"), QRectF(10, 0, 30, 4), QStringLiteral("--"));
+
+    const ReportDocument doc = report.layout();
+    QStringList order;
+    for (const ReportPrimitive &item : doc.pages[0].items)
+        order << item.text;
+    QCOMPARE(order,
+             QStringList({QStringLiteral("Linha 1"), QStringLiteral("10"), QStringLiteral("--"),
+                          QStringLiteral("Linha 3"), QStringLiteral("10"), QStringLiteral("20"),
+                          QStringLiteral("30"), QStringLiteral("--")}));
+}
+
+void tst_Report::logoOnEveryPage() {
+    Query q;
+    openRows(q);
+    Report report;
+    buildListing(report, q);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    report.pageHeader.addImage(QStringLiteral("QRImage1"), QRectF(0, 0, 30, 30), logo).keepAspect =
+        true;
+    // A company without a logo leaves its box empty.
+    report.pageHeader.addImage(QStringLiteral("NoLogo"), QRectF(40, 0, 30, 10), QImage());
+    const ReportDocument doc = report.layout();
+    const auto logos = itemsOf(doc, QStringLiteral("QRImage1"));
+    QCOMPARE(logos.size(), doc.pageCount());
+    QVERIFY(itemsOf(doc, QStringLiteral("NoLogo")).isEmpty());
+    const QString file = m_dir.filePath(QStringLiteral("logo.pdf"));
+    QVERIFY(plat::ReportPdfWriter::write(doc, file));
+    const QStringList images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
+                                   .split(u'\n', Qt::SkipEmptyParts)
+                                   .mid(2); // two heading lines
+    QCOMPARE(images.size(), doc.pageCount());
+    QVERIFY(images.first().simplified().startsWith(QStringLiteral("1 0 image 40 20")));
+}
+
+QTEST_MAIN(tst_Report)
+#include "tst_Report.moc"
