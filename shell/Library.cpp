@@ -3,6 +3,7 @@
 #include "U_CotacaoCompra.h"
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
 #include "app/Application.h"
 #include "app/Clock.h"
 #include "windows/Form.h"
@@ -22,10 +23,12 @@ template <class T> void destroyGlobal(T *&global) {
 
 void LibInit() {
     plat::Application &app = plat::Application::instance();
+    CriaF_Erro();
     DataModule_Library = new TDataModule_Library(&app);
 }
 
 void DBSync(PGconn *handle) {
+    InstalaF_Erro();
     DataModule_Library->Handover(handle);
 }
 
@@ -53,6 +56,7 @@ void ExibeFormulario(QWidget *form, bool modal) {
 }
 
 void LibExit() {
+    LiberaF_Erro();
     destroyGlobal(DataModule_Library);
 }
 

@@ -44,7 +44,10 @@ KeyDispatcher::KeyDispatcher(QObject *parent) : QObject(parent) {
 void KeyDispatcher::install() {
     if (g_dispatcher || !qApp)
         return;
-    g_dispatcher = new KeyDispatcher(qApp);
+    // Owned by the library's application object, not by the host's: the
+    // filter must go (and leave the host's event loop) when the library
+    // unloads.
+    g_dispatcher = new KeyDispatcher(&Application::instance());
     qApp->installEventFilter(g_dispatcher);
 }
 

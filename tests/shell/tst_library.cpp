@@ -6,6 +6,8 @@
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
+#include "app/Application.h"
 #include "app/Clock.h"
 #include "data/Trace.h"
 
@@ -57,8 +59,8 @@ private slots:
         }
         // Either way the list window is gone afterwards.
         QCOMPARE(F_CotacaoCompra, nullptr);
-        QVERIFY(std::none_of(QApplication::topLevelWidgets().cbegin(),
-                             QApplication::topLevelWidgets().cend(),
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
                              [](QWidget *w) { return w->objectName() == "F_CotacaoCompra"; }));
     }
 
@@ -78,8 +80,11 @@ private slots:
     }
 
     void libExitDestroysTheGlobals() {
+        QVERIFY(F_Erro);
+        QVERIFY(plat::Application::instance().hasExceptionHandler());
         cotaplug::LibExit();
         QCOMPARE(DataModule_Library, nullptr);
+        QCOMPARE(F_Erro, nullptr);
         // The fixture needs them again.
         cotaplug::LibInit();
         lib->sync();
