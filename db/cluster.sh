@@ -30,7 +30,7 @@ SCHEMA_FILES=(
     schema/dorva_man.sql
 )
 GRANT_FILES=(setup/grants.sql)
-DEMO_FILES=(demo/dorva.sql demo/dorva_fis.sql demo/dorva_ven.sql)
+DEMO_FILES=(demo/dorva.sql demo/dorva_fis.sql demo/dorva_ven.sql demo/dorva_rh.sql demo/dorva_mat.sql)
 
 die() {
     printf 'cluster.sh: %s\n' "$*" >&2
@@ -52,6 +52,8 @@ Usage: db/cluster.sh COMMAND [ARGS]   (DIR defaults to $REPO_DIR/.dbdata)
                                  $TEMPLATE_DB (schema and demo data) that tests clone
   env [DIR]                      print export lines: PGHOST, PGPORT and the DORVA_* settings
   exists NAME [DIR]              exit 0 when database NAME exists
+  current NAME [DIR]             exit 0 when database NAME exists and was made from
+                                 the db/ files as they are now
 
 createdb also takes --test-clock: the database then honours the session
 setting dorva.data_fixa in dorva.sysdate() (test-start sets it on the template).
@@ -348,6 +350,11 @@ create_database() { # NAME DEMO TEST_CLOCK
         psql_admin postgres -c "DROP DATABASE IF EXISTS \"$name\" WITH (FORCE)" || true
         die "loading database $name failed (see the error above)"
     fi
+    psql_admin postgres -c "COMMENT ON DATABASE \"$name\" IS 'db $(source_digest)'"
+}
+
+source_digest() { # of every SQL file a database is made from
+    find "$DB_SRC" -name '*.sql' -print0 | LC_ALL=C sort -z | xargs -0 cat | sha256sum | cut -c1-16
 }
 
 cmd_createdb() {
@@ -386,6 +393,12 @@ cmd_exists() { # NAME [DIR]: exit 0 when the database exists
     load_settings
     is_running || return 1
     [ "$(psql_admin postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '${1//\'/}'")" = 1 ]
+}
+
+cmd_current() { # NAME [DIR]: exit 0 when the database was made from the files as they are
+    cmd_exists "$@" || return 1
+    [ "$(psql_admin postgres -tAc "SELECT shobj_description(oid, 'pg_database') FROM pg_database
+                                  WHERE datname = '${1//\'/}'")" = "db $(source_digest)" ]
 }
 
 looks_like_cluster_dir() {
@@ -436,6 +449,7 @@ main() {
     createdb) cmd_createdb "$@" ;;
     test-start) cmd_test_start "$@" ;;
     exists) cmd_exists "$@" ;;
+    current) cmd_current "$@" ;;
     -h | --help | help | "") usage ;;
     *)
         usage >&2

@@ -16,17 +16,6 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
-namespace {
-plat::ToolButton *addButton(plat::ToolBar *bar, const QString &name, const QString &caption,
-                            const QString &hint, plat::Glyph glyph) {
-    auto *button = new plat::ToolButton(bar, name, caption, hint);
-    button->setGlyph(plat::glyph(glyph));
-    button->setFixedHeight(26);
-    bar->addControl(button);
-    return button;
-}
-} // namespace
-
 TF_Print_Form::TF_Print_Form(QWidget *parent) : plat::Form(parent) {
     setObjectName(QStringLiteral("F_Print_Form"));
     setWindowTitle(QStringLiteral("Relatorio"));
@@ -39,13 +28,15 @@ TF_Print_Form::TF_Print_Form(QWidget *parent) : plat::Form(parent) {
     Panel_TopToolBar = Panel_ToolBar->topStrip();
     ToolBar1 = Panel_ToolBar->toolBar();
     Bevel_Panel = Panel_ToolBar->bevel();
-    B_Visualiza = addButton(ToolBar1, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
-                            QStringLiteral("Exibe o relatório no vídeo"), plat::Glyph::Preview);
-    B_Imprime = addButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                          QStringLiteral("Imprime o relatório"), plat::Glyph::Print);
+    B_Visualiza = ToolBar1->addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                                      QStringLiteral("Exibe o relatório no vídeo"),
+                                      plat::Glyph::Preview, QSize{0, 26});
+    B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                    QStringLiteral("Imprime o relatório"), plat::Glyph::Print,
+                                    QSize{0, 26});
     ToolBar1->addDivider();
-    B_Sair = addButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                       QStringLiteral("Fecha a tela"), plat::Glyph::Exit);
+    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                 QStringLiteral("Fecha a tela"), plat::Glyph::Exit, QSize{0, 26});
 
     PopupMenu1 = new plat::PopupMenu(this, QStringLiteral("PopupMenu1"));
     Visualiza1 = PopupMenu1->addItem(QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"),

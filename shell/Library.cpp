@@ -1,5 +1,9 @@
 #include "Library.h"
 
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "U_CotacaoCompra.h"
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
@@ -23,6 +27,11 @@ template <class T> void destroyGlobal(T *&global) {
 
 void LibInit() {
     plat::Application &app = plat::Application::instance();
+    F_PesquisaGlobal = plat::createForm<TF_PesquisaGlobal>(&app);
+    F_PesquisaGlobal2 = plat::createForm<TF_PesquisaGlobal2>(&app);
+    F_PesquisaGlobal5 = plat::createForm<TF_PesquisaGlobal5>(&app);
+    // Freed by its owner when the library unloads, not by LibExit.
+    F_PesquisaGlobal5Report = plat::createForm<TF_PesquisaGlobal5Report>(&app);
     CriaF_Erro();
     DataModule_Library = new TDataModule_Library(&app);
 }
@@ -56,6 +65,9 @@ void ExibeFormulario(QWidget *form, bool modal) {
 }
 
 void LibExit() {
+    destroyGlobal(F_PesquisaGlobal);
+    destroyGlobal(F_PesquisaGlobal2);
+    destroyGlobal(F_PesquisaGlobal5);
     LiberaF_Erro();
     destroyGlobal(DataModule_Library);
 }

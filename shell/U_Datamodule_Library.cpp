@@ -85,3 +85,7 @@ void SessionSetup(plat::Database &database, const QString &defaultCompany, bool 
 void TDataModule_Library::Database1AfterConnect(plat::Database &database) {
     SessionSetup(database, database.paramValue(QStringLiteral("DEFAULT COMPANY")), true);
 }
+
+plat::LangDispatcher *MainLangDispatcher() {
+    return DataModule_Library ? DataModule_Library->siLangDispatcher_Main : nullptr;
+}

@@ -40,6 +40,10 @@ private:
 
 extern TDataModule_Library *DataModule_Library;
 
+// The library's language dispatcher, which every form translator follows;
+// null before the data module exists.
+plat::LangDispatcher *MainLangDispatcher();
+
 // The statements that enable the product's role and language settings on a
 // connection of the library's own; with a company, also make it current.
 void SessionSetup(plat::Database &database, const QString &defaultCompany, bool setCompany);

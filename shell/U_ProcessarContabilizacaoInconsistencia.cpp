@@ -6,6 +6,7 @@
 #include "grids/Grid.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
+#include "reports/ReportPrinter.h"
 #include "windows/Glyphs.h"
 #include "windows/ToolBar.h"
 #include "windows/ToolButton.h"
@@ -67,6 +68,84 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1DBTableView1->columnByField(QStringLiteral("CODIGO_EMPRESA"))
         ->setFooterSummary(plat::GridColumn::Summary::Count, QStringLiteral("Total:,0"));
     cxGrid1DBTableView1->setDataSet(Q_Inconsistencia);
+    montaRelatorio();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {
+    Relatorio.dataSet = Q_Inconsistencia;
+    Relatorio.page.paper = plat::PaperSize::A4;
+    Relatorio.page.orientation = plat::PageOrientation::Portrait;
+    Relatorio.page.margins = QMarginsF(6.35, 6.35, 6.35, 19.05);
+    Relatorio.title = QStringLiteral("Relação Inconsistências Contabilização");
+    Relatorio.beforePrint = [this](plat::Report &sender) { RelatorioBeforePrint(sender); };
+    const double largura = Relatorio.page.bodyRect().width();
+
+    // Column edges (mm), shared by the titles and the rows.
+    struct Coluna {
+        const char *titulo;
+        const char *campo;
+        double esquerda;
+        double largura;
+        bool direita;
+    };
+    const Coluna colunas[] = {{"Empresa", "CODIGO_EMPRESA", 0, 14, true},
+                              {"Data", "DATA", 17, 30, false},
+                              {"Chave", "CHAVE", 50, 22, true},
+                              {"Espécie", "ESPECIE", 75, 20, false},
+                              {"Documento", "DOCUMENTO", 97, 25, false},
+                              {"Descrição", "DESCRICAO_ERRO", 125, largura - 125, false}};
+
+    plat::ReportBand &cabecalho = Relatorio.pageHeader;
+    cabecalho.height = 27;
+    QFont titulo;
+    titulo.setPointSizeF(12);
+    titulo.setBold(true);
+    plat::ReportElement &ppTitulo =
+        cabecalho.addLabel(QStringLiteral("ppTitulo"), QRectF(0, 0, largura, 7), Relatorio.title);
+    ppTitulo.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    ppTitulo.font = titulo;
+    cabecalho.addLabel(QStringLiteral("ppLabelEmpresa"), QRectF(0, 9, 16, 5),
+                       QStringLiteral("Empresa:"));
+    pplbEmpresa = &cabecalho.addLabel(QStringLiteral("pplbEmpresa"), QRectF(17, 9, 150, 5), {});
+    cabecalho.addLabel(QStringLiteral("ppLabelPeriodo"), QRectF(0, 14, 16, 5),
+                       QStringLiteral("Período:"));
+    pplbPeriodo = &cabecalho.addLabel(QStringLiteral("pplbPeriodo"), QRectF(17, 14, 150, 5), {});
+    cabecalho.addLine(QStringLiteral("ppLinhaTitulos"), QPointF(0, 20), QPointF(largura, 20));
+    plat::ReportBand &detalhe = Relatorio.detail;
+    detalhe.height = 5;
+    for (const Coluna &c : colunas) {
+        const Qt::Alignment alinhamento =
+            (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        const QString campo = QString::fromLatin1(c.campo);
+        plat::ReportElement &rotulo =
+            cabecalho.addLabel(QStringLiteral("ppTitulo") + campo,
+                               QRectF(c.esquerda, 21, c.largura, 5), QString::fromUtf8(c.titulo));
+        rotulo.font.setBold(true);
+        rotulo.alignment = alinhamento;
+        const QRectF caixa(c.esquerda, 0.5, c.largura, 4);
+        plat::ReportElement &dado =
+            campo == QLatin1String("DESCRICAO_ERRO")
+                ? detalhe.addMemo(QStringLiteral("ppMemo") + campo, caixa)
+                : detalhe.addDataText(QStringLiteral("ppDB") + campo, caixa, campo);
+        dado.fieldName = campo;
+        dado.alignment = alinhamento;
+    }
+
+    plat::ReportBand &rodape = Relatorio.pageFooter;
+    rodape.height = 7;
+    rodape.addLine(QStringLiteral("ppLinhaRodape"), QPointF(0, 1), QPointF(largura, 1));
+    rodape.addLabel(QStringLiteral("ppRodapeSistema"), QRectF(0, 2, 90, 5),
+                    QStringLiteral("Dorva - Sistemas Corporativos - RB"));
+    rodape.addLabel(QStringLiteral("ppLabelEmissao"), QRectF(110, 2, 16, 5),
+                    QStringLiteral("Emissão:"));
+    rodape.addSystemValue(QStringLiteral("ppDataEmissao"), QRectF(127, 2, 25, 5),
+                          QStringLiteral("{date}"));
+    rodape.addLabel(QStringLiteral("ppLabelPagina"), QRectF(165, 2, 12, 5),
+                    QStringLiteral("Pag.:"));
+    rodape
+        .addSystemValue(QStringLiteral("ppNumeroPagina"), QRectF(178, 2, largura - 178, 5),
+                        QStringLiteral("{page}"))
+        .alignment = Qt::AlignRight | Qt::AlignTop;
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *sender) {
@@ -82,6 +161,10 @@ void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject *sender) {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *) {
-    // The printed list comes with the report engine; until then the button
-    // does nothing.
+    plat::ReportPrinter::printDirect(Relatorio.layout());
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(plat::Report &) {
+    pplbEmpresa->text = sEmpresaContabil;
+    pplbPeriodo->text = sPeriodoContabil;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "C_Form5.h"
+#include "reports/Report.h"
 
 #include <QString>
 
@@ -8,6 +9,7 @@ namespace plat {
 class Grid;
 class GridTableView;
 class Query;
+class ReportElement;
 class ToolButton;
 } // namespace plat
 
@@ -24,13 +26,23 @@ public:
     plat::Grid *cxGrid1;
     plat::GridTableView *cxGrid1DBTableView1;
 
+    // The printed list, over Q_Inconsistencia, and its header's values.
+    plat::Report Relatorio;
+    plat::ReportElement *pplbEmpresa;
+    plat::ReportElement *pplbPeriodo;
+
     // The report's header.
     QString sEmpresaContabil;
     QString sPeriodoContabil;
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
+    // Prints on the printer at once, without a preview.
     virtual void B_ImprimeClick(QObject *sender);
+    virtual void RelatorioBeforePrint(plat::Report &sender);
+
+private:
+    void montaRelatorio();
 };
 
 extern TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia;

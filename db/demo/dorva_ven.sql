@@ -5,3 +5,19 @@ INSERT INTO dorva_ven.entidade (id_entidade, codigo_entidade, nome, fantasia, fo
     (3, 1003, 'Elétrica Luz & Força ME', 'Luz & Força', '2130304040', NULL, 0),
     (4, 1004, 'Transportes Rápido Sul Ltda', 'Rápido Sul', '5134445555', 'frete@rapidosul.example', 1),
     (5, 1005, 'José da Silva Manutenção', NULL, NULL, NULL, 0);
+
+-- The buyer as an entity, so that the demo user has addresses of its own.
+INSERT INTO dorva_ven.entidade (id_entidade, codigo_entidade, nome, fantasia, fone, e_mail, ativa) VALUES
+    (900, 9000, 'Carla Compradora', NULL, '1130001000', 'carla@dorva.example', 1);
+
+-- Demo addresses: suppliers with purchasing (CP) and other types.
+INSERT INTO dorva_ven.entidade_email (id_entidade_email, id_entidade, tipo_mail, email) VALUES
+    (1, 1, 'CP', 'compras@progresso.example'),
+    (2, 1, 'FI', 'financeiro@progresso.example'),
+    (3, 1, 'CP', 'cotacao@progresso.example'),
+    (4, 2, 'CO', 'comercial@rolpar.example'),
+    (5, 2, 'CP', 'compras@rolpar.example'),
+    (6, 4, 'FA', 'faturamento@rapidosul.example'),
+    (7, 900, 'PE', 'carla@dorva.example'),
+    (8, 900, 'CP', 'carla.compras@dorva.example');
+SELECT setval('dorva_ven.sq_entidade_email', 8);

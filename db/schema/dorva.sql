@@ -48,3 +48,76 @@ CREATE TABLE dorva.direito_usuario (
 );
 
 CREATE SEQUENCE dorva.seq_demo;
+
+-- Companies each user may work in.
+-- Each user's companies; the product reads them through the view
+-- DORVA.EMPRESAS_PERMITIDAS, which shows the connection user's own.
+CREATE TABLE dorva.empresa_usuario (
+    usuario varchar(64) NOT NULL,
+    codigo_empresa numeric(4) NOT NULL,
+    PRIMARY KEY (usuario, codigo_empresa)
+);
+CREATE VIEW dorva.empresas_permitidas AS
+    SELECT eu.codigo_empresa
+      FROM dorva.empresa_usuario eu
+     WHERE eu.usuario = session_user::text;
+
+-- The database's users as its dictionary view ALL_USERS shows them (a
+-- public name there, so it lives in schema public): login roles only.
+CREATE VIEW public.all_users AS
+    SELECT r.rolname::varchar(128) AS username,
+           r.oid::bigint::numeric AS user_id,
+           NULL::timestamp(0) AS created
+      FROM pg_catalog.pg_roles r
+     WHERE r.rolcanlogin;
+
+-- The notification queue drained by the outside mail sender.
+-- Notification processes: 1 financial (entity addresses of type FI),
+-- 2 purchasing (type CP); REMETENTE_DEFAULT is the process's sender.
+CREATE TABLE dorva.processo_notificacao (
+    id_processo_notificacao numeric(10) PRIMARY KEY,
+    descricao varchar(100) NOT NULL,
+    remetente_default varchar(200)
+);
+
+-- Ready-made subjects and messages per process.
+CREATE SEQUENCE dorva.sq_auto_texto;
+CREATE TABLE dorva.auto_texto (
+    id_auto_texto numeric(10) PRIMARY KEY,
+    id_processo_notificacao numeric(10) NOT NULL
+        REFERENCES dorva.processo_notificacao (id_processo_notificacao),
+    assunto varchar(200),
+    mensagem varchar(4000)
+);
+
+-- One row per queued mail; the sender sets ENVIADO (and DATA_ENVIO) once
+-- it has mailed it. TABELA and CHAVE name the record the mail is about.
+CREATE SEQUENCE dorva.sq_notificacao;
+CREATE TABLE dorva.notificacao (
+    id_notificacao numeric(12) PRIMARY KEY,
+    id_processo_notificacao numeric(10)
+        REFERENCES dorva.processo_notificacao (id_processo_notificacao),
+    data_criacao timestamp(0) NOT NULL,
+    usuario_criacao varchar(64),
+    tipo varchar(1) NOT NULL,
+    remetente varchar(200),
+    destinatario varchar(4000),
+    assunto varchar(4000),
+    mensagem varchar,
+    enviado numeric(1) NOT NULL DEFAULT 0 CHECK (enviado IN (0, 1)),
+    data_envio timestamp(0),
+    tabela varchar(100),
+    chave varchar(100),
+    codigo_empresa numeric(10)
+);
+
+-- The files of a queued mail, with their content.
+CREATE SEQUENCE dorva.sq_notificacao_anexo;
+CREATE TABLE dorva.notificacao_anexo (
+    id_notificacao_anexo numeric(12) PRIMARY KEY,
+    id_notificacao numeric(12) NOT NULL
+        REFERENCES dorva.notificacao (id_notificacao) ON DELETE CASCADE,
+    anexo bytea,
+    nome_arquivo varchar(255) NOT NULL
+);
+CREATE INDEX notificacao_anexo_notificacao ON dorva.notificacao_anexo (id_notificacao);

@@ -5,7 +5,10 @@ CREATE TABLE dorva_fis.empresa (
     razao_social varchar(100) NOT NULL,
     nome_fantasia varchar(60),
     cnpj varchar(14),
-    logotipo bytea
+    logotipo bytea,
+    smtp varchar(100),
+    porta numeric(5),
+    e_mail_comprador varchar(100)
 );
 
 -- Inconsistencies of a failed accounting run, written by

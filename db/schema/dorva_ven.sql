@@ -10,3 +10,14 @@ CREATE TABLE dorva_ven.entidade (
     e_mail varchar(100),
     ativa numeric(1) DEFAULT 1 CHECK (ativa IN (0, 1))
 );
+
+-- E-mail addresses of an entity, typed FI (financial), FA (invoicing),
+-- CO (commercial), EX (export), PE (personal) or CP (purchasing).
+CREATE SEQUENCE dorva_ven.sq_entidade_email;
+CREATE TABLE dorva_ven.entidade_email (
+    id_entidade_email numeric(10) PRIMARY KEY,
+    id_entidade numeric(10) NOT NULL REFERENCES dorva_ven.entidade (id_entidade),
+    tipo_mail varchar(2) NOT NULL,
+    email varchar(200) NOT NULL
+);
+CREATE INDEX entidade_email_entidade ON dorva_ven.entidade_email (id_entidade);

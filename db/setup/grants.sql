@@ -32,7 +32,9 @@ REVOKE ALL ON ALL TABLES IN SCHEMA dorva_interno FROM dorva_user;
 REVOKE ALL ON ALL SEQUENCES IN SCHEMA dorva_interno FROM dorva_user;
 REVOKE ALL ON SCHEMA dorva_interno FROM PUBLIC, dorva_user;
 
--- The rights and the audit trail are not the users' to change: the rights
--- are read through pkg_dorva, the log written by dorva.grava_log_auditoria.
+-- The rights, the companies each user may work in and the audit trail are
+-- not the users' to change: the rights are read through pkg_dorva, the log
+-- written by dorva.grava_log_auditoria.
 REVOKE INSERT, UPDATE, DELETE ON dorva.direito_usuario FROM dorva_user;
+REVOKE INSERT, UPDATE, DELETE ON dorva.empresa_usuario FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.log_dorva FROM dorva_user;

@@ -25,6 +25,7 @@ Application::~Application() {
     // Newest first, as the original destroyed the components it owned.
     for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it)
         delete it->data();
+    emit aboutToBeDestroyed();
 }
 
 void Application::own(QObject *object) {

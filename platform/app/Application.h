@@ -48,6 +48,11 @@ public:
         }
     }
 
+signals:
+    // The application object is going: what it owns through this signal is
+    // freed while it is still whole (its handlers may still report errors).
+    void aboutToBeDestroyed();
+
 private:
     Application();
     ~Application() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataSource.h"
 #include "windows/NotifyEvent.h"
 
 #include <QComboBox>

@@ -5,12 +5,10 @@
 
 // Display formats of grid cells and footers, written as the screens write
 // them: number patterns ("#,##0.00", ",0.00", "Total: ,0") and date
-// patterns ("dd/mm/yyyy hh:nn"). Numbers use the regional separators of
-// the product: '.' between thousands and ',' before the decimals.
+// patterns ("dd/mm/yyyy hh:nn"). The patterns are the reports' own
+// (reports/DisplayFormat); grids write numbers with the product's regional
+// separators: '.' between thousands and ',' before the decimals.
 namespace plat::gridformat {
-
-inline constexpr QChar thousandsSeparator = u'.';
-inline constexpr QChar decimalSeparator = u',';
 
 // A number by a pattern: literal text before and after the digits ("Total:"
 // or quoted text), '0' a digit always shown, '#' a digit shown when

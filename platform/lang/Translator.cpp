@@ -47,8 +47,13 @@ void Translator::apply() {
     for (const PropertyTexts &entry : std::as_const(m_properties)) {
         QObject *target =
             entry.component.isEmpty() ? m_form : m_form->findChild<QObject *>(entry.component);
-        if (target)
-            target->setProperty(entry.property.constData(), pick(entry.texts));
+        if (!target)
+            continue;
+        // A component that shows more than its caption in its text (a menu
+        // item with its shortcut) takes the caption instead.
+        const bool hasCaption =
+            entry.property == "text" && target->metaObject()->indexOfProperty("caption") >= 0;
+        target->setProperty(hasCaption ? "caption" : entry.property.constData(), pick(entry.texts));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LangDispatcher.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -8,7 +10,6 @@
 
 namespace plat {
 
-class LangDispatcher;
 
 // A form's translator: the texts of its components (captions, hints, titles)
 // and of its messages in each language, applied whenever the dispatcher's

@@ -7,7 +7,8 @@
 namespace plat {
 
 // Display formats of numbers and dates as the product's screens and
-// reports write them.
+// reports write them: the one parser behind report texts and grid cells
+// (grids/GridFormat passes the product's separators).
 namespace DisplayFormat {
 
 // "#,0.00;-#,0.00", "##,###,###,##0.00", "Total:,0": sections for

@@ -14,6 +14,10 @@ ReportElement &ReportBand::add(ReportElement::Kind kind, const QString &name,
     return *m_elements.back();
 }
 
+void ReportBand::remove(const ReportElement *element) {
+    std::erase_if(m_elements, [element](const auto &e) { return e.get() == element; });
+}
+
 ReportElement &ReportBand::addLabel(const QString &name, const QRectF &geometry,
                                     const QString &text) {
     ReportElement &e = add(ReportElement::Kind::Label, name, geometry);

@@ -47,6 +47,8 @@ public:
     ReportElement &addSystemValue(const QString &name, const QRectF &geometry,
                                   const QString &textTemplate);
 
+    // Deletes one of the band's elements.
+    void remove(const ReportElement *element);
     const std::vector<std::unique_ptr<ReportElement>> &elements() const { return m_elements; }
     ReportElement *element(const QString &name) const;
 

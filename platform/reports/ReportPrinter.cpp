@@ -3,11 +3,66 @@
 #include "PageLayout.h"
 #include "ReportPagePainter.h"
 #include "app/Error.h"
+#include "app/Settings.h"
 
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <optional>
 
 namespace plat {
+
+namespace {
+
+std::optional<QString> &chosenOutputFile() {
+    static std::optional<QString> file;
+    return file;
+}
+
+// The default printer, or the PDF file standing in for it.
+void setUp(QPrinter &printer) {
+    const QString file = ReportPrinter::outputFile();
+    if (!file.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
+}
+
+} // namespace
+
+void ReportPrinter::setOutputFile(const QString &fileName) {
+    chosenOutputFile() = fileName;
+}
+
+QString ReportPrinter::outputFile() {
+    if (chosenOutputFile())
+        return *chosenOutputFile();
+    return setting(QStringLiteral("REPORT_PRINTER_FILE"));
+}
+
+bool ReportPrinter::printDirect(const ReportDocument &document) {
+    if (document.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer);
+    return print(document, printer);
+}
+
+bool ReportPrinter::printWithDialog(const ReportDocument &document, QWidget *parent) {
+    if (document.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer);
+    // A file standing in for the printer needs no questions.
+    if (outputFile().isEmpty()) {
+        printer.setFromTo(1, document.pageCount());
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, document.pageCount());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    return print(document, printer);
+}
 
 bool ReportPrinter::print(const ReportDocument &document, QPrinter &printer) {
     if (document.isEmpty())

@@ -2,7 +2,10 @@
 
 #include "ReportDocument.h"
 
+#include <QString>
+
 class QPrinter;
+class QWidget;
 
 namespace plat {
 
@@ -13,6 +16,17 @@ public:
     // False when there was nothing to print. Throws plat::Error when the
     // printer cannot be opened.
     static bool print(const ReportDocument &document, QPrinter &printer);
+
+    // Prints on the default printer at once, without asking.
+    static bool printDirect(const ReportDocument &document);
+    // Asks for printer, range and copies first; false also when cancelled.
+    static bool printWithDialog(const ReportDocument &document, QWidget *parent = nullptr);
+
+    // A PDF file that takes every print instead of a printer (for machines
+    // without one, and for tests); empty: the real printer. Without a call,
+    // the setting REPORT_PRINTER_FILE.
+    static void setOutputFile(const QString &fileName);
+    static QString outputFile();
 };
 
 } // namespace plat

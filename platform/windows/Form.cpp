@@ -35,7 +35,12 @@ void Form::create() {
 
 void Form::setOwner(QObject *owner) {
     disconnect(m_ownerConnection);
-    if (owner)
+    // The application object's children outlive its own destructor, where
+    // the forms' handlers can no longer reach it.
+    if (auto *application = qobject_cast<Application *>(owner))
+        m_ownerConnection =
+            connect(application, &Application::aboutToBeDestroyed, this, [this] { free(); });
+    else if (owner)
         m_ownerConnection = connect(owner, &QObject::destroyed, this, [this] { free(); });
 }
 

@@ -15,6 +15,8 @@ namespace plat {
 // shortcut stays empty.
 class MenuItem : public QAction {
     Q_OBJECT
+    // The text without the shortcut shown after it; translators set this.
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
     MenuItem(QObject *parent, const QString &name, const QString &caption,
              const QKeySequence &shortCut = {});

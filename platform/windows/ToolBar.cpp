@@ -25,6 +25,19 @@ void ToolBar::insertControl(int index, QWidget *w) {
     m_layout->insertWidget(qBound(0, index, controlCount()), w, 0, Qt::AlignVCenter);
 }
 
+ToolButton *ToolBar::addButton(const QString &name, const QString &caption, const QString &hint,
+                               Glyph glyph, QSize size, GlyphLayout layout) {
+    auto *button = new ToolButton(this, name, caption, hint);
+    button->setGlyph(plat::glyph(glyph));
+    button->setGlyphLayout(layout);
+    if (size.width() > 0)
+        button->setFixedSize(size);
+    else
+        button->setFixedHeight(size.height());
+    addControl(button);
+    return button;
+}
+
 QFrame *ToolBar::addDivider() {
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Glyphs.h"
+#include "ToolButton.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -16,6 +19,10 @@ public:
     // Adds w after the last control (buttons, dividers, small panels).
     void addControl(QWidget *w);
     void insertControl(int index, QWidget *w);
+    // A tool button with its glyph after the last control; a width of 0
+    // keeps the button's own width.
+    ToolButton *addButton(const QString &name, const QString &caption, const QString &hint,
+                          Glyph glyph, QSize size, GlyphLayout layout = GlyphLayout::Left);
     // A vertical line between groups of buttons.
     QFrame *addDivider();
     int controlCount() const;

@@ -220,6 +220,8 @@ private slots:
             << true << "SELECT * FROM dorva_interno.clausula_in";
         QTest::newRow("clean-up") << true << "SELECT dorva_interno.limpa_sessoes_encerradas()";
         QTest::newRow("own rights") << true << "UPDATE dorva.direito_usuario SET no_insert = 0";
+        QTest::newRow("own companies")
+            << true << "INSERT INTO dorva.empresa_usuario SELECT * FROM dorva.empresa_usuario";
         QTest::newRow("forged audit row")
             << true << "INSERT INTO dorva.log_dorva (usuario) VALUES ('GERENTE')";
         QTest::newRow("erased audit rows") << true << "DELETE FROM dorva.log_dorva";

@@ -5,6 +5,9 @@
 #include "reports/ReportXlsWriter.h"
 #include "reports/XlsWorkbook.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,6 +25,8 @@ private slots:
     void listingAsCells();
     void textsRoundTrip_data();
     void textsRoundTrip();
+    void readByXlrd_data() { textsRoundTrip_data(); }
+    void readByXlrd();
     void emptyReportWritesNothing();
 
 private:
@@ -116,6 +121,47 @@ void tst_ReportXlsWriter::textsRoundTrip() {
     for (int i = 0; i < texts.size(); ++i)
         QCOMPARE(xls.cells.value({i, i % 3}).toString(), texts[i]);
     QCOMPARE(xls.cells.value({0, 5}).toDouble(), -12.25);
+}
+
+// Another program's reader opens the workbook and sees the same cells.
+void tst_ReportXlsWriter::readByXlrd() {
+    QFETCH(QStringList, texts);
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        QSKIP("no /usr/bin/python3");
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")});
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        QSKIP("python3-xlrd is not installed");
+
+    plat::XlsWorkbook workbook;
+    for (int i = 0; i < texts.size(); ++i)
+        workbook.setText(i, i % 3, texts[i]);
+    workbook.setNumber(0, 5, -12.25);
+    workbook.setNumber(texts.size() + 300, 1, 1e9 + 0.5); // rows beyond the first block
+    const QString name = m_dir.filePath(QStringLiteral("xlrd.xls"));
+    workbook.save(name);
+
+    const QString script =
+        QStringLiteral("import sys, json, xlrd\n"
+                       "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                       "print(json.dumps([[r, c, s.cell_value(r, c)] for r in range(s.nrows)"
+                       " for c in range(s.ncols) if s.cell_type(r, c) != xlrd.XL_CELL_EMPTY]))\n");
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"), script, name});
+    QVERIFY(reader.waitForFinished(30000));
+    QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+    const QJsonArray cells = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    QMap<QPair<int, int>, QVariant> read;
+    for (const QJsonValue &cell : cells) {
+        const QJsonArray c = cell.toArray();
+        read[{c[0].toInt(), c[1].toInt()}] = c[2].toVariant();
+    }
+    QCOMPARE(read.size(), texts.size() + 2);
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(read.value({i, i % 3}).toString(), texts[i]);
+    QCOMPARE(read.value({0, 5}).toDouble(), -12.25);
+    QCOMPARE(read.value({int(texts.size()) + 300, 1}).toDouble(), 1e9 + 0.5);
 }
 
 void tst_ReportXlsWriter::emptyReportWritesNothing() {

@@ -1,0 +1,148 @@
+// A 200-line listing of a grid rendered to PDF (build, layout and writing)
+// against a bare QPainter pass that draws the same texts at the same
+// places on the same PDF writer. Target: at most 2x. Run by hand against
+// the test cluster:
+//   DORVA_TEST_DB_DIR=<cluster folder> bench_listing_pdf [rows]
+
+#include "BenchStats.h"
+#include "TestDb.h"
+#include "U_Listagem5.h"
+#include "data/Database.h"
+#include "data/Query.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "reports/PageLayout.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using bench::fastest;
+using bench::median;
+
+constexpr double TimeTarget = 2.0;
+constexpr int Runs = 9;
+
+// The whole listing: columns from the grid, layout, PDF.
+double listing(plat::GridTableView &view, const QString &file) {
+    QElapsedTimer timer;
+    timer.start();
+    plat::FormPtr<TF_Listagem5> report = plat::makeForm<TF_Listagem5>(nullptr);
+    report->CriaRelatorio(&view);
+    report->QRLabel1->text = QStringLiteral("Listagem Materiais");
+    report->ExportaPdf(file);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The same texts drawn by hand on the same writer.
+double barePass(const plat::ReportDocument &doc, const QString &file) {
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(file);
+    writer.setResolution(600);
+    writer.setPageLayout(plat::pageLayoutOf(doc.setup));
+    QPainter painter(&writer);
+    const double pxPerMm = writer.logicalDpiX() / 25.4;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        for (const plat::ReportPrimitive &item : doc.pages[p].items) {
+            if (item.kind != plat::ReportPrimitive::Kind::Text)
+                continue;
+            painter.setFont(item.font);
+            const QRectF box(item.rect.left() * pxPerMm, item.rect.top() * pxPerMm,
+                             item.rect.width() * pxPerMm, item.rect.height() * pxPerMm);
+            painter.drawText(box, int(item.alignment), item.text);
+        }
+    }
+    painter.end();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    try {
+        const QString db = testdb::createDatabase(QStringLiteral("bench_listing"));
+        {
+            testdb::Connection admin(testdb::connectAdmin(db));
+            testdb::exec(admin.get(),
+                         QStringLiteral("CREATE TABLE public.bench_materiais (codigo integer, "
+                                        "nome varchar(60), unidade varchar(6), "
+                                        "preco numeric(12,2), cadastro timestamp(0))"));
+            testdb::exec(admin.get(),
+                         QStringLiteral("INSERT INTO public.bench_materiais "
+                                        "SELECT g, 'Material de consumo ' || g, 'UN', g * 1.25, "
+                                        "TIMESTAMP '2025-01-01 08:00' + g * INTERVAL '1 hour' "
+                                        "FROM generate_series(1, %1) g")
+                             .arg(rows));
+            testdb::exec(admin.get(),
+                         QStringLiteral("GRANT SELECT ON public.bench_materiais TO dorva_user"));
+        }
+        testdb::Connection session(testdb::connect(db));
+        plat::Database database(QStringLiteral("Data_Base"));
+        database.attachHandle(session.get());
+
+        plat::Query query;
+        query.setDatabaseName(QStringLiteral("Data_Base"));
+        query.setSql(QStringLiteral("SELECT * FROM public.bench_materiais ORDER BY codigo"));
+        query.open();
+        plat::GridTableView view(nullptr, QStringLiteral("View"));
+        const struct {
+            const char *field;
+            const char *caption;
+            int width;
+        } columns[] = {{"CODIGO", "Código", 60},
+                       {"NOME", "Nome", 260},
+                       {"UNIDADE", "Un.", 40},
+                       {"PRECO", "Preço", 90},
+                       {"CADASTRO", "Cadastro", 120}};
+        for (const auto &c : columns)
+            view.createColumn(QStringLiteral("Col") + QString::fromLatin1(c.field),
+                              QString::fromLatin1(c.field), QString::fromUtf8(c.caption))
+                ->setWidth(c.width);
+        view.setDataSet(&query);
+
+        QTemporaryDir dir;
+        const QString listingFile = dir.filePath(QStringLiteral("listagem.pdf"));
+        const QString bareFile = dir.filePath(QStringLiteral("bare.pdf"));
+        plat::FormPtr<TF_Listagem5> sample = plat::makeForm<TF_Listagem5>(nullptr);
+        sample->CriaRelatorio(&view);
+        const plat::ReportDocument doc = sample->Prepara();
+
+        listing(view, listingFile); // warm fonts and code paths
+        barePass(doc, bareFile);
+        std::vector<double> listingMs, bareMs;
+        for (int i = 0; i < Runs; ++i) {
+            listingMs.push_back(listing(view, listingFile));
+            bareMs.push_back(barePass(doc, bareFile));
+        }
+        const double ratio = fastest(listingMs) / fastest(bareMs);
+        std::printf("%d rows, %d pages, %d runs each (fastest / median)\n", rows, doc.pageCount(),
+                    Runs);
+        std::printf("bare QPainter pass:   %8.1f / %8.1f ms\n", fastest(bareMs), median(bareMs));
+        std::printf("listing to PDF:       %8.1f / %8.1f ms\n", fastest(listingMs),
+                    median(listingMs));
+        const int result = bench::verdict(ratio, TimeTarget);
+
+        query.close();
+        database.detachHandle();
+        session.reset();
+        testdb::dropDatabase(db);
+        return result;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_listing_pdf: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,179 @@
+#include "C_DetailGrid2.h"
+
+#include "BaseMenus.h"
+#include "RecordSaving.h"
+#include "U_DORVA.h"
+#include "U_Datamodule_Library.h"
+#include "data/Query.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/FieldDataLink.h"
+#include "lang/Translator.h"
+#include "windows/EnterRule.h"
+#include "windows/Glyphs.h"
+#include "windows/MenuItem.h"
+#include "windows/MessageBox.h"
+#include "windows/PopupMenu.h"
+#include "windows/ToolBar.h"
+#include "windows/ToolButton.h"
+
+TF_DetailGrid2::TF_DetailGrid2(QWidget *parent)
+    : TF_Global_Form(parent), RecordEditor(static_cast<plat::Form &>(*this)) {
+    setObjectName(QStringLiteral("F_DetailGrid2"));
+    setBorderStyle(plat::BorderStyle::Sizeable);
+    setBorderIcons({plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize});
+    setKeyPreview(true);
+    setClientSize(535, 245);
+
+    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                 QStringLiteral("Grava e insere um novo registro"),
+                                 plat::Glyph::New, QSize{67, 26});
+    B_Grava = ToolBar1->addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                                  QStringLiteral("Grava e fecha a tela"), plat::Glyph::Save,
+                                  QSize{67, 26});
+    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                 QStringLiteral("Fechar a tela"), plat::Glyph::Exit, QSize{67, 26});
+
+    const EditorMenus menus = createEditorMenus(this, QKeySequence(Qt::ALT | Qt::Key_Return));
+    PopupMenu1 = menus.PopupMenu1;
+    Novo1 = menus.Novo1;
+    Grava1 = menus.Grava1;
+    Sair1 = menus.Sair1;
+    PopupMenu2 = menus.PopupMenu2;
+    Adiciona1 = menus.Adiciona1;
+    Modifica1 = menus.Modifica1;
+    Exclui1 = menus.Exclui1;
+
+    siLang_F_DetailGrid2 = new plat::Translator(this, MainLangDispatcher());
+    siLang_F_DetailGrid2->setObjectName(QStringLiteral("siLang_F_DetailGrid2"));
+    addEditorMenuTexts(*siLang_F_DetailGrid2);
+    siLang_F_DetailGrid2->apply();
+
+    B_Novo->OnClick = [this](QObject *sender) { B_NovoClick(sender); };
+    B_Grava->OnClick = [this](QObject *sender) { B_GravaClick(sender); };
+    B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
+    Novo1->OnClick = [this](QObject *) { B_Novo->click(); };
+    Grava1->OnClick = [this](QObject *) { B_Grava->click(); };
+    Sair1->OnClick = [this](QObject *) { B_Sair->click(); };
+    OnCreate = [this](QObject *sender) { FormCreate(sender); };
+    OnShow = [this](QObject *sender) { FormShow(sender); };
+    OnActivate = [this](QObject *sender) { FormActivate(sender); };
+    OnClose = [this](QObject *sender, plat::CloseAction &action) { FormClose(sender, action); };
+    OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
+}
+
+void TF_DetailGrid2::NovoRegistro(plat::Query &MTable) {
+    readRights();
+    giveBackSavedStates();
+    MainTable = &MTable;
+    SaveObjectsNow = false;
+    Novo();
+    showEditing();
+}
+
+void TF_DetailGrid2::AlteraRegistro(plat::Query &MTable) {
+    MainTable = &MTable;
+    readRights();
+    takeBackShowHandler();
+    SaveObjectsNow = NO_Update;
+    Altera();
+    showEditing();
+}
+
+void TF_DetailGrid2::ExcluiRegistro(plat::Query &MTable) {
+    if (!plat::confirm(QStringLiteral("Deseja excluir registro?")))
+        return;
+    MainTable = &MTable;
+    RecordSaving::remove(*MainTable, OnCommit);
+}
+
+void TF_DetailGrid2::ConsultaRegistro(plat::Query &MTable) {
+    MainTable = &MTable;
+    B_Grava->setEnabled(false);
+    B_Novo->setEnabled(false);
+    Grava1->setEnabled(false);
+    Novo1->setEnabled(false);
+    showModal();
+    B_Grava->setEnabled(true);
+    B_Novo->setEnabled(true);
+    Grava1->setEnabled(true);
+    Novo1->setEnabled(true);
+}
+
+void TF_DetailGrid2::Novo() {
+    MainTable->insert();
+}
+
+void TF_DetailGrid2::Grava() {
+    ExecutaOnExit();
+    RecordSaving::save(*MainTable, OnCommit, [this] { Altera(); });
+}
+
+void TF_DetailGrid2::ExecutaOnExit() {
+    auto *edit = qobject_cast<plat::DBEdit *>(activeControl());
+    if (!edit)
+        return;
+    const plat::NotifyEvent handler = edit->OnExit;
+    edit->OnExit = nullptr;
+    // Put the handler and the focus back whatever the handler does.
+    struct Restore {
+        plat::DBEdit *edit;
+        plat::NotifyEvent handler;
+        ~Restore() {
+            edit->OnExit = handler;
+            if (edit->isEnabled() && edit->isVisible())
+                edit->setFocus();
+        }
+    } restore{edit, handler};
+    removeFocus();
+    if (handler)
+        handler(edit);
+}
+
+void TF_DetailGrid2::B_NovoClick(QObject *sender) {
+    Grava();
+    Novo();
+    if (OnShow)
+        OnShow(sender);
+}
+
+void TF_DetailGrid2::B_GravaClick(QObject *) {
+    Grava();
+    close();
+}
+
+void TF_DetailGrid2::B_SairClick(QObject *) {
+    close();
+}
+
+void TF_DetailGrid2::FormCreate(QObject *) {
+    OnCommit = [](bool) {};
+    SavedObjectsCount = 0;
+}
+
+void TF_DetailGrid2::FormShow(QObject *) {
+    focusFirstField();
+}
+
+void TF_DetailGrid2::FormActivate(QObject *) {
+    switchToReadOnlyView();
+}
+
+void TF_DetailGrid2::FormClose(QObject *, plat::CloseAction &action) {
+    if (!MainTable || NO_Update)
+        return;
+    // A value still being typed counts as a change, or closing would drop it
+    // without asking.
+    if (QWidget *control = activeControl())
+        if (auto *link =
+                control->findChild<plat::FieldDataLink *>(QString(), Qt::FindDirectChildrenOnly))
+            if (link->isModified())
+                link->updateRecord();
+    if (!mayClose(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                  [this] { Grava(); }))
+        action = plat::CloseAction::None;
+}
+
+bool TF_DetailGrid2::FormKeyPress(QObject *, QKeyEvent *key) {
+    using plat::EnterSpare;
+    return plat::applyEnterRule(*this, key, EnterSpare::Grid | EnterSpare::Memo);
+}

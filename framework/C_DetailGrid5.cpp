@@ -1,0 +1,200 @@
+#include "C_DetailGrid5.h"
+
+#include "BaseMenus.h"
+#include "RecordSaving.h"
+#include "TitleSort.h"
+#include "U_DORVA.h"
+#include "U_Datamodule_Library.h"
+#include "data/Query.h"
+#include "dbcontrols/DBEdit.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "lang/Translator.h"
+#include "windows/EnterRule.h"
+#include "windows/Glyphs.h"
+#include "windows/MenuItem.h"
+#include "windows/MessageBox.h"
+#include "windows/ToolBar.h"
+#include "windows/ToolButton.h"
+
+TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
+    : TF_Global_Form5(parent), RecordEditor(static_cast<plat::Form &>(*this)) {
+    setObjectName(QStringLiteral("F_DetailGrid5"));
+    setBorderStyle(plat::BorderStyle::Single);
+    setBorderIcons({plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize});
+    setKeyPreview(true);
+    setClientSize(525, 347);
+
+    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                 QStringLiteral("Gravar e inserir um registro"), plat::Glyph::New,
+                                 QSize{65, 26}, plat::GlyphLayout::Top);
+    B_Grava = ToolBar1->addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                                  QStringLiteral("Gravar e fechar a tela"), plat::Glyph::Save,
+                                  QSize{65, 26}, plat::GlyphLayout::Top);
+    ToolBar1->addDivider();
+    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                 QStringLiteral("Fechar a janela"), plat::Glyph::Exit,
+                                 QSize{65, 26}, plat::GlyphLayout::Top);
+
+    const EditorMenus menus = createEditorMenus(this, QKeySequence(Qt::Key_Return));
+    PopupMenu1 = menus.PopupMenu1;
+    Novo1 = menus.Novo1;
+    Grava1 = menus.Grava1;
+    Sair1 = menus.Sair1;
+    PopupMenu2 = menus.PopupMenu2;
+    Adiciona1 = menus.Adiciona1;
+    Modifica1 = menus.Modifica1;
+    Exclui1 = menus.Exclui1;
+
+    siLang_F_DetailGrid5 = new plat::Translator(this, MainLangDispatcher());
+    siLang_F_DetailGrid5->setObjectName(QStringLiteral("siLang_F_DetailGrid5"));
+    siLang_F_DetailGrid5->addCaption(QStringLiteral("B_Novo"), {"&Novo", "&Nuevo", "&New"});
+    siLang_F_DetailGrid5->addCaption(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
+    addEditorMenuTexts(*siLang_F_DetailGrid5);
+    siLang_F_DetailGrid5->addString(
+        QStringLiteral("IDS_0"),
+        {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    siLang_F_DetailGrid5->addString(QStringLiteral("IDS_1"),
+                                    {"Dados alterados. Deseja gravar o registro?",
+                                     "Desea gravar el registro?", "Do you save record?"});
+    siLang_F_DetailGrid5->apply();
+
+    B_Novo->OnClick = [this](QObject *sender) { B_NovoClick(sender); };
+    B_Grava->OnClick = [this](QObject *sender) { B_GravaClick(sender); };
+    B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
+    Novo1->OnClick = [this](QObject *) { B_Novo->click(); };
+    Grava1->OnClick = [this](QObject *) { B_Grava->click(); };
+    Sair1->OnClick = [this](QObject *) { B_Sair->click(); };
+    OnCreate = [this](QObject *sender) { FormCreate(sender); };
+    OnShow = [this](QObject *sender) { FormShow(sender); };
+    OnActivate = [this](QObject *sender) { FormActivate(sender); };
+    OnClose = [this](QObject *sender, plat::CloseAction &action) { FormClose(sender, action); };
+    OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
+}
+
+void TF_DetailGrid5::NovoRegistro(plat::Query &MTable) {
+    MainTable = &MTable;
+    readRights();
+    giveBackSavedStates();
+    SaveObjectsNow = false;
+    Novo();
+    showEditing();
+}
+
+void TF_DetailGrid5::AlteraRegistro(plat::Query &MTable) {
+    MainTable = &MTable;
+    readRights();
+    takeBackShowHandler();
+    SaveObjectsNow = NO_Update;
+    Altera();
+    showEditing();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(plat::Query &MTable, bool Pergunta, int Retorno) {
+    const int answer =
+        Pergunta
+            ? (plat::confirm(siLang_F_DetailGrid5->string(QStringLiteral("IDS_0"))) ? plat::mrYes
+                                                                                    : plat::mrNo)
+            : Retorno;
+    if (answer != plat::mrYes)
+        return;
+    MainTable = &MTable;
+    RecordSaving::remove(*MainTable, OnCommit);
+}
+
+void TF_DetailGrid5::ConsultaRegistro(plat::Query &MTable) {
+    MainTable = &MTable;
+    const bool grava = B_Grava->isEnabled(), novo = B_Novo->isEnabled();
+    const bool grava1 = Grava1->isEnabled(), novo1 = Novo1->isEnabled();
+    B_Grava->setEnabled(false);
+    B_Novo->setEnabled(false);
+    Grava1->setEnabled(false);
+    Novo1->setEnabled(false);
+    showModal();
+    B_Grava->setEnabled(grava);
+    B_Novo->setEnabled(novo);
+    Grava1->setEnabled(grava1);
+    Novo1->setEnabled(novo1);
+}
+
+void TF_DetailGrid5::Novo() {
+    MainTable->insert();
+}
+
+void TF_DetailGrid5::Grava() {
+    RecordSaving::save(*MainTable, OnCommit, [this] { Altera(); });
+}
+
+void TF_DetailGrid5::ExecutaOnExit() {
+    QWidget *control = activeControl();
+    if (!control)
+        return;
+    auto *edit = qobject_cast<plat::DBEdit *>(control);
+    // Taken off while the focus leaves, so the handler runs only once.
+    const plat::NotifyEvent handler = edit ? edit->OnExit : nullptr;
+    if (edit)
+        edit->OnExit = nullptr;
+    struct Restore {
+        QWidget *control;
+        plat::DBEdit *edit;
+        plat::NotifyEvent handler;
+        ~Restore() {
+            if (edit)
+                edit->OnExit = handler;
+            if (control->isEnabled() && control->isVisible())
+                control->setFocus();
+        }
+    } restore{control, edit, handler};
+    removeFocus();
+    if (handler)
+        handler(edit);
+}
+
+void TF_DetailGrid5::CliqueTitulo(plat::GridColumn *Column) {
+    TitleSort::sortByColumn(Column, TitleSort::WhereLine::WhenNoOrderByMarker);
+}
+
+void TF_DetailGrid5::B_NovoClick(QObject *sender) {
+    ExecutaOnExit();
+    Grava();
+    Novo();
+    if (OnShow)
+        OnShow(sender);
+}
+
+void TF_DetailGrid5::B_GravaClick(QObject *) {
+    ExecutaOnExit();
+    Grava();
+    close();
+}
+
+void TF_DetailGrid5::B_SairClick(QObject *) {
+    close();
+}
+
+void TF_DetailGrid5::FormCreate(QObject *) {
+    OnCommit = [](bool) {};
+    FirstTabField = DesignedActiveControl;
+}
+
+void TF_DetailGrid5::FormShow(QObject *) {
+    focusFirstField();
+}
+
+void TF_DetailGrid5::FormActivate(QObject *) {
+    switchToReadOnlyView();
+}
+
+void TF_DetailGrid5::FormClose(QObject *, plat::CloseAction &action) {
+    if (!MainTable || NO_Update)
+        return;
+    if (MainTable->isEditing())
+        ExecutaOnExit();
+    if (!mayClose(siLang_F_DetailGrid5->string(QStringLiteral("IDS_1")), [this] { Grava(); }))
+        action = plat::CloseAction::None;
+}
+
+bool TF_DetailGrid5::FormKeyPress(QObject *, QKeyEvent *key) {
+    using plat::EnterSpare;
+    return plat::applyEnterRule(*this, key, EnterSpare::Grid | EnterSpare::Memo);
+}

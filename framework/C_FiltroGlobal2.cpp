@@ -1,0 +1,349 @@
+#include "C_FiltroGlobal2.h"
+
+#include "C_PesquisaSql.h"
+#include "app/Application.h"
+#include "app/Error.h"
+#include "data/Query.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DataSource.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "windows/MessageBox.h"
+#include "windows/ToolButton.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+TF_FiltroGlobal2 *F_FiltroGlobal2 = nullptr;
+
+namespace {
+const QString Conector = QStringLiteral("CONECTOR");
+const QString Campo = QStringLiteral("CAMPO");
+const QString Operador = QStringLiteral("OPERADOR");
+const QString Valor1 = QStringLiteral("VALOR1");
+const QString Valor2 = QStringLiteral("VALOR2");
+
+struct Operacao {
+    QString sql;
+    enum Kind { Value, Starts, Ends, Contains, Between, In, None } kind;
+};
+
+const QHash<QString, Operacao> &Operacoes() {
+    static const QHash<QString, Operacao> table = {
+        {QStringLiteral("IGUAL"), {QStringLiteral("="), Operacao::Value}},
+        {QStringLiteral("DIFERENTE"), {QStringLiteral("<>"), Operacao::Value}},
+        {QStringLiteral("MAIOR"), {QStringLiteral(">"), Operacao::Value}},
+        {QStringLiteral("MAIOR IGUAL"), {QStringLiteral(">="), Operacao::Value}},
+        {QStringLiteral("MENOR"), {QStringLiteral("<"), Operacao::Value}},
+        {QStringLiteral("MENOR IGUAL"), {QStringLiteral("<="), Operacao::Value}},
+        {QStringLiteral("INICIADO"), {QStringLiteral("LIKE"), Operacao::Starts}},
+        {QStringLiteral("FINALIZADO"), {QStringLiteral("LIKE"), Operacao::Ends}},
+        {QStringLiteral("CONTENDO"), {QStringLiteral("LIKE"), Operacao::Contains}},
+        {QStringLiteral("ENTRE"), {QStringLiteral("BETWEEN"), Operacao::Between}},
+        {QStringLiteral("DENTRO"), {QStringLiteral("IN"), Operacao::In}},
+        {QStringLiteral("NULO"), {QStringLiteral("IS NULL"), Operacao::None}},
+    };
+    return table;
+}
+
+// A date typed in another form than day/month/year.
+class DataInvalida : public std::exception {};
+} // namespace
+
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
+    : TFilter(parent), m_test(std::make_unique<plat::Query>()) {
+    setObjectName(QStringLiteral("F_FiltroGlobal2"));
+    setWindowTitle(QStringLiteral("Filtro"));
+    m_test->setDatabaseName(QStringLiteral("Data_Base"));
+
+    Q_Criterio = new plat::Query(this);
+    Q_Criterio->setObjectName(QStringLiteral("Q_Criterio"));
+    Q_Criterio->createDataSet({{Conector, plat::FieldType::String, 2},
+                               {Campo, plat::FieldType::String, 30},
+                               {Operador, plat::FieldType::String, 15},
+                               {Valor1, plat::FieldType::String, 40},
+                               {Valor2, plat::FieldType::String, 40}});
+    Q_Criterio->onNewRecord = [this](plat::Query &q) {
+        q.fieldByName(Conector).setValue(QStringLiteral("E"));
+        q.fieldByName(Operador).setValue(QStringLiteral("IGUAL"));
+        if (DBComboBox1->currentIndex() < 0)
+            q.fieldByName(Campo).setValue(CampoDefault);
+    };
+    DS_Criterio = new plat::DataSource(Q_Criterio, this);
+    DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));
+
+    auto *area = new QGridLayout(clientArea());
+    area->addWidget(new QLabel(QStringLiteral("Critério de Seleção"), clientArea()), 0, 0);
+    area->addWidget(new QLabel(QStringLiteral("Campo"), clientArea()), 0, 1);
+    area->addWidget(new QLabel(QStringLiteral("Operador"), clientArea()), 0, 2);
+    area->addWidget(new QLabel(QStringLiteral("Valor"), clientArea()), 0, 3, 1, 2);
+    DBComboBox3 = new QComboBox(clientArea());
+    DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
+    DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
+    DBComboBox1 = new QComboBox(clientArea());
+    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
+    DBComboBox2 = new QComboBox(clientArea());
+    DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
+    QStringList operators = Operacoes().keys();
+    operators.sort();
+    DBComboBox2->addItems(operators);
+    DBEdit1 = new plat::DBEdit(DS_Criterio, Valor1, clientArea());
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit2 = new plat::DBEdit(DS_Criterio, Valor2, clientArea());
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    area->addWidget(DBComboBox3, 1, 0);
+    area->addWidget(DBComboBox1, 1, 1);
+    area->addWidget(DBComboBox2, 1, 2);
+    area->addWidget(DBEdit1, 1, 3);
+    area->addWidget(DBEdit2, 1, 4);
+
+    DBCtrlGrid1 = new plat::GridTableView(clientArea(), QStringLiteral("DBCtrlGrid1"));
+    DBCtrlGrid1->setDataSet(Q_Criterio);
+    DBCtrlGrid1->setReadOnly(true);
+    DBCtrlGrid1->setTitleClickSorts(false);
+    for (const QString &field : {Conector, Campo, Operador, Valor1, Valor2})
+        DBCtrlGrid1->createColumn(QStringLiteral("DBCtrlGrid1") + field, field);
+    DBCtrlGrid1->setMinimumHeight(8 * 24);
+    area->addWidget(DBCtrlGrid1, 2, 0, 1, 5);
+
+    // The navigator: insert and delete (without confirmation) only.
+    B_Insere = new plat::ToolButton(clientArea(), QStringLiteral("B_Insere"), QStringLiteral("+"),
+                                    QStringLiteral("Inserir"));
+    B_Exclui = new plat::ToolButton(clientArea(), QStringLiteral("B_Exclui"), QStringLiteral("-"),
+                                    QStringLiteral("Excluir"));
+    auto *navigator = new QHBoxLayout;
+    navigator->addWidget(B_Insere);
+    navigator->addWidget(B_Exclui);
+    navigator->addStretch(1);
+    area->addLayout(navigator, 3, 0, 1, 5);
+    B_Insere->OnClick = [this](QObject *) { Q_Criterio->append(); };
+    B_Exclui->OnClick = [this](QObject *) {
+        if (!Q_Criterio->isEmpty())
+            Q_Criterio->remove();
+    };
+
+    connect(Q_Criterio, &plat::Query::currentChanged, this, [this] { mostraLinha(); });
+    connect(Q_Criterio, &plat::Query::recordChanged, this, [this] { mostraLinha(); });
+    connect(DBComboBox3, &QComboBox::activated, this,
+            [this] { gravaCampo(Conector, DBComboBox3->currentText()); });
+    connect(DBComboBox1, &QComboBox::activated, this,
+            [this] { gravaCampo(Campo, DBComboBox1->currentText()); });
+    connect(DBComboBox2, &QComboBox::activated, this, [this] { operadorEscolhido(); });
+
+    setClientSize(640, 340);
+}
+
+TF_FiltroGlobal2::~TF_FiltroGlobal2() {
+    DBCtrlGrid1->setDataSet(nullptr);
+}
+
+void TF_FiltroGlobal2::gravaCampo(const QString &field, const QString &value) {
+    plat::guarded(this, [&] {
+        if (Q_Criterio->isEmpty() && !Q_Criterio->isEditing())
+            Q_Criterio->append();
+        if (!Q_Criterio->isEditing())
+            Q_Criterio->edit();
+        Q_Criterio->fieldByName(field).setValue(value);
+    });
+}
+
+void TF_FiltroGlobal2::operadorEscolhido() {
+    const QString op = DBComboBox2->currentText();
+    gravaCampo(Operador, op);
+    if (!Q_Criterio->isEditing())
+        return;
+    if (op == QLatin1String("NULO"))
+        Q_Criterio->fieldByName(Valor1).clear();
+    if (op != QLatin1String("ENTRE"))
+        Q_Criterio->fieldByName(Valor2).clear();
+}
+
+void TF_FiltroGlobal2::mostraLinha() {
+    if (m_showing || !Q_Criterio->isActive())
+        return;
+    m_showing = true;
+    const bool row = !Q_Criterio->isEmpty() || Q_Criterio->isEditing();
+    const QString op = row ? Q_Criterio->fieldByName(Operador).asString() : QString();
+    DBComboBox3->setCurrentIndex(
+        row ? DBComboBox3->findText(Q_Criterio->fieldByName(Conector).asString()) : -1);
+    DBComboBox1->setCurrentIndex(
+        row ? DBComboBox1->findText(Q_Criterio->fieldByName(Campo).asString(), Qt::MatchFixedString)
+            : -1);
+    DBComboBox2->setCurrentIndex(row ? DBComboBox2->findText(op) : -1);
+    DBEdit1->setReadOnly(op == QLatin1String("NULO"));
+    DBEdit2->setReadOnly(op != QLatin1String("ENTRE"));
+    m_showing = false;
+}
+
+void TF_FiltroGlobal2::Filtro(plat::Query &Query) {
+    m_fields = Query.fieldNames();
+    DBComboBox1->clear();
+    DBComboBox1->addItems(m_fields);
+    CampoDefault = m_fields.value(0);
+    ParametersValues.clear();
+    for (int i = 0; i < Query.paramCount(); ++i)
+        ParametersValues << Query.params()[i].value();
+    m_lines = Query.sql();
+    Q_Criterio->first();
+    OK = false;
+    m_confirmed = false;
+    mostraLinha();
+    showModal();
+    if (m_confirmed)
+        aplica(Query);
+}
+
+void TF_FiltroGlobal2::B_OKClick(QObject *sender) {
+    if (Q_Criterio->isEditing())
+        Q_Criterio->post();
+    m_confirmed = true;
+    TFilter::B_OKClick(sender);
+}
+
+void TF_FiltroGlobal2::aplica(plat::Query &Query) {
+    QStringList lines = m_lines;
+    const int where = UltimaLinhaCom(lines, MarcadorWhere);
+    const int order = UltimaLinhaCom(lines, MarcadorOrderBy);
+    QStringList orderLines;
+    if (order >= 0)
+        orderLines = lines.mid(order);
+    if (where >= 0)
+        lines.erase(lines.begin() + where, lines.end());
+    else if (order >= 0)
+        lines.erase(lines.begin() + order, lines.end());
+
+    m_values.clear();
+    int rows = 0;
+    bool fieldsValid = true;
+    try {
+        for (int row = 0; row < Q_Criterio->recordCount(); ++row) {
+            auto text = [&](const QString &name) {
+                return Q_Criterio->valueAt(row, Q_Criterio->fieldByName(name).index())
+                    .toString()
+                    .trimmed();
+            };
+            const QString fieldName = text(Campo);
+            const plat::Field *field = Query.findField(fieldName);
+            const auto operation = Operacoes().constFind(text(Operador));
+            if (!field || operation == Operacoes().constEnd()) {
+                fieldsValid = false;
+                break;
+            }
+            const bool isDate = field->dataType() == plat::FieldType::Date ||
+                                field->dataType() == plat::FieldType::DateTime;
+            auto bind = [&](const QString &value) {
+                const QString name = QStringLiteral("FILTRO_%1").arg(m_values.size() + 1);
+                QVariant bound;
+                const bool typed = operation->kind == Operacao::Value ||
+                                   operation->kind == Operacao::Between ||
+                                   operation->kind == Operacao::In;
+                if (!value.isEmpty() && isDate && typed) {
+                    const QDate date = DataDigitada(value);
+                    if (!date.isValid())
+                        throw DataInvalida();
+                    bound = date;
+                } else if (!value.isEmpty()) {
+                    bound = value;
+                }
+                m_values << qMakePair(name, bound);
+                return QLatin1Char(':') + name;
+            };
+            const QString value1 = text(Valor1);
+            QString column = CampoEntreAspas(field->fieldName());
+            QString valuePart;
+            switch (operation->kind) {
+            case Operacao::Value:
+                valuePart = bind(value1);
+                break;
+            case Operacao::Starts:
+                column = ColunaComoTexto(field->fieldName(), field->dataType());
+                valuePart = bind(value1 + u'%');
+                break;
+            case Operacao::Ends:
+                column = ColunaComoTexto(field->fieldName(), field->dataType());
+                valuePart = bind(u'%' + value1);
+                break;
+            case Operacao::Contains:
+                column = ColunaComoTexto(field->fieldName(), field->dataType());
+                valuePart = bind(u'%' + value1 + u'%');
+                break;
+            case Operacao::Between:
+                valuePart = bind(value1);
+                valuePart += QStringLiteral(" AND ") + bind(text(Valor2));
+                break;
+            case Operacao::In: {
+                QStringList elements;
+                for (const QString &element : value1.split(u','))
+                    elements << bind(element.trimmed());
+                valuePart = u'(' + elements.join(QStringLiteral(", ")) + u')';
+                break;
+            }
+            case Operacao::None:
+                break;
+            }
+            if (rows == 0)
+                lines << MarcadorWhere << QStringLiteral("WHERE ");
+            const QString connector =
+                rows == 0 ? QString()
+                          : (text(Conector) == QLatin1String("OU") ? QStringLiteral("OR")
+                                                                   : QStringLiteral("AND"));
+            QString line = connector + QStringLiteral("  ") + column + u' ' + operation->sql;
+            if (!valuePart.isEmpty())
+                line += u' ' + valuePart;
+            lines << line;
+            ++rows;
+        }
+    } catch (const DataInvalida &) {
+        plat::showError(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
+        return;
+    }
+    m_newLines = lines;
+    const bool tested = fieldsValid && [&] {
+        QStringList test = lines;
+        test << (rows > 0 ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0"));
+        m_test->close();
+        m_test->setSql(test);
+        return TestaCriterio(*m_test);
+    }();
+    if (!tested) {
+        plat::showError(QStringLiteral("Erro no Critério de Seleção!"));
+        return;
+    }
+    m_newLines << orderLines;
+    Query.close();
+    Query.setSql(m_newLines);
+    ligaValores(Query);
+    Query.open();
+    OK = true;
+}
+
+void TF_FiltroGlobal2::ligaValores(plat::Query &Target) const {
+    // The list's own parameters by their position in its original text,
+    // the criterion values by name; a blank value is null.
+    plat::Query original;
+    original.setSql(m_lines);
+    const QStringList own = original.params().names();
+    for (int i = 0; i < own.size() && i < ParametersValues.size(); ++i)
+        if (plat::Param *param = Target.findParam(own.at(i)))
+            param->setValue(ParametersValues.at(i));
+    for (const auto &value : m_values)
+        if (plat::Param *param = Target.findParam(value.first)) {
+            if (value.second.isNull())
+                param->clear();
+            else
+                param->setValue(value.second);
+        }
+}
+
+bool TF_FiltroGlobal2::TestaCriterio(plat::Query &Query) {
+    try {
+        ligaValores(Query);
+        Query.open();
+        Query.close();
+        return true;
+    } catch (const std::exception &) {
+        Query.close();
+        return false;
+    }
+}

@@ -1,0 +1,177 @@
+#include "C_PesquisaGlobal.h"
+
+#include "C_PesquisaSql.h"
+#include "data/Query.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "windows/Button.h"
+#include "windows/MenuItem.h"
+#include "windows/MessageBox.h"
+#include "windows/Panel.h"
+#include "windows/PopupMenu.h"
+#include "windows/WaitCursor.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
+
+namespace {
+QRadioButton *addRadio(QWidget *parent, const QString &name, const QString &caption,
+                       const QString &hint) {
+    auto *radio = new QRadioButton(caption, parent);
+    radio->setObjectName(name);
+    radio->setToolTip(hint);
+    return radio;
+}
+} // namespace
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : TF_PesquisaBase(parent) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    RadioButton1 =
+        addRadio(Panel1, QStringLiteral("RadioButton1"), QStringLiteral("Conteúdo"),
+                 QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = addRadio(Panel1, QStringLiteral("RadioButton2"), QStringLiteral("Iniciado por"),
+                            QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 =
+        addRadio(Panel1, QStringLiteral("RadioButton3"), QStringLiteral("Finalizado por"),
+                 QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    B_Pesquisa =
+        new plat::Button(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+
+    auto *layout = new QHBoxLayout(Panel1);
+    layout->addWidget(Label1);
+    layout->addWidget(RadioButton1);
+    layout->addWidget(RadioButton2);
+    layout->addWidget(RadioButton3);
+    layout->addWidget(Word_Search, 1);
+    layout->addWidget(B_Pesquisa);
+
+    // F3 and Esc act in the grid only.
+    PopupMenu1->attachTo(DBGrid1);
+    B_Pesquisa->OnClick = [this](QObject *sender) { B_PesquisaClick(sender); };
+    for (QWidget *control :
+         {static_cast<QWidget *>(Word_Search), static_cast<QWidget *>(RadioButton1),
+          static_cast<QWidget *>(RadioButton2), static_cast<QWidget *>(RadioButton3)})
+        aoPressionarEnter(control, [this, control] {
+            B_PesquisaClick(control);
+            DBGrid1->setFocus();
+        });
+    OnShow = [this](QObject *) { FormShow(); };
+}
+
+QVariant TF_PesquisaGlobal::Open() {
+    return ExibeEEscolhe(ResultField - 1);
+}
+
+void TF_PesquisaGlobal::FormShow() {
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    Panel1->setVisible(WordSearch);
+    if (WordSearch) {
+        Word_Search->setFocus();
+        ligaWordSearch();
+    }
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::ligaWordSearch() {
+    const QString text = Word_Search->text().toUpper().trimmed();
+    QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    if (RadioButton2->isChecked())
+        pattern = text + QLatin1Char('%');
+    else if (RadioButton3->isChecked())
+        pattern = QLatin1Char('%') + text;
+    plat::Param &param = Query->paramByName(QStringLiteral("WordSearch"));
+    param.setDataType(plat::FieldType::String);
+    param.setAsString(pattern);
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick(QObject *) {
+    plat::WaitCursor hourglass;
+    ligaWordSearch();
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::PesquisaClick(QObject *sender) {
+    B_PesquisaClick(sender);
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(plat::GridColumn *column) {
+    OrdenaGridPorTitulo(*DBGrid1, column);
+}
+
+void OrdenaGridPorTitulo(plat::GridTableView &Grid, plat::GridColumn *Column) {
+    plat::Query *query = Grid.dataSet();
+    if (!query || !Column)
+        return;
+    plat::WaitCursor hourglass;
+    plat::Params kept;
+    kept.rebuild(query->params().names());
+    for (int i = 0; i < kept.count(); ++i)
+        kept[i].assign(query->params()[i]);
+    const QStringList oldLines = query->sql();
+    // The text as one block that ends in a line break.
+    const QString text = oldLines.join(u'\n') + u'\n';
+
+    int whereLength = 0;
+    int orderLength = 0;
+    const int w = PosicaoForaDeTextos(text, QStringLiteral("where"), &whereLength);
+    const int o = PosicaoForaDeTextos(text, QStringLiteral("order by"), &orderLength);
+    const int end = int(text.size()) - 1;
+    QString head;
+    QString condition;
+    QString order;
+    if (w >= 0 && (o < 0 || w < o)) {
+        head = text.left(w);
+        const int from = w + whereLength + 1;
+        condition = text.mid(from, (o >= 0 ? o : end) - from);
+    } else {
+        head = o >= 0 ? text.left(o) : text;
+    }
+    if (o >= 0) {
+        const int from = o + orderLength + 1;
+        order = text.mid(from, end - from);
+    }
+
+    // Blanks at the end of the head would pile up, one per click.
+    while (head.endsWith(u' ') || head.endsWith(u'\t'))
+        head.chop(1);
+    QString sorted = head;
+    if (!condition.trimmed().isEmpty())
+        sorted += QStringLiteral(" where ") + condition.trimmed();
+    const QString field = CampoEntreAspas(Column->fieldName());
+    const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
+    const QString direction = text.contains(QStringLiteral(" order by ") + field + ascending)
+                                  ? QStringLiteral(" DESC /* ORDER DESC */")
+                                  : ascending;
+    if (order != field)
+        sorted += QStringLiteral(" order by ") + field + direction;
+
+    auto restoreParams = [&] {
+        for (int i = 0; i < kept.count(); ++i)
+            if (plat::Param *param = query->findParam(kept[i].name()))
+                param->assign(kept[i]);
+    };
+    try {
+        query->close();
+        query->setSql(QStringList{sorted});
+        restoreParams();
+        query->open();
+    } catch (const std::exception &) {
+        plat::showError(QStringLiteral("Erro no filtro!"));
+        query->close();
+        query->setSql(oldLines);
+        restoreParams();
+        query->open();
+    }
+}

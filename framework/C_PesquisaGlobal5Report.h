@@ -1,0 +1,82 @@
+#pragma once
+
+#include "C_PesquisaPorCampo.h"
+
+#include <QVariant>
+#include <optional>
+
+class QCheckBox;
+
+namespace plat {
+class Button;
+class ToolButton;
+} // namespace plat
+
+// What the caller sets before each TF_PesquisaGlobal5Report::Open; the
+// defaults are the values after a reset.
+struct TParametrosPesquisa {
+    QString Sql;
+    // Multi-selection: the column to return, counted from 0 with SEL as 0.
+    QVariant ResultField = 1;
+    QVariant DefaultField = 2;
+    QVariant DefaultOperator = 3;
+    // The column holding the active state (1 active, 0 inactive); empty for
+    // none, or ATIVO when the result has a column of that name.
+    QString nomeCampoAtivo;
+    // Not used: the search panel is always shown.
+    pgStyle Style = pgWordSearch;
+    bool utilizaMultiplasSelecao = false;
+};
+
+// The look-up that can return several rows at once (ticked in a first SEL
+// column) and restrict the list to active or inactive records.
+class TF_PesquisaGlobal5Report : public TF_PesquisaPorCampo {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal5Report(QWidget *parent = nullptr);
+    ~TF_PesquisaGlobal5Report() override;
+
+    TParametrosPesquisa parametrosPesquisa;
+
+    plat::ToolButton *B_Localiza;
+    plat::Panel *pnlAtivo;
+    QCheckBox *chkAtivos;
+    QCheckBox *chkInativos;
+    plat::Panel *pnlMultiplasSelecao;
+    plat::Button *btnSelecionarTodos;
+    plat::Button *btnDesmarcarTodos;
+    plat::Button *btnInverterSelecao;
+    // Column 0 (the tick on SEL), columns 1 to 9 (data) and 10 (active state).
+    QList<plat::GridColumn *> colunas;
+    plat::GridColumn *grdColunSelecionado;
+    plat::GridColumn *grdAtivo;
+
+    void LimpaParametros();
+    // Single selection: every column of the chosen row as text. Multi-
+    // selection: column ResultField of each ticked row (or every column of
+    // a result of one row). None on cancel or error; an error is reported
+    // to the error window.
+    std::optional<QStringList> Open();
+
+    virtual void B_LocalizaClick(QObject *sender);
+    void PesquisaClick(QObject *sender) override;
+
+protected:
+    void QueryAfterOpen() override;
+    void DBGrid1DblClick() override;
+
+private:
+    enum class Marca { Todos, Nenhum, Inverte };
+    QStringList linhasConsulta() const;
+    void MontaConsulta();
+    void FormShow();
+    void marca(Marca how);
+    void marcaLinha(bool ticked);
+    QStringList resultado();
+    QStringList textosDaLinha(int row) const;
+    bool multipla() const { return parametrosPesquisa.utilizaMultiplasSelecao; }
+
+    QString m_campoAtivo;
+};
+
+extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;

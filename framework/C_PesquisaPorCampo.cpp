@@ -1,0 +1,107 @@
+#include "C_PesquisaPorCampo.h"
+
+#include "app/Error.h"
+#include "data/Query.h"
+#include "windows/Panel.h"
+#include "windows/WaitCursor.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+
+TF_PesquisaPorCampo::TF_PesquisaPorCampo(QWidget *parent, const QStringList &operators)
+    : TF_PesquisaBase(parent) {
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(false);
+    ComboBox1->setMinimumWidth(150);
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setEditable(false);
+    ComboBox2->addItems(operators);
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMaiuscula->setChecked(true);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+
+    m_panelLayout = new QGridLayout(Panel1);
+    m_panelLayout->addWidget(ComboBox1, 0, 0);
+    m_panelLayout->addWidget(ComboBox2, 0, 1);
+    m_panelLayout->addWidget(Word_Search, 0, 2);
+    auto *forms = new QHBoxLayout;
+    forms->addWidget(RadioMaiuscula);
+    forms->addWidget(RadioMinuscula);
+    forms->addWidget(RadioIdentico);
+    forms->addStretch(1);
+    m_panelLayout->addLayout(forms, 1, 0, 1, 3);
+    m_panelLayout->setColumnStretch(2, 1);
+}
+
+QString TF_PesquisaPorCampo::Predicado(const QString &operador, const QString &valor) const {
+    return MontaPredicado(operador, valor).Texto;
+}
+
+FormaComparacao TF_PesquisaPorCampo::formaComparacao() const {
+    if (RadioMinuscula->isChecked())
+        return FormaComparacao::Minusculas;
+    if (RadioIdentico->isChecked())
+        return FormaComparacao::Identico;
+    return FormaComparacao::Maiusculas;
+}
+
+CondicaoPesquisa TF_PesquisaPorCampo::linhaPesquisa() const {
+    const auto found = m_campos.constFind(ComboBox1->currentText().toLower());
+    if (found == m_campos.constEnd())
+        throw plat::Error(QStringLiteral("Campo inválido: %1").arg(ComboBox1->currentText()));
+    return MontaCondicaoPesquisa(found->first, found->second, ComboBox2->currentText(),
+                                 formaComparacao(), Word_Search->text());
+}
+
+void TF_PesquisaPorCampo::preencheCampos() {
+    ComboBox1->clear();
+    m_campos.clear();
+    for (plat::Field *field : Query->fields()) {
+        ComboBox1->addItem(field->fieldName());
+        m_campos.insert(field->fieldName().toLower(), {field->fieldName(), field->dataType()});
+    }
+    m_valor.clear();
+}
+
+void TF_PesquisaPorCampo::reescreveCondicao() {
+    plat::WaitCursor hourglass;
+    const CondicaoPesquisa condition = linhaPesquisa();
+    QStringList lines = Query->sql();
+    int where = UltimaLinhaCom(lines, MarcadorWhere);
+    const int order = UltimaLinhaCom(lines, MarcadorOrderBy);
+    if (where < 0)
+        where = order < 0 ? int(lines.size()) : order;
+    else if (order > where)
+        lines.erase(lines.begin() + where, lines.begin() + order);
+    lines.insert(where, MarcadorWhere);
+    lines.insert(where + 1, condition.Linha);
+    Query->close();
+    Query->setSql(lines);
+    m_valor = condition.Valor;
+    LigaValorPesquisa(*Query, m_valor);
+    Query->open();
+}
+
+void TF_PesquisaPorCampo::ordenaPor(const QString &fieldName) {
+    plat::WaitCursor hourglass;
+    QStringList lines = Query->sql();
+    const int order = UltimaLinhaCom(lines, MarcadorOrderBy);
+    if (order >= 0)
+        lines.erase(lines.begin() + order, lines.end());
+    lines << MarcadorOrderBy << QStringLiteral("ORDER BY ") + CampoEntreAspas(fieldName);
+    Query->close();
+    Query->setSql(lines);
+    if (Query->findParam(ParametroPesquisa))
+        LigaValorPesquisa(*Query, m_valor);
+    Query->open();
+}

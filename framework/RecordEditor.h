@@ -1,0 +1,60 @@
+#pragma once
+
+#include "SavedObjects.h"
+
+#include <functional>
+
+class QString;
+class QWidget;
+
+namespace plat {
+class Form;
+class Query;
+} // namespace plat
+
+// What both record editor generations keep and do alike: the query being
+// edited, the rights read on opening, the commit handler and the
+// read-only view with its saved control states.
+class RecordEditor {
+public:
+    // The query being edited, given by the caller on each action.
+    plat::Query *MainTable = nullptr;
+    // The control that gets the focus when the editor shows.
+    QWidget *FirstTabField = nullptr;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    // Runs inside the transaction after the cached updates were applied:
+    // false after a save, true after a deletion.
+    std::function<void(bool deleted)> OnCommit;
+
+    // Puts the current record in edit.
+    void Altera();
+    // Discards every cached change of MainTable.
+    void Cancela();
+
+protected:
+    explicit RecordEditor(plat::Form &form) : m_form(form) {}
+
+    void readRights();
+    // Gives back what a read-only view took.
+    void giveBackSavedStates();
+    // The window's show handler back from a read-only view, for a change.
+    void takeBackShowHandler();
+    // Shows the window modally; a record left in edit is cancelled.
+    void showEditing();
+    // The activation after a change without the update right.
+    void switchToReadOnlyView();
+    // The close question (when the record may hold changes); false keeps
+    // the window open.
+    bool mayClose(const QString &question, const std::function<void()> &save);
+    // The focus to FirstTabField when it can take it.
+    void focusFirstField();
+
+    TSavedObjects SavedObjects;
+    int SavedObjectsCount = 0;
+    bool SaveObjectsNow = false;
+
+private:
+    plat::Form &m_form;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace plat {
+class GridColumn;
+class Query;
+} // namespace plat
+
+// The rewrites behind a click on a column title: the statement's sort is
+// cut at the ORDER BY marker line and a new ORDER BY on the clicked field
+// follows the marker. Field names are written as quoted identifiers.
+namespace TitleSort {
+
+inline const QString WhereMarker = QStringLiteral("/* Clausula WHERE */");
+inline const QString OrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+
+// "name" with embedded double quotes doubled.
+QString quotedField(const QString &name);
+
+// The first generation: the text from the first ORDER BY marker on is
+// replaced by the marker and orderBy; a text without the marker is wrapped
+// once as a subquery first.
+QString cutAtFirstMarker(const QString &text, const QString &orderBy);
+
+// The ORDER BY of a first-generation title click on field: ascending,
+// descending when the text is already sorted ascending by it.
+QString toggledOrderBy(const QString &text, const QString &field);
+
+// When the WHERE marker line is added in front of a fifth-generation sort.
+enum class WhereLine { WhenTextHasNone, WhenNoOrderByMarker };
+
+// The fifth generation: the last line holding the ORDER BY marker and
+// every line after it are replaced by the marker and orderBy.
+QStringList cutAtLastMarker(const QStringList &lines, const QString &orderBy, WhereLine where);
+
+// Sets the new text and reopens the dataset with its parameters as they
+// were, under the hourglass.
+void reopen(plat::Query &dataSet, const QStringList &lines);
+
+// The dataset of the grid view that holds column; null when none.
+plat::Query *dataSetOf(const plat::GridColumn *column);
+
+// A fifth-generation title click: the column's dataset sorted by its field.
+void sortByColumn(const plat::GridColumn *column, WhereLine where);
+
+} // namespace TitleSort

@@ -1,0 +1,75 @@
+#include "U_NotifyRotinas.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+// Accented letters, and signs no mailbox name of the product's partners
+// carries ("~" and "^" as the spacing modifier letters).
+const QString &caracteresRecusados() {
+    static const QString recusados = QString::fromUtf8("àâêôûãõáéíóúçüñý"
+                                                       "ÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ"
+                                                       "*;:/\\|#$%&§!()][{}<>˜ˆ´ªº+¹²³");
+    return recusados;
+}
+
+// Line breaks and other control characters would let an address carry
+// extra mail headers to the outside sender.
+bool ehControle(QChar c) {
+    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+           c.category() == QChar::Separator_Paragraph;
+}
+
+} // namespace
+
+bool ValidaEmail(const QString &email) {
+    if (email.size() <= 7)
+        return false;
+    if (email.count(u'@') != 1 || !email.contains(u'.'))
+        return false;
+    const auto pontaRecusada = [](QChar c) { return c == u'.' || c == u'@'; };
+    if (pontaRecusada(email.front()) || pontaRecusada(email.back()))
+        return false;
+    const qsizetype arroba = email.indexOf(u'@');
+    if (email.at(arroba - 1) == u'.' || email.at(arroba + 1) == u'.')
+        return false;
+    for (const QChar c : email)
+        if (caracteresRecusados().contains(c) || ehControle(c))
+            return false;
+    return true;
+}
+
+QString FormataTamanhoArquivo(qint64 bytes) {
+    constexpr qint64 kb = 1024, mb = kb * 1024, gb = mb * 1024;
+    double valor = double(bytes);
+    QString unidade = QStringLiteral(" bytes");
+    if (bytes > gb) {
+        valor /= double(gb);
+        unidade = QStringLiteral(" Gb");
+    } else if (bytes > mb) {
+        valor /= double(mb);
+        unidade = QStringLiteral(" Mb");
+    } else if (bytes > kb) {
+        valor /= double(kb);
+        unidade = QStringLiteral(" Kb");
+    }
+    // Two decimals at most, none when they are zero, and nothing at all for
+    // zero (an empty file reads " bytes").
+    const double centesimos = std::round(valor * 100.0);
+    if (centesimos == 0)
+        return unidade;
+    QString texto = QString::number(centesimos / 100.0, 'f', 2);
+    while (texto.endsWith(u'0'))
+        texto.chop(1);
+    if (texto.endsWith(u'.'))
+        texto.chop(1);
+    texto.replace(u'.', QLocale().decimalPoint());
+    return texto + unidade;
+}
+
+qint64 TamanhoArquivoBytes(const QString &arquivo) {
+    const QFileInfo info(arquivo);
+    return info.exists() && info.isFile() ? info.size() : -1;
+}

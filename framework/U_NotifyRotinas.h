@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Plausibility check of one e-mail address.
+bool ValidaEmail(const QString &email);
+
+// A file size as shown to the user: " bytes" up to 1 KiB, then Kb, Mb and
+// Gb with at most two decimals.
+QString FormataTamanhoArquivo(qint64 bytes);
+
+// The file's size in bytes; -1 when it does not exist.
+qint64 TamanhoArquivoBytes(const QString &arquivo);

@@ -1,0 +1,70 @@
+#include "HttpClient.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace plat {
+
+HttpClient::HttpClient(QObject *parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)) {
+    m_manager->setCookieJar(new QNetworkCookieJar(m_manager));
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::setBasicAuth(const QString &user, const QString &password) {
+    if (user.isEmpty() && password.isEmpty()) {
+        m_authorization.clear();
+        return;
+    }
+    m_authorization = "Basic " + (user + u':' + password).toUtf8().toBase64();
+}
+
+QByteArray HttpClient::get(const QUrl &url) {
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        throw HttpError(HttpError::Kind::Connection,
+                        QStringLiteral("Invalid address: %1").arg(url.toDisplayString()));
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", m_accept.toUtf8());
+    if (!m_authorization.isEmpty())
+        request.setRawHeader("Authorization", m_authorization);
+    // A redirect is an error: the credentials must not follow it elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+
+    QNetworkReply *reply = m_manager->get(request);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer.start(m_timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText = reply->errorString();
+    const QByteArray body = timedOut ? QByteArray() : reply->readAll();
+    reply->deleteLater();
+
+    if (timedOut)
+        throw HttpError(HttpError::Kind::Timeout,
+                        QStringLiteral("No answer within %1 ms").arg(m_timeoutMs));
+    if (status >= 300 || (status == 0 && error != QNetworkReply::NoError))
+        throw status
+            ? HttpError(HttpError::Kind::Status, QStringLiteral("HTTP %1").arg(status), status)
+            : HttpError(HttpError::Kind::Connection, errorText);
+    return body;
+}
+
+} // namespace plat

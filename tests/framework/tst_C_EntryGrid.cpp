@@ -1,0 +1,350 @@
+// The list windows over a test table: rights at each show, the buttons that
+// follow the rows, title sorting, re-reading a row, the filters and the
+// print button.
+#include "C_EntryGrid2.h"
+#include "C_EntryGrid5.h"
+#include "C_FiltroGlobal.h"
+#include "C_FiltroGlobal2.h"
+#include "ModalAnswerer.h"
+#include "RecordTable.h"
+#include "TitleSort.h"
+#include "U_Listagem5.h"
+#include "data/FieldDef.h"
+#include "grids/DBGrid.h"
+#include "grids/GridColumn.h"
+#include "reports/ReportElement.h"
+#include "windows/Button.h"
+#include "windows/MenuItem.h"
+#include "windows/ToolButton.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+class List2 : public TF_EntryGrid2 {
+public:
+    explicit List2(QWidget *parent) : TF_EntryGrid2(parent) {
+        setWindowTitle("Registros");
+        grid = new plat::DBGrid(clientArea(), "DBGrid1");
+        grid->setDataSet(&records.query);
+        grid->createColumn("C_ID", "id", "Código");
+        grid->createColumn("C_NOME", "nome", "Nome");
+        (new QVBoxLayout(clientArea()))->addWidget(grid);
+    }
+    void FormCreate(QObject *sender) override {
+        TF_EntryGrid2::FormCreate(sender);
+        MainTable = &records.query;
+    }
+    RecordList records;
+    plat::DBGrid *grid;
+};
+
+class List5 : public TF_EntryGrid5 {
+public:
+    explicit List5(QWidget *parent) : TF_EntryGrid5(parent) {
+        setWindowTitle("Registros");
+        MainTable->sql() = RecordList().query.sql();
+        view = new plat::GridTableView(clientArea(), "cxGrid1DBTableView1");
+        view->setDataSet(MainTable);
+        view->createColumn("C_ID", "id", "Código");
+        view->createColumn("C_NOME", "nome", "Nome");
+        (new QVBoxLayout(clientArea()))->addWidget(view);
+    }
+    plat::GridTableView *view;
+};
+
+QStringList column(plat::Query &q, const QString &field) {
+    QStringList values;
+    for (q.first(); !q.eof(); q.next())
+        values << q.fieldByName(field).asString();
+    q.first();
+    return values;
+}
+
+} // namespace
+
+class tst_C_EntryGrid : public QObject {
+    Q_OBJECT
+    LibraryFixture *lib = nullptr;
+
+private slots:
+    void initTestCase() {
+        lib = new LibraryFixture();
+        lib->sync();
+        createRecordTable(*lib);
+    }
+    void init() {
+        resetRecordTable(*lib);
+        setRights(*lib, false, false, false);
+    }
+    void cleanupTestCase() { delete lib; }
+
+    void auditLogSwitchedOnAtCreation();
+    void rightsReadAtEachShow_data();
+    void rightsReadAtEachShow();
+    void buttonsFollowRowsAndRights_data();
+    void buttonsFollowRowsAndRights();
+    void titleClicksToggleAndWrapOnce();
+    void sortTexts_data();
+    void sortTexts();
+    void atualizaValueFields();
+    void filterDialogHandOff();
+    void criteriaKeptWhileOpen();
+    void printButton();
+};
+
+void tst_C_EntryGrid::auditLogSwitchedOnAtCreation() {
+    ResetLogAuditoria();
+    QVERIFY(!LogAuditoriaAtivo());
+    auto list = plat::makeForm<List5>(nullptr);
+    QVERIFY(LogAuditoriaAtivo());
+}
+
+void tst_C_EntryGrid::rightsReadAtEachShow_data() {
+    QTest::addColumn<bool>("noInsert");
+    QTest::addColumn<bool>("noUpdate");
+    QTest::addColumn<bool>("noDelete");
+    QTest::newRow("all rights") << false << false << false;
+    QTest::newRow("no insert") << true << false << false;
+    QTest::newRow("no update") << false << true << false;
+    QTest::newRow("no delete") << false << false << true;
+}
+
+void tst_C_EntryGrid::rightsReadAtEachShow() {
+    QFETCH(bool, noInsert);
+    QFETCH(bool, noUpdate);
+    QFETCH(bool, noDelete);
+    auto list = plat::makeForm<List2>(nullptr);
+    list->show();
+    list->hide();
+    setRights(*lib, noInsert, noUpdate, noDelete);
+    list->show();
+    QCOMPARE(list->B_Novo->isEnabled(), !noInsert);
+    QCOMPARE(list->Novo1->isEnabled(), !noInsert);
+    QCOMPARE(list->B_Exclui->isEnabled(), !noDelete);
+    QCOMPARE(list->Exclui1->isEnabled(), !noDelete);
+    QVERIFY(list->B_Altera->isEnabled());
+    QCOMPARE(list->B_Altera->caption(), noUpdate ? "&Visualiza" : "&Altera");
+    QVERIFY(!list->B_Print->isEnabled());
+    QCOMPARE(list->records.query.recordCount(), 3);
+    QCOMPARE(list->GetSQLPrincipal(), list->records.query.sqlText());
+}
+
+void tst_C_EntryGrid::buttonsFollowRowsAndRights_data() {
+    QTest::addColumn<bool>("noDelete");
+    QTest::addColumn<bool>("rows");
+    QTest::newRow("right, rows") << false << true;
+    QTest::newRow("right, none") << false << false;
+    QTest::newRow("no right, rows") << true << true;
+    QTest::newRow("no right, none") << true << false;
+}
+
+void tst_C_EntryGrid::buttonsFollowRowsAndRights() {
+    QFETCH(bool, noDelete);
+    QFETCH(bool, rows);
+    if (!rows) {
+        testdb::exec(lib->admin(), "DELETE FROM dorva.teste_referencia");
+        testdb::exec(lib->admin(), "DELETE FROM dorva.teste_registro");
+    }
+    setRights(*lib, false, true, noDelete);
+    auto list = plat::makeForm<List5>(nullptr);
+    list->show();
+    QCOMPARE(list->B_Exclui->isEnabled(), rows && !noDelete);
+    QCOMPARE(list->Exclui1->isEnabled(), rows && !noDelete);
+    QCOMPARE(list->B_Altera->isEnabled(), rows);
+    QCOMPARE(list->B_Altera->caption(), "&Altera"); // the update right changes nothing here
+    QCOMPARE(list->Imprime1->isEnabled(), rows);
+    QVERIFY(list->B_Novo->isEnabled());
+    QVERIFY(list->B_Pesquisa_Principal->isHidden());
+    if (rows) {
+        // The buttons follow each delete.
+        while (!list->MainTable->isEmpty())
+            list->MainTable->remove();
+        QVERIFY(!list->B_Altera->isEnabled());
+        QVERIFY(!list->B_Exclui->isEnabled());
+    }
+}
+
+void tst_C_EntryGrid::titleClicksToggleAndWrapOnce() {
+    auto list = plat::makeForm<List2>(nullptr);
+    list->show();
+    plat::Query &q = list->records.query;
+    plat::GridColumn *nome = list->grid->columnByField("nome");
+    const QStringList expected = {"ASC /* ORDER ASC */", "DESC /* ORDER DESC */",
+                                  "ASC /* ORDER ASC */"};
+    for (const QString &order : expected) {
+        list->OnCliqueTitulo(nome);
+        QCOMPARE(q.sql().count(TitleSort::OrderByMarker), 1);
+        QCOMPARE(std::count_if(q.sql().begin(), q.sql().end(),
+                               [](const QString &line) { return line.startsWith("ORDER BY"); }),
+                 1);
+        QCOMPARE(q.sql().last(), "ORDER BY \"nome\" " + order);
+    }
+    QCOMPARE(column(q, "nome"), (QStringList{"ANA", "BRUNO", "CARLA"}));
+    list->OnCliqueTitulo(nome);
+    QCOMPARE(column(q, "nome"), (QStringList{"CARLA", "BRUNO", "ANA"}));
+    QCOMPARE(list->ULTIMO_ORDER_BY_Filtro, "\"nome\"");
+    // Another column starts ascending again.
+    list->OnCliqueTitulo(list->grid->columnByField("id"));
+    QCOMPARE(q.sql().last(), "ORDER BY \"id\" ASC /* ORDER ASC */");
+
+    // A statement without the marker is wrapped once, with an alias.
+    q.close();
+    q.sql() = {"SELECT id, nome FROM dorva.teste_registro WHERE id < 3"};
+    q.open();
+    list->OnCliqueTitulo(nome);
+    list->OnCliqueTitulo(nome);
+    OrdenaPorColuna(list->grid, list->grid->columnByField("id"));
+    QCOMPARE(q.sql(), (QStringList{"SELECT * FROM (SELECT id, nome FROM dorva.teste_registro "
+                                   "WHERE id < 3) X",
+                                   TitleSort::OrderByMarker, "ORDER BY \"id\""}));
+    QCOMPARE(column(q, "id"), (QStringList{"1", "2"}));
+    QCOMPARE(list->ULTIMO_ORDER_BY_Filtro, "\"id\"");
+}
+
+void tst_C_EntryGrid::sortTexts_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("listRule");
+    QTest::addColumn<QStringList>("expected");
+    const QString w = TitleSort::WhereMarker, o = TitleSort::OrderByMarker;
+    const QString by = "ORDER BY \"a\"\"b\"";
+    QTest::newRow("list: two markers, cut at the second")
+        << QStringList{"SELECT 1", w, o, "x", o, "ORDER BY 2"} << true
+        << QStringList{"SELECT 1", w, o, "x", o, by};
+    QTest::newRow("list: no where marker gets one")
+        << QStringList{"SELECT 1", o, "ORDER BY 2"} << true << QStringList{"SELECT 1", w, o, by};
+    QTest::newRow("list: no markers")
+        << QStringList{"SELECT 1"} << true << QStringList{"SELECT 1", w, o, by};
+    QTest::newRow("editor: marker found, no where added")
+        << QStringList{"SELECT 1", o, "ORDER BY 2"} << false << QStringList{"SELECT 1", o, by};
+    QTest::newRow("editor: no marker, where added")
+        << QStringList{"SELECT 1", w} << false << QStringList{"SELECT 1", w, w, o, by};
+}
+
+void tst_C_EntryGrid::sortTexts() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, listRule);
+    QFETCH(QStringList, expected);
+    using TitleSort::WhereLine;
+    QCOMPARE(TitleSort::cutAtLastMarker(lines, "ORDER BY " + TitleSort::quotedField("a\"b"),
+                                        listRule ? WhereLine::WhenTextHasNone
+                                                 : WhereLine::WhenNoOrderByMarker),
+             expected);
+}
+
+void tst_C_EntryGrid::atualizaValueFields() {
+    auto list = plat::makeForm<List2>(nullptr);
+    list->show();
+    plat::Query &q = list->records.query;
+    q.setRecNo(2);
+    testdb::exec(lib->admin(), "UPDATE dorva.teste_registro SET nome = 'BRUNA' WHERE id = 2");
+    list->AtualizaValueFields("id");
+    QCOMPARE(q.fieldByName("nome").asString(), "BRUNA");
+    QCOMPARE(q.recNo(), 2);
+    QCOMPARE(q.state(), plat::Query::State::Browse);
+    QVERIFY(!q.updatesPending());
+    QCOMPARE(list->records.update.modifySQL().first(),
+             "UPDATE dorva.teste_registro SET nome = :nome, obs = :obs");
+
+    // Deleted by someone else: the row stays as it was.
+    testdb::exec(lib->admin(), "DELETE FROM dorva.teste_registro WHERE id = 2");
+    list->AtualizaValueFields("id");
+    QCOMPARE(q.fieldByName("nome").asString(), "BRUNA");
+    QCOMPARE(q.recordCount(), 3);
+}
+
+void tst_C_EntryGrid::filterDialogHandOff() {
+    auto list = plat::makeForm<List2>(nullptr);
+    list->show();
+    plat::Query &q = list->records.query;
+    const QString initial = q.sqlText();
+
+    // Cancel: nothing changes.
+    ModalAnswerer cancel([](QWidget *modal) {
+        modal->findChild<QPlainTextEdit *>("MemoWhere")->setPlainText("\"id\" = 1");
+        modal->findChild<plat::Button *>("B_Cancela")->click();
+    });
+    list->B_Filtro->click();
+    QVERIFY(cancel.waitDone());
+    QCOMPARE(q.sqlText(), initial);
+    QCOMPARE(list->ULTIMO_CRITERIO_Filtro, QString());
+
+    ModalAnswerer ok([](QWidget *modal) {
+        QCOMPARE(modal->findChild<QPlainTextEdit *>("MemoWhere")->toPlainText(), QString());
+        modal->findChild<QPlainTextEdit *>("MemoWhere")->setPlainText("\"id\" >= 2");
+        modal->findChild<plat::Button *>("B_OK")->click();
+    });
+    list->B_Filtro->click();
+    QVERIFY(ok.waitDone());
+    QCOMPARE(list->GetCriterioFiltro(), "\"id\" >= 2");
+    QCOMPARE(column(q, "id"), (QStringList{"2", "3"}));
+    QVERIFY(F_FiltroGlobal == nullptr);
+
+    // The remembered criterion again, silently, with an extra condition.
+    list->AplicaFiltro("\"nome\" <> 'CARLA'");
+    QCOMPARE(column(q, "id"), QStringList{"2"});
+    QCOMPARE(list->ULTIMA_CONDICAO_EXTRA, "\"nome\" <> 'CARLA'");
+    QCOMPARE(list->GetSQLPrincipal(), initial);
+}
+
+void tst_C_EntryGrid::criteriaKeptWhileOpen() {
+    auto list = plat::makeForm<List5>(nullptr);
+    list->show();
+    ModalAnswerer answer([](QWidget *modal) {
+        auto *dialog = static_cast<TF_FiltroGlobal2 *>(modal);
+        plat::Query *q = dialog->Q_Criterio;
+        q->append();
+        q->fieldByName("CONECTOR").setAsString("E");
+        q->fieldByName("CAMPO").setAsString("nome");
+        q->fieldByName("OPERADOR").setAsString("IGUAL");
+        q->fieldByName("VALOR1").setAsString("BRUNO");
+        q->post();
+        dialog->B_OK->click();
+    });
+    list->B_Filtro->click();
+    QVERIFY(answer.waitDone());
+    QCOMPARE(column(*list->MainTable, "id"), QStringList{"2"});
+    QCOMPARE(list->Q_Criterio_Filtro2->recordCount(), 1);
+
+    // The next filter starts with the kept row; cancelling keeps it.
+    int rowsSeen = -1;
+    ModalAnswerer again([&](QWidget *modal) {
+        auto *dialog = static_cast<TF_FiltroGlobal2 *>(modal);
+        rowsSeen = dialog->Q_Criterio->recordCount();
+        dialog->Q_Criterio->append();
+        dialog->Q_Criterio->post();
+        dialog->findChild<plat::Button *>("B_Cancela")->click();
+    });
+    list->B_Filtro->click();
+    QVERIFY(again.waitDone());
+    QCOMPARE(rowsSeen, 1);
+    QCOMPARE(list->Q_Criterio_Filtro2->recordCount(), 1);
+    QCOMPARE(column(*list->Q_Criterio_Filtro2, "VALOR1"), QStringList{"BRUNO"});
+
+    // Closing forgets them.
+    list->close();
+    QVERIFY(!list->Q_Criterio_Filtro2->isActive());
+}
+
+void tst_C_EntryGrid::printButton() {
+    auto list = plat::makeForm<List5>(nullptr);
+    list->show();
+    list->B_Print->click(); // no grid set: nothing
+    QVERIFY(!QApplication::activeModalWidget());
+
+    list->cxGridTV = list->view;
+    QString title;
+    ModalAnswerer answer([&](QWidget *modal) {
+        title = F_Listagem5 ? F_Listagem5->QRLabel1->text : QString();
+        modal->close();
+    });
+    list->B_Print->click();
+    QVERIFY(answer.waitDone());
+    QCOMPARE(title, "Listagem Registros");
+    QVERIFY(F_Listagem5 == nullptr);
+}
+
+QTEST_MAIN(tst_C_EntryGrid)
+#include "tst_C_EntryGrid.moc"

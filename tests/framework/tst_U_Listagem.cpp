@@ -1,0 +1,413 @@
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "PdfText.h"
+#include "TestDb.h"
+#include "U_Listagem.h"
+#include "U_Listagem5.h"
+#include "app/Application.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "grids/GridBandedView.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "reports/ReportPdfWriter.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportPreviewDialog.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using plat::FieldType;
+using plat::GridTableView;
+using plat::Query;
+using plat::ReportDocument;
+
+namespace {
+
+// How a listing is built: its generation and the kind of grid it is given.
+enum class Fonte { Listagem, DBGrid5, TableView5, BandedView5 };
+
+struct Coluna {
+    const char *campo;
+    int largura;
+    bool visivel;
+};
+
+// A dataset of n rows: ID, NOME, VALOR, DATA (date-time) and DIA (date).
+void preenche(Query &q, int linhas) {
+    q.createDataSet({{QStringLiteral("ID"), FieldType::Integer},
+                     {QStringLiteral("NOME"), FieldType::String, 40},
+                     {QStringLiteral("VALOR"), FieldType::Numeric},
+                     {QStringLiteral("DATA"), FieldType::DateTime},
+                     {QStringLiteral("DIA"), FieldType::Date}});
+    q.open();
+    for (int i = 1; i <= linhas; ++i) {
+        q.append();
+        q.fieldByName(QStringLiteral("ID")).setAsInteger(i);
+        q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Item %1").arg(i));
+        q.fieldByName(QStringLiteral("VALOR")).setAsFloat(i * 1.5);
+        q.fieldByName(QStringLiteral("DATA"))
+            .setAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(10, 30)));
+        q.fieldByName(QStringLiteral("DIA")).setAsDate(QDate(2026, 1, 3));
+        q.post();
+    }
+    q.first();
+}
+
+std::unique_ptr<GridTableView> grade(Fonte fonte, Query &q, const QList<Coluna> &colunas) {
+    std::unique_ptr<GridTableView> view;
+    if (fonte == Fonte::BandedView5) {
+        auto *banded = new plat::GridBandedView(nullptr, QStringLiteral("View"));
+        banded->addBand(QStringLiteral("Banda"));
+        view.reset(banded);
+    } else {
+        view = std::make_unique<GridTableView>(nullptr, QStringLiteral("View"));
+        if (fonte == Fonte::Listagem || fonte == Fonte::DBGrid5)
+            view->setGridKind(plat::GridNavigation::Kind::Plain);
+    }
+    for (const Coluna &c : colunas) {
+        const QString campo = QString::fromLatin1(c.campo);
+        plat::GridColumn *column =
+            view->createColumn(QStringLiteral("Col") + campo, campo, QStringLiteral("T_") + campo);
+        column->setWidth(c.largura);
+        column->setVisible(c.visivel);
+        if (fonte == Fonte::BandedView5)
+            column->setBandIndex(0);
+    }
+    view->setDataSet(&q);
+    return view;
+}
+
+// A listing built from the grid, titled as the list windows title it.
+std::unique_ptr<plat::Form> listagem(Fonte fonte, GridTableView *view) {
+    if (fonte == Fonte::Listagem) {
+        auto *report = plat::createForm<TF_Listagem>(nullptr);
+        report->CriaRelatorio(view);
+        report->QRLabel1->text = QStringLiteral("Listagem Teste");
+        return std::unique_ptr<plat::Form>(report);
+    }
+    auto *report = plat::createForm<TF_Listagem5>(nullptr);
+    if (fonte == Fonte::BandedView5)
+        report->CriaRelatorio(qobject_cast<plat::GridBandedView *>(view));
+    else
+        report->CriaRelatorio(view);
+    report->QRLabel1->text = QStringLiteral("Listagem Teste");
+    return std::unique_ptr<plat::Form>(report);
+}
+
+plat::Report &relatorio(plat::Form *form) {
+    if (auto *l = qobject_cast<TF_Listagem *>(form))
+        return l->QuickRep1;
+    return qobject_cast<TF_Listagem5 *>(form)->QuickRep1;
+}
+
+ReportDocument prepara(plat::Form *form) {
+    if (auto *l = qobject_cast<TF_Listagem *>(form))
+        return l->Prepara();
+    return qobject_cast<TF_Listagem5 *>(form)->Prepara();
+}
+
+// Texts of one band's items on a page, left to right.
+QStringList textos(const ReportDocument &doc, int page, plat::BandKind band) {
+    QList<plat::ReportPrimitive> items;
+    for (const plat::ReportPrimitive &item : doc.pages[page].items)
+        if (item.band == band && item.kind == plat::ReportPrimitive::Kind::Text)
+            items << item;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto &a, const auto &b) { return a.rect.left() < b.rect.left(); });
+    QStringList texts;
+    for (const auto &item : items)
+        texts << item.text;
+    return texts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fonte)
+
+// Listings built from a grid's columns, on a started library: pages,
+// footer, orientation, dropped columns, alignments, the empty-dataset rule
+// of each generation, the logo and the preview.
+class tst_U_Listagem : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void pagesWithTitleAndFooter_data();
+    void pagesWithTitleAndFooter();
+    void wideGridTurnsLandscapeAndDropsColumns_data();
+    void wideGridTurnsLandscapeAndDropsColumns();
+    void columnsAndAlignment_data();
+    void columnsAndAlignment();
+    void emptyDataset_data();
+    void emptyDataset();
+    void logo_data();
+    void logo();
+    void previewShowsPagesAndCloses();
+    void withoutDataSetNothingIsAdded();
+
+private:
+    LibraryFixture *m_lib = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void tst_U_Listagem::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    m_lib = new LibraryFixture();
+    m_lib->sync();
+}
+
+void tst_U_Listagem::cleanupTestCase() {
+    delete m_lib;
+}
+
+void tst_U_Listagem::pagesWithTitleAndFooter_data() {
+    QTest::addColumn<Fonte>("fonte");
+    QTest::addColumn<QString>("docTitle");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("listing") << Fonte::Listagem << QString() << "DORVA - Sistemas Corporativos";
+    QTest::newRow("listing 5") << Fonte::TableView5 << "Visualização"
+                               << " DORVA - Sistemas Corporativos";
+}
+
+void tst_U_Listagem::pagesWithTitleAndFooter() {
+    QFETCH(Fonte, fonte);
+    QFETCH(QString, docTitle);
+    QFETCH(QString, footer);
+    Query q;
+    preenche(q, 200);
+    q.setRecNo(17);
+    auto view = grade(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}, {"VALOR", 90, true}});
+    auto report = listagem(fonte, view.get());
+    const ReportDocument doc = prepara(report.get());
+    const int pages = doc.pageCount();
+    QVERIFY(pages > 2);
+    QCOMPARE(q.recNo(), 17);
+    QCOMPARE(doc.title, docTitle);
+    QVERIFY(textos(doc, 0, plat::BandKind::PageFooter).contains(footer));
+
+    const QString file = m_dir.filePath(QStringLiteral("paginas.pdf"));
+    QVERIFY(plat::ReportPdfWriter::write(doc, file));
+    QCOMPARE(pdftext::info(file, QStringLiteral("Pages")), QString::number(pages));
+    QVERIFY(
+        pdftext::info(file, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 842")));
+    const QRegularExpression emissao(
+        QStringLiteral("Emissão:\\s*\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"));
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = pdftext::text(file, p);
+        QVERIFY2(text.contains(QStringLiteral("Listagem Teste")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("T_NOME")));
+        QVERIFY(text.contains(QStringLiteral("DORVA - Sistemas Corporativos")));
+        QVERIFY2(emissao.match(text).hasMatch(), qPrintable(text));
+        QVERIFY(QRegularExpression(QStringLiteral("Página:\\s+%1\\s*$").arg(p))
+                    .match(text.trimmed())
+                    .hasMatch());
+    }
+    QVERIFY(pdftext::text(file, 1).contains(QStringLiteral("Item 1 ")));
+    QVERIFY(pdftext::text(file, pages).contains(QStringLiteral("Item 200")));
+}
+
+void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns_data() {
+    QTest::addColumn<Fonte>("fonte");
+    QTest::newRow("listing") << Fonte::Listagem;
+    QTest::newRow("listing 5") << Fonte::TableView5;
+}
+
+// Portrait bands are 718 units wide, landscape ones 1046: the third
+// column ends at 1121 and goes, the two after it still fit.
+void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns() {
+    QFETCH(Fonte, fonte);
+    Query q;
+    preenche(q, 3);
+    auto view = grade(fonte, q,
+                      {{"ID", 300, true},
+                       {"NOME", 300, true},
+                       {"VALOR", 500, true},
+                       {"DATA", 200, true},
+                       {"DIA", 100, true}});
+    auto report = listagem(fonte, view.get());
+    plat::Report &rep = relatorio(report.get());
+    QCOMPARE(rep.page.orientation, plat::PageOrientation::Landscape);
+    constexpr double u = TF_Relatorio_Default::mmPorUnidade;
+    QCOMPARE(rep.findElement(QStringLiteral("QRLabel5"))->geometry.left(), (395 + 328) * u);
+    QCOMPARE(rep.findElement(QStringLiteral("QRSysData2"))->geometry.left(), (642 + 328) * u);
+    QCOMPARE(rep.findElement(QStringLiteral("QRLabel4"))->geometry.left(), 1 * u);
+    QVERIFY(!rep.findElement(QStringLiteral("ColVALOR_Titulo")));
+    QVERIFY(!rep.findElement(QStringLiteral("ColVALOR_Dado")));
+    QCOMPARE(rep.findElement(QStringLiteral("ColDATA_Titulo"))->geometry.left(), 621 * u);
+    QCOMPARE(rep.findElement(QStringLiteral("ColDIA_Dado"))->geometry.left(), 831 * u);
+
+    const QString file = m_dir.filePath(QStringLiteral("largo.pdf"));
+    QVERIFY(plat::ReportPdfWriter::write(prepara(report.get()), file));
+    QCOMPARE(pdftext::info(file, QStringLiteral("Pages")), QStringLiteral("1"));
+    QVERIFY(
+        pdftext::info(file, QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595")));
+    const QString text = pdftext::text(file, 1);
+    for (const char *title : {"T_ID", "T_NOME", "T_DATA", "T_DIA", "Página:", "Emissão:"})
+        QVERIFY2(text.contains(QString::fromUtf8(title)), title);
+    QVERIFY(!text.contains(QStringLiteral("T_VALOR")));
+}
+
+void tst_U_Listagem::columnsAndAlignment_data() {
+    QTest::addColumn<Fonte>("fonte");
+    // The columns listed with their alignment: L left, R right.
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("listing: visible, the grid's alignment")
+        << Fonte::Listagem << QStringList{"ID:L", "NOME:R", "DATA:L", "DIA:L"};
+    QTest::newRow("listing 5, data grid: hidden too, numbers right")
+        << Fonte::DBGrid5 << QStringList{"ID:R", "NOME:L", "VALOR:R", "DATA:L", "DIA:L"};
+    QTest::newRow("listing 5, table view: hidden too, texts and date-times right")
+        << Fonte::TableView5 << QStringList{"ID:R", "NOME:R", "VALOR:R", "DATA:R", "DIA:L"};
+    QTest::newRow("listing 5, banded view: visible only")
+        << Fonte::BandedView5 << QStringList{"ID:R", "NOME:R", "DATA:R", "DIA:L"};
+}
+
+void tst_U_Listagem::columnsAndAlignment() {
+    QFETCH(Fonte, fonte);
+    QFETCH(QStringList, listed);
+    Query q;
+    preenche(q, 1);
+    auto view = grade(fonte, q,
+                      {{"ID", 40, true},
+                       {"NOME", 100, true},
+                       {"VALOR", 60, false},
+                       {"DATA", 90, true},
+                       {"DIA", 60, true}});
+    // Only the first generation takes the grid's own alignments.
+    view->columnByField(QStringLiteral("NOME"))->setAlignment(Qt::AlignRight);
+    view->columnByField(QStringLiteral("NOME"))->setHeaderAlignment(Qt::AlignRight);
+    auto report = listagem(fonte, view.get());
+    const plat::Report &rep = relatorio(report.get());
+    QStringList found;
+    for (const auto &e : rep.columnHeader.elements()) {
+        const QString field = e->name().mid(3).section(u'_', 0, 0);
+        const plat::ReportElement *data = rep.findElement(QStringLiteral("Col%1_Dado").arg(field));
+        QVERIFY(data);
+        QCOMPARE(data->geometry.left(), e->geometry.left());
+        QCOMPARE(data->geometry.width(), e->geometry.width());
+        QCOMPARE(data->alignment & Qt::AlignHorizontal_Mask,
+                 e->alignment & Qt::AlignHorizontal_Mask);
+        QVERIFY(e->font.bold());
+        found << field + (data->alignment & Qt::AlignRight ? ":R" : ":L");
+    }
+    QCOMPARE(found, listed);
+    // Side by side, 10 units apart, the first at 1.
+    constexpr double u = TF_Relatorio_Default::mmPorUnidade;
+    QCOMPARE(rep.columnHeader.elements().front()->geometry.left(), 1 * u);
+    QCOMPARE(rep.columnHeader.elements()[1]->geometry.left(), (1 + 40 + 10) * u);
+}
+
+void tst_U_Listagem::emptyDataset_data() {
+    QTest::addColumn<Fonte>("fonte");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("listing prints nothing") << Fonte::Listagem << 0;
+    QTest::newRow("listing 5 prints its page") << Fonte::TableView5 << 1;
+}
+
+void tst_U_Listagem::emptyDataset() {
+    QFETCH(Fonte, fonte);
+    QFETCH(int, pages);
+    Query q;
+    preenche(q, 0);
+    auto view = grade(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}});
+    auto report = listagem(fonte, view.get());
+    const QString file = m_dir.filePath(QStringLiteral("vazio.pdf"));
+    const ReportDocument doc = prepara(report.get());
+    QCOMPARE(doc.pageCount(), pages);
+    QCOMPARE(plat::ReportPdfWriter::write(doc, file), pages > 0);
+    if (pages == 0)
+        return;
+    const QString text = pdftext::text(file, 1);
+    QVERIFY2(text.contains(QStringLiteral("T_ID")) && text.contains(QStringLiteral("T_NOME")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Página:")));
+}
+
+void tst_U_Listagem::logo_data() {
+    QTest::addColumn<int>("empresa");
+    QTest::addColumn<bool>("logo");
+    QTest::newRow("company with a logo") << 1 << true;
+    QTest::newRow("company without one") << 2 << false;
+    QTest::newRow("unreadable logo") << 903 << false;
+}
+
+void tst_U_Listagem::logo() {
+    QFETCH(int, empresa);
+    QFETCH(bool, logo);
+    testdb::exec(m_lib->admin(),
+                 "insert into dorva_fis.empresa (codigo_empresa, razao_social, logotipo) "
+                 "values (903, 'Logo Quebrado', '\\x0102030405') on conflict do nothing");
+    testdb::exec(m_lib->hostConnection(), "select pkg_dorva.set_empresa($1)",
+                 {QString::number(empresa)});
+    for (Fonte fonte : {Fonte::Listagem, Fonte::TableView5}) {
+        Query q;
+        preenche(q, 120);
+        auto view = grade(fonte, q, {{"NOME", 200, true}});
+        auto report = listagem(fonte, view.get());
+        const ReportDocument doc = prepara(report.get());
+        QVERIFY(doc.pageCount() > 1);
+        for (const plat::ReportPage &page : doc.pages) {
+            int images = 0;
+            for (const plat::ReportPrimitive &item : page.items)
+                images += item.kind == plat::ReportPrimitive::Kind::Image;
+            QCOMPARE(images, logo ? 1 : 0);
+        }
+    }
+    testdb::exec(m_lib->hostConnection(), "select pkg_dorva.set_empresa(1)");
+}
+
+// As the list windows print: the listing made into its global, owned by
+// the application object, previewed modally and freed.
+void tst_U_Listagem::previewShowsPagesAndCloses() {
+    Query q;
+    preenche(q, 200);
+    auto view = grade(Fonte::Listagem, q, {{"NOME", 200, true}});
+    int pages = 0;
+    QString status;
+    bool maximized = false;
+    ModalAnswerer answer([&](QWidget *modal) {
+        auto *dialog = qobject_cast<plat::ReportPreviewDialog *>(modal);
+        QVERIFY(dialog);
+        maximized = dialog->isMaximized();
+        pages = dialog->preview()->pageCount();
+        QTest::keyClick(dialog, Qt::Key_PageDown);
+        status = dialog->findChild<QLabel *>(QStringLiteral("Status"))->text();
+        // Saving writes the file type its name asks for.
+        for (const QString &name : {QStringLiteral("salvo.pdf"), QStringLiteral("salvo.xls")}) {
+            QVERIFY(dialog->saveTo(m_dir.filePath(name)));
+            QFile saved(m_dir.filePath(name));
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.read(4), name.endsWith(QStringLiteral(".pdf"))
+                                        ? QByteArray("%PDF")
+                                        : QByteArray::fromHex("D0CF11E0"));
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    F_Listagem = plat::createForm<TF_Listagem>(&plat::Application::instance());
+    F_Listagem->CriaRelatorio(view.get());
+    F_Listagem->QRLabel1->text = QStringLiteral("Listagem Teste");
+    F_Listagem->Preview();
+    F_Listagem->free();
+    QVERIFY(answer.waitDone());
+    QVERIFY(!F_Listagem);
+    QVERIFY(pages > 2);
+    QVERIFY(maximized);
+    QCOMPARE(status, QStringLiteral("Página 2 de %1").arg(pages));
+}
+
+void tst_U_Listagem::withoutDataSetNothingIsAdded() {
+    GridTableView view(nullptr, QStringLiteral("View"));
+    view.createColumn(QStringLiteral("ColID"), QStringLiteral("ID"), QStringLiteral("T_ID"));
+    auto first = plat::makeForm<TF_Listagem>(nullptr);
+    first->CriaRelatorio(&view);
+    QVERIFY(first->ColumnHeaderBand1.elements().empty());
+    auto fifth = plat::makeForm<TF_Listagem5>(nullptr);
+    fifth->CriaRelatorio(&view);
+    QVERIFY(fifth->ColumnHeaderBand1.elements().empty());
+    QVERIFY(!fifth->QuickRep1.dataSet);
+}
+
+QTEST_MAIN(tst_U_Listagem)
+#include "tst_U_Listagem.moc"

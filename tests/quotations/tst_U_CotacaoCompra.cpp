@@ -1,0 +1,626 @@
+// The purchase-process list on a loaded library: the status each process's
+// orders give it, the status filter, the quotation count's colour, new and
+// deleted processes, the web link, the row-dependent buttons and the
+// company box, against the real test database.
+
+#include "../platform/http/LoopbackHttpServer.h"
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "RecordSaving.h"
+#include "TestDb.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraHistorico.h"
+#include "U_Datamodule_Library.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "dbcontrols/DBLookupComboBox.h"
+#include "dbcontrols/DataSource.h"
+#include "grids/GridCell.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "lang/LangDispatcher.h"
+#include "windows/MenuItem.h"
+#include "windows/ToolButton.h"
+
+#include <QCheckBox>
+#include <QtTest>
+
+namespace {
+
+// Today for the library's server clock: periods and delivery dates count
+// from it.
+const QString Hoje = QStringLiteral("2026-03-15");
+
+// The list with the order-sending hook counted instead of opened.
+class ListaDeTeste : public TF_CotacaoCompra {
+public:
+    using TF_CotacaoCompra::TF_CotacaoCompra;
+    int envios = 0;
+
+protected:
+    void AbreEnvioOrdemCompra() override { ++envios; }
+};
+
+// One process per fixture: its SITUACAO and its orders, each order as
+// "baixa,aprovado,enviada,previsão,itens,entregas": baixa "B" or "-",
+// aprovado "S", "N" or "-", previsão in days from today, items as
+// quantity:received ("null" for none yet) joined by "/".
+struct Fixture {
+    int numero;
+    const char *situacao; // nullptr for NULL
+    const char *ordens;
+    const char *esperado; // "" when never listed
+};
+
+const Fixture Fixtures[] = {
+    {101, "D", "", "Pendente"},
+    {102, "D", "-,-,0,5,10:0,0", "Pendente"},
+    {103, "E", "-,-,0,5,10:0,0", "Liberado Aprovação"},
+    {104, "E", "-,N,0,5,10:0,0;-,-,0,5,10:0,0", "Liberado Aprovação"},
+    {105, "E", "-,S,0,5,10:0,0", "Aprovado"},
+    {106, "E", "-,N,0,5,10:0,0;-,N,0,5,10:0,0", "Reprovado"},
+    {107, "E", "-,S,1,0,10:0,0", "Aguardando Recebimento"},
+    {108, "E", "-,S,1,-1,10:0,0", "Recebimento em Atraso"},
+    {109, "E", "-,S,1,-1,10:4,1", "Recebimento Parcial"},
+    {110, "E", "-,S,1,-1,10:10/5:5,1", "Recebimento Integral"},
+    {111, "E", "-,S,1,5,10:null,0", "Recebimento Integral"},
+    {112, "E", "B,S,1,-1,10:0,0", "Baixadas"},
+    {113, "E", "B,S,1,-1,10:10,1;-,S,1,-1,3:3,1", "Recebimento Integral"},
+    {114, nullptr, "-,-,0,5,10:0,0", ""},
+    {115, nullptr, "-,S,1,-1,10:4,0", "Recebimento em Atraso"},
+};
+
+} // namespace
+
+class tst_U_CotacaoCompra : public QObject {
+    Q_OBJECT
+
+    LibraryFixture *m_lib = nullptr;
+    ListaDeTeste *m_form = nullptr;
+
+    PGconn *admin() { return m_lib->admin(); }
+    PGconn *host() { return m_lib->hostConnection(); }
+    plat::Query &lista() { return *m_form->Q_Maintable; }
+
+    void novoProcesso(int numero, const char *situacao, int participantes = 0, int encerrados = 0);
+    void ordens(int numero, const QString &descricao);
+    void abreLista();
+    void marcaSomente(QCheckBox *box);
+    void marcaTodas();
+    bool seleciona(int numero);
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void situacao_data();
+    void situacao();
+    void filtroPorSituacao_data();
+    void filtroPorSituacao();
+    void cotacoes_data();
+    void cotacoes();
+    void novoProcessoGravaUmaCotacao();
+    void novoProcessoTudoOuNada();
+    void excluiLevaCotacao();
+    void excluiRecusadoDesfazTudo();
+    void linkWeb_data();
+    void linkWeb();
+    void botoesPorLinha_data();
+    void botoesPorLinha();
+    void botoesListaVazia();
+    void historico();
+    void atualizarMantemSelecao();
+    void empresaForaDasPermitidas();
+    void idiomas_data();
+    void idiomas();
+};
+
+void tst_U_CotacaoCompra::novoProcesso(int numero, const char *situacao, int participantes,
+                                       int encerrados) {
+    const QString n = QString::number(numero);
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
+                 " data_abertura, descricao, situacao, codigo_usuario, codigo_empresa,"
+                 " sequencial_local_entrega, redespacho)"
+                 " VALUES (2026, $1::numeric, DATE '" +
+                     Hoje + "' - 1, 'TESTE ' || $1::numeric, $2, 'COMPRADOR', 1, 1, 0)",
+                 {n, situacao ? QString::fromLatin1(situacao) : QString()});
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
+                 " numero_processo) VALUES ($1, 2026, $1)",
+                 {n});
+    for (int i = 1; i <= participantes; ++i)
+        testdb::exec(admin(),
+                     "INSERT INTO dorva_mat.cotacao_compra_fornecedor"
+                     " (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, ordem,"
+                     " encerrada) VALUES ($1::numeric * 10 + $2::numeric, $1::numeric, 1000 + "
+                     "$2::numeric, $2::numeric, $3::numeric)",
+                     {n, QString::number(i), i <= encerrados ? "1" : "0"});
+}
+
+void tst_U_CotacaoCompra::ordens(int numero, const QString &descricao) {
+    int ordem = 0;
+    for (const QString &o : descricao.split(';', Qt::SkipEmptyParts)) {
+        const QStringList f = o.split(',');
+        const QString numeroOrdem = QString::number(numero * 10 + ++ordem);
+        testdb::exec(admin(),
+                     "INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+                     " ano_processo, numero_processo, codigo_empresa, data_emissao,"
+                     " previsao_entrega, data_baixa, aprovado, enviada)"
+                     " VALUES (2026, $1, 2026, $2, 1, DATE '" +
+                         Hoje +
+                         "' - 1,"
+                         " DATE '" +
+                         Hoje + "' + $3::integer, $4::timestamp, $5, $6)",
+                     {numeroOrdem, QString::number(numero), f[3], f[0] == "B" ? Hoje : QString(),
+                      f[1] == "-" ? QString() : f[1], f[2]});
+        int item = 0;
+        for (const QString &i : f[4].split('/')) {
+            const QStringList q = i.split(':');
+            testdb::exec(
+                admin(),
+                "INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+                " sequencial_item_compra, quantidade, quantidade_recebida)"
+                " VALUES (2026, $1, $2, $3, $4)",
+                {numeroOrdem, QString::number(++item), q[0], q[1] == "null" ? QString() : q[1]});
+        }
+        for (int e = 1; e <= f[5].toInt(); ++e)
+            testdb::exec(admin(),
+                         "INSERT INTO dorva_mat.ordem_compra_entregue (ano_ordem_compra,"
+                         " numero_ordem_compra, sequencial_entrega, data_entrada)"
+                         " VALUES (2026, $1, $2, DATE '" +
+                             Hoje + "')",
+                         {numeroOrdem, QString::number(e)});
+    }
+}
+
+void tst_U_CotacaoCompra::initTestCase() {
+    m_lib = new LibraryFixture();
+    m_lib->sync();
+    testdb::exec(host(), "SET dorva.data_fixa = '" + Hoje + " 10:00:00'");
+    // Only this test's processes in the period.
+    testdb::exec(admin(), "UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+    for (const Fixture &f : Fixtures) {
+        novoProcesso(f.numero, f.situacao);
+        ordens(f.numero, QString::fromLatin1(f.ordens));
+    }
+}
+
+void tst_U_CotacaoCompra::cleanupTestCase() {
+    delete m_lib;
+}
+
+void tst_U_CotacaoCompra::init() {
+    testdb::exec(host(), "SELECT pkg_dorva.set_empresa(1)");
+    abreLista();
+}
+
+void tst_U_CotacaoCompra::cleanup() {
+    if (m_form)
+        m_form->free();
+    m_form = nullptr;
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+}
+
+void tst_U_CotacaoCompra::abreLista() {
+    if (m_form)
+        m_form->free();
+    m_form = plat::createForm<ListaDeTeste>(&plat::Application::instance());
+    // Opening shows no box; one that appears anyway fails the test, not hang it.
+    // The watchdog lives only while the window opens, so it never closes a
+    // window of a later step.
+    QString inesperada;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [&inesperada] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            inesperada = modal->objectName();
+            for (QObject *o : modal->findChildren<QObject *>())
+                if (o->property("plainText").isValid() || o->inherits("QLabel"))
+                    inesperada +=
+                        " | " +
+                        o->property(o->inherits("QLabel") ? "text" : "plainText").toString();
+            modal->close();
+        }
+    });
+    watchdog.start(3000);
+    m_form->show();
+    watchdog.stop();
+    QVERIFY2(inesperada.isEmpty(), qPrintable(inesperada));
+    QVERIFY(lista().isActive());
+}
+
+void tst_U_CotacaoCompra::marcaSomente(QCheckBox *box) {
+    for (QCheckBox *b : m_form->findChildren<QCheckBox *>())
+        b->setChecked(false);
+    if (box)
+        box->click(); // ticks it and refreshes
+    else
+        m_form->B_Localiza->click();
+}
+
+void tst_U_CotacaoCompra::marcaTodas() {
+    for (QCheckBox *b : m_form->findChildren<QCheckBox *>())
+        b->setChecked(true);
+    m_form->B_Localiza->click();
+}
+
+bool tst_U_CotacaoCompra::seleciona(int numero) {
+    return lista().locate("NUMERO_PROCESSO", numero);
+}
+
+void tst_U_CotacaoCompra::situacao_data() {
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("esperado");
+    for (const Fixture &f : Fixtures)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
+                                     .arg(f.numero)
+                                     .arg(QString::fromLatin1(f.ordens))
+                                     .arg(f.situacao ? f.situacao : "null")))
+            << f.numero << QString::fromUtf8(f.esperado);
+}
+
+void tst_U_CotacaoCompra::situacao() {
+    QFETCH(int, numero);
+    QFETCH(QString, esperado);
+    marcaTodas();
+    if (esperado.isEmpty()) {
+        QVERIFY(!seleciona(numero));
+        return;
+    }
+    QVERIFY(seleciona(numero));
+    QCOMPARE(lista().fieldByName("SITUACAO_COMPRA").asString(), esperado);
+    QCOMPARE(lista().fieldByName("PROCESSO_COMPRA").asString(), QString("2026/%1").arg(numero));
+}
+
+void tst_U_CotacaoCompra::filtroPorSituacao_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QList<int>>("codigos");
+    QTest::newRow("Pendente") << "ckbPendente" << QList<int>{1};
+    QTest::newRow("Liberado Aprovação") << "ckbLiberadoAprovacao" << QList<int>{2};
+    QTest::newRow("Aprovado") << "ckbAprovado" << QList<int>{3};
+    QTest::newRow("Reprovado") << "ckbReprovado" << QList<int>{4};
+    QTest::newRow("Aguardando Recebimento") << "ckbAguardandoRecebimento" << QList<int>{5};
+    QTest::newRow("Recebidas") << "ckbRecebidas" << QList<int>{6, 7, 8};
+    QTest::newRow("Baixadas") << "ckbBaixadas" << QList<int>{9};
+    QTest::newRow("none") << "" << QList<int>{};
+}
+
+void tst_U_CotacaoCompra::filtroPorSituacao() {
+    QFETCH(QString, box);
+    QFETCH(QList<int>, codigos);
+    marcaSomente(box.isEmpty() ? nullptr : m_form->findChild<QCheckBox *>(box));
+    QCOMPARE(m_form->SituacoesMarcadas(), codigos);
+
+    QSet<int> listados;
+    for (lista().first(); !lista().eof(); lista().next())
+        listados.insert(lista().fieldByName("CODIGO_SITUACAO_COMPRA").asInteger());
+    QCOMPARE(listados, QSet<int>(codigos.cbegin(), codigos.cend()));
+    plat::GridTableView *view = m_form->DTVMaintable;
+    QCOMPARE(view->footerText(view->columnByField("SITUACAO_COMPRA")),
+             QString("Total: %1").arg(lista().recordCount()));
+    // Key 99 holds exactly the codes of the ticked boxes.
+    QCOMPARE(testdb::scalar(host(), "SELECT count(*) FROM dorva.clausula_in WHERE chave = 99"),
+             QString::number(codigos.size()));
+}
+
+void tst_U_CotacaoCompra::cotacoes_data() {
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<int>("participantes");
+    QTest::addColumn<int>("encerrados");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QColor>("cor");
+    QTest::newRow("0/0") << 201 << 0 << 0 << "0/0" << QColor(Qt::red);
+    QTest::newRow("0/2") << 202 << 2 << 0 << "0/2" << QColor(Qt::red);
+    QTest::newRow("2/3") << 203 << 3 << 2 << "2/3" << QColor(Qt::darkYellow);
+    QTest::newRow("3/3") << 204 << 3 << 3 << "3/3" << QColor(Qt::darkGreen);
+}
+
+void tst_U_CotacaoCompra::cotacoes() {
+    QFETCH(int, numero);
+    QFETCH(int, participantes);
+    QFETCH(int, encerrados);
+    QFETCH(QString, texto);
+    QFETCH(QColor, cor);
+    novoProcesso(numero, "D", participantes, encerrados);
+    m_form->B_Localiza->click();
+    QVERIFY(seleciona(numero));
+    QCOMPARE(lista().fieldByName("QTDE_GRID").asString(), texto);
+
+    plat::GridTableView *view = m_form->DTVMaintable;
+    const plat::GridCell cell{view, lista().currentIndex(), view->columnByField("QTDE_GRID")};
+    plat::CellStyle style;
+    view->OnCellStyle(cell, style);
+    QCOMPARE(style.textColor, cor);
+    // Other cells keep the grid's colours.
+    plat::CellStyle other;
+    view->OnCellStyle({view, cell.row, view->columnByField("DESCRICAO")}, other);
+    QVERIFY(!other.textColor.isValid());
+}
+
+void tst_U_CotacaoCompra::novoProcessoGravaUmaCotacao() {
+    ModalAnswerer answer([](QWidget *modal) {
+        QCOMPARE(modal->objectName(), QString("F_CotacaoCompraDetalhe"));
+        F_CotacaoCompraDetalhe->MainTable->fieldByName("DESCRICAO").setAsString("NOVO PROCESSO");
+        F_CotacaoCompraDetalhe->B_Grava->click();
+    });
+    m_form->B_Novo->click();
+    QVERIFY2(answer.error().isEmpty(), qPrintable(answer.error()));
+
+    const QString numero = lista().fieldByName("NUMERO_PROCESSO").asString();
+    QCOMPARE(testdb::scalar(admin(),
+                            "SELECT count(*) FROM dorva_mat.cotacao_compra"
+                            " WHERE ano_processo = 2026 AND numero_processo = $1",
+                            {numero}),
+             QString("1"));
+    QCOMPARE(
+        testdb::rows(
+            admin(),
+            "SELECT p.descricao, p.situacao, p.codigo_usuario, p.codigo_empresa,"
+            " p.sequencial_local_entrega, p.redespacho, to_char(p.data_abertura, 'YYYY-MM-DD'),"
+            " c.id_cotacao_compra::text"
+            " FROM dorva_mat.processo_compra p JOIN dorva_mat.cotacao_compra c"
+            " USING (ano_processo, numero_processo)"
+            " WHERE p.ano_processo = 2026 AND p.numero_processo = $1",
+            {numero}),
+        (QList<QStringList>{{"NOVO PROCESSO", "D", "COMPRADOR", "1", "1", "0", Hoje,
+                             lista().fieldByName("ID_COTACAO_COMPRA").asString()}}));
+    QVERIFY(!lista().updatesPending());
+
+    // Listed after a refresh, as a pending process of today.
+    m_form->B_Localiza->click();
+    QVERIFY(lista().locate("NUMERO_PROCESSO", numero));
+    QCOMPARE(lista().fieldByName("SITUACAO_COMPRA").asString(), QString("Pendente"));
+}
+
+void tst_U_CotacaoCompra::novoProcessoTudoOuNada() {
+    // The quotation's row is refused: the process's row must not stay.
+    testdb::exec(admin(), "CREATE FUNCTION public.recusa() RETURNS trigger LANGUAGE plpgsql"
+                          " AS $$ BEGIN RAISE EXCEPTION 'cotação recusada'; END $$");
+    testdb::exec(admin(), "CREATE TRIGGER recusa BEFORE INSERT ON dorva_mat.cotacao_compra"
+                          " FOR EACH ROW EXECUTE FUNCTION public.recusa()");
+    const QString antes = testdb::scalar(admin(), "SELECT count(*) FROM dorva_mat.processo_compra");
+
+    lista().append();
+    bool failed = false;
+    try {
+        RecordSaving::save(
+            lista(), [](bool) {}, [this] { lista().edit(); });
+    } catch (const std::exception &e) {
+        failed = QString::fromUtf8(e.what()).contains("cotação recusada");
+    }
+    testdb::exec(admin(), "DROP TRIGGER recusa ON dorva_mat.cotacao_compra");
+    testdb::exec(admin(), "DROP FUNCTION public.recusa()");
+    QVERIFY(failed);
+    QCOMPARE(testdb::scalar(admin(), "SELECT count(*) FROM dorva_mat.processo_compra"), antes);
+    QVERIFY(lista().fieldByName("ID_COTACAO_COMPRA").isNull());
+    QCOMPARE(PQtransactionStatus(host()), PQTRANS_IDLE);
+    lista().cancel();
+    lista().cancelUpdates();
+}
+
+void tst_U_CotacaoCompra::excluiLevaCotacao() {
+    novoProcesso(301, "D", 2, 1);
+    testdb::exec(admin(), "INSERT INTO dorva_mat.hist_alt_cotacao_compra (id_cotacao_compra,"
+                          " data_alteracao, usuario, nome_campo, valor_anterior, valor_atual)"
+                          " VALUES (301, now(), 'COMPRADOR', 'PRAZO', '1', '2')");
+    m_form->B_Localiza->click();
+    QVERIFY(seleciona(301));
+
+    ModalAnswerer answer("&Sim");
+    m_form->B_Exclui->click();
+    QCOMPARE(answer.text(), QString("Deseja excluir registro?"));
+    QVERIFY(!seleciona(301));
+    QCOMPARE(testdb::rows(
+                 admin(),
+                 "SELECT (SELECT count(*) FROM dorva_mat.hist_alt_cotacao_compra"
+                 "         WHERE id_cotacao_compra = 301),"
+                 " (SELECT count(*) FROM dorva_mat.cotacao_compra_fornecedor"
+                 "   WHERE id_cotacao_compra = 301),"
+                 " (SELECT count(*) FROM dorva_mat.cotacao_compra WHERE numero_processo = 301),"
+                 " (SELECT count(*) FROM dorva_mat.processo_compra WHERE numero_processo = 301)"),
+             (QList<QStringList>{{"0", "0", "0", "0"}}));
+}
+
+void tst_U_CotacaoCompra::excluiRecusadoDesfazTudo() {
+    // A process with orders cannot go: nothing of it goes.
+    novoProcesso(302, "E", 2, 2);
+    ordens(302, "-,S,0,5,10:0,0");
+    marcaTodas();
+    QVERIFY(seleciona(302));
+
+    ModalAnswerer answer("&Sim");
+    answer.then([](QWidget *modal) { modal->close(); }); // the error window
+    m_form->B_Exclui->click();
+    QVERIFY(answer.waitDone());
+    QCOMPARE(answer.names().value(1), QString("F_Erro"));
+    QVERIFY(seleciona(302));
+    QCOMPARE(testdb::rows(
+                 admin(),
+                 "SELECT (SELECT count(*) FROM dorva_mat.cotacao_compra_fornecedor"
+                 "   WHERE id_cotacao_compra = 302),"
+                 " (SELECT count(*) FROM dorva_mat.cotacao_compra WHERE numero_processo = 302),"
+                 " (SELECT count(*) FROM dorva_mat.processo_compra WHERE numero_processo = 302)"),
+             (QList<QStringList>{{"2", "1", "1"}}));
+}
+
+void tst_U_CotacaoCompra::linkWeb_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("falha"); // "", "refused", "silent", "no address"
+    QTest::addColumn<QString>("link");
+    const QString base = "https://web.example/p?c=";
+    QTest::newRow("abc") << 200 << QByteArray("abc") << "" << base + "b";
+    QTest::newRow("delimited") << 200 << QByteArray("\"X9-k\"") << "" << base + "X9-k";
+    QTest::newRow("one character") << 200 << QByteArray("a") << "" << base;
+    QTest::newRow("two characters") << 200 << QByteArray("ab") << "" << base;
+    QTest::newRow("HTTP 500") << 500 << QByteArray("abc") << "" << QString();
+    QTest::newRow("refused") << 200 << QByteArray("abc") << "refused" << QString();
+    QTest::newRow("no answer") << 200 << QByteArray("abc") << "silent" << QString();
+    QTest::newRow("no address") << 200 << QByteArray("abc") << "no address" << QString();
+}
+
+void tst_U_CotacaoCompra::linkWeb() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, falha);
+    QFETCH(QString, link);
+
+    LoopbackHttpServer server;
+    server.status = status;
+    server.body = resposta;
+    server.silent = falha == "silent";
+    QUrl url = server.url("/cripto?id=");
+    if (falha == "refused")
+        url.setPort(LoopbackHttpServer::closedPort());
+    testdb::exec(admin(),
+                 "UPDATE dorva_mat.parametro_materiais SET url_processo_web = $1,"
+                 " url_criptografia_cotacao = $2 WHERE codigo_empresa = 1",
+                 {"https://web.example/p?c=", falha == "no address" ? QString() : url.toString()});
+    qputenv("DORVA_PROCESSO_WEB_USUARIO", "cotacao");
+    qputenv("DORVA_PROCESSO_WEB_SENHA", "Segredo12345");
+    // Short only where no answer comes, so a slow machine cannot turn a
+    // reply into a timeout.
+    qputenv("DORVA_PROCESSO_WEB_TIMEOUT", server.silent ? "300" : "10000");
+    m_form->URLcriptografado = "antigo";
+    marcaTodas();
+    QVERIFY(seleciona(105));
+
+    QString erro;
+    try {
+        m_form->LinkCotacaoWebFornecedor("77");
+    } catch (const plat::Error &e) {
+        erro = e.message();
+    }
+    if (link.isEmpty()) {
+        QCOMPARE(erro, QString("Erro ao comunicar com o servidor referente ao Processo WEB!"));
+        QCOMPARE(m_form->URLcriptografado, QString());
+    } else {
+        QCOMPARE(erro, QString());
+        QCOMPARE(m_form->URLcriptografado, link);
+        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(server.requests[0].line, QByteArray("GET /cripto?id=77 HTTP/1.1"));
+        QCOMPARE(server.requests[0].header("Authorization"),
+                 "Basic " + QByteArray("cotacao:Segredo12345").toBase64());
+    }
+}
+
+void tst_U_CotacaoCompra::botoesPorLinha_data() {
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<bool>("enviar");
+    QTest::newRow("Pendente") << 101 << false;
+    QTest::newRow("Liberado Aprovação") << 103 << false;
+    QTest::newRow("Reprovado") << 106 << false;
+    QTest::newRow("Aprovado") << 105 << true;
+    QTest::newRow("Recebimento Parcial") << 109 << true;
+}
+
+void tst_U_CotacaoCompra::botoesPorLinha() {
+    QFETCH(int, numero);
+    QFETCH(bool, enviar);
+    marcaTodas();
+    QVERIFY(seleciona(numero));
+    QCOMPARE(m_form->b_EnviarOrdemCompra->isEnabled(), enviar);
+    QCOMPARE(m_form->EnviarOC1->isEnabled(), enviar);
+    // Neither the button nor Ctrl+O opens the sending when disabled.
+    m_form->EnviarOC1->OnClick(m_form->EnviarOC1);
+    QCOMPARE(m_form->envios, enviar ? 1 : 0);
+    // Sending refreshes the list and keeps the process current.
+    QCOMPARE(lista().fieldByName("NUMERO_PROCESSO").asInteger(), numero);
+}
+
+void tst_U_CotacaoCompra::botoesListaVazia() {
+    marcaSomente(nullptr);
+    QVERIFY(lista().isEmpty());
+    QVERIFY(!m_form->b_EnviarOrdemCompra->isEnabled());
+    QVERIFY(!m_form->EnviarOC1->isEnabled());
+    QVERIFY(!m_form->b_HistoricoProrrogacao->isEnabled());
+    QVERIFY(!m_form->HistricoProrrogao1->isEnabled());
+}
+
+void tst_U_CotacaoCompra::historico() {
+    novoProcesso(401, "D");
+    testdb::exec(admin(), "INSERT INTO dorva_mat.hist_alt_cotacao_compra (id_cotacao_compra,"
+                          " data_alteracao, usuario, nome_campo, valor_anterior, valor_atual)"
+                          " VALUES (401, '2026-03-01 08:00', 'COMPRADOR', 'PRAZO', ' 10 ', NULL),"
+                          " (401, '2026-03-02 08:00', 'GERENTE', 'VALOR', '1.5', '2.25')");
+    m_form->B_Localiza->click();
+    QVERIFY(seleciona(101));
+    QVERIFY(!m_form->b_HistoricoProrrogacao->isEnabled());
+    QVERIFY(seleciona(401));
+    QVERIFY(m_form->b_HistoricoProrrogacao->isEnabled());
+
+    QList<QStringList> linhas;
+    ModalAnswerer answer([&linhas](QWidget *modal) {
+        auto *form = qobject_cast<TF_CotacaoCompraHistorico *>(modal);
+        QVERIFY(form);
+        plat::Query &q = *form->Q_Historico;
+        for (q.first(); !q.eof(); q.next())
+            linhas << QStringList{q.fieldByName("USUARIO").asString(),
+                                  QString::number(q.fieldByName("VALOR_ANTERIOR").asFloat()),
+                                  QString::number(q.fieldByName("VALOR_ATUAL").asFloat())};
+        modal->close();
+    });
+    m_form->HistricoProrrogao1->OnClick(m_form->HistricoProrrogao1);
+    QVERIFY2(answer.error().isEmpty(), qPrintable(answer.error()));
+    QCOMPARE(answer.text(), QString("Histórico de Alterações Efetuadas"));
+    QCOMPARE(linhas, (QList<QStringList>{{"GERENTE", "1.5", "2.25"}, {"COMPRADOR", "10", "0"}}));
+}
+
+void tst_U_CotacaoCompra::atualizarMantemSelecao() {
+    marcaTodas();
+    QVERIFY(seleciona(108));
+    const int antes = lista().recNo();
+    QVERIFY(antes > 1);
+    m_form->B_Localiza->click();
+    QCOMPARE(lista().fieldByName("NUMERO_PROCESSO").asInteger(), 108);
+    // A process no longer listed leaves the first row current.
+    marcaSomente(m_form->ckbBaixadas);
+    QCOMPARE(lista().recNo(), 1);
+}
+
+void tst_U_CotacaoCompra::empresaForaDasPermitidas() {
+    testdb::exec(host(), "SELECT pkg_dorva.set_empresa(7)");
+    abreLista();
+    QCOMPARE(m_form->Q_Empresa->recordCount(), 2);
+    QCOMPARE(m_form->DBLookupComboBox1->text(), QString());
+    QCOMPARE(lista().paramByName("codigo_empresa").value().toInt(), 1);
+    // The permitted companies, labelled as the box shows them.
+    m_form->Q_Empresa->first();
+    QCOMPARE(m_form->Q_Empresa->fieldByName("RAZAO_SOCIAL").asString(),
+             QString("( 01) Comércio de Peças Ação Ltda"));
+}
+
+void tst_U_CotacaoCompra::idiomas_data() {
+    QTest::addColumn<int>("idioma");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("recebidas");
+    QTest::addColumn<QString>("localiza");
+    QTest::newRow("pt") << 1 << "Compra de Suprimentos"
+                        << "Recebidas"
+                        << "&Localiza";
+    QTest::newRow("es") << 2 << "Compra de Suministros"
+                        << "Recibidas"
+                        << "En&contra";
+    QTest::newRow("en") << 3 << "Supplies Purchasing"
+                        << "Received"
+                        << "&Find";
+}
+
+void tst_U_CotacaoCompra::idiomas() {
+    QFETCH(int, idioma);
+    QFETCH(QString, titulo);
+    QFETCH(QString, recebidas);
+    QFETCH(QString, localiza);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(idioma);
+    QCOMPARE(m_form->windowTitle(), titulo);
+    QCOMPARE(m_form->ckbRecebidas->text(), recebidas);
+    QCOMPARE(m_form->B_Localiza->caption(), localiza);
+    QCOMPARE(m_form->Localiza1->caption(), localiza);
+}
+
+QTEST_MAIN(tst_U_CotacaoCompra)
+#include "tst_U_CotacaoCompra.moc"
