@@ -3,6 +3,7 @@
 // the time and 2x the memory. Run by hand against the test cluster:
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_dataset [rows]
 
+#include "BenchStats.h"
 #include "TestDb.h"
 #include "data/Database.h"
 #include "data/Query.h"
@@ -27,14 +28,8 @@ size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double fastest(const std::vector<double> &values) {
-    return *std::min_element(values.begin(), values.end());
-}
+using bench::fastest;
+using bench::median;
 
 struct Sample {
     double ms = 0;

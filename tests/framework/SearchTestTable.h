@@ -23,9 +23,11 @@ inline void createFilterTable(LibraryFixture &lib) {
         "(1, 'Alfa', '2024-12-31'), (2, 'D''Ávila', '2024-01-10'), (3, 'Beta', null)");
 }
 
-// The codigo column of every row, in the query's order.
+// The codigo column of every row, in the query's order; none while closed.
 inline QList<int> codes(plat::Query &query) {
     QList<int> result;
+    if (!query.isActive())
+        return result;
     const int field = query.fieldByName("codigo").index();
     for (int row = 0; row < query.recordCount(); ++row)
         result << query.valueAt(row, field).toInt();

@@ -4,6 +4,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
+#include "SearchTestTable.h"
 #include "TestDb.h"
 #include "app/Application.h"
 #include "app/Error.h"
@@ -20,16 +21,6 @@
 
 namespace {
 const QString Sql = QStringLiteral("select codigo, nome, data from dorva.tst_pesquisa");
-
-QList<int> codes(plat::Query *query) {
-    QList<int> result;
-    if (!query->isActive())
-        return result;
-    const int field = query->fieldByName("codigo").index();
-    for (int row = 0; row < query->recordCount(); ++row)
-        result << query->valueAt(row, field).toInt();
-    return result;
-}
 
 void choose(TF_PesquisaPorCampo *dialog, const QString &field, const QString &op,
             const QString &form, const QString &text) {
@@ -49,14 +40,11 @@ private slots:
     void initTestCase() {
         lib = new LibraryFixture();
         lib->sync();
-        testdb::exec(lib->admin(),
-                     "create table dorva.tst_pesquisa (codigo numeric(5), nome varchar(40), "
-                     "data timestamp(0))");
-        testdb::exec(lib->admin(),
-                     "insert into dorva.tst_pesquisa values (1, 'Alfa', '2024-01-10'), "
-                     "(2, 'Beta', '2024-02-20'), (3, 'alfabeto', '2024-12-31'), "
-                     "(4, 'D''Ávila', null), (5, null, '2024-03-05')");
-        testdb::exec(lib->admin(), "grant select on dorva.tst_pesquisa to dorva_user");
+        createSearchTable(*lib, "tst_pesquisa",
+                          "codigo numeric(5), nome varchar(40), data timestamp(0)",
+                          "(1, 'Alfa', '2024-01-10'), (2, 'Beta', '2024-02-20'), "
+                          "(3, 'alfabeto', '2024-12-31'), (4, 'D''Ávila', null), "
+                          "(5, null, '2024-03-05')");
         plat::Application::instance().setExceptionHandler(
             [this](QObject *, const std::exception &e) { errors << plat::messageOf(e); });
     }
