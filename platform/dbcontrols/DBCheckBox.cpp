@@ -27,7 +27,7 @@ QString firstOf(const QString &values) {
 
 } // namespace
 
-DBCheckBox::DBCheckBox(QWidget *parent) : QCheckBox(parent), m_link(new FieldDataLink(this)) {
+DBCheckBox::DBCheckBox(QWidget *parent) : QCheckBox(parent), DataAwareControl(this) {
     m_link->showField = [this](Field *f) { showField(f); };
     m_link->writeField = [this](Field &f) { writeField(f); };
 }
@@ -39,26 +39,6 @@ DBCheckBox::DBCheckBox(DataSource *source, const QString &dataField, QWidget *pa
 }
 
 DBCheckBox::~DBCheckBox() = default;
-
-DataSource *DBCheckBox::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DBCheckBox::setDataSource(DataSource *source) {
-    m_link->setDataSource(source);
-}
-
-QString DBCheckBox::dataField() const {
-    return m_link->fieldName();
-}
-
-void DBCheckBox::setDataField(const QString &name) {
-    m_link->setFieldName(name);
-}
-
-Field *DBCheckBox::field() const {
-    return m_link->field();
-}
 
 void DBCheckBox::setValueChecked(const QString &value) {
     m_checked = value;

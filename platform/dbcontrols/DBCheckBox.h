@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataAwareControl.h"
 #include "windows/NotifyEvent.h"
 
 #include <QCheckBox>
@@ -16,19 +17,12 @@ class FieldDataLink;
 // "1"/"0" or "S"/"N"; several may be given separated by ';'. A null or
 // unknown value shows unticked. Clicks are refused while it or its field
 // is read-only.
-class DBCheckBox : public QCheckBox {
+class DBCheckBox : public QCheckBox, public DataAwareControl {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget *parent = nullptr);
     DBCheckBox(DataSource *source, const QString &dataField, QWidget *parent = nullptr);
     ~DBCheckBox() override;
-
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    Field *field() const;
-    FieldDataLink &dataLink() const { return *m_link; }
 
     QString valueChecked() const { return m_checked; }
     void setValueChecked(const QString &value);
@@ -51,7 +45,6 @@ private:
     void showField(Field *field);
     void writeField(Field &field);
 
-    FieldDataLink *m_link;
     QString m_checked = QStringLiteral("True");
     QString m_unchecked = QStringLiteral("False");
     bool m_readOnly = false;

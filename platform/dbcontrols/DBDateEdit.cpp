@@ -13,7 +13,7 @@
 
 namespace plat {
 
-DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDataLink(this)) {
+DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent), DataAwareControl(this) {
     setInputMask(QStringLiteral("00/00/0000; "));
     m_link->showField = [this](Field *f) {
         if (m_link->isBound())
@@ -36,26 +36,6 @@ DBDateEdit::DBDateEdit(DataSource *source, const QString &dataField, QWidget *pa
 }
 
 DBDateEdit::~DBDateEdit() = default;
-
-DataSource *DBDateEdit::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DBDateEdit::setDataSource(DataSource *source) {
-    m_link->setDataSource(source);
-}
-
-QString DBDateEdit::dataField() const {
-    return m_link->fieldName();
-}
-
-void DBDateEdit::setDataField(const QString &name) {
-    m_link->setFieldName(name);
-}
-
-Field *DBDateEdit::field() const {
-    return m_link->field();
-}
 
 bool DBDateEdit::isEmpty() const {
     // With a mask, text() leaves the blanks out: only the separators remain.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataAwareControl.h"
 #include "windows/NotifyEvent.h"
 
 #include <QDate>
@@ -16,19 +17,12 @@ class FieldDataLink;
 // edit writes null, a date field's time is dropped); without a data source
 // it keeps its own date. A text that is no date is refused when the focus
 // leaves: the error is reported and the focus stays.
-class DBDateEdit : public QLineEdit {
+class DBDateEdit : public QLineEdit, public DataAwareControl {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget *parent = nullptr);
     DBDateEdit(DataSource *source, const QString &dataField, QWidget *parent = nullptr);
     ~DBDateEdit() override;
-
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    Field *field() const;
-    FieldDataLink &dataLink() const { return *m_link; }
 
     // The date shown; a null QDate when empty or not a valid date.
     QDate date() const;
@@ -51,8 +45,6 @@ private:
     void userEdited();
     // The date typed; throws plat::Error when the text is no date.
     QDate typedDate() const;
-
-    FieldDataLink *m_link;
 };
 
 } // namespace plat

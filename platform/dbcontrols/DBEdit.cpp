@@ -11,7 +11,7 @@
 
 namespace plat {
 
-DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDataLink(this)) {
+DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), DataAwareControl(this) {
     m_link->showField = [this](Field *f) { showField(f); };
     m_link->writeField = [this](Field &f) {
         if (text().isEmpty())
@@ -28,26 +28,6 @@ DBEdit::DBEdit(DataSource *source, const QString &dataField, QWidget *parent) : 
 }
 
 DBEdit::~DBEdit() = default;
-
-DataSource *DBEdit::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DBEdit::setDataSource(DataSource *source) {
-    m_link->setDataSource(source);
-}
-
-QString DBEdit::dataField() const {
-    return m_link->fieldName();
-}
-
-void DBEdit::setDataField(const QString &name) {
-    m_link->setFieldName(name);
-}
-
-Field *DBEdit::field() const {
-    return m_link->field();
-}
 
 bool DBEdit::canEdit() const {
     return !isReadOnly() && (!m_link->isBound() || m_link->canModify());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataAwareControl.h"
 #include "windows/Form.h"
 #include "windows/NotifyEvent.h"
 
@@ -17,7 +18,7 @@ class FieldDataLink;
 // null). Typing is refused while the field cannot be written (dataset
 // closed or read-only, read-only field, no edit allowed); readOnly stays
 // the edit's own property. Without a data source it is a plain edit.
-class DBEdit : public QLineEdit {
+class DBEdit : public QLineEdit, public DataAwareControl {
     Q_OBJECT
 public:
     enum class CharCase { Normal, Upper, Lower };
@@ -26,13 +27,6 @@ public:
     explicit DBEdit(QWidget *parent = nullptr);
     DBEdit(DataSource *source, const QString &dataField, QWidget *parent = nullptr);
     ~DBEdit() override;
-
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    Field *field() const;
-    FieldDataLink &dataLink() const { return *m_link; }
 
     // The user may type now: neither the edit nor its field is read-only.
     bool canEdit() const;
@@ -57,7 +51,6 @@ private:
     void userEdited();
     QString cased(const QString &text) const;
 
-    FieldDataLink *m_link;
     CharCase m_charCase = CharCase::Normal;
 };
 

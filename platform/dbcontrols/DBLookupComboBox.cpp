@@ -23,8 +23,7 @@ bool sameKey(const QVariant &a, const QVariant &b) {
 
 } // namespace
 
-DBLookupComboBox::DBLookupComboBox(QWidget *parent)
-    : QComboBox(parent), m_link(new FieldDataLink(this)) {
+DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), DataAwareControl(this) {
     m_link->showField = [this](Field *f) {
         if (m_link->isBound())
             showKey(f ? f->value() : QVariant());
@@ -33,26 +32,6 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent)
 }
 
 DBLookupComboBox::~DBLookupComboBox() = default;
-
-DataSource *DBLookupComboBox::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DBLookupComboBox::setDataSource(DataSource *source) {
-    m_link->setDataSource(source);
-}
-
-QString DBLookupComboBox::dataField() const {
-    return m_link->fieldName();
-}
-
-void DBLookupComboBox::setDataField(const QString &name) {
-    m_link->setFieldName(name);
-}
-
-Field *DBLookupComboBox::field() const {
-    return m_link->field();
-}
 
 void DBLookupComboBox::setListSource(DataSource *source) {
     for (const QMetaObject::Connection &c : std::as_const(m_listConnections))

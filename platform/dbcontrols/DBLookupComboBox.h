@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataAwareControl.h"
 #include "DataSource.h"
 #include "windows/NotifyEvent.h"
 
@@ -21,18 +22,11 @@ class FieldDataLink;
 // value is that field's value and choosing writes it at once; unbound, the
 // box keeps its own key value. Choosing is refused while it or its field
 // is read-only.
-class DBLookupComboBox : public QComboBox {
+class DBLookupComboBox : public QComboBox, public DataAwareControl {
     Q_OBJECT
 public:
     explicit DBLookupComboBox(QWidget *parent = nullptr);
     ~DBLookupComboBox() override;
-
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    Field *field() const;
-    FieldDataLink &dataLink() const { return *m_link; }
 
     DataSource *listSource() const { return m_listSource; }
     void setListSource(DataSource *source);
@@ -74,7 +68,6 @@ private:
     void locateListRow(const QVariant &value);
     int rowOfKey(const QVariant &value) const;
 
-    FieldDataLink *m_link;
     QPointer<DataSource> m_listSource;
     QList<QMetaObject::Connection> m_listConnections;
     QString m_keyField;

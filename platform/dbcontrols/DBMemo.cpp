@@ -12,7 +12,7 @@
 
 namespace plat {
 
-DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(new FieldDataLink(this)) {
+DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), DataAwareControl(this) {
     m_link->showField = [this](Field *f) {
         if (m_link->isBound())
             showText(f ? f->asString() : QString());
@@ -36,26 +36,6 @@ DBMemo::DBMemo(DataSource *source, const QString &dataField, QWidget *parent) : 
 }
 
 DBMemo::~DBMemo() = default;
-
-DataSource *DBMemo::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DBMemo::setDataSource(DataSource *source) {
-    m_link->setDataSource(source);
-}
-
-QString DBMemo::dataField() const {
-    return m_link->fieldName();
-}
-
-void DBMemo::setDataField(const QString &name) {
-    m_link->setFieldName(name);
-}
-
-Field *DBMemo::field() const {
-    return m_link->field();
-}
 
 bool DBMemo::canEdit() const {
     return !isReadOnly() && (!m_link->isBound() || m_link->canModify());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataAwareControl.h"
 #include "windows/NotifyEvent.h"
 
 #include <QPlainTextEdit>
@@ -14,19 +15,12 @@ class FieldDataLink;
 // shows the current record, typing puts the dataset into edit, the text
 // reaches the field when the focus leaves (empty is null), and typing is
 // refused while the field cannot be written. maxLength 0 is no limit.
-class DBMemo : public QPlainTextEdit {
+class DBMemo : public QPlainTextEdit, public DataAwareControl {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget *parent = nullptr);
     DBMemo(DataSource *source, const QString &dataField, QWidget *parent = nullptr);
     ~DBMemo() override;
-
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    Field *field() const;
-    FieldDataLink &dataLink() const { return *m_link; }
 
     bool canEdit() const;
     int maxLength() const { return m_maxLength; }
@@ -44,7 +38,6 @@ private:
     void showText(const QString &text);
     void userEdited();
 
-    FieldDataLink *m_link;
     int m_maxLength = 0;
     bool m_showing = false;
 };

@@ -6,7 +6,7 @@
 
 namespace plat {
 
-DBText::DBText(QWidget *parent) : QLabel(parent), m_link(new FieldDataLink(this)) {
+DBText::DBText(QWidget *parent) : QLabel(parent), DataAwareControl(this) {
     m_link->showField = [this](Field *f) { setText(f ? f->asString() : QString()); };
 }
 
@@ -16,25 +16,5 @@ DBText::DBText(DataSource *source, const QString &dataField, QWidget *parent) : 
 }
 
 DBText::~DBText() = default;
-
-DataSource *DBText::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DBText::setDataSource(DataSource *source) {
-    m_link->setDataSource(source);
-}
-
-QString DBText::dataField() const {
-    return m_link->fieldName();
-}
-
-void DBText::setDataField(const QString &name) {
-    m_link->setFieldName(name);
-}
-
-Field *DBText::field() const {
-    return m_link->field();
-}
 
 } // namespace plat

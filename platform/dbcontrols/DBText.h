@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataAwareControl.h"
 #include <QLabel>
 
 namespace plat {
@@ -10,21 +11,12 @@ class FieldDataLink;
 
 // A label that shows one field of the current record (nothing while the
 // dataset is closed or lacks the field).
-class DBText : public QLabel {
+class DBText : public QLabel, public DataAwareControl {
     Q_OBJECT
 public:
     explicit DBText(QWidget *parent = nullptr);
     DBText(DataSource *source, const QString &dataField, QWidget *parent = nullptr);
     ~DBText() override;
-
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    Field *field() const;
-
-private:
-    FieldDataLink *m_link;
 };
 
 } // namespace plat
