@@ -1,7 +1,7 @@
 #include "GridFormat.h"
 
 #include "data/ValueText.h"
-#include "reports/DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
 #include <QDateTime>
 

@@ -1,11 +1,11 @@
 #include "ReportLayouter.h"
 
-#include "DisplayFormat.h"
 #include "Report.h"
 #include "ReportSubDetail.h"
 #include "TextMeasurer.h"
 #include "app/Formats.h"
 #include "data/Query.h"
+#include "format/DisplayFormat.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "reports/DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
 #include <QtTest>
 
