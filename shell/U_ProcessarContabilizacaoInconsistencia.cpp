@@ -129,6 +129,8 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {
                 : detalhe.addDataText(QStringLiteral("ppDB") + campo, caixa, campo);
         dado.fieldName = campo;
         dado.alignment = alinhamento;
+        // The row grows with its texts: a long key wraps inside its column.
+        dado.wordWrap = true;
     }
 
     plat::ReportBand &rodape = Relatorio.pageFooter;

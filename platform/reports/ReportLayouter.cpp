@@ -29,6 +29,19 @@ QString numberText(double value, const QString &format) {
                             : DisplayFormat::formatNumber(value, format);
 }
 
+// A text whose box does not grow stays inside it: cut with an ellipsis,
+// the whole text kept for the devices that show it in full.
+void fitInBox(ReportPrimitive &item, const QString &whole, const QRectF &box) {
+    const QString fitted = TextMeasurer::fit(whole, item.font, box.width(), box.height());
+    if (fitted == whole) {
+        item.text = whole;
+        item.fullText.clear();
+    } else {
+        item.fullText = whole;
+        item.text = fitted;
+    }
+}
+
 // Holds back the dataset's signals while the layout walks its rows and
 // puts it back on its row afterwards.
 class RowWalk {
@@ -241,6 +254,7 @@ ReportLayouter::PlacedBand ReportLayouter::render(ReportBand &band, Query *dataS
             item.font = e.font;
             item.alignment = e.alignment;
             item.text = elementText(e, dataSet, item.value);
+            item.format = e.displayFormat;
             item.lineHeight = TextMeasurer::lineHeight(e.font);
             if (e.grows()) {
                 const QStringList lines = TextMeasurer::wrap(item.text, e.font, box.width());
@@ -250,6 +264,8 @@ ReportLayouter::PlacedBand ReportLayouter::render(ReportBand &band, Query *dataS
                     growth[&e] = needed - box.height();
                     box.setHeight(needed);
                 }
+            } else {
+                fitInBox(item, item.text, box);
             }
             break;
         }
@@ -359,6 +375,7 @@ ReportLayouter::split(const PlacedBand &band, double cut) const {
             first.text = lines.mid(0, fit).join(u'\n');
             first.rect.setHeight(fit * item.lineHeight);
             second.text = lines.mid(fit).join(u'\n');
+            second.fullText.clear();
             second.rect = QRectF(item.rect.left(), std::max(0.0, top + fit * item.lineHeight - cut),
                                  item.rect.width(), (lines.size() - fit) * item.lineHeight);
             if (fit > 0)
@@ -390,6 +407,8 @@ void ReportLayouter::resolvePageNumbers() {
                 continue;
             if (e->expression) {
                 item.text = e->expression(p + 1, count);
+                if (!e->grows())
+                    fitInBox(item, item.text, item.rect);
                 continue;
             }
             QString text = e->text;
@@ -401,6 +420,8 @@ void ReportLayouter::resolvePageNumbers() {
             text.replace(QStringLiteral("{time}"),
                          when.time().toString(QStringLiteral("hh:mm:ss")));
             item.text = text;
+            if (!e->grows())
+                fitInBox(item, text, item.rect);
         }
     }
 }

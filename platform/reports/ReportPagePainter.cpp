@@ -1,5 +1,6 @@
 #include "ReportPagePainter.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -38,7 +39,22 @@ void ReportPagePainter::paint(QPainter &painter, const ReportPage &page, double 
                 font.setPointSizeF(font.pointSizeF() * zoom);
             painter.setFont(font);
             painter.setPen(item.color);
+            // The layout measured the lines on its own fine grid; a device
+            // whose glyphs come out a little wider keeps them in the box.
+            const QFontMetricsF metrics(font, device);
+            double widest = 0;
+            for (const QString &line : item.text.split(u'\n'))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            const bool clip = widest > box.width();
+            if (clip) {
+                painter.save();
+                painter.setClipRect(QRectF(box.left(), box.top() - box.height(), box.width(),
+                                           3 * box.height() + metrics.height()),
+                                    Qt::IntersectClip);
+            }
             painter.drawText(box, int(item.alignment) | Qt::TextDontClip, item.text);
+            if (clip)
+                painter.restore();
             break;
         }
         case ReportPrimitive::Kind::Line:

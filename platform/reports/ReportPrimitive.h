@@ -26,7 +26,9 @@ enum class BandKind {
 };
 
 // One thing drawn on a laid-out page, placed in millimetres. Texts come
-// already broken into lines ('\n'), so every device draws the same lines.
+// already broken into lines ('\n') and kept inside their box (wrapped where
+// the box grows, cut with an ellipsis where it does not), so every device
+// draws the same lines and none over its neighbour.
 struct ReportPrimitive {
     enum class Kind { Text, Line, Rect, Image };
 
@@ -45,11 +47,18 @@ struct ReportPrimitive {
     double penWidth = 0;
     QImage image;
     bool keepAspect = false;
-    // The data value behind a text (numbers stay numbers in spreadsheets).
+    // The data value behind a text (numbers and dates stay typed in
+    // spreadsheets) and the display format it was written with.
     QVariant value;
+    QString format;
+    // The whole text when the box cut it; empty when text is all of it.
+    QString fullText;
     BandKind band = BandKind::Detail;
     // The element drawn (valid while its report lives); null for fills.
     const ReportElement *source = nullptr;
+
+    // The text before it was cut to its box.
+    const QString &wholeText() const { return fullText.isEmpty() ? text : fullText; }
 };
 
 } // namespace plat

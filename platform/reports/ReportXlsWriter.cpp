@@ -60,7 +60,7 @@ void ReportXlsWriter::fill(const ReportDocument &document, XlsWorkbook &workbook
             rowTop = c.top;
         }
         const int column = std::max(columnOf(c.left), 0);
-        const QString text = QString(c.item->text).replace(u'\n', u' ');
+        const QString text = QString(c.item->wholeText()).replace(u'\n', u' ');
         const auto key = std::make_pair(row, column);
         if (texts.contains(key)) {
             texts[key] += u' ' + text;

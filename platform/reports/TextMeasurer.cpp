@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTextLayout>
+#include <cmath>
 
 namespace plat {
 
@@ -31,6 +32,38 @@ double TextMeasurer::lineHeight(const QFont &font) {
 
 double TextMeasurer::textWidth(const QString &text, const QFont &font) {
     return QFontMetricsF(font, measureDevice()).horizontalAdvance(text) * mmPerDot;
+}
+
+QString TextMeasurer::elide(const QString &line, const QFont &font, double width) {
+    const QFontMetricsF metrics(font, measureDevice());
+    const double widthDots = std::max(0.0, width / mmPerDot);
+    if (metrics.horizontalAdvance(line) <= widthDots)
+        return line;
+    return metrics.elidedText(line, Qt::ElideRight, widthDots);
+}
+
+QString TextMeasurer::fit(const QString &text, const QFont &font, double width, double height) {
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = normalized.split(u'\n');
+    const double line = lineHeight(font);
+    const int room = std::max(1, int(std::floor((height + 0.01) / line)));
+    const bool dropped = lines.size() > room;
+    if (dropped)
+        lines = lines.mid(0, room);
+    for (QString &l : lines)
+        l = elide(l, font, width);
+    if (dropped) {
+        const QString ellipsis(QChar(0x2026));
+        QString &last = lines.back();
+        if (!last.endsWith(ellipsis)) {
+            // Room for the ellipsis behind the last line kept.
+            while (!last.isEmpty() && textWidth(last + ellipsis, font) > width)
+                last.chop(1);
+            last += ellipsis;
+        }
+    }
+    return lines.join(u'\n');
 }
 
 QStringList TextMeasurer::wrap(const QString &text, const QFont &font, double width) {

@@ -14,6 +14,13 @@ public:
     static QStringList wrap(const QString &text, const QFont &font, double width);
     static double lineHeight(const QFont &font);
     static double textWidth(const QString &text, const QFont &font);
+    // One line cut at the right with an ellipsis so that it fits width
+    // (mm); the line itself when it fits.
+    static QString elide(const QString &line, const QFont &font, double width);
+    // A text kept inside a box that does not grow: no more lines than
+    // the height holds (at least one), each cut to the width, the last
+    // one ending in an ellipsis when lines were left out.
+    static QString fit(const QString &text, const QFont &font, double width, double height);
 };
 
 } // namespace plat

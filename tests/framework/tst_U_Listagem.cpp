@@ -137,6 +137,8 @@ private slots:
 
     void pagesWithTitleAndFooter_data();
     void pagesWithTitleAndFooter();
+    void longNameStaysInItsColumn_data();
+    void longNameStaysInItsColumn();
     void wideGridTurnsLandscapeAndDropsColumns_data();
     void wideGridTurnsLandscapeAndDropsColumns();
     void columnsAndAlignment_data();
@@ -207,6 +209,46 @@ void tst_U_Listagem::pagesWithTitleAndFooter() {
     }
     QVERIFY(pdftext::text(file, 1).contains(QStringLiteral("Item 1 ")));
     QVERIFY(pdftext::text(file, pages).contains(QStringLiteral("Item 200")));
+}
+
+void tst_U_Listagem::longNameStaysInItsColumn_data() {
+    QTest::addColumn<Fonte>("fonte");
+    QTest::newRow("listing") << Fonte::Listagem;
+    QTest::newRow("listing 5") << Fonte::TableView5;
+}
+
+// A company name wider than its grid column is cut at the column's edge,
+// so the amount beside it prints whole and nothing prints over it.
+void tst_U_Listagem::longNameStaysInItsColumn() {
+    QFETCH(Fonte, fonte);
+    Query q;
+    preenche(q, 3);
+    q.setRecNo(2);
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME"))
+        .setAsString(QStringLiteral("Companhia Brasileira de Distribuição de Materiais "
+                                    "Elétricos, Hidráulicos e de Construção do Nordeste"));
+    q.fieldByName(QStringLiteral("VALOR")).setAsFloat(987654.25);
+    q.post();
+    auto view = grade(fonte, q, {{"ID", 40, true}, {"NOME", 150, true}, {"VALOR", 90, true}});
+    auto report = listagem(fonte, view.get());
+    const QString file = m_dir.filePath(QStringLiteral("nome-longo.pdf"));
+    QVERIFY(plat::ReportPdfWriter::write(prepara(report.get()), file));
+    const QList<pdftext::Word> words = pdftext::words(file, 1);
+    const QStringList over = pdftext::overprints(words);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
+    // The name's column ends at 1 + 40 + 10 + 150 units from the margin.
+    constexpr double u = TF_Relatorio_Default::mmPorUnidade;
+    const double fim = (10 + 201 * u) * 72 / 25.4;
+    bool reticencias = false;
+    for (const pdftext::Word &w : words) {
+        if (w.text.startsWith(QStringLiteral("Compan")) || w.text.contains(QChar(0x2026))) {
+            QVERIFY2(w.box.right() <= fim + 0.5, qPrintable(w.text));
+            reticencias = reticencias || w.text.endsWith(QChar(0x2026));
+        }
+    }
+    QVERIFY(reticencias);
+    QVERIFY(pdftext::text(file, 1).contains(QStringLiteral("987654")));
 }
 
 void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns_data() {

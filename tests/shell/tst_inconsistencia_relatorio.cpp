@@ -41,8 +41,9 @@ void tst_inconsistencia_relatorio::printsWithoutPreview() {
     // the grid's 250 characters would have cut off.
     const QString longa = QStringLiteral("conta sem centro de custo ").repeated(20) +
                           QStringLiteral("FIMDADESCRICAO");
-    const QStringList chaves{QStringLiteral("1001"), QStringLiteral("1002"),
-                             QStringLiteral("1003")};
+    // The third key is far wider than its column.
+    const QString chaveLonga = QStringLiteral("1003/LOTE-2026-000000000012345678-SEQ-000042");
+    const QStringList chaves{QStringLiteral("1001"), QStringLiteral("1002"), chaveLonga};
     for (int i = 0; i < 3; ++i)
         testdb::exec(m_lib->hostConnection(),
                      "select pkg_inconsistencia_contabil.registra(1, $1::timestamp, $2, $3, "
@@ -96,6 +97,21 @@ void tst_inconsistencia_relatorio::printsWithoutPreview() {
     const QString entre = text.mid(b, c - b);
     QVERIFY2(entre.count(u'\n') >= 3, qPrintable(entre));
     QVERIFY(entre.contains(QStringLiteral("FIMDADESCRICAO")));
+
+    // Nothing is printed over anything else: the long key wraps inside its
+    // column, whole, and the row grows with it.
+    const QList<pdftext::Word> words = pdftext::words(file, 1);
+    const QStringList over = pdftext::overprints(words);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
+    const double ptPerMm = 72 / 25.4;
+    const double chaveDe = (6.35 + 50) * ptPerMm;
+    const double chaveAte = (6.35 + 72) * ptPerMm;
+    QString naColuna;
+    for (const pdftext::Word &w : words)
+        if (w.box.left() >= chaveDe - 0.5 && w.box.right() <= chaveAte + 0.5 &&
+            w.box.top() > 30 * ptPerMm)
+            naColuna += w.text;
+    QVERIFY2(naColuna.contains(chaveLonga), qPrintable(naColuna));
 
     testdb::exec(m_lib->hostConnection(),
                  "select pkg_inconsistencia_contabil.zera_inconsistencia()");

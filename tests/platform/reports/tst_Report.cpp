@@ -1,8 +1,11 @@
+#include "PdfText.h"
 #include "ReportFixture.h"
 
 #include "reports/Report.h"
 #include "reports/ReportPdfWriter.h"
+#include "reports/ReportPrinter.h"
 #include "reports/ReportSubDetail.h"
+#include "reports/TextMeasurer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,6 +36,8 @@ private slots:
     void paperAndOrientation();
     void memoGrowsItsBand();
     void memoTallerThanPageSplits();
+    void longTextsStayInTheirBox_data();
+    void longTextsStayInTheirBox();
     void emptyDataset_data();
     void emptyDataset();
     void groupsWithTotalsAndNewPages();
@@ -233,6 +238,91 @@ void tst_Report::memoTallerThanPageSplits() {
     QCOMPARE(joined.simplified(), words.join(u' ')); // every word, once, in order
     QCOMPARE(itemsOf(doc, QStringLiteral("Pag"), doc.pageCount() - 1).first().text,
              QStringLiteral("Pág. %1").arg(doc.pageCount()));
+}
+
+void tst_Report::longTextsStayInTheirBox_data() {
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("pdf file") << false;
+    QTest::newRow("printer") << true;
+}
+
+// A company name longer than its column is cut with an ellipsis instead of
+// running over the amount beside it; a label with more lines than its box
+// holds keeps the lines that fit; a page number too wide for its box too.
+void tst_Report::longTextsStayInTheirBox() {
+    QFETCH(bool, printer);
+    const QString longName = QStringLiteral("Companhia Brasileira de Distribuição Atacadista "
+                                            "de Materiais Elétricos e Hidráulicos do Nordeste");
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("SELECT id, :nome || ' ' || id AS name, price * 4115.5 AS price "
+                            "FROM public.report_rows WHERE id <= 40 ORDER BY id"));
+    q.paramByName(QStringLiteral("nome")).setAsString(longName);
+    q.open();
+    Report report;
+    report.dataSet = &q;
+    report.pageHeader.height = 12;
+    report.pageHeader.addLabel(QStringLiteral("Head"), QRectF(0, 0, 40, 9),
+                               QStringLiteral("linha um\nlinha dois\nlinha três\nlinha quatro"));
+    report.pageHeader.addLabel(QStringLiteral("Right"), QRectF(42, 0, 40, 5),
+                               QStringLiteral("ao lado"));
+    report.detail.height = 5;
+    report.detail.addDataText(QStringLiteral("D_Id"), QRectF(0, 0, 8, 5), QStringLiteral("ID"))
+        .alignment = Qt::AlignRight | Qt::AlignTop;
+    report.detail.addDataText(QStringLiteral("D_Name"), QRectF(10, 0, 60, 5),
+                              QStringLiteral("NAME"));
+    ReportElement &price = report.detail.addDataText(QStringLiteral("D_Price"),
+                                                     QRectF(70, 0, 25, 5), QStringLiteral("PRICE"));
+    price.alignment = Qt::AlignRight | Qt::AlignTop;
+    price.displayFormat = QStringLiteral("#,0.00");
+    report.pageFooter.height = 6;
+    report.pageFooter.addSystemValue(QStringLiteral("Pag"), QRectF(150, 0, 10, 5),
+                                     QStringLiteral("Página {page} de {pages}"));
+    const ReportDocument doc = report.layout();
+
+    // Every text line of the laid-out pages fits the width of its box.
+    for (const auto &page : doc.pages)
+        for (const ReportPrimitive &item : page.items)
+            if (item.kind == ReportPrimitive::Kind::Text)
+                for (const QString &line : item.text.split(u'\n'))
+                    QVERIFY2(plat::TextMeasurer::textWidth(line, item.font) <=
+                                 item.rect.width() + 0.01,
+                             qPrintable(line));
+    const auto names = itemsOf(doc, QStringLiteral("D_Name"));
+    QCOMPARE(names.size(), 40);
+    QVERIFY2(names[0].text.endsWith(QChar(0x2026)), qPrintable(names[0].text));
+    QCOMPARE(names[0].wholeText(), longName + QStringLiteral(" 1"));
+    const auto head = itemsOf(doc, QStringLiteral("Head"), 0).first();
+    QCOMPARE(head.text.count(u'\n') + 1, int(9 / head.lineHeight));
+    QVERIFY(head.text.endsWith(QChar(0x2026)));
+
+    const QString file = m_dir.filePath(QStringLiteral("long-%1.pdf").arg(printer));
+    if (printer) {
+        plat::ReportPrinter::setOutputFile(file);
+        QVERIFY(plat::ReportPrinter::printDirect(doc));
+        plat::ReportPrinter::setOutputFile(QString());
+    } else {
+        QVERIFY(plat::ReportPdfWriter::write(doc, file));
+    }
+    // Read back: nothing printed over anything else, the names end before
+    // the amounts begin, and each amount is printed whole.
+    const double ptPerMm = 72 / 25.4;
+    const double nameEnd = (report.page.margins.left() + 70) * ptPerMm;
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        const QList<pdftext::Word> words = pdftext::words(file, p);
+        QVERIFY2(!words.isEmpty(), "nothing printed");
+        const QStringList over = pdftext::overprints(words);
+        QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
+        for (const pdftext::Word &w : words)
+            if (longName.contains(w.text))
+                QVERIFY2(w.box.right() <= nameEnd + 0.5, qPrintable(w.text));
+    }
+    QStringList printed;
+    for (const pdftext::Word &w : pdftext::words(file, 1))
+        printed << w.text;
+    for (const ReportPrimitive &item : itemsOf(doc, QStringLiteral("D_Price"), 0))
+        QVERIFY2(printed.contains(item.text), qPrintable(item.text));
+    QVERIFY(printed.contains(QStringLiteral("ao")));
 }
 
 void tst_Report::emptyDataset_data() {
