@@ -21,6 +21,10 @@ void ReportPagePainter::paint(QPainter &painter, const ReportPage &page, double 
     };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // Pictures keep their pixels: PDF and print engines would otherwise
+    // store them as JPEG, whose colour subsampling turns a small logo of
+    // fine coloured detail into a grey blur.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     for (const ReportPrimitive &item : page.items) {
         const QRectF box = toDevice(item.rect);
         switch (item.kind) {

@@ -7,6 +7,7 @@
 #include "reports/ReportSubDetail.h"
 #include "reports/TextMeasurer.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +44,8 @@ private slots:
     void groupsWithTotalsAndNewPages();
     void subDetailPerRowAndCallbacks();
     void logoOnEveryPage();
+    void logoKeepsItsColours_data();
+    void logoKeepsItsColours();
 
 private:
     void openRows(Query &q, const QString &where = {});
@@ -472,6 +475,65 @@ void tst_Report::logoOnEveryPage() {
                                    .mid(2); // two heading lines
     QCOMPARE(images.size(), doc.pageCount());
     QVERIFY(images.first().simplified().startsWith(QStringLiteral("1 0 image 40 20")));
+}
+
+void tst_Report::logoKeepsItsColours_data() {
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<int>("format");
+    QTest::newRow("pdf file, rgb") << false << int(QImage::Format_RGB32);
+    QTest::newRow("printer, rgb") << true << int(QImage::Format_RGB32);
+    QTest::newRow("pdf file, with alpha") << false << int(QImage::Format_ARGB32);
+    QTest::newRow("printer, palette") << true << int(QImage::Format_Indexed8);
+}
+
+// A logo of small blue and orange squares, as company logos are, prints
+// in those colours: the page rendered back from the file shows each
+// square's own colour, not a blur of the two.
+void tst_Report::logoKeepsItsColours() {
+    QFETCH(bool, printer);
+    QFETCH(int, format);
+    const QColor blue(0x1f, 0x5f, 0xa8), orange(0xf2, 0xb1, 0x34);
+    QImage logo(8, 4, QImage::Format_RGB32);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 4; ++y)
+            logo.setPixelColor(x, y, (x + y) % 2 ? orange : blue);
+    logo = logo.convertToFormat(QImage::Format(format));
+    Report report;
+    report.pageHeader.height = 45;
+    // 10 mm per pixel of the logo.
+    report.pageHeader.addImage(QStringLiteral("QRImage1"), QRectF(0, 0, 80, 40), logo);
+    const ReportDocument doc = report.layout();
+    const QString name = QStringLiteral("cores-%1-%2").arg(printer).arg(format);
+    const QString file = m_dir.filePath(name + QStringLiteral(".pdf"));
+    if (printer) {
+        plat::ReportPrinter::setOutputFile(file);
+        QVERIFY(plat::ReportPrinter::printDirect(doc));
+        plat::ReportPrinter::setOutputFile(QString());
+    } else {
+        QVERIFY(plat::ReportPdfWriter::write(doc, file));
+    }
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), file, m_dir.filePath(name)});
+    QVERIFY(render.waitForFinished(30000) && render.exitCode() == 0);
+    const QImage page(m_dir.filePath(name + QStringLiteral(".png")));
+    QVERIFY(!page.isNull());
+    const double pxPerMm = 72 / 25.4;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 4; ++y) {
+            // The middle of each square, from the 10 mm margins.
+            const QColor seen =
+                page.pixelColor(int((15 + 10 * x) * pxPerMm), int((15 + 10 * y) * pxPerMm));
+            const QColor want = (x + y) % 2 ? orange : blue;
+            const bool near = std::abs(seen.red() - want.red()) < 16 &&
+                              std::abs(seen.green() - want.green()) < 16 &&
+                              std::abs(seen.blue() - want.blue()) < 16;
+            QVERIFY2(near, qPrintable(QStringLiteral("%1,%2: %3 instead of %4")
+                                          .arg(x)
+                                          .arg(y)
+                                          .arg(seen.name(), want.name())));
+        }
 }
 
 QTEST_MAIN(tst_Report)
