@@ -126,13 +126,14 @@ void tst_ReportXlsWriter::textsRoundTrip() {
 // Another program's reader opens the workbook and sees the same cells.
 void tst_ReportXlsWriter::readByXlrd() {
     QFETCH(QStringList, texts);
+    // scripts/setup.sh installs the reader: without it the check has not
+    // been made, which is a failure, not a pass.
     const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFile::exists(python))
-        QSKIP("no /usr/bin/python3");
+    QVERIFY2(QFile::exists(python), "no /usr/bin/python3 (run scripts/setup.sh)");
     QProcess probe;
     probe.start(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")});
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
-        QSKIP("python3-xlrd is not installed");
+    QVERIFY2(probe.waitForFinished(30000) && probe.exitCode() == 0,
+             "python3-xlrd is not installed (run scripts/setup.sh)");
 
     plat::XlsWorkbook workbook;
     for (int i = 0; i < texts.size(); ++i)
