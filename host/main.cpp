@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +19,25 @@ namespace {
 int fail(const QString &message) {
     std::fprintf(stderr, "suprimentos-host: %s\n", message.toLocal8Bit().constData());
     return 2;
+}
+
+// Closes "Compra de Suprimentos" as soon as it shows and quits once it is
+// gone, so that a script can run the host through its whole life.
+void closeOnceShown(QObject &context) {
+    auto *timer = new QTimer(&context);
+    auto shown = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, &context, [shown] {
+        bool visible = false;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("F_CotacaoCompra") && window->isVisible()) {
+                visible = true;
+                *shown = true;
+                window->close();
+            }
+        if (*shown && !visible)
+            QApplication::quit();
+    });
+    timer->start(50);
 }
 
 } // namespace
@@ -49,7 +69,10 @@ int main(int argc, char **argv) {
                                   QStringLiteral("mode"));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("connect, load, hand over and exit"));
-    parser.addOptions({server, user, language, company, library, open, check});
+    const QCommandLineOption autoClose(
+        QStringLiteral("auto-close"),
+        QStringLiteral("with --open: close the window once it shows, then exit"));
+    parser.addOptions({server, user, language, company, library, open, check, autoClose});
     parser.process(app);
 
     HostOptions options;
@@ -87,6 +110,8 @@ int main(int argc, char **argv) {
                                                       : QStringLiteral("B_Modal")),
                     "click");
             });
+        if (!mode.isEmpty() && parser.isSet(autoClose))
+            closeOnceShown(launcher);
         result = app.exec();
     }
     try {

@@ -7,10 +7,33 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <dlfcn.h>
+
 namespace plat {
 
-HttpClient::HttpClient(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)) {
+namespace {
+
+// Qt Network ties objects of its own to the host's application object
+// (torn down, through Qt Network's code, when that object is destroyed).
+// The host need not link Qt Network itself, so once the plug-in that loaded
+// it is unloaded that code would be gone: keep Qt Network loaded for the
+// rest of the process.
+void keepNetworkLoaded() {
+    static const bool kept = [] {
+        Dl_info info{};
+        const void *symbol =
+            reinterpret_cast<const void *>(&QNetworkAccessManager::staticMetaObject);
+        return dladdr(symbol, &info) && info.dli_fname &&
+               dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }();
+    (void)kept;
+}
+
+} // namespace
+
+HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(nullptr) {
+    keepNetworkLoaded();
+    m_manager = new QNetworkAccessManager(this);
     m_manager->setCookieJar(new QNetworkCookieJar(m_manager));
 }
 

@@ -45,6 +45,22 @@ private slots:
         QVERIFY(!run.output.contains(password()));
     }
 
+    // The host's whole life: open "Compra de Suprimentos", close it, LibExit,
+    // unload the plug-in and exit, without a crash on the way out.
+    void opensClosesAndUnloads_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("modal") << "modal";
+        QTest::newRow("modeless") << "modeless";
+    }
+    void opensClosesAndUnloads() {
+        QFETCH(QString, mode);
+        const Run run =
+            host({"--server", server(), "--user", "COMPRADOR", "--open", mode, "--auto-close"},
+                 password());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY(!run.output.contains(password()));
+    }
+
     void refusesBadInput_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("rightPassword");
