@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 TDataModule_Library *DataModule_Library = nullptr;
 
@@ -71,10 +72,13 @@ void SessionSetup(plat::Database &database, const QString &defaultCompany, bool 
 
     if (!setCompany)
         return;
-    bool ok = false;
-    double company = defaultCompany.trimmed().toDouble(&ok);
-    if (!ok)
-        company = 1;
+    // A plain decimal number; anything else ("NaN", "inf", "1e1", text)
+    // is no company code and gives 1.
+    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+    const QString text = defaultCompany.trimmed();
+    double company = 1;
+    if (plainNumber.match(text).hasMatch())
+        company = QString(text).replace(u',', u'.').toDouble();
     plat::Query empresa;
     empresa.setDatabase(&database);
     empresa.sql() << QStringLiteral("SELECT PKG_DORVA.SET_EMPRESA(:empresa)");

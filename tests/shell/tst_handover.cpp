@@ -85,6 +85,18 @@ private slots:
                                << "1";
         QTest::newRow("not a number") << "abc"
                                       << "1";
+        QTest::newRow("blanks around") << " 7 "
+                                       << "7";
+        QTest::newRow("NaN") << "NaN"
+                             << "1";
+        QTest::newRow("inf") << "inf"
+                             << "1";
+        QTest::newRow("-infinity") << "-Infinity"
+                                   << "1";
+        QTest::newRow("exponent") << "1e1"
+                                  << "1";
+        QTest::newRow("hexadecimal") << "0x10"
+                                     << "1";
     }
     void ownConnectionRunsSessionSetup() {
         QFETCH(QString, company);
