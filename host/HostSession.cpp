@@ -5,6 +5,9 @@
 #include <libpq-fe.h>
 
 HostSession::HostSession(const HostOptions &options) : m_options(options) {
+    // Before connecting, so that a missing setting leaves nothing open.
+    const QByteArray rolePassword =
+        plat::requiredSetting(QStringLiteral("DORVA_ROLE_PASSWORD")).toUtf8();
     const QByteArray server = options.server.toUtf8();
     const QByteArray user = options.user.toUtf8();
     const QByteArray password = options.password.toUtf8();
@@ -21,7 +24,6 @@ HostSession::HostSession(const HostOptions &options) : m_options(options) {
         throw HostError("Could not connect to the database: " + message);
     }
 
-    const QByteArray rolePassword = plat::setting(QStringLiteral("DORVA_ROLE_PASSWORD")).toUtf8();
     const char *roleValues[] = {rolePassword.constData()};
     exec("SELECT dorva.habilita_role($1)", 1, roleValues);
     exec("SET ROLE dorva_user");

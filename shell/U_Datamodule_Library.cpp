@@ -63,7 +63,7 @@ void TDataModule_Library::Handover(PGconn *handle) {
 
 void SessionSetup(plat::Database &database, const QString &defaultCompany, bool setCompany) {
     plat::dialect::enableRole(database, QStringLiteral("DORVA_USER"),
-                              plat::setting(QStringLiteral("DORVA_ROLE_PASSWORD")));
+                              plat::requiredSetting(QStringLiteral("DORVA_ROLE_PASSWORD")));
 
     plat::Query nls;
     nls.setDatabase(&database);

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "Error.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -9,8 +11,11 @@ namespace {
 
 QString valueFromFile(const QString &path, const QString &key) {
     QFile file(path);
+    // A file that cannot be read must not pass for a setting left empty (a
+    // wrong role password, for one).
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+        throw Error(QStringLiteral("Cannot read the settings file %1 (SUPRIMENTOS_SETTINGS): %2")
+                        .arg(path, file.errorString()));
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
@@ -38,6 +43,15 @@ QString setting(const QString &key) {
         return QString::fromLocal8Bit(env);
     const QString file = QString::fromLocal8Bit(qgetenv("SUPRIMENTOS_SETTINGS"));
     return file.isEmpty() ? QString() : valueFromFile(file, key);
+}
+
+QString requiredSetting(const QString &key) {
+    const QString value = setting(key);
+    if (value.isEmpty())
+        throw Error(QStringLiteral("The setting %1 is not set (neither in the environment nor in "
+                                   "the file named by SUPRIMENTOS_SETTINGS)")
+                        .arg(key));
+    return value;
 }
 
 } // namespace plat

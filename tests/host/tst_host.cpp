@@ -12,12 +12,20 @@ class tst_Host : public QObject {
         int exitCode;
         QString output;
     };
-    Run host(const QStringList &arguments, const QString &password) {
+    // settings: the file named by SUPRIMENTOS_SETTINGS instead of the role
+    // password in the environment.
+    Run host(const QStringList &arguments, const QString &password,
+             const QString &settings = QString()) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("SUPRIMENTOS_PASSWORD", password);
-        env.insert("DORVA_ROLE_PASSWORD", testdb::setting("DORVA_ROLE_PASSWORD"));
+        if (settings.isNull())
+            env.insert("DORVA_ROLE_PASSWORD", testdb::setting("DORVA_ROLE_PASSWORD"));
+        else {
+            env.remove("DORVA_ROLE_PASSWORD");
+            env.insert("SUPRIMENTOS_SETTINGS", settings);
+        }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(HOST_PROGRAM, arguments);
@@ -59,6 +67,15 @@ private slots:
                  password());
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY(!run.output.contains(password()));
+    }
+
+    void unreadableSettingsFileIsNamed() {
+        const Run run = host({"--server", server(), "--user", "COMPRADOR", "--check"}, password(),
+                             "/nonexistent/suprimentos.env");
+        QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains("Cannot read the settings file /nonexistent/suprimentos.env "
+                                     "(SUPRIMENTOS_SETTINGS): No such file or directory"),
+                 qPrintable(run.output));
     }
 
     void refusesBadInput_data() {

@@ -3,10 +3,12 @@
 #include "LibraryFixture.h"
 #include "TestDb.h"
 #include "U_Datamodule_Library.h"
+#include "app/Error.h"
 #include "data/Database.h"
 #include "data/Trace.h"
 #include "lang/LangDispatcher.h"
 
+#include <QTemporaryFile>
 #include <QtTest>
 #include <libpq-fe.h>
 
@@ -133,6 +135,54 @@ private slots:
             QVERIFY2(!entry.toString().contains(role), qPrintable(entry.toString()));
             QVERIFY2(!entry.toString().contains(password), qPrintable(entry.toString()));
         }
+    }
+
+    // The role password from a settings file; a file that cannot be read is
+    // named with its cause, and a password set nowhere is named too: neither
+    // passes for a wrong password.
+    void rolePasswordFromTheSettingsFile_data() {
+        QTest::addColumn<QString>("file"); // null: no file named; "": one with the password
+        QTest::addColumn<QString>("message");
+        QTest::newRow("readable") << ""
+                                  << "";
+        QTest::newRow("missing") << "/nonexistent/suprimentos.env"
+                                 << "Cannot read the settings file /nonexistent/suprimentos.env "
+                                    "(SUPRIMENTOS_SETTINGS): No such file or directory";
+        QTest::newRow("a folder") << "/tmp"
+                                  << "Cannot read the settings file /tmp (SUPRIMENTOS_SETTINGS)";
+        QTest::newRow("set nowhere") << QString() << "The setting DORVA_ROLE_PASSWORD is not set";
+    }
+    void rolePasswordFromTheSettingsFile() {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QTemporaryFile settings;
+        if (file.isEmpty() && !file.isNull()) {
+            QVERIFY(settings.open());
+            settings.write("# deployment settings\nexport DORVA_ROLE_PASSWORD='" +
+                           testdb::setting("DORVA_ROLE_PASSWORD").toUtf8() + "'\n");
+            settings.close();
+            file = settings.fileName();
+        }
+        const QByteArray role = qgetenv("DORVA_ROLE_PASSWORD");
+        qunsetenv("DORVA_ROLE_PASSWORD");
+        if (!file.isNull())
+            qputenv("SUPRIMENTOS_SETTINGS", file.toLocal8Bit());
+        plat::Database *db = DataModule_Library->Database1;
+        db->close();
+        db->setParams({"SERVER NAME=" + testdb::connInfo(lib->database(), "GERENTE")});
+        QString error;
+        try {
+            db->open();
+        } catch (const std::exception &e) {
+            error = plat::messageOf(e);
+        }
+        db->close();
+        qunsetenv("SUPRIMENTOS_SETTINGS");
+        qputenv("DORVA_ROLE_PASSWORD", role);
+        if (message.isEmpty())
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        else
+            QVERIFY2(error.startsWith(message), qPrintable(error));
     }
 
     void wrongRolePasswordFailsTheConnection() {
