@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
+#include "data/ValueText.h"
 #include "dialect/Dialect.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <charconv>
 
 namespace {
 bool g_logAuditoria = false;
@@ -146,11 +149,21 @@ QString textForClausulaIn(const QVariant &dado, QString &column) {
     case QMetaType::SChar:
         column = QStringLiteral("NUMERO ) ");
         return QString::number(dado.toLongLong());
-    case QMetaType::Float:
-    case QMetaType::Double:
-        // The C form of the number: the server cannot read a decimal comma.
+    case QMetaType::Float: {
+        // The shortest text that reads back as the same single-precision
+        // number (0.1f as "0.1", not as the double it widens to).
         column = QStringLiteral("NUMERO ) ");
-        return QString::number(dado.toDouble(), 'g', 17);
+        char buffer[64];
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, dado.toFloat(), std::chars_format::fixed)
+                .ptr;
+        return QString::fromLatin1(buffer, end - buffer);
+    }
+    case QMetaType::Double:
+        // The C form of the number (the server cannot read a decimal comma),
+        // shortest and exact: 0.1 as "0.1", so that "= 0.1" finds it.
+        column = QStringLiteral("NUMERO ) ");
+        return plat::valuetext::numberText(dado.toDouble());
     case QMetaType::QDate:
         column = QStringLiteral("DATA )");
         return dado.toDate().toString(QStringLiteral("dd/MM/yyyy"));

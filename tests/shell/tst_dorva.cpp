@@ -85,6 +85,17 @@ private slots:
                                  << "42";
         QTest::newRow("double") << QVariant(1.5) << "numero"
                                 << "1.5";
+        // The shortest text that reads back as the same number.
+        QTest::newRow("a tenth") << QVariant(0.1) << "numero"
+                                 << "0.1";
+        QTest::newRow("a third") << QVariant(1.0 / 3) << "numero"
+                                 << "0.3333333333333333";
+        QTest::newRow("single-precision tenth") << QVariant(0.1f) << "numero"
+                                                << "0.1";
+        QTest::newRow("large") << QVariant(1e20) << "numero"
+                               << "100000000000000000000";
+        QTest::newRow("negative") << QVariant(-2.75) << "numero"
+                                  << "-2.75";
         QTest::newRow("date") << QVariant(QDate(2026, 12, 31)) << "data"
                               << "2026-12-31 00:00:00";
         QTest::newRow("text") << QVariant(QString("o'k")) << "caracter"
