@@ -114,10 +114,17 @@ std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues
         types[size_t(i)] = pgcodec::oidOf(p.type);
         if (!valuetext::isNull(p.value)) {
             texts[size_t(i)] = pgcodec::encode(p.value, p.type);
+            // libpq takes values as C strings: a NUL would cut the value
+            // short without a word. Bytes travel hex-encoded, never with one.
+            if (texts[size_t(i)].contains('\0'))
+                throw Error(QStringLiteral("A text cannot hold the NUL character (parameter :%1)")
+                                .arg(p.name));
             values[size_t(i)] = texts[size_t(i)].constData();
         }
     }
     const QByteArray text = sql.toUtf8();
+    if (text.contains('\0'))
+        throw Error(QStringLiteral("A statement cannot hold the NUL character"));
     PGresult *result = PQexecParams(m_conn, text.constData(), count, types.data(), values.data(),
                                     nullptr, nullptr, 0);
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;

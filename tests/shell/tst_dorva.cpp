@@ -132,6 +132,17 @@ private slots:
         QCOMPARE(sql("select count(*) from dorva.clausula_in where chave = 6"), QString("0"));
     }
 
+    void clausulaInRefusesNul() {
+        LimpaClausulaIn(6);
+        try {
+            InsereClausulaIn(6, QString::fromUtf8("abc\0def", 7));
+            QFAIL("no error");
+        } catch (const plat::Error &e) {
+            QVERIFY2(e.message().contains("NUL"), qPrintable(e.message()));
+        }
+        QCOMPARE(sql("select count(*) from dorva.clausula_in where chave = 6"), QString("0"));
+    }
+
     void clausulaInRowsStayWithTheirConnection() {
         LimpaClausulaIn(7);
         InsereClausulaIn(7, 1);

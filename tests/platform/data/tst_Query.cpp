@@ -32,6 +32,8 @@ private slots:
     void explicitParameterTypes();
     void parameterErrorsAndRebuild();
     void blankTextAsNull();
+    void nulCharacterRefused_data();
+    void nulCharacterRefused();
     void openAfterTextChangedInPlace();
     void dateStyles_data();
     void dateStyles();
@@ -314,6 +316,42 @@ void tst_Query::blankTextAsNull() {
     q.setBindBlankAsNull(true);
     q.open();
     QCOMPARE(q.fieldByName("a").asBoolean(), true);
+}
+
+// libpq reads values as C strings: a NUL would silently cut them short.
+void tst_Query::nulCharacterRefused_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<FieldType>("type");
+    QTest::newRow("text") << QVariant(QString::fromUtf8("abc\0def", 7)) << FieldType::Unknown;
+    QTest::newRow("typed text") << QVariant(QString::fromUtf8("abc\0def", 7)) << FieldType::String;
+    QTest::newRow("bytes as text") << QVariant(QByteArray("abc\0def", 7)) << FieldType::String;
+}
+
+void tst_Query::nulCharacterRefused() {
+    QFETCH(QVariant, value);
+    QFETCH(FieldType, type);
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("UPDATE public.items SET notes = :notes WHERE id = 1"));
+    q.paramByName("notes").setDataType(type);
+    q.paramByName("notes").setValue(value);
+    try {
+        q.execSQL();
+        QFAIL("a text with a NUL was sent");
+    } catch (const plat::Error &e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("A text cannot hold the NUL character (parameter :notes)"));
+    }
+    QCOMPARE(m_db->adminScalar(QStringLiteral("SELECT notes FROM public.items WHERE id = 1")),
+             QStringLiteral("azul"));
+
+    // Bytes travel whole.
+    Query blob;
+    blob.setDatabaseName(QStringLiteral("Data_Base"));
+    blob.setSql(QStringLiteral("SELECT length(CAST(:b AS bytea)) n"));
+    blob.paramByName("b").setValue(QByteArray("abc\0def", 7));
+    blob.open();
+    QCOMPARE(blob.fieldByName("n").asInteger(), 7);
 }
 
 void tst_Query::openAfterTextChangedInPlace() {
