@@ -4,6 +4,7 @@
 #include "app/Error.h"
 #include "data/Field.h"
 #include "data/Query.h"
+#include "data/ValueText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -92,6 +93,17 @@ void HabilitaControles(QWidget *Container, bool Habilita) {
     }
 }
 
+namespace {
+// Two values of one field compared in their type (a date as a date, a
+// boolean as a boolean), never as two texts that may be written apart.
+bool sameValue(const QVariant &a, const QVariant &b) {
+    const bool nullA = plat::valuetext::isNull(a), nullB = plat::valuetext::isNull(b);
+    if (nullA || nullB)
+        return nullA == nullB;
+    return a == b;
+}
+} // namespace
+
 bool RegistroAlterado(const plat::Query *DataSet) {
     if (!DataSet || !DataSet->isActive())
         return false;
@@ -104,7 +116,7 @@ bool RegistroAlterado(const plat::Query *DataSet) {
         const plat::Field &f = query->field(i);
         if (f.dataType() == plat::FieldType::Blob && f.isChanged())
             return true;
-        if (state == State::Edit && f.asString() != f.oldValue().toString())
+        if (state == State::Edit && !sameValue(f.value(), f.oldValue()))
             return true;
         if (state == State::Insert && !f.isNull())
             return true;

@@ -145,6 +145,8 @@ private slots:
     void consultaRegistro_data();
     void consultaRegistro();
     void newButtonSavesAndStartsAnother();
+    void untouchedRecordOfEveryTypeAsksNothing_data();
+    void untouchedRecordOfEveryTypeAsksNothing();
 };
 
 namespace {
@@ -492,6 +494,46 @@ void tst_C_DetailGrid::newButtonSavesAndStartsAnother() {
     editor5->NovoRegistro(list->query);
     QVERIFY(answer.waitDone());
     QCOMPARE(recordRows(*lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c 104:FABIO:- 105:GIL:-");
+}
+
+void tst_C_DetailGrid::untouchedRecordOfEveryTypeAsksNothing_data() {
+    addGenerations();
+}
+
+// A record whose date, time stamp, boolean and number fields hold values
+// closes without the question when nobody touched it.
+void tst_C_DetailGrid::untouchedRecordOfEveryTypeAsksNothing() {
+    QFETCH(int, generation);
+    testdb::exec(lib->admin(),
+                 "CREATE TABLE IF NOT EXISTS dorva.teste_tipos ("
+                 " id numeric(6) PRIMARY KEY, nome varchar(30), obs varchar(30),"
+                 " dia date, momento timestamp(0), ativo boolean, valor numeric(12,2))");
+    testdb::exec(lib->admin(), "GRANT ALL ON dorva.teste_tipos TO dorva_user");
+    testdb::exec(lib->admin(), "DELETE FROM dorva.teste_tipos");
+    testdb::exec(lib->admin(), "INSERT INTO dorva.teste_tipos VALUES (1, 'ANA', 'a', "
+                               "'2024-01-31', '2024-01-31 10:20:30', true, 12.5)");
+    plat::Query query;
+    plat::UpdateSQL update;
+    plat::DataSource source(&query);
+    query.setDatabaseName(DATA_BASE);
+    query.setCachedUpdates(true);
+    query.setUpdateObject(&update);
+    query.sql() = {"SELECT * FROM dorva.teste_tipos"};
+    update.modifySQL() = {"UPDATE dorva.teste_tipos SET nome = :nome WHERE id = :OLD_id"};
+    query.open();
+    auto e2 = plat::makeForm<Editor2>(nullptr, &source);
+    auto e5 = plat::makeForm<Editor5>(nullptr, &source);
+    const Either e = generation == 2 ? Either{e2.get(), nullptr} : Either{nullptr, e5.get()};
+
+    // A question, were one asked, is answered No; none must come.
+    ModalAnswerer answer(
+        [&](QWidget *) { clickLater(e.form()->findChild<plat::ToolButton *>("B_Sair")); }, 2000);
+    answer.then("No");
+    e.altera(query);
+    QVERIFY(!answer.waitDone());
+    QVERIFY(!answer.takeError().isEmpty());
+    QCOMPARE(answer.texts(), QStringList{e.form()->windowTitle()});
+    QCOMPARE(query.state(), plat::Query::State::Browse);
 }
 
 QTEST_MAIN(tst_C_DetailGrid)

@@ -106,6 +106,47 @@ private slots:
         QVERIFY(!RegistroAlterado(&table));
     }
 
+    // A value compared in its type: an untouched date, time stamp, boolean
+    // or number is no change, whatever text it would show.
+    void registroAlteradoComparesInTheFieldsType_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("other");
+        QTest::newRow("date") << "DIA" << QVariant(QDate(2024, 2, 1));
+        QTest::newRow("time stamp")
+            << "MOMENTO" << QVariant(QDateTime(QDate(2024, 1, 31), QTime(10, 20, 31)));
+        QTest::newRow("boolean") << "ATIVO" << QVariant(false);
+        QTest::newRow("number") << "VALOR" << QVariant(0.3);
+        QTest::newRow("integer") << "QTDE" << QVariant(8);
+    }
+    void registroAlteradoComparesInTheFieldsType() {
+        QFETCH(QString, field);
+        QFETCH(QVariant, other);
+        plat::Query table;
+        table.createDataSet({{"DIA", plat::FieldType::Date},
+                             {"MOMENTO", plat::FieldType::DateTime},
+                             {"ATIVO", plat::FieldType::Boolean},
+                             {"VALOR", plat::FieldType::Numeric},
+                             {"QTDE", plat::FieldType::Integer}});
+        table.append();
+        table.fieldByName("DIA").setValue(QDate(2024, 1, 31));
+        table.fieldByName("MOMENTO").setValue(QDateTime(QDate(2024, 1, 31), QTime(10, 20, 30)));
+        table.fieldByName("ATIVO").setValue(true);
+        table.fieldByName("VALOR").setValue(0.1 + 0.2);
+        table.fieldByName("QTDE").setValue(7);
+        table.post();
+
+        table.edit();
+        QVERIFY(!RegistroAlterado(&table)); // untouched
+        const QVariant before = table.fieldByName(field).value();
+        table.fieldByName(field).setValue(other);
+        QVERIFY(RegistroAlterado(&table));
+        table.fieldByName(field).setValue(before); // put back
+        QVERIFY(!RegistroAlterado(&table));
+        table.fieldByName(field).clear();
+        QVERIFY(RegistroAlterado(&table));
+        table.cancel();
+    }
+
     void iif() {
         QCOMPARE(Iif(true, 1, 2), QVariant(1));
         QCOMPARE(Iif(0, "a", "b"), QVariant("b"));
