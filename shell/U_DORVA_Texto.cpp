@@ -8,10 +8,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTextEdit>
 
 QString SubstituiTexto(const QString &Texto, const QString &De, const QString &Para) {
@@ -68,27 +71,62 @@ void AtivaTrechoSQL(plat::Query &Query, const QStringList &Nomes, bool Ativar) {
     Query.sql() = after.split('\n');
 }
 
+namespace {
+
+// What HabilitaControles does with a control.
+enum class Treatment {
+    ReadOnly,  // a plain or data-aware edit turns read-only
+    Enabling,  // enabled or disabled
+    Untouched, // a control of another kind: left as it is
+    Container, // panels, group boxes, frames: only their children
+};
+
+Treatment treatmentOf(QWidget *w) {
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        // Numeric, currency, masked and date edits are switched like any
+        // other editor; only a plain or data-aware edit turns read-only.
+        if (w->inherits("TNumEdit") || w->inherits("TCurrencyEdit") ||
+            w->inherits("plat::DBDateEdit") || !edit->inputMask().isEmpty())
+            return Treatment::Enabling;
+        return Treatment::ReadOnly;
+    }
+    // Memos, spin and date edits, buttons, check boxes (data-aware ones
+    // too), the look-up combo box and the grid. A radio button, a plain
+    // combo box, a data grid (DBGrid) or a list view is none of these.
+    if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+        qobject_cast<QAbstractSpinBox *>(w) || w->inherits("plat::DBLookupComboBox") ||
+        w->inherits("plat::Grid") || w->inherits("plat::RadioGroup"))
+        return Treatment::Enabling;
+    if (qobject_cast<QAbstractButton *>(w))
+        return qobject_cast<QRadioButton *>(w) ? Treatment::Untouched : Treatment::Enabling;
+    // Controls made of inner widgets of their own (a combo box's or a spin
+    // box's edit, a view's scroll bars, a tab bar's arrows) are one control:
+    // their inner widgets are never visited.
+    if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w) ||
+        qobject_cast<QAbstractSlider *>(w) || qobject_cast<QTabBar *>(w))
+        return Treatment::Untouched;
+    return Treatment::Container;
+}
+
+} // namespace
+
 void HabilitaControles(QWidget *Container, bool Habilita) {
     if (!Container)
         return;
     const auto children = Container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *child : children) {
-        if (!child->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
-            HabilitaControles(child, Habilita);
-        auto *edit = qobject_cast<QLineEdit *>(child);
-        // Numeric, currency and masked edits are switched like any other
-        // editor; only a plain or data-aware edit turns read-only.
-        const bool plainEdit = edit && !child->inherits("TNumEdit") &&
-                               !child->inherits("TCurrencyEdit") && edit->inputMask().isEmpty();
-        if (plainEdit) {
-            edit->setReadOnly(!Habilita);
-        } else if (edit || qobject_cast<QTextEdit *>(child) ||
-                   qobject_cast<QPlainTextEdit *>(child) ||
-                   qobject_cast<QAbstractButton *>(child) ||
-                   qobject_cast<QAbstractSpinBox *>(child) || qobject_cast<QComboBox *>(child) ||
-                   qobject_cast<QAbstractItemView *>(child) ||
-                   child->inherits("plat::RadioGroup") || child->inherits("plat::Grid")) {
+        switch (treatmentOf(child)) {
+        case Treatment::ReadOnly:
+            static_cast<QLineEdit *>(child)->setReadOnly(!Habilita);
+            break;
+        case Treatment::Enabling:
             child->setEnabled(Habilita);
+            break;
+        case Treatment::Untouched:
+            break;
+        case Treatment::Container:
+            HabilitaControles(child, Habilita);
+            break;
         }
     }
 }

@@ -2,9 +2,84 @@
 #include "U_DORVA.h"
 #include "data/Query.h"
 
+#include "NumEdit.h"
+#include "dbcontrols/DBCheckBox.h"
+#include "dbcontrols/DBDateEdit.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBLookupComboBox.h"
+#include "dbcontrols/DBMemo.h"
+#include "grids/DBGrid.h"
+#include "grids/Grid.h"
+#include "windows/ToolButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
+
+namespace {
+// One control of the kind named, as the screens build them.
+QWidget *makeControl(const QString &kind, QWidget *parent) {
+    if (kind == "QLineEdit")
+        return new QLineEdit(parent);
+    if (kind == "plat::DBEdit")
+        return new plat::DBEdit(parent);
+    if (kind == "masked") {
+        auto *masked = new QLineEdit(parent);
+        masked->setInputMask("99/99/9999");
+        return masked;
+    }
+    if (kind == "TNumEdit")
+        return new TNumEdit(parent);
+    if (kind == "QPlainTextEdit")
+        return new QPlainTextEdit(parent);
+    if (kind == "plat::DBMemo")
+        return new plat::DBMemo(parent);
+    if (kind == "QPushButton")
+        return new QPushButton(parent);
+    if (kind == "plat::ToolButton")
+        return new plat::ToolButton(parent, "B_Teste", "&Teste", QString());
+    if (kind == "QCheckBox")
+        return new QCheckBox(parent);
+    if (kind == "plat::DBCheckBox")
+        return new plat::DBCheckBox(parent);
+    if (kind == "QDateEdit")
+        return new QDateEdit(parent);
+    if (kind == "plat::DBDateEdit")
+        return new plat::DBDateEdit(parent);
+    if (kind == "read-only QSpinBox") {
+        auto *spin = new QSpinBox(parent);
+        spin->setReadOnly(true);
+        return spin;
+    }
+    if (kind == "plat::DBLookupComboBox")
+        return new plat::DBLookupComboBox(parent);
+    if (kind == "plat::Grid")
+        return new plat::Grid(parent);
+    if (kind == "QComboBox") {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        return combo;
+    }
+    if (kind == "plat::DBGrid")
+        return new plat::DBGrid(parent);
+    if (kind == "QListView")
+        return new QListView(parent);
+    if (kind == "QRadioButton")
+        return new QRadioButton(parent);
+    if (kind == "QLabel")
+        return new QLabel(parent);
+    return nullptr;
+}
+} // namespace
 
 class tst_DorvaTexto : public QObject {
     Q_OBJECT
@@ -80,6 +155,65 @@ private slots:
         HabilitaControles(&panel, true);
         QVERIFY(!edit->isReadOnly());
         QVERIFY(button->isEnabled());
+    }
+
+    // Each kind of control inside a group box, switched off and on again:
+    // what turns read-only, what is disabled, what is left as it was.
+    void habilitaControlesPerKind_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readOnlyWhenOff");
+        QTest::addColumn<bool>("enabledWhenOff");
+        QTest::newRow("plain edit") << "QLineEdit" << true << true;
+        QTest::newRow("data-aware edit") << "plat::DBEdit" << true << true;
+        QTest::newRow("masked edit") << "masked" << false << false;
+        QTest::newRow("numeric edit") << "TNumEdit" << false << false;
+        QTest::newRow("memo") << "QPlainTextEdit" << false << false;
+        QTest::newRow("data-aware memo") << "plat::DBMemo" << false << false;
+        QTest::newRow("button") << "QPushButton" << false << false;
+        QTest::newRow("speed button") << "plat::ToolButton" << false << false;
+        QTest::newRow("check box") << "QCheckBox" << false << false;
+        QTest::newRow("data-aware check box") << "plat::DBCheckBox" << false << false;
+        QTest::newRow("date edit") << "QDateEdit" << false << false;
+        QTest::newRow("data-aware date edit") << "plat::DBDateEdit" << false << false;
+        QTest::newRow("read-only spin box") << "read-only QSpinBox" << true << false;
+        QTest::newRow("look-up combo box") << "plat::DBLookupComboBox" << false << false;
+        QTest::newRow("grid") << "plat::Grid" << false << false;
+        QTest::newRow("plain combo box") << "QComboBox" << false << true;
+        QTest::newRow("data grid") << "plat::DBGrid" << false << true;
+        QTest::newRow("list view") << "QListView" << false << true;
+        QTest::newRow("radio button") << "QRadioButton" << false << true;
+        QTest::newRow("label") << "QLabel" << false << true;
+    }
+    void habilitaControlesPerKind() {
+        QFETCH(QString, kind);
+        QFETCH(bool, readOnlyWhenOff);
+        QFETCH(bool, enabledWhenOff);
+        QWidget container;
+        auto *box = new QGroupBox(&container);
+        QWidget *control = makeControl(kind, box);
+        QVERIFY2(control, qPrintable(kind));
+        // The inner edits of combo and spin boxes are theirs, not the routine's.
+        auto innerEditsReadOnly = [&] {
+            QStringList states;
+            for (auto *inner : control->findChildren<QLineEdit *>())
+                states << (inner->isReadOnly() ? "read-only" : "editable");
+            return states;
+        };
+        const QStringList inner = innerEditsReadOnly();
+        const bool readOnlyBefore = control->property("readOnly").toBool();
+
+        HabilitaControles(&container, false);
+        QCOMPARE(control->property("readOnly").toBool(), readOnlyWhenOff);
+        QCOMPARE(control->isEnabled(), enabledWhenOff);
+        QVERIFY(box->isEnabled());
+        if (!control->inherits("QLineEdit"))
+            QCOMPARE(innerEditsReadOnly(), inner);
+
+        HabilitaControles(&container, true);
+        QCOMPARE(control->property("readOnly").toBool(), readOnlyBefore);
+        QVERIFY(control->isEnabled());
+        if (!control->inherits("QLineEdit"))
+            QCOMPARE(innerEditsReadOnly(), inner);
     }
 
     void registroAlterado() {
