@@ -3,10 +3,15 @@
 #include "app/Application.h"
 #include "windows/Beep.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QValidator>
+
+#include <cmath>
 
 namespace {
 bool isDigit(QChar c) {
@@ -48,9 +53,31 @@ QChar typedChar(const QKeyEvent *event) {
 }
 } // namespace
 
+namespace {
+// Pasted or dropped text (which the typing rules never see) is taken only
+// when the edit can hold it: a number a double can hold, within the
+// control's width.
+class PasteRule : public QValidator {
+public:
+    explicit PasteRule(TNumEdit *edit) : QValidator(edit), m_edit(edit) {}
+    State validate(QString &input, int &) const override {
+        return m_edit->canHold(input) ? Acceptable : Invalid;
+    }
+
+private:
+    TNumEdit *m_edit;
+};
+} // namespace
+
 TNumEdit::TNumEdit(QWidget *parent) : QLineEdit(parent) {
     QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(fixedText(0));
+    setValidator(new PasteRule(this));
+}
+
+bool TNumEdit::canHold(const QString &candidate) const {
+    return std::isfinite(valueOf(candidate)) &&
+           (candidate.length() <= text().length() || fitsWidth(candidate));
 }
 
 QChar TNumEdit::decimalSeparator() const {
@@ -92,7 +119,10 @@ void TNumEdit::setShowSeparator(bool on) {
 }
 
 double TNumEdit::value() const {
-    const QString t = text();
+    return valueOf(text());
+}
+
+double TNumEdit::valueOf(const QString &t) const {
     if (!objectName().isEmpty() && t == objectName())
         return 0;
     // Digits and the first decimal separator only, after a leading zero.
@@ -127,6 +157,16 @@ void TNumEdit::refuse() {
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent *event) {
+    if (event == QKeySequence::Paste) {
+        // A paste the edit cannot hold is refused as a typed key is.
+        QString candidate = text();
+        const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+        candidate.replace(from, selectedText().length(), QGuiApplication::clipboard()->text());
+        if (!canHold(candidate)) {
+            event->accept();
+            return refuse();
+        }
+    }
     if (isNativeKey(event)) {
         QLineEdit::keyPressEvent(event);
         return;

@@ -43,6 +43,10 @@ public:
     // The text becomes the value in fixed notation with Decimals decimals.
     void setValue(double value);
 
+    // Whether the edit can take this text from a paste or a drop: a number
+    // a double holds (no "inf"), within the control's width.
+    bool canHold(const QString &candidate) const;
+
     // Both 0 means no range.
     bool isInRange(double value) const;
     // What the control shows while it is not focused.
@@ -58,6 +62,7 @@ protected:
 
 private:
     QString fixedText(double value) const;
+    double valueOf(const QString &text) const;
     void typeChar(QChar c);
     void toggleSign();
     void insertChar(QChar c);

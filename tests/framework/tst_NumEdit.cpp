@@ -2,9 +2,13 @@
 #include "windows/Beep.h"
 #include "windows/Form.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -46,6 +50,8 @@ private slots:
     void rangeCheckOnExit();
     void focusRewritesTextAndSelectsAll();
     void typingStopsAtTheControlsWidth();
+    void pasting_data();
+    void pasting();
 
 private:
     std::unique_ptr<Window, plat::FormDeleter> m_window;
@@ -244,6 +250,44 @@ void tst_NumEdit::typingStopsAtTheControlsWidth() {
     QVERIFY(num->text().length() >= 5);
     QCOMPARE(m_beeps, 20 - int(num->text().length()));
     QVERIFY(QString("12345678901234567890").startsWith(num->text()));
+}
+
+void tst_NumEdit::pasting_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("narrow"); // a control seven digits wide
+    QTest::addColumn<bool>("byKey");  // Ctrl+V, or the context menu's paste
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+    const QString huge(400, u'9');
+    QTest::newRow("a number") << "1234,5" << false << true << "1234,5" << 0;
+    QTest::newRow("400 digits") << huge << false << true << "7,00" << 1;
+    QTest::newRow("400 digits from the menu") << huge << false << false << "7,00" << 0;
+    QTest::newRow("wider than the control") << "12345678901234" << true << true << "7,00" << 1;
+    QTest::newRow("fits the control") << "12345" << true << true << "12345" << 0;
+}
+
+void tst_NumEdit::pasting() {
+    QFETCH(QString, clipboard);
+    QFETCH(bool, narrow);
+    QFETCH(bool, byKey);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    TNumEdit *num = m_window->num;
+    if (narrow)
+        num->setFixedWidth(num->fontMetrics().horizontalAdvance("0000000") + 12);
+    num->setFocus();
+    num->setValue(7);
+    num->selectAll();
+    QGuiApplication::clipboard()->setText(clipboard);
+    if (byKey)
+        QTest::keyClick(num, Qt::Key_V, Qt::ControlModifier);
+    else
+        num->paste();
+    QCOMPARE(num->text(), expected);
+    QCOMPARE(m_beeps, beeps);
+    QVERIFY(std::isfinite(num->value()));
+    QTest::keyClick(num, Qt::Key_Tab);
+    QVERIFY(!num->formattedText().contains("inf"));
 }
 
 QTEST_MAIN(tst_NumEdit)
