@@ -26,11 +26,12 @@ SCHEMA_FILES=(
     schema/dorva_ven.sql
     schema/dorva_fin.sql
     schema/dorva_rh.sql
-    schema/dorva_mat.sql
     schema/dorva_man.sql
+    schema/dorva_mat.sql
 )
 GRANT_FILES=(setup/grants.sql)
-DEMO_FILES=(demo/dorva.sql demo/dorva_fis.sql demo/dorva_ven.sql demo/dorva_rh.sql demo/dorva_mat.sql)
+DEMO_FILES=(demo/dorva.sql demo/dorva_ger.sql demo/dorva_fis.sql demo/dorva_ven.sql demo/dorva_rh.sql
+    demo/dorva_man.sql demo/dorva_mat.sql)
 
 die() {
     printf 'cluster.sh: %s\n' "$*" >&2

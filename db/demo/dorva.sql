@@ -34,3 +34,13 @@ INSERT INTO dorva.auto_texto (id_auto_texto, id_processo_notificacao, assunto, m
      'Atenciosamente, <NOME_COMPRADOR>.'),
     (3, 1, 'Aviso de pagamento', 'Informamos o pagamento dos títulos em aberto.');
 SELECT setval('dorva.sq_auto_texto', 3);
+
+-- ===== Purchase requisitions: configuration =====
+-- Requisitions may be written off; the date of a requisition may be
+-- changed; the expected delivery follows the material's lead time.
+UPDATE dorva.config_dorva
+   SET utiliza_baixa_solicit_compra = 1,
+       data_solicitacao_compra = 1,
+       utiliza_replicacao_dados = 0,
+       utiliza_lead_time = 1;
+-- ===== end of purchase requisitions =====

@@ -76,3 +76,276 @@ INSERT INTO dorva_mat.ordem_compra_entregue
        (ano_ordem_compra, numero_ordem_compra, sequencial_entrega, data_entrada)
 VALUES (2026, 7, 1, current_date - 1),
        (2026, 8, 1, current_date - 2);
+
+-- ===== Purchase requisitions: materials, stock, receipts, requisitions =====
+
+INSERT INTO dorva_mat.familia (codigo_familia, nome) VALUES
+    (1, 'MATERIAL DE ESCRITÓRIO'),
+    (2, 'MANUTENÇÃO'),
+    (3, 'LIMPEZA E HIGIENE'),
+    (4, 'SEGURANÇA DO TRABALHO');
+
+-- Office paper has configured accounts, computer supplies only the
+-- group's own, electrical material allows every account, tools none;
+-- signalling is switched off.
+INSERT INTO dorva_mat.grupo
+       (codigo_familia, codigo_grupo, nome, ativo, codigo_empenho, permite_todas_contas_consumo,
+        conta_contabil)
+VALUES (1, 1, 'PAPELARIA', 1, 3101, 0, 11),
+       (1, 2, 'SUPRIMENTOS DE INFORMÁTICA', 1, 3104, 0, 11),
+       (2, 1, 'ROLAMENTOS', 1, NULL, 0, 11),
+       (2, 2, 'MATERIAL ELÉTRICO', 1, NULL, 1, 11),
+       (2, 3, 'FERRAMENTAS', 1, NULL, 0, 11),
+       (3, 1, 'PRODUTOS DE LIMPEZA', 1, NULL, 0, 11),
+       (4, 1, 'EPI', 1, NULL, 0, 11),
+       (4, 2, 'SINALIZAÇÃO', 0, NULL, 0, 11);
+
+INSERT INTO dorva_mat.grupo_objeto_empenho
+       (codigo_familia, codigo_grupo, codigo_empenho, codigo_objeto_custo)
+VALUES (1, 1, 3101, 10),
+       (2, 1, 3103, NULL),
+       (2, 1, 3105, 30),
+       (3, 1, 3102, NULL),
+       (4, 1, 3105, 30);
+
+INSERT INTO dorva_mat.grupo_conta_contabil (codigo_empresa, codigo_familia, codigo_grupo, conta_estoque)
+SELECT 1, g.codigo_familia, g.codigo_grupo, 11 FROM dorva_mat.grupo g;
+
+-- The demo users request every group; CONSULTA none.
+INSERT INTO dorva_mat.grupo_usuario (usuario, codigo_familia, codigo_grupo, solicita_compra)
+SELECT u.usuario, g.codigo_familia, g.codigo_grupo, 1
+  FROM dorva_mat.grupo g
+ CROSS JOIN (VALUES ('COMPRADOR'), ('GERENTE'), ('DORVA')) AS u (usuario);
+
+INSERT INTO dorva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES
+    ('UN', 'UNIDADE'),
+    ('PC', 'PACOTE'),
+    ('CX', 'CAIXA'),
+    ('RL', 'ROLO'),
+    ('KG', 'QUILOGRAMA'),
+    ('PR', 'PAR'),
+    ('GL', 'GALÃO');
+
+INSERT INTO dorva_mat.identificacao (codigo_identificacao, descricao, compra, confirma) VALUES
+    (1, 'MATERIAL DE CONSUMO', 1, 0),
+    (2, 'MATERIAL CONTROLADO', 1, 1),
+    (3, 'AMOSTRA', 0, 0);
+
+INSERT INTO dorva_mat.almoxarifado
+       (codigo_almoxarifado, nome, codigo_empresa, codigo_objeto_custo, ativo)
+VALUES (1, 'ALMOXARIFADO CENTRAL', 1, 10, 1),
+       (2, 'ALMOXARIFADO DA MANUTENÇÃO', 1, 30, 1),
+       (3, 'ALMOXARIFADO DA FILIAL', 2, 20, 1),
+       (4, 'DEPÓSITO DESATIVADO', 1, 40, 0),
+       (7, 'ALMOXARIFADO CONCEIÇÃO', 7, NULL, 1);
+
+INSERT INTO dorva_mat.endereco_almoxarifado (id_endereco_almoxarifado, codigo_almoxarifado, descricao) VALUES
+    (1, 1, 'RUA A - PRATELEIRA 1'),
+    (2, 1, 'RUA B - PRATELEIRA 4'),
+    (3, 2, 'ARMÁRIO DE PEÇAS'),
+    (4, 3, 'ESTANTE ÚNICA');
+
+-- 109 is blocked, 110 has no default purchase unit, 111 is not released
+-- for purchase, 112 is for direct application, 113 belongs to a group
+-- switched off and 114 may not be bought.
+INSERT INTO dorva_mat.material
+       (codigo_material, nome, codigo_familia, codigo_grupo, codigo_unidade_medida,
+        codigo_identificacao, codigo_almoxarifado, aplicacao_direta, tipo_material,
+        estoque_minimo, estoque_maximo, lead_time, data_visto,
+        icms_entrada, ipi_entrada, icms_saida, ipi_saida)
+VALUES (101, 'PAPEL SULFITE A4 75G', 1, 1, 'PC', 1, 1, 0, 'N', 20, 200, 5, current_date - 400, 18, 0, 18, 0),
+       (102, 'ROLAMENTO 6205 ZZ', 2, 1, 'UN', 2, 2, 0, 'N', 10, 60, 10, current_date - 400, 12, 5, 12, 5),
+       (103, 'CABO FLEXÍVEL 2,5MM', 2, 2, 'RL', 1, 2, 0, 'N', 5, 30, NULL, current_date - 400, 18, 10, 18, 10),
+       (104, 'CANETA ESFEROGRÁFICA AZUL', 1, 1, 'CX', 1, 1, 0, 'N', 2, 20, 3, current_date - 400, 18, 0, 18, 0),
+       (105, 'PARAFUSO SEXTAVADO M8', 2, 3, 'UN', 1, 2, 0, 'N', 100, 1000, 7, current_date - 400, 12, 0, 12, 0),
+       (106, 'LUVA DE VAQUETA', 4, 1, 'PR', 1, 1, 0, 'N', 30, 300, 5, current_date - 400, 7, 0, 7, 0),
+       (107, 'DETERGENTE NEUTRO 5L', 3, 1, 'GL', 1, 1, 0, 'N', 4, 40, 2, current_date - 400, 18, 0, 18, 0),
+       (108, 'TONER LASER PRETO', 1, 2, 'UN', 2, 1, 0, 'N', 1, 10, 15, current_date - 400, 18, 15, 18, 15),
+       (109, 'DISCO DE CORTE 7 POL', 2, 3, 'UN', 1, 2, 0, 'N', 10, 50, 4, current_date - 400, 12, 0, 12, 0),
+       (110, 'GRAXA DE LÍTIO 1KG', 2, 1, 'KG', 1, 2, 0, 'N', 2, 10, 6, current_date - 400, 18, 0, 18, 0),
+       (111, 'FITA ISOLANTE 20M', 2, 2, 'RL', 1, 2, 0, 'N', 5, 50, 2, NULL, 18, 0, 18, 0),
+       (112, 'MOTOR ELÉTRICO 5CV', 2, 2, 'UN', 1, 2, 1, 'N', NULL, NULL, 30, current_date - 400, 12, 5, 12, 5),
+       (113, 'PLACA DE SAÍDA DE EMERGÊNCIA', 4, 2, 'UN', 1, 1, 0, 'N', 1, 10, 5, current_date - 400, 18, 0, 18, 0),
+       (114, 'AMOSTRA DE TINTA', 1, 1, 'UN', 3, 1, 0, 'N', NULL, NULL, NULL, current_date - 400, 0, 0, 0, 0);
+SELECT setval('dorva_mat.sq_material', 1000);
+
+INSERT INTO dorva_mat.conversao_unidade
+       (codigo_material, unidade_medida_conversao, fator_conversao, unidade_default)
+SELECT m.codigo_material, m.codigo_unidade_medida, 1, 1
+  FROM dorva_mat.material m
+ WHERE m.codigo_material <> 110;
+INSERT INTO dorva_mat.conversao_unidade
+       (codigo_material, unidade_medida_conversao, fator_conversao, unidade_default)
+VALUES (101, 'CX', 10, 0),
+       (110, 'KG', 1, 0);
+
+INSERT INTO dorva_mat.historico_bloqueio_material (codigo_material, data, tipo, usuario, motivo) VALUES
+    (101, current_date - 100, 'B', 'GERENTE', 'FORNECEDOR EM REVISÃO'),
+    (101, current_date - 90, 'D', 'GERENTE', 'LIBERADO'),
+    (109, current_date - 15, 'B', 'GERENTE', 'RECALL DO FABRICANTE');
+
+INSERT INTO dorva_mat.estoque
+       (codigo_material, codigo_almoxarifado, id_endereco_almoxarifado, codigo_unidade_medida,
+        ativo, estoque_minimo, estoque_maximo)
+VALUES (101, 1, 1, 'PC', 1, 25, 250),
+       (101, 3, 4, 'PC', 1, NULL, NULL),
+       (101, 7, NULL, 'PC', 1, NULL, NULL),
+       (102, 2, 3, 'UN', 1, NULL, NULL),
+       (102, 4, NULL, 'UN', 1, NULL, NULL),
+       (103, 2, 3, 'RL', 1, NULL, NULL),
+       (104, 1, 2, 'CX', 1, NULL, NULL),
+       (105, 2, 3, 'UN', 1, NULL, NULL),
+       (106, 1, 2, 'PR', 1, NULL, NULL),
+       (107, 1, 2, 'GL', 1, NULL, NULL),
+       (108, 1, 1, 'UN', 1, NULL, NULL),
+       (108, 2, 3, 'UN', 0, NULL, NULL),
+       (109, 2, 3, 'UN', 1, NULL, NULL),
+       (110, 2, 3, 'KG', 1, NULL, NULL),
+       (111, 2, 3, 'RL', 1, NULL, NULL),
+       (112, 2, 3, 'UN', 1, NULL, NULL),
+       (113, 1, 1, 'UN', 1, NULL, NULL),
+       (114, 1, 1, 'UN', 1, NULL, NULL);
+
+-- Consumption: paper for the last nine months, bearings for three (fewer
+-- than the report's six), cable in scattered months; entries at the start
+-- of each month, outputs in the middle.
+INSERT INTO dorva_mat.saldo_estoque
+       (codigo_material, codigo_almoxarifado, data_saldo, quantidade_entrada, quantidade_saida)
+SELECT 101, 1, date_trunc('month', current_date) - make_interval(months => k), 120, 0
+  FROM generate_series(0, 9) k
+UNION ALL
+SELECT 101, 1, date_trunc('month', current_date) - make_interval(months => k) + interval '14 days',
+       0, 60 + 10 * (k % 4)
+  FROM generate_series(1, 9) k
+UNION ALL
+SELECT 102, 2, date_trunc('month', current_date) - make_interval(months => k), 10, 0
+  FROM generate_series(1, 3) k
+UNION ALL
+SELECT 102, 2, date_trunc('month', current_date) - make_interval(months => k) + interval '9 days',
+       0, 4 + k
+  FROM generate_series(1, 3) k
+UNION ALL
+SELECT 103, 2, date_trunc('month', current_date) - make_interval(months => k) + interval '5 days',
+       8, 3 * k
+  FROM unnest(ARRAY[1, 3, 6, 8, 11]) k
+UNION ALL
+SELECT m, a, date_trunc('month', current_date) - interval '6 months', 50, 0
+  FROM (VALUES (104, 1), (105, 2), (106, 1), (107, 1), (108, 1), (112, 2)) AS e (m, a);
+
+INSERT INTO dorva_mat.fornecedor
+       (codigo_fornecedor, razao_social, nome_fantasia, cgc, fone, nome_vendedor, id_entidade)
+VALUES (1001, 'Ferragens Progresso Ltda', 'Ferragens Progresso', '12345678000195', '1133334444', 'MÁRCIO', 1),
+       (1002, 'Rolamentos Paraná Comércio Ltda', 'Rolamentos Paraná', '98765432000110', '4132221111', 'SUELI', 2),
+       (1003, 'Elétrica Luz & Força ME', 'Luz & Força', '11444777000161', '2130304040', NULL, 3),
+       (1004, 'Transportes Rápido Sul Ltda', 'Rápido Sul', '22333444000155', '5134445555', NULL, 4);
+
+-- Two old processes, received in full, whose orders bought paper four
+-- times (the report shows the latest three).
+INSERT INTO dorva_mat.processo_compra
+       (ano_processo, numero_processo, data_abertura, descricao, situacao, codigo_usuario,
+        codigo_empresa, sequencial_local_entrega, redespacho)
+VALUES (2026, 11, current_date - 240, 'PAPEL - REPOSIÇÃO SEMESTRAL', 'E', 'COMPRADOR', 1, 1, 0),
+       (2026, 12, current_date - 120, 'PAPEL - REPOSIÇÃO TRIMESTRAL', 'E', 'COMPRADOR', 1, 1, 0);
+INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)
+VALUES (11, 2026, 11), (12, 2026, 12);
+SELECT setval('dorva_mat.sq_numero_processo_compra', 12);
+SELECT setval('dorva_mat.sq_cotacao_compra', 12);
+
+INSERT INTO dorva_mat.participante_compra (ano_processo, numero_processo, codigo_fornecedor, vendedor) VALUES
+    (2026, 11, 1001, 'ROBERTO VENDAS'),
+    (2026, 12, 1002, NULL);
+
+INSERT INTO dorva_mat.ordem_compra
+       (ano_ordem_compra, numero_ordem_compra, ano_processo, numero_processo, codigo_empresa,
+        codigo_fornecedor, data_emissao, previsao_entrega, data_baixa, aprovado, enviada, valor_total)
+VALUES (2026, 111, 2026, 11, 1, 1001, current_date - 235, current_date - 225, NULL, 'S', 1, 900.00),
+       (2026, 112, 2026, 11, 1, 1001, current_date - 200, current_date - 190, NULL, 'S', 1, 950.00),
+       (2026, 121, 2026, 12, 1, 1002, current_date - 115, current_date - 105, NULL, 'S', 1, 980.00),
+       (2026, 122, 2026, 12, 1, 1002, current_date - 60, current_date - 50, NULL, 'S', 1, 1010.00);
+INSERT INTO dorva_mat.item_compra
+       (ano_ordem_compra, numero_ordem_compra, sequencial_item_compra, codigo_material,
+        quantidade, quantidade_recebida, valor_unitario)
+VALUES (2026, 111, 1, 101, 50, 50, 18.00),
+       (2026, 112, 1, 101, 50, 50, 19.00),
+       (2026, 121, 1, 101, 50, 50, 19.60),
+       (2026, 122, 1, 101, 50, 50, 20.20);
+
+INSERT INTO dorva_mat.nota_entrada
+       (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada, data_emissao, data_entrada)
+VALUES (1, 1, 1001, 4501, current_date - 226, current_date - 225),
+       (2, 1, 1001, 4733, current_date - 191, current_date - 190),
+       (3, 1, 1002, 88120, current_date - 106, current_date - 105),
+       (4, 1, 1002, 88342, current_date - 51, current_date - 50),
+       (5, 1, 1001, 4902, current_date - 2, current_date - 1),
+       (6, 1, 1002, 88500, current_date - 3, current_date - 2);
+INSERT INTO dorva_mat.item_entrada
+       (sequencial_nota_entrada, sequencial_item_entrada, codigo_material, codigo_unidade_medida,
+        quantidade, quantidade_conversao, valor_unitario, valor_total)
+VALUES (1, 1, 101, 'PC', 50, 50, 18.00, 900.00),
+       (2, 1, 101, 'PC', 50, 50, 19.00, 950.00),
+       (3, 1, 101, 'PC', 50, 50, 19.60, 980.00),
+       (4, 1, 101, 'PC', 50, 50, 20.20, 1010.00),
+       (5, 1, 106, 'PR', 8, 8, 10.50, 84.00),
+       (6, 1, 107, 'GL', 10, 10, 13.00, 130.00);
+
+INSERT INTO dorva_mat.ordem_compra_entregue
+       (ano_ordem_compra, numero_ordem_compra, sequencial_entrega, data_entrada, sequencial_nota_entrada)
+VALUES (2026, 111, 1, current_date - 225, 1),
+       (2026, 112, 1, current_date - 190, 2),
+       (2026, 121, 1, current_date - 105, 3),
+       (2026, 122, 1, current_date - 50, 4);
+UPDATE dorva_mat.ordem_compra_entregue SET sequencial_nota_entrada = 5
+ WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 7;
+UPDATE dorva_mat.ordem_compra_entregue SET sequencial_nota_entrada = 6
+ WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 8;
+
+-- Requisitions in every state: waiting (1, 9), approved (2, 7, 8, 10),
+-- not approved (3), in a purchase (4), bought (5), written off (6), and
+-- one of a company COMPRADOR may not see (11). The year is this one.
+INSERT INTO dorva_mat.solicitacao_compra
+       (ano_solicitacao, numero_solicitacao, tipo, forma, codigo_empresa, data, codigo_material,
+        quantidade, codigo_unidade_medida, codigo_almoxarifado, previsao_entrega, marca,
+        observacao, uso_interno, codigo_funcionario, codigo_empenho, codigo_objeto_custo,
+        codigo_objeto_custo_orcamento, aprovado, data_aprovacao, autorizante, prioridade,
+        sequencial_ordem_servico, codigo_usuario, ano_processo, numero_processo, data_baixa,
+        usuario_baixa)
+SELECT extract(year FROM current_date), r.numero, r.tipo, 1, r.empresa, current_date - r.dias,
+       r.material, r.quantidade, r.unidade, r.almoxarifado, current_date - r.dias + 10, r.marca,
+       r.observacao, r.uso_interno, r.funcionario, r.empenho, r.objeto, r.objeto, r.aprovado,
+       CASE WHEN r.aprovado = 'S' THEN current_date - r.dias END,
+       CASE WHEN r.aprovado IN ('S', 'N') THEN 'GERENTE' END, r.prioridade, r.os, 'COMPRADOR',
+       r.ano_processo, r.numero_processo,
+       CASE WHEN r.baixada THEN current_date - 1 END, CASE WHEN r.baixada THEN 'COMPRADOR' END
+  FROM (VALUES
+        (1, 1, 1, 102, 4::numeric, 'UN', 2, 'SKF', 'PARA A PRENSA 2', NULL, 1, 3103, 30, 'P', 0, NULL::numeric, NULL::numeric, NULL::numeric, false, 6),
+        (2, 1, 1, 101, 30, 'PC', 1, NULL, 'REPOSIÇÃO DO MÊS', 'ENTREGAR NA RECEPÇÃO', 1, 3101, 10, 'S', 0, NULL, NULL, NULL, false, 5),
+        (3, 1, 1, 104, 5, 'CX', 1, 'BIC', NULL, NULL, 1, 3101, 10, 'N', 0, NULL, NULL, NULL, false, 5),
+        (4, 1, 1, 105, 200, 'UN', 2, NULL, NULL, NULL, 1, 3103, 30, 'S', 0, NULL, 2026, 1, false, 4),
+        (5, 1, 1, 106, 20, 'PR', 1, NULL, NULL, NULL, 1, 3105, 30, 'S', 0, NULL, 2026, 2, false, 4),
+        (6, 1, 1, 107, 10, 'GL', 1, NULL, 'COMPRADO NO MERCADO', NULL, 1, 3102, 20, 'S', 0, NULL, NULL, NULL, true, 3),
+        (7, 2, 1, 112, 1, 'UN', 2, 'WEG', 'MOTOR DA ESTEIRA', NULL, 1, 3106, 30, 'S', 1, 502, NULL, NULL, false, 3),
+        (8, 1, 2, 101, 15, 'PC', 3, NULL, NULL, NULL, 2, 3101, 10, 'S', 0, NULL, NULL, NULL, false, 2),
+        (9, 1, 1, 108, 2, 'UN', 1, 'HP', NULL, NULL, 2, 3104, NULL, 'P', 1, NULL, NULL, NULL, false, 2),
+        (10, 1, 1, 101, 20, 'PC', 1, NULL, NULL, NULL, 1, 3101, 10, 'S', 1, NULL, NULL, NULL, false, 1),
+        (11, 1, 7, 101, 12, 'PC', 7, NULL, NULL, NULL, 4, 7101, NULL, 'S', 0, NULL, NULL, NULL, false, 1))
+       AS r (numero, tipo, empresa, material, quantidade, unidade, almoxarifado, marca, observacao,
+             uso_interno, funcionario, empenho, objeto, aprovado, prioridade, os, ano_processo,
+             numero_processo, baixada, dias);
+SELECT setval('dorva_mat.sq_solicitacao_compra', 11);
+
+-- Requisition 2 carries a note for the suppliers and an internal picture;
+-- requisition 1 a drawing.
+INSERT INTO dorva_mat.solicitacao_compra_anexos
+       (id_solicitacao_compra_anexos, ano_solicitacao, numero_solicitacao, nome_arquivo,
+        observacao, anexo, enviar_fornecedor, usuario, data)
+VALUES (1, extract(year FROM current_date), 2, 'especificacao_papel.txt', 'ESPECIFICAÇÃO',
+        convert_to('Papel sulfite A4, 75 g/m2, alvura 90%, pacotes de 500 folhas.' || chr(10), 'UTF8'),
+        1, 'COMPRADOR', current_date - 5),
+       (2, extract(year FROM current_date), 2, 'logo.png', 'USO INTERNO',
+        '\x89504e470d0a1a0a0000000d4948445200000010000000100802000000909168360000002b4944415478da63f84f2260a0a306f9f81578104e0d9f369a6025b16bc0a57ad4064a6d2021e2064de20300bba15b43e8ac63d60000000049454e44ae426082',
+        0, 'COMPRADOR', current_date - 5),
+       (3, extract(year FROM current_date), 1, 'desenho_prensa.txt', NULL,
+        convert_to('Rolamento do eixo principal da prensa 2: 6205 ZZ, 2 por lado.' || chr(10), 'UTF8'),
+        1, 'COMPRADOR', current_date - 6);
+SELECT setval('dorva_mat.sq_solicitacao_compra_anexos', 3);
+-- ===== end of purchase requisitions =====

@@ -59,3 +59,14 @@ CREATE FUNCTION dorva.grava_log_auditoria(form text, action text, log text) RETU
     $$;
 REVOKE EXECUTE ON FUNCTION dorva.grava_log_auditoria(text, text, text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dorva.grava_log_auditoria(text, text, text) TO dorva_user;
+
+-- ===== Purchase requisitions =====
+-- 1 when the connection's user may work in the company, else 0.
+CREATE FUNCTION dorva.permissao_empresa(codigo_empresa numeric) RETURNS numeric
+    LANGUAGE sql STABLE
+    AS $$
+        SELECT CASE WHEN EXISTS (SELECT 1 FROM dorva.empresas_permitidas p
+                                  WHERE p.codigo_empresa = permissao_empresa.codigo_empresa)
+                    THEN 1 ELSE 0 END
+    $$;
+-- ===== end of purchase requisitions =====

@@ -121,3 +121,14 @@ CREATE TABLE dorva.notificacao_anexo (
     nome_arquivo varchar(255) NOT NULL
 );
 CREATE INDEX notificacao_anexo_notificacao ON dorva.notificacao_anexo (id_notificacao);
+
+-- ===== Purchase requisitions: configuration =====
+-- DATA_SOLICITACAO_COMPRA: 0 keeps a requisition's date as entered (read
+-- only); UTILIZA_REPLICACAO_DADOS: 1 when the company is chosen per
+-- requisition only while entering it; UTILIZA_LEAD_TIME: 1 when the
+-- expected delivery follows the material's lead time.
+ALTER TABLE dorva.config_dorva
+    ADD COLUMN data_solicitacao_compra numeric(1),
+    ADD COLUMN utiliza_replicacao_dados numeric(1),
+    ADD COLUMN utiliza_lead_time numeric(1);
+-- ===== end of purchase requisitions =====

@@ -40,3 +40,37 @@ CREATE TABLE dorva_interno.inconsistencia_pendente (
     valor numeric(15, 2)
 );
 CALL dorva_interno.tabela_por_conexao('dorva_interno.inconsistencia_pendente');
+
+-- ===== Purchase requisitions: chart of accounts =====
+-- CODIGO_EMPRESA_FILIAL is a branch of CODIGO_EMPRESA; a branch uses its
+-- parent company's accounts.
+CREATE TABLE dorva_fis.filial (
+    codigo_empresa numeric(4) NOT NULL REFERENCES dorva_fis.empresa,
+    codigo_empresa_filial numeric(4) NOT NULL REFERENCES dorva_fis.empresa,
+    PRIMARY KEY (codigo_empresa, codigo_empresa_filial)
+);
+CREATE INDEX filial_filial ON dorva_fis.filial (codigo_empresa_filial);
+
+-- Ledger accounts: CODIGO_CONTA_CONTABIL is the internal key, CONTA the
+-- account number; an account with children (CODIGO_CONTA_CONTABIL_PAI
+-- pointing at it) is a heading, not a last-level account.
+-- POSSUI_CENTRO_CUSTO = 1: postings to it carry a cost object.
+CREATE TABLE dorva_fis.conta_contabil (
+    codigo_conta_contabil numeric(10) PRIMARY KEY,
+    conta numeric(20) NOT NULL,
+    descricao varchar(100) NOT NULL,
+    codigo_empresa numeric(4) NOT NULL REFERENCES dorva_fis.empresa,
+    codigo_conta_contabil_pai numeric(10) REFERENCES dorva_fis.conta_contabil,
+    possui_centro_custo numeric(1) NOT NULL DEFAULT 0 CHECK (possui_centro_custo IN (0, 1)),
+    UNIQUE (codigo_empresa, conta)
+);
+CREATE INDEX conta_contabil_conta ON dorva_fis.conta_contabil (conta);
+CREATE INDEX conta_contabil_pai ON dorva_fis.conta_contabil (codigo_conta_contabil_pai);
+
+-- The cost objects an account allows (its apportionment table).
+CREATE TABLE dorva_fis.conta_contabil_objeto_custo (
+    codigo_conta_contabil numeric(10) NOT NULL REFERENCES dorva_fis.conta_contabil,
+    codigo_objeto_custo numeric(10) NOT NULL REFERENCES dorva_ger.objeto_custo,
+    PRIMARY KEY (codigo_conta_contabil, codigo_objeto_custo)
+);
+-- ===== end of purchase requisitions =====

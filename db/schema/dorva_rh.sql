@@ -9,3 +9,17 @@ CREATE TABLE dorva_rh.funcionario (
     nome varchar(100) NOT NULL,
     username varchar(64)
 );
+
+-- ===== Purchase requisitions: employees as requesters =====
+-- CODIGO_FUNCIONARIO: the employee's code as requisitions name the
+-- requester; CODIGO_OBJETO_CUSTO: the employee's own cost object;
+-- ALTERAR_EMPENHO_SOLICIT_COMPRA = 1: may change a requisition's account.
+ALTER TABLE dorva_rh.funcionario
+    ADD COLUMN codigo_funcionario numeric(10) UNIQUE,
+    ADD COLUMN codigo_objeto_custo numeric(10) REFERENCES dorva_ger.objeto_custo,
+    ADD COLUMN alterar_empenho_solicit_compra numeric(1) NOT NULL DEFAULT 0
+        CHECK (alterar_empenho_solicit_compra IN (0, 1));
+CREATE INDEX funcionario_username ON dorva_rh.funcionario (upper(username));
+ALTER TABLE dorva_ger.objeto_custo_funcionario
+    ADD FOREIGN KEY (codigo_funcionario) REFERENCES dorva_rh.funcionario (codigo_funcionario);
+-- ===== end of purchase requisitions =====

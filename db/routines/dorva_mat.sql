@@ -1,0 +1,51 @@
+-- DORVA_MAT: standalone routines of materials and stock.
+
+-- The stock of a material in one warehouse at a moment: what came in less
+-- what went out up to then.
+CREATE FUNCTION dorva_mat.estoque_atual_almoxarifado(p_codigo_material numeric,
+                                                     p_codigo_almoxarifado numeric,
+                                                     p_data timestamp)
+    RETURNS numeric
+    LANGUAGE sql STABLE
+    AS $$
+        SELECT coalesce(sum(s.quantidade_entrada - s.quantidade_saida), 0)
+          FROM dorva_mat.saldo_estoque s
+         WHERE s.codigo_material = p_codigo_material
+           AND s.codigo_almoxarifado = p_codigo_almoxarifado
+           AND s.data_saldo <= p_data
+    $$;
+
+-- The stock of a material at a moment over every warehouse of a company.
+CREATE FUNCTION dorva_mat.estoque_atual(p_codigo_material numeric, p_data timestamp,
+                                        p_codigo_empresa numeric)
+    RETURNS numeric
+    LANGUAGE sql STABLE
+    AS $$
+        SELECT coalesce(sum(s.quantidade_entrada - s.quantidade_saida), 0)
+          FROM dorva_mat.saldo_estoque s
+          JOIN dorva_mat.almoxarifado a ON a.codigo_almoxarifado = s.codigo_almoxarifado
+         WHERE s.codigo_material = p_codigo_material
+           AND a.codigo_empresa = p_codigo_empresa
+           AND s.data_saldo <= p_data
+    $$;
+
+-- What went out of a company's warehouses of a material between two
+-- moments, both included.
+CREATE FUNCTION dorva_mat.saidas(p_codigo_material numeric, p_data_inicial timestamp,
+                                 p_data_final timestamp, p_codigo_empresa numeric)
+    RETURNS numeric
+    LANGUAGE sql STABLE
+    AS $$
+        SELECT coalesce(sum(s.quantidade_saida), 0)
+          FROM dorva_mat.saldo_estoque s
+          JOIN dorva_mat.almoxarifado a ON a.codigo_almoxarifado = s.codigo_almoxarifado
+         WHERE s.codigo_material = p_codigo_material
+           AND a.codigo_empresa = p_codigo_empresa
+           AND s.data_saldo BETWEEN p_data_inicial AND p_data_final
+    $$;
+
+-- The code for a new material; each call takes a fresh one, so two users
+-- never get the same.
+CREATE FUNCTION dorva_mat.ultima_material() RETURNS numeric
+    LANGUAGE sql VOLATILE
+    AS $$ SELECT nextval('dorva_mat.sq_material')::numeric $$;
