@@ -1,0 +1,496 @@
+#include "WindowCatalog.h"
+
+#include "C_Consult_Form5.h"
+#include "C_DetailGrid2.h"
+#include "C_DetailGrid5.h"
+#include "C_EntryGrid2.h"
+#include "C_EntryGrid5.h"
+#include "C_Filter.h"
+#include "C_FiltroGlobal.h"
+#include "C_FiltroGlobal2.h"
+#include "C_Form.h"
+#include "C_Form5.h"
+#include "C_Global_Form.h"
+#include "C_Global_Form5.h"
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
+#include "C_Print_Form.h"
+#include "LayoutCheck.h"
+#include "Library.h"
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "TestDb.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraHistorico.h"
+#include "U_Datamodule_Library.h"
+#include "U_Erro.h"
+#include "U_Listagem.h"
+#include "U_Listagem5.h"
+#include "U_Loading.h"
+#include "U_Notify.h"
+#include "U_Preview.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "app/Application.h"
+#include "app/Error.h"
+#include "data/Query.h"
+#include "grids/DBGrid.h"
+#include "grids/GridTableView.h"
+#include "lang/LangDispatcher.h"
+#include "reports/ReportElement.h"
+#include "reports/ReportPdfWriter.h"
+#include "windows/MessageBox.h"
+#include "windows/ToolButton.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace catalog {
+
+namespace {
+
+plat::Application &app() {
+    return plat::Application::instance();
+}
+
+// Closes the boxes that appear while it watches, answering "No" where a
+// box asks (a question on closing a window). Unless told they may come,
+// the boxes fail the test: no window should ask anything as it opens.
+class Watchdog {
+public:
+    explicit Watchdog(bool expected = false) : m_expected(expected) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { closeBox(); });
+        m_timer.start(200);
+    }
+    ~Watchdog() {
+        if (!m_seen.isEmpty() && !m_expected)
+            QTest::qFail(qPrintable(QStringLiteral("unexpected box: ") + m_seen.join(u'\n')),
+                         __FILE__, __LINE__);
+    }
+    void watch(QWidget *modal) { m_ignored = modal; }
+
+private:
+    void closeBox() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_ignored)
+            return;
+        QString text = modal->objectName() + u' ' + modal->windowTitle();
+        for (QObject *o : modal->findChildren<QObject *>())
+            if (o->inherits("QLabel") || o->inherits("QPlainTextEdit"))
+                text += QStringLiteral(" | ") +
+                        o->property(o->inherits("QLabel") ? "text" : "plainText").toString();
+        m_seen << text;
+        if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
+            no->click();
+        else
+            modal->close();
+    }
+
+    bool m_expected;
+    QPointer<QWidget> m_ignored;
+    QTimer m_timer;
+    QStringList m_seen;
+};
+
+// Shows a window that is not modal, visits it and frees it.
+void visitShown(plat::Form *form, const Visit &visit) {
+    {
+        Watchdog watchdog;
+        layoutcheck::showAndSettle(form);
+    }
+    visit(form);
+    form->close();
+    form->free();
+}
+
+// Runs opener, which shows a modal window (and waits for it); the window
+// is visited from inside its modal loop and closed.
+void visitModal(const Visit &visit, const std::function<void()> &opener) {
+    std::unique_ptr<Watchdog> closing;
+    ModalAnswerer answer([visit, &closing](QWidget *modal) {
+        layoutcheck::showAndSettle(modal);
+        visit(modal);
+        // Closing may ask whether to keep changes: it keeps none.
+        closing = std::make_unique<Watchdog>(true);
+        closing->watch(modal);
+        modal->close();
+    });
+    opener();
+    answer.waitDone();
+}
+
+// The fifth-generation list base over the demo delivery places.
+class ListaLocais : public TF_EntryGrid5 {
+public:
+    explicit ListaLocais(QWidget *parent) : TF_EntryGrid5(parent) {
+        MainTable->setSql(QStringList{QStringLiteral(
+            "SELECT * FROM (SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, LOCAL_DEFAULT "
+            "FROM DORVA_MAT.LOCAL_ENTREGA) X\n/* Clausula WHERE */\n/* Clausula ORDER BY */")});
+    }
+};
+
+template <class T> Window bare(const QString &name) {
+    return {name, [](LibraryFixture &, const Visit &visit) {
+                visitShown(plat::createForm<T>(&app()), visit);
+            }};
+}
+
+// The purchase-process list as the library opens it: the current
+// company, the last 30 days, "Pendente" ticked; with all, every status.
+TF_CotacaoCompra *abreListaProcessos(bool todas) {
+    auto *form = plat::createForm<TF_CotacaoCompra>(&app());
+    F_CotacaoCompra = form;
+    if (todas) {
+        QTimer::singleShot(0, form, [form] {
+            for (QCheckBox *box : form->findChildren<QCheckBox *>())
+                box->setChecked(true);
+            form->B_Localiza->click();
+        });
+    }
+    return form;
+}
+
+void fechaListaProcessos(TF_CotacaoCompra *form) {
+    form->close();
+    form->free();
+    F_CotacaoCompra = nullptr;
+}
+
+// The listing the print button makes of the process list, every status
+// ticked, while the list is shown.
+void comListagemProcessos(const std::function<void(TF_Listagem5 &)> &use) {
+    TF_CotacaoCompra *form = abreListaProcessos(true);
+    layoutcheck::showAndSettle(form);
+    QCoreApplication::processEvents();
+    auto listing = plat::makeForm<TF_Listagem5>(nullptr);
+    listing->CriaRelatorio(form->DTVMaintable);
+    listing->QRLabel1->text = QStringLiteral("Listagem ") + form->windowTitle();
+    use(*listing);
+    listing.reset();
+    fechaListaProcessos(form);
+}
+
+void registraInconsistencias(LibraryFixture &library) {
+    const QString longa =
+        QStringLiteral("Conta contábil 3.1.02.004 sem centro de custo para o lançamento; ")
+            .repeated(5);
+    const QList<QStringList> linhas = {
+        {QStringLiteral("2026-02-02"), QStringLiteral("20260202001"), QStringLiteral("NFE"),
+         QStringLiteral("000123456"), QStringLiteral("Lançamento sem conta de contrapartida")},
+        {QStringLiteral("2026-02-03"), QStringLiteral("20260203017"), QStringLiteral("NFS"),
+         QStringLiteral("000000078"), longa},
+        {QStringLiteral("2026-02-05"), QStringLiteral("20260205002"), QStringLiteral("DUP"),
+         QStringLiteral("4512/3"), QStringLiteral("Histórico padrão inexistente")},
+    };
+    for (const QStringList &l : linhas)
+        testdb::exec(library.hostConnection(),
+                     "select pkg_inconsistencia_contabil.registra(1, $1::timestamp, $2, $3, $4, "
+                     "$5)",
+                     l);
+    testdb::exec(library.hostConnection(),
+                 "select pkg_inconsistencia_contabil.grava_inconsistencia()");
+}
+
+void limpaInconsistencias(LibraryFixture &library) {
+    testdb::exec(library.hostConnection(),
+                 "select pkg_inconsistencia_contabil.zera_inconsistencia()");
+    testdb::exec(library.admin(), "delete from dorva_fis.inconsistencia_contabilizacao");
+}
+
+std::unique_ptr<plat::Query> consulta(const QString &sql) {
+    auto query = std::make_unique<plat::Query>();
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    query->setSql(QStringList{sql});
+    query->open();
+    return query;
+}
+
+const QString Entidades = QStringLiteral(
+    "SELECT CODIGO_ENTIDADE AS \"Código\", NOME AS \"Razão Social\", FANTASIA AS \"Fantasia\", "
+    "FONE AS \"Telefone\", E_MAIL AS \"E-mail\" FROM DORVA_VEN.ENTIDADE ORDER BY NOME");
+
+Window listaProcessos(const QString &name, bool todas) {
+    return {name, [todas](LibraryFixture &, const Visit &visit) {
+                TF_CotacaoCompra *form = abreListaProcessos(todas);
+                layoutcheck::showAndSettle(form);
+                QCoreApplication::processEvents();
+                visit(form);
+                fechaListaProcessos(form);
+            }};
+}
+
+void visitMessage(const Visit &visit, const QString &text, plat::MsgType type,
+                  plat::MsgButtons buttons) {
+    visitModal(visit, [&] { plat::messageDlg(text, type, buttons); });
+}
+
+} // namespace
+
+void setLanguage(int language) {
+    if (plat::LangDispatcher *dispatcher = MainLangDispatcher())
+        dispatcher->setActiveLanguage(language);
+}
+
+QString languageCode(int language) {
+    switch (language) {
+    case 2:
+        return QStringLiteral("es");
+    case 3:
+        return QStringLiteral("en");
+    default:
+        return QStringLiteral("pt");
+    }
+}
+
+QList<Window> windows() {
+    QList<Window> list;
+    // The bases as they stand, before a descendant adds anything.
+    list << bare<TF_Global_Form>(QStringLiteral("F_Global_Form"))
+         << bare<TF_Single_Form>(QStringLiteral("F_Single_Form"))
+         << bare<TF_Global_Form5>(QStringLiteral("F_Global_Form5"))
+         << bare<TF_Single_Form5>(QStringLiteral("F_Single_Form5"))
+         << bare<TF_Consult_Form5>(QStringLiteral("F_Consult_Form5"))
+         << bare<TFilter>(QStringLiteral("Filter"))
+         << bare<TF_Print_Form>(QStringLiteral("F_Print_Form"))
+         << bare<TF_EntryGrid2>(QStringLiteral("F_EntryGrid2"))
+         << Window{QStringLiteral("F_EntryGrid5"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       visitShown(plat::createForm<ListaLocais>(&app()), visit);
+                   }}
+         << bare<TF_DetailGrid2>(QStringLiteral("F_DetailGrid2"))
+         << bare<TF_DetailGrid5>(QStringLiteral("F_DetailGrid5"));
+
+    // The search dialogs, each over the demo entities.
+    list << Window{QStringLiteral("F_PesquisaGlobal"), [](LibraryFixture &, const Visit &visit) {
+                       visitModal(visit, [] {
+                           F_PesquisaGlobal->Query->close();
+                           F_PesquisaGlobal->Query->setSql(QStringList{QStringLiteral(
+                               "SELECT CODIGO_ENTIDADE AS \"Código\", NOME AS \"Razão Social\", "
+                               "FANTASIA AS \"Fantasia\" FROM DORVA_VEN.ENTIDADE "
+                               "WHERE UPPER(NOME) LIKE :WordSearch ORDER BY NOME")});
+                           F_PesquisaGlobal->ResultField = 1;
+                           F_PesquisaGlobal->WordSearch = true;
+                           F_PesquisaGlobal->Open();
+                       });
+                   }};
+    list << Window{QStringLiteral("F_PesquisaGlobal2"), [](LibraryFixture &, const Visit &visit) {
+                       visitModal(visit, [] {
+                           F_PesquisaGlobal2->Open(
+                               QStringLiteral("SELECT ID_AUTO_TEXTO AS \"Código\", ASSUNTO AS "
+                                              "\"Assunto\", MENSAGEM AS \"Mensagem\" FROM "
+                                              "DORVA.AUTO_TEXTO"),
+                               1, 2, 3, pgWordSearch);
+                       });
+                   }};
+    list << Window{
+        QStringLiteral("F_PesquisaGlobal5"), [](LibraryFixture &, const Visit &visit) {
+            visitModal(visit, [] { F_PesquisaGlobal5->Open(Entidades, 1, 2, 3, pgWordSearch); });
+        }};
+    list << Window{
+        QStringLiteral("F_PesquisaGlobal5Report"), [](LibraryFixture &, const Visit &visit) {
+            visitModal(visit, [] {
+                TParametrosPesquisa &p = F_PesquisaGlobal5Report->parametrosPesquisa;
+                p.Sql = QStringLiteral(
+                    "SELECT 0 AS SEL, CODIGO_ENTIDADE AS \"Código\", NOME AS \"Razão Social\", "
+                    "FANTASIA AS \"Fantasia\", ATIVA AS ATIVO FROM DORVA_VEN.ENTIDADE");
+                p.ResultField = 1;
+                p.utilizaMultiplasSelecao = true;
+                F_PesquisaGlobal5Report->Open();
+            });
+        }};
+
+    // The filter builders over the demo entities.
+    list << Window{QStringLiteral("F_FiltroGlobal"), [](LibraryFixture &, const Visit &visit) {
+                       auto query = consulta(QStringLiteral("SELECT * FROM DORVA_VEN.ENTIDADE"));
+                       auto dialog = plat::makeForm<TF_FiltroGlobal>(nullptr);
+                       dialog->SQL_MAINTABLE = query->sqlText();
+                       dialog->MemoWhere->setPlainText(QStringLiteral("\"ATIVA\" = 1"));
+                       visitModal(visit, [&] { dialog->Filtro(*query, false); });
+                   }};
+    list << Window{QStringLiteral("F_FiltroGlobal2"), [](LibraryFixture &, const Visit &visit) {
+                       auto query = consulta(
+                           QStringLiteral("SELECT * FROM (SELECT * FROM DORVA_VEN.ENTIDADE) X\n"
+                                          "/* Clausula WHERE */\n/* Clausula ORDER BY */"));
+                       auto dialog = plat::makeForm<TF_FiltroGlobal2>(nullptr);
+                       visitModal(visit, [&] { dialog->Filtro(*query); });
+                   }};
+
+    // The purchase-process list, its detail and its history.
+    list << listaProcessos(QStringLiteral("F_CotacaoCompra"), false)
+         << listaProcessos(QStringLiteral("F_CotacaoCompra.todas"), true);
+    list << Window{QStringLiteral("F_CotacaoCompraDetalhe"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       TF_CotacaoCompra *form = abreListaProcessos(false);
+                       layoutcheck::showAndSettle(form);
+                       visitModal(visit, [form] { form->B_Altera->click(); });
+                       fechaListaProcessos(form);
+                   }};
+    list << Window{
+        QStringLiteral("F_CotacaoCompraHistorico"), [](LibraryFixture &, const Visit &visit) {
+            auto *form = plat::createForm<TF_CotacaoCompraHistorico>(&app());
+            form->Q_Historico->paramByName(QStringLiteral("ID_COTACAO_COMPRA")).setValue(3);
+            form->Q_Historico->open();
+            visitShown(form, visit);
+        }};
+
+    // The listing of the process list in the listings' own preview.
+    list << Window{QStringLiteral("Listagem5.Preview"), [](LibraryFixture &, const Visit &visit) {
+                       comListagemProcessos([&](TF_Listagem5 &listing) {
+                           visitModal(visit, [&] { listing.Preview(); });
+                       });
+                   }};
+
+    // The accounting inconsistencies, listed and previewed.
+    list << Window{
+        QStringLiteral("F_ProcessarContabilizacaoInconsistencia"),
+        [](LibraryFixture &library, const Visit &visit) {
+            registraInconsistencias(library);
+            visitShown(plat::createForm<TF_ProcessarContabilizacaoInconsistencia>(&app()), visit);
+            limpaInconsistencias(library);
+        }};
+    list << Window{QStringLiteral("F_Preview"), [](LibraryFixture &library, const Visit &visit) {
+                       registraInconsistencias(library);
+                       auto list =
+                           plat::makeForm<TF_ProcessarContabilizacaoInconsistencia>(nullptr);
+                       auto preview = plat::makeForm<TF_Preview>(nullptr);
+                       visitModal(visit, [&] { preview->Execute(list->Relatorio); });
+                       preview.reset();
+                       list.reset();
+                       limpaInconsistencias(library);
+                   }};
+
+    // The error window with a message the database translates.
+    list << Window{QStringLiteral("F_Erro"), [](LibraryFixture &, const Visit &visit) {
+                       visitModal(visit, [] {
+                           F_Erro->Translate(
+                               nullptr,
+                               plat::Error(QStringLiteral(
+                                   "ORA-02292: restrição de integridade "
+                                   "(DORVA_MAT.FK_ITEM_COMPRA_ORDEM) violada - registro filho "
+                                   "localizado")));
+                       });
+                   }};
+
+    // The loading overlay over the process list.
+    list << Window{QStringLiteral("F_Loading"), [](LibraryFixture &, const Visit &visit) {
+                       TF_CotacaoCompra *form = abreListaProcessos(false);
+                       layoutcheck::showAndSettle(form);
+                       auto loading = plat::makeForm<TF_Loading>(nullptr);
+                       loading->ExecutaLoading(
+                           form, QStringLiteral("Carregando dados. Por favor aguarde..."),
+                           Qt::black, 170);
+                       layoutcheck::showAndSettle(loading.get());
+                       visit(loading.get());
+                       loading->hide();
+                       loading.reset();
+                       fechaListaProcessos(form);
+                   }};
+
+    // The composer as the invitations open it: three suppliers, an
+    // attachment, the subject and message filled in.
+    list << Window{QStringLiteral("F_Notify"), [](LibraryFixture &, const Visit &visit) {
+                       QTemporaryDir dir;
+                       const QString anexo = dir.filePath(QStringLiteral("COTACAO.PDF"));
+                       QFile file(anexo);
+                       if (file.open(QIODevice::WriteOnly))
+                           file.write(QByteArray(48 * 1024, 'x'));
+                       file.close();
+                       auto *form = plat::createForm<TF_Notify>(&app());
+                       TListaObjetos<TEntidade> entidades;
+                       for (int id : {1, 2, 4})
+                           entidades.adicionar(QString::number(id),
+                                               std::make_shared<TEntidade>(id));
+                       form->gerenciarNotificacoes(2, QStringLiteral("DORVA_MAT.PROCESSO_COMPRA"),
+                                                   entidades, 1, true);
+                       TAnexo a;
+                       a.caminhoArquivo = anexo;
+                       a.nomeArquivo = QStringLiteral("COTACAO.PDF");
+                       a.tamanhoArquivo = TF_Notify::getTamanhoArquivoFormatado(anexo);
+                       form->adicionarAnexo(a, 0);
+                       form->edtAssunto->setText(QStringLiteral("Cotação de Compra 2026/1"));
+                       form->meMensagens->setPlainText(
+                           QStringLiteral("Prezado(a), convidamos a cotar o processo 2026/1."));
+                       visitShown(form, visit);
+                   }};
+
+    // The message boxes, one of each kind the screens show.
+    using plat::MsgButton;
+    using plat::MsgType;
+    const struct {
+        const char *name;
+        const char *text;
+        MsgType type;
+        plat::MsgButtons buttons;
+    } boxes[] = {
+        {"MessageBox.Error", "Erro no filtro!", MsgType::Error, MsgButton::Ok},
+        {"MessageBox.Warning",
+         "ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique.",
+         MsgType::Warning, MsgButton::Ok},
+        {"MessageBox.Information", "Informe uma das situações, \"Ativo\" ou \"Inativo\" !",
+         MsgType::Information, MsgButton::Ok},
+        {"MessageBox.Confirmation", "Deseja excluir registro?", MsgType::Confirmation,
+         MsgButton::Yes | MsgButton::No},
+        {"MessageBox.YesNoCancel", "Dados alterados. Deseja gravar o registro?",
+         MsgType::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel},
+    };
+    for (const auto &box : boxes) {
+        const QString text = QString::fromUtf8(box.text);
+        const MsgType type = box.type;
+        const plat::MsgButtons buttons = box.buttons;
+        list << Window{QString::fromLatin1(box.name),
+                       [text, type, buttons](LibraryFixture &, const Visit &visit) {
+                           visitMessage(visit, text, type, buttons);
+                       }};
+    }
+    return list;
+}
+
+QList<Report> reports() {
+    QList<Report> list;
+    list << Report{
+        QStringLiteral("Listagem5.CotacaoCompra"), [](LibraryFixture &, const QString &pdf) {
+            bool written = false;
+            comListagemProcessos([&](TF_Listagem5 &listing) { written = listing.ExportaPdf(pdf); });
+            return written;
+        }};
+    list << Report{QStringLiteral("Listagem.Entidades"), [](LibraryFixture &, const QString &pdf) {
+                       auto query = consulta(Entidades);
+                       plat::DBGrid grid(nullptr, QStringLiteral("DBGrid1"));
+                       grid.setDataSet(query.get());
+                       for (plat::Field *field : query->fields())
+                           grid.createColumn(QStringLiteral("DBGrid1") + field->fieldName(),
+                                             field->fieldName());
+                       F_Listagem = plat::createForm<TF_Listagem>(&app());
+                       F_Listagem->CriaRelatorio(&grid);
+                       F_Listagem->QRLabel1->text = QStringLiteral("Listagem Entidades");
+                       const bool written = F_Listagem->ExportaPdf(pdf);
+                       F_Listagem->free();
+                       F_Listagem = nullptr;
+                       return written;
+                   }};
+    list << Report{QStringLiteral("Relatorio.Inconsistencias"),
+                   [](LibraryFixture &library, const QString &pdf) {
+                       registraInconsistencias(library);
+                       auto form =
+                           plat::makeForm<TF_ProcessarContabilizacaoInconsistencia>(nullptr);
+                       const bool written =
+                           plat::ReportPdfWriter::write(form->Relatorio.layout(), pdf);
+                       form.reset();
+                       limpaInconsistencias(library);
+                       return written;
+                   }};
+    return list;
+}
+
+} // namespace catalog

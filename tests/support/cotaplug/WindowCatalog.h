@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class LibraryFixture;
+class QWidget;
+
+// Every window of cotaplug, opened as its callers open it, on the demo
+// data of a loaded library (LibraryFixture after DBSync), and every report
+// written to a PDF file. The layout test runs its check on each window in
+// the three languages; the gallery takes their pictures.
+namespace catalog {
+
+// Called while a window is shown at its opening size, settled.
+using Visit = std::function<void(QWidget *window)>;
+
+struct Window {
+    // Names the window in messages and picture files: "F_CotacaoCompra".
+    QString name;
+    // Opens the window, calls visit once while it is shown (on the modal
+    // windows from inside their modal loop), closes and frees it again.
+    std::function<void(LibraryFixture &library, const Visit &visit)> open;
+};
+
+struct Report {
+    QString name;
+    // Writes the report to the PDF file; false when it printed nothing.
+    std::function<bool(LibraryFixture &library, const QString &pdfFile)> write;
+};
+
+QList<Window> windows();
+QList<Report> reports();
+
+// Switches every translated window of the library to the language
+// (1 Portuguese, 2 Spanish, 3 English).
+void setLanguage(int language);
+// "pt", "es", "en".
+QString languageCode(int language);
+
+} // namespace catalog
