@@ -8,6 +8,7 @@
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "data/Database.h"
+#include "data/PgConnection.h"
 #include "data/Query.h"
 
 #include <QCoreApplication>
@@ -148,7 +149,7 @@ int main(int argc, char **argv) {
         testdb::exec(session.get(), QStringLiteral("INSERT INTO dorva.clausula_in (chave, numero)"
                                                    " SELECT 99, g FROM generate_series(1, 9) g"));
         plat::Database database(QStringLiteral("Data_Base"));
-        database.attachHandle(session.get());
+        database.attach(plat::PgConnection::adopt(session.get()));
 
         psqlRun(db, buyer, script.fileName()); // warm the server's cache
         listOpen(expected);
@@ -163,7 +164,7 @@ int main(int argc, char **argv) {
         std::printf("Q_Maintable open():  %8.1f ms\n", fastest(listMs));
         const int result = bench::verdict(ratio, TimeTarget);
 
-        database.detachHandle();
+        database.close();
         session.reset();
         testdb::dropDatabase(db);
         return result;

@@ -6,6 +6,7 @@
 #include "BenchStats.h"
 #include "TestDb.h"
 #include "data/Database.h"
+#include "data/PgConnection.h"
 #include "data/Query.h"
 
 #include <QCoreApplication>
@@ -118,7 +119,7 @@ int main(int argc, char **argv) {
         }
         testdb::Connection session(testdb::connect(db));
         plat::Database database(QStringLiteral("Data_Base"));
-        database.attachHandle(session.get());
+        database.attach(plat::PgConnection::adopt(session.get()));
 
         bareFetch(session.get()); // warm the server's cache and both code paths
         datasetOpen(rows);
@@ -144,7 +145,7 @@ int main(int argc, char **argv) {
                     TimeTarget, memoryRatio, MemoryTarget);
         fullScan();
 
-        database.detachHandle();
+        database.close();
         session.reset();
         testdb::dropDatabase(db);
         const bool met = timeRatio <= TimeTarget && memoryRatio <= MemoryTarget;

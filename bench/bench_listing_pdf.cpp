@@ -8,6 +8,7 @@
 #include "TestDb.h"
 #include "U_Listagem5.h"
 #include "data/Database.h"
+#include "data/PgConnection.h"
 #include "data/Query.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
@@ -92,7 +93,7 @@ int main(int argc, char **argv) {
         }
         testdb::Connection session(testdb::connect(db));
         plat::Database database(QStringLiteral("Data_Base"));
-        database.attachHandle(session.get());
+        database.attach(plat::PgConnection::adopt(session.get()));
 
         plat::Query query;
         query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -137,7 +138,7 @@ int main(int argc, char **argv) {
         const int result = bench::verdict(ratio, TimeTarget);
 
         query.close();
-        database.detachHandle();
+        database.close();
         session.reset();
         testdb::dropDatabase(db);
         return result;

@@ -4,6 +4,7 @@
 #include "app/Error.h"
 #include "app/Settings.h"
 #include "data/Database.h"
+#include "data/PgConnection.h"
 #include "data/Query.h"
 #include "dialect/Dialect.h"
 #include "lang/ComponentTexts.h"
@@ -47,14 +48,14 @@ void TDataModule_Library::DataModuleCreate() {
 void TDataModule_Library::Handover(PGconn *handle) {
     Database1->closeDataSets();
     Database1->close();
-    Database1->attachHandle(handle);
+    Database1->attach(plat::PgConnection::adopt(handle));
 
     QString lines;
     LeParametrosSessao(lines);
 
-    Database1->detachHandle();
+    Database1->close();
     Database1->setParams(lines.split('\n', Qt::SkipEmptyParts));
-    Database1->attachHandle(handle);
+    Database1->attach(plat::PgConnection::adopt(handle));
 
     bool ok = false;
     const int language = Database1->paramValue(QStringLiteral("LANGUAGE")).toInt(&ok);

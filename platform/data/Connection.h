@@ -11,24 +11,60 @@ namespace plat {
 enum class TransactionStatus { Idle, InTransaction, Failed, Unknown };
 
 // A connection to a database server. PgConnection is the libpq one; the
-// rest of the data layer sees only this interface, so another client can
-// be added beside it.
+// rest of the data layer sees only this interface and Driver, so another
+// client can be added beside it. Every failure is a DatabaseError carrying
+// the server's code, and connectionLost() once the connection is gone.
 class Connection {
 public:
     virtual ~Connection() = default;
 
+    // Connected, and not lost since.
     virtual bool isOpen() const = 0;
     // Runs exactly one statement. Parameters appear in sql as the
     // placeholders that placeholder() gives; values bind in that order.
-    // Throws DatabaseError when the server refuses the statement.
     virtual std::unique_ptr<Result> exec(const QString &sql, const BoundValues &params) = 0;
     virtual QString placeholder(int index) const = 0;
+
+    // Transactions, one at a time. commit() of a transaction in which a
+    // statement failed, or that the server rolled back at commit, ends it
+    // and throws instead of reporting success. rollback() does nothing
+    // without a transaction, or on a lost connection (the server rolled it
+    // back when it lost it). Savepoint names are plain identifiers.
     virtual TransactionStatus transactionStatus() const = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual void savepoint(const QString &name) = 0;
+    virtual void releaseSavepoint(const QString &name) = 0;
+    virtual void rollbackToSavepoint(const QString &name) = 0;
+
     // As a number, e.g. 150004 for 15.4.
     virtual int serverVersion() const = 0;
     // The server-side name of the connected database.
     virtual QString databaseName() const = 0;
     virtual QString userName() const = 0;
 };
+
+// What a connection of one's own is opened with: the server (for libpq a
+// service name or a connection string), the user and the password. Empty
+// values are left to the client's defaults.
+struct ConnectionParams {
+    QString server;
+    QString user;
+    QString password;
+};
+
+// A database client: opens connections of its own.
+class Driver {
+public:
+    virtual ~Driver() = default;
+    // Throws DatabaseError when the server cannot be reached or refuses
+    // the login; the password never appears in its text.
+    virtual std::unique_ptr<Connection> open(const ConnectionParams &params) const = 0;
+};
+
+// The client databases open their own connections with unless given
+// another: libpq.
+const Driver &standardDriver();
 
 } // namespace plat

@@ -1,7 +1,6 @@
 #include "Database.h"
 
 #include "DatabaseError.h"
-#include "PgConnection.h"
 #include "Query.h"
 #include "Trace.h"
 
@@ -14,17 +13,10 @@ QList<Database *> &registry() {
     return list;
 }
 
-const ParsedSql &parsedCommand(const char *command) {
-    static QHash<QByteArray, ParsedSql> cache;
-    auto it = cache.find(command);
-    if (it == cache.end())
-        it = cache.insert(command, ParsedSql::parse(QString::fromLatin1(command)));
-    return *it;
-}
-
 } // namespace
 
-Database::Database(const QString &name, QObject *parent) : QObject(parent) {
+Database::Database(const QString &name, QObject *parent)
+    : QObject(parent), m_driver(&standardDriver()) {
     setObjectName(name);
     registry().append(this);
 }
@@ -53,29 +45,11 @@ QString Database::paramValue(const QString &name) const {
     return {};
 }
 
-void Database::attachHandle(PGconn *handle) {
-    closeDataSets();
-    m_connection.reset();
-    if (handle) {
-        m_connection = std::make_unique<PgConnection>(handle);
-        emit connected();
-    }
-}
-
-void Database::detachHandle() {
-    close();
-}
-
-void Database::attachConnection(std::unique_ptr<Connection> connection) {
+void Database::attach(std::unique_ptr<Connection> connection) {
     closeDataSets();
     m_connection = std::move(connection);
     if (m_connection)
         emit connected();
-}
-
-PGconn *Database::handle() const {
-    auto *pg = dynamic_cast<PgConnection *>(m_connection.get());
-    return pg ? pg->handle() : nullptr;
 }
 
 void Database::open() {
@@ -85,15 +59,9 @@ void Database::open() {
     if (server.isEmpty())
         throw Error(
             QStringLiteral("Database '%1' has no SERVER NAME to connect to").arg(databaseName()));
-    QMap<QString, QString> keywords;
-    const bool connectionString = server.contains(u'=') ||
-                                  server.startsWith(QLatin1String("postgresql://")) ||
-                                  server.startsWith(QLatin1String("postgres://"));
-    keywords.insert(connectionString ? QStringLiteral("dbname") : QStringLiteral("service"),
-                    server);
-    keywords.insert(QStringLiteral("user"), paramValue(QStringLiteral("USER NAME")));
-    keywords.insert(QStringLiteral("password"), paramValue(QStringLiteral("PASSWORD")));
-    m_connection = PgConnection::open(keywords);
+    closeDataSets();
+    m_connection = m_driver->open(
+        {server, paramValue(QStringLiteral("USER NAME")), paramValue(QStringLiteral("PASSWORD"))});
     try {
         if (afterConnect)
             afterConnect(*this);
@@ -114,6 +82,10 @@ void Database::close() {
 
 bool Database::isConnected() const {
     return m_connection && m_connection->isOpen();
+}
+
+bool Database::connectionLost() const {
+    return m_connection && !m_connection->isOpen();
 }
 
 int Database::serverVersion() const {
@@ -148,36 +120,63 @@ void Database::unregisterDataSet(Query *query) {
 }
 
 Connection &Database::checkedConnection() {
+    if (connectionLost())
+        throw DatabaseError(
+            QStringLiteral("The connection of database '%1' was lost").arg(databaseName()),
+            {QStringLiteral("08003"), {}, {}, {}, {}, true});
     if (!isConnected())
         throw Error(QStringLiteral("Database '%1' is not connected").arg(databaseName()));
     return *m_connection;
+}
+
+void Database::record(const QString &command, bool ok, const QString &sqlState) const {
+    Trace::record(databaseName(), command, {}, ok, sqlState, 0);
 }
 
 void Database::startTransaction() {
     if (inTransaction())
         throw Error(
             QStringLiteral("A transaction is already active on database '%1'").arg(databaseName()));
-    run(parsedCommand("BEGIN"), {});
+    transactionCommand(QStringLiteral("BEGIN"), [](Connection &c) { c.begin(); });
 }
 
 void Database::commit() {
-    Connection &connection = checkedConnection();
-    if (connection.transactionStatus() == TransactionStatus::Failed) {
-        run(parsedCommand("ROLLBACK"), {});
-        throw DatabaseError(
-            QStringLiteral("The transaction was rolled back because a statement in it failed"),
-            {QStringLiteral("25P02"), {}, {}, {}, QStringLiteral("COMMIT")});
-    }
-    const std::unique_ptr<Result> result = run(parsedCommand("COMMIT"), {});
-    if (result->commandTag().startsWith(QLatin1String("ROLLBACK")))
-        throw DatabaseError(QStringLiteral("The transaction was rolled back by the server"),
-                            {QStringLiteral("40000"), {}, {}, {}, QStringLiteral("COMMIT")});
+    transactionCommand(QStringLiteral("COMMIT"), [](Connection &c) { c.commit(); });
 }
 
 void Database::rollback() {
-    if (!m_connection || m_connection->transactionStatus() == TransactionStatus::Idle)
+    // Nothing to undo: none active, or the connection is gone and the
+    // server undid it.
+    if (!inTransaction())
         return;
-    run(parsedCommand("ROLLBACK"), {});
+    transactionCommand(QStringLiteral("ROLLBACK"), [](Connection &c) { c.rollback(); });
+}
+
+void Database::setSavepoint(const QString &name) {
+    transactionCommand(QStringLiteral("SAVEPOINT ") + name,
+                       [&](Connection &c) { c.savepoint(name); });
+}
+
+void Database::releaseSavepoint(const QString &name) {
+    transactionCommand(QStringLiteral("RELEASE SAVEPOINT ") + name,
+                       [&](Connection &c) { c.releaseSavepoint(name); });
+}
+
+void Database::rollbackToSavepoint(const QString &name) {
+    transactionCommand(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name,
+                       [&](Connection &c) { c.rollbackToSavepoint(name); });
+}
+
+void Database::transactionCommand(const QString &command,
+                                  const std::function<void(Connection &)> &run) {
+    Connection &connection = checkedConnection();
+    try {
+        run(connection);
+    } catch (const DatabaseError &e) {
+        record(command, false, e.sqlState());
+        throw e.withStatement(command);
+    }
+    record(command, true, {});
 }
 
 bool Database::inTransaction() const {
@@ -224,8 +223,7 @@ std::unique_ptr<Result> Database::run(const ParsedSql &sql, const BoundValues &v
         Trace::record(databaseName(), sql.text(), values, false, e.sqlState(), 0);
         if (!e.statement().isEmpty())
             throw;
-        throw DatabaseError(e.message(),
-                            {e.sqlState(), e.primary(), e.detail(), e.hint(), sql.text()});
+        throw e.withStatement(sql.text());
     }
 }
 

@@ -12,15 +12,14 @@
 #include <functional>
 #include <memory>
 
-typedef struct pg_conn PGconn;
-
 namespace plat {
 
 class Query;
 
 // A named database: the connection every dataset of that name runs on. It
-// either adopts a connection that the host opened (attachHandle) or opens
-// its own from its NAME=VALUE parameters (open).
+// either is given a connection, as one adopting the host's handle
+// (attach), or opens its own from its NAME=VALUE parameters through its
+// driver (open). It sees only the Connection interface.
 class Database : public QObject {
     Q_OBJECT
 public:
@@ -43,27 +42,31 @@ public:
     QString paramValue(const QString &name) const;
 
     // Runs after open() has connected: the session set-up. Not run for an
-    // adopted handle, whose owner has set its session up already.
+    // attached connection, whose owner has set its session up already.
     std::function<void(Database &)> afterConnect;
 
-    // Adopts the host's open handle (not owned, never closed here).
-    void attachHandle(PGconn *handle);
-    // Lets go of an adopted handle without closing it; closes the datasets.
-    void detachHandle();
-    // Adopts any connection (owned).
-    void attachConnection(std::unique_ptr<Connection> connection);
-    // The libpq handle, adopted or own; nullptr when not connected.
-    PGconn *handle() const;
+    // Runs on the given connection from now on (an adopted one, such as
+    // the host's handle, or one of its own); closes the datasets first.
+    void attach(std::unique_ptr<Connection> connection);
     Connection *connection() const { return m_connection.get(); }
+    // The client that open() connects with; the standard one (libpq)
+    // unless set.
+    void setDriver(const Driver &driver) { m_driver = &driver; }
 
-    // Connects on its own from "SERVER NAME" (a libpq service name or a
+    // Connects on its own from "SERVER NAME" (for libpq a service name or a
     // connection string), "USER NAME" and "PASSWORD", then runs
     // afterConnect. A failing afterConnect closes the connection again and
     // propagates. Nothing happens when already connected.
     void open();
-    // Closes every dataset and the connection (an adopted handle is only let go).
+    // Closes every dataset and the connection (an adopted handle is only
+    // let go).
     void close();
     bool isConnected() const;
+    // It had a connection and lost it (the server ended the session, the
+    // network failed): every statement now fails with a DatabaseError
+    // whose connectionLost() is true, until another connection is attached
+    // or opened.
+    bool connectionLost() const;
     int serverVersion() const;
 
     void closeDataSets();
@@ -73,8 +76,12 @@ public:
     // Throws when the server had to roll the transaction back (a statement
     // in it failed), instead of reporting success.
     void commit();
+    // Nothing when none is active, also on a lost connection.
     void rollback();
     bool inTransaction() const;
+    void setSavepoint(const QString &name);
+    void releaseSavepoint(const QString &name);
+    void rollbackToSavepoint(const QString &name);
 
     // Runs one statement with ":name" parameters taken from params (names
     // case-insensitive); returns the rows affected.
@@ -97,8 +104,12 @@ private:
     Connection &checkedConnection();
     BoundValues valuesFor(const ParsedSql &sql, const QVariantMap &params) const;
 
+    void record(const QString &command, bool ok, const QString &sqlState) const;
+    void transactionCommand(const QString &command, const std::function<void(Connection &)> &run);
+
     QStringList m_params;
     std::unique_ptr<Connection> m_connection;
+    const Driver *m_driver;
     QList<QPointer<Query>> m_dataSets;
 };
 

@@ -9,6 +9,8 @@ namespace plat {
 // An error reported by the database server (or by the client library on
 // its behalf). message() is the server's full text, as the error window
 // expects it; the parts are kept for code that needs to tell errors apart.
+// The connection that raised it fills them in: callers never read the
+// client library's codes themselves.
 class DatabaseError : public Error {
 public:
     struct Details {
@@ -17,6 +19,9 @@ public:
         QString detail;
         QString hint;
         QString statement;
+        // The connection itself is gone (the server ended it, the network
+        // failed): nothing more can run on it.
+        bool connectionLost = false;
     };
 
     DatabaseError(const QString &message, Details details)
@@ -28,9 +33,17 @@ public:
     const QString &hint() const { return m_details.hint; }
     // The statement as the program wrote it (":name" parameters).
     const QString &statement() const { return m_details.statement; }
+    bool connectionLost() const { return m_details.connectionLost; }
 
     // Class 23: not null, foreign key, unique and check violations.
     bool isConstraintViolation() const { return sqlState().startsWith(QLatin1String("23")); }
+
+    // The same error, naming the statement that raised it.
+    DatabaseError withStatement(const QString &statement) const {
+        Details details = m_details;
+        details.statement = statement;
+        return DatabaseError(message(), std::move(details));
+    }
 
 private:
     Details m_details;

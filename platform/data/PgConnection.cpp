@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <vector>
 
 namespace plat {
@@ -33,9 +34,19 @@ QString field(const PGresult *result, int code) {
         message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     if (details.primary.isEmpty())
         details.primary = message;
-    if (details.sqlState.isEmpty() && PQstatus(conn) != CONNECTION_OK)
+    details.connectionLost = PQstatus(conn) != CONNECTION_OK;
+    if (details.sqlState.isEmpty() && details.connectionLost)
         details.sqlState = QStringLiteral("08006"); // connection failure
     throw DatabaseError(message, std::move(details));
+}
+
+// Savepoints are named by the program, never by data; anything but a plain
+// identifier is a mistake.
+const QString &checkedName(const QString &name) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(name).hasMatch())
+        throw Error(QStringLiteral("Invalid savepoint name '%1'").arg(name));
+    return name;
 }
 
 void logNotice(void *, const char *message) {
@@ -44,31 +55,30 @@ void logNotice(void *, const char *message) {
 
 } // namespace
 
-PgConnection::PgConnection(PGconn *handle) : PgConnection(handle, false) {}
-
 PgConnection::PgConnection(PGconn *handle, bool owned) : m_conn(handle), m_owned(owned) {}
 
-std::unique_ptr<PgConnection> PgConnection::open(const QMap<QString, QString> &keywords) {
-    QMap<QString, QString> all = keywords;
-    if (!all.contains(QStringLiteral("client_encoding")))
-        all.insert(QStringLiteral("client_encoding"), QStringLiteral("UTF8"));
-    if (!all.contains(QStringLiteral("fallback_application_name")))
-        all.insert(QStringLiteral("fallback_application_name"),
-                   QCoreApplication::applicationName().isEmpty()
-                       ? QStringLiteral("suprimentos")
-                       : QCoreApplication::applicationName());
+std::unique_ptr<PgConnection> PgConnection::adopt(PGconn *handle) {
+    return std::unique_ptr<PgConnection>(new PgConnection(handle, false));
+}
+
+std::unique_ptr<PgConnection> PgConnection::open(const ConnectionParams &params) {
+    const QString server = params.server.trimmed();
+    const bool connectionString = server.contains(u'=') ||
+                                  server.startsWith(QLatin1String("postgresql://")) ||
+                                  server.startsWith(QLatin1String("postgres://"));
     // A connection string in "dbname" is expanded first, so that the
-    // explicit keywords after it win.
-    QStringList order;
-    if (all.contains(QStringLiteral("dbname")))
-        order << QStringLiteral("dbname");
-    for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        if (it.key() != QLatin1String("dbname"))
-            order << it.key();
-    }
+    // keywords after it win.
+    QList<QPair<QString, QString>> keywords{
+        {connectionString ? QStringLiteral("dbname") : QStringLiteral("service"), server},
+        {QStringLiteral("user"), params.user},
+        {QStringLiteral("password"), params.password},
+        {QStringLiteral("client_encoding"), QStringLiteral("UTF8")},
+        {QStringLiteral("fallback_application_name"), QCoreApplication::applicationName().isEmpty()
+                                                          ? QStringLiteral("suprimentos")
+                                                          : QCoreApplication::applicationName()},
+    };
     std::vector<QByteArray> storage;
-    for (const QString &key : order) {
-        const QString value = all.value(key);
+    for (const auto &[key, value] : keywords) {
         if (value.isEmpty())
             continue;
         storage.push_back(key.toUtf8());
@@ -85,11 +95,11 @@ std::unique_ptr<PgConnection> PgConnection::open(const QMap<QString, QString> &k
     PGconn *conn = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!conn)
         throw DatabaseError(QStringLiteral("Out of memory opening a database connection"),
-                            {QStringLiteral("08001"), {}, {}, {}, {}});
+                            {QStringLiteral("08001"), {}, {}, {}, {}, false});
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
-        throw DatabaseError(message, {QStringLiteral("08001"), message, {}, {}, {}});
+        throw DatabaseError(message, {QStringLiteral("08001"), message, {}, {}, {}, false});
     }
     PQsetNoticeProcessor(conn, logNotice, nullptr);
     return std::unique_ptr<PgConnection>(new PgConnection(conn, true));
@@ -142,7 +152,7 @@ std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues
         while ((result = PQgetResult(m_conn)))
             PQclear(result);
         throw DatabaseError(QStringLiteral("COPY statements are not supported"),
-                            {QStringLiteral("0A000"), {}, {}, {}, {}});
+                            {QStringLiteral("0A000"), {}, {}, {}, {}, false});
     default:
         throwResultError(m_conn, result);
     }
@@ -168,6 +178,46 @@ TransactionStatus PgConnection::transactionStatus() const {
     }
 }
 
+std::unique_ptr<Result> PgConnection::command(const QString &sql) {
+    return exec(sql, {});
+}
+
+void PgConnection::begin() {
+    command(QStringLiteral("BEGIN"));
+}
+
+void PgConnection::commit() {
+    if (transactionStatus() == TransactionStatus::Failed) {
+        command(QStringLiteral("ROLLBACK"));
+        throw DatabaseError(
+            QStringLiteral("The transaction was rolled back because a statement in it failed"),
+            {QStringLiteral("25P02"), {}, {}, {}, {}, false});
+    }
+    // The server answers a COMMIT it could not carry out (a deferred
+    // constraint, a serialization failure) with ROLLBACK.
+    if (command(QStringLiteral("COMMIT"))->commandTag().startsWith(QLatin1String("ROLLBACK")))
+        throw DatabaseError(QStringLiteral("The transaction was rolled back by the server"),
+                            {QStringLiteral("40000"), {}, {}, {}, {}, false});
+}
+
+void PgConnection::rollback() {
+    const TransactionStatus status = transactionStatus();
+    if (status == TransactionStatus::InTransaction || status == TransactionStatus::Failed)
+        command(QStringLiteral("ROLLBACK"));
+}
+
+void PgConnection::savepoint(const QString &name) {
+    command(QStringLiteral("SAVEPOINT ") + checkedName(name));
+}
+
+void PgConnection::releaseSavepoint(const QString &name) {
+    command(QStringLiteral("RELEASE SAVEPOINT ") + checkedName(name));
+}
+
+void PgConnection::rollbackToSavepoint(const QString &name) {
+    command(QStringLiteral("ROLLBACK TO SAVEPOINT ") + checkedName(name));
+}
+
 int PgConnection::serverVersion() const {
     return PQserverVersion(m_conn);
 }
@@ -178,6 +228,19 @@ QString PgConnection::databaseName() const {
 
 QString PgConnection::userName() const {
     return QString::fromUtf8(PQuser(m_conn));
+}
+
+} // namespace plat
+
+namespace plat {
+
+std::unique_ptr<Connection> PgDriver::open(const ConnectionParams &params) const {
+    return PgConnection::open(params);
+}
+
+const Driver &standardDriver() {
+    static const PgDriver driver;
+    return driver;
 }
 
 } // namespace plat

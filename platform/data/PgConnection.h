@@ -2,7 +2,6 @@
 
 #include "Connection.h"
 
-#include <QMap>
 #include <libpq-fe.h>
 
 namespace plat {
@@ -11,12 +10,14 @@ namespace plat {
 // (and will close), or opens and owns one.
 class PgConnection : public Connection {
 public:
-    // Adopts an open handle; the handle stays the caller's.
-    explicit PgConnection(PGconn *handle);
-    // Opens a connection from libpq keywords ("service", "dbname" holding a
-    // connection string or URI, "user", "password", ...). Empty values are
-    // left out. Throws DatabaseError when the server cannot be reached.
-    static std::unique_ptr<PgConnection> open(const QMap<QString, QString> &keywords);
+    // Adopts an open handle, such as the host's; the handle stays the
+    // caller's and is never closed here.
+    static std::unique_ptr<PgConnection> adopt(PGconn *handle);
+    // Opens a connection of its own: the server is a service name, or a
+    // connection string or URI whose keywords the user and password (when
+    // not empty) override. Throws DatabaseError when the server cannot be
+    // reached or refuses the login.
+    static std::unique_ptr<PgConnection> open(const ConnectionParams &params);
     ~PgConnection() override;
     PgConnection(const PgConnection &) = delete;
     PgConnection &operator=(const PgConnection &) = delete;
@@ -28,14 +29,27 @@ public:
     std::unique_ptr<Result> exec(const QString &sql, const BoundValues &params) override;
     QString placeholder(int index) const override;
     TransactionStatus transactionStatus() const override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    void savepoint(const QString &name) override;
+    void releaseSavepoint(const QString &name) override;
+    void rollbackToSavepoint(const QString &name) override;
     int serverVersion() const override;
     QString databaseName() const override;
     QString userName() const override;
 
 private:
     PgConnection(PGconn *handle, bool owned);
+    std::unique_ptr<Result> command(const QString &sql);
     PGconn *m_conn;
     bool m_owned;
+};
+
+// Opens PgConnections.
+class PgDriver : public Driver {
+public:
+    std::unique_ptr<Connection> open(const ConnectionParams &params) const override;
 };
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include "ModalAnswerer.h"
 #include "TestDb.h"
 #include "data/Database.h"
+#include "data/PgConnection.h"
 #include "data/Query.h"
 #include "windows/MenuItem.h"
 #include "windows/ToolButton.h"
@@ -154,7 +155,7 @@ void tst_C_Form5::cliqueTituloReopensSorted() {
     const QString name = testdb::createDatabase("consult");
     testdb::Connection session(testdb::connect(name));
     plat::Database database("Data_Base");
-    database.attachHandle(session.get());
+    database.attach(plat::PgConnection::adopt(session.get()));
     plat::Query query;
     query.setDatabaseName("Data_Base");
     query.setSql(QStringList{
@@ -171,7 +172,7 @@ void tst_C_Form5::cliqueTituloReopensSorted() {
     QCOMPARE(names, (QStringList{"a", "b", "c"}));
     QCOMPARE(query.sql().last(), "ORDER BY \"Nome\"");
     query.close();
-    database.detachHandle();
+    database.close();
     session.reset();
     testdb::dropDatabase(name);
 }

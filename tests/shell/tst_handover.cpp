@@ -5,12 +5,20 @@
 #include "U_Datamodule_Library.h"
 #include "app/Error.h"
 #include "data/Database.h"
+#include "data/PgConnection.h"
 #include "data/Trace.h"
 #include "lang/LangDispatcher.h"
 
 #include <QTemporaryFile>
 #include <QtTest>
 #include <libpq-fe.h>
+
+namespace {
+PGconn *handleOf(plat::Database &db) {
+    auto *pg = dynamic_cast<plat::PgConnection *>(db.connection());
+    return pg ? pg->handle() : nullptr;
+}
+} // namespace
 
 class tst_Handover : public QObject {
     Q_OBJECT
@@ -45,7 +53,7 @@ private slots:
         QCOMPARE(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
         QCOMPARE(sessionRows(), 0);
         QVERIFY(db->isConnected());
-        QCOMPARE(db->handle(), lib->hostConnection());
+        QCOMPARE(handleOf(*db), lib->hostConnection());
     }
 
     void language_data() {
@@ -108,7 +116,7 @@ private slots:
         db->setParams({"SERVER NAME=" + testdb::connInfo(lib->database(), "GERENTE"),
                        "DEFAULT COMPANY=" + company});
         db->open();
-        PGconn *conn = db->handle();
+        PGconn *conn = handleOf(*db);
         QVERIFY(conn != lib->hostConnection());
         QCOMPARE(testdb::scalar(conn, "select pkg_dorva.get_empresa()::int"), expected);
         QCOMPARE(testdb::scalar(conn, "select current_user"), QString("dorva_user"));

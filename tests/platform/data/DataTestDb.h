@@ -2,6 +2,7 @@
 
 #include "TestDb.h"
 #include "data/Database.h"
+#include "data/PgConnection.h"
 #include "data/Query.h"
 #include "data/Trace.h"
 
@@ -19,7 +20,7 @@ public:
             testdb::exec(admin.get(), sql);
         session.reset(testdb::connect(name));
         database = std::make_unique<plat::Database>(QStringLiteral("Data_Base"));
-        database->attachHandle(session.get());
+        database->attach(plat::PgConnection::adopt(session.get()));
     }
 
     ~DataTestDb() {

@@ -26,6 +26,7 @@ private slots:
     void attachAndDetachSkipTheHook();
     void openFromParamsRunsTheHook_data();
     void openFromParamsRunsTheHook();
+    void openGoesThroughItsDriver();
     void failingHookLeavesNoConnection();
     void openErrors();
     void transactions();
@@ -128,10 +129,11 @@ void tst_Database::attachAndDetachSkipTheHook() {
     Database db(QStringLiteral("Attach_Base"));
     int hookRuns = 0;
     db.afterConnect = [&](Database &) { ++hookRuns; };
-    db.attachHandle(host.get());
+    db.attach(plat::PgConnection::adopt(host.get()));
     QCOMPARE(hookRuns, 0);
     QVERIFY(db.isConnected());
-    QCOMPARE(db.handle(), host.get());
+    auto *pg = dynamic_cast<plat::PgConnection *>(db.connection());
+    QVERIFY(pg && pg->handle() == host.get() && !pg->ownsHandle());
     QVERIFY(db.serverVersion() >= 150000);
 
     Query q;
@@ -139,12 +141,12 @@ void tst_Database::attachAndDetachSkipTheHook() {
     q.setSql(QStringLiteral("SELECT txt FROM public.notes"));
     q.open();
     QCOMPARE(db.dataSets(), QList<Query *>{&q});
-    db.detachHandle();
+    db.close();
     QVERIFY(!q.isActive()); // its datasets close with it
     QVERIFY(!db.isConnected());
-    QVERIFY(!db.handle());
+    QVERIFY(!db.connection());
     QCOMPARE(testdb::scalar(host.get(), QStringLiteral("SELECT 1")), QString("1")); // not closed
-    db.attachHandle(host.get());
+    db.attach(plat::PgConnection::adopt(host.get()));
     q.open();
     QCOMPARE(q.fieldByName("txt").asString(), QString("um"));
     QCOMPARE(hookRuns, 0);
@@ -203,6 +205,33 @@ void tst_Database::openFromParamsRunsTheHook() {
     QVERIFY(!db.isConnected());
     db.open();
     QCOMPARE(hookRuns, 2);
+}
+
+// Another client stands in for libpq: the database hands it the three
+// parameters and runs its set-up on whatever connection comes back.
+void tst_Database::openGoesThroughItsDriver() {
+    struct Recording : plat::Driver {
+        mutable QList<plat::ConnectionParams> opened;
+        std::unique_ptr<plat::Connection> open(const plat::ConnectionParams &p) const override {
+            opened << p;
+            return plat::standardDriver().open(p);
+        }
+    } driver;
+    const QString password = testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD"));
+    Database db(QStringLiteral("Own_Base"));
+    db.setDriver(driver);
+    db.setParams({QStringLiteral("SERVER NAME= ") + serverConnInfo() + u' ',
+                  QStringLiteral("USER NAME=COMPRADOR"), QStringLiteral("PASSWORD=") + password});
+    int hookRuns = 0;
+    db.afterConnect = [&](Database &) { ++hookRuns; };
+    db.open();
+    QCOMPARE(driver.opened.size(), 1);
+    QCOMPARE(driver.opened[0].server, serverConnInfo());
+    QCOMPARE(driver.opened[0].user, QString("COMPRADOR"));
+    QCOMPARE(driver.opened[0].password, password);
+    QCOMPARE(hookRuns, 1);
+    QCOMPARE(db.selectValue(QStringLiteral("SELECT session_user")).toString(),
+             QString("COMPRADOR"));
 }
 
 void tst_Database::failingHookLeavesNoConnection() {
