@@ -2,6 +2,7 @@
 
 #include "TitleSort.h"
 #include "data/Query.h"
+#include "data/SqlText.h"
 #include "windows/Glyphs.h"
 #include "windows/ToolBar.h"
 #include "windows/ToolButton.h"
@@ -52,7 +53,7 @@ void TF_Consult_Form5::B_LocalizaClick(QObject *) {
 
 QStringList TF_Consult_Form5::sortedStatement(const QStringList &lines, const QString &fieldName) {
     return TitleSort::cutAtLastMarker(
-        lines, QStringLiteral("ORDER BY ") + TitleSort::quotedField(fieldName),
+        lines, QStringLiteral("ORDER BY ") + plat::sqltext::quoteIdentifier(fieldName),
         TitleSort::WhereLine::WhenNoOrderByMarker);
 }
 

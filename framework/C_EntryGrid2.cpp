@@ -8,7 +8,9 @@
 #include "U_Listagem5.h"
 #include "app/Application.h"
 #include "data/Query.h"
+#include "data/SqlText.h"
 #include "data/UpdateSQL.h"
+#include "dialect/Dialect.h"
 #include "grids/DBGrid.h"
 #include "grids/GridBandedView.h"
 #include "grids/GridColumn.h"
@@ -162,7 +164,7 @@ void TF_EntryGrid2::sortBy(plat::GridColumn *column, bool toggle) {
     plat::Query *dataSet = TitleSort::dataSetOf(column);
     if (!dataSet)
         return;
-    const QString field = TitleSort::quotedField(column->fieldName());
+    const QString field = plat::sqltext::quoteIdentifier(column->fieldName());
     const QString text = dataSet->sqlText();
     const QString orderBy =
         toggle ? TitleSort::toggledOrderBy(text, field) : QStringLiteral("ORDER BY ") + field;
@@ -185,7 +187,7 @@ void OrdenaPorColuna(QWidget *, plat::GridColumn *Column) {
     if (!dataSet)
         return;
     const QString orderBy =
-        QStringLiteral("ORDER BY ") + TitleSort::quotedField(Column->fieldName());
+        QStringLiteral("ORDER BY ") + plat::sqltext::quoteIdentifier(Column->fieldName());
     TitleSort::reopen(*dataSet,
                       TitleSort::cutAtFirstMarker(dataSet->sqlText(), orderBy).split(u'\n'));
 }
@@ -229,7 +231,8 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica) {
     } putBack{update, keptModify};
 
     auto reread = NovaConsulta(
-        {QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral("\n ) X"),
+        {plat::dialect::subquery(SQL_INICIAL_Filtro, QStringLiteral("SELECT * FROM ( "),
+                                 QStringLiteral(" )")),
          QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica")});
     plat::Params &params = reread->params();
     plat::Params &own = MainTable->params();

@@ -8,6 +8,7 @@
 #include "U_Listagem5.h"
 #include "app/Application.h"
 #include "data/Query.h"
+#include "data/SqlText.h"
 #include "data/UpdateSQL.h"
 #include "dbcontrols/DataSource.h"
 #include "grids/DBGrid.h"
@@ -212,11 +213,12 @@ void TF_EntryGrid5::CliqueTituloCxGrid(plat::GridTableView *pGrid, plat::GridCol
     const QString direction = focused->sortOrder() == plat::GridColumn::Sort::Ascending
                                   ? QStringLiteral(" ASC")
                                   : QStringLiteral(" DESC");
-    TitleSort::reopen(*dataSet, TitleSort::cutAtLastMarker(
-                                    dataSet->sql(),
-                                    QStringLiteral("ORDER BY ") +
-                                        TitleSort::quotedField(focused->fieldName()) + direction,
-                                    TitleSort::WhereLine::WhenTextHasNone));
+    TitleSort::reopen(*dataSet,
+                      TitleSort::cutAtLastMarker(
+                          dataSet->sql(),
+                          QStringLiteral("ORDER BY ") +
+                              plat::sqltext::quoteIdentifier(focused->fieldName()) + direction,
+                          TitleSort::WhereLine::WhenTextHasNone));
 }
 
 void TF_EntryGrid5::Ativa_Desativa_Botoes() {

@@ -209,33 +209,22 @@ void TF_FiltroGlobal::B_OKClick(QObject *sender) {
 }
 
 bool TF_FiltroGlobal::Confirma() {
+    using plat::sqltext::append;
     const QString criterion = MemoWhere->toPlainText().trimmed();
     const QString extra = CONDICAO_EXTRA.trimmed();
     QString condition;
     if (!criterion.isEmpty() && !extra.isEmpty())
-        condition = QStringLiteral("(") + criterion + QStringLiteral(") AND (") + extra + u')';
+        condition = append(QStringLiteral("(") + criterion, QStringLiteral(") AND (")) +
+                    append(extra, QStringLiteral(")"));
     else if (!criterion.isEmpty() || !extra.isEmpty())
-        condition = u'(' + (criterion.isEmpty() ? extra : criterion) + u')';
+        condition = append(u'(' + (criterion.isEmpty() ? extra : criterion), QStringLiteral(")"));
 
-    QStringList orderList;
-    for (int i = 0; i < ListFieldOrderSelect->count(); ++i) {
-        const QString entry = ListFieldOrderSelect->item(i)->text().trimmed();
-        if (entry.endsWith(Desc, Qt::CaseInsensitive))
-            orderList << CampoEntreAspas(entry.left(entry.size() - Desc.size()).trimmed()) + Desc;
-        else
-            orderList << CampoEntreAspas(entry);
-    }
-    const QString orderClause =
-        orderList.isEmpty() ? QString()
-                            : MarcadorOrderBy + QStringLiteral(" order by ") + orderList.join(u',');
-    const QString wrapped =
-        QStringLiteral("SELECT * FROM ( ") + SQL_MAINTABLE + QStringLiteral(") X");
-
-    const QString test = wrapped +
-                         (condition.isEmpty() ? QStringLiteral(" where 1 = 0")
-                                              : QStringLiteral(" where ") + condition +
-                                                    QStringLiteral(" and 1 = 0")) +
-                         orderClause;
+    QStringList entries;
+    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
+        entries << ListFieldOrderSelect->item(i)->text();
+    const ComandoFiltro statement =
+        MontaComandoFiltro(SQL_MAINTABLE, condition, ClausulaOrdemFiltro(entries));
+    const QString &test = statement.Teste;
     try {
         m_test->close();
         m_test->setSql(test);
@@ -256,10 +245,7 @@ bool TF_FiltroGlobal::Confirma() {
                         plat::messageOf(e));
         return false;
     }
-    ResultCommand = wrapped;
-    if (!condition.isEmpty())
-        ResultCommand += QStringLiteral(" where ") + condition;
-    ResultCommand += orderClause;
+    ResultCommand = statement.Comando;
     m_confirmed = true;
     return true;
 }
@@ -309,7 +295,8 @@ void TF_FiltroGlobal::comparisonClick(const QString &op, const QString &title) {
     }
     if (value.isEmpty())
         return;
-    appendCriterion(u' ' + CampoEntreAspas(field) + u' ' + op + u' ' + formatValue(value));
+    appendCriterion(u' ' + plat::sqltext::quoteIdentifier(field) + u' ' + op + u' ' +
+                    formatValue(value));
 }
 
 void TF_FiltroGlobal::likeClick(const QString &title, bool before, bool after) {
@@ -340,7 +327,7 @@ void TF_FiltroGlobal::periodClick() {
         return;
     if (!PerguntaValor(this, QStringLiteral("Valor Final"), last))
         return;
-    appendCriterion(u' ' + CampoEntreAspas(field) + QStringLiteral(" BETWEEN ") +
+    appendCriterion(u' ' + plat::sqltext::quoteIdentifier(field) + QStringLiteral(" BETWEEN ") +
                     formatValue(first) + QStringLiteral(" AND ") + formatValue(last));
 }
 

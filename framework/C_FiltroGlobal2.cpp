@@ -202,16 +202,9 @@ void TF_FiltroGlobal2::B_OKClick(QObject *sender) {
 }
 
 void TF_FiltroGlobal2::aplica(plat::Query &Query) {
-    QStringList lines = m_lines;
-    const int where = UltimaLinhaCom(lines, MarcadorWhere);
-    const int order = UltimaLinhaCom(lines, MarcadorOrderBy);
-    QStringList orderLines;
-    if (order >= 0)
-        orderLines = lines.mid(order);
-    if (where >= 0)
-        lines.erase(lines.begin() + where, lines.end());
-    else if (order >= 0)
-        lines.erase(lines.begin() + order, lines.end());
+    const SecoesFiltro sections = SeparaSecoes(m_lines);
+    QStringList lines = sections.Inicio;
+    const QStringList &orderLines = sections.Ordem;
 
     m_values.clear();
     int rows = 0;
@@ -250,7 +243,7 @@ void TF_FiltroGlobal2::aplica(plat::Query &Query) {
                 return QLatin1Char(':') + name;
             };
             const QString value1 = text(Valor1);
-            QString column = CampoEntreAspas(field->fieldName());
+            QString column = plat::sqltext::quoteIdentifier(field->fieldName());
             QString valuePart;
             switch (operation->kind) {
             case Operacao::Value:
@@ -283,7 +276,7 @@ void TF_FiltroGlobal2::aplica(plat::Query &Query) {
                 break;
             }
             if (rows == 0)
-                lines << MarcadorWhere << QStringLiteral("WHERE ");
+                lines << plat::sqltext::whereMarker << QStringLiteral("WHERE ");
             const QString connector =
                 rows == 0 ? QString()
                           : (text(Conector) == QLatin1String("OU") ? QStringLiteral("OR")

@@ -120,42 +120,7 @@ void OrdenaGridPorTitulo(plat::GridTableView &Grid, plat::GridColumn *Column) {
     for (int i = 0; i < kept.count(); ++i)
         kept[i].assign(query->params()[i]);
     const QStringList oldLines = query->sql();
-    // The text as one block that ends in a line break.
-    const QString text = oldLines.join(u'\n') + u'\n';
-
-    int whereLength = 0;
-    int orderLength = 0;
-    const int w = PosicaoForaDeTextos(text, QStringLiteral("where"), &whereLength);
-    const int o = PosicaoForaDeTextos(text, QStringLiteral("order by"), &orderLength);
-    const int end = int(text.size()) - 1;
-    QString head;
-    QString condition;
-    QString order;
-    if (w >= 0 && (o < 0 || w < o)) {
-        head = text.left(w);
-        const int from = w + whereLength + 1;
-        condition = text.mid(from, (o >= 0 ? o : end) - from);
-    } else {
-        head = o >= 0 ? text.left(o) : text;
-    }
-    if (o >= 0) {
-        const int from = o + orderLength + 1;
-        order = text.mid(from, end - from);
-    }
-
-    // Blanks at the end of the head would pile up, one per click.
-    while (head.endsWith(u' ') || head.endsWith(u'\t'))
-        head.chop(1);
-    QString sorted = head;
-    if (!condition.trimmed().isEmpty())
-        sorted += QStringLiteral(" where ") + condition.trimmed();
-    const QString field = CampoEntreAspas(Column->fieldName());
-    const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
-    const QString direction = text.contains(QStringLiteral(" order by ") + field + ascending)
-                                  ? QStringLiteral(" DESC /* ORDER DESC */")
-                                  : ascending;
-    if (order != field)
-        sorted += QStringLiteral(" order by ") + field + direction;
+    const QString sorted = OrdenadaPorTitulo(oldLines.join(u'\n'), Column->fieldName());
 
     auto restoreParams = [&] {
         for (int i = 0; i < kept.count(); ++i)

@@ -1,6 +1,7 @@
 #include "C_PesquisaGlobal2.h"
 
 #include "data/Query.h"
+#include "dialect/Dialect.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
 #include "windows/Button.h"
@@ -37,8 +38,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
 QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style) {
     Query->close();
-    Query->setSql(QStringList{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X"),
-                              MarcadorWhere, MarcadorOrderBy});
+    Query->setSql(plat::dialect::subqueryLines(SQL) +
+                  QStringList{plat::sqltext::whereMarker, plat::sqltext::orderByMarker});
     Query->open();
 
     const bool search = Style == pgWordSearch;

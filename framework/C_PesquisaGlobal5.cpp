@@ -3,6 +3,7 @@
 #include "C_PesquisaLocaliza.h"
 #include "app/Error.h"
 #include "data/Query.h"
+#include "dialect/Dialect.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
 #include "windows/MenuItem.h"
@@ -37,10 +38,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style, const QString &OrderField) {
     Query->close();
-    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X"), MarcadorWhere,
-                      MarcadorOrderBy};
+    QStringList lines = plat::dialect::subqueryLines(SQL) +
+                        QStringList{plat::sqltext::whereMarker, plat::sqltext::orderByMarker};
     if (!OrderField.trimmed().isEmpty())
-        lines << QStringLiteral("ORDER BY ") + CampoEntreAspas(OrderField.trimmed());
+        lines << QStringLiteral("ORDER BY ") + plat::sqltext::quoteIdentifier(OrderField.trimmed());
     Query->setSql(lines);
     Query->open();
 

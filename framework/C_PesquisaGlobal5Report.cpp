@@ -5,6 +5,7 @@
 #include "app/Error.h"
 #include "data/Query.h"
 #include "data/ValueText.h"
+#include "dialect/Dialect.h"
 #include "grids/GridCell.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
@@ -122,8 +123,10 @@ void TF_PesquisaGlobal5Report::LimpaParametros() {
 }
 
 QStringList TF_PesquisaGlobal5Report::linhasConsulta() const {
-    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
-            MarcadorWhere, MarcadorOrderBy};
+    return plat::dialect::subqueryLines(parametrosPesquisa.Sql,
+                                        QStringLiteral("SELECT T.*  FROM ("),
+                                        QStringLiteral(") T ")) +
+           QStringList{plat::sqltext::whereMarker, plat::sqltext::orderByMarker};
 }
 
 void TF_PesquisaGlobal5Report::MontaConsulta() {
@@ -226,10 +229,9 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *) {
         return;
     }
     const CondicaoPesquisa condition = linhaPesquisa();
-    QStringList lines = linhasConsulta();
-    lines.insert(UltimaLinhaCom(lines, MarcadorWhere) + 1, condition.Linha);
+    QStringList lines = ComCondicaoPesquisa(linhasConsulta(), condition.Linha);
     if (active && chkAtivos->isChecked() != chkInativos->isChecked())
-        lines << QStringLiteral(" AND ") + CampoEntreAspas(m_campoAtivo) +
+        lines << QStringLiteral(" AND ") + plat::sqltext::quoteIdentifier(m_campoAtivo) +
                      (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
     Query->close();
     Query->setSql(lines);

@@ -76,15 +76,7 @@ void TF_PesquisaPorCampo::preencheCampos() {
 void TF_PesquisaPorCampo::reescreveCondicao() {
     plat::WaitCursor hourglass;
     const CondicaoPesquisa condition = linhaPesquisa();
-    QStringList lines = Query->sql();
-    int where = UltimaLinhaCom(lines, MarcadorWhere);
-    const int order = UltimaLinhaCom(lines, MarcadorOrderBy);
-    if (where < 0)
-        where = order < 0 ? int(lines.size()) : order;
-    else if (order > where)
-        lines.erase(lines.begin() + where, lines.begin() + order);
-    lines.insert(where, MarcadorWhere);
-    lines.insert(where + 1, condition.Linha);
+    const QStringList lines = ComCondicaoPesquisa(Query->sql(), condition.Linha);
     Query->close();
     Query->setSql(lines);
     m_valor = condition.Valor;
@@ -94,11 +86,7 @@ void TF_PesquisaPorCampo::reescreveCondicao() {
 
 void TF_PesquisaPorCampo::ordenaPor(const QString &fieldName) {
     plat::WaitCursor hourglass;
-    QStringList lines = Query->sql();
-    const int order = UltimaLinhaCom(lines, MarcadorOrderBy);
-    if (order >= 0)
-        lines.erase(lines.begin() + order, lines.end());
-    lines << MarcadorOrderBy << QStringLiteral("ORDER BY ") + CampoEntreAspas(fieldName);
+    const QStringList lines = OrdenadaPorCampo(Query->sql(), fieldName);
     Query->close();
     Query->setSql(lines);
     if (Query->findParam(ParametroPesquisa))

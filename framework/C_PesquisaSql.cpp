@@ -2,91 +2,16 @@
 
 #include "app/Error.h"
 #include "data/Query.h"
+#include "dialect/Dialect.h"
 
 #include <QRegularExpression>
 
-namespace {
-
-// The text with every character inside a comment, a string literal or a
-// quoted identifier replaced by a blank, so keywords are only found in the
-// statement itself. Block comments nest, as the server reads them.
-QString MascaraTextos(const QString &Sql) {
-    QString masked = Sql;
-    const int n = int(Sql.size());
-    int i = 0;
-    auto blank = [&](int from, int to) {
-        for (int k = from; k < to && k < n; ++k)
-            if (masked[k] != u'\n')
-                masked[k] = u' ';
-    };
-    while (i < n) {
-        const QChar c = Sql[i];
-        if (c == u'-' && i + 1 < n && Sql[i + 1] == u'-') {
-            int end = int(Sql.indexOf(u'\n', i));
-            if (end < 0)
-                end = n;
-            blank(i, end);
-            i = end;
-        } else if (c == u'/' && i + 1 < n && Sql[i + 1] == u'*') {
-            int depth = 0;
-            int k = i;
-            while (k < n) {
-                if (Sql[k] == u'/' && k + 1 < n && Sql[k + 1] == u'*') {
-                    ++depth;
-                    k += 2;
-                } else if (Sql[k] == u'*' && k + 1 < n && Sql[k + 1] == u'/') {
-                    k += 2;
-                    if (--depth == 0)
-                        break;
-                } else {
-                    ++k;
-                }
-            }
-            blank(i, k);
-            i = k;
-        } else if (c == u'\'' || c == u'"') {
-            int k = i + 1;
-            while (k < n) {
-                if (Sql[k] == c) {
-                    if (k + 1 < n && Sql[k + 1] == c) {
-                        k += 2;
-                        continue;
-                    }
-                    ++k;
-                    break;
-                }
-                ++k;
-            }
-            blank(i, k);
-            i = k;
-        } else {
-            ++i;
-        }
-    }
-    return masked;
-}
-
-bool ParteDePalavra(QChar c) {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
-
-} // namespace
-
-QString CampoEntreAspas(const QString &Nome) {
-    QString name = Nome;
-    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-int UltimaLinhaCom(const QStringList &Linhas, const QString &Texto) {
-    for (int i = int(Linhas.size()) - 1; i >= 0; --i)
-        if (Linhas.at(i).contains(Texto))
-            return i;
-    return -1;
-}
+using plat::sqltext::orderByMarker;
+using plat::sqltext::quoteIdentifier;
+using plat::sqltext::whereMarker;
 
 QString ColunaComoTexto(const QString &Campo, plat::FieldType Tipo) {
-    const QString column = CampoEntreAspas(Campo);
+    const QString column = quoteIdentifier(Campo);
     switch (Tipo) {
     case plat::FieldType::String:
         return column;
@@ -145,38 +70,106 @@ void LigaValorPesquisa(plat::Query &Query, const QString &Valor) {
     param.setAsStringOrNull(Valor);
 }
 
-int PosicaoForaDeTextos(const QString &Sql, const QString &Palavra, int *Comprimento) {
-    const QString masked = MascaraTextos(Sql);
-    const QStringList words = Palavra.simplified().split(u' ');
-    const int n = int(masked.size());
-    for (int start = 0; start < n; ++start) {
-        if (start > 0 && ParteDePalavra(masked[start - 1]))
-            continue;
-        int pos = start;
-        bool match = true;
-        for (int w = 0; w < words.size() && match; ++w) {
-            if (w > 0) {
-                const int before = pos;
-                while (pos < n && masked[pos].isSpace())
-                    ++pos;
-                if (pos == before) {
-                    match = false;
-                    break;
-                }
-            }
-            const QString &word = words.at(w);
-            if (masked.mid(pos, word.size()).compare(word, Qt::CaseInsensitive) != 0)
-                match = false;
-            else
-                pos += int(word.size());
-        }
-        if (match && (pos >= n || !ParteDePalavra(masked[pos]))) {
-            if (Comprimento)
-                *Comprimento = pos - start;
-            return start;
-        }
+QStringList ComCondicaoPesquisa(const QStringList &Linhas, const QString &Linha) {
+    QStringList lines = Linhas;
+    int where = plat::sqltext::lastMarkerLine(lines, whereMarker);
+    const int order = plat::sqltext::lastMarkerLine(lines, orderByMarker);
+    if (where < 0)
+        where = order < 0 ? int(lines.size()) : order;
+    else if (order > where)
+        lines.erase(lines.begin() + where, lines.begin() + order);
+    lines.insert(where, whereMarker);
+    lines.insert(where + 1, Linha);
+    return lines;
+}
+
+QStringList OrdenadaPorCampo(const QStringList &Linhas, const QString &Campo) {
+    QStringList lines = Linhas;
+    const int order = plat::sqltext::lastMarkerLine(lines, orderByMarker);
+    if (order >= 0)
+        lines.erase(lines.begin() + order, lines.end());
+    lines << orderByMarker << QStringLiteral("ORDER BY ") + quoteIdentifier(Campo);
+    return lines;
+}
+
+QString OrdenadaPorTitulo(const QString &Sql, const QString &Campo) {
+    const QString field = quoteIdentifier(Campo);
+    // The text as one block that ends in a line break.
+    const QString text = Sql + u'\n';
+    const plat::sqltext::Match w = plat::sqltext::findKeyword(text, QStringLiteral("where"));
+    const plat::sqltext::Match o = plat::sqltext::findKeyword(text, QStringLiteral("order by"));
+    const qsizetype end = text.size() - 1;
+    QString head;
+    QString condition;
+    QString order;
+    if (w.found() && (!o.found() || w.position < o.position)) {
+        head = text.left(w.position);
+        const qsizetype from = w.position + w.length + 1;
+        condition = text.mid(from, (o.found() ? o.position : end) - from);
+    } else {
+        head = o.found() ? text.left(o.position) : text;
     }
-    return -1;
+    if (o.found()) {
+        const qsizetype from = o.position + o.length + 1;
+        order = text.mid(from, end - from);
+    }
+
+    // Blanks at the end of the head would pile up, one per click.
+    while (head.endsWith(u' ') || head.endsWith(u'\t'))
+        head.chop(1);
+    QString sorted = head;
+    if (!condition.trimmed().isEmpty())
+        sorted = plat::sqltext::append(sorted, QStringLiteral(" where ") + condition.trimmed());
+    const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
+    const QString direction = text.contains(QStringLiteral(" order by ") + field + ascending)
+                                  ? QStringLiteral(" DESC /* ORDER DESC */")
+                                  : ascending;
+    if (order != field)
+        sorted = plat::sqltext::append(sorted, QStringLiteral(" order by ") + field + direction);
+    return sorted;
+}
+
+SecoesFiltro SeparaSecoes(const QStringList &Linhas) {
+    const int where = plat::sqltext::lastMarkerLine(Linhas, whereMarker);
+    const int order = plat::sqltext::lastMarkerLine(Linhas, orderByMarker);
+    SecoesFiltro sections;
+    if (order >= 0)
+        sections.Ordem = Linhas.mid(order);
+    const int end = where >= 0 ? where : order;
+    sections.Inicio = end >= 0 ? Linhas.mid(0, end) : Linhas;
+    return sections;
+}
+
+QString ClausulaOrdemFiltro(const QStringList &Entradas) {
+    static const QString desc = QStringLiteral(" desc");
+    QStringList orderList;
+    for (const QString &item : Entradas) {
+        const QString entry = item.trimmed();
+        if (entry.endsWith(desc, Qt::CaseInsensitive))
+            orderList << quoteIdentifier(entry.left(entry.size() - desc.size()).trimmed()) + desc;
+        else
+            orderList << quoteIdentifier(entry);
+    }
+    if (orderList.isEmpty())
+        return {};
+    return orderByMarker + QStringLiteral(" order by ") + orderList.join(u',');
+}
+
+ComandoFiltro MontaComandoFiltro(const QString &SqlPrincipal, const QString &Condicao,
+                                 const QString &ClausulaOrdem) {
+    const QString wrapped =
+        plat::dialect::subquery(SqlPrincipal, QStringLiteral("SELECT * FROM ( "));
+    using plat::sqltext::append;
+    ComandoFiltro result;
+    result.Teste = Condicao.isEmpty()
+                       ? append(wrapped, QStringLiteral(" where 1 = 0"))
+                       : append(append(wrapped, QStringLiteral(" where ") + Condicao),
+                                QStringLiteral(" and 1 = 0"));
+    result.Teste = append(result.Teste, ClausulaOrdem);
+    result.Comando =
+        Condicao.isEmpty() ? wrapped : append(wrapped, QStringLiteral(" where ") + Condicao);
+    result.Comando = append(result.Comando, ClausulaOrdem);
+    return result;
 }
 
 QString TextoLiteral(const QString &Texto) {

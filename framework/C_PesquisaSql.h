@@ -1,10 +1,12 @@
 #pragma once
 
-// SQL text shared by the search and filter dialogs: the marker lines, the
-// quoting of field names, the text form of a column and the search
-// condition, whose value always travels as a bound parameter.
+// SQL text shared by the search and filter dialogs: the text form of a
+// column, the search condition, whose value always travels as a bound
+// parameter, and the rewrites of the dialogs' statements. Marker lines,
+// quoting and keyword searches are plat::sqltext's.
 
 #include "data/FieldType.h"
+#include "data/SqlText.h"
 
 #include <QDate>
 #include <QString>
@@ -14,17 +16,8 @@ namespace plat {
 class Query;
 }
 
-inline const QString MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
-inline const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-
 // The parameter that carries the typed search text.
 inline const QString ParametroPesquisa = QStringLiteral("PALAVRA_PESQUISA");
-
-// A field name as a quoted identifier: "NOME", embedded quotes doubled.
-QString CampoEntreAspas(const QString &Nome);
-
-// The index of the last line containing Texto; -1 when none does.
-int UltimaLinhaCom(const QStringList &Linhas, const QString &Texto);
 
 // The column as text, for searches that compare what the user sees: text
 // columns as they are, dates in the session's day/month/year form, other
@@ -59,11 +52,46 @@ CondicaoPesquisa MontaCondicaoPesquisa(const QString &Campo, plat::FieldType Tip
 // read an empty text.
 void LigaValorPesquisa(plat::Query &Query, const QString &Valor);
 
-// The position of the first occurrence of the keyword (case-insensitive,
-// as a whole word; a blank in the keyword matches any run of blanks) that
-// lies outside comments, string literals and quoted identifiers; -1 when
-// none. Length receives the length of the text matched.
-int PosicaoForaDeTextos(const QString &Sql, const QString &Palavra, int *Comprimento = nullptr);
+// The search of the wrapping dialogs: the section from the WHERE marker
+// line to the ORDER BY marker line replaced by the WHERE marker and Linha
+// (a statement without the WHERE marker gets it before the ORDER BY marker,
+// or at its end). The order and everything after it stay.
+QStringList ComCondicaoPesquisa(const QStringList &Linhas, const QString &Linha);
+
+// The title sort of the wrapping dialogs: from the ORDER BY marker line to
+// the end replaced by the marker and "ORDER BY " + Campo (quoted here).
+QStringList OrdenadaPorCampo(const QStringList &Linhas, const QString &Campo);
+
+// The toggled title sort of the older look-up (OrdenaGridPorTitulo): the
+// statement cut at its first "where" and first "order by" (anywhere in its
+// code, subqueries included), its condition kept, and sorted by the field
+// (quoted here): ascending, descending after an ascending sort by it; no
+// ORDER BY when the old order was exactly the quoted field.
+QString OrdenadaPorTitulo(const QString &Sql, const QString &Campo);
+
+// The statements of the free filter: the list's statement wrapped, the
+// condition (already parenthesised, or empty) and the order clause (or
+// empty). Teste returns no row; Comando is the filter itself.
+struct ComandoFiltro {
+    QString Teste;
+    QString Comando;
+};
+// The sections of a statement that the criteria filter rewrites: the text
+// before its WHERE marker line (all of it without one, less the order), and
+// its ORDER BY marker line with every line after it. The filter's lines go
+// between the two.
+struct SecoesFiltro {
+    QStringList Inicio;
+    QStringList Ordem;
+};
+SecoesFiltro SeparaSecoes(const QStringList &Linhas);
+
+// The order clause of the free filter for its chosen entries (a field name,
+// or a field name followed by " desc"): "/* Clausula ORDER BY */ order by "
+// and the quoted names; empty without entries.
+QString ClausulaOrdemFiltro(const QStringList &Entradas);
+ComandoFiltro MontaComandoFiltro(const QString &SqlPrincipal, const QString &Condicao,
+                                 const QString &ClausulaOrdem);
 
 // A text as a string literal: between single quotes, inner quotes doubled.
 QString TextoLiteral(const QString &Texto);

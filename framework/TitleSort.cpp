@@ -1,28 +1,24 @@
 #include "TitleSort.h"
 
 #include "data/Query.h"
+#include "data/SqlText.h"
+#include "dialect/Dialect.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
 #include "windows/WaitCursor.h"
 
 namespace TitleSort {
 
-QString quotedField(const QString &name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
+using plat::sqltext::orderByMarker;
+using plat::sqltext::whereMarker;
 
 QString cutAtFirstMarker(const QString &text, const QString &orderBy) {
-    const qsizetype marker = text.indexOf(OrderByMarker);
-    // A subquery in FROM needs an alias.
-    const QString base = marker >= 0 ? text.left(marker)
-                                     : QStringLiteral("SELECT * FROM (") + text +
-                                           QStringLiteral(") X") + QLatin1Char('\n');
-    QString result = base;
-    if (!result.isEmpty() && !result.endsWith(QLatin1Char('\n')))
-        result += QLatin1Char('\n');
-    return result + OrderByMarker + QLatin1Char('\n') + orderBy;
+    const qsizetype marker = plat::sqltext::findMarker(
+        text, orderByMarker, plat::sqltext::Occurrence::First, plat::sqltext::Scope::Anywhere);
+    QString base = marker >= 0 ? text.left(marker) : plat::dialect::subquery(text);
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('\n')))
+        base += QLatin1Char('\n');
+    return base + orderByMarker + QLatin1Char('\n') + orderBy;
 }
 
 QString toggledOrderBy(const QString &text, const QString &field) {
@@ -35,18 +31,15 @@ QString toggledOrderBy(const QString &text, const QString &field) {
 
 QStringList cutAtLastMarker(const QStringList &lines, const QString &orderBy, WhereLine where) {
     QStringList result = lines;
-    qsizetype marker = -1;
-    for (qsizetype i = result.size() - 1; i >= 0 && marker < 0; --i)
-        if (result.at(i).contains(OrderByMarker))
-            marker = i;
+    const int marker = plat::sqltext::lastMarkerLine(result, orderByMarker);
     if (marker >= 0)
         result.erase(result.begin() + marker, result.end());
     const bool addWhere = where == WhereLine::WhenNoOrderByMarker
                               ? marker < 0
-                              : !lines.join(QLatin1Char('\n')).contains(WhereMarker);
+                              : plat::sqltext::lastMarkerLine(lines, whereMarker) < 0;
     if (addWhere)
-        result << WhereMarker;
-    result << OrderByMarker << orderBy;
+        result << whereMarker;
+    result << orderByMarker << orderBy;
     return result;
 }
 
@@ -66,9 +59,10 @@ void sortByColumn(const plat::GridColumn *column, WhereLine where) {
     plat::Query *dataSet = dataSetOf(column);
     if (!dataSet)
         return;
-    reopen(*dataSet,
-           cutAtLastMarker(dataSet->sql(),
-                           QStringLiteral("ORDER BY ") + quotedField(column->fieldName()), where));
+    reopen(*dataSet, cutAtLastMarker(dataSet->sql(),
+                                     QStringLiteral("ORDER BY ") +
+                                         plat::sqltext::quoteIdentifier(column->fieldName()),
+                                     where));
 }
 
 } // namespace TitleSort

@@ -9,15 +9,10 @@ class Query;
 } // namespace plat
 
 // The rewrites behind a click on a column title: the statement's sort is
-// cut at the ORDER BY marker line and a new ORDER BY on the clicked field
-// follows the marker. Field names are written as quoted identifiers.
+// cut at the ORDER BY marker line (plat::sqltext::orderByMarker) and a new
+// ORDER BY on the clicked field follows the marker. Field names are written
+// as quoted identifiers.
 namespace TitleSort {
-
-inline const QString WhereMarker = QStringLiteral("/* Clausula WHERE */");
-inline const QString OrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
-
-// "name" with embedded double quotes doubled.
-QString quotedField(const QString &name);
 
 // The first generation: the text from the first ORDER BY marker on is
 // replaced by the marker and orderBy; a text without the marker is wrapped
@@ -32,7 +27,8 @@ QString toggledOrderBy(const QString &text, const QString &field);
 enum class WhereLine { WhenTextHasNone, WhenNoOrderByMarker };
 
 // The fifth generation: the last line holding the ORDER BY marker and
-// every line after it are replaced by the marker and orderBy.
+// every line after it are replaced by the marker and orderBy. Only markers
+// of the statement itself count, not those inside its subqueries.
 QStringList cutAtLastMarker(const QStringList &lines, const QString &orderBy, WhereLine where);
 
 // Sets the new text and reopens the dataset with its parameters as they

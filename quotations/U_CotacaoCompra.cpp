@@ -435,9 +435,7 @@ void TF_CotacaoCompra::buildTranslator() {
 }
 
 QStringList TF_CotacaoCompra::TextoMaintable() {
-    return QString::fromUtf8(MainSql)
-        .replace(QStringLiteral("SYSDATE"), plat::dialect::sysdate)
-        .split(u'\n');
+    return plat::dialect::withSysdate(QString::fromUtf8(MainSql)).split(u'\n');
 }
 
 QList<int> TF_CotacaoCompra::SituacoesMarcadas() const {

@@ -77,44 +77,78 @@ public:
 
 } // namespace
 
-ParsedSql ParsedSql::parse(const QString &text) {
-    ParsedSql result;
-    result.m_text = text;
+QVector<SqlSpan> ParsedSql::spans(const QString &text) {
+    QVector<SqlSpan> result;
     Scanner sc(text);
-    QString chunk;
+    qsizetype code = 0; // where the current stretch of code began
     qsizetype i = 0;
-    auto copyTo = [&](qsizetype end) {
-        chunk += QStringView(text).mid(i, end - i);
-        i = end;
+    auto push = [&](SqlSpan::Kind kind, qsizetype end) {
+        if (i > code)
+            result.append({SqlSpan::Code, code, i - code});
+        result.append({kind, i, end - i});
+        i = code = end;
     };
     while (i < sc.n) {
         const QChar c = text.at(i);
         const QChar next = sc.at(i + 1);
         if (c == u'-' && next == u'-') {
-            copyTo(sc.skipLineComment(i));
+            push(SqlSpan::LineComment, sc.skipLineComment(i));
         } else if (c == u'/' && next == u'*') {
-            copyTo(sc.skipBlockComment(i));
+            push(SqlSpan::BlockComment, sc.skipBlockComment(i));
         } else if (c == u'\'') {
             const QChar prev = sc.at(i - 1);
             const bool escapeString = (prev == u'E' || prev == u'e') && !isIdentChar(sc.at(i - 2));
-            result.m_blank = false;
-            copyTo(sc.skipQuoted(i, u'\'', escapeString));
+            push(SqlSpan::String, sc.skipQuoted(i, u'\'', escapeString));
         } else if (c == u'"') {
-            result.m_blank = false;
-            copyTo(sc.skipQuoted(i, u'"', false));
+            push(SqlSpan::QuotedName, sc.skipQuoted(i, u'"', false));
         } else if (c == u'$' && !isIdentChar(sc.at(i - 1)) && !next.isDigit()) {
-            result.m_blank = false;
             const qsizetype end = sc.skipDollarQuoted(i);
-            copyTo(end < 0 ? i + 1 : end);
+            if (end < 0)
+                ++i;
+            else
+                push(SqlSpan::DollarString, end);
         } else if (c == u':' && next == u':') {
-            result.m_blank = false;
-            copyTo(i + 2);
+            i += 2;
         } else if (c == u':' && isIdentChar(next) && !isIdentChar(sc.at(i - 1))) {
-            result.m_blank = false;
             qsizetype end = i + 1;
             while (end < sc.n && isIdentChar(text.at(end)))
                 ++end;
-            const QString name = text.mid(i + 1, end - i - 1);
+            push(SqlSpan::Parameter, end);
+        } else {
+            ++i;
+        }
+    }
+    if (i > code)
+        result.append({SqlSpan::Code, code, i - code});
+    return result;
+}
+
+ParsedSql ParsedSql::parse(const QString &text) {
+    ParsedSql result;
+    result.m_text = text;
+    QString chunk;
+    for (const SqlSpan &span : spans(text)) {
+        const QStringView piece = QStringView(text).mid(span.start, span.length);
+        switch (span.kind) {
+        case SqlSpan::LineComment:
+        case SqlSpan::BlockComment:
+            chunk += piece;
+            break;
+        case SqlSpan::Code:
+            for (QChar c : piece)
+                if (!c.isSpace())
+                    result.m_blank = false;
+            chunk += piece;
+            break;
+        case SqlSpan::String:
+        case SqlSpan::QuotedName:
+        case SqlSpan::DollarString:
+            result.m_blank = false;
+            chunk += piece;
+            break;
+        case SqlSpan::Parameter: {
+            result.m_blank = false;
+            const QString name = piece.mid(1).toString();
             int index = result.indexOf(name);
             if (index < 0) {
                 index = int(result.m_names.size());
@@ -123,11 +157,8 @@ ParsedSql ParsedSql::parse(const QString &text) {
             result.m_chunks.append(chunk);
             result.m_uses.append(index);
             chunk.clear();
-            i = end;
-        } else {
-            if (!c.isSpace())
-                result.m_blank = false;
-            copyTo(i + 1);
+            break;
+        }
         }
     }
     result.m_chunks.append(chunk);

@@ -7,6 +7,15 @@
 
 namespace plat {
 
+// One stretch of a statement text as the server reads it. Code is
+// everything outside the other kinds, cut at each parameter; "::" is code.
+struct SqlSpan {
+    enum Kind { Code, LineComment, BlockComment, String, QuotedName, DollarString, Parameter };
+    Kind kind;
+    qsizetype start;
+    qsizetype length;
+};
+
 // A statement text split at its ":name" parameters. Comments (-- and the
 // nesting /* */), string literals ('..', E'..', "..", $tag$..$tag$) are
 // skipped, "::" stays a cast, and a name used twice is one parameter.
@@ -14,6 +23,9 @@ namespace plat {
 class ParsedSql {
 public:
     static ParsedSql parse(const QString &text);
+    // The text cut into its stretches, in order, covering all of it. An
+    // unterminated literal or comment runs to the end of the text.
+    static QVector<SqlSpan> spans(const QString &text);
 
     const QString &text() const { return m_text; }
     // Distinct parameter names in order of first use.

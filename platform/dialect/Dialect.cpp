@@ -2,10 +2,40 @@
 
 #include "app/Error.h"
 #include "data/Query.h"
+#include "data/SqlText.h"
 
 #include <QRegularExpression>
 
 namespace plat::dialect {
+
+QString withSysdate(const QString &sql) {
+    return sqltext::replaceKeyword(sql, QStringLiteral("SYSDATE"), sysdate);
+}
+
+namespace {
+
+// The closing text with the alias a subquery needs: kept when it already
+// names one (") T ").
+QString aliased(const QString &closing) {
+    const qsizetype paren = closing.lastIndexOf(u')');
+    const QString after = paren < 0 ? closing : closing.mid(paren + 1);
+    if (!after.trimmed().isEmpty())
+        return closing;
+    QString result = closing;
+    while (result.endsWith(u' '))
+        result.chop(1);
+    return result + QLatin1Char(' ') + subqueryAlias;
+}
+
+} // namespace
+
+QString subquery(const QString &sql, const QString &opening, const QString &closing) {
+    return sqltext::wrap(sql, opening, aliased(closing));
+}
+
+QStringList subqueryLines(const QString &sql, const QString &opening, const QString &closing) {
+    return {opening, sql, aliased(closing)};
+}
 
 QString nextval(const QString &param) {
     return QStringLiteral("nextval(:%1)").arg(param);

@@ -5,6 +5,7 @@
 // statements apart from these expressions.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace plat {
@@ -15,6 +16,25 @@ namespace plat::dialect {
 
 // SYSDATE: the server's clock (a test may pin it for the session).
 inline const QString sysdate = QStringLiteral("dorva.sysdate()");
+
+// A statement written with SYSDATE: each SYSDATE of the statement itself
+// (not in comments, literals or quoted names) becomes the server's clock.
+QString withSysdate(const QString &sql);
+
+// A subquery in FROM needs an alias here, where the product's database
+// did without one: the alias given to those that have none.
+inline const QString subqueryAlias = QStringLiteral("X");
+
+// The statement as a subquery in FROM, between the product's opening and
+// closing texts ("SELECT * FROM (" and ")"); a closing that names no alias
+// gets subqueryAlias. The closing stands on a line of its own when the
+// statement ends in a -- comment.
+QString subquery(const QString &sql, const QString &opening = QStringLiteral("SELECT * FROM ("),
+                 const QString &closing = QStringLiteral(")"));
+// The same as three lines: the opening, the statement and the closing.
+QStringList subqueryLines(const QString &sql,
+                          const QString &opening = QStringLiteral("SELECT * FROM ("),
+                          const QString &closing = QStringLiteral(")"));
 
 // USER: the connection's login user. The product's role is enabled with SET
 // ROLE, which changes CURRENT_USER, so the login user is SESSION_USER.

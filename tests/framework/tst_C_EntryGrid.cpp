@@ -10,6 +10,7 @@
 #include "TitleSort.h"
 #include "U_Listagem5.h"
 #include "data/FieldDef.h"
+#include "data/SqlText.h"
 #include "grids/DBGrid.h"
 #include "grids/GridColumn.h"
 #include "reports/ReportElement.h"
@@ -176,7 +177,7 @@ void tst_C_EntryGrid::titleClicksToggleAndWrapOnce() {
                                   "ASC /* ORDER ASC */"};
     for (const QString &order : expected) {
         list->OnCliqueTitulo(nome);
-        QCOMPARE(q.sql().count(TitleSort::OrderByMarker), 1);
+        QCOMPARE(q.sql().count(plat::sqltext::orderByMarker), 1);
         QCOMPARE(std::count_if(q.sql().begin(), q.sql().end(),
                                [](const QString &line) { return line.startsWith("ORDER BY"); }),
                  1);
@@ -199,7 +200,7 @@ void tst_C_EntryGrid::titleClicksToggleAndWrapOnce() {
     OrdenaPorColuna(list->grid, list->grid->columnByField("id"));
     QCOMPARE(q.sql(), (QStringList{"SELECT * FROM (SELECT id, nome FROM dorva.teste_registro "
                                    "WHERE id < 3) X",
-                                   TitleSort::OrderByMarker, "ORDER BY \"id\""}));
+                                   plat::sqltext::orderByMarker, "ORDER BY \"id\""}));
     QCOMPARE(column(q, "id"), (QStringList{"1", "2"}));
     QCOMPARE(list->ULTIMO_ORDER_BY_Filtro, "\"id\"");
 }
@@ -208,7 +209,7 @@ void tst_C_EntryGrid::sortTexts_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("listRule");
     QTest::addColumn<QStringList>("expected");
-    const QString w = TitleSort::WhereMarker, o = TitleSort::OrderByMarker;
+    const QString w = plat::sqltext::whereMarker, o = plat::sqltext::orderByMarker;
     const QString by = "ORDER BY \"a\"\"b\"";
     QTest::newRow("list: two markers, cut at the second")
         << QStringList{"SELECT 1", w, o, "x", o, "ORDER BY 2"} << true
@@ -228,7 +229,7 @@ void tst_C_EntryGrid::sortTexts() {
     QFETCH(bool, listRule);
     QFETCH(QStringList, expected);
     using TitleSort::WhereLine;
-    QCOMPARE(TitleSort::cutAtLastMarker(lines, "ORDER BY " + TitleSort::quotedField("a\"b"),
+    QCOMPARE(TitleSort::cutAtLastMarker(lines, "ORDER BY " + plat::sqltext::quoteIdentifier("a\"b"),
                                         listRule ? WhereLine::WhenTextHasNone
                                                  : WhereLine::WhenNoOrderByMarker),
              expected);

@@ -15,7 +15,7 @@
 namespace {
 const QString Head =
     QStringLiteral("select * from (select codigo, nome, data from dorva.tst_filtro) x");
-const QStringList Order{MarcadorOrderBy, QStringLiteral("order by codigo")};
+const QStringList Order{plat::sqltext::orderByMarker, QStringLiteral("order by codigo")};
 
 } // namespace
 
@@ -117,13 +117,14 @@ void tst_FiltroGlobal2::criteria() {
     QFETCH(QStringList, where);
     QFETCH(QList<int>, found);
     QVERIFY(filter(rows));
-    const QStringList expected = QStringList{Head, MarcadorWhere, "WHERE "} + where + Order;
+    const QStringList expected =
+        QStringList{Head, plat::sqltext::whereMarker, "WHERE "} + where + Order;
     QCOMPARE(list->sql(), expected);
     QCOMPARE(codes(*list), found);
     // A second filter replaces the section instead of adding to it.
     QVERIFY(filter({"E|codigo|IGUAL|3|"}));
     const QStringList replaced =
-        QStringList{Head, MarcadorWhere, "WHERE ", "  \"codigo\" = :FILTRO_1"} + Order;
+        QStringList{Head, plat::sqltext::whereMarker, "WHERE ", "  \"codigo\" = :FILTRO_1"} + Order;
     QCOMPARE(list->sql(), replaced);
     QCOMPARE(codes(*list), QList<int>{3});
 }

@@ -204,17 +204,18 @@ void tst_PesquisaGlobal5::statementAfterSearchAndSort() {
     });
     result = F_PesquisaGlobal5->Open(Sql, 1, 1, 1, pgWordSearch, "codigo");
     QVERIFY(answer.waitDone());
-    const QStringList head{"SELECT * FROM (", Sql, ") X", MarcadorWhere};
+    const QStringList head{"SELECT * FROM (", Sql, ") X", plat::sqltext::whereMarker};
     const QString byNome = "WHERE Upper(\"nome\") LIKE :PALAVRA_PESQUISA";
     const QStringList expectSearch =
-        head + QStringList{byNome, MarcadorOrderBy, "ORDER BY \"codigo\""};
+        head + QStringList{byNome, plat::sqltext::orderByMarker, "ORDER BY \"codigo\""};
     QCOMPARE(afterSearch, expectSearch);
     QCOMPARE(afterSecond, afterSearch);
-    const QStringList expectSort = head + QStringList{byNome, MarcadorOrderBy, "ORDER BY \"data\""};
+    const QStringList expectSort =
+        head + QStringList{byNome, plat::sqltext::orderByMarker, "ORDER BY \"data\""};
     QCOMPARE(afterSort, expectSort);
     const QStringList expectThird =
-        head + QStringList{"WHERE CAST(\"codigo\" AS text) > :PALAVRA_PESQUISA", MarcadorOrderBy,
-                           "ORDER BY \"data\""};
+        head + QStringList{"WHERE CAST(\"codigo\" AS text) > :PALAVRA_PESQUISA",
+                           plat::sqltext::orderByMarker, "ORDER BY \"data\""};
     QCOMPARE(afterThird, expectThird);
     QCOMPARE(bound, "2");
     // Rows 3, 4 and 5 in date order: 5 comes first.

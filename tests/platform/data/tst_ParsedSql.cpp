@@ -14,6 +14,8 @@ private slots:
     void parse();
     void blank_data();
     void blank();
+    void spans_data();
+    void spans();
 };
 
 void tst_ParsedSql::parse_data() {
@@ -100,6 +102,32 @@ void tst_ParsedSql::blank() {
     QFETCH(QString, text);
     QFETCH(bool, blank);
     QCOMPARE(ParsedSql::parse(text).isBlank(), blank);
+}
+
+void tst_ParsedSql::spans_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("pieces"); // kind letter and text of each span
+    QTest::newRow("every kind")
+        << "a -- c\n/* b */'s' E'\\'' \"q\" $t$ d $t$ :p::int"
+        << QStringList{"C:a ", "L:-- c",  "C:\n", "B:/* b */",   "S:'s'", "C: E", "S:'\\''",
+                       "C: ",  "Q:\"q\"", "C: ",  "D:$t$ d $t$", "C: ",   "P::p", "C:::int"};
+    QTest::newRow("unterminated runs to the end") << "a 'b" << QStringList{"C:a ", "S:'b"};
+    QTest::newRow("code only") << "select 1" << QStringList{"C:select 1"};
+}
+
+void tst_ParsedSql::spans() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, pieces);
+    static const QString kinds = QStringLiteral("CLBSQDP");
+    QStringList actual;
+    qsizetype next = 0;
+    for (const plat::SqlSpan &span : ParsedSql::spans(text)) {
+        QCOMPARE(span.start, next); // contiguous, covering all of it
+        next = span.start + span.length;
+        actual << kinds.at(span.kind) + QStringLiteral(":") + text.mid(span.start, span.length);
+    }
+    QCOMPARE(next, text.size());
+    QCOMPARE(actual, pieces);
 }
 
 QTEST_GUILESS_MAIN(tst_ParsedSql)
