@@ -1,12 +1,12 @@
 #include "NumEdit.h"
 
 #include "app/Application.h"
+#include "format/DisplayFormat.h"
 #include "windows/Beep.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QValidator>
@@ -81,24 +81,22 @@ bool TNumEdit::canHold(const QString &candidate) const {
 }
 
 QChar TNumEdit::decimalSeparator() const {
-    return QLocale().decimalPoint().at(0);
+    return QChar(plat::DisplayFormat::decimalSeparator);
+}
+
+QString TNumEdit::numberFormat(bool separators) const {
+    QString format = separators ? QStringLiteral("#,0") : QStringLiteral("0");
+    if (m_decimals > 0)
+        format += u'.' + QString(m_decimals, u'0');
+    return format;
 }
 
 QString TNumEdit::fixedText(double value) const {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    // No "-0,00".
-    return locale.toString(value == 0 ? 0.0 : value, 'f', m_decimals);
+    return plat::DisplayFormat::formatNumber(value, numberFormat(false));
 }
 
 QString TNumEdit::formattedText() const {
-    QLocale locale;
-    if (m_showSeparator)
-        locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    else
-        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    const double v = value();
-    return locale.toString(v == 0 ? 0.0 : v, 'f', m_decimals);
+    return plat::DisplayFormat::formatNumber(value(), numberFormat(m_showSeparator));
 }
 
 void TNumEdit::setAlignment(Qt::Alignment alignment) {

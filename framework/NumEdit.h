@@ -7,8 +7,9 @@
 // A numeric edit: the user types digits, one decimal separator and a sign;
 // the value keeps to Decimals decimals, shows thousands separators while
 // the control is not focused, and must lie in [MinValue, MaxValue] (unless
-// both are 0) before the focus may leave. Separators follow the
-// workstation's number format (the default QLocale).
+// both are 0) before the focus may leave. Separators are the product's
+// (format/DisplayFormat): ',' before the decimals, '.' between thousands,
+// whatever the workstation's; "." typed is taken as the decimal comma.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(Qt::Alignment Alignment READ alignment WRITE setAlignment)
@@ -61,6 +62,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // "0.00" or "#,0.00" with Decimals decimals.
+    QString numberFormat(bool separators) const;
     QString fixedText(double value) const;
     double valueOf(const QString &text) const;
     void typeChar(QChar c);

@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "FieldDataLink.h"
+#include "FieldText.h"
 
 #include "app/Application.h"
 #include "data/Field.h"
@@ -17,7 +18,7 @@ DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), DataAwareControl(this) {
         if (text().isEmpty())
             f.clear();
         else
-            f.setAsString(text());
+            fieldtext::write(f, text());
     };
     connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
@@ -36,7 +37,7 @@ bool DBEdit::canEdit() const {
 void DBEdit::showField(Field *f) {
     if (!m_link->isBound())
         return;
-    const QString shown = f ? f->asString() : QString();
+    const QString shown = fieldtext::display(f);
     if (shown != text())
         setText(shown);
 }

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "data/Field.h"
 #include "data/ValueText.h"
+#include "format/DisplayFormat.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -74,7 +75,7 @@ void DBLookupComboBox::fillList() {
         for (int row = 0; row < list->recordCount(); ++row) {
             QStringList texts;
             for (int column : std::as_const(shown))
-                texts << valuetext::displayText(list->valueAt(row, column));
+                texts << DisplayFormat::displayText(list->valueAt(row, column));
             addItem(texts.join(QStringLiteral(" - ")));
             m_keys << list->valueAt(row, key->index());
         }

@@ -323,9 +323,7 @@ QString GridTableView::footerText(const GridColumn *column) const {
     const QVariant value = footerValue(column);
     if (!value.isValid())
         return {};
-    if (column->summaryFormat().isEmpty())
-        return valuetext::displayText(value);
-    return gridformat::formatNumber(column->summaryFormat(), value.toDouble());
+    return gridformat::formatValue(column->summaryFormat(), value);
 }
 
 } // namespace plat

@@ -24,11 +24,6 @@ bool isDateOrTime(FieldType type) {
     return type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Time;
 }
 
-QString numberText(double value, const QString &format) {
-    return format.isEmpty() ? QString::number(value, 'f', QLocale::FloatingPointShortest)
-                            : DisplayFormat::formatNumber(value, format);
-}
-
 // A text whose box does not grow stays inside it: cut with an ellipsis,
 // the whole text kept for the devices that show it in full.
 void fitInBox(ReportPrimitive &item, const QString &whole, const QRectF &box) {
@@ -283,9 +278,8 @@ QString ReportLayouter::elementText(const ReportElement &e, Query *dataSet, QVar
     if (e.kind() == ReportElement::Kind::SystemValue || e.kind() == ReportElement::Kind::Label)
         return e.text;
     if (e.aggregate != ReportElement::Aggregate::None) {
-        const double total = m_aggregates.value(&e);
-        value = total;
-        return numberText(total, e.displayFormat);
+        value = m_aggregates.value(&e);
+        return DisplayFormat::displayText(value, e.displayFormat);
     }
     if (e.fieldName.isEmpty())
         return e.text;
@@ -295,14 +289,12 @@ QString ReportLayouter::elementText(const ReportElement &e, Query *dataSet, QVar
     Field &field = source->fieldByName(e.fieldName);
     if (field.isNull())
         return QString();
-    if (isNumeric(field.dataType())) {
-        value = field.asFloat();
-        return e.displayFormat.isEmpty()
-                   ? field.asString()
-                   : DisplayFormat::formatNumber(field.asFloat(), e.displayFormat);
+    // Numbers and dates stay typed for the spreadsheet and are written by
+    // the one display rule.
+    if (isNumeric(field.dataType()) || isDateOrTime(field.dataType())) {
+        value = field.value();
+        return DisplayFormat::displayText(value, e.displayFormat);
     }
-    if (isDateOrTime(field.dataType()) && !e.displayFormat.isEmpty())
-        return DisplayFormat::formatDateTime(field.asDateTime(), e.displayFormat);
     return field.asString();
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-// The numeric edit between two plain edits, on a Brazilian workstation.
+// The numeric edit between two plain edits.
 class Window : public plat::Form {
 public:
     explicit Window(QWidget *parent) : plat::Form(parent) {
@@ -37,6 +37,7 @@ const int AllSelected = -1;
 class tst_NumEdit : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void initTestCase();
     void init();
     void cleanupTestCase();
@@ -58,12 +59,21 @@ private:
     int m_beeps = 0;
 };
 
+// The product's separators, typed and shown, on a Brazilian and on an
+// English workstation alike.
+void tst_NumEdit::initTestCase_data() {
+    QTest::addColumn<QString>("workstation");
+    QTest::newRow("pt_BR") << QStringLiteral("pt_BR");
+    QTest::newRow("en_US") << QStringLiteral("en_US");
+}
+
 void tst_NumEdit::initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     plat::setBeepHook([this] { ++m_beeps; });
 }
 
 void tst_NumEdit::init() {
+    QFETCH_GLOBAL(QString, workstation);
+    QLocale::setDefault(QLocale(workstation));
     m_window.reset(plat::createForm<Window>(nullptr));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

@@ -554,7 +554,8 @@ void tst_U_CotacaoCompra::historico() {
     QVERIFY(m_form->b_HistoricoProrrogacao->isEnabled());
 
     QList<QStringList> linhas;
-    ModalAnswerer answer([&linhas](QWidget *modal) {
+    QList<QStringList> celulas;
+    ModalAnswerer answer([&linhas, &celulas](QWidget *modal) {
         auto *form = qobject_cast<TF_CotacaoCompraHistorico *>(modal);
         QVERIFY(form);
         plat::Query &q = *form->Q_Historico;
@@ -562,12 +563,22 @@ void tst_U_CotacaoCompra::historico() {
             linhas << QStringList{q.fieldByName("USUARIO").asString(),
                                   QString::number(q.fieldByName("VALOR_ANTERIOR").asFloat()),
                                   QString::number(q.fieldByName("VALOR_ATUAL").asFloat())};
+        // What the grid shows: the values with the decimal comma.
+        const QAbstractItemModel *model = form->cxGrid1DBTableView1->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList celula;
+            for (int column = 0; column < model->columnCount(); ++column)
+                celula << model->index(row, column).data().toString();
+            celulas << celula.mid(1);
+        }
         modal->close();
     });
     m_form->HistricoProrrogao1->OnClick(m_form->HistricoProrrogao1);
     QVERIFY2(answer.error().isEmpty(), qPrintable(answer.error()));
     QCOMPARE(answer.text(), QString("Histórico de Alterações Efetuadas"));
     QCOMPARE(linhas, (QList<QStringList>{{"GERENTE", "1.5", "2.25"}, {"COMPRADOR", "10", "0"}}));
+    QCOMPARE(celulas, (QList<QStringList>{{"GERENTE", "VALOR", "1,5", "2,25"},
+                                          {"COMPRADOR", "PRAZO", "10", "0"}}));
 }
 
 void tst_U_CotacaoCompra::atualizarMantemSelecao() {

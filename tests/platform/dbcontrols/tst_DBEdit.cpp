@@ -64,7 +64,8 @@ void tst_DBEdit::followsCurrentRecord_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("text") << "NAME" << QStringList{"Caneta", "Lápis", "Borracha"};
-    QTest::newRow("number, null") << "price" << QStringList{"12.5", "", "3"};
+    // Numbers with the product's decimal comma, whatever the workstation's.
+    QTest::newRow("number, null") << "price" << QStringList{"12,5", "", "3"};
     QTest::newRow("date") << "born" << QStringList{"31/01/2024", "", "31/12/1999"};
 }
 
@@ -99,7 +100,11 @@ void tst_DBEdit::typedTextReachesFieldOnExit_data() {
                                 << "regua" << int(DBEdit::CharCase::Upper) << QVariant("REGUA")
                                 << "REGUA";
     QTest::newRow("number with comma") << "price"
-                                       << "7,25" << normal << QVariant(7.25) << "7.25";
+                                       << "7,25" << normal << QVariant(7.25) << "7,25";
+    QTest::newRow("number with thousands") << "price"
+                                           << "1.234,5" << normal << QVariant(1234.5) << "1234,5";
+    QTest::newRow("number with a point") << "price"
+                                         << "7.5" << normal << QVariant(7.5) << "7,5";
     QTest::newRow("empty number is null") << "price"
                                           << "" << normal << QVariant() << "";
     QTest::newRow("empty text is null") << "name"
@@ -114,10 +119,10 @@ void tst_DBEdit::typedTextReachesFieldOnExit() {
     QFETCH(QString, shownAfter);
     auto *edit = m_window->add(new DBEdit(m_source.get(), field));
     edit->setCharCase(DBEdit::CharCase(charCase));
-    QStringList exits;
+    QVariantList exits;
     edit->OnExit = [&](QObject *sender) {
         QCOMPARE(sender, edit);
-        exits << m_items->fieldByName(field).asString();
+        exits << m_items->fieldByName(field).value();
     };
     QVERIFY(m_window->showActive());
     const QVariant before = m_items->fieldByName(field).value();
@@ -136,7 +141,7 @@ void tst_DBEdit::typedTextReachesFieldOnExit() {
     if (written.isValid())
         QCOMPARE(f.asString(), written.toString());
     QCOMPARE(edit->text(), shownAfter);
-    QCOMPARE(exits, QStringList{shownAfter});
+    QCOMPARE(exits, QVariantList{written});
 }
 
 void tst_DBEdit::refusedTextKeepsFocus() {

@@ -35,12 +35,12 @@ void tst_DBText::followsRecordAndValues() {
     QCOMPARE(total.text(), QStringLiteral("2"));
     q.first();
     QCOMPARE(name.text(), QStringLiteral("Caneta"));
-    QCOMPARE(total.text(), QStringLiteral("1.5"));
+    QCOMPARE(total.text(), QStringLiteral("1,5"));
     q.edit();
     q.fieldByName(QStringLiteral("total")).setValue(7.25);
-    QCOMPARE(total.text(), QStringLiteral("7.25"));
+    QCOMPARE(total.text(), QStringLiteral("7,25"));
     q.cancel();
-    QCOMPARE(total.text(), QStringLiteral("1.5"));
+    QCOMPARE(total.text(), QStringLiteral("1,5"));
     QCOMPARE(missing.text(), QString());
     q.close();
     QCOMPARE(name.text(), QString());

@@ -5,15 +5,29 @@
 
 using namespace plat::gridformat;
 
-// Number and date patterns as the screens and footers write them.
+// Number and date patterns as the screens and footers write them, with the
+// product's separators on a Brazilian and on an English workstation.
 class tst_GridFormat : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
+    void init();
     void numbers_data();
     void numbers();
     void dates_data();
     void dates();
 };
+
+void tst_GridFormat::initTestCase_data() {
+    QTest::addColumn<QString>("workstation");
+    QTest::newRow("pt_BR") << QStringLiteral("pt_BR");
+    QTest::newRow("en_US") << QStringLiteral("en_US");
+}
+
+void tst_GridFormat::init() {
+    QFETCH_GLOBAL(QString, workstation);
+    QLocale::setDefault(QLocale(workstation));
+}
 
 void tst_GridFormat::numbers_data() {
     QTest::addColumn<QString>("format");
@@ -30,6 +44,8 @@ void tst_GridFormat::numbers_data() {
     QTest::newRow("negative section") << "0.00;(0.00)" << -5.0 << "(5,00)";
     QTest::newRow("zero section") << "0;-0;'nada'" << 0.0 << "nada";
     QTest::newRow("quoted suffix") << "0 'un'" << 7.0 << "7 un";
+    QTest::newRow("no format") << "" << 12.5 << "12,5";
+    QTest::newRow("no format, many decimals") << "" << 6172.835 << "6172,835";
 }
 
 void tst_GridFormat::numbers() {
@@ -37,6 +53,7 @@ void tst_GridFormat::numbers() {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(formatNumber(format, value), text);
+    QCOMPARE(formatValue(format, value), text);
 }
 
 void tst_GridFormat::dates_data() {

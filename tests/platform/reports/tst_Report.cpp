@@ -37,6 +37,8 @@ private slots:
     void paperAndOrientation();
     void memoGrowsItsBand();
     void memoTallerThanPageSplits();
+    void numbersByTheProductRule_data();
+    void numbersByTheProductRule();
     void longTextsStayInTheirBox_data();
     void longTextsStayInTheirBox();
     void emptyDataset_data();
@@ -142,11 +144,11 @@ void tst_Report::listingToPdf() {
     QVERIFY(first.contains(QStringLiteral("Emissão: 05/03/2024 14:30:00")));
     QVERIFY(first.contains(QStringLiteral("Página: 1 de %1").arg(pages)));
     QVERIFY(first.contains(QStringLiteral("Item 1 ")));
-    QVERIFY(first.contains(QStringLiteral("1.50")));
+    QVERIFY(first.contains(QStringLiteral("1,50")));
     const QString last = pdfText(file, pages);
     QVERIFY(last.contains(QStringLiteral("Página: %1 de %1").arg(pages)));
     QVERIFY(last.contains(QStringLiteral("Item 200")));
-    QVERIFY(last.contains(QStringLiteral("300.00")));
+    QVERIFY(last.contains(QStringLiteral("300,00")));
     QVERIFY(last.contains(QStringLiteral("Código"))); // column titles on every page
 
     // No row is lost or printed twice across the page breaks.
@@ -241,6 +243,71 @@ void tst_Report::memoTallerThanPageSplits() {
     QCOMPARE(joined.simplified(), words.join(u' ')); // every word, once, in order
     QCOMPARE(itemsOf(doc, QStringLiteral("Pag"), doc.pageCount() - 1).first().text,
              QStringLiteral("Pág. %1").arg(doc.pageCount()));
+}
+
+void tst_Report::numbersByTheProductRule_data() {
+    QTest::addColumn<QString>("workstation");
+    QTest::newRow("Brazilian workstation") << QStringLiteral("pt_BR");
+    QTest::newRow("English workstation") << QStringLiteral("en_US");
+}
+
+// Formatted or not, numbers and dates print with the product's separators
+// whatever the workstation's locale: no "6172.835" beside "12,50".
+void tst_Report::numbersByTheProductRule() {
+    QFETCH(QString, workstation);
+    QLocale::setDefault(QLocale(workstation));
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("SELECT 6172.835::numeric AS bruto, 12.5::numeric AS preco, "
+                            "1234567.891::numeric AS total, 1234 AS qtde, "
+                            "timestamp '2026-02-01 09:05:00' AS quando, date '2026-02-01' AS dia "
+                            "FROM public.report_rows WHERE id <= 2 ORDER BY id"));
+    q.open();
+    Report report;
+    report.dataSet = &q;
+    report.detail.height = 10;
+    struct Coluna {
+        const char *campo;
+        const char *formato;
+    };
+    const Coluna colunas[] = {
+        {"BRUTO", ""},  {"PRECO", ",0.00"}, {"TOTAL", "#,##0.00"}, {"QTDE", ""},
+        {"QUANDO", ""}, {"DIA", ""},        {"DIA", "dd/mm/yyyy"}, {"QUANDO", "dd/mm/yyyy hh:nn"}};
+    // Six boxes on the first line, two on the second.
+    for (int n = 0; n < 8; ++n)
+        report.detail
+            .addDataText(QStringLiteral("C%1").arg(n), QRectF(n % 6 * 31, n / 6 * 5, 30, 5),
+                         QString::fromLatin1(colunas[n].campo))
+            .displayFormat = QString::fromLatin1(colunas[n].formato);
+    report.summary.height = 5;
+    ReportElement &soma = report.summary.addDataText(QStringLiteral("Soma"), QRectF(0, 0, 40, 5),
+                                                     QStringLiteral("TOTAL"));
+    soma.aggregate = ReportElement::Aggregate::Sum;
+    soma.displayFormat = QStringLiteral("#,0.00;-#,0.00");
+    ReportElement &bruto = report.summary.addDataText(
+        QStringLiteral("SomaBruta"), QRectF(50, 0, 40, 5), QStringLiteral("BRUTO"));
+    bruto.aggregate = ReportElement::Aggregate::Sum;
+    const ReportDocument doc = report.layout();
+    QLocale::setDefault(QLocale::system());
+
+    const QStringList esperados{QStringLiteral("6172,835"),
+                                QStringLiteral("12,50"),
+                                QStringLiteral("1.234.567,89"),
+                                QStringLiteral("1234"),
+                                QStringLiteral("01/02/2026 09:05:00"),
+                                QStringLiteral("01/02/2026"),
+                                QStringLiteral("01/02/2026"),
+                                QStringLiteral("01/02/2026 09:05")};
+    for (int i = 0; i < esperados.size(); ++i)
+        QCOMPARE(itemsOf(doc, QStringLiteral("C%1").arg(i)).first().text, esperados[i]);
+    QCOMPARE(itemsOf(doc, QStringLiteral("Soma")).first().text, QStringLiteral("2.469.135,78"));
+    QCOMPARE(itemsOf(doc, QStringLiteral("SomaBruta")).first().text, QStringLiteral("12345,67"));
+    // Printed as laid out.
+    const QString file = m_dir.filePath(QStringLiteral("numeros-%1.pdf").arg(workstation));
+    QVERIFY(plat::ReportPdfWriter::write(doc, file));
+    const QString text = pdftext::text(file);
+    for (const QString &e : esperados)
+        QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
 }
 
 void tst_Report::longTextsStayInTheirBox_data() {
@@ -397,7 +464,7 @@ void tst_Report::groupsWithTotalsAndNewPages() {
                                   QStringLiteral("Total:50"), QStringLiteral("Total:50"),
                                   QStringLiteral("Total:1")}));
     // Sum of 1.5 * id for ids 50..99.
-    QCOMPARE(itemsOf(doc, QStringLiteral("G_Sum"))[1].text, QStringLiteral("5,587.50"));
+    QCOMPARE(itemsOf(doc, QStringLiteral("G_Sum"))[1].text, QStringLiteral("5.587,50"));
     QCOMPARE(itemsOf(doc, QStringLiteral("S_Count")).first().text, QStringLiteral("200"));
     // Every group header opens a page; the first group shares the title page.
     const auto headers = itemsOf(doc, QStringLiteral("G_Grp"));
