@@ -15,8 +15,8 @@ void RecordEditor::Cancela() {
     MainTable->cancelUpdates();
 }
 
-void RecordEditor::readRights() {
-    const Direitos rights = LeDireitos();
+void RecordEditor::readRights(plat::Database *database) {
+    const Direitos rights = LeDireitos(database);
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;

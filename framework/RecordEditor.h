@@ -8,6 +8,7 @@ class QString;
 class QWidget;
 
 namespace plat {
+class Database;
 class Form;
 class Query;
 } // namespace plat
@@ -36,7 +37,8 @@ public:
 protected:
     explicit RecordEditor(plat::Form &form) : m_form(form) {}
 
-    void readRights();
+    // On "Data_Base", or on the database given.
+    void readRights(plat::Database *database = nullptr);
     // Gives back what a read-only view took.
     void giveBackSavedStates();
     // The window's show handler back from a read-only view, for a change.

@@ -30,28 +30,32 @@ QVariant firstValue(plat::Query &query) {
 }
 } // namespace
 
-std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql) {
+std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql, plat::Database *Banco) {
     auto query = std::make_unique<plat::Query>();
-    query->setDatabaseName(DATA_BASE);
+    if (Banco)
+        query->setDatabase(Banco);
+    else
+        query->setDatabaseName(DATA_BASE);
     query->sql() = sql;
     return query;
 }
 
-QString UsuarioBanco() {
-    auto q =
-        NovaConsulta({QStringLiteral("select %1 \"USER\" from dual").arg(plat::dialect::user)});
+QString UsuarioBanco(plat::Database *Banco) {
+    auto q = NovaConsulta({QStringLiteral("select %1 \"USER\" from dual").arg(plat::dialect::user)},
+                          Banco);
     return firstValue(*q).toString();
 }
 
-QVariant EmpresaAtual() {
-    auto q = NovaConsulta({QStringLiteral("select PKG_DORVA.Get_Empresa() EMPRESA from dual")});
+QVariant EmpresaAtual(plat::Database *Banco) {
+    auto q =
+        NovaConsulta({QStringLiteral("select PKG_DORVA.Get_Empresa() EMPRESA from dual")}, Banco);
     const QVariant value = firstValue(*q);
     return value.isNull() ? QVariant(0) : QVariant(value.toInt());
 }
 
-QDateTime DataHoraServidor() {
-    auto q =
-        NovaConsulta({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
+QDateTime DataHoraServidor(plat::Database *Banco) {
+    auto q = NovaConsulta(
+        {QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)}, Banco);
     q->open();
     return q->fieldByName(QStringLiteral("Data")).asDateTime();
 }
@@ -77,16 +81,21 @@ QVariant BuscaDescricao(const QString &Tabela, const QString &Campo, const QStri
     return firstValue(*q);
 }
 
+double LeProximoSequencial(const QString &Sequencia, plat::Database *Banco) {
+    auto q = NovaConsulta({QStringLiteral("SELECT %1 SEQUENCIAL FROM DUAL")
+                               .arg(plat::dialect::nextval(QStringLiteral("sequencia")))},
+                          Banco);
+    q->paramByName(QStringLiteral("sequencia")).setAsString(Sequencia.trimmed());
+    q->open();
+    return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+}
+
 double ProximoSequencial(const QString &Sequencia) {
-    const QString name = Sequencia.trimmed();
     try {
-        auto q = NovaConsulta({QStringLiteral("SELECT %1 SEQUENCIAL FROM DUAL")
-                                   .arg(plat::dialect::nextval(QStringLiteral("sequencia")))});
-        q->paramByName(QStringLiteral("sequencia")).setAsString(name);
-        q->open();
-        return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+        return LeProximoSequencial(Sequencia);
     } catch (const std::exception &) {
-        throw plat::Error(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
+        throw plat::Error(QStringLiteral("Sequence ") + Sequencia.trimmed() +
+                          QStringLiteral(" não existe!"));
     }
 }
 
@@ -231,10 +240,12 @@ bool VerificaPermissao(const QString &, const QString &) {
     return true;
 }
 
-Direitos LeDireitos() {
-    auto q = NovaConsulta({QStringLiteral(
-        "SELECT NVL(pkg_dorva.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_dorva.get_NO_UPDATE(),0) "
-        "NO_UPDATE, NVL(pkg_dorva.get_NO_DELETE(),0) NO_DELETE from DUAL")});
+Direitos LeDireitos(plat::Database *Banco) {
+    auto q = NovaConsulta(
+        {QStringLiteral(
+            "SELECT NVL(pkg_dorva.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_dorva.get_NO_UPDATE(),0) "
+            "NO_UPDATE, NVL(pkg_dorva.get_NO_DELETE(),0) NO_DELETE from DUAL")},
+        Banco);
     q->open();
     auto denied = [&](const char *name) {
         const plat::Field &f = q->fieldByName(QLatin1String(name));

@@ -14,22 +14,30 @@ class QWidget;
 typedef struct pg_conn PGconn;
 
 namespace plat {
+class Database;
 class Query;
-}
+} // namespace plat
 
 // The database every statement of the library runs on.
 inline const QString DATA_BASE = QStringLiteral("Data_Base");
 
-// A query on "Data_Base", for the routines' own short-lived statements.
-std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql = {});
+// A query on "Data_Base", for the routines' own short-lived statements. The
+// routines that take a database (Banco) run on that one instead, for a
+// library that works on a connection of its own.
+std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql = {},
+                                          plat::Database *Banco = nullptr);
 
-QString UsuarioBanco();
-QVariant EmpresaAtual();
-QDateTime DataHoraServidor();
+QString UsuarioBanco(plat::Database *Banco = nullptr);
+QVariant EmpresaAtual(plat::Database *Banco = nullptr);
+QDateTime DataHoraServidor(plat::Database *Banco = nullptr);
 QVariant ValorConfiguracao(const QString &Coluna);
 QVariant BuscaDescricao(const QString &Tabela, const QString &Campo, const QString &CampoChave,
                         const QString &Filtro, const QVariant &Chave);
+// Every failure reads "Sequence <name> não existe!".
 double ProximoSequencial(const QString &Sequencia);
+// The next value of the sequence (its name trimmed); a failure is the
+// database's own error.
+double LeProximoSequencial(const QString &Sequencia, plat::Database *Banco = nullptr);
 QString NomeEmpresa(double Codigo);
 // The current company's logo; a null image when there is none or it fails.
 QImage LogotipoEmpresa();
@@ -51,7 +59,7 @@ struct Direitos {
     bool NO_Update = false;
     bool NO_Delete = false;
 };
-Direitos LeDireitos();
+Direitos LeDireitos(plat::Database *Banco = nullptr);
 
 // Reads the host's hand-over rows as NAME=VALUE lines and deletes them.
 void LeParametrosSessao(QString &Texto);

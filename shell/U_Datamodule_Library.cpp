@@ -62,7 +62,8 @@ void TDataModule_Library::Handover(PGconn *handle) {
     siLangDispatcher_Main->setActiveLanguage(ok ? language : 1);
 }
 
-void SessionSetup(plat::Database &database, const QString &defaultCompany, bool setCompany) {
+void SessionSetup(plat::Database &database, const QString &defaultCompany, bool setCompany,
+                  double fallbackCompany) {
     plat::dialect::enableRole(database, QStringLiteral("DORVA_USER"),
                               plat::requiredSetting(QStringLiteral("DORVA_ROLE_PASSWORD")));
 
@@ -74,12 +75,16 @@ void SessionSetup(plat::Database &database, const QString &defaultCompany, bool 
     if (!setCompany)
         return;
     // A plain decimal number; anything else ("NaN", "inf", "1e1", text)
-    // is no company code and gives 1.
+    // is no company code and gives the fallback.
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
     const QString text = defaultCompany.trimmed();
-    double company = 1;
+    double company = fallbackCompany;
     if (plainNumber.match(text).hasMatch())
         company = QString(text).replace(u',', u'.').toDouble();
+    SetEmpresaSessao(database, company);
+}
+
+void SetEmpresaSessao(plat::Database &database, double company) {
     plat::Query empresa;
     empresa.setDatabase(&database);
     empresa.sql() << QStringLiteral("SELECT PKG_DORVA.SET_EMPRESA(:empresa)");

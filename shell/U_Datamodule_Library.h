@@ -45,5 +45,9 @@ extern TDataModule_Library *DataModule_Library;
 plat::LangDispatcher *MainLangDispatcher();
 
 // The statements that enable the product's role and language settings on a
-// connection of the library's own; with a company, also make it current.
-void SessionSetup(plat::Database &database, const QString &defaultCompany, bool setCompany);
+// connection of the library's own; with a company, also make it current:
+// defaultCompany read as a number, fallbackCompany when it is none.
+void SessionSetup(plat::Database &database, const QString &defaultCompany, bool setCompany,
+                  double fallbackCompany = 1);
+// Makes company the session's current company.
+void SetEmpresaSessao(plat::Database &database, double company);

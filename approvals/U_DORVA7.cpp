@@ -1,0 +1,52 @@
+#include "U_DORVA7.h"
+
+#include "U_DORVA.h"
+#include "U_Global_Library.h"
+#include "app/Error.h"
+#include "data/DatabaseError.h"
+
+namespace U_DORVA7 {
+
+namespace {
+plat::Database *conexao() {
+    if (!Global_Library)
+        throw plat::Error(QStringLiteral("The library's connection does not exist"));
+    return Global_Library->DBXConnection;
+}
+
+// The server's ways of saying that no such sequence exists: an unknown
+// relation, a relation that is no sequence, a name that is no name.
+bool sequenciaInexistente(const QString &sqlState) {
+    return sqlState == QLatin1String("42P01") || sqlState == QLatin1String("42809") ||
+           sqlState == QLatin1String("42602") || sqlState == QLatin1String("3F000");
+}
+} // namespace
+
+QString UsuarioBanco() {
+    return ::UsuarioBanco(conexao());
+}
+
+QVariant EmpresaAtual() {
+    return ::EmpresaAtual(conexao());
+}
+
+double ProximoSequencial(const QString &Sequencia) {
+    try {
+        return LeProximoSequencial(Sequencia, conexao());
+    } catch (const plat::DatabaseError &e) {
+        if (!sequenciaInexistente(e.sqlState()))
+            throw;
+        throw plat::Error(QStringLiteral("Sequence ") + Sequencia.trimmed() +
+                          QStringLiteral(" não existe!"));
+    }
+}
+
+QDateTime DataHoraServidor() {
+    return ::DataHoraServidor(conexao());
+}
+
+bool RegistroAlterado(const plat::Query *DataSet) {
+    return ::RegistroAlterado(DataSet);
+}
+
+} // namespace U_DORVA7

@@ -1,0 +1,55 @@
+#include "U_Global_Library.h"
+
+#include "U_Datamodule_Library.h"
+#include "data/Database.h"
+
+#include <QRegularExpression>
+
+TGlobal_Library *Global_Library = nullptr;
+
+namespace {
+const QString ServerName = QStringLiteral("SERVER NAME");
+const QString UserName = QStringLiteral("USER NAME");
+const QString Password = QStringLiteral("PASSWORD");
+const QString DefaultCompany = QStringLiteral("DEFAULT COMPANY");
+} // namespace
+
+TGlobal_Library::TGlobal_Library(QWidget *parent) : plat::Form(parent) {
+    setObjectName(QStringLiteral("Global_Library"));
+    DBXConnection = new plat::Database(QStringLiteral("DBXConnection"), this);
+    DBXConnection->afterConnect = [this](plat::Database &db) { DBXConnectionAfterConnect(db); };
+}
+
+TGlobal_Library::~TGlobal_Library() {
+    // Ends the library's database session.
+    DBXConnection->close();
+    if (Global_Library == this)
+        Global_Library = nullptr;
+}
+
+void TGlobal_Library::Conecta(const QString &Handover) {
+    DBXConnection->close();
+    // The values live only in the connection's parameters.
+    DBXConnection->setParams({ServerName + u'=' + ValorHandover(Handover, ServerName),
+                              UserName + u'=' + ValorHandover(Handover, UserName),
+                              Password + u'=' + ValorHandover(Handover, Password),
+                              DefaultCompany + u'=' + ValorHandover(Handover, DefaultCompany)});
+    DBXConnection->open();
+}
+
+void TGlobal_Library::DBXConnectionAfterConnect(plat::Database &Database) {
+    SessionSetup(Database, Database.paramValue(DefaultCompany), true, 0);
+}
+
+QString ValorHandover(const QString &Texto, const QString &Nome) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = Texto.split(lineBreak);
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        if (line.left(eq).trimmed().compare(Nome.trimmed(), Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}

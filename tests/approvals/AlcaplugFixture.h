@@ -1,0 +1,78 @@
+#pragma once
+
+// A started alcaplug on a fresh test database: the hand-over text the host
+// would pass, and the library connected with it as the given user.
+
+#include "LibraryXE.h"
+#include "TestDb.h"
+#include "U_Global_Library.h"
+#include "data/Database.h"
+
+#include <libpq-fe.h>
+
+class AlcaplugFixture {
+public:
+    explicit AlcaplugFixture(const QString &user = QStringLiteral("COMPRADOR"), bool connect = true)
+        : m_user(user) {
+        qputenv("DORVA_ROLE_PASSWORD",
+                testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")).toUtf8());
+        m_database = testdb::createDatabase(QStringLiteral("alca"));
+        alcaplug::LibInit();
+        if (connect)
+            alcaplug::DBSyncXE(handover());
+    }
+    ~AlcaplugFixture() {
+        alcaplug::LibExit();
+        alcaplug::LibUnload();
+        if (m_admin)
+            PQfinish(m_admin);
+        testdb::dropDatabase(m_database);
+    }
+    AlcaplugFixture(const AlcaplugFixture &) = delete;
+    AlcaplugFixture &operator=(const AlcaplugFixture &) = delete;
+
+    const QString &database() const { return m_database; }
+
+    // SERVER NAME as the host gives it: a libpq connection string.
+    QString serverName() const {
+        return QStringLiteral("host='%1' port='%2' dbname='%3'")
+            .arg(testdb::setting(QStringLiteral("PGHOST")),
+                 testdb::setting(QStringLiteral("PGPORT")), m_database);
+    }
+    static QString password() { return testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD")); }
+
+    // The host's text for this database, lines separated by separator.
+    QString handover(const QString &company = QStringLiteral("1"),
+                     const QString &separator = QStringLiteral("\r\n")) const {
+        QStringList lines = {QStringLiteral("SERVER NAME=") + serverName(),
+                             QStringLiteral("USER NAME=") + m_user,
+                             QStringLiteral("PASSWORD=") + password()};
+        if (!company.isNull())
+            lines << QStringLiteral("DEFAULT COMPANY=") + company;
+        return lines.join(separator);
+    }
+
+    plat::Database &connection() const { return *Global_Library->DBXConnection; }
+    // Pins the server's clock of the library's session.
+    void fixServerClock(const QString &timestamp) const {
+        connection().execute(QStringLiteral("SET dorva.data_fixa = '%1'").arg(timestamp));
+    }
+
+    // Admin connection to the test database, for fixtures and checks.
+    PGconn *admin() {
+        if (!m_admin)
+            m_admin = testdb::connectAdmin(m_database);
+        return m_admin;
+    }
+    QString scalar(const QString &sql, const QStringList &params = {}) {
+        return testdb::scalar(admin(), sql, params);
+    }
+    void exec(const QString &sql, const QStringList &params = {}) {
+        testdb::exec(admin(), sql, params);
+    }
+
+private:
+    QString m_user;
+    QString m_database;
+    PGconn *m_admin = nullptr;
+};
