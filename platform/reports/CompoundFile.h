@@ -10,7 +10,9 @@ namespace plat {
 class CompoundFile {
 public:
     // Streams under 4096 bytes are padded to that size, so the file needs
-    // no mini stream. Throws plat::Error beyond about 7 MB.
+    // no mini stream. Streams of any size up to 2 GB: a file whose
+    // allocation table outgrows the header's 109 slots lists the rest of
+    // its table's sectors in further (DIFAT) sectors.
     static QByteArray build(const QString &streamName, QByteArray stream);
 };
 

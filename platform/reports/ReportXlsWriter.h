@@ -10,8 +10,14 @@ class XlsWorkbook;
 
 // The spreadsheet device: the texts of a laid-out report as cells of an
 // Excel 97-2003 workbook. Texts that start at the same height make a
-// row, texts that start at the same left edge a column; numbers from the
-// data stay numbers. Page headers print once, page footers not at all.
+// row; the columns are the left edges of the tabular bands (column
+// titles, details, sub-details), and the texts of other bands (titles,
+// headers, totals) go into the column at or before their left edge, so
+// they add no empty column. Numbers and dates from the data stay typed,
+// shown by the spreadsheet formats of their display formats; texts come
+// whole, not cut to their box. Page headers print once, page footers not
+// at all. A report with more rows than a sheet holds goes on in further
+// sheets, each beginning with the column titles again.
 class ReportXlsWriter {
 public:
     static void fill(const ReportDocument &document, XlsWorkbook &workbook);

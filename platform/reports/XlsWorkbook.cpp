@@ -3,7 +3,6 @@
 #include "CompoundFile.h"
 #include "app/Error.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
@@ -14,7 +13,11 @@ namespace plat {
 namespace {
 
 constexpr int maxRecordData = 8224;
-constexpr quint16 cellXf = 15;
+// Cell formats (XF): 0 to 14 are the style formats Excel expects, 15 the
+// General cell format, and 16 on one per number format code.
+constexpr quint16 generalXf = 15;
+// Number format codes of our own are numbered from 164 on.
+constexpr quint16 firstCustomFormat = 164;
 
 enum Record : quint16 {
     Bof = 0x0809,
@@ -22,10 +25,12 @@ enum Record : quint16 {
     CodePage = 0x0042,
     Window1 = 0x003D,
     Font = 0x0031,
+    Format = 0x041E,
     Xf = 0x00E0,
     Style = 0x0293,
     BoundSheet = 0x0085,
     Sst = 0x00FC,
+    ExtSst = 0x00FF,
     Continue = 0x003C,
     Dimensions = 0x0200,
     Window2 = 0x023E,
@@ -83,10 +88,17 @@ QByteArray utf16(const QString &text) {
     return b.data;
 }
 
-// The shared strings table, split into CONTINUE records as BIFF8 wants:
-// a string's header never splits, and characters continued in a new
-// record are preceded by their option byte again.
+// The shared strings table, split into CONTINUE records as BIFF8 wants (a
+// string's header never splits, and characters continued in a new record
+// are preceded by their option byte again), and its index EXTSST, which
+// points at every dsst-th string.
 void sharedStrings(QByteArray &out, const QStringList &strings, int total) {
+    const int dsst = std::max(8, int((strings.size() + 127) / 128));
+    struct Bucket {
+        int record;
+        int offset;
+    };
+    QList<Bucket> buckets;
     QList<QByteArray> records;
     Bytes current;
     current.u32(quint32(total)).u32(quint32(strings.size()));
@@ -94,9 +106,12 @@ void sharedStrings(QByteArray &out, const QStringList &strings, int total) {
         records << current.data;
         current = Bytes();
     };
-    for (const QString &s : strings) {
+    for (int i = 0; i < strings.size(); ++i) {
+        const QString &s = strings[i];
         if (current.data.size() + 3 + 2 > maxRecordData)
             flush();
+        if (i % dsst == 0)
+            buckets.append({int(records.size()), int(current.data.size())});
         current.u16(quint16(s.size())).u8(0x01);
         int done = 0;
         while (done < s.size()) {
@@ -112,46 +127,104 @@ void sharedStrings(QByteArray &out, const QStringList &strings, int total) {
         }
     }
     flush();
-    for (int i = 0; i < records.size(); ++i)
+    QList<qsizetype> starts;
+    for (int i = 0; i < records.size(); ++i) {
+        starts << out.size();
         record(out, i == 0 ? Sst : Continue, records[i]);
+    }
+    Bytes index;
+    index.u16(quint16(dsst));
+    for (const Bucket &b : buckets)
+        index.u32(quint32(starts[b.record] + 4 + b.offset)).u16(quint16(4 + b.offset)).u16(0);
+    record(out, ExtSst, index.data);
+}
+
+QByteArray xf(quint16 format) {
+    // Font 0, the format, a locked cell of style 0, bottom aligned, with
+    // its number format as its own attribute; default colours.
+    return Bytes()
+        .u16(0)
+        .u16(format)
+        .u16(0x0001)
+        .u8(0x20)
+        .u8(0)
+        .u8(0)
+        .u8(format == 0 ? 0x00 : 0x04)
+        .u32(0)
+        .u32(0)
+        .u16(0x20C0)
+        .data;
 }
 
 } // namespace
 
-XlsWorkbook::XlsWorkbook(QString sheetName) : m_sheetName(std::move(sheetName)) {}
+XlsSheet::XlsSheet(XlsWorkbook &workbook, QString name)
+    : m_workbook(workbook), m_name(std::move(name)) {}
 
-void XlsWorkbook::setText(int row, int column, const QString &text) {
-    if (row < 0 || column < 0 || row >= maxRows || column >= maxColumns)
-        return;
-    m_cells[{row, column}] = text.left(32767);
+bool XlsSheet::inside(int row, int column) const {
+    return row >= 0 && column >= 0 && row < XlsWorkbook::maxRows &&
+           column < XlsWorkbook::maxColumns;
 }
 
-void XlsWorkbook::setNumber(int row, int column, double value) {
-    if (row < 0 || column < 0 || row >= maxRows || column >= maxColumns)
-        return;
-    m_cells[{row, column}] = value;
+void XlsSheet::setText(int row, int column, const QString &text) {
+    if (inside(row, column))
+        m_cells[{row, column}] = {text.left(32767), -1};
 }
 
-int XlsWorkbook::rowCount() const {
+void XlsSheet::setNumber(int row, int column, double value, const QString &formatCode) {
+    if (inside(row, column))
+        m_cells[{row, column}] = {value, m_workbook.formatIndex(formatCode)};
+}
+
+void XlsSheet::setDateTime(int row, int column, const QDateTime &value, const QString &formatCode) {
+    if (!value.isValid())
+        return;
+    const double serial = double(QDate(1899, 12, 30).daysTo(value.date())) +
+                          value.time().msecsSinceStartOfDay() / 86400000.0;
+    setNumber(row, column, serial, formatCode);
+}
+
+int XlsSheet::rowCount() const {
     return m_cells.isEmpty() ? 0 : m_cells.lastKey().first + 1;
+}
+
+XlsWorkbook::XlsWorkbook(const QString &firstSheetName) {
+    addSheet(firstSheetName);
+}
+
+XlsWorkbook::~XlsWorkbook() = default;
+
+XlsSheet &XlsWorkbook::addSheet(const QString &name) {
+    m_sheets.push_back(std::unique_ptr<XlsSheet>(new XlsSheet(*this, name)));
+    return *m_sheets.back();
+}
+
+int XlsWorkbook::formatIndex(const QString &code) {
+    if (code.isEmpty())
+        return -1;
+    int at = int(m_formats.indexOf(code));
+    if (at < 0) {
+        at = int(m_formats.size());
+        m_formats << code;
+    }
+    return at;
 }
 
 QByteArray XlsWorkbook::workbookStream() const {
     QStringList strings;
     QHash<QString, int> index;
     int totalStrings = 0;
-    int lastColumn = -1;
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        lastColumn = std::max(lastColumn, it.key().second);
-        if (it.value().typeId() != QMetaType::QString)
-            continue;
-        ++totalStrings;
-        const QString text = it.value().toString();
-        if (!index.contains(text)) {
-            index.insert(text, int(strings.size()));
-            strings << text;
+    for (const auto &sheet : m_sheets)
+        for (const XlsSheet::Cell &cell : std::as_const(sheet->m_cells)) {
+            if (cell.value.typeId() != QMetaType::QString)
+                continue;
+            ++totalStrings;
+            const QString text = cell.value.toString();
+            if (!index.contains(text)) {
+                index.insert(text, int(strings.size()));
+                strings << text;
+            }
         }
-    }
 
     QByteArray globals;
     record(globals, Bof, bof(0x0005));
@@ -185,45 +258,83 @@ QByteArray XlsWorkbook::workbookStream() const {
                    .u8(0)
                    .raw("Arial")
                    .data);
+    for (int i = 0; i < m_formats.size(); ++i)
+        record(globals, Format,
+               Bytes()
+                   .u16(quint16(firstCustomFormat + i))
+                   .u16(quint16(m_formats[i].size()))
+                   .u8(0x01)
+                   .raw(utf16(m_formats[i]))
+                   .data);
     const QByteArray styleXf = QByteArray::fromHex("00000000F5FF200000F40000000000000000C020");
-    const QByteArray cellXfBytes = QByteArray::fromHex("000000000100200000000000000000000000C020");
     for (int i = 0; i < 15; ++i)
         record(globals, Xf, styleXf);
-    record(globals, Xf, cellXfBytes);
+    record(globals, Xf, xf(0));
+    for (int i = 0; i < m_formats.size(); ++i)
+        record(globals, Xf, xf(quint16(firstCustomFormat + i)));
     record(globals, Style, Bytes().u16(0x8000).u8(0).u8(0xFF).data);
-    const int boundSheetAt = int(globals.size());
-    record(globals, BoundSheet,
-           Bytes()
-               .u32(0)
-               .u8(0)
-               .u8(0)
-               .u8(quint8(m_sheetName.size()))
-               .u8(1)
-               .raw(utf16(m_sheetName))
-               .data);
+    QList<int> boundSheetAt;
+    for (const auto &sheet : m_sheets) {
+        boundSheetAt << int(globals.size());
+        record(globals, BoundSheet,
+               Bytes()
+                   .u32(0)
+                   .u8(0)
+                   .u8(0)
+                   .u8(quint8(sheet->m_name.size()))
+                   .u8(1)
+                   .raw(utf16(sheet->m_name))
+                   .data);
+    }
     sharedStrings(globals, strings, totalStrings);
     record(globals, Eof, {});
-    qToLittleEndian(quint32(globals.size()), globals.data() + boundSheetAt + 4);
 
-    QByteArray sheet;
-    record(sheet, Bof, bof(0x0010));
-    record(sheet, Dimensions,
-           Bytes().u32(0).u32(quint32(rowCount())).u16(0).u16(quint16(lastColumn + 1)).u16(0).data);
-    record(sheet, Window2, Bytes().u16(0x06B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0).data);
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        const auto [row, column] = it.key();
-        Bytes cell;
-        cell.u16(quint16(row)).u16(quint16(column)).u16(cellXf);
-        if (it.value().typeId() == QMetaType::QString) {
-            cell.u32(quint32(index.value(it.value().toString())));
-            record(sheet, LabelSst, cell.data);
-        } else {
-            cell.f64(it.value().toDouble());
-            record(sheet, Number, cell.data);
+    QByteArray stream = globals;
+    for (int s = 0; s < sheetCount(); ++s) {
+        const XlsSheet &sheet = *m_sheets[s];
+        // The sheet's BOF, as the globals' BOUNDSHEET points at it.
+        qToLittleEndian(quint32(stream.size()), stream.data() + boundSheetAt[s] + 4);
+        int lastColumn = -1;
+        for (auto it = sheet.m_cells.cbegin(); it != sheet.m_cells.cend(); ++it)
+            lastColumn = std::max(lastColumn, it.key().second);
+        record(stream, Bof, bof(0x0010));
+        record(stream, Dimensions,
+               Bytes()
+                   .u32(0)
+                   .u32(quint32(sheet.rowCount()))
+                   .u16(0)
+                   .u16(quint16(lastColumn + 1))
+                   .u16(0)
+                   .data);
+        // Only the first sheet is selected and shown.
+        record(stream, Window2,
+               Bytes()
+                   .u16(s == 0 ? 0x06B6 : 0x00B6)
+                   .u16(0)
+                   .u16(0)
+                   .u32(0x40)
+                   .u16(0)
+                   .u16(0)
+                   .u32(0)
+                   .data);
+        for (auto it = sheet.m_cells.cbegin(); it != sheet.m_cells.cend(); ++it) {
+            const auto [row, column] = it.key();
+            const XlsSheet::Cell &c = it.value();
+            Bytes cell;
+            cell.u16(quint16(row))
+                .u16(quint16(column))
+                .u16(c.format < 0 ? generalXf : quint16(generalXf + 1 + c.format));
+            if (c.value.typeId() == QMetaType::QString) {
+                cell.u32(quint32(index.value(c.value.toString())));
+                record(stream, LabelSst, cell.data);
+            } else {
+                cell.f64(c.value.toDouble());
+                record(stream, Number, cell.data);
+            }
         }
+        record(stream, Eof, {});
     }
-    record(sheet, Eof, {});
-    return globals + sheet;
+    return stream;
 }
 
 QByteArray XlsWorkbook::fileContents() const {

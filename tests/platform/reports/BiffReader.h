@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -10,24 +11,35 @@
 #include <utility>
 
 // Just enough of a reader of Excel 97-2003 files to check what our writer
-// put in: the compound document's "Workbook" stream, its shared strings
-// (CONTINUE records included) and the LABELSST and NUMBER cells.
+// put in: the compound document's "Workbook" stream (its allocation table
+// read through the header and any further DIFAT sectors), the shared
+// strings (CONTINUE records included), the number formats and cell
+// formats, and each sheet's LABELSST and NUMBER cells.
 class BiffReader {
 public:
     explicit BiffReader(const QByteArray &file) : m_file(file) { parse(); }
 
+    struct Sheet {
+        QString name;
+        // (row, column) -> QString or double
+        QMap<std::pair<int, int>, QVariant> cells;
+        // (row, column) -> the cell's number format code ("General" when none)
+        QMap<std::pair<int, int>, QString> formats;
+    };
+
     bool ok() const { return m_ok; }
     QString error() const { return m_error; }
     QByteArray workbook() const { return m_workbook; }
-    // (row, column) -> QString or double
+    QList<Sheet> sheets;
+    // The first sheet's cells.
     QMap<std::pair<int, int>, QVariant> cells;
     QStringList strings;
 
 private:
-    quint32 u32(const QByteArray &b, qsizetype at) const {
+    static quint32 u32(const QByteArray &b, qsizetype at) {
         return qFromLittleEndian<quint32>(b.constData() + at);
     }
-    quint16 u16(const QByteArray &b, qsizetype at) const {
+    static quint16 u16(const QByteArray &b, qsizetype at) {
         return qFromLittleEndian<quint16>(b.constData() + at);
     }
     QByteArray sector(quint32 n) const { return m_file.mid(512 + qsizetype(n) * 512, 512); }
@@ -46,10 +58,22 @@ private:
     void parse() {
         if (!m_file.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
             return fail(QStringLiteral("no compound document signature"));
-        QList<quint32> fat;
         const quint32 fatSectors = u32(m_file, 44);
-        for (quint32 i = 0; i < fatSectors && i < 109; ++i) {
-            const QByteArray s = sector(u32(m_file, 76 + 4 * i));
+        QList<quint32> tableSectors;
+        for (quint32 i = 0; i < fatSectors && i < 109; ++i)
+            tableSectors << u32(m_file, 76 + 4 * i);
+        quint32 difat = u32(m_file, 68);
+        for (quint32 d = 0; d < u32(m_file, 72) && difat < 0xFFFFFFF0u; ++d) {
+            const QByteArray s = sector(difat);
+            for (int k = 0; k < 127 && quint32(tableSectors.size()) < fatSectors; ++k)
+                tableSectors << u32(s, 4 * k);
+            difat = u32(s, 508);
+        }
+        if (quint32(tableSectors.size()) != fatSectors)
+            return fail(QStringLiteral("allocation table sectors missing"));
+        QList<quint32> fat;
+        for (quint32 t : tableSectors) {
+            const QByteArray s = sector(t);
             for (int k = 0; k < 128; ++k)
                 fat << u32(s, 4 * k);
         }
@@ -65,11 +89,26 @@ private:
         if (m_workbook.isEmpty())
             return fail(QStringLiteral("no Workbook stream"));
         readRecords();
+        cells = sheets.value(0).cells;
+    }
+
+    // A BIFF8 unicode string: length, option byte, characters.
+    static QString unicodeString(const QByteArray &b, qsizetype at) {
+        const int length = u16(b, at);
+        const bool wide = quint8(b[at + 2]) & 1;
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += wide ? QChar(u16(b, at + 3 + 2 * i)) : QChar(quint8(b[at + 3 + i]));
+        return text;
     }
 
     void readRecords() {
         QList<QByteArray> sst;
+        QMap<int, QString> formatCodes{{0, QStringLiteral("General")}};
+        QList<int> xfFormats;
+        QStringList names;
         bool inSst = false;
+        bool inSheet = false;
         for (qsizetype at = 0; at + 4 <= m_workbook.size();) {
             const quint16 type = u16(m_workbook, at);
             const quint16 size = u16(m_workbook, at + 2);
@@ -87,15 +126,54 @@ private:
             if (inSst)
                 readStrings(sst);
             inSst = false;
-            if (type == 0x00FD)
-                cells[{u16(body, 0), u16(body, 2)}] = strings.value(int(u32(body, 6)));
-            if (type == 0x0203) {
-                double v;
-                const quint64 bits = qFromLittleEndian<quint64>(body.constData() + 6);
-                std::memcpy(&v, &bits, sizeof v);
-                cells[{u16(body, 0), u16(body, 2)}] = v;
+            switch (type) {
+            case 0x041E:
+                formatCodes[u16(body, 0)] = unicodeString(body, 2);
+                break;
+            case 0x00E0:
+                xfFormats << u16(body, 2);
+                break;
+            case 0x0085:
+                names << sheetName(body);
+                break;
+            case 0x0809:
+                if (u16(body, 2) == 0x0010) {
+                    sheets.append({names.value(int(sheets.size())), {}, {}});
+                    inSheet = true;
+                }
+                break;
+            case 0x00FD:
+            case 0x0203: {
+                if (!inSheet)
+                    break;
+                const std::pair<int, int> key{u16(body, 0), u16(body, 2)};
+                if (type == 0x00FD) {
+                    sheets.back().cells[key] = strings.value(int(u32(body, 6)));
+                } else {
+                    double v;
+                    const quint64 bits = qFromLittleEndian<quint64>(body.constData() + 6);
+                    std::memcpy(&v, &bits, sizeof v);
+                    sheets.back().cells[key] = v;
+                }
+                const int format = xfFormats.value(u16(body, 4), 0);
+                sheets.back().formats[key] =
+                    formatCodes.value(format, QStringLiteral("builtin %1").arg(format));
+                break;
+            }
+            default:
+                break;
             }
         }
+    }
+
+    // BOUNDSHEET: position, state, kind, then a short unicode name.
+    static QString sheetName(const QByteArray &body) {
+        const int length = quint8(body[6]);
+        const bool wide = quint8(body[7]) & 1;
+        QString name;
+        for (int i = 0; i < length; ++i)
+            name += wide ? QChar(u16(body, 8 + 2 * i)) : QChar(quint8(body[8 + i]));
+        return name;
     }
 
     // Strings of the SST; a string's characters may go on in the next

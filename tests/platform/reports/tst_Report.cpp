@@ -246,9 +246,7 @@ void tst_Report::memoTallerThanPageSplits() {
 }
 
 void tst_Report::numbersByTheProductRule_data() {
-    QTest::addColumn<QString>("workstation");
-    QTest::newRow("Brazilian workstation") << QStringLiteral("pt_BR");
-    QTest::newRow("English workstation") << QStringLiteral("en_US");
+    workstationRows();
 }
 
 // Formatted or not, numbers and dates print with the product's separators
@@ -257,28 +255,10 @@ void tst_Report::numbersByTheProductRule() {
     QFETCH(QString, workstation);
     QLocale::setDefault(QLocale(workstation));
     Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT 6172.835::numeric AS bruto, 12.5::numeric AS preco, "
-                            "1234567.891::numeric AS total, 1234 AS qtde, "
-                            "timestamp '2026-02-01 09:05:00' AS quando, date '2026-02-01' AS dia "
-                            "FROM public.report_rows WHERE id <= 2 ORDER BY id"));
-    q.open();
     Report report;
-    report.dataSet = &q;
     report.detail.height = 10;
-    struct Coluna {
-        const char *campo;
-        const char *formato;
-    };
-    const Coluna colunas[] = {
-        {"BRUTO", ""},  {"PRECO", ",0.00"}, {"TOTAL", "#,##0.00"}, {"QTDE", ""},
-        {"QUANDO", ""}, {"DIA", ""},        {"DIA", "dd/mm/yyyy"}, {"QUANDO", "dd/mm/yyyy hh:nn"}};
-    // Six boxes on the first line, two on the second.
-    for (int n = 0; n < 8; ++n)
-        report.detail
-            .addDataText(QStringLiteral("C%1").arg(n), QRectF(n % 6 * 31, n / 6 * 5, 30, 5),
-                         QString::fromLatin1(colunas[n].campo))
-            .displayFormat = QString::fromLatin1(colunas[n].formato);
+    // Six boxes on the first line, the rest on the second.
+    typedValuesReport(report, q, [](int n) { return QRectF(n % 6 * 31, n / 6 * 5, 30, 5); });
     report.summary.height = 5;
     ReportElement &soma = report.summary.addDataText(QStringLiteral("Soma"), QRectF(0, 0, 40, 5),
                                                      QStringLiteral("TOTAL"));
@@ -297,7 +277,8 @@ void tst_Report::numbersByTheProductRule() {
                                 QStringLiteral("01/02/2026 09:05:00"),
                                 QStringLiteral("01/02/2026"),
                                 QStringLiteral("01/02/2026"),
-                                QStringLiteral("01/02/2026 09:05")};
+                                QStringLiteral("01/02/2026 09:05"),
+                                QStringLiteral("Caneta")};
     for (int i = 0; i < esperados.size(); ++i)
         QCOMPARE(itemsOf(doc, QStringLiteral("C%1").arg(i)).first().text, esperados[i]);
     QCOMPARE(itemsOf(doc, QStringLiteral("Soma")).first().text, QStringLiteral("2.469.135,78"));
