@@ -6,7 +6,6 @@
 #include "U_Datamodule_Library.h"
 #include "data/Query.h"
 #include "dbcontrols/DBEdit.h"
-#include "dbcontrols/FieldDataLink.h"
 #include "lang/Translator.h"
 #include "windows/EnterRule.h"
 #include "windows/Glyphs.h"
@@ -163,11 +162,7 @@ void TF_DetailGrid2::FormClose(QObject *, plat::CloseAction &action) {
         return;
     // A value still being typed counts as a change, or closing would drop it
     // without asking.
-    if (QWidget *control = activeControl())
-        if (auto *link =
-                control->findChild<plat::FieldDataLink *>(QString(), Qt::FindDirectChildrenOnly))
-            if (link->isModified())
-                link->updateRecord();
+    writeTypedValue(activeControl());
     if (!mayClose(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                   [this] { Grava(); }))
         action = plat::CloseAction::None;

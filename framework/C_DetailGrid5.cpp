@@ -103,22 +103,7 @@ void TF_DetailGrid5::ExcluiRegistro(plat::Query &MTable, bool Pergunta, int Reto
 }
 
 void TF_DetailGrid5::ConsultaRegistro(plat::Query &MTable) {
-    MainTable = &MTable;
-    const bool grava = B_Grava->isEnabled(), novo = B_Novo->isEnabled();
-    const bool grava1 = Grava1->isEnabled(), novo1 = Novo1->isEnabled();
-    B_Grava->setEnabled(false);
-    B_Novo->setEnabled(false);
-    Grava1->setEnabled(false);
-    Novo1->setEnabled(false);
-    showModal();
-    B_Grava->setEnabled(grava);
-    B_Novo->setEnabled(novo);
-    Grava1->setEnabled(grava1);
-    Novo1->setEnabled(novo1);
-}
-
-void TF_DetailGrid5::Novo() {
-    MainTable->insert();
+    showForConsultation(MTable, {B_Grava, B_Novo}, {Grava1, Novo1});
 }
 
 void TF_DetailGrid5::Grava() {

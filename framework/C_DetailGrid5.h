@@ -44,7 +44,6 @@ public:
     void ExcluiRegistro(plat::Query &MTable, bool Pergunta, int Retorno);
     void ConsultaRegistro(plat::Query &MTable);
 
-    void Novo();
     void Grava();
     void ExecutaOnExit();
     // Sorts the column's dataset by its field.

@@ -222,20 +222,24 @@ void TF_EntryGrid5::CliqueTituloCxGrid(plat::GridTableView *pGrid, plat::GridCol
 }
 
 void TF_EntryGrid5::Ativa_Desativa_Botoes() {
-    B_Novo->setEnabled(!NO_Insert);
-    const bool hasRecord = MainTable->isActive() && !MainTable->isEmpty();
+    AtivaBotoesLista({B_Novo, B_Altera, B_Exclui, B_Print, Novo1, Altera1, Exclui1, Imprime1},
+                     MainTable->isActive() && !MainTable->isEmpty(), NO_Insert, NO_Delete);
+}
+
+void AtivaBotoesLista(const BotoesLista &Botoes, bool TemRegistro, bool NO_Insert, bool NO_Delete) {
+    Botoes.Novo->setEnabled(!NO_Insert);
     // A hidden button keeps its state.
     auto set = [](plat::ToolButton *button, bool enabled) {
         if (!button->isHidden())
             button->setEnabled(enabled);
     };
-    set(B_Altera, hasRecord);
-    set(B_Print, hasRecord);
-    set(B_Exclui, hasRecord && !NO_Delete);
-    Novo1->setEnabled(B_Novo->isEnabled());
-    Altera1->setEnabled(B_Altera->isEnabled());
-    Exclui1->setEnabled(B_Exclui->isEnabled());
-    Imprime1->setEnabled(B_Print->isEnabled());
+    set(Botoes.Altera, TemRegistro);
+    set(Botoes.Imprime, TemRegistro);
+    set(Botoes.Exclui, TemRegistro && !NO_Delete);
+    Botoes.Novo1->setEnabled(Botoes.Novo->isEnabled());
+    Botoes.Altera1->setEnabled(Botoes.Altera->isEnabled());
+    Botoes.Exclui1->setEnabled(Botoes.Exclui->isEnabled());
+    Botoes.Imprime1->setEnabled(Botoes.Imprime->isEnabled());
 }
 
 void TF_EntryGrid5::B_SairClick(QObject *) {

@@ -87,3 +87,19 @@ private:
 // Empties Destino and copies every row of Origem into it, field by
 // position.
 void CopiaCriterios(plat::Query &Destino, plat::Query &Origem);
+
+// The buttons of a list window and the menu items that mirror them.
+struct BotoesLista {
+    plat::ToolButton *Novo;
+    plat::ToolButton *Altera;
+    plat::ToolButton *Exclui;
+    plat::ToolButton *Imprime;
+    plat::MenuItem *Novo1;
+    plat::MenuItem *Altera1;
+    plat::MenuItem *Exclui1;
+    plat::MenuItem *Imprime1;
+};
+// The list windows' button rule: new unless insertion is denied; with a
+// current record change and print and, unless deletion is denied, delete;
+// a hidden button keeps its state; each menu item follows its button.
+void AtivaBotoesLista(const BotoesLista &Botoes, bool TemRegistro, bool NO_Insert, bool NO_Delete);

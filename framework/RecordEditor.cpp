@@ -3,7 +3,36 @@
 #include "RecordSaving.h"
 #include "U_DORVA.h"
 #include "data/Query.h"
+#include "dbcontrols/FieldDataLink.h"
 #include "windows/Form.h"
+
+#include <QAction>
+
+void RecordEditor::Novo() {
+    MainTable->insert();
+}
+
+void RecordEditor::showForConsultation(plat::Query &MTable,
+                                       std::initializer_list<QWidget *> buttons,
+                                       std::initializer_list<QAction *> items) {
+    MainTable = &MTable;
+    QList<QPair<QObject *, bool>> states;
+    for (QWidget *button : buttons) {
+        states.append({button, button->isEnabled()});
+        button->setEnabled(false);
+    }
+    for (QAction *item : items) {
+        states.append({item, item->isEnabled()});
+        item->setEnabled(false);
+    }
+    m_form.showModal();
+    for (const auto &[object, enabled] : states) {
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            widget->setEnabled(enabled);
+        else if (auto *action = qobject_cast<QAction *>(object))
+            action->setEnabled(enabled);
+    }
+}
 
 void RecordEditor::Altera() {
     MainTable->edit();
@@ -54,4 +83,12 @@ void RecordEditor::focusFirstField() {
     // A missing or disabled first field just leaves the focus where it is.
     if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible())
         FirstTabField->setFocus();
+}
+
+void RecordEditor::writeTypedValue(QWidget *control) {
+    if (!control)
+        return;
+    auto *link = control->findChild<plat::FieldDataLink *>(QString(), Qt::FindDirectChildrenOnly);
+    if (link && link->isModified())
+        link->updateRecord();
 }

@@ -3,7 +3,9 @@
 #include "SavedObjects.h"
 
 #include <functional>
+#include <initializer_list>
 
+class QAction;
 class QString;
 class QWidget;
 
@@ -29,6 +31,8 @@ public:
     // false after a save, true after a deletion.
     std::function<void(bool deleted)> OnCommit;
 
+    // Inserts a new record into MainTable.
+    void Novo();
     // Puts the current record in edit.
     void Altera();
     // Discards every cached change of MainTable.
@@ -39,6 +43,11 @@ protected:
 
     // On "Data_Base", or on the database given.
     void readRights(plat::Database *database = nullptr);
+    // Shows MTable's current record with saving and new entry (the given
+    // buttons and menu items) switched off, each given its own state back
+    // afterwards.
+    void showForConsultation(plat::Query &MTable, std::initializer_list<QWidget *> buttons,
+                             std::initializer_list<QAction *> items);
     // Gives back what a read-only view took.
     void giveBackSavedStates();
     // The window's show handler back from a read-only view, for a change.
@@ -52,6 +61,10 @@ protected:
     bool mayClose(const QString &question, const std::function<void()> &save);
     // The focus to FirstTabField when it can take it.
     void focusFirstField();
+    // What was typed into control and not yet written reaches its field,
+    // also when the control lost the focus without noticing (to another
+    // window).
+    static void writeTypedValue(QWidget *control);
 
     TSavedObjects SavedObjects;
     int SavedObjectsCount = 0;
