@@ -1,5 +1,7 @@
 #include "LibraryXE.h"
 
+#include "C_PesquisaGlobalXE.h"
+#include "C_PesquisaGlobalXEReport.h"
 #include "U_Alcadas_Compra.h"
 #include "U_DORVA7.h"
 #include "U_Datamodule_Library.h"
@@ -30,6 +32,8 @@ plat::Database &conexao() {
 void LibInit() {
     plat::Application &app = plat::Application::instance();
     Global_Library = plat::createForm<TGlobal_Library>(&app);
+    F_PesquisaGlobalXE = plat::createForm<TF_PesquisaGlobalXE>(&app);
+    F_PesquisaGlobalXEReport = plat::createForm<TF_PesquisaGlobalXEReport>(&app);
 }
 
 void DBSyncXE(const QString &handover) {
@@ -65,6 +69,8 @@ void ExibeFormulario(plat::Form *form, bool modal) {
 }
 
 void LibExit() {
+    destroyGlobal(F_PesquisaGlobalXE);
+    destroyGlobal(F_PesquisaGlobalXEReport);
     destroyGlobal(Global_Library);
 }
 

@@ -240,7 +240,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *) {
     if (Query->isEmpty())
         return;
     if (Query->recordCount() == 1) {
-        B_OKClick(B_Localiza);
+        if (AceitaResultadoUnico)
+            B_OKClick(B_Localiza);
         return;
     }
     Query->first();

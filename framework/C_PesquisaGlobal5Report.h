@@ -64,6 +64,15 @@ public:
 protected:
     void QueryAfterOpen() override;
     void DBGrid1DblClick() override;
+    // The chosen rows' texts after OK, as Open returns them.
+    virtual QStringList resultado();
+    // Every column of a row (0-based) as text, null as empty.
+    QStringList textosDaLinha(int row) const;
+    bool multipla() const { return parametrosPesquisa.utilizaMultiplasSelecao; }
+
+    // A search that leaves a single row chooses it at once (OK); otherwise
+    // the row becomes the current one for the user to choose.
+    bool AceitaResultadoUnico = true;
 
 private:
     enum class Marca { Todos, Nenhum, Inverte };
@@ -72,9 +81,6 @@ private:
     void FormShow();
     void marca(Marca how);
     void marcaLinha(bool ticked);
-    QStringList resultado();
-    QStringList textosDaLinha(int row) const;
-    bool multipla() const { return parametrosPesquisa.utilizaMultiplasSelecao; }
 
     QString m_campoAtivo;
 };
