@@ -58,5 +58,6 @@ QStringList TF_Consult_Form5::sortedStatement(const QStringList &lines, const QS
 }
 
 void TF_Consult_Form5::CliqueTitulo(plat::Query &dataSet, const QString &fieldName) {
-    TitleSort::reopen(dataSet, sortedStatement(dataSet.sql(), fieldName));
+    TitleSort::reopen(dataSet,
+                      sortedStatement(dataSet.sql(), TitleSort::resultName(&dataSet, fieldName)));
 }

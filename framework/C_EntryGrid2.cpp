@@ -164,7 +164,7 @@ void TF_EntryGrid2::sortBy(plat::GridColumn *column, bool toggle) {
     plat::Query *dataSet = TitleSort::dataSetOf(column);
     if (!dataSet)
         return;
-    const QString field = plat::sqltext::quoteIdentifier(column->fieldName());
+    const QString field = TitleSort::sortField(dataSet, column->fieldName());
     const QString text = dataSet->sqlText();
     const QString orderBy =
         toggle ? TitleSort::toggledOrderBy(text, field) : QStringLiteral("ORDER BY ") + field;
@@ -187,7 +187,7 @@ void OrdenaPorColuna(QWidget *, plat::GridColumn *Column) {
     if (!dataSet)
         return;
     const QString orderBy =
-        QStringLiteral("ORDER BY ") + plat::sqltext::quoteIdentifier(Column->fieldName());
+        QStringLiteral("ORDER BY ") + TitleSort::sortField(dataSet, Column->fieldName());
     TitleSort::reopen(*dataSet,
                       TitleSort::cutAtFirstMarker(dataSet->sqlText(), orderBy).split(u'\n'));
 }

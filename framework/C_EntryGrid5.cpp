@@ -217,7 +217,7 @@ void TF_EntryGrid5::CliqueTituloCxGrid(plat::GridTableView *pGrid, plat::GridCol
                       TitleSort::cutAtLastMarker(
                           dataSet->sql(),
                           QStringLiteral("ORDER BY ") +
-                              plat::sqltext::quoteIdentifier(focused->fieldName()) + direction,
+                              TitleSort::sortField(dataSet, focused->fieldName()) + direction,
                           TitleSort::WhereLine::WhenTextHasNone));
 }
 

@@ -1,6 +1,7 @@
 #include "C_PesquisaGlobal.h"
 
 #include "C_PesquisaSql.h"
+#include "TitleSort.h"
 #include "data/Query.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
@@ -120,7 +121,8 @@ void OrdenaGridPorTitulo(plat::GridTableView &Grid, plat::GridColumn *Column) {
     for (int i = 0; i < kept.count(); ++i)
         kept[i].assign(query->params()[i]);
     const QStringList oldLines = query->sql();
-    const QString sorted = OrdenadaPorTitulo(oldLines.join(u'\n'), Column->fieldName());
+    const QString sorted =
+        OrdenadaPorTitulo(oldLines.join(u'\n'), TitleSort::resultName(query, Column->fieldName()));
 
     auto restoreParams = [&] {
         for (int i = 0; i < kept.count(); ++i)

@@ -1,5 +1,6 @@
 #include "C_PesquisaPorCampo.h"
 
+#include "TitleSort.h"
 #include "app/Error.h"
 #include "data/Query.h"
 #include "windows/Panel.h"
@@ -86,7 +87,8 @@ void TF_PesquisaPorCampo::reescreveCondicao() {
 
 void TF_PesquisaPorCampo::ordenaPor(const QString &fieldName) {
     plat::WaitCursor hourglass;
-    const QStringList lines = OrdenadaPorCampo(Query->sql(), fieldName);
+    const QStringList lines =
+        OrdenadaPorCampo(Query->sql(), TitleSort::resultName(Query, fieldName));
     Query->close();
     Query->setSql(lines);
     if (Query->findParam(ParametroPesquisa))

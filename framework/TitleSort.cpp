@@ -12,9 +12,18 @@ namespace TitleSort {
 using plat::sqltext::orderByMarker;
 using plat::sqltext::whereMarker;
 
+QString resultName(const plat::Query *dataSet, const QString &fieldName) {
+    const plat::Field *field = dataSet ? dataSet->findField(fieldName) : nullptr;
+    return field ? field->fieldName() : fieldName;
+}
+
+QString sortField(const plat::Query *dataSet, const QString &fieldName) {
+    return plat::sqltext::quoteIdentifier(resultName(dataSet, fieldName));
+}
+
 QString cutAtFirstMarker(const QString &text, const QString &orderBy) {
     const qsizetype marker = plat::sqltext::findMarker(
-        text, orderByMarker, plat::sqltext::Occurrence::First, plat::sqltext::Scope::Anywhere);
+        text, orderByMarker, plat::sqltext::Occurrence::First, plat::sqltext::Scope::TopLevel);
     QString base = marker >= 0 ? text.left(marker) : plat::dialect::subquery(text);
     if (!base.isEmpty() && !base.endsWith(QLatin1Char('\n')))
         base += QLatin1Char('\n');
@@ -59,10 +68,23 @@ void sortByColumn(const plat::GridColumn *column, WhereLine where) {
     plat::Query *dataSet = dataSetOf(column);
     if (!dataSet)
         return;
-    reopen(*dataSet, cutAtLastMarker(dataSet->sql(),
-                                     QStringLiteral("ORDER BY ") +
-                                         plat::sqltext::quoteIdentifier(column->fieldName()),
-                                     where));
+    reopen(*dataSet,
+           cutAtLastMarker(dataSet->sql(),
+                           QStringLiteral("ORDER BY ") + sortField(dataSet, column->fieldName()),
+                           where));
+}
+
+void sortAsMarked(const plat::GridColumn *column) {
+    plat::Query *dataSet = dataSetOf(column);
+    if (!dataSet)
+        return;
+    const QString direction = column->sortOrder() == plat::GridColumn::Sort::Descending
+                                  ? QStringLiteral(" DESC")
+                                  : QStringLiteral(" ASC");
+    reopen(*dataSet, cutAtFirstMarker(dataSet->sqlText(),
+                                      QStringLiteral("ORDER BY ") +
+                                          sortField(dataSet, column->fieldName()) + direction)
+                         .split(u'\n'));
 }
 
 } // namespace TitleSort

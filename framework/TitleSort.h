@@ -14,9 +14,18 @@ class Query;
 // as quoted identifiers.
 namespace TitleSort {
 
-// The first generation: the text from the first ORDER BY marker on is
-// replaced by the marker and orderBy; a text without the marker is wrapped
-// once as a subquery first.
+// The dataset's own spelling of a field (the server's result columns come
+// back lower case where a grid spells them upper case); the name as given
+// when the dataset has no such field.
+QString resultName(const plat::Query *dataSet, const QString &fieldName);
+// That name as a quoted identifier, the field a title sorts by.
+QString sortField(const plat::Query *dataSet, const QString &fieldName);
+
+// The first generation: the text from the statement's first ORDER BY
+// marker on (one outside its subqueries: a filter that wrapped the
+// statement keeps the original's markers inside) is replaced by the marker
+// and orderBy; a text without the marker is wrapped once as a subquery
+// first.
 QString cutAtFirstMarker(const QString &text, const QString &orderBy);
 
 // The ORDER BY of a first-generation title click on field: ascending,
@@ -40,5 +49,10 @@ plat::Query *dataSetOf(const plat::GridColumn *column);
 
 // A fifth-generation title click: the column's dataset sorted by its field.
 void sortByColumn(const plat::GridColumn *column, WhereLine where);
+
+// A grid that sorts itself on a title click, as the table views do: the
+// column's dataset sorted by its field in the direction the view marks on
+// the column, cut and wrapped as in the first generation.
+void sortAsMarked(const plat::GridColumn *column);
 
 } // namespace TitleSort

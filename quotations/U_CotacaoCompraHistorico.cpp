@@ -1,6 +1,8 @@
 #include "U_CotacaoCompraHistorico.h"
 
+#include "TitleSort.h"
 #include "U_DORVA.h"
+#include "app/Application.h"
 #include "data/Query.h"
 #include "dbcontrols/DataSource.h"
 #include "grids/Grid.h"
@@ -49,6 +51,11 @@ TF_CotacaoCompraHistorico::TF_CotacaoCompraHistorico(QWidget *parent) : TF_Singl
         cxGrid1DBTableView1->createColumn(QStringLiteral("cxGrid1DBTableView1") + field, field,
                                           QString::fromUtf8(c.caption));
     }
+    // The grid sorts itself on a title click, ascending, then alternating.
+    connect(cxGrid1DBTableView1, &plat::GridTableView::titleClicked, this,
+            [this](plat::GridColumn *column) {
+                plat::guarded(this, [column] { TitleSort::sortAsMarked(column); });
+            });
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxGrid1);

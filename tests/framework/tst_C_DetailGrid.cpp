@@ -5,10 +5,13 @@
 #include "C_DetailGrid5.h"
 #include "ModalAnswerer.h"
 #include "RecordTable.h"
+#include "TitleClick.h"
 #include "U_Datamodule_Library.h"
+#include "app/Application.h"
 #include "data/Database.h"
 #include "dbcontrols/DBEdit.h"
 #include "grids/DBGrid.h"
+#include "grids/GridColumn.h"
 #include "lang/Translator.h"
 #include "windows/MenuItem.h"
 #include "windows/ToolBar.h"
@@ -147,6 +150,7 @@ private slots:
     void newButtonSavesAndStartsAnother();
     void untouchedRecordOfEveryTypeAsksNothing_data();
     void untouchedRecordOfEveryTypeAsksNothing();
+    void gridTitleSorts();
 };
 
 namespace {
@@ -534,6 +538,39 @@ void tst_C_DetailGrid::untouchedRecordOfEveryTypeAsksNothing() {
     QVERIFY(!answer.takeError().isEmpty());
     QCOMPARE(answer.texts(), QStringList{e.form()->windowTitle()});
     QCOMPARE(query.state(), plat::Query::State::Browse);
+}
+
+void tst_C_DetailGrid::gridTitleSorts() {
+    // The editor's detail grid spells the fields as the product does; the
+    // server's result columns are lower case.
+    plat::Query itens;
+    itens.setDatabaseName(DATA_BASE);
+    itens.setSql("SELECT id, nome FROM dorva.teste_registro -- the items");
+    itens.open();
+    plat::DBGrid *grid = editor5->G_Itens;
+    grid->setDataSet(&itens);
+    grid->createColumn("G_ItensID", "ID", "Código");
+    grid->createColumn("G_ItensNOME", "NOME", "Nome");
+    connect(grid, &plat::GridTableView::titleClicked, editor5.get(),
+            [&](plat::GridColumn *c) { plat::guarded(grid, [&] { editor5->CliqueTitulo(c); }); });
+    QStringList seen;
+    ModalAnswerer answer([&](QWidget *) {
+        for (const char *field : {"NOME", "ID"}) {
+            const QString opened = clickTitle(grid, field);
+            if (!opened.isEmpty())
+                seen << opened;
+            QStringList values;
+            for (itens.first(); !itens.eof(); itens.next())
+                values << itens.fieldByName(field).asString();
+            seen << values.join(" ");
+        }
+        editor5->B_Sair->click();
+    });
+    list->query.setRecNo(2);
+    editor5->AlteraRegistro(list->query);
+    QVERIFY(answer.waitDone());
+    grid->setDataSet(nullptr);
+    QCOMPARE(seen, (QStringList{"ANA BRUNO CARLA", "1 2 3"}));
 }
 
 QTEST_MAIN(tst_C_DetailGrid)

@@ -7,8 +7,10 @@
 #include "C_FiltroGlobal2.h"
 #include "ModalAnswerer.h"
 #include "RecordTable.h"
+#include "TitleClick.h"
 #include "TitleSort.h"
 #include "U_Listagem5.h"
+#include "app/Application.h"
 #include "data/FieldDef.h"
 #include "data/SqlText.h"
 #include "grids/DBGrid.h"
@@ -90,6 +92,8 @@ private slots:
     void titleClicksToggleAndWrapOnce();
     void sortTexts_data();
     void sortTexts();
+    void titleClickOnTheWindow_data();
+    void titleClickOnTheWindow();
     void atualizaValueFields();
     void filterDialogHandOff();
     void criteriaKeptWhileOpen();
@@ -233,6 +237,71 @@ void tst_C_EntryGrid::sortTexts() {
                                         listRule ? WhereLine::WhenTextHasNone
                                                  : WhereLine::WhenNoOrderByMarker),
              expected);
+}
+
+void tst_C_EntryGrid::titleClickOnTheWindow_data() {
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QString>("statement");
+    const QString marked = "SELECT id, nome, obs FROM dorva.teste_registro\n/* Clausula WHERE */\n"
+                           "/* Clausula ORDER BY */\nORDER BY id";
+    const QString comment = "SELECT id, nome, obs FROM dorva.teste_registro -- every record";
+    for (const char *sort : {"OnCliqueTitulo", "CliqueTitulo", "CliqueTituloCxGrid"}) {
+        QTest::newRow(qPrintable(QString(sort) + ", marked")) << sort << marked;
+        QTest::newRow(qPrintable(QString(sort) + ", ending in a -- comment")) << sort << comment;
+    }
+}
+
+void tst_C_EntryGrid::titleClickOnTheWindow() {
+    QFETCH(QString, sort);
+    QFETCH(QString, statement);
+    // The grids spell the fields as the product does; the server's result
+    // columns are lower case.
+    plat::FormPtr<List2> list2;
+    plat::FormPtr<List5> list5;
+    plat::GridTableView *view = nullptr;
+    plat::Query *q = nullptr;
+    if (sort == "OnCliqueTitulo") {
+        list2 = plat::makeForm<List2>(nullptr);
+        list2->records.query.setSql(statement);
+        view = list2->grid;
+        q = &list2->records.query;
+        connect(view, &plat::GridTableView::titleClicked, list2.get(), [&](plat::GridColumn *c) {
+            plat::guarded(view, [&] { list2->OnCliqueTitulo(c); });
+        });
+    } else {
+        list5 = plat::makeForm<List5>(nullptr);
+        list5->MainTable->setSql(statement);
+        view = list5->view;
+        q = list5->MainTable;
+        connect(view, &plat::GridTableView::titleClicked, list5.get(), [&](plat::GridColumn *c) {
+            plat::guarded(view, [&] {
+                if (sort == "CliqueTitulo")
+                    list5->CliqueTitulo(c);
+                else
+                    list5->CliqueTituloCxGrid(view, c);
+            });
+        });
+    }
+    view->columnByField("id")->setFieldName("ID");
+    view->columnByField("nome")->setFieldName("NOME");
+    view->window()->show();
+    QCOMPARE(clickTitle(view, "NOME"), QString());
+    QCOMPARE(column(*q, "nome"), (QStringList{"ANA", "BRUNO", "CARLA"}));
+    const bool toggles = sort != "CliqueTitulo";
+    QCOMPARE(clickTitle(view, "NOME"), QString());
+    QCOMPARE(column(*q, "nome"), toggles ? (QStringList{"CARLA", "BRUNO", "ANA"})
+                                         : (QStringList{"ANA", "BRUNO", "CARLA"}));
+    QCOMPARE(clickTitle(view, "ID"), QString());
+    QCOMPARE(column(*q, "id"), (QStringList{"1", "2", "3"}));
+    if (!list2)
+        return;
+    // After a free filter, which wraps the statement, titles still sort.
+    list2->AplicaFiltro("\"id\" <> 2");
+    QCOMPARE(column(*q, "id"), (QStringList{"1", "3"}));
+    QCOMPARE(clickTitle(view, "NOME"), QString());
+    QCOMPARE(clickTitle(view, "NOME"), QString());
+    QCOMPARE(column(*q, "nome"), (QStringList{"CARLA", "ANA"}));
+    QCOMPARE(list2->ULTIMO_ORDER_BY_Filtro, "\"nome\"");
 }
 
 void tst_C_EntryGrid::atualizaValueFields() {

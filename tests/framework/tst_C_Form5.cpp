@@ -171,6 +171,10 @@ void tst_C_Form5::cliqueTituloReopensSorted() {
         names << query.fieldByName("Nome").asString();
     QCOMPARE(names, (QStringList{"a", "b", "c"}));
     QCOMPARE(query.sql().last(), "ORDER BY \"Nome\"");
+    // A field as the product spells it sorts by the server's own name.
+    consult->CliqueTitulo(query, "CODIGO");
+    QCOMPARE(query.sql().last(), "ORDER BY \"codigo\"");
+    QCOMPARE(query.fieldByName("codigo").asInteger(), 1);
     query.close();
     database.close();
     session.reset();

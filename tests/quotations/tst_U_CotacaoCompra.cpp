@@ -4,10 +4,12 @@
 // company box, against the real test database.
 
 #include "../platform/http/LoopbackHttpServer.h"
+#include "C_FiltroGlobal.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
 #include "RecordSaving.h"
 #include "TestDb.h"
+#include "TitleClick.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraHistorico.h"
@@ -20,10 +22,13 @@
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
 #include "lang/LangDispatcher.h"
+#include "windows/Button.h"
 #include "windows/MenuItem.h"
 #include "windows/ToolButton.h"
 
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
@@ -71,6 +76,36 @@ const Fixture Fixtures[] = {
     {115, nullptr, "-,S,1,-1,10:4,0", "Recebimento em Atraso"},
 };
 
+// The values of a column as the list holds them, and whether they stand in
+// the order the server sorts them (the test cluster sorts text by code
+// point), nulls last when ascending and first when descending.
+bool emOrdem(plat::Query &q, const QString &campo, bool ascendente, QString *valores) {
+    const plat::Field &field = q.fieldByName(campo);
+    QVariantList lidos;
+    for (int row = 0; row < q.recordCount(); ++row)
+        lidos << q.valueAt(row, field.index());
+    auto menor = [&](const QVariant &a, const QVariant &b) {
+        if (a.isNull() || b.isNull())
+            return !a.isNull() && b.isNull();
+        if (field.dataType() == plat::FieldType::String)
+            return a.toString() < b.toString();
+        return QVariant::compare(a, b) == QPartialOrdering::Less;
+    };
+    QVariantList ordenados = lidos;
+    std::stable_sort(ordenados.begin(), ordenados.end(), menor);
+    if (!ascendente)
+        std::reverse(ordenados.begin(), ordenados.end());
+    QStringList texto;
+    for (const QVariant &v : lidos)
+        texto << v.toString();
+    *valores = texto.join(" | ");
+    // Equal values may come in any order: compare the values only.
+    for (int i = 0; i < lidos.size(); ++i)
+        if (menor(lidos[i], ordenados[i]) || menor(ordenados[i], lidos[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class tst_U_CotacaoCompra : public QObject {
@@ -116,6 +151,11 @@ private slots:
     void empresaForaDasPermitidas();
     void idiomas_data();
     void idiomas();
+    void ordenaPorTitulo_data();
+    void ordenaPorTitulo();
+    void ordenaDepoisDoFiltro_data();
+    void ordenaDepoisDoFiltro();
+    void historicoOrdenaPorTitulo();
 };
 
 void tst_U_CotacaoCompra::novoProcesso(int numero, const char *situacao, int participantes,
@@ -631,6 +671,97 @@ void tst_U_CotacaoCompra::idiomas() {
     QCOMPARE(m_form->ckbRecebidas->text(), recebidas);
     QCOMPARE(m_form->B_Localiza->caption(), localiza);
     QCOMPARE(m_form->Localiza1->caption(), localiza);
+}
+
+void tst_U_CotacaoCompra::ordenaPorTitulo_data() {
+    QTest::addColumn<QString>("campo");
+    // Every column the list shows.
+    auto form = plat::makeForm<TF_CotacaoCompra>(nullptr);
+    for (plat::GridColumn *column : form->DTVMaintable->columns())
+        if (column->isVisible())
+            QTest::newRow(qPrintable(column->caption() + " " + column->fieldName()))
+                << column->fieldName();
+}
+
+void tst_U_CotacaoCompra::ordenaPorTitulo() {
+    QFETCH(QString, campo);
+    marcaTodas();
+    const int linhas = lista().recordCount();
+    plat::GridTableView *view = m_form->DTVMaintable;
+    plat::GridColumn *column = view->columnByField(campo);
+    QString valores;
+    for (bool ascendente : {true, false, true}) {
+        QCOMPARE(clickTitle(view, campo), QString());
+        QCOMPARE(lista().recordCount(), linhas);
+        QVERIFY2(emOrdem(lista(), campo, ascendente, &valores), qPrintable(valores));
+        QVERIFY(lista().sql().last().endsWith(ascendente ? " ASC /* ORDER ASC */"
+                                                         : " DESC /* ORDER DESC */"));
+    }
+    // The list still refreshes with its status filter.
+    m_form->B_Localiza->click();
+    QCOMPARE(lista().recordCount(), linhas);
+}
+
+void tst_U_CotacaoCompra::ordenaDepoisDoFiltro_data() {
+    QTest::addColumn<QString>("ordem"); // the filter's own order, or none
+    QTest::newRow("filter without an order") << "";
+    QTest::newRow("filter with an order") << "descricao desc";
+}
+
+void tst_U_CotacaoCompra::ordenaDepoisDoFiltro() {
+    QFETCH(QString, ordem);
+    marcaTodas();
+    ModalAnswerer filtro([&](QWidget *modal) {
+        modal->findChild<QPlainTextEdit *>("MemoWhere")->setPlainText("\"numero_processo\" < 110");
+        auto *dialog = static_cast<TF_FiltroGlobal *>(modal);
+        if (!ordem.isEmpty())
+            dialog->ListFieldOrderSelect->addItem(ordem);
+        modal->findChild<plat::Button *>("B_OK")->click();
+    });
+    m_form->B_Filtro->click();
+    QVERIFY(filtro.waitDone());
+    const int linhas = lista().recordCount();
+    QVERIFY(linhas >= 5);
+    plat::GridTableView *view = m_form->DTVMaintable;
+    QString valores;
+    for (bool ascendente : {true, false}) {
+        QCOMPARE(clickTitle(view, "PROCESSO_COMPRA"), QString());
+        QCOMPARE(lista().recordCount(), linhas);
+        QVERIFY2(emOrdem(lista(), "PROCESSO_COMPRA", ascendente, &valores), qPrintable(valores));
+    }
+    for (lista().first(); !lista().eof(); lista().next())
+        QVERIFY(lista().fieldByName("NUMERO_PROCESSO").asInteger() < 110);
+    // The next filter starts from the order the title gave.
+    QCOMPARE(m_form->ULTIMO_ORDER_BY_Filtro, "\"processo_compra\"");
+}
+
+void tst_U_CotacaoCompra::historicoOrdenaPorTitulo() {
+    novoProcesso(402, "D");
+    testdb::exec(admin(), "INSERT INTO dorva_mat.hist_alt_cotacao_compra (id_cotacao_compra,"
+                          " data_alteracao, usuario, nome_campo, valor_anterior, valor_atual)"
+                          " VALUES (402, '2026-03-01 08:00', 'BETA', 'PRAZO', '3', '1'),"
+                          " (402, '2026-03-02 08:00', 'ALFA', 'VALOR', '1', '2'),"
+                          " (402, '2026-03-03 08:00', 'GAMA', 'PRAZO', '2', '3')");
+    m_form->B_Localiza->click();
+    QVERIFY(seleciona(402));
+
+    QStringList vistas;
+    ModalAnswerer answer([&vistas](QWidget *modal) {
+        auto *form = qobject_cast<TF_CotacaoCompraHistorico *>(modal);
+        plat::GridTableView *view = form->cxGrid1DBTableView1;
+        plat::Query &q = *form->Q_Historico;
+        for (const char *campo : {"USUARIO", "USUARIO", "VALOR_ANTERIOR"}) {
+            const QString aberta = clickTitle(view, campo);
+            QStringList linha{aberta};
+            for (q.first(); !q.eof(); q.next())
+                linha << q.fieldByName(campo).asString();
+            vistas << linha.join(" ");
+        }
+        modal->close();
+    });
+    m_form->b_HistoricoProrrogacao->click();
+    QVERIFY2(answer.error().isEmpty(), qPrintable(answer.error()));
+    QCOMPARE(vistas, (QStringList{" ALFA BETA GAMA", " GAMA BETA ALFA", " 1 2 3"}));
 }
 
 QTEST_MAIN(tst_U_CotacaoCompra)
