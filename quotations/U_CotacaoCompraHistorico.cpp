@@ -24,8 +24,12 @@ TF_CotacaoCompraHistorico::TF_CotacaoCompraHistorico(QWidget *parent) : TF_Singl
         QStringLiteral("SELECT H.DATA_ALTERACAO,"),
         QStringLiteral("       TRIM(H.USUARIO) AS USUARIO,"),
         QStringLiteral("       TRIM(H.NOME_CAMPO) AS NOME_CAMPO,"),
-        QStringLiteral("       TO_NUMBER(NVL(TRIM(H.VALOR_ANTERIOR), '0')) AS VALOR_ANTERIOR,"),
-        QStringLiteral("       TO_NUMBER(NVL(TRIM(H.VALOR_ATUAL), '0')) AS VALOR_ATUAL,"),
+        // A blank text trims to '' here, where the product's database gives
+        // NULL: NULLIF brings the '0' back for it.
+        QStringLiteral("       TO_NUMBER(NVL(NULLIF(TRIM(H.VALOR_ANTERIOR), ''), '0')) AS "
+                       "VALOR_ANTERIOR,"),
+        QStringLiteral(
+            "       TO_NUMBER(NVL(NULLIF(TRIM(H.VALOR_ATUAL), ''), '0')) AS VALOR_ATUAL,"),
         QStringLiteral("       H.ID_COTACAO_COMPRA"),
         QStringLiteral("  FROM DORVA_MAT.HIST_ALT_COTACAO_COMPRA H"),
         QStringLiteral(" WHERE H.ID_COTACAO_COMPRA = :ID_COTACAO_COMPRA"),

@@ -586,7 +586,8 @@ void tst_U_CotacaoCompra::historico() {
     testdb::exec(admin(), "INSERT INTO dorva_mat.hist_alt_cotacao_compra (id_cotacao_compra,"
                           " data_alteracao, usuario, nome_campo, valor_anterior, valor_atual)"
                           " VALUES (401, '2026-03-01 08:00', 'COMPRADOR', 'PRAZO', ' 10 ', NULL),"
-                          " (401, '2026-03-02 08:00', 'GERENTE', 'VALOR', '1.5', '2.25')");
+                          " (401, '2026-03-02 08:00', 'GERENTE', 'VALOR', '1.5', '2.25'),"
+                          " (401, '2026-02-28 08:00', 'DORVA', 'OBS', '   ', '')");
     m_form->B_Localiza->click();
     QVERIFY(seleciona(101));
     QVERIFY(!m_form->b_HistoricoProrrogacao->isEnabled());
@@ -601,8 +602,8 @@ void tst_U_CotacaoCompra::historico() {
         plat::Query &q = *form->Q_Historico;
         for (q.first(); !q.eof(); q.next())
             linhas << QStringList{q.fieldByName("USUARIO").asString(),
-                                  QString::number(q.fieldByName("VALOR_ANTERIOR").asFloat()),
-                                  QString::number(q.fieldByName("VALOR_ATUAL").asFloat())};
+                                  q.fieldByName("VALOR_ANTERIOR").asString(),
+                                  q.fieldByName("VALOR_ATUAL").asString()};
         // What the grid shows: the values with the decimal comma.
         const QAbstractItemModel *model = form->cxGrid1DBTableView1->model();
         for (int row = 0; row < model->rowCount(); ++row) {
@@ -616,9 +617,13 @@ void tst_U_CotacaoCompra::historico() {
     m_form->HistricoProrrogao1->OnClick(m_form->HistricoProrrogao1);
     QVERIFY2(answer.error().isEmpty(), qPrintable(answer.error()));
     QCOMPARE(answer.text(), QString("Histórico de Alterações Efetuadas"));
-    QCOMPARE(linhas, (QList<QStringList>{{"GERENTE", "1.5", "2.25"}, {"COMPRADOR", "10", "0"}}));
+    // A blank value is null, as in the product's database: 0 too.
+    QCOMPARE(linhas,
+             (QList<QStringList>{
+                 {"GERENTE", "1.5", "2.25"}, {"COMPRADOR", "10", "0"}, {"DORVA", "0", "0"}}));
     QCOMPARE(celulas, (QList<QStringList>{{"GERENTE", "VALOR", "1,5", "2,25"},
-                                          {"COMPRADOR", "PRAZO", "10", "0"}}));
+                                          {"COMPRADOR", "PRAZO", "10", "0"},
+                                          {"DORVA", "OBS", "0", "0"}}));
 }
 
 void tst_U_CotacaoCompra::atualizarMantemSelecao() {
