@@ -138,6 +138,15 @@ void DBLookupComboBox::choose(int index) {
         m_link->reset();
     // The box shows the key value, whatever was refused.
     showKey(keyValue());
+    // The list closed for this choice: announce it now that it is written.
+    closedUp();
+}
+
+void DBLookupComboBox::closedUp() {
+    if (!m_closeUpPending)
+        return;
+    m_closeUpPending = false;
+    fireGuarded(OnCloseUp, this);
 }
 
 void DBLookupComboBox::showPopup() {
@@ -152,9 +161,14 @@ void DBLookupComboBox::hidePopup() {
     if (!m_popupShown)
         return;
     m_popupShown = false;
-    // The choice made in the list is announced after the close.
+    // The list closes before the choice made in it is written (Qt chooses
+    // after closing): the close is announced with the choice, or, when the
+    // list closed without one, as soon as control returns to the event loop,
+    // and in any case before the box is left. So it never comes after what
+    // the user does next (a click on a row that a reopen would undo).
+    m_closeUpPending = true;
     QMetaObject::invokeMethod(
-        this, [this] { fireGuarded(OnCloseUp, this); }, Qt::QueuedConnection);
+        this, [this] { closedUp(); }, Qt::QueuedConnection);
 }
 
 void DBLookupComboBox::focusInEvent(QFocusEvent *event) {
@@ -165,8 +179,11 @@ void DBLookupComboBox::focusInEvent(QFocusEvent *event) {
 
 void DBLookupComboBox::focusOutEvent(QFocusEvent *event) {
     QComboBox::focusOutEvent(event);
-    if (FieldDataLink::isEnterOrExit(event->reason()))
-        fireGuarded(OnExit, this);
+    // The focus going into the box's own list does not leave the box.
+    if (m_popupShown || !FieldDataLink::isEnterOrExit(event->reason()))
+        return;
+    closedUp();
+    fireGuarded(OnExit, this);
 }
 
 void DBLookupComboBox::keyPressEvent(QKeyEvent *event) {

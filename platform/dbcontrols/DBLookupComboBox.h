@@ -49,7 +49,8 @@ public:
 
     NotifyEvent OnEnter;
     NotifyEvent OnExit;
-    // After the list was closed (and a choice made in it was written).
+    // After the list was closed (and a choice made in it was written),
+    // before the box is left.
     NotifyEvent OnCloseUp;
 
     void showPopup() override;
@@ -65,6 +66,8 @@ private:
     void fillList();
     void showKey(const QVariant &value);
     void choose(int index);
+    // Runs OnCloseUp once for the last close of the list.
+    void closedUp();
     void locateListRow(const QVariant &value);
     int rowOfKey(const QVariant &value) const;
 
@@ -77,6 +80,7 @@ private:
     bool m_readOnly = false;
     bool m_filling = false;
     bool m_popupShown = false;
+    bool m_closeUpPending = false;
 };
 
 } // namespace plat

@@ -149,6 +149,8 @@ private slots:
     void historico();
     void atualizarMantemSelecao();
     void empresaForaDasPermitidas();
+    void cliqueNaListaAposEmpresa();
+    void listaDaEmpresa();
     void idiomas_data();
     void idiomas();
     void ordenaPorTitulo_data();
@@ -648,6 +650,70 @@ void tst_U_CotacaoCompra::empresaForaDasPermitidas() {
     m_form->Q_Empresa->first();
     QCOMPARE(m_form->Q_Empresa->fieldByName("RAZAO_SOCIAL").asString(),
              QString("( 01) Comércio de Peças Ação Ltda"));
+}
+
+// The company box as the user works it with the mouse: opening its list
+// leaves the process list alone, choosing a company reopens it, and leaving
+// the box for a row of the list reopens it again, with the clicked row
+// current, as the mouse meant ("&Altera" and "&Exclui" act on that row).
+void tst_U_CotacaoCompra::cliqueNaListaAposEmpresa() {
+    m_form->setClientSize(1200, 700);
+    marcaTodas();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(lista().recordCount() > 4);
+    lista().first();
+    plat::DBLookupComboBox *empresa = m_form->DBLookupComboBox1;
+    plat::GridTableView *view = m_form->DTVMaintable;
+    int reaberturas = 0; // a reopen closes and opens: two
+    QObject contagem;
+    connect(&lista(), &plat::Query::dataChanged, &contagem, [&] { ++reaberturas; });
+
+    QTest::mouseClick(empresa, Qt::LeftButton);
+    QAbstractItemView *itens = empresa->view();
+    QTRY_VERIFY(itens->isVisible());
+    QCOMPARE(reaberturas, 0);
+    // A release right after the opening click is no choice.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(itens->viewport(), Qt::LeftButton, {},
+                      itens->visualRect(itens->model()->index(0, 0)).center());
+    QVERIFY(!itens->isVisible());
+    QCOMPARE(reaberturas, 2);
+    QVERIFY(empresa->hasFocus());
+
+    const QModelIndex quarta =
+        view->model()->index(3, view->indexOf(view->columnByField("DESCRICAO")));
+    const QString processo =
+        quarta.siblingAtColumn(view->indexOf(view->columnByField("PROCESSO_COMPRA")))
+            .data()
+            .toString();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(quarta).center());
+    QApplication::processEvents();
+    QCOMPARE(reaberturas, 4);
+    QVERIFY(view->hasFocus());
+    QCOMPARE(view->currentIndex().row(), 3);
+    QCOMPARE(lista().recNo(), 4);
+    QCOMPARE(lista().fieldByName("PROCESSO_COMPRA").asString(), processo);
+}
+
+// Closing the list without a choice (Esc) reopens the process list once,
+// and the box keeps the focus.
+void tst_U_CotacaoCompra::listaDaEmpresa() {
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    plat::DBLookupComboBox *empresa = m_form->DBLookupComboBox1;
+    empresa->setFocus(Qt::TabFocusReason);
+    int reaberturas = 0;
+    QObject contagem;
+    connect(&lista(), &plat::Query::dataChanged, &contagem, [&] { ++reaberturas; });
+    QTest::mouseClick(empresa, Qt::LeftButton);
+    QTRY_VERIFY(empresa->view()->isVisible());
+    QApplication::processEvents();
+    QCOMPARE(reaberturas, 0);
+    QTest::keyClick(empresa->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!empresa->view()->isVisible());
+    QTRY_COMPARE(reaberturas, 2);
+    QApplication::processEvents();
+    QCOMPARE(reaberturas, 2);
+    QVERIFY(empresa->hasFocus());
 }
 
 void tst_U_CotacaoCompra::idiomas_data() {
