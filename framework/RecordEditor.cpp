@@ -69,6 +69,9 @@ void RecordEditor::showEditing() {
 void RecordEditor::switchToReadOnlyView() {
     if (!SaveObjectsNow)
         return;
+    // A look after another one saves the states from before the first, not
+    // the disabled ones: a later new entry gives those back.
+    giveBackSavedStates();
     SavedObjectsCount = SavedObjectsView::take(m_form, SavedObjects);
     SaveObjectsNow = false;
 }

@@ -149,6 +149,8 @@ private slots:
     void consultaRegistro();
     void newButtonSavesAndStartsAnother();
     void untouchedRecordOfEveryTypeAsksNothing_data();
+    void twoReadOnlyViewsThenNew_data();
+    void twoReadOnlyViewsThenNew();
     void untouchedRecordOfEveryTypeAsksNothing();
     void gridTitleSorts();
 };
@@ -571,6 +573,53 @@ void tst_C_DetailGrid::gridTitleSorts() {
     QVERIFY(answer.waitDone());
     grid->setDataSet(nullptr);
     QCOMPARE(seen, (QStringList{"ANA BRUNO CARLA", "1 2 3"}));
+}
+
+void tst_C_DetailGrid::twoReadOnlyViewsThenNew_data() {
+    addGenerations();
+}
+
+// Two read-only looks in a row, then a new entry: every button, menu item
+// and grid is as it was before the first look.
+void tst_C_DetailGrid::twoReadOnlyViewsThenNew() {
+    QFETCH(int, generation);
+    const Either e = editor(generation);
+    plat::Form *form = e.form();
+    const QStringList buttons = {"B_Novo", "B_Grava", "B_Sair"};
+    const QStringList items = {"Novo1", "Grava1", "Sair1", "Adiciona1", "Modifica1", "Exclui1"};
+    auto *grid = form->findChild<plat::DBGrid *>("G_Itens");
+    auto states = [&] {
+        QStringList on;
+        for (const QString &name : buttons)
+            if (form->findChild<plat::ToolButton *>(name)->isEnabled())
+                on << name;
+        for (const QString &name : items)
+            if (form->findChild<plat::MenuItem *>(name)->isEnabled())
+                on << name;
+        if (!grid->isReadOnly())
+            on << "G_Itens";
+        return on;
+    };
+    const QStringList before = states();
+    QCOMPARE(before.size(), buttons.size() + items.size() + 1);
+
+    setRights(*lib, false, true, false);
+    for (int look = 1; look <= 2; ++look) {
+        ModalAnswerer answer(
+            [&](QWidget *) { clickLater(form->findChild<plat::ToolButton *>("B_Sair")); });
+        list->query.first();
+        e.altera(list->query);
+        QVERIFY(answer.waitDone());
+    }
+    setRights(*lib, false, false, false);
+    QStringList onNew;
+    ModalAnswerer again([&](QWidget *) {
+        onNew = states();
+        clickLater(form->findChild<plat::ToolButton *>("B_Sair"));
+    });
+    e.novo(list->query);
+    QVERIFY(again.waitDone());
+    QCOMPARE(onNew, before);
 }
 
 QTEST_MAIN(tst_C_DetailGrid)
