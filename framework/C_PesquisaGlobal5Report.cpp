@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QVBoxLayout>
 
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
@@ -82,6 +83,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     grdAtivo->setReadOnly(true);
     grdAtivo->setVisible(false);
     colunas << grdAtivo;
+    // The focused row is the selected one: the selection itself is drawn in
+    // white on dark blue, with or without the focus, not in the platform's
+    // highlight.
+    QPalette palette = DBGrid1->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, QColor(10, 36, 106));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    DBGrid1->setPalette(palette);
     DBGrid1->OnCellStyle = [this](const plat::GridCell &cell, plat::CellStyle &style) {
         if (cell.row == DBGrid1->focusedRow()) {
             style.background = QColor(10, 36, 106);

@@ -5,6 +5,7 @@
 #include "SearchTestTable.h"
 #include "app/Application.h"
 #include "data/Query.h"
+#include "grids/GridTableView.h"
 #include "windows/Button.h"
 #include "windows/Panel.h"
 #include "windows/ToolButton.h"
@@ -55,6 +56,7 @@ private slots:
     void activePanel();
     void activePanelOnlyForAnAtivoColumn();
     void errorsReachTheErrorWindow();
+    void focusedRowColours();
 };
 
 void tst_PesquisaGlobal5Report::multiSelection_data() {
@@ -187,6 +189,38 @@ void tst_PesquisaGlobal5Report::errorsReachTheErrorWindow() {
     QVERIFY(!d->Open().has_value());
     QCOMPARE(errors.size(), 2);
     QVERIFY(!d->Query->isActive());
+}
+
+// The focused row is white on dark blue, RGB(10, 36, 106), whether the grid
+// has the focus or not; the other rows are not.
+void tst_PesquisaGlobal5Report::focusedRowColours() {
+    auto *d = dialog();
+    d->parametrosPesquisa.Sql = Multi;
+    d->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QList<QColor> focusedRow, otherRow;
+    ModalAnswerer answer([&](QWidget *) {
+        plat::GridTableView *grid = d->DBGrid1;
+        d->Query->setRecNo(2);
+        for (bool gridFocused : {false, true}) {
+            if (gridFocused)
+                grid->setFocus();
+            QApplication::processEvents();
+            const QImage image = grid->viewport()->grab().toImage();
+            const int column = grid->indexOf(grid->columnByField("nome"));
+            const QRect focused = grid->visualRect(grid->model()->index(1, column));
+            const QRect other = grid->visualRect(grid->model()->index(2, column));
+            // Right of the text, inside the cell.
+            focusedRow << image.pixelColor(focused.right() - 3, focused.center().y());
+            otherRow << image.pixelColor(other.right() - 3, other.center().y());
+        }
+        d->B_Cancela->click();
+    });
+    QVERIFY(!d->Open().has_value());
+    QVERIFY(answer.waitDone());
+    const QColor darkBlue(10, 36, 106);
+    QCOMPARE(focusedRow, (QList<QColor>{darkBlue, darkBlue}));
+    for (const QColor &color : otherRow)
+        QVERIFY2(color != darkBlue, qPrintable(color.name()));
 }
 
 QTEST_MAIN(tst_PesquisaGlobal5Report)
