@@ -7,6 +7,7 @@
 #include "app/Application.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,9 +94,11 @@ void ReportPreviewDialog::save() {
                                          pdf + QStringLiteral(";;Excel 97-2003 (*.xls)"), &filter);
         if (name.isEmpty())
             return;
-        const QString extension = filter == pdf ? QStringLiteral(".pdf") : QStringLiteral(".xls");
-        if (!name.contains(u'.'))
-            name += extension;
+        // The file name's own extension decides; without one of the two
+        // (a dot in a folder's name is none), the type chosen adds its own.
+        const QString suffix = QFileInfo(name).suffix().toLower();
+        if (suffix != QLatin1String("pdf") && suffix != QLatin1String("xls"))
+            name += filter == pdf ? QStringLiteral(".pdf") : QStringLiteral(".xls");
         saveTo(name);
     });
 }

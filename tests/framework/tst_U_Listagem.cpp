@@ -14,7 +14,11 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportPreviewDialog.h"
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -148,6 +152,8 @@ private slots:
     void logo_data();
     void logo();
     void previewShowsPagesAndCloses();
+    void saveButtonWritesTheChosenType_data();
+    void saveButtonWritesTheChosenType();
     void withoutDataSetNothingIsAdded();
 
 private:
@@ -437,6 +443,73 @@ void tst_U_Listagem::previewShowsPagesAndCloses() {
     QVERIFY(pages > 2);
     QVERIFY(maximized);
     QCOMPARE(status, QStringLiteral("Página 2 de %1").arg(pages));
+}
+
+// "&Salvar" through its file dialog: the type chosen there, and the file
+// name's own extension, decide what is written; a dot in the folder's
+// path is no extension.
+void tst_U_Listagem::saveButtonWritesTheChosenType_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("type"); // "PDF" or "Excel"
+    QTest::addColumn<QString>("written");
+    QTest::newRow("excel, dotted folder") << "pasta.v1"
+                                          << "relatorio"
+                                          << "Excel"
+                                          << "relatorio.xls";
+    QTest::newRow("pdf, dotted folder") << "pasta.v2"
+                                        << "relatorio"
+                                        << "PDF"
+                                        << "relatorio.pdf";
+    QTest::newRow("excel, a dot in the name") << "pasta3"
+                                              << "relatorio.v2"
+                                              << "Excel"
+                                              << "relatorio.v2.xls";
+    QTest::newRow("own extension") << "pasta4"
+                                   << "salvo.PDF"
+                                   << "Excel"
+                                   << "salvo.PDF";
+}
+
+void tst_U_Listagem::saveButtonWritesTheChosenType() {
+    QFETCH(QString, folder);
+    QFETCH(QString, typed);
+    QFETCH(QString, type);
+    QFETCH(QString, written);
+    const QString dir = m_dir.filePath(folder);
+    QVERIFY(QDir().mkpath(dir));
+    Query q;
+    preenche(q, 20);
+    auto view = grade(Fonte::Listagem, q, {{"NOME", 200, true}});
+    ModalAnswerer answer([](QWidget *modal) {
+        auto *save = modal->findChild<QAbstractButton *>(QStringLiteral("Save"));
+        QVERIFY(save);
+        QTimer::singleShot(0, save, &QAbstractButton::click);
+    });
+    answer
+        .then([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            for (const QString &filter : dialog->nameFilters())
+                if (filter.startsWith(type))
+                    dialog->selectNameFilter(filter);
+            dialog->setDirectory(dir);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        })
+        .then(ModalAnswerer::pressEscape());
+    F_Listagem = plat::createForm<TF_Listagem>(&plat::Application::instance());
+    F_Listagem->CriaRelatorio(view.get());
+    F_Listagem->Preview();
+    F_Listagem->free();
+    QVERIFY(answer.waitDone());
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{written});
+    QFile saved(QDir(dir).filePath(written));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const bool pdf = written.endsWith(".pdf", Qt::CaseInsensitive);
+    QCOMPARE(saved.read(4), pdf ? QByteArray("%PDF") : QByteArray::fromHex("D0CF11E0"));
 }
 
 void tst_U_Listagem::withoutDataSetNothingIsAdded() {
