@@ -32,9 +32,14 @@ REVOKE ALL ON ALL TABLES IN SCHEMA dorva_interno FROM dorva_user;
 REVOKE ALL ON ALL SEQUENCES IN SCHEMA dorva_interno FROM dorva_user;
 REVOKE ALL ON SCHEMA dorva_interno FROM PUBLIC, dorva_user;
 
--- The rights, the companies each user may work in and the audit trail are
--- not the users' to change: the rights are read through pkg_dorva, the log
--- written by dorva.grava_log_auditoria.
+-- The rights, the companies each user may work in, the product's
+-- configuration (which switches the audit log on and off for everyone) and
+-- the audit trail are not the users' to change: the rights are read
+-- through pkg_dorva, the log written by dorva.grava_log_auditoria. A simple
+-- view over one of them would write it with its owner's rights, so the
+-- view is read-only too.
 REVOKE INSERT, UPDATE, DELETE ON dorva.direito_usuario FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.empresa_usuario FROM dorva_user;
+REVOKE INSERT, UPDATE, DELETE ON dorva.empresas_permitidas FROM dorva_user;
+REVOKE INSERT, UPDATE, DELETE ON dorva.config_dorva FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.log_dorva FROM dorva_user;

@@ -225,6 +225,19 @@ private slots:
         QTest::newRow("forged audit row")
             << true << "INSERT INTO dorva.log_dorva (usuario) VALUES ('GERENTE')";
         QTest::newRow("erased audit rows") << true << "DELETE FROM dorva.log_dorva";
+        // The view over the user's companies writes nothing either.
+        QTest::newRow("own companies through the view")
+            << true << "INSERT INTO dorva.empresas_permitidas VALUES (7)";
+        QTest::newRow("own companies changed through the view")
+            << true << "UPDATE dorva.empresas_permitidas SET codigo_empresa = 7";
+        QTest::newRow("own companies removed through the view")
+            << true << "DELETE FROM dorva.empresas_permitidas";
+        // The configuration switches the audit log for everyone.
+        QTest::newRow("audit log switched off")
+            << true << "UPDATE dorva.config_dorva SET ativa_log_auditoria = 1";
+        QTest::newRow("configuration removed") << true << "DELETE FROM dorva.config_dorva";
+        QTest::newRow("configuration added")
+            << true << "INSERT INTO dorva.config_dorva (ativa_log_auditoria) VALUES (1)";
     }
 
     void deniedStatements() {
@@ -520,9 +533,10 @@ private slots:
             testdb::scalar(m_a.get(),
                            QStringLiteral("SELECT ativa_log_auditoria FROM DORVA.CONFIG_DORVA")),
             QStringLiteral("0"));
+        // One configuration row, whoever adds another.
         QCOMPARE(
             failureState(
-                m_a.get(),
+                m_admin.get(),
                 QStringLiteral("INSERT INTO dorva.config_dorva (ativa_log_auditoria) VALUES (1)")),
             QStringLiteral("23505"));
         QVERIFY(
