@@ -23,7 +23,9 @@ CREATE FUNCTION dorva.set_nls_parameters() RETURNS void
 
 -- Stands in for SET ROLE DORVA_USER IDENTIFIED BY: the client calls it with
 -- the role's password and then runs SET ROLE dorva_user. A wrong password
--- raises 28P01. Also clears the rows that ended connections left behind.
+-- raises 28P01; the right one enables the product data for this connection
+-- (dorva_interno.sessao_habilitada). Also clears the rows that ended
+-- connections left behind.
 CREATE FUNCTION dorva.habilita_role(senha text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
@@ -38,6 +40,7 @@ CREATE FUNCTION dorva.habilita_role(senha text) RETURNS void
             RAISE EXCEPTION 'senha inválida para a role DORVA_USER' USING ERRCODE = '28P01';
         END IF;
         PERFORM dorva_interno.limpa_sessoes_encerradas();
+        INSERT INTO dorva_interno.sessao_habilitada DEFAULT VALUES ON CONFLICT DO NOTHING;
     END
     $$;
 GRANT EXECUTE ON FUNCTION dorva.habilita_role(text) TO PUBLIC;

@@ -43,3 +43,36 @@ REVOKE INSERT, UPDATE, DELETE ON dorva.empresa_usuario FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.empresas_permitidas FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.config_dorva FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.log_dorva FROM dorva_user;
+
+-- The role password as the server's lock: every product table, those
+-- behind the per-connection views included, shows and takes rows only in a
+-- connection that passed dorva.habilita_role (dorva_interno.sessao_habilitada).
+-- Forced, so that views and routines running as the owner are bound too.
+DO $$
+DECLARE
+    tabela regclass;
+BEGIN
+    FOR tabela IN
+        SELECT c.oid::regclass
+          FROM pg_class c
+          JOIN pg_namespace n ON n.oid = c.relnamespace
+         WHERE c.relkind IN ('r', 'p') AND c.relowner = 'dorva_dono'::regrole
+           AND c.oid <> 'dorva_interno.sessao_habilitada'::regclass
+           AND (n.nspname <> 'dorva_interno'
+                OR EXISTS (SELECT FROM pg_attribute a
+                            WHERE a.attrelid = c.oid AND a.attname = 'sessao'
+                              AND NOT a.attisdropped))
+    LOOP
+        EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', tabela);
+        EXECUTE format('ALTER TABLE %s FORCE ROW LEVEL SECURITY', tabela);
+        IF NOT EXISTS (SELECT FROM pg_policy WHERE polrelid = tabela AND polpermissive) THEN
+            EXECUTE format('CREATE POLICY todas_as_linhas ON %s USING (true) WITH CHECK (true)',
+                           tabela);
+        END IF;
+        -- A sub-select: checked once per statement, not once per row.
+        EXECUTE format('CREATE POLICY sessao_habilitada ON %s AS RESTRICTIVE'
+                       ' USING ((SELECT dorva_interno.sessao_habilitada()))'
+                       ' WITH CHECK ((SELECT dorva_interno.sessao_habilitada()))', tabela);
+    END LOOP;
+END
+$$;

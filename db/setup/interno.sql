@@ -102,6 +102,37 @@ CREATE FUNCTION dorva_interno.data_fixa(p_valor text) RETURNS timestamp(0)
     END
     $$;
 
+-- The connections that enabled the product role with its password
+-- (dorva.habilita_role). Membership in dorva_user alone allows a bare SET
+-- ROLE; every product table (setup/grants.sql) lets a connection reach its
+-- rows only when the connection's key is here, so that the password is the
+-- server's lock, not a check left to the clients. Rows of ended connections
+-- are cleared like those of the per-connection tables.
+CREATE TABLE dorva_interno.sessao_habilitada (
+    sessao text PRIMARY KEY DEFAULT dorva_interno.chave_sessao()
+);
+
+-- True for a connection that enabled the product role and for an
+-- administrator's (who loads and keeps the database); any other connection
+-- gets 42501 for the statement that reaches product data.
+CREATE FUNCTION dorva_interno.sessao_habilitada() RETURNS boolean
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    BEGIN
+        IF EXISTS (SELECT FROM dorva_interno.sessao_habilitada h
+                    WHERE h.sessao = dorva_interno.chave_sessao())
+           OR EXISTS (SELECT FROM pg_catalog.pg_roles r
+                       WHERE r.rolname = session_user AND r.rolsuper) THEN
+            RETURN true;
+        END IF;
+        RAISE EXCEPTION 'a role DORVA_USER não foi habilitada nesta conexão (dorva.habilita_role)'
+            USING ERRCODE = '42501';
+    END
+    $$;
+REVOKE EXECUTE ON FUNCTION dorva_interno.sessao_habilitada() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dorva_interno.sessao_habilitada() TO dorva_user;
+
 -- The clean-up bypasses the per-connection policies under a role of its own.
 RESET ROLE;
 ALTER FUNCTION dorva_interno.limpa_sessoes_encerradas() OWNER TO dorva_limpeza;

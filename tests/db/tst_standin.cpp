@@ -249,6 +249,62 @@ private slots:
         QCOMPARE(failureState(conn.get(), sql), QStringLiteral("42501"));
     }
 
+    // A member of the product role that runs a bare SET ROLE, without the
+    // role password, reads and writes no product data: tables, views,
+    // per-connection tables and routines alike. The same statements work
+    // once habilita_role succeeded on that connection, and only on it.
+    void bareSetRoleReachesNoProductData_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("table") << "SELECT razao_social FROM dorva_fis.empresa";
+        QTest::newRow("view") << "SELECT codigo_empresa FROM dorva.empresas_permitidas";
+        QTest::newRow("purchase processes") << "SELECT * FROM dorva_mat.processo_compra";
+        QTest::newRow("per-connection table")
+            << "INSERT INTO dorva.clausula_in (chave, numero) VALUES (52, 1)";
+        QTest::newRow("hand-over rows")
+            << "INSERT INTO dorva.dorva_session (name, c_value, n_value) VALUES ('x', 'y', 1)";
+        QTest::newRow("change") << "UPDATE dorva_ven.entidade SET ativa = ativa";
+        QTest::newRow("rights function") << "SELECT pkg_dorva.get_no_insert()";
+        QTest::newRow("configuration") << "SELECT ativa_log_auditoria FROM dorva.config_dorva";
+    }
+
+    void bareSetRoleReachesNoProductData() {
+        QFETCH(QString, sql);
+        Connection bare(testdb::connect(m_db, QStringLiteral("COMPRADOR"), false));
+        testdb::exec(bare.get(), QStringLiteral("SET ROLE dorva_user"));
+        QCOMPARE(failureState(bare.get(), sql), QStringLiteral("42501"));
+        QVERIFY(
+            failureMessages(bare.get(), sql)
+                .value(0)
+                .contains(QStringLiteral("a role DORVA_USER não foi habilitada nesta conexão")));
+        // Another connection of the same user that enabled the role changes
+        // nothing for this one.
+        Connection enabled = enabledOnly();
+        testdb::exec(enabled.get(), QStringLiteral("SET ROLE dorva_user"));
+        QCOMPARE(failureState(enabled.get(), sql), QString());
+        QCOMPARE(failureState(bare.get(), sql), QStringLiteral("42501"));
+        // Once enabled on this connection, the same statement runs.
+        testdb::exec(bare.get(), QStringLiteral("RESET ROLE"));
+        testdb::exec(bare.get(), QStringLiteral("SELECT dorva.habilita_role($1)"), {roleSecret()});
+        testdb::exec(bare.get(), QStringLiteral("SET ROLE dorva_user"));
+        QCOMPARE(failureState(bare.get(), sql), QString());
+    }
+
+    // A wrong password enables nothing; the audit routine writes no row for
+    // a connection that did not enable the role.
+    void wrongPasswordEnablesNothing() {
+        Connection conn(testdb::connect(m_db, QStringLiteral("GERENTE"), false));
+        QCOMPARE(failureState(conn.get(), QStringLiteral("SELECT dorva.habilita_role($1)"),
+                              {QStringLiteral("SENHAERRADA")}),
+                 QStringLiteral("28P01"));
+        testdb::exec(conn.get(), QStringLiteral("SET ROLE dorva_user"));
+        QCOMPARE(failureState(conn.get(), QStringLiteral("SELECT count(*) FROM dorva_fis.empresa")),
+                 QStringLiteral("42501"));
+        const QString count = QStringLiteral("SELECT count(*) FROM dorva.log_dorva");
+        const QString before = testdb::scalar(m_admin.get(), count);
+        testdb::exec(conn.get(), QStringLiteral("SELECT dorva.grava_log_auditoria('F', 'A', 'L')"));
+        QCOMPARE(testdb::scalar(m_admin.get(), count), before);
+    }
+
     void rights_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QStringList>("functions");
