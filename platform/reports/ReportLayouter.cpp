@@ -27,7 +27,8 @@ bool isDateOrTime(FieldType type) {
 // A text whose box does not grow stays inside it: cut with an ellipsis,
 // the whole text kept for the devices that show it in full.
 void fitInBox(ReportPrimitive &item, const QString &whole, const QRectF &box) {
-    const QString fitted = TextMeasurer::fit(whole, item.font, box.width(), box.height());
+    const QString fitted =
+        TextMeasurer::fit(whole, item.font, box.width(), box.height(), &item.textWidth);
     if (fitted == whole) {
         item.text = whole;
         item.fullText.clear();
@@ -252,7 +253,8 @@ ReportLayouter::PlacedBand ReportLayouter::render(ReportBand &band, Query *dataS
             item.format = e.displayFormat;
             item.lineHeight = TextMeasurer::lineHeight(e.font);
             if (e.grows()) {
-                const QStringList lines = TextMeasurer::wrap(item.text, e.font, box.width());
+                const QStringList lines =
+                    TextMeasurer::wrap(item.text, e.font, box.width(), &item.textWidth);
                 item.text = lines.join(u'\n');
                 const double needed = lines.size() * item.lineHeight;
                 if (needed > box.height()) {

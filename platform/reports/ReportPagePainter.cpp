@@ -6,6 +6,11 @@
 
 namespace plat {
 
+namespace {
+// Below this resolution glyph widths depart from the layout's measure.
+constexpr double coarseDeviceDpi = 300;
+} // namespace
+
 void ReportPagePainter::paint(QPainter &painter, const ReportPage &page, double zoom) {
     QPaintDevice *device = painter.device();
     const double pxPerMmX = device->logicalDpiX() / 25.4 * zoom;
@@ -45,11 +50,17 @@ void ReportPagePainter::paint(QPainter &painter, const ReportPage &page, double 
             painter.setPen(item.color);
             // The layout measured the lines on its own fine grid; a device
             // whose glyphs come out a little wider keeps them in the box.
+            // Fine devices differ from that measure by a percent or two,
+            // so only lines near the edge need the clip; a screen rounds
+            // small glyphs to its pixels and measures for itself.
             const QFontMetricsF metrics(font, device);
-            double widest = 0;
-            for (const QString &line : item.text.split(u'\n'))
-                widest = std::max(widest, metrics.horizontalAdvance(line));
-            const bool clip = widest > box.width();
+            bool clip = item.textWidth > 0.95 * item.rect.width();
+            if (!clip && pxPerMmX < coarseDeviceDpi / 25.4) {
+                double widest = 0;
+                for (const QString &line : item.text.split(u'\n'))
+                    widest = std::max(widest, metrics.horizontalAdvance(line));
+                clip = widest > box.width();
+            }
             if (clip) {
                 painter.save();
                 painter.setClipRect(QRectF(box.left(), box.top() - box.height(), box.width(),

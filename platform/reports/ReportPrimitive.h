@@ -38,8 +38,10 @@ struct ReportPrimitive {
     QString text;
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    // Height of one text line, for splitting a text across pages.
+    // Height of one text line, for splitting a text across pages, and the
+    // width of the widest line, both as the layout measured them.
     double lineHeight = 0;
+    double textWidth = 0;
     QColor color = Qt::black;
     // Invalid: nothing is filled.
     QColor fill;

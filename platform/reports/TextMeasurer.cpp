@@ -34,15 +34,23 @@ double TextMeasurer::textWidth(const QString &text, const QFont &font) {
     return QFontMetricsF(font, measureDevice()).horizontalAdvance(text) * mmPerDot;
 }
 
-QString TextMeasurer::elide(const QString &line, const QFont &font, double width) {
+QString TextMeasurer::elide(const QString &line, const QFont &font, double width, double *widest) {
     const QFontMetricsF metrics(font, measureDevice());
     const double widthDots = std::max(0.0, width / mmPerDot);
-    if (metrics.horizontalAdvance(line) <= widthDots)
+    const double natural = metrics.horizontalAdvance(line);
+    if (natural <= widthDots) {
+        if (widest)
+            *widest = std::max(*widest, natural * mmPerDot);
         return line;
+    }
+    if (widest)
+        *widest = std::max(*widest, width);
     return metrics.elidedText(line, Qt::ElideRight, widthDots);
 }
 
-QString TextMeasurer::fit(const QString &text, const QFont &font, double width, double height) {
+QString TextMeasurer::fit(const QString &text, const QFont &font, double width, double height,
+                          double *widest) {
+    double measured = 0;
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = normalized.split(u'\n');
@@ -52,8 +60,9 @@ QString TextMeasurer::fit(const QString &text, const QFont &font, double width, 
     if (dropped)
         lines = lines.mid(0, room);
     for (QString &l : lines)
-        l = elide(l, font, width);
+        l = elide(l, font, width, &measured);
     if (dropped) {
+        measured = width;
         const QString ellipsis(QChar(0x2026));
         QString &last = lines.back();
         if (!last.endsWith(ellipsis)) {
@@ -63,11 +72,15 @@ QString TextMeasurer::fit(const QString &text, const QFont &font, double width, 
             last += ellipsis;
         }
     }
+    if (widest)
+        *widest = measured;
     return lines.join(u'\n');
 }
 
-QStringList TextMeasurer::wrap(const QString &text, const QFont &font, double width) {
+QStringList TextMeasurer::wrap(const QString &text, const QFont &font, double width,
+                               double *widest) {
     QStringList lines;
+    double measured = 0;
     const double widthDots = qMax(1.0, width / mmPerDot);
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -84,6 +97,7 @@ QStringList TextMeasurer::wrap(const QString &text, const QFont &font, double wi
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(widthDots);
+            measured = std::max(measured, line.naturalTextWidth() * mmPerDot);
             QString part = paragraph.mid(line.textStart(), line.textLength());
             while (!part.isEmpty() && part.back().isSpace())
                 part.chop(1);
@@ -91,6 +105,8 @@ QStringList TextMeasurer::wrap(const QString &text, const QFont &font, double wi
         }
         layout.endLayout();
     }
+    if (widest)
+        *widest = measured;
     return lines;
 }
 

@@ -11,16 +11,22 @@ namespace plat {
 class TextMeasurer {
 public:
     // The lines of text wrapped at width (mm); explicit line breaks kept.
-    static QStringList wrap(const QString &text, const QFont &font, double width);
+    // widest, when given, receives the width of the widest line.
+    static QStringList wrap(const QString &text, const QFont &font, double width,
+                            double *widest = nullptr);
     static double lineHeight(const QFont &font);
     static double textWidth(const QString &text, const QFont &font);
     // One line cut at the right with an ellipsis so that it fits width
     // (mm); the line itself when it fits.
-    static QString elide(const QString &line, const QFont &font, double width);
+    // widest, when given, grows to the width of the line returned.
+    static QString elide(const QString &line, const QFont &font, double width,
+                         double *widest = nullptr);
     // A text kept inside a box that does not grow: no more lines than
     // the height holds (at least one), each cut to the width, the last
-    // one ending in an ellipsis when lines were left out.
-    static QString fit(const QString &text, const QFont &font, double width, double height);
+    // one ending in an ellipsis when lines were left out. widest, when
+    // given, receives the width of the widest line.
+    static QString fit(const QString &text, const QFont &font, double width, double height,
+                       double *widest = nullptr);
 };
 
 } // namespace plat

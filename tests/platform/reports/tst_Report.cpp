@@ -2,11 +2,13 @@
 #include "ReportFixture.h"
 
 #include "reports/Report.h"
+#include "reports/ReportPagePainter.h"
 #include "reports/ReportPdfWriter.h"
 #include "reports/ReportPrinter.h"
 #include "reports/ReportSubDetail.h"
 #include "reports/TextMeasurer.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +43,8 @@ private slots:
     void numbersByTheProductRule();
     void longTextsStayInTheirBox_data();
     void longTextsStayInTheirBox();
+    void longTextsStayInTheirBoxOnScreen_data();
+    void longTextsStayInTheirBoxOnScreen();
     void emptyDataset_data();
     void emptyDataset();
     void groupsWithTotalsAndNewPages();
@@ -374,6 +378,51 @@ void tst_Report::longTextsStayInTheirBox() {
     for (const ReportPrimitive &item : itemsOf(doc, QStringLiteral("D_Price"), 0))
         QVERIFY2(printed.contains(item.text), qPrintable(item.text));
     QVERIFY(printed.contains(QStringLiteral("ao")));
+}
+
+void tst_Report::longTextsStayInTheirBoxOnScreen_data() {
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("whole page") << 0.35;
+    QTest::newRow("half") << 0.5;
+    QTest::newRow("real size") << 1.0;
+    QTest::newRow("enlarged") << 1.7;
+}
+
+// On the screen, at any zoom, a cut text leaves the paper right of its box
+// blank, although the screen's glyphs are not as wide as the layout's.
+void tst_Report::longTextsStayInTheirBoxOnScreen() {
+    QFETCH(double, zoom);
+    Report report;
+    report.detail.height = 5;
+    report.titleBand.height = 30;
+    for (int i = 0; i < 5; ++i)
+        report.titleBand.addLabel(QStringLiteral("L%1").arg(i), QRectF(10, i * 5, 60, 5),
+                                  QStringLiteral("Companhia Brasileira de Distribuição de "
+                                                 "Materiais Elétricos %1")
+                                      .arg(i)
+                                      .repeated(i + 1));
+    const ReportDocument doc = report.layout();
+    const double pxPerMm = 96 / 25.4 * zoom;
+    QImage page(QSize(int(210 * pxPerMm), int(297 * pxPerMm)), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        plat::ReportPagePainter::paint(painter, doc.pages.front(), zoom);
+    }
+    // The boxes end at 10 + 10 + 60 mm from the paper's left edge.
+    const int from = int(std::ceil(80 * pxPerMm)) + 1;
+    const int to = int(95 * pxPerMm);
+    int inked = 0;
+    for (int y = int(10 * pxPerMm); y < int(35 * pxPerMm); ++y)
+        for (int x = from; x < to; ++x)
+            inked += page.pixelColor(x, y) != QColor(Qt::white);
+    QCOMPARE(inked, 0);
+    // Inside the boxes, the texts are there.
+    int inside = 0;
+    for (int y = int(10 * pxPerMm); y < int(35 * pxPerMm); ++y)
+        for (int x = int(25 * pxPerMm); x < int(75 * pxPerMm); ++x)
+            inside += page.pixelColor(x, y) != QColor(Qt::white);
+    QVERIFY(inside > 0);
 }
 
 void tst_Report::emptyDataset_data() {
