@@ -23,6 +23,7 @@
 #include "windows/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 
 TF_EntryGrid2::TF_EntryGrid2(QWidget *parent) : TF_Global_Form(parent) {
     setObjectName(QStringLiteral("F_EntryGrid2"));

@@ -9,6 +9,10 @@ DataSetModel::DataSetModel(Query *dataSet, QObject *parent) : QAbstractTableMode
     setDataSet(dataSet);
 }
 
+Query *DataSetModel::dataSet() const {
+    return m_dataSet;
+}
+
 void DataSetModel::setDataSet(Query *dataSet) {
     for (QMetaObject::Connection &connection : m_connections)
         disconnect(connection);

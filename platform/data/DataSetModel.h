@@ -19,7 +19,7 @@ public:
 
     explicit DataSetModel(Query *dataSet = nullptr, QObject *parent = nullptr);
 
-    Query *dataSet() const { return m_dataSet; }
+    Query *dataSet() const;
     void setDataSet(Query *dataSet);
 
     int currentRow() const;

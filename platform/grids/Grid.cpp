@@ -27,6 +27,10 @@ GridBandedView *Grid::createBandedView(const QString &name) {
     return view;
 }
 
+GridTableView *Grid::view() const {
+    return m_view;
+}
+
 void Grid::setView(GridTableView *view) {
     if (m_view == view)
         return;

@@ -19,7 +19,7 @@ public:
     GridBandedView *createBandedView(const QString &name);
     // Shows view (taking it over); the previous view stays a child, hidden.
     void setView(GridTableView *view);
-    GridTableView *view() const { return m_view; }
+    GridTableView *view() const;
 
 private:
     void updateFooter();

@@ -8,6 +8,7 @@
 #include "data/Query.h"
 #include "windows/Button.h"
 
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -3,6 +3,7 @@
 #include "data/Field.h"
 #include "dbcontrols/DBLookupComboBox.h"
 
+#include <QAbstractItemView>
 #include <QtTest>
 
 using plat::DBLookupComboBox;
