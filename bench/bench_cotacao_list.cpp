@@ -6,6 +6,7 @@
 
 #include "BenchStats.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "U_CotacaoCompra.h"
 #include "data/Database.h"
 #include "data/PgConnection.h"
@@ -127,7 +128,7 @@ int main(int argc, char **argv) {
         runPsql(db, admin,
                 {QStringLiteral("-v"), QStringLiteral("processos=%1").arg(processes),
                  QStringLiteral("-f"),
-                 QStringLiteral(PROJECT_SOURCE_DIR "/db/demo/large/generate.sql")});
+                 testpaths::sourceDir() + QStringLiteral("/db/demo/large/generate.sql")});
         std::printf("generated %d processes in %.1f s\n", processes, load.elapsed() / 1000.0);
 
         // psql as the buyer, in a product session with every status ticked.

@@ -10,23 +10,31 @@ set(SUPRIMENTOS_PCH_HEADERS
   <string>
   <vector>
   <stdexcept>)
+# The Qt modules of the header: every target that reuses it links them, so
+# that its compile flags match the header's.
+set(SUPRIMENTOS_PCH_QT Qt6::Widgets Qt6::PrintSupport Qt6::Network)
+
+# Qt Test defines each test's source and build folders for QFINDTESTDATA,
+# which no test uses: absolute paths that would make every test's compile
+# differ per checkout and miss the compiler cache.
+get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
 
 add_library(qt_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_anchor.cpp)
-target_link_libraries(qt_pch PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Network PostgreSQL::PostgreSQL)
+target_link_libraries(qt_pch PUBLIC ${SUPRIMENTOS_PCH_QT})
 target_precompile_headers(qt_pch PUBLIC ${SUPRIMENTOS_PCH_HEADERS})
 
 function(use_qt_pch target)
+  target_link_libraries(${target} PRIVATE ${SUPRIMENTOS_PCH_QT})
   target_precompile_headers(${target} REUSE_FROM qt_pch)
 endfunction()
 
-# Qt Test defines the target's build folder, so the tests' header is made in
-# their folder (tests/); call this there.
-function(add_qt_test_pch)
-  add_library(qt_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
-  target_link_libraries(qt_test_pch PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Test PostgreSQL::PostgreSQL)
-  target_precompile_headers(qt_test_pch PUBLIC ${SUPRIMENTOS_PCH_HEADERS} <QtTest>)
-endfunction()
+add_library(qt_test_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_anchor.cpp)
+target_link_libraries(qt_test_pch PUBLIC ${SUPRIMENTOS_PCH_QT} Qt6::Test)
+target_precompile_headers(qt_test_pch PUBLIC ${SUPRIMENTOS_PCH_HEADERS} <QtTest>)
 
 function(use_qt_test_pch target)
+  target_link_libraries(${target} PRIVATE ${SUPRIMENTOS_PCH_QT} Qt6::Test)
   target_precompile_headers(${target} REUSE_FROM qt_test_pch)
 endfunction()

@@ -4,6 +4,7 @@
 #include "AlcaplugFixture.h"
 #include "LibraryXE.h"
 #include "ModalAnswerer.h"
+#include "TestPaths.h"
 #include "U_Alcadas_Compra.h"
 #include "U_DORVA7.h"
 #include "U_Global_Library.h"
@@ -265,7 +266,7 @@ private slots:
 
     void exportsOnlyTheHostsFunctions() {
         QProcess nm;
-        nm.start("nm", {"-D", "--defined-only", ALCAPLUG_LIBRARY});
+        nm.start("nm", {"-D", "--defined-only", testpaths::alcaplugLibrary()});
         QVERIFY(nm.waitForFinished());
         QStringList symbols;
         for (const QString &line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n')) {

@@ -1,5 +1,6 @@
 // The stand-in host program, driven as a user would start it.
 #include "TestDb.h"
+#include "TestPaths.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -28,7 +29,7 @@ class tst_Host : public QObject {
         }
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(HOST_PROGRAM, arguments);
+        process.start(testpaths::hostProgram(), arguments);
         process.closeWriteChannel();
         if (!process.waitForFinished(30000)) {
             process.kill();

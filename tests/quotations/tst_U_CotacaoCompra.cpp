@@ -3,9 +3,9 @@
 // deleted processes, the web link, the row-dependent buttons and the
 // company box, against the real test database.
 
-#include "../platform/http/LoopbackHttpServer.h"
 #include "C_FiltroGlobal.h"
 #include "LibraryFixture.h"
+#include "LoopbackHttpServer.h"
 #include "ModalAnswerer.h"
 #include "RecordSaving.h"
 #include "TestDb.h"

@@ -4,6 +4,7 @@
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "U_CotacaoCompra.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
@@ -92,7 +93,7 @@ private slots:
 
     void exportsOnlyTheHostsFunctions() {
         QProcess nm;
-        nm.start("nm", {"-D", "--defined-only", COTAPLUG_LIBRARY});
+        nm.start("nm", {"-D", "--defined-only", testpaths::cotaplugLibrary()});
         QVERIFY(nm.waitForFinished());
         QStringList symbols;
         for (const QString &line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n')) {

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "TestPaths.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ struct ResultClearer {
 using Result = std::unique_ptr<PGresult, ResultClearer>;
 
 QString clusterDir() {
-    return qEnvironmentVariable("DORVA_TEST_DB_DIR", QStringLiteral(TEST_DB_DIR));
+    return qEnvironmentVariable("DORVA_TEST_DB_DIR", testpaths::clusterDir());
 }
 
 // settings.env holds shell lines KEY='value' (a quote inside written '\'').

@@ -5,7 +5,8 @@
 // template dorva_template and connects to it as the demo users or the
 // admin. Plain libpq and Qt Core, so benchmarks can use it too.
 //
-// The cluster folder is TEST_DB_DIR, or DORVA_TEST_DB_DIR when set.
+// The cluster folder is the build's (testpaths::clusterDir()), or
+// DORVA_TEST_DB_DIR when set.
 
 #include <QList>
 #include <QString>

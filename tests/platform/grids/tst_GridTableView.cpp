@@ -1,4 +1,4 @@
-#include "../data/DataTestDb.h"
+#include "DataTestDb.h"
 
 #include "app/Application.h"
 #include "grids/BandedHeader.h"

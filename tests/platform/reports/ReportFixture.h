@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../data/DataTestDb.h"
+#include "DataTestDb.h"
 #include "reports/Report.h"
 
 #include <QProcess>
