@@ -19,6 +19,7 @@ QRectF unidades(double left, double top, double width, double height) {
 
 TF_Relatorio_Pagina::TF_Relatorio_Pagina(QWidget *parent, const Nomes &nomes)
     : plat::Form(parent), QRBand2(QuickRep1.pageHeader), QRBand4(QuickRep1.pageFooter) {
+    QuickRep1.creator = PDF_CREATOR;
     QuickRep1.page.paper = plat::PaperSize::A4;
     QuickRep1.page.orientation = plat::PageOrientation::Portrait;
     QuickRep1.page.margins = QMarginsF(10, 10, 10, 10);

@@ -21,6 +21,9 @@ class Query;
 // The database every statement of the library runs on.
 inline const QString DATA_BASE = QStringLiteral("Data_Base");
 
+// The program named as the creator of the library's PDF files.
+inline const QString PDF_CREATOR = QStringLiteral("DORVA - Sistemas Corporativos");
+
 // A query on "Data_Base", for the routines' own short-lived statements. The
 // routines that take a database (Banco) run on that one instead, for a
 // library that works on a connection of its own.

@@ -77,6 +77,7 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {
     Relatorio.page.orientation = plat::PageOrientation::Portrait;
     Relatorio.page.margins = QMarginsF(6.35, 6.35, 6.35, 19.05);
     Relatorio.title = QStringLiteral("Relação Inconsistências Contabilização");
+    Relatorio.creator = PDF_CREATOR;
     Relatorio.beforePrint = [this](plat::Report &sender) { RelatorioBeforePrint(sender); };
     const double largura = Relatorio.page.bodyRect().width();
 

@@ -31,6 +31,9 @@ public:
     Report &operator=(const Report &) = delete;
 
     QString title;
+    // The program named as the creator of PDF files made from the report
+    // (none when empty): the caller's product, not the platform's.
+    QString creator;
     PageSetup page;
     // Read from the first row to the last; the current row is kept.
     // Without a dataset the report prints its bands once, without details.

@@ -17,6 +17,7 @@ struct ReportPage {
 // when the report had no data and was not to print without it.
 struct ReportDocument {
     QString title;
+    QString creator;
     PageSetup setup;
     std::vector<ReportPage> pages;
 

@@ -72,6 +72,7 @@ ReportLayouter::ReportLayouter(Report &report) : m_report(report) {}
 ReportDocument ReportLayouter::run() {
     m_doc = ReportDocument();
     m_doc.title = m_report.title;
+    m_doc.creator = m_report.creator;
     m_doc.setup = m_report.page;
     m_body = m_report.page.bodyRect();
     m_printTime = m_report.printTime.isValid() ? m_report.printTime : QDateTime::currentDateTime();

@@ -18,7 +18,8 @@ bool ReportPdfWriter::write(const ReportDocument &document, const QString &fileN
     {
         QPdfWriter writer(fileName);
         writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("DORVA - Sistemas Corporativos"));
+        if (!document.creator.isEmpty())
+            writer.setCreator(document.creator);
         writer.setResolution(600);
         writer.setPageLayout(pageLayoutOf(document.setup));
         QPainter painter;

@@ -199,6 +199,8 @@ void tst_U_Listagem::pagesWithTitleAndFooter() {
     const QString file = m_dir.filePath(QStringLiteral("paginas.pdf"));
     QVERIFY(plat::ReportPdfWriter::write(doc, file));
     QCOMPARE(pdftext::info(file, QStringLiteral("Pages")), QString::number(pages));
+    QCOMPARE(pdftext::info(file, QStringLiteral("Creator")),
+             QStringLiteral("DORVA - Sistemas Corporativos"));
     QVERIFY(
         pdftext::info(file, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 842")));
     const QRegularExpression emissao(

@@ -82,6 +82,7 @@ void tst_Report::openRows(Query &q, const QString &where) {
 // one line per row and a footer with emission date and page numbers.
 void tst_Report::buildListing(Report &report, Query &q) {
     report.title = QStringLiteral("Listagem de Itens");
+    report.creator = QStringLiteral("Programa de Teste");
     report.dataSet = &q;
     report.printTime = QDateTime(QDate(2024, 3, 5), QTime(14, 30));
     const double width = report.page.bodyRect().width();
@@ -141,6 +142,7 @@ void tst_Report::listingToPdf() {
     const int pages = doc.pageCount();
     QCOMPARE(pdfInfo(file, QStringLiteral("Pages")), QString::number(pages));
     QCOMPARE(pdfInfo(file, QStringLiteral("Title")), QStringLiteral("Listagem de Itens"));
+    QCOMPARE(pdfInfo(file, QStringLiteral("Creator")), QStringLiteral("Programa de Teste"));
 
     const QString first = pdfText(file, 1);
     QVERIFY2(first.contains(QStringLiteral("Relação de Itens")), qPrintable(first));
