@@ -1,4 +1,4 @@
-#include "ControlsFixture.h"
+#include "ControlTest.h"
 
 #include "data/Field.h"
 #include "dbcontrols/DBCheckBox.h"
@@ -10,47 +10,17 @@ using plat::Query;
 
 // The data-aware check box in the value styles the screens use: texts
 // 'S'/'N' and '1'/'0', and a boolean column.
-class tst_DBCheckBox : public QObject {
+class tst_DBCheckBox : public ControlTest {
     Q_OBJECT
+public:
+    tst_DBCheckBox() : ControlTest(QStringLiteral("dbcheck")) {}
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void showsAndWritesValues_data();
     void showsAndWritesValues();
     void readOnlyRefusesClicks_data();
     void readOnlyRefusesClicks();
-
-private:
-    std::unique_ptr<DataTestDb> m_db;
-    std::unique_ptr<Query> m_items;
-    std::unique_ptr<plat::DataSource> m_source;
-    std::unique_ptr<ControlWindow> m_window;
 };
-
-void tst_DBCheckBox::initTestCase() {
-    m_db = std::make_unique<DataTestDb>(QStringLiteral("dbcheck"), controlTables());
-}
-
-void tst_DBCheckBox::cleanupTestCase() {
-    m_db.reset();
-}
-
-void tst_DBCheckBox::init() {
-    m_items = std::make_unique<Query>();
-    openSql(*m_items, QStringLiteral("SELECT * FROM public.items ORDER BY id"));
-    m_source = std::make_unique<plat::DataSource>(m_items.get());
-    m_window = std::make_unique<ControlWindow>();
-}
-
-void tst_DBCheckBox::cleanup() {
-    m_window.reset();
-    m_source.reset();
-    m_items.reset();
-}
 
 void tst_DBCheckBox::showsAndWritesValues_data() {
     QTest::addColumn<QString>("field");

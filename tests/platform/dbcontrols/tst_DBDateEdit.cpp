@@ -1,4 +1,4 @@
-#include "ControlsFixture.h"
+#include "ControlTest.h"
 #include "ModalAnswerer.h"
 
 #include "data/Field.h"
@@ -11,48 +11,18 @@ using plat::Query;
 
 // The date edit that may be empty: its display, typed dates, empty as
 // null both ways, refused texts, and the unbound edit of a period.
-class tst_DBDateEdit : public QObject {
+class tst_DBDateEdit : public ControlTest {
     Q_OBJECT
+public:
+    tst_DBDateEdit() : ControlTest(QStringLiteral("dbdate")) {}
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void showsDateOrEmptyMask();
     void typedDateReachesField_data();
     void typedDateReachesField();
     void refusedDateKeepsFocus();
     void unboundKeepsItsOwnDate();
-
-private:
-    std::unique_ptr<DataTestDb> m_db;
-    std::unique_ptr<Query> m_items;
-    std::unique_ptr<plat::DataSource> m_source;
-    std::unique_ptr<ControlWindow> m_window;
 };
-
-void tst_DBDateEdit::initTestCase() {
-    m_db = std::make_unique<DataTestDb>(QStringLiteral("dbdate"), controlTables());
-}
-
-void tst_DBDateEdit::cleanupTestCase() {
-    m_db.reset();
-}
-
-void tst_DBDateEdit::init() {
-    m_items = std::make_unique<Query>();
-    openSql(*m_items, QStringLiteral("SELECT * FROM public.items ORDER BY id"));
-    m_source = std::make_unique<plat::DataSource>(m_items.get());
-    m_window = std::make_unique<ControlWindow>();
-}
-
-void tst_DBDateEdit::cleanup() {
-    m_window.reset();
-    m_source.reset();
-    m_items.reset();
-}
 
 void tst_DBDateEdit::showsDateOrEmptyMask() {
     auto *edit = m_window->add(new DBDateEdit(m_source.get(), QStringLiteral("born")));

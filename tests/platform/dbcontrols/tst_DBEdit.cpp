@@ -1,4 +1,4 @@
-#include "ControlsFixture.h"
+#include "ControlTest.h"
 #include "ModalAnswerer.h"
 
 #include "data/Field.h"
@@ -12,15 +12,12 @@ using plat::Query;
 // The data-aware edit over a real table: showing and following the
 // current record, typing into edit state, writing on exit, null texts,
 // refused texts and read-only states.
-class tst_DBEdit : public QObject {
+class tst_DBEdit : public ControlTest {
     Q_OBJECT
+public:
+    tst_DBEdit() : ControlTest(QStringLiteral("dbedit")) {}
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void followsCurrentRecord_data();
     void followsCurrentRecord();
     void typedTextReachesFieldOnExit_data();
@@ -30,35 +27,7 @@ private slots:
     void typingRefusedWhenFieldCannotBeWritten();
     void typingIntoEmptyDataSetInserts();
     void updateRecordWritesPendingText();
-
-private:
-    std::unique_ptr<DataTestDb> m_db;
-    std::unique_ptr<Query> m_items;
-    std::unique_ptr<plat::DataSource> m_source;
-    std::unique_ptr<ControlWindow> m_window;
 };
-
-void tst_DBEdit::initTestCase() {
-    m_db = std::make_unique<DataTestDb>(QStringLiteral("dbedit"), controlTables());
-}
-
-void tst_DBEdit::cleanupTestCase() {
-    m_db.reset();
-}
-
-void tst_DBEdit::init() {
-    m_items = std::make_unique<Query>();
-    openSql(*m_items, QStringLiteral("SELECT * FROM public.items ORDER BY id"));
-    m_source = std::make_unique<plat::DataSource>(m_items.get());
-    m_source->setObjectName(QStringLiteral("DS_MainTable"));
-    m_window = std::make_unique<ControlWindow>();
-}
-
-void tst_DBEdit::cleanup() {
-    m_window.reset();
-    m_source.reset();
-    m_items.reset();
-}
 
 void tst_DBEdit::followsCurrentRecord_data() {
     QTest::addColumn<QString>("field");

@@ -1,4 +1,4 @@
-#include "ControlsFixture.h"
+#include "ControlTest.h"
 
 #include "data/Field.h"
 #include "dbcontrols/DBLookupComboBox.h"
@@ -12,12 +12,12 @@ using plat::Query;
 // The look-up box over a list of units: the list text of the key value,
 // choosing writes the key and moves the list, the unbound box of a list
 // window, a list that is reopened, and refused choices.
-class tst_DBLookupComboBox : public QObject {
+class tst_DBLookupComboBox : public ControlTest {
     Q_OBJECT
+public:
+    tst_DBLookupComboBox() : ControlTest(QStringLiteral("dblookup")) {}
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -30,35 +30,20 @@ private slots:
 
 private:
     DBLookupComboBox *boundBox(const QString &listField = QStringLiteral("description"));
-    std::unique_ptr<DataTestDb> m_db;
-    std::unique_ptr<Query> m_items, m_units;
-    std::unique_ptr<plat::DataSource> m_source, m_listSource;
-    std::unique_ptr<ControlWindow> m_window;
+    std::unique_ptr<Query> m_units;
+    std::unique_ptr<plat::DataSource> m_listSource;
 };
 
-void tst_DBLookupComboBox::initTestCase() {
-    m_db = std::make_unique<DataTestDb>(QStringLiteral("dblookup"), controlTables());
-}
-
-void tst_DBLookupComboBox::cleanupTestCase() {
-    m_db.reset();
-}
-
 void tst_DBLookupComboBox::init() {
-    m_items = std::make_unique<Query>();
-    openSql(*m_items, QStringLiteral("SELECT * FROM public.items ORDER BY id"));
+    ControlTest::init();
     m_units = std::make_unique<Query>();
     openSql(*m_units, QStringLiteral("SELECT code, description FROM public.units ORDER BY code"));
-    m_source = std::make_unique<plat::DataSource>(m_items.get());
     m_listSource = std::make_unique<plat::DataSource>(m_units.get());
-    m_window = std::make_unique<ControlWindow>();
 }
 
 void tst_DBLookupComboBox::cleanup() {
-    m_window.reset();
-    m_source.reset();
+    ControlTest::cleanup();
     m_listSource.reset();
-    m_items.reset();
     m_units.reset();
 }
 

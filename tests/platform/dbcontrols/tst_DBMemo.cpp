@@ -1,4 +1,4 @@
-#include "ControlsFixture.h"
+#include "ControlTest.h"
 
 #include "data/Field.h"
 #include "dbcontrols/DBMemo.h"
@@ -10,47 +10,17 @@ using plat::Query;
 
 // The data-aware memo: following the record, writing on exit with its
 // length limit, empty as null, and a read-only dataset.
-class tst_DBMemo : public QObject {
+class tst_DBMemo : public ControlTest {
     Q_OBJECT
+public:
+    tst_DBMemo() : ControlTest(QStringLiteral("dbmemo")) {}
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void followsCurrentRecord();
     void typedTextReachesFieldOnExit_data();
     void typedTextReachesFieldOnExit();
     void readOnlyDataSetRefusesTyping();
-
-private:
-    std::unique_ptr<DataTestDb> m_db;
-    std::unique_ptr<Query> m_items;
-    std::unique_ptr<plat::DataSource> m_source;
-    std::unique_ptr<ControlWindow> m_window;
 };
-
-void tst_DBMemo::initTestCase() {
-    m_db = std::make_unique<DataTestDb>(QStringLiteral("dbmemo"), controlTables());
-}
-
-void tst_DBMemo::cleanupTestCase() {
-    m_db.reset();
-}
-
-void tst_DBMemo::init() {
-    m_items = std::make_unique<Query>();
-    openSql(*m_items, QStringLiteral("SELECT * FROM public.items ORDER BY id"));
-    m_source = std::make_unique<plat::DataSource>(m_items.get());
-    m_window = std::make_unique<ControlWindow>();
-}
-
-void tst_DBMemo::cleanup() {
-    m_window.reset();
-    m_source.reset();
-    m_items.reset();
-}
 
 void tst_DBMemo::followsCurrentRecord() {
     auto *memo = m_window->add(new DBMemo(m_source.get(), QStringLiteral("NOTES")));
