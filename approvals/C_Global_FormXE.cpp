@@ -6,6 +6,8 @@
 #include "windows/ToolBar.h"
 #include "windows/ToolButton.h"
 
+#include <QLayout>
+
 namespace {
 constexpr TUpdateFlags DefaultFlags = TUpdateFlag::InUpdate | TUpdateFlag::InWhere;
 
@@ -78,9 +80,14 @@ void TCF_Global_FormXE::SetFlagField(plat::Query &DataSet, const QStringList &Fi
 }
 
 plat::ToolButton *TCF_Global_FormXE::addToolButton(const QString &name, const QString &caption,
-                                                   const QString &hint, plat::Glyph glyph) {
+                                                   const QString &hint, plat::Glyph glyph,
+                                                   QWidget *before) {
     plat::ToolButton *button =
         ToolBar1->addButton(name, caption, hint, glyph, QSize{70, 26}, plat::GlyphLayout::Top);
+    if (before) {
+        ToolBar1->layout()->removeWidget(button);
+        ToolBar1->insertControl(ToolBar1->layout()->indexOf(before), button);
+    }
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);

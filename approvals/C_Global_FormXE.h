@@ -64,7 +64,9 @@ public:
     void SetFlagField(plat::Query &DataSet, const QStringList &Field, TUpdateFlags Flags);
 
 protected:
-    // A toolbar button of the framework, after the last control.
+    // A toolbar button of the framework, after the last control or before
+    // the control given.
     plat::ToolButton *addToolButton(const QString &name, const QString &caption,
-                                    const QString &hint, plat::Glyph glyph);
+                                    const QString &hint, plat::Glyph glyph,
+                                    QWidget *before = nullptr);
 };

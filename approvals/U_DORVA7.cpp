@@ -3,6 +3,7 @@
 #include "U_DORVA.h"
 #include "U_Global_Library.h"
 #include "app/Error.h"
+#include "data/Database.h"
 #include "data/DatabaseError.h"
 
 namespace U_DORVA7 {
@@ -47,6 +48,25 @@ QDateTime DataHoraServidor() {
 
 bool RegistroAlterado(const plat::Query *DataSet) {
     return ::RegistroAlterado(DataSet);
+}
+
+void EmTransacao(const std::function<void()> &Trabalho, const std::function<void()> &AoFalhar) {
+    plat::Database &db = *conexao();
+    if (!db.inTransaction())
+        db.startTransaction();
+    try {
+        Trabalho();
+        db.commit();
+    } catch (...) {
+        // The first error is the one to report.
+        try {
+            db.rollback();
+            if (AoFalhar)
+                AoFalhar();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 } // namespace U_DORVA7

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace plat {
 class Query;
 }
@@ -27,5 +29,9 @@ QDateTime DataHoraServidor();
 // or empty dataset; in edit a field whose text differs from its old text,
 // in insert a field that is not null, or a large object that was changed.
 bool RegistroAlterado(const plat::Query *DataSet);
+// Runs Trabalho inside the connection's transaction (one of its own when
+// none is open), committed when it ends; on an error rolls back, runs
+// AoFalhar and raises the error again.
+void EmTransacao(const std::function<void()> &Trabalho, const std::function<void()> &AoFalhar = {});
 
 } // namespace U_DORVA7

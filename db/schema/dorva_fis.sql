@@ -5,6 +5,8 @@ CREATE TABLE dorva_fis.empresa (
     razao_social varchar(100) NOT NULL,
     nome_fantasia varchar(60),
     cnpj varchar(14),
+    -- The company's CNPJ as the purchasing screens read it.
+    cgc varchar(14),
     logotipo bytea,
     smtp varchar(100),
     porta numeric(5),
@@ -74,3 +76,8 @@ CREATE TABLE dorva_fis.conta_contabil_objeto_custo (
     PRIMARY KEY (codigo_conta_contabil, codigo_objeto_custo)
 );
 -- ===== end of purchase requisitions =====
+
+-- ===== Approval levels: their companies =====
+ALTER TABLE dorva_ger.alcada_wf ADD FOREIGN KEY (codigo_empresa) REFERENCES dorva_fis.empresa;
+ALTER TABLE dorva_ger.grupo_workflow ADD FOREIGN KEY (codigo_empresa) REFERENCES dorva_fis.empresa;
+-- ===== end of approval levels =====

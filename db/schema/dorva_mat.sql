@@ -478,3 +478,8 @@ CREATE VIEW dorva_mat.v_historico_consumo_compra AS
         ON g.codigo_familia = m.codigo_familia AND g.codigo_grupo = m.codigo_grupo
       LEFT JOIN dorva_rh.funcionario fu ON fu.codigo_funcionario = s.codigo_funcionario;
 -- ===== end of purchase requisitions =====
+
+-- ===== Approval levels: their material groups =====
+ALTER TABLE dorva_ger.alcada_wf_grupo
+    ADD FOREIGN KEY (codigo_familia, codigo_grupo) REFERENCES dorva_mat.grupo;
+-- ===== end of approval levels =====

@@ -23,3 +23,10 @@ CREATE INDEX funcionario_username ON dorva_rh.funcionario (upper(username));
 ALTER TABLE dorva_ger.objeto_custo_funcionario
     ADD FOREIGN KEY (codigo_funcionario) REFERENCES dorva_rh.funcionario (codigo_funcionario);
 -- ===== end of purchase requisitions =====
+
+-- ===== Approval levels: employees as approvers =====
+-- SITUACAO 'A': an active employee, who may be chosen as an approver. An
+-- approver is named by user name, which is one employee's only.
+ALTER TABLE dorva_rh.funcionario ADD COLUMN situacao varchar(1) NOT NULL DEFAULT 'A';
+CREATE UNIQUE INDEX funcionario_username_unico ON dorva_rh.funcionario (username);
+-- ===== end of approval levels =====

@@ -41,6 +41,27 @@ QString nextval(const QString &param) {
     return QStringLiteral("nextval(:%1)").arg(param);
 }
 
+void runBlock(Database &db, const QStringList &statements, const QVariantMap &params) {
+    const bool own = !db.inTransaction();
+    if (own)
+        db.startTransaction();
+    try {
+        for (const QString &statement : statements)
+            db.execute(statement, params);
+        if (own)
+            db.commit();
+    } catch (...) {
+        if (own) {
+            try {
+                db.rollback();
+            } catch (...) {
+                // The first error is the one to report.
+            }
+        }
+        throw;
+    }
+}
+
 void enableRole(Database &db, const QString &role, const QString &password) {
     // The role's name is the program's own; refuse anything but a plain name.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

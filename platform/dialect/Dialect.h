@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 namespace plat {
 class Database;
@@ -43,6 +44,12 @@ inline const QString user = QStringLiteral("SESSION_USER");
 // "SEQ.NEXTVAL": the next value of the named sequence, with the name bound as
 // the parameter `param` (so a name never becomes SQL text).
 QString nextval(const QString &param);
+
+// "BEGIN s1; s2; ... END;", an anonymous block with bound ":name"
+// parameters: its statements run in order, each with the values it names
+// from params, inside the caller's transaction or, when none is open, one
+// of their own, so that they take effect together or not at all.
+void runBlock(Database &db, const QStringList &statements, const QVariantMap &params = {});
 
 // "SET ROLE <role> IDENTIFIED BY <password>": the stand-in checks the password
 // on the server and only then enables the role. The password travels as a

@@ -93,6 +93,11 @@ void GridColumn::setSortOrder(Sort sort) {
         touch();
 }
 
+void GridColumn::setHeaderColor(const QColor &color) {
+    if (assign(m_headerColor, color))
+        touch();
+}
+
 void GridColumn::copyPropertiesFrom(const GridColumn &other) {
     m_caption = other.m_caption;
     m_width = other.m_width;
@@ -108,6 +113,7 @@ void GridColumn::copyPropertiesFrom(const GridColumn &other) {
     m_summaryFormat = other.m_summaryFormat;
     m_band = other.m_band;
     m_sort = other.m_sort;
+    m_headerColor = other.m_headerColor;
     touch();
 }
 

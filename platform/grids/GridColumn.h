@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -62,6 +63,10 @@ public:
     Sort sortOrder() const { return m_sort; }
     void setSortOrder(Sort sort);
 
+    // The background of the column's title; invalid for the grid's own.
+    QColor headerColor() const { return m_headerColor; }
+    void setHeaderColor(const QColor &color);
+
     // Everything but the name and the field.
     void copyPropertiesFrom(const GridColumn &other);
 
@@ -86,6 +91,7 @@ private:
     QString m_summaryFormat;
     int m_band = -1;
     Sort m_sort = Sort::None;
+    QColor m_headerColor;
 };
 
 } // namespace plat

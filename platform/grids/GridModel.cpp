@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "data/Query.h"
 
+#include <QBrush>
 #include <QFont>
 
 namespace plat {
@@ -207,6 +208,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return column->caption();
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(column->headerAlignment());
+    if (role == Qt::BackgroundRole && column->headerColor().isValid())
+        return QBrush(column->headerColor());
     return {};
 }
 
