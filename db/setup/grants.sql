@@ -69,10 +69,10 @@ BEGIN
             EXECUTE format('CREATE POLICY todas_as_linhas ON %s USING (true) WITH CHECK (true)',
                            tabela);
         END IF;
-        -- A sub-select: checked once per statement, not once per row.
+        -- Checked while the statement is planned (see the function).
         EXECUTE format('CREATE POLICY sessao_habilitada ON %s AS RESTRICTIVE'
-                       ' USING ((SELECT dorva_interno.sessao_habilitada()))'
-                       ' WITH CHECK ((SELECT dorva_interno.sessao_habilitada()))', tabela);
+                       ' USING (dorva_interno.sessao_habilitada())'
+                       ' WITH CHECK (dorva_interno.sessao_habilitada())', tabela);
     END LOOP;
 END
 $$;

@@ -115,8 +115,16 @@ CREATE TABLE dorva_interno.sessao_habilitada (
 -- True for a connection that enabled the product role and for an
 -- administrator's (who loads and keeps the database); any other connection
 -- gets 42501 for the statement that reaches product data.
+--
+-- Declared IMMUTABLE on purpose: the policies call it without arguments,
+-- so the planner evaluates it once while planning and folds it to true,
+-- leaving no row-level qual behind. A policy qual that stayed would make
+-- every scan a security barrier, and the product's joins on numeric keys
+-- (whose comparisons are not leakproof) would lose their indexes. Within a
+-- connection the answer only turns from "refused" (which plans nothing) to
+-- true, so no plan is kept that it would have refused.
 CREATE FUNCTION dorva_interno.sessao_habilitada() RETURNS boolean
-    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    LANGUAGE plpgsql IMMUTABLE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
     BEGIN

@@ -289,6 +289,29 @@ private slots:
         QCOMPARE(failureState(bare.get(), sql), QString());
     }
 
+    // The check leaves the product's plans as they are (no row-level qual
+    // that would turn the scans into security barriers and lose indexes).
+    void enabledSessionKeepsThePlans_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("keyed process") << "SELECT * FROM dorva_mat.processo_compra p"
+                                          " WHERE p.ano_processo = 2026 AND p.numero_processo = 1";
+        QTest::newRow("orders of a process")
+            << "SELECT o.* FROM dorva_mat.processo_compra p JOIN dorva_mat.ordem_compra o"
+               " ON o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo"
+               " WHERE p.codigo_empresa = 1";
+    }
+
+    void enabledSessionKeepsThePlans() {
+        QFETCH(QString, sql);
+        auto plan = [&](PGconn *conn) {
+            QStringList lines;
+            for (const QStringList &row : testdb::rows(conn, "EXPLAIN (COSTS OFF) " + sql))
+                lines << row.value(0);
+            return lines;
+        };
+        QCOMPARE(plan(m_a.get()), plan(m_admin.get()));
+    }
+
     // A wrong password enables nothing; the audit routine writes no row for
     // a connection that did not enable the role.
     void wrongPasswordEnablesNothing() {
