@@ -149,9 +149,9 @@ private slots:
     void consultaRegistro();
     void newButtonSavesAndStartsAnother();
     void untouchedRecordOfEveryTypeAsksNothing_data();
+    void untouchedRecordOfEveryTypeAsksNothing();
     void twoReadOnlyViewsThenNew_data();
     void twoReadOnlyViewsThenNew();
-    void untouchedRecordOfEveryTypeAsksNothing();
     void gridTitleSorts();
 };
 
