@@ -245,7 +245,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *) {
                      (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
     Query->close();
     Query->setSql(lines);
-    LigaValorPesquisa(*Query, condition.Valor);
+    LigaValorPesquisa(*Query, condition);
     Query->open();
     if (Query->isEmpty())
         return;

@@ -71,7 +71,7 @@ void TF_PesquisaPorCampo::preencheCampos() {
         ComboBox1->addItem(field->fieldName());
         m_campos.insert(field->fieldName().toLower(), {field->fieldName(), field->dataType()});
     }
-    m_valor.clear();
+    m_condicao = {};
 }
 
 void TF_PesquisaPorCampo::reescreveCondicao() {
@@ -80,8 +80,8 @@ void TF_PesquisaPorCampo::reescreveCondicao() {
     const QStringList lines = ComCondicaoPesquisa(Query->sql(), condition.Linha);
     Query->close();
     Query->setSql(lines);
-    m_valor = condition.Valor;
-    LigaValorPesquisa(*Query, m_valor);
+    m_condicao = condition;
+    LigaValorPesquisa(*Query, m_condicao);
     Query->open();
 }
 
@@ -92,6 +92,6 @@ void TF_PesquisaPorCampo::ordenaPor(const QString &fieldName) {
     Query->close();
     Query->setSql(lines);
     if (Query->findParam(ParametroPesquisa))
-        LigaValorPesquisa(*Query, m_valor);
+        LigaValorPesquisa(*Query, m_condicao);
     Query->open();
 }

@@ -52,5 +52,6 @@ private:
     QGridLayout *m_panelLayout;
     // Lower-case name -> (name, kind) of the result's columns.
     QHash<QString, QPair<QString, plat::FieldType>> m_campos;
-    QString m_valor;
+    // The last search, bound again after a sort.
+    CondicaoPesquisa m_condicao;
 };

@@ -10,6 +10,26 @@ using plat::sqltext::orderByMarker;
 using plat::sqltext::quoteIdentifier;
 using plat::sqltext::whereMarker;
 
+namespace {
+
+bool Comparacao(const QString &Operador) {
+    static const QStringList comparisons = {QStringLiteral("="),  QStringLiteral("<"),
+                                            QStringLiteral("<="), QStringLiteral(">"),
+                                            QStringLiteral(">="), QStringLiteral("<>")};
+    return comparisons.contains(Operador);
+}
+
+bool Numerico(plat::FieldType Tipo) {
+    return Tipo == plat::FieldType::Integer || Tipo == plat::FieldType::LargeInt ||
+           Tipo == plat::FieldType::Float || Tipo == plat::FieldType::Numeric;
+}
+
+bool Data(plat::FieldType Tipo) {
+    return Tipo == plat::FieldType::Date || Tipo == plat::FieldType::DateTime;
+}
+
+} // namespace
+
 QString ColunaComoTexto(const QString &Campo, plat::FieldType Tipo) {
     const QString column = quoteIdentifier(Campo);
     switch (Tipo) {
@@ -24,9 +44,6 @@ QString ColunaComoTexto(const QString &Campo, plat::FieldType Tipo) {
 }
 
 PredicadoPesquisa MontaPredicado(const QString &Operador, const QString &Valor) {
-    static const QStringList comparisons = {QStringLiteral("="),  QStringLiteral("<"),
-                                            QStringLiteral("<="), QStringLiteral(">"),
-                                            QStringLiteral(">="), QStringLiteral("<>")};
     const QString value = Valor.trimmed();
     const QString param = QLatin1Char(':') + ParametroPesquisa;
     if (Operador == QLatin1String("Contendo"))
@@ -35,7 +52,7 @@ PredicadoPesquisa MontaPredicado(const QString &Operador, const QString &Valor) 
         return {QStringLiteral("LIKE ") + param, value + QLatin1Char('%')};
     if (Operador == QLatin1String("Finalizado"))
         return {QStringLiteral("LIKE ") + param, QLatin1Char('%') + value};
-    if (comparisons.contains(Operador))
+    if (Comparacao(Operador))
         return {Operador + QLatin1Char(' ') + param, value};
     throw plat::Error(QStringLiteral("Operador inválido: %1").arg(Operador));
 }
@@ -43,6 +60,13 @@ PredicadoPesquisa MontaPredicado(const QString &Operador, const QString &Valor) 
 CondicaoPesquisa MontaCondicaoPesquisa(const QString &Campo, plat::FieldType Tipo,
                                        const QString &Operador, FormaComparacao Forma,
                                        const QString &Texto) {
+    if (Forma == FormaComparacao::Identico && Comparacao(Operador) &&
+        (Numerico(Tipo) || Data(Tipo))) {
+        const QString predicate = MontaPredicado(Operador, QString()).Texto;
+        return {QStringLiteral("WHERE ") + quoteIdentifier(Campo) + QLatin1Char(' ') + predicate,
+                ValorDigitado(Texto, Tipo),
+                Data(Tipo) ? plat::FieldType::Date : plat::FieldType::Numeric};
+    }
     const QString column = ColunaComoTexto(Campo, Tipo);
     QString form;
     QString value;
@@ -61,13 +85,46 @@ CondicaoPesquisa MontaCondicaoPesquisa(const QString &Campo, plat::FieldType Tip
         break;
     }
     const PredicadoPesquisa predicate = MontaPredicado(Operador, value);
-    return {QStringLiteral("WHERE ") + form + QLatin1Char(' ') + predicate.Texto, predicate.Valor};
+    return {QStringLiteral("WHERE ") + form + QLatin1Char(' ') + predicate.Texto,
+            predicate.Valor.isEmpty() ? QVariant() : QVariant(predicate.Valor),
+            plat::FieldType::String};
 }
 
-void LigaValorPesquisa(plat::Query &Query, const QString &Valor) {
+void LigaValorPesquisa(plat::Query &Query, const CondicaoPesquisa &Condicao) {
     plat::Param &param = Query.paramByName(ParametroPesquisa);
-    param.setDataType(plat::FieldType::String);
-    param.setAsStringOrNull(Valor);
+    param.setDataType(Condicao.Tipo);
+    if (Condicao.Valor.isNull())
+        param.clear();
+    else
+        param.setValue(Condicao.Valor);
+}
+
+QString NumeroDigitado(const QString &Texto) {
+    QString text = Texto.trimmed();
+    if (text.count(u',') == 1 && !text.contains(u'.'))
+        text.replace(u',', u'.');
+    // Digits as the server reads a number: no grouping, no exponent.
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    return plain.match(text).hasMatch() ? text : QString();
+}
+
+QVariant ValorDigitado(const QString &Texto, plat::FieldType Tipo) {
+    if (Texto.trimmed().isEmpty())
+        return {};
+    if (Data(Tipo)) {
+        const QDate date = DataDigitada(Texto);
+        if (!date.isValid())
+            throw plat::Error(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
+        return date;
+    }
+    if (Numerico(Tipo)) {
+        const QString number = NumeroDigitado(Texto);
+        if (number.isEmpty())
+            throw plat::Error(
+                QStringLiteral("Valor Inválido!\nNúmero esperado: %1").arg(Texto.trimmed()));
+        return number;
+    }
+    return Texto;
 }
 
 QStringList ComCondicaoPesquisa(const QStringList &Linhas, const QString &Linha) {

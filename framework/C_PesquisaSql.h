@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace plat {
 class Query;
@@ -39,18 +40,32 @@ struct PredicadoPesquisa {
 PredicadoPesquisa MontaPredicado(const QString &Operador, const QString &Valor);
 
 // The search line "WHERE <column form> <predicate>" on the column Campo
-// (a name of the result's own columns), and the value to bind.
+// (a name of the result's own columns), and the value to bind. "Idêntico"
+// with a comparison ("=", "<" ... "<>") on a column that is not text
+// compares in the column's own type: the typed value is read as a number
+// or a date (ValorDigitado) and bound as one. Every other search compares
+// the column's text form with the text.
 struct CondicaoPesquisa {
     QString Linha;
-    QString Valor;
+    QVariant Valor; // null for a blank text
+    plat::FieldType Tipo = plat::FieldType::String;
 };
 CondicaoPesquisa MontaCondicaoPesquisa(const QString &Campo, plat::FieldType Tipo,
                                        const QString &Operador, FormaComparacao Forma,
                                        const QString &Texto);
 
-// Binds the search value: a blank value is null, as the original database
-// read an empty text.
-void LigaValorPesquisa(plat::Query &Query, const QString &Valor);
+// Binds the search value with its type: a blank text is null, as the
+// original database read an empty text.
+void LigaValorPesquisa(plat::Query &Query, const CondicaoPesquisa &Condicao);
+
+// A number as typed, with a decimal comma ("12,5") or point ("12.5"), as
+// the decimal text the server reads ("12.5"); empty when it is no number.
+QString NumeroDigitado(const QString &Texto);
+
+// A typed value for a column of the given type: a number (NumeroDigitado)
+// or a date (DataDigitada), null for a blank text. Throws plat::Error with
+// "Valor Inválido!" or "Data Inválida!" when the text is neither.
+QVariant ValorDigitado(const QString &Texto, plat::FieldType Tipo);
 
 // The search of the wrapping dialogs: the section from the WHERE marker
 // line to the ORDER BY marker line replaced by the WHERE marker and Linha

@@ -45,6 +45,10 @@ private slots:
                           "(1, 'Alfa', '2024-01-10'), (2, 'Beta', '2024-02-20'), "
                           "(3, 'alfabeto', '2024-12-31'), (4, 'D''Ávila', null), "
                           "(5, null, '2024-03-05')");
+        createSearchTable(*lib, "tst_tipos",
+                          "codigo numeric(5), valor numeric(6,1), data timestamp(0)",
+                          "(9, 2, '2024-01-10'), (10, 12.5, '2024-02-20'), "
+                          "(11, null, '2024-12-31')");
         plat::Application::instance().setExceptionHandler(
             [this](QObject *, const std::exception &e) { errors << plat::messageOf(e); });
     }
@@ -55,6 +59,8 @@ private slots:
     void predicado();
     void search_data();
     void search();
+    void identicalComparesInTheColumnsType_data();
+    void identicalComparesInTheColumnsType();
     void statementAfterSearchAndSort();
     void nullWhenNothingChosen_data();
     void nullWhenNothingChosen();
@@ -180,6 +186,92 @@ void tst_PesquisaGlobal5::search() {
     QVERIFY(!dialog->Query->isActive());
 }
 
+void tst_PesquisaGlobal5::identicalComparesInTheColumnsType_data() {
+    QTest::addColumn<int>("generation");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("error"); // the start of the message shown, or none
+    QTest::newRow("number less: 9 < 10") << 5 << "codigo"
+                                         << "<"
+                                         << "10" << QList<int>{9} << "";
+    QTest::newRow("number less or equal") << 5 << "codigo"
+                                          << "<="
+                                          << "10" << QList<int>{9, 10} << "";
+    QTest::newRow("number greater") << 5 << "codigo"
+                                    << ">"
+                                    << " 9 " << QList<int>{10, 11} << "";
+    QTest::newRow("decimal column equals a whole number") << 5 << "valor"
+                                                          << "="
+                                                          << "2" << QList<int>{9} << "";
+    QTest::newRow("decimal comma") << 5 << "valor"
+                                   << "="
+                                   << "12,5" << QList<int>{10} << "";
+    QTest::newRow("decimal point") << 5 << "valor"
+                                   << ">="
+                                   << "12.5" << QList<int>{10} << "";
+    QTest::newRow("different skips nulls") << 5 << "valor"
+                                           << "<>"
+                                           << "2" << QList<int>{10} << "";
+    QTest::newRow("date less") << 5 << "data"
+                               << "<"
+                               << "20/02/2024" << QList<int>{9} << "";
+    QTest::newRow("date greater or equal") << 5 << "data"
+                                           << ">="
+                                           << "20/02/2024" << QList<int>{10, 11} << "";
+    QTest::newRow("date in day/month order") << 5 << "data"
+                                             << ">"
+                                             << "1/3/2024" << QList<int>{11} << "";
+    QTest::newRow("empty equals: nothing") << 5 << "codigo"
+                                           << "="
+                                           << "" << QList<int>{} << "";
+    QTest::newRow("not a number") << 5 << "codigo"
+                                  << "<"
+                                  << "dez" << QList<int>{} << "Valor Inválido!";
+    QTest::newRow("not a date") << 5 << "data"
+                                << "<"
+                                << "31/02/2024" << QList<int>{} << "Data Inválida!";
+    QTest::newRow("gen 2: number less") << 2 << "codigo"
+                                        << "<"
+                                        << "10" << QList<int>{9} << "";
+    QTest::newRow("gen 2: decimal comma") << 2 << "valor"
+                                          << "<"
+                                          << "12,6" << QList<int>{9, 10} << "";
+}
+
+void tst_PesquisaGlobal5::identicalComparesInTheColumnsType() {
+    QFETCH(int, generation);
+    QFETCH(QString, field);
+    QFETCH(QString, op);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, error);
+    TF_PesquisaPorCampo *dialog =
+        generation == 5 ? static_cast<TF_PesquisaPorCampo *>(F_PesquisaGlobal5) : F_PesquisaGlobal2;
+    QList<int> found;
+    ModalAnswerer answer([&](QWidget *) {
+        choose(dialog, field, op, "RadioIdentico", text);
+        plat::guarded(dialog, [&] { dialog->PesquisaClick(dialog); });
+        found = codes(dialog->Query);
+        if (dialog->isVisible() && dialog->modalResult() == plat::mrNone)
+            dialog->B_Cancela->click();
+    });
+    const QString sql = "select codigo, valor, data from dorva.tst_tipos";
+    if (generation == 5)
+        F_PesquisaGlobal5->Open(sql, 1, 1, 4, pgWordSearch);
+    else
+        F_PesquisaGlobal2->Open(sql, 1, 1, 4, pgWordSearch);
+    QVERIFY(answer.waitDone());
+    if (error.isEmpty()) {
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(found, rows);
+    } else {
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(error), qPrintable(errors.first()));
+    }
+}
+
 void tst_PesquisaGlobal5::statementAfterSearchAndSort() {
     QStringList afterSearch, afterSecond, afterSort, afterThird;
     QString bound;
@@ -214,8 +306,8 @@ void tst_PesquisaGlobal5::statementAfterSearchAndSort() {
         head + QStringList{byNome, plat::sqltext::orderByMarker, "ORDER BY \"data\""};
     QCOMPARE(afterSort, expectSort);
     const QStringList expectThird =
-        head + QStringList{"WHERE CAST(\"codigo\" AS text) > :PALAVRA_PESQUISA",
-                           plat::sqltext::orderByMarker, "ORDER BY \"data\""};
+        head + QStringList{"WHERE \"codigo\" > :PALAVRA_PESQUISA", plat::sqltext::orderByMarker,
+                           "ORDER BY \"data\""};
     QCOMPARE(afterThird, expectThird);
     QCOMPARE(bound, "2");
     // Rows 3, 4 and 5 in date order: 5 comes first.

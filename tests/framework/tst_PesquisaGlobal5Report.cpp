@@ -3,6 +3,7 @@
 #include "C_PesquisaGlobal5Report.h"
 #include "ModalAnswerer.h"
 #include "SearchTestTable.h"
+#include "TestDb.h"
 #include "app/Application.h"
 #include "data/Query.h"
 #include "grids/GridTableView.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -57,6 +59,7 @@ private slots:
     void activePanelOnlyForAnAtivoColumn();
     void errorsReachTheErrorWindow();
     void focusedRowColours();
+    void identicalComparesNumbers();
 };
 
 void tst_PesquisaGlobal5Report::multiSelection_data() {
@@ -221,6 +224,29 @@ void tst_PesquisaGlobal5Report::focusedRowColours() {
     QCOMPARE(focusedRow, (QList<QColor>{darkBlue, darkBlue}));
     for (const QColor &color : otherRow)
         QVERIFY2(color != darkBlue, qPrintable(color.name()));
+}
+
+void tst_PesquisaGlobal5Report::identicalComparesNumbers() {
+    testdb::exec(lib->admin(), "insert into dorva.tst_rel values (10, 'Dez', 1)");
+    auto *d = dialog();
+    d->parametrosPesquisa.Sql = Multi;
+    d->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QList<int> listed;
+    ModalAnswerer answer([&](QWidget *) {
+        d->ComboBox1->setCurrentIndex(d->ComboBox1->findText("codigo"));
+        d->ComboBox2->setCurrentIndex(d->ComboBox2->findText(">="));
+        d->RadioIdentico->setChecked(true);
+        d->Word_Search->setText("3,0");
+        plat::guarded(d, [&] { d->B_LocalizaClick(d); });
+        listed = codes(d->Query);
+        d->B_Cancela->click();
+    });
+    d->Open();
+    QVERIFY(answer.waitDone());
+    testdb::exec(lib->admin(), "delete from dorva.tst_rel where codigo = 10");
+    QCOMPARE(errors, QStringList());
+    // In number order: 10 is not below 3.
+    QCOMPARE(listed, (QList<int>{3, 4, 10}));
 }
 
 QTEST_MAIN(tst_PesquisaGlobal5Report)
