@@ -263,6 +263,15 @@ QString TF_FiltroGlobal::selectedField() const {
                : QString();
 }
 
+QString TF_FiltroGlobal::dateText(const QString &value) const {
+    const QDate date = DataDigitada(value);
+    if (!date.isValid()) {
+        plat::showError(QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
+        plat::abort();
+    }
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 QString TF_FiltroGlobal::formatValue(const QString &value) const {
     const plat::Field *field = MTable ? MTable->findField(selectedField()) : nullptr;
     const plat::FieldType type = field ? field->dataType() : plat::FieldType::String;
@@ -270,14 +279,15 @@ QString TF_FiltroGlobal::formatValue(const QString &value) const {
     case plat::FieldType::String:
         return TextoLiteral(value);
     case plat::FieldType::Date:
-    case plat::FieldType::DateTime: {
-        const QDate date = DataDigitada(value);
-        if (!date.isValid()) {
-            plat::showError(QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
-            plat::abort();
-        }
-        return QStringLiteral("TO_DATE(%1,'DD-MM-YYYY')")
-            .arg(TextoLiteral(date.toString(QStringLiteral("dd/MM/yyyy"))));
+    case plat::FieldType::DateTime:
+        return QStringLiteral("TO_DATE(%1,'DD-MM-YYYY')").arg(TextoLiteral(dateText(value)));
+    case plat::FieldType::Integer:
+    case plat::FieldType::LargeInt:
+    case plat::FieldType::Float:
+    case plat::FieldType::Numeric: {
+        // A decimal comma becomes the point the statement needs.
+        const QString number = NumeroDigitado(value);
+        return number.isEmpty() ? value : number;
     }
     default:
         return value;
@@ -285,9 +295,10 @@ QString TF_FiltroGlobal::formatValue(const QString &value) const {
 }
 
 void TF_FiltroGlobal::comparisonClick(const QString &op, const QString &title) {
+    // A cancelled box answers an empty value, as the input box always did:
+    // the field is still required.
     QString value;
-    if (!PerguntaValor(this, title, value))
-        return;
+    PerguntaValor(this, title, value);
     const QString field = selectedField();
     if (field.isEmpty()) {
         plat::showError(QStringLiteral("Selecione um campo disponível!"));
@@ -307,11 +318,15 @@ void TF_FiltroGlobal::likeClick(const QString &title, bool before, bool after) {
     if (!PerguntaValor(this, title, value) || value.isEmpty())
         return;
     const plat::Field *column = MTable ? MTable->findField(field) : nullptr;
-    const QString pattern = (before ? QStringLiteral("%") : QString()) + value.trimmed() +
+    const plat::FieldType type = column ? column->dataType() : plat::FieldType::String;
+    QString text = value.trimmed();
+    // A date is matched against its day/month/year text.
+    if (TipoData(type))
+        text = dateText(text);
+    const QString pattern = (before ? QStringLiteral("%") : QString()) + text +
                             (after ? QStringLiteral("%") : QString());
     // LIKE needs the text form of numbers and dates.
-    const QString form =
-        ColunaComoTexto(field, column ? column->dataType() : plat::FieldType::String);
+    const QString form = ColunaComoTexto(field, type);
     appendCriterion(u' ' + form + QStringLiteral(" like ") + TextoLiteral(pattern));
 }
 

@@ -80,9 +80,13 @@ private:
     bool Confirma();
     void appendCriterion(const QString &text);
     QString selectedField() const;
-    // The value as the selected field's class writes it; throws SilentAbort
-    // after "Data Inválida!" for a date that is none.
+    // The value as the selected field's class writes it (a number with a
+    // decimal comma gets the point); throws SilentAbort after "Data
+    // Inválida!" for a date that is none.
     QString formatValue(const QString &value) const;
+    // A date typed day/month/year as "dd/MM/yyyy"; the same message and
+    // abort when it is none.
+    QString dateText(const QString &value) const;
     void comparisonClick(const QString &op, const QString &title);
     void likeClick(const QString &title, bool before, bool after);
     void periodClick();

@@ -223,8 +223,8 @@ void TF_FiltroGlobal2::aplica(plat::Query &Query) {
                 fieldsValid = false;
                 break;
             }
-            const bool isDate = field->dataType() == plat::FieldType::Date ||
-                                field->dataType() == plat::FieldType::DateTime;
+            const bool isDate = TipoData(field->dataType());
+            const bool isNumber = TipoNumerico(field->dataType());
             auto bind = [&](const QString &value) {
                 const QString name = QStringLiteral("FILTRO_%1").arg(m_values.size() + 1);
                 QVariant bound;
@@ -236,6 +236,11 @@ void TF_FiltroGlobal2::aplica(plat::Query &Query) {
                     if (!date.isValid())
                         throw DataInvalida();
                     bound = date;
+                } else if (!value.isEmpty() && isNumber && typed) {
+                    // A decimal comma becomes a point; anything else stays
+                    // as typed, and the test of the criterion refuses it.
+                    const QString number = NumeroDigitado(value);
+                    bound = number.isEmpty() ? value : number;
                 } else if (!value.isEmpty()) {
                     bound = value;
                 }

@@ -19,16 +19,16 @@ bool Comparacao(const QString &Operador) {
     return comparisons.contains(Operador);
 }
 
-bool Numerico(plat::FieldType Tipo) {
+} // namespace
+
+bool TipoNumerico(plat::FieldType Tipo) {
     return Tipo == plat::FieldType::Integer || Tipo == plat::FieldType::LargeInt ||
            Tipo == plat::FieldType::Float || Tipo == plat::FieldType::Numeric;
 }
 
-bool Data(plat::FieldType Tipo) {
+bool TipoData(plat::FieldType Tipo) {
     return Tipo == plat::FieldType::Date || Tipo == plat::FieldType::DateTime;
 }
-
-} // namespace
 
 QString ColunaComoTexto(const QString &Campo, plat::FieldType Tipo) {
     const QString column = quoteIdentifier(Campo);
@@ -61,11 +61,11 @@ CondicaoPesquisa MontaCondicaoPesquisa(const QString &Campo, plat::FieldType Tip
                                        const QString &Operador, FormaComparacao Forma,
                                        const QString &Texto) {
     if (Forma == FormaComparacao::Identico && Comparacao(Operador) &&
-        (Numerico(Tipo) || Data(Tipo))) {
+        (TipoNumerico(Tipo) || TipoData(Tipo))) {
         const QString predicate = MontaPredicado(Operador, QString()).Texto;
         return {QStringLiteral("WHERE ") + quoteIdentifier(Campo) + QLatin1Char(' ') + predicate,
                 ValorDigitado(Texto, Tipo),
-                Data(Tipo) ? plat::FieldType::Date : plat::FieldType::Numeric};
+                TipoData(Tipo) ? plat::FieldType::Date : plat::FieldType::Numeric};
     }
     const QString column = ColunaComoTexto(Campo, Tipo);
     QString form;
@@ -111,13 +111,13 @@ QString NumeroDigitado(const QString &Texto) {
 QVariant ValorDigitado(const QString &Texto, plat::FieldType Tipo) {
     if (Texto.trimmed().isEmpty())
         return {};
-    if (Data(Tipo)) {
+    if (TipoData(Tipo)) {
         const QDate date = DataDigitada(Texto);
         if (!date.isValid())
             throw plat::Error(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
         return date;
     }
-    if (Numerico(Tipo)) {
+    if (TipoNumerico(Tipo)) {
         const QString number = NumeroDigitado(Texto);
         if (number.isEmpty())
             throw plat::Error(

@@ -20,6 +20,10 @@ class Query;
 // The parameter that carries the typed search text.
 inline const QString ParametroPesquisa = QStringLiteral("PALAVRA_PESQUISA");
 
+// The kinds of column whose values are read as numbers or as dates.
+bool TipoNumerico(plat::FieldType Tipo);
+bool TipoData(plat::FieldType Tipo);
+
 // The column as text, for searches that compare what the user sees: text
 // columns as they are, dates in the session's day/month/year form, other
 // columns cast to text.

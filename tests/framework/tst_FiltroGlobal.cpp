@@ -18,12 +18,18 @@ namespace {
 const QString Sql = QStringLiteral("select codigo, nome, data from dorva.tst_filtro");
 const QString Wrapped = QStringLiteral("SELECT * FROM ( ") + Sql + QStringLiteral(") X");
 
-// Types value into the next input box and confirms it.
+const QString Cancel = QStringLiteral("<cancel>");
+
+// Types value into the next input box and confirms it; Cancel cancels it.
 ModalAnswerer::Action type(const QString &value) {
     return [value](QWidget *modal) {
         auto *box = qobject_cast<QInputDialog *>(modal);
         if (!box)
             throw std::runtime_error("not an input box");
+        if (value == Cancel) {
+            box->reject();
+            return;
+        }
         box->setTextValue(value);
         box->accept();
     };
@@ -126,6 +132,23 @@ void tst_FiltroGlobal::buttons_data() {
     QTest::newRow("number as typed") << "codigo"
                                      << "B_MaiorIgual" << QStringList{"2"} << " \"codigo\" >= 2"
                                      << "";
+    QTest::newRow("number with a decimal comma")
+        << "codigo"
+        << "B_Menor" << QStringList{"1,5"} << " \"codigo\" < 1.5"
+        << "";
+    QTest::newRow("cancelled, no field selected") << ""
+                                                  << "B_Diferente" << QStringList{Cancel} << ""
+                                                  << "Selecione um campo disponível!";
+    QTest::newRow("cancelled, a field selected") << "nome"
+                                                 << "B_Igual" << QStringList{Cancel} << ""
+                                                 << "";
+    QTest::newRow("like on a date") << "data"
+                                    << "B_Contendo" << QStringList{"1/1/2024"}
+                                    << " TO_CHAR(\"data\", 'DD/MM/YYYY') like '%01/01/2024%'"
+                                    << "";
+    QTest::newRow("like on a date that is none") << "data"
+                                                 << "B_Iniciado" << QStringList{"2024-12"} << ""
+                                                 << "Data Inválida!\nEstilo válido : DD/MM/AAAA";
     QTest::newRow("date") << "data"
                           << "B_Menor" << QStringList{"31/12/2024"}
                           << " \"data\" < TO_DATE('31/12/2024','DD-MM-YYYY')"

@@ -106,6 +106,11 @@ void tst_FiltroGlobal2::criteria_data() {
     QTest::newRow("number contains")
         << QStringList{"E|codigo|CONTENDO|2|"}
         << QStringList{"  CAST(\"codigo\" AS text) LIKE " + p1} << QList<int>{2};
+    QTest::newRow("decimal comma") << QStringList{"E|codigo|MAIOR|1,5|"}
+                                   << QStringList{"  \"codigo\" > " + p1} << QList<int>{2, 3};
+    QTest::newRow("between with decimal commas")
+        << QStringList{"E|codigo|ENTRE|0,5|2,5"}
+        << QStringList{"  \"codigo\" BETWEEN " + p1 + " AND " + p2} << QList<int>{1, 2};
     QTest::newRow("date equal") << QStringList{"E|data|IGUAL|31/12/2024|"}
                                 << QStringList{"  \"data\" = " + p1} << QList<int>{1};
     QTest::newRow("date less or equal") << QStringList{"E|data|MENOR IGUAL|10/1/2024|"}
