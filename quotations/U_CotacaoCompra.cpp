@@ -5,6 +5,7 @@
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
+#include "app/Error.h"
 #include "app/Settings.h"
 #include "data/Database.h"
 #include "data/Query.h"
@@ -487,7 +488,15 @@ void TF_CotacaoCompra::FormShow(QObject *sender) {
     B_LocalizaClick(sender);
 }
 
+void TF_CotacaoCompra::validaPeriodo() const {
+    // A text that is no date would give an empty list without a word.
+    for (const plat::DBDateEdit *data : {cxDateEdit1, cxDateEdit2})
+        if (!data->isEmpty() && !data->date().isValid())
+            throw plat::Error(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
+}
+
 void TF_CotacaoCompra::reabreMaintable() {
+    validaPeriodo();
     // Never under a record being edited.
     if (Q_Maintable->isEditing())
         return;
@@ -501,6 +510,7 @@ void TF_CotacaoCompra::B_LocalizaClick(QObject *) {
     if (Q_Maintable->isActive() && !Q_Maintable->isEmpty())
         atual = Q_Maintable->fieldByName(QStringLiteral("ID_COTACAO_COMPRA")).value();
 
+    validaPeriodo();
     LimpaClausulaIn(99);
     for (int code : SituacoesMarcadas())
         InsereClausulaIn(99, code);

@@ -85,6 +85,9 @@ private:
     void buildDataSets();
     void buildTranslator();
     void reabreMaintable();
+    // Throws "Data Inválida!" when a date edit of the period holds a text
+    // that is no date; the list is then left as it was.
+    void validaPeriodo() const;
     void Q_MaintableBeforeOpen(plat::Query &query);
     void Q_MaintableAfterInsert(plat::Query &query);
     void Q_MaintableAfterPost(plat::Query &query);

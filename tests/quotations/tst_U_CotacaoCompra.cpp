@@ -16,6 +16,7 @@
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
 #include "data/Query.h"
+#include "dbcontrols/DBDateEdit.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DataSource.h"
 #include "grids/GridCell.h"
@@ -158,6 +159,8 @@ private slots:
     void ordenaDepoisDoFiltro_data();
     void ordenaDepoisDoFiltro();
     void historicoOrdenaPorTitulo();
+    void periodoInvalido_data();
+    void periodoInvalido();
 };
 
 void tst_U_CotacaoCompra::novoProcesso(int numero, const char *situacao, int participantes,
@@ -833,6 +836,46 @@ void tst_U_CotacaoCompra::historicoOrdenaPorTitulo() {
     m_form->b_HistoricoProrrogacao->click();
     QVERIFY2(answer.error().isEmpty(), qPrintable(answer.error()));
     QCOMPARE(vistas, (QStringList{" ALFA BETA GAMA", " GAMA BETA ALFA", " 1 2 3"}));
+}
+
+void tst_U_CotacaoCompra::periodoInvalido_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("first date, Localiza") << "cxDateEdit1"
+                                          << "button";
+    QTest::newRow("last date, F9") << "cxDateEdit2"
+                                   << "F9";
+    QTest::newRow("first date, company box") << "cxDateEdit1"
+                                             << "company";
+}
+
+void tst_U_CotacaoCompra::periodoInvalido() {
+    QFETCH(QString, edit);
+    QFETCH(QString, how);
+    marcaTodas();
+    const int linhas = lista().recordCount();
+    QVERIFY(linhas > 0);
+    auto *data = m_form->findChild<plat::DBDateEdit *>(edit);
+    data->setText("31/02/2026");
+    QString texto;
+    ModalAnswerer erro([&texto](QWidget *modal) {
+        if (auto *memo = modal->findChild<QPlainTextEdit *>("Memo1"))
+            texto = memo->toPlainText();
+        modal->close();
+    });
+    if (how == "button")
+        m_form->B_Localiza->click();
+    else if (how == "F9")
+        m_form->Localiza1->OnClick(m_form->Localiza1);
+    else
+        plat::guarded(m_form->DBLookupComboBox1,
+                      [this] { m_form->DBLookupComboBox1->OnCloseUp(m_form->DBLookupComboBox1); });
+    QVERIFY(erro.waitDone());
+    QCOMPARE(erro.names().value(0), QString("F_Erro"));
+    QVERIFY2(texto.startsWith("Data Inválida!"), qPrintable(texto));
+    // The list stays as it was.
+    QVERIFY(lista().isActive());
+    QCOMPARE(lista().recordCount(), linhas);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompra)
