@@ -762,7 +762,6 @@ void tst_U_CotacaoCompra::ordenaPorTitulo() {
     marcaTodas();
     const int linhas = lista().recordCount();
     plat::GridTableView *view = m_form->DTVMaintable;
-    plat::GridColumn *column = view->columnByField(campo);
     QString valores;
     for (bool ascendente : {true, false, true}) {
         QCOMPARE(clickTitle(view, campo), QString());
