@@ -161,7 +161,8 @@ function(suprimentos_check_layers)
     # Links alone: every symbol it uses comes from itself or below.
     add_library(${layer}_links SHARED ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
     target_link_libraries(${layer}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
-    target_link_options(${layer}_links PRIVATE -Wl,--no-undefined)
+    # Without debug information: only the symbols matter here.
+    target_link_options(${layer}_links PRIVATE -Wl,--no-undefined -Wl,--strip-debug)
     set_target_properties(${layer}_links PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layer_links AUTOMOC OFF)
 
