@@ -10,7 +10,6 @@
 
 namespace plat {
 
-
 // A form's translator: the texts of its components (captions, hints, titles)
 // and of its messages in each language, applied whenever the dispatcher's
 // language changes. A text left empty for a language keeps the Portuguese
