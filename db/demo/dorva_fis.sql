@@ -30,3 +30,17 @@ VALUES (1, 3100, 'DESPESAS OPERACIONAIS', 1, NULL, 0),
 INSERT INTO dorva_fis.conta_contabil_objeto_custo (codigo_conta_contabil, codigo_objeto_custo) VALUES
     (2, 10), (3, 10), (3, 20), (6, 30);
 -- ===== end of purchase requisitions =====
+
+-- ===== Quotation spreadsheet: the companies' contact data =====
+UPDATE dorva_fis.empresa
+   SET e_mail = 'compras@pecasacao.example', fone = '1130009000',
+       endereco = 'Avenida das Indústrias', numero = '1500',
+       smtp = 'smtp.pecasacao.example', porta = 587, pop3 = 995,
+       possui_conexao_segura_ssl = 1, utiliza_autenticacao_servidor = 1,
+       e_mail_comprador = 'carla.compras@dorva.example'
+ WHERE codigo_empresa = 1;
+UPDATE dorva_fis.empresa
+   SET e_mail = 'suprimentos@saojoao.example', fone = '4733334444',
+       endereco = 'Rua dos Metalúrgicos', numero = '80'
+ WHERE codigo_empresa = 2;
+-- ===== end of quotation spreadsheet =====

@@ -32,6 +32,14 @@ INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_pr
 SELECT numero_processo, ano_processo, numero_processo FROM dorva_mat.processo_compra;
 SELECT setval('dorva_mat.sq_cotacao_compra', 10);
 
+-- The suppliers (the participants below name them).
+INSERT INTO dorva_mat.fornecedor
+       (codigo_fornecedor, razao_social, nome_fantasia, cgc, fone, nome_vendedor, id_entidade)
+VALUES (1001, 'Ferragens Progresso Ltda', 'Ferragens Progresso', '12345678000195', '1133334444', 'MÁRCIO', 1),
+       (1002, 'Rolamentos Paraná Comércio Ltda', 'Rolamentos Paraná', '98765432000110', '4132221111', 'SUELI', 2),
+       (1003, 'Elétrica Luz & Força ME', 'Luz & Força', '11444777000161', '2130304040', NULL, 3),
+       (1004, 'Transportes Rápido Sul Ltda', 'Rápido Sul', '22333444000155', '5134445555', NULL, 4);
+
 -- Process 1 has no participant yet (0/0), process 2 two of three closed,
 -- the others every participant closed.
 INSERT INTO dorva_mat.cotacao_compra_fornecedor
@@ -232,13 +240,6 @@ UNION ALL
 SELECT m, a, date_trunc('month', current_date) - interval '6 months', 50, 0
   FROM (VALUES (104, 1), (105, 2), (106, 1), (107, 1), (108, 1), (112, 2)) AS e (m, a);
 
-INSERT INTO dorva_mat.fornecedor
-       (codigo_fornecedor, razao_social, nome_fantasia, cgc, fone, nome_vendedor, id_entidade)
-VALUES (1001, 'Ferragens Progresso Ltda', 'Ferragens Progresso', '12345678000195', '1133334444', 'MÁRCIO', 1),
-       (1002, 'Rolamentos Paraná Comércio Ltda', 'Rolamentos Paraná', '98765432000110', '4132221111', 'SUELI', 2),
-       (1003, 'Elétrica Luz & Força ME', 'Luz & Força', '11444777000161', '2130304040', NULL, 3),
-       (1004, 'Transportes Rápido Sul Ltda', 'Rápido Sul', '22333444000155', '5134445555', NULL, 4);
-
 -- Two old processes, received in full, whose orders bought paper four
 -- times (the report shows the latest three).
 INSERT INTO dorva_mat.processo_compra
@@ -349,3 +350,192 @@ VALUES (1, extract(year FROM current_date), 2, 'especificacao_papel.txt', 'ESPEC
         1, 'COMPRADOR', current_date - 6);
 SELECT setval('dorva_mat.sq_solicitacao_compra_anexos', 3);
 -- ===== end of purchase requisitions =====
+
+-- ===== Quotation spreadsheet: quotes being priced =====
+-- Four processes of company 1 being quoted, with 1, 3, 5 and 12
+-- participants: 14 quotes in reais and in dollars and buys paper by the
+-- box (a requisition counts packs, 10 to a box) and a bearing under a
+-- contract; 15 has two quotes closed and a supplier with a pending credit;
+-- 16 has participants in reais, dollars and euros.
+
+INSERT INTO dorva_mat.fornecedor
+       (codigo_fornecedor, razao_social, nome_fantasia, cgc, fone, nome_vendedor, id_entidade, e_mail)
+VALUES (1005, 'Comercial Papelaria Central Ltda', 'Papelaria Central', '33444555000101', '1132001100', 'RENATA', 11, 'vendas@papelariacentral.example'),
+       (1006, 'Distribuidora de EPI Segura Ltda', 'EPI Segura', '44555666000102', '1140402020', 'CLÁUDIO', 12, 'comercial@episegura.example'),
+       (1007, 'Química Limpa Produtos de Limpeza Ltda', 'Química Limpa', '55666777000103', '4130303030', NULL, 13, 'vendas@quimicalimpa.example'),
+       (1008, 'Global Bearings Import Inc.', 'Global Bearings', NULL, '13055501234', 'JOHN', 14, 'sales@globalbearings.example'),
+       (1009, 'Metalúrgica Parafusos do Sul Ltda', 'Parafusos do Sul', '66777888000104', '5133221100', 'VALDIR', 15, 'pedidos@parafusosdosul.example'),
+       (1010, 'Casa do Eletricista Ltda', 'Casa do Eletricista', '77888999000105', '2125252525', NULL, 16, 'loja@casadoeletricista.example'),
+       (1011, 'Atacado Industrial Brasil S.A.', 'Atacado Industrial', '88999000000106', '1150505050', 'PATRÍCIA', 17, 'cotacoes@atacadoindustrial.example'),
+       (1012, 'Euro Tools GmbH', 'Euro Tools', NULL, '4989123456', 'HANS', 18, 'export@eurotools.example');
+UPDATE dorva_mat.fornecedor SET e_mail = 'vendas@progresso.example' WHERE codigo_fornecedor = 1001;
+UPDATE dorva_mat.fornecedor SET e_mail = 'contato@rolpar.example' WHERE codigo_fornecedor = 1002;
+
+INSERT INTO dorva_mat.condicao_pagamento_compra
+       (id_condicao_pagamento_compra, descricao, desconto, codigo_fornecedor)
+VALUES (1, 'À VISTA', 2, NULL),
+       (2, '28 DDL', 0, NULL),
+       (3, '30/60 DIAS', 0, NULL),
+       (4, '30/60/90 DIAS', 0, NULL),
+       (5, 'ANTECIPADO', 3, NULL),
+       (6, '45 DIAS - PROGRESSO', 0, 1001);
+SELECT setval('dorva_mat.sq_condicao_pagamento_compra', 6);
+
+-- Bearing 6205 ZZ under contract with Rolamentos Paraná.
+INSERT INTO dorva_mat.contrato_fornecedor
+       (id_contrato_fornecedor, codigo_fornecedor, codigo_empresa, data_validade, tipo_frete,
+        prazo_entrega, id_condicao_pagamento_compra, sequencial_local_entrega)
+VALUES (1, 1002, 1, current_date + 180, 'F', 7, 2, 1);
+INSERT INTO dorva_mat.contrato_fornecedor_item
+       (id_contrato_fornecedor_item, id_contrato_fornecedor, codigo_material, valor_unitario, valor_imposto)
+VALUES (1, 1, 102, 78.50, 5);
+
+-- BRC material types and a homologation (the rule is off in the demo
+-- companies).
+INSERT INTO dorva_mat.brc_tipo_material (id_tipo_material_brc, descricao) VALUES
+    (1, 'EMBALAGEM EM CONTATO COM ALIMENTO'),
+    (2, 'PRODUTO QUÍMICO DE LIMPEZA');
+UPDATE dorva_mat.material SET id_tipo_material_brc = 2 WHERE codigo_material = 107;
+INSERT INTO dorva_mat.brc_homolog_fornecedor
+       (id_homolog_fornecedor, codigo_fornecedor, data_inicial, data_final)
+VALUES (1, 1007, current_date - 200, current_date + 165);
+INSERT INTO dorva_mat.brc_homolog_fornec_material
+       (id_homolog_fornec_material, id_homolog_fornecedor, id_tipo_material_brc)
+VALUES (1, 1, 2);
+
+-- Company 1 needs one participant up to 10 000 and three above.
+INSERT INTO dorva_mat.parametro_cotacao_participante
+       (id_param_cotacao_participante, id_parametro_materiais, valor_inicial, valor_final,
+        quantidade_participante)
+VALUES (1, 1, 0, 10000, 1),
+       (2, 1, 10000.01, 99999999, 3);
+
+INSERT INTO dorva.auto_texto (id_auto_texto, id_processo_notificacao, assunto, mensagem, nome) VALUES
+    (4, 2, 'Convite para cotação <NUMERO_PROCESSO>',
+     'Prezado(a) <NOME_VENDEDOR>, acesse <LINK_COTACAO> para informar seus preços.', 'CONVITE WEB');
+SELECT setval('dorva.sq_auto_texto', 4);
+UPDATE dorva.auto_texto SET nome = 'COTAÇÃO' WHERE id_auto_texto = 1;
+UPDATE dorva.auto_texto SET nome = 'ORDEM DE COMPRA' WHERE id_auto_texto = 2;
+UPDATE dorva_mat.parametro_materiais
+   SET link_cotacao_web = 'https://cotacao.example/fornecedor', id_auto_texto_cotacao = 1,
+       id_auto_texto_ordem_compra = 2, id_auto_texto_processo_web = 4,
+       metodo_calc_prazo_entrega_oc = 'E'
+ WHERE codigo_empresa = 1;
+
+INSERT INTO dorva_mat.processo_compra
+       (ano_processo, numero_processo, data_abertura, descricao, situacao, codigo_usuario,
+        codigo_empresa, sequencial_local_entrega, redespacho)
+VALUES (2026, 13, current_date, 'MATERIAL DE ESCRITÓRIO - FILIAL', 'D', 'COMPRADOR', 1, 1, 0),
+       (2026, 14, current_date - 1, 'ROLAMENTOS E CABOS - LINHA 2', 'D', 'COMPRADOR', 1, 2, 0),
+       (2026, 15, current_date - 2, 'EPI E LIMPEZA', 'D', 'COMPRADOR', 1, 1, 1),
+       (2026, 16, current_date - 3, 'REPOSIÇÃO GERAL DO ALMOXARIFADO', 'D', 'GERENTE', 1, 1, 0);
+INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)
+VALUES (13, 2026, 13), (14, 2026, 14), (15, 2026, 15), (16, 2026, 16);
+SELECT setval('dorva_mat.sq_numero_processo_compra', 16);
+SELECT setval('dorva_mat.sq_cotacao_compra', 16);
+
+-- Their requisitions: the material, quantity and unit requested (paper
+-- twice in 16).
+INSERT INTO dorva_mat.solicitacao_compra
+       (ano_solicitacao, numero_solicitacao, tipo, forma, codigo_empresa, data, codigo_material,
+        quantidade, codigo_unidade_medida, codigo_almoxarifado, previsao_entrega, marca,
+        codigo_funcionario, codigo_empenho, codigo_objeto_custo, codigo_objeto_custo_orcamento,
+        aprovado, data_aprovacao, autorizante, prioridade, codigo_usuario, ano_processo,
+        numero_processo)
+SELECT extract(year FROM current_date), 11 + row_number() OVER (ORDER BY r.processo, r.material, r.quantidade),
+       1, 1, 1, current_date - 10, r.material, r.quantidade, m.codigo_unidade_medida,
+       m.codigo_almoxarifado, current_date + 20, r.marca, 1, 3101, 10, 10, 'S',
+       current_date - 9, 'GERENTE', 0, 'COMPRADOR', 2026, r.processo
+  FROM (VALUES (13, 101, 40::numeric, NULL), (13, 104, 6, 'BIC'),
+               (14, 102, 8, 'SKF'), (14, 103, 12, NULL), (14, 101, 30, NULL),
+               (15, 106, 60, NULL), (15, 107, 24, NULL), (15, 105, 500, NULL), (15, 108, 3, 'HP'),
+               (16, 101, 50, NULL), (16, 101, 20, NULL), (16, 102, 10, 'SKF'), (16, 103, 6, NULL),
+               (16, 104, 8, NULL), (16, 105, 300, NULL), (16, 106, 40, NULL), (16, 107, 12, NULL),
+               (16, 108, 4, 'HP'), (16, 110, 5, NULL), (16, 112, 1, 'WEG'))
+       AS r (processo, material, quantidade, marca)
+  JOIN dorva_mat.material m ON m.codigo_material = r.material;
+SELECT setval('dorva_mat.sq_solicitacao_compra',
+              (SELECT max(numero_solicitacao) FROM dorva_mat.solicitacao_compra)::bigint);
+
+-- The participants: supplier, currency, terms and state.
+INSERT INTO dorva_mat.cotacao_compra_fornecedor
+       (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, ordem, encerrada,
+        encerrada_web, enviou_proposta, codigo_moeda, tipo_frete, valor_frete, desconto,
+        tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega, data_validade,
+        sequencial_local_entrega, id_condicao_pagamento_compra, formato_envio,
+        observacao_fornecedor)
+VALUES (131, 13, 1005, 1, 0, 0, 1, 1, 'C', 0, 0, 'P', 0, 'P', 5, current_date + 15, 1, 2, 'E', NULL),
+       (141, 14, 1001, 1, 0, 0, 1, 1, 'F', 45, 0, 'P', 0, 'P', 10, current_date + 20, 2, 6, 'E', NULL),
+       (142, 14, 1002, 2, 0, 0, 1, 1, 'F', 0, 0, 'P', 0, 'P', 7, current_date + 180, 1, 2, 'W', 'PREÇO DE CONTRATO'),
+       (143, 14, 1008, 3, 0, 1, 1, 2, 'R', 0, 2, 'P', 0, 'P', 30, current_date + 30, NULL, 3, 'E', 'FOB MIAMI'),
+       (151, 15, 1006, 1, 1, 0, 1, 1, 'C', 0, 0, 'P', 0, 'P', 7, current_date + 10, 1, 2, 'W', NULL),
+       (152, 15, 1007, 2, 1, 1, 1, 1, 'F', 30, 5, 'P', 0, 'P', 5, current_date + 10, 1, 1, 'W', NULL),
+       (153, 15, 1011, 3, 0, 0, 1, 1, 'C', 0, 0, 'P', 25, 'V', 12, current_date + 5, 1, 3, 'E', NULL),
+       (154, 15, 1001, 4, 0, 0, 0, 1, 'C', 0, 0, 'P', 0, 'P', NULL, NULL, NULL, NULL, 'I', NULL),
+       (155, 15, 1004, 5, 0, 0, 0, 1, 'C', 0, 0, 'P', 0, 'P', NULL, NULL, NULL, NULL, NULL, NULL);
+INSERT INTO dorva_mat.cotacao_compra_fornecedor
+       (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, ordem, encerrada,
+        enviou_proposta, codigo_moeda, tipo_frete, valor_frete, prazo_entrega, data_validade,
+        sequencial_local_entrega, id_condicao_pagamento_compra, formato_envio)
+SELECT 160 + n, 16, 1000 + n, n, 0, CASE WHEN n <= 9 THEN 1 ELSE 0 END,
+       CASE n WHEN 8 THEN 2 WHEN 12 THEN 3 ELSE 1 END,
+       CASE n % 3 WHEN 0 THEN 'F' WHEN 1 THEN 'C' ELSE 'R' END,
+       CASE n % 3 WHEN 0 THEN 20 + n ELSE 0 END,
+       5 + n, current_date + 10 + n, 1, 2 + n % 3, CASE WHEN n % 2 = 0 THEN 'E' ELSE 'W' END
+  FROM generate_series(1, 12) n;
+
+-- Every participant's quote of every material of its process: the
+-- requested quantity in the quotation unit, and a price around each
+-- material's reference in the participant's currency; some are not priced
+-- yet. The contract item keeps its price.
+INSERT INTO dorva_mat.cotacao_compra_material
+       (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida, quantidade,
+        quantidade_compra, valor_unitario, tipo_imposto, percentual_icms, valor_imposto,
+        valor_icms_st, valor_acrescimo, valor_desconto, valor_total, prazo_entrega, marca,
+        id_contrato_fornecedor_item)
+SELECT q.id, q.material, q.unidade, q.quantidade, q.quantidade,
+       q.preco, 'P', q.icms, q.ipi, 0, 0, 0,
+       round(q.quantidade * q.preco * (1 + (q.icms + q.ipi) / 100), 2), q.prazo, q.marca, q.contrato
+  FROM (SELECT cf.id_cotacao_compra_fornecedor AS id, s.material,
+               CASE WHEN c.id_cotacao_compra = 14 AND s.material = 101 THEN 'CX'
+                    ELSE m.codigo_unidade_medida END AS unidade,
+               CASE WHEN c.id_cotacao_compra = 14 AND s.material = 101 THEN s.quantidade / 10
+                    ELSE s.quantidade END AS quantidade,
+               CASE WHEN ci.id_contrato_fornecedor_item IS NOT NULL THEN ci.valor_unitario
+                    WHEN (cf.ordem + s.material) % 7 = 0 THEN 0
+                    ELSE round(r.referencia
+                               * CASE WHEN c.id_cotacao_compra = 14 AND s.material = 101 THEN 10 ELSE 1 END
+                               * (0.90 + ((cf.ordem * 7 + s.material) % 13) / 50.0)
+                               / CASE cf.codigo_moeda WHEN 2 THEN 5.2 WHEN 3 THEN 5.8 ELSE 1 END, 2) END AS preco,
+               coalesce(m.icms_entrada, 0) AS icms, coalesce(m.ipi_entrada, 0) AS ipi,
+               cf.prazo_entrega AS prazo, s.marca, ci.id_contrato_fornecedor_item AS contrato
+          FROM dorva_mat.cotacao_compra_fornecedor cf
+          JOIN dorva_mat.cotacao_compra c ON c.id_cotacao_compra = cf.id_cotacao_compra
+          JOIN (SELECT ano_processo, numero_processo, codigo_material AS material,
+                       sum(quantidade) AS quantidade, max(marca) AS marca
+                  FROM dorva_mat.solicitacao_compra
+                 WHERE ano_processo = 2026 AND numero_processo BETWEEN 13 AND 16
+                 GROUP BY ano_processo, numero_processo, codigo_material) s
+            ON s.ano_processo = c.ano_processo AND s.numero_processo = c.numero_processo
+          JOIN dorva_mat.material m ON m.codigo_material = s.material
+          JOIN (VALUES (101, 22.50), (102, 82.00), (103, 310.00), (104, 38.90), (105, 0.31),
+                       (106, 11.20), (107, 14.75), (108, 289.00), (110, 41.00), (112, 3150.00))
+               AS r (material, referencia) ON r.material = s.material
+          LEFT JOIN dorva_mat.contrato_fornecedor_item ci
+            ON ci.codigo_material = s.material AND ci.id_contrato_fornecedor = 1
+           AND cf.codigo_fornecedor = 1002) q;
+
+-- Each quote's total: its items, freight, discount and surcharge.
+UPDATE dorva_mat.cotacao_compra_fornecedor cf
+   SET valor_total = round(t.itens + coalesce(cf.valor_frete, 0)
+                     + CASE WHEN cf.tipo_acrescimo = 'P' THEN t.itens * cf.acrescimo / 100 ELSE cf.acrescimo END
+                     - CASE WHEN cf.tipo_desconto = 'P' THEN t.itens * cf.desconto / 100 ELSE cf.desconto END, 2)
+  FROM (SELECT id_cotacao_compra_fornecedor, sum(valor_total) AS itens
+          FROM dorva_mat.cotacao_compra_material GROUP BY id_cotacao_compra_fornecedor) t
+ WHERE t.id_cotacao_compra_fornecedor = cf.id_cotacao_compra_fornecedor;
+SELECT setval('dorva_mat.sq_cotacao_compra_fornecedor', 1000);
+
+-- Química Limpa owes the company a returned delivery.
+INSERT INTO dorva_fin.credito_pagar (id_credito_pagar, codigo_fornecedor, valor, data)
+VALUES (1, 1007, 180.00, current_date - 20);
+-- ===== end of quotation spreadsheet =====

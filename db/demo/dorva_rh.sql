@@ -20,3 +20,8 @@ SELECT setval('dorva_rh.sq_funcionario', 4);
 INSERT INTO dorva_ger.objeto_custo_funcionario (codigo_objeto_custo, codigo_funcionario) VALUES
     (20, 1), (30, 1), (30, 2);
 -- ===== end of purchase requisitions =====
+
+-- ===== Quotation spreadsheet: extending terms =====
+-- The manager may change delivery days and payment terms of closed quotes.
+UPDATE dorva_rh.funcionario SET permite_prorrogar_entr_venc = 1 WHERE username = 'GERENTE';
+-- ===== end of quotation spreadsheet =====

@@ -21,3 +21,15 @@ INSERT INTO dorva_ven.entidade_email (id_entidade_email, id_entidade, tipo_mail,
     (7, 900, 'PE', 'carla@dorva.example'),
     (8, 900, 'CP', 'carla.compras@dorva.example');
 SELECT setval('dorva_ven.sq_entidade_email', 8);
+
+-- ===== Quotation spreadsheet: more suppliers =====
+INSERT INTO dorva_ven.entidade (id_entidade, codigo_entidade, nome, fantasia, fone, e_mail, ativa) VALUES
+    (11, 1005, 'Comercial Papelaria Central Ltda', 'Papelaria Central', '1132001100', 'vendas@papelariacentral.example', 1),
+    (12, 1006, 'Distribuidora de EPI Segura Ltda', 'EPI Segura', '1140402020', 'comercial@episegura.example', 1),
+    (13, 1007, 'Química Limpa Produtos de Limpeza Ltda', 'Química Limpa', '4130303030', 'vendas@quimicalimpa.example', 1),
+    (14, 1008, 'Global Bearings Import Inc.', 'Global Bearings', '13055501234', 'sales@globalbearings.example', 1),
+    (15, 1009, 'Metalúrgica Parafusos do Sul Ltda', 'Parafusos do Sul', '5133221100', 'pedidos@parafusosdosul.example', 1),
+    (16, 1010, 'Casa do Eletricista Ltda', 'Casa do Eletricista', '2125252525', 'loja@casadoeletricista.example', 1),
+    (17, 1011, 'Atacado Industrial Brasil S.A.', 'Atacado Industrial', '1150505050', 'cotacoes@atacadoindustrial.example', 1),
+    (18, 1012, 'Euro Tools GmbH', 'Euro Tools', '4989123456', 'export@eurotools.example', 1);
+-- ===== end of quotation spreadsheet =====

@@ -49,3 +49,20 @@ CREATE FUNCTION dorva_mat.saidas(p_codigo_material numeric, p_data_inicial times
 CREATE FUNCTION dorva_mat.ultima_material() RETURNS numeric
     LANGUAGE sql VOLATILE
     AS $$ SELECT nextval('dorva_mat.sq_material')::numeric $$;
+
+-- ===== Quotation spreadsheet: purchase units =====
+-- The factor by which a quantity of the material in the unit is multiplied
+-- to give it in the material's own unit, as its requisitions count it: the
+-- unit's conversion, 1 for the material's own unit or a unit without one.
+CREATE FUNCTION dorva_mat.f_fator_conversao_compra(p_codigo_material numeric,
+                                                   p_codigo_unidade_medida varchar)
+    RETURNS numeric
+    LANGUAGE sql STABLE
+    AS $$
+        SELECT coalesce((SELECT c.fator_conversao
+                           FROM dorva_mat.conversao_unidade c
+                          WHERE c.codigo_material = p_codigo_material
+                            AND c.unidade_medida_conversao = p_codigo_unidade_medida
+                            AND c.fator_conversao <> 0), 1)
+    $$;
+-- ===== end of quotation spreadsheet =====

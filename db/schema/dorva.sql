@@ -132,3 +132,7 @@ ALTER TABLE dorva.config_dorva
     ADD COLUMN utiliza_replicacao_dados numeric(1),
     ADD COLUMN utiliza_lead_time numeric(1);
 -- ===== end of purchase requisitions =====
+
+-- ===== Quotation spreadsheet: auto texts named =====
+ALTER TABLE dorva.auto_texto ADD COLUMN nome varchar(60);
+-- ===== end of quotation spreadsheet =====

@@ -81,3 +81,17 @@ CREATE TABLE dorva_fis.conta_contabil_objeto_custo (
 ALTER TABLE dorva_ger.alcada_wf ADD FOREIGN KEY (codigo_empresa) REFERENCES dorva_fis.empresa;
 ALTER TABLE dorva_ger.grupo_workflow ADD FOREIGN KEY (codigo_empresa) REFERENCES dorva_fis.empresa;
 -- ===== end of approval levels =====
+
+-- ===== Quotation spreadsheet: the company's contact data for invitations =====
+-- The outgoing mail server is the company's (SMTP, PORTA); the queue's
+-- sender authenticates itself, so no mail password is kept here.
+ALTER TABLE dorva_fis.empresa
+    ADD COLUMN e_mail varchar(100),
+    ADD COLUMN pop3 numeric(5),
+    ADD COLUMN possui_conexao_segura_ssl numeric(1) DEFAULT 0,
+    ADD COLUMN utiliza_autenticacao_servidor numeric(1) DEFAULT 0,
+    ADD COLUMN gravar_senha_autenticacao numeric(1) DEFAULT 0,
+    ADD COLUMN fone varchar(20),
+    ADD COLUMN endereco varchar(100),
+    ADD COLUMN numero varchar(10);
+-- ===== end of quotation spreadsheet =====

@@ -483,3 +483,230 @@ CREATE VIEW dorva_mat.v_historico_consumo_compra AS
 ALTER TABLE dorva_ger.alcada_wf_grupo
     ADD FOREIGN KEY (codigo_familia, codigo_grupo) REFERENCES dorva_mat.grupo;
 -- ===== end of approval levels =====
+
+-- ===== Quotation spreadsheet: participants' quotes, terms, contracts =====
+
+-- The suppliers' mail address, and their pending credits' supplier key.
+ALTER TABLE dorva_mat.fornecedor ADD COLUMN e_mail varchar(100);
+ALTER TABLE dorva_fin.credito_pagar
+    ADD FOREIGN KEY (codigo_fornecedor) REFERENCES dorva_mat.fornecedor;
+
+-- Mail and web texts of the invitations and orders, per company.
+ALTER TABLE dorva_mat.parametro_materiais
+    ADD COLUMN formato_assunto_mail varchar(200),
+    ADD COLUMN formato_mensagem_mail varchar(4000),
+    ADD COLUMN formato_assunto_web varchar(200),
+    ADD COLUMN formato_mensagem_web varchar(4000),
+    ADD COLUMN link_cotacao_web varchar(255),
+    ADD COLUMN assunto_mail_ordem_compra varchar(200),
+    ADD COLUMN mensagem_mail_ordem_compra varchar(4000),
+    ADD COLUMN id_auto_texto_cotacao numeric(10) REFERENCES dorva.auto_texto,
+    ADD COLUMN id_auto_texto_ordem_compra numeric(10) REFERENCES dorva.auto_texto,
+    ADD COLUMN id_auto_texto_processo_web numeric(10) REFERENCES dorva.auto_texto;
+
+-- The minimum number of participants a quotation needs, by the band in
+-- which its highest quote total falls.
+CREATE TABLE dorva_mat.parametro_cotacao_participante (
+    id_param_cotacao_participante numeric(10) PRIMARY KEY,
+    id_parametro_materiais numeric(10) NOT NULL REFERENCES dorva_mat.parametro_materiais,
+    valor_inicial numeric(15, 2) NOT NULL,
+    valor_final numeric(15, 2) NOT NULL,
+    quantidade_participante numeric(3) NOT NULL CHECK (quantidade_participante > 0),
+    CHECK (valor_inicial <= valor_final)
+);
+CREATE INDEX parametro_cotacao_participante_parametro
+    ON dorva_mat.parametro_cotacao_participante (id_parametro_materiais);
+
+-- The units each material is bought in, as the purchasing screens check
+-- them: a quote in another unit needs a row here.
+CREATE VIEW dorva_mat.v_conversao_unidade AS
+    SELECT c.codigo_material, c.unidade_medida_conversao, c.fator_conversao, c.unidade_default
+      FROM dorva_mat.conversao_unidade c;
+
+-- BRC food-safety rules: material types, the suppliers' homologations and
+-- the types each homologation covers. A homologation is in force
+-- ("VIGENTE") while its DATA_FINAL has not passed and it was not revoked.
+CREATE TABLE dorva_mat.brc_tipo_material (
+    id_tipo_material_brc numeric(10) PRIMARY KEY,
+    descricao varchar(60) NOT NULL
+);
+ALTER TABLE dorva_mat.material
+    ADD COLUMN id_tipo_material_brc numeric(10) REFERENCES dorva_mat.brc_tipo_material;
+
+CREATE TABLE dorva_mat.brc_homolog_fornecedor (
+    id_homolog_fornecedor numeric(10) PRIMARY KEY,
+    codigo_fornecedor numeric(10) NOT NULL REFERENCES dorva_mat.fornecedor,
+    data_inicial timestamp(0) NOT NULL,
+    data_final timestamp(0) NOT NULL,
+    revogada numeric(1) NOT NULL DEFAULT 0 CHECK (revogada IN (0, 1))
+);
+CREATE INDEX brc_homolog_fornecedor_fornecedor ON dorva_mat.brc_homolog_fornecedor (codigo_fornecedor);
+
+CREATE TABLE dorva_mat.brc_homolog_fornec_material (
+    id_homolog_fornec_material numeric(10) PRIMARY KEY,
+    id_homolog_fornecedor numeric(10) NOT NULL REFERENCES dorva_mat.brc_homolog_fornecedor,
+    id_tipo_material_brc numeric(10) NOT NULL REFERENCES dorva_mat.brc_tipo_material,
+    UNIQUE (id_homolog_fornecedor, id_tipo_material_brc)
+);
+
+CREATE VIEW dorva_mat.v_brc_homolog_forncedor AS
+    SELECT h.id_homolog_fornecedor, h.codigo_fornecedor, h.data_inicial, h.data_final,
+           CASE WHEN h.revogada = 0 AND h.data_final >= trunc(dorva.sysdate()) THEN 'VIGENTE'
+                WHEN h.revogada = 1 THEN 'REVOGADA'
+                ELSE 'VENCIDA' END AS descricao_situacao
+      FROM dorva_mat.brc_homolog_fornecedor h;
+
+-- Payment terms: the global ones (CODIGO_FORNECEDOR null) and those of one
+-- supplier; a term with DESCONTO > 0 imposes that percentage discount.
+CREATE SEQUENCE dorva_mat.sq_condicao_pagamento_compra;
+CREATE TABLE dorva_mat.condicao_pagamento_compra (
+    id_condicao_pagamento_compra numeric(10) PRIMARY KEY,
+    descricao varchar(60) NOT NULL,
+    desconto numeric(5, 2) NOT NULL DEFAULT 0 CHECK (desconto >= 0),
+    codigo_fornecedor numeric(10) REFERENCES dorva_mat.fornecedor
+);
+CREATE INDEX condicao_pagamento_compra_fornecedor
+    ON dorva_mat.condicao_pagamento_compra (codigo_fornecedor);
+
+-- Supplier contracts of a company, valid while DATA_VALIDADE has not
+-- passed, with the contracted price of each material.
+CREATE TABLE dorva_mat.contrato_fornecedor (
+    id_contrato_fornecedor numeric(10) PRIMARY KEY,
+    codigo_fornecedor numeric(10) NOT NULL REFERENCES dorva_mat.fornecedor,
+    codigo_empresa numeric(4) NOT NULL REFERENCES dorva_fis.empresa,
+    data_validade timestamp(0) NOT NULL,
+    tipo_frete varchar(1) CHECK (tipo_frete IN ('C', 'F', 'R')),
+    prazo_entrega numeric(5),
+    id_condicao_pagamento_compra numeric(10) REFERENCES dorva_mat.condicao_pagamento_compra,
+    sequencial_local_entrega numeric(6) REFERENCES dorva_mat.local_entrega
+);
+CREATE INDEX contrato_fornecedor_fornecedor ON dorva_mat.contrato_fornecedor (codigo_fornecedor);
+
+CREATE TABLE dorva_mat.contrato_fornecedor_item (
+    id_contrato_fornecedor_item numeric(10) PRIMARY KEY,
+    id_contrato_fornecedor numeric(10) NOT NULL REFERENCES dorva_mat.contrato_fornecedor,
+    codigo_material numeric(10) NOT NULL REFERENCES dorva_mat.material,
+    valor_unitario numeric NOT NULL,
+    valor_imposto numeric NOT NULL DEFAULT 0,
+    UNIQUE (id_contrato_fornecedor, codigo_material)
+);
+
+-- A participant's quote header: currency (DORVA_FIN.INDICE), delivery
+-- place and days, validity, payment term, freight ('C' issuer, 'F'
+-- recipient, 'R' collected) and its value, discount and surcharge ('P'
+-- percent of the items, 'V' amount), the quote total, the send format ('I'
+-- print, 'E' e-mail, 'W' web) and the states: ENVIOU_PROPOSTA = 1 once
+-- invited, ENCERRADA_WEB = 1 once the supplier finished on the web,
+-- ENCERRADA = 1 once closed. ORDEM numbers the participants of a quotation
+-- 1 to N without gaps: it is unique per quotation, the server closes the
+-- gap a removed participant leaves, and a transaction that would leave a
+-- gap is refused at commit.
+CREATE SEQUENCE dorva_mat.sq_cotacao_compra_fornecedor START 1000;
+ALTER TABLE dorva_mat.cotacao_compra_fornecedor
+    ALTER COLUMN codigo_fornecedor SET NOT NULL,
+    ALTER COLUMN ordem SET NOT NULL,
+    ALTER COLUMN codigo_moeda SET DEFAULT 1,
+    ADD CHECK (ordem >= 1),
+    ADD FOREIGN KEY (codigo_fornecedor) REFERENCES dorva_mat.fornecedor,
+    ADD FOREIGN KEY (codigo_moeda) REFERENCES dorva_fin.indice,
+    ADD COLUMN encerrada_web numeric(1) NOT NULL DEFAULT 0 CHECK (encerrada_web IN (0, 1)),
+    ADD COLUMN enviou_proposta numeric(1) NOT NULL DEFAULT 0 CHECK (enviou_proposta IN (0, 1)),
+    ADD COLUMN tipo_frete varchar(1) DEFAULT 'C' CHECK (tipo_frete IN ('C', 'F', 'R')),
+    ADD COLUMN valor_frete numeric DEFAULT 0,
+    ADD COLUMN desconto numeric DEFAULT 0,
+    ADD COLUMN tipo_desconto varchar(1) DEFAULT 'P' CHECK (tipo_desconto IN ('P', 'V')),
+    ADD COLUMN acrescimo numeric DEFAULT 0,
+    ADD COLUMN tipo_acrescimo varchar(1) DEFAULT 'P' CHECK (tipo_acrescimo IN ('P', 'V')),
+    ADD COLUMN prazo_entrega numeric(5),
+    ADD COLUMN valor_total numeric,
+    ADD COLUMN data_validade timestamp(0),
+    ADD COLUMN observacao varchar(2000),
+    ADD COLUMN observacao_fornecedor varchar(2000),
+    ADD COLUMN sequencial_local_entrega numeric(6) REFERENCES dorva_mat.local_entrega,
+    ADD COLUMN id_condicao_pagamento_compra numeric(10)
+        REFERENCES dorva_mat.condicao_pagamento_compra,
+    ADD COLUMN nome_anexo varchar(255),
+    ADD COLUMN anexo bytea,
+    ADD COLUMN formato_envio varchar(1) CHECK (formato_envio IN ('I', 'E', 'W')),
+    ADD UNIQUE (id_cotacao_compra, codigo_fornecedor),
+    ADD CONSTRAINT cotacao_compra_fornecedor_ordem_unica UNIQUE (id_cotacao_compra, ordem)
+        DEFERRABLE INITIALLY IMMEDIATE;
+
+CREATE FUNCTION dorva_mat.cotacao_compra_fornecedor_renumera() RETURNS trigger
+    LANGUAGE plpgsql
+    AS $$
+    DECLARE
+        cotacao numeric;
+    BEGIN
+        FOR cotacao IN SELECT DISTINCT r.id_cotacao_compra FROM removidos r LOOP
+            PERFORM pkg_cotacao_compra_fornecedor.reorganiza_ordem(cotacao);
+        END LOOP;
+        RETURN NULL;
+    END
+    $$;
+CREATE TRIGGER cotacao_compra_fornecedor_renumera
+    AFTER DELETE ON dorva_mat.cotacao_compra_fornecedor
+    REFERENCING OLD TABLE AS removidos
+    FOR EACH STATEMENT EXECUTE FUNCTION dorva_mat.cotacao_compra_fornecedor_renumera();
+
+CREATE FUNCTION dorva_mat.cotacao_compra_fornecedor_sem_lacuna() RETURNS trigger
+    LANGUAGE plpgsql
+    AS $$
+    DECLARE
+        quantos integer;
+        maior numeric;
+    BEGIN
+        SELECT count(*), max(f.ordem) INTO quantos, maior
+          FROM dorva_mat.cotacao_compra_fornecedor f
+         WHERE f.id_cotacao_compra = NEW.id_cotacao_compra;
+        -- Unique and at least 1, so 1..N exactly when the largest is N.
+        IF quantos > 0 AND maior <> quantos THEN
+            RAISE EXCEPTION 'os participantes da cotação % devem ter ORDEM de 1 a %',
+                            NEW.id_cotacao_compra, quantos
+                  USING ERRCODE = '23514';
+        END IF;
+        RETURN NULL;
+    END
+    $$;
+CREATE CONSTRAINT TRIGGER cotacao_compra_fornecedor_sem_lacuna
+    AFTER INSERT OR UPDATE OF ordem, id_cotacao_compra ON dorva_mat.cotacao_compra_fornecedor
+    DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW EXECUTE FUNCTION dorva_mat.cotacao_compra_fornecedor_sem_lacuna();
+
+-- A participant's quote of one material (created by the server for every
+-- participant and material of the process): the quantity offered
+-- (QUANTIDADE_COMPRA, in CODIGO_UNIDADE_MEDIDA), the unit price, taxes
+-- (TIPO_IMPOSTO 'P': PERCENTUAL_ICMS and VALOR_IMPOSTO are percentages,
+-- 'V' amounts), ICMS ST, surcharge and discount, the item total, delivery
+-- days and brand; VENCEDOR = 1 when it won the material. A row priced
+-- from a contract names its contract item. Values keep what the screens
+-- compute, unrounded, so that what was written reads back the same.
+CREATE TABLE dorva_mat.cotacao_compra_material (
+    id_cotacao_compra_fornecedor numeric(10) NOT NULL
+        REFERENCES dorva_mat.cotacao_compra_fornecedor ON DELETE CASCADE,
+    codigo_material numeric(10) NOT NULL REFERENCES dorva_mat.material,
+    codigo_unidade_medida varchar(6) REFERENCES dorva_mat.unidade_medida,
+    quantidade numeric NOT NULL DEFAULT 0,
+    quantidade_compra numeric NOT NULL DEFAULT 0,
+    valor_unitario numeric NOT NULL DEFAULT 0,
+    tipo_imposto varchar(1) CHECK (tipo_imposto IN ('P', 'V')),
+    percentual_icms numeric NOT NULL DEFAULT 0,
+    valor_imposto numeric NOT NULL DEFAULT 0,
+    valor_icms_st numeric NOT NULL DEFAULT 0,
+    valor_acrescimo numeric NOT NULL DEFAULT 0,
+    valor_desconto numeric NOT NULL DEFAULT 0,
+    valor_total numeric NOT NULL DEFAULT 0,
+    prazo_entrega numeric(5) DEFAULT 0,
+    marca varchar(60),
+    vencedor numeric(1) NOT NULL DEFAULT 0 CHECK (vencedor IN (0, 1)),
+    id_contrato_fornecedor_item numeric(10) REFERENCES dorva_mat.contrato_fornecedor_item,
+    justificativa_quantidade varchar(500),
+    data_justificativa_qtd timestamp(0),
+    usuario_justificativa_qtd varchar(64),
+    PRIMARY KEY (id_cotacao_compra_fornecedor, codigo_material)
+);
+CREATE INDEX cotacao_compra_material_material ON dorva_mat.cotacao_compra_material (codigo_material);
+CREATE INDEX cotacao_compra_material_contrato
+    ON dorva_mat.cotacao_compra_material (id_contrato_fornecedor_item)
+    WHERE id_contrato_fornecedor_item IS NOT NULL;
+-- ===== end of quotation spreadsheet =====

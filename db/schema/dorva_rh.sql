@@ -30,3 +30,11 @@ ALTER TABLE dorva_ger.objeto_custo_funcionario
 ALTER TABLE dorva_rh.funcionario ADD COLUMN situacao varchar(1) NOT NULL DEFAULT 'A';
 CREATE UNIQUE INDEX funcionario_username_unico ON dorva_rh.funcionario (username);
 -- ===== end of approval levels =====
+
+-- ===== Quotation spreadsheet: extending terms =====
+-- PERMITE_PRORROGAR_ENTR_VENC <> 0: the employee may change delivery days
+-- and payment terms of a closed quote (and so of its purchase orders).
+ALTER TABLE dorva_rh.funcionario
+    ADD COLUMN permite_prorrogar_entr_venc numeric(1) NOT NULL DEFAULT 0
+        CHECK (permite_prorrogar_entr_venc IN (0, 1));
+-- ===== end of quotation spreadsheet =====
