@@ -62,6 +62,10 @@ void runBlock(Database &db, const QStringList &statements, const QVariantMap &pa
     }
 }
 
+QString decodeZero(const QString &param, const QString &column) {
+    return QStringLiteral("NVL(NULLIF(CAST(:%1 AS NUMERIC), 0), %2)").arg(param, column);
+}
+
 void enableRole(Database &db, const QString &role, const QString &password) {
     // The role's name is the program's own; refuse anything but a plain name.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

@@ -51,6 +51,12 @@ QString nextval(const QString &param);
 // of their own, so that they take effect together or not at all.
 void runBlock(Database &db, const QStringList &statements, const QVariantMap &params = {});
 
+// "DECODE(:param, 0, column, :param)", the product's "0 stands for any":
+// column when the parameter is 0, else the parameter. PostgreSQL cannot
+// give one type to a parameter that is both compared with 0 and returned
+// in place of a number, so the parameter is read as a number once.
+QString decodeZero(const QString &param, const QString &column);
+
 // "SET ROLE <role> IDENTIFIED BY <password>": the stand-in checks the password
 // on the server and only then enables the role. The password travels as a
 // secret bound value and never appears in a statement text or trace.

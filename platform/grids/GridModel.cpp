@@ -40,18 +40,26 @@ void GridModel::setDataSet(Query *dataSet) {
                              [this] { rowChanged(m_dataSet->currentIndex()); })
                   << connect(dataSet, &Query::rowUpdated, this, &GridModel::rowChanged)
                   << connect(dataSet, &Query::rowAboutToBeInserted, this,
-                             [this](int row) { beginInsertRows({}, row, row); })
+                             [this](int row) {
+                                 m_changingRows = true;
+                                 beginInsertRows({}, row, row);
+                             })
                   << connect(dataSet, &Query::rowInserted, this,
                              [this] {
                                  m_rows = m_dataSet->recordCount();
                                  endInsertRows();
+                                 m_changingRows = false;
                                  emit contentChanged();
                              })
                   << connect(dataSet, &Query::rowAboutToBeRemoved, this,
-                             [this](int row) { beginRemoveRows({}, row, row); })
+                             [this](int row) {
+                                 m_changingRows = true;
+                                 beginRemoveRows({}, row, row);
+                             })
                   << connect(dataSet, &Query::rowRemoved, this, [this] {
                          m_rows = m_dataSet->recordCount();
                          endRemoveRows();
+                         m_changingRows = false;
                          emit contentChanged();
                      });
 }

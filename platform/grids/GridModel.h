@@ -33,6 +33,10 @@ public:
     QVariant value(int row, int column) const;
     QVariant valueOf(int row, const QString &fieldName) const;
 
+    // The dataset is adding or removing a row: the view's current cell moves
+    // with it, and that move must not move the dataset.
+    bool isChangingRows() const { return m_changingRows; }
+
     // Ticks or unticks a check-box cell, writing the field.
     bool toggle(const QModelIndex &index);
 
@@ -60,6 +64,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     int m_rows = 0;
     int m_lastCurrent = -1;
+    bool m_changingRows = false;
 };
 
 } // namespace plat

@@ -218,8 +218,8 @@ void GridTableView::followDataSet(int row) {
 void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QTableView::currentChanged(current, previous);
     Query *query = dataSet();
-    if (m_syncing || !current.isValid() || !query || !query->isActive() ||
-        current.row() == query->currentIndex())
+    if (m_syncing || m_model->isChangingRows() || !current.isValid() || !query ||
+        !query->isActive() || current.row() == query->currentIndex())
         return;
     const int target = current.row();
     guarded(this, [&] { query->setRecNo(target + 1); });

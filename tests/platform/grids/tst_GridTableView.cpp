@@ -59,6 +59,7 @@ private slots:
     void cellsFollowColumns_data();
     void cellsFollowColumns();
     void currentRowFollowsBothWays();
+    void cancelledInsertIsNotPosted();
     void footers_data();
     void footers();
     void checkBoxClickWrites_data();
@@ -186,6 +187,25 @@ void tst_GridTableView::currentRowFollowsBothWays() {
     QCOMPARE(m_query->recNo(), 1);
     plat::Application::instance().setExceptionHandler({});
     m_query->beforeScroll = nullptr;
+}
+
+void tst_GridTableView::cancelledInsertIsNotPosted() {
+    // The row the grid loses when an appended record is cancelled moves its
+    // current cell, and that move must not post the record being cancelled.
+    GridTableView *view = m_window->view;
+    const int rows = m_query->recordCount();
+    int posts = 0;
+    m_query->beforePost = [&posts](Query &) { ++posts; };
+    m_query->setRecNo(2);
+    m_query->append();
+    m_query->fieldByName("DESCRICAO").setValue("NOVO");
+    QCOMPARE(view->model()->rowCount(), rows + 1);
+    m_query->cancel();
+    QCOMPARE(posts, 0);
+    QCOMPARE(m_query->state(), Query::State::Browse);
+    QCOMPARE(m_query->recordCount(), rows);
+    QCOMPARE(view->model()->rowCount(), rows);
+    m_query->beforePost = nullptr;
 }
 
 void tst_GridTableView::footers_data() {
