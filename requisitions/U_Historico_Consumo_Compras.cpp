@@ -1,0 +1,359 @@
+#include "U_Historico_Consumo_Compras.h"
+
+#include "C_PesquisaGlobal.h"
+#include "U_DORVA.h"
+#include "U_Rel_Historico_Consumo_Compras.h"
+#include "app/Application.h"
+#include "app/Error.h"
+#include "data/Query.h"
+#include "dbcontrols/DBDateEdit.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DataSource.h"
+#include "dialect/Dialect.h"
+#include "grids/DBGrid.h"
+#include "grids/GridColumn.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportPreviewDialog.h"
+#include "reports/ReportPrinter.h"
+#include "windows/Glyphs.h"
+#include "windows/MenuItem.h"
+#include "windows/MessageBox.h"
+#include "windows/ToolButton.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TF_Historico_Consumo_Compras *F_Historico_Consumo_Compras = nullptr;
+
+namespace {
+
+QSpinBox *inteiro(QWidget *parent, const char *name, int minimo, int maximo, int valor) {
+    auto *s = new QSpinBox(parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(minimo, maximo);
+    s->setValue(valor);
+    s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    s->setAlignment(Qt::AlignRight);
+    return s;
+}
+
+QVariant pesquisa(const QStringList &sql, int resultado) {
+    TF_PesquisaGlobal &dialogo = *F_PesquisaGlobal;
+    dialogo.Query->close();
+    dialogo.Query->sql() = sql;
+    dialogo.ResultField = resultado;
+    dialogo.WordSearch = true;
+    return dialogo.Open();
+}
+
+} // namespace
+
+TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
+    : TF_Print_Form(parent) {
+    setObjectName(QStringLiteral("F_Historico_Consumo_Compras"));
+    setWindowTitle(QStringLiteral("Consulta e Impressão de Solicitações de Compra"));
+    setBorderStyle(plat::BorderStyle::Sizeable);
+
+    Q_Solicitacao = new plat::Query(this);
+    Q_Solicitacao->setObjectName(QStringLiteral("Q_Solicitacao"));
+    Q_Solicitacao->setDatabaseName(DATA_BASE);
+    using plat::dialect::decodeZero;
+    Q_Solicitacao->sql() = QStringList{
+        QStringLiteral("SELECT /*PRG 1679*/ SOLICITACAO_COMPRA.ANO_SOLICITACAO,"),
+        QStringLiteral(
+            "       SOLICITACAO_COMPRA.NUMERO_SOLICITACAO, SOLICITACAO_COMPRA.CODIGO_EMPRESA,"),
+        QStringLiteral(
+            "       SOLICITACAO_COMPRA.CODIGO_MATERIAL, SUBSTR(MATERIAL.NOME,1,40) MATERIAL,"),
+        QStringLiteral("       SOLICITACAO_COMPRA.DATA,"),
+        QStringLiteral("       TO_NUMBER(TO_CHAR(SOLICITACAO_COMPRA.ANO_SOLICITACAO) ||"),
+        QStringLiteral("                 TO_CHAR(SOLICITACAO_COMPRA.NUMERO_SOLICITACAO)) "
+                       "SEQUENCIAL_SOLICITACAO"),
+        QStringLiteral("  FROM DORVA_MAT.SOLICITACAO_COMPRA, DORVA_MAT.MATERIAL"),
+        QStringLiteral(" WHERE MATERIAL.CODIGO_MATERIAL = SOLICITACAO_COMPRA.CODIGO_MATERIAL"),
+        QStringLiteral(
+            "   AND TRUNC(SOLICITACAO_COMPRA.DATA) BETWEEN :data_inicial AND :data_final"),
+        QStringLiteral("   AND SOLICITACAO_COMPRA.CODIGO_MATERIAL = ") +
+            decodeZero(QStringLiteral("material"),
+                       QStringLiteral("SOLICITACAO_COMPRA.CODIGO_MATERIAL")),
+        QStringLiteral("   AND SOLICITACAO_COMPRA.CODIGO_EMPRESA = ") +
+            decodeZero(QStringLiteral("CODIGO_EMPRESA"),
+                       QStringLiteral("SOLICITACAO_COMPRA.CODIGO_EMPRESA")),
+        // The range compares (year, number) pairs, not their digits run together.
+        QStringLiteral(
+            "   AND (SOLICITACAO_COMPRA.ANO_SOLICITACAO, SOLICITACAO_COMPRA.NUMERO_SOLICITACAO)"),
+        QStringLiteral(
+            "       >= (CAST(:ano_inicial AS NUMERIC), CAST(:numero_inicial AS NUMERIC))"),
+        QStringLiteral(
+            "   AND (SOLICITACAO_COMPRA.ANO_SOLICITACAO, SOLICITACAO_COMPRA.NUMERO_SOLICITACAO)"),
+        QStringLiteral("       <= (CAST(:ano_final AS NUMERIC), CAST(:numero_final AS NUMERIC))"),
+        QStringLiteral("   AND DORVA.PERMISSAO_EMPRESA(SOLICITACAO_COMPRA.CODIGO_EMPRESA) = 1"),
+        QStringLiteral(
+            " ORDER BY SOLICITACAO_COMPRA.CODIGO_EMPRESA, SOLICITACAO_COMPRA.ANO_SOLICITACAO,"),
+        QStringLiteral(
+            "          SOLICITACAO_COMPRA.NUMERO_SOLICITACAO, SOLICITACAO_COMPRA.CODIGO_MATERIAL,"),
+        QStringLiteral("          MATERIAL.NOME, SOLICITACAO_COMPRA.DATA")};
+    DS_Solicitacao = new plat::DataSource(Q_Solicitacao, this);
+    DS_Solicitacao->setObjectName(QStringLiteral("DS_Solicitacao"));
+
+    QWidget *area = clientArea();
+    auto *filtros = new QGridLayout;
+    auto rotulo = [&](const QString &text, const char *name) {
+        auto *l = new QLabel(text, area);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto busca = [&](const char *name) {
+        auto *b = new plat::ToolButton(area, QLatin1String(name), QString());
+        b->setGlyph(plat::glyph(plat::Glyph::Find));
+        b->setFixedSize(24, 22);
+        return b;
+    };
+    auto larguraDe = [](QWidget *w, const QString &amostra) {
+        w->setFixedWidth(w->fontMetrics().horizontalAdvance(amostra) + 16);
+    };
+    Edit2 = new plat::DBEdit(area);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    larguraDe(Edit2, QStringLiteral("00000"));
+    b_Empresa = busca("b_Empresa");
+    Label8 = rotulo(QStringLiteral("< Todas >"), "Label8");
+    DateEdit1 = new plat::DBDateEdit(area);
+    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
+    DateEdit2 = new plat::DBDateEdit(area);
+    DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
+    Edit1 = new plat::DBEdit(area);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    larguraDe(Edit1, QStringLiteral("0000000000"));
+    b_material = busca("b_material");
+    Label4 = rotulo(QStringLiteral("< Todas >"), "Label4");
+    Edit_Ano_Sol_Inicial = inteiro(area, "Edit_Ano_Sol_Inicial", 1999, 9999, 2000);
+    Edit_Numero_Sol_Inicial = inteiro(area, "Edit_Numero_Sol_Inicial", 0, 999999, 0);
+    Edit_Ano_Sol_Final = inteiro(area, "Edit_Ano_Sol_Final", 1999, 9999, 2000);
+    Edit_Numero_Sol_Final = inteiro(area, "Edit_Numero_Sol_Final", 0, 999999, 999999);
+    for (QSpinBox *s : {Edit_Ano_Sol_Inicial, Edit_Ano_Sol_Final})
+        larguraDe(s, QStringLiteral("00000"));
+    for (QSpinBox *s : {Edit_Numero_Sol_Inicial, Edit_Numero_Sol_Final})
+        larguraDe(s, QStringLiteral("0000000"));
+    SpeedButton2 = new plat::ToolButton(area, QStringLiteral("SpeedButton2"), QString(),
+                                        QStringLiteral("Executar consulta"));
+    SpeedButton2->setGlyph(plat::glyph(plat::Glyph::Find));
+    SpeedButton2->setFixedSize(30, 26);
+    Button1 = new QPushButton(QStringLiteral("Selecionar tudo ..."), area);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setEnabled(false);
+
+    auto linha = [&](int row, const QString &caption, const char *name, QList<QWidget *> ws) {
+        filtros->addWidget(rotulo(caption, name), row, 0);
+        auto *box = new QHBoxLayout;
+        for (QWidget *w : ws)
+            box->addWidget(w);
+        box->addStretch(1);
+        filtros->addLayout(box, row, 1);
+    };
+    linha(0, QStringLiteral("Empresa"), "Label1", {Edit2, b_Empresa, Label8});
+    linha(1, QStringLiteral("Período"), "Label2",
+          {DateEdit1, rotulo(QStringLiteral("a"), "Label3"), DateEdit2});
+    linha(2, QStringLiteral("Material"), "Label5", {Edit1, b_material, Label4});
+    linha(3, QStringLiteral("Solicitações"), "Label6",
+          {Edit_Ano_Sol_Inicial, rotulo(QStringLiteral("/"), "Label9"), Edit_Numero_Sol_Inicial,
+           rotulo(QStringLiteral("a"), "Label7"), Edit_Ano_Sol_Final,
+           rotulo(QStringLiteral("/"), "Label10"), Edit_Numero_Sol_Final, SpeedButton2, Button1});
+    filtros->setColumnStretch(1, 1);
+
+    DBGrid1 = new plat::DBGrid(area, QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSet(Q_Solicitacao);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const struct {
+        const char *field;
+        const char *caption;
+    } columns[] = {{"CODIGO_EMPRESA", "Empresa"},     {"ANO_SOLICITACAO", "Ano Sol."},
+                   {"NUMERO_SOLICITACAO", "Nº Sol."}, {"CODIGO_MATERIAL", "Material"},
+                   {"MATERIAL", "Descrição"},         {"DATA", "Data"}};
+    for (const auto &c : columns) {
+        const QString field = QString::fromLatin1(c.field);
+        DBGrid1->createColumn(QStringLiteral("DBGrid1") + field, field,
+                              QString::fromUtf8(c.caption));
+    }
+    DBGrid1->columnByField(QStringLiteral("DATA"))->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    DBGrid1->columnByField(QStringLiteral("MATERIAL"))->setWidth(260);
+
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(filtros);
+    layout->addWidget(DBGrid1, 1);
+
+    B_Visualiza->OnClick = [this](QObject *sender) { Imprime_Relatorio(sender); };
+    B_Imprime->OnClick = [this](QObject *sender) { Imprime_Relatorio(sender); };
+    Visualiza1->OnClick = [this](QObject *) { B_Visualiza->click(); };
+    Imprime1->OnClick = [this](QObject *) { B_Imprime->click(); };
+    Sair1->OnClick = [this](QObject *) { B_Sair->click(); };
+    SpeedButton2->OnClick = [this](QObject *sender) { SpeedButton2Click(sender); };
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { plat::guarded(this, [&] { Button1Click(Button1); }); });
+    b_Empresa->OnClick = [this](QObject *sender) { b_EmpresaClick(sender); };
+    b_material->OnClick = [this](QObject *sender) { b_materialClick(sender); };
+    Edit1->OnExit = [this](QObject *sender) { Edit1Exit(sender); };
+    Edit2->OnExit = [this](QObject *sender) { Edit2Exit(sender); };
+    const QList<QPair<plat::DBEdit *, plat::ToolButton *>> f3 = {{Edit1, b_material},
+                                                                 {Edit2, b_Empresa}};
+    for (const auto &[field, button] : f3)
+        field->OnKeyDown = [button](QObject *, QKeyEvent *key) {
+            if (key->key() != Qt::Key_F3 || key->modifiers() != Qt::NoModifier)
+                return false;
+            button->click();
+            return true;
+        };
+    setClientSize(760, 480);
+}
+
+TF_Historico_Consumo_Compras::~TF_Historico_Consumo_Compras() {
+    if (F_Historico_Consumo_Compras == this)
+        F_Historico_Consumo_Compras = nullptr;
+}
+
+void TF_Historico_Consumo_Compras::SpeedButton2Click(QObject *) {
+    if (DateEdit1->isEmpty() || DateEdit2->isEmpty()) {
+        plat::showError(QStringLiteral("Data Inicial ou Data Final não pode ser nula !"));
+        DateEdit1->setFocus();
+        plat::abort();
+    }
+    if (DateEdit2->date() < DateEdit1->date()) {
+        plat::showError(QStringLiteral("Data Inicial não pode ser maior que Data Final !"));
+        DateEdit1->setFocus();
+        plat::abort();
+    }
+    plat::Query &q = *Q_Solicitacao;
+    q.close();
+    q.paramByName(QStringLiteral("data_inicial")).setAsDate(DateEdit1->date());
+    q.paramByName(QStringLiteral("data_final")).setAsDate(DateEdit2->date());
+    q.paramByName(QStringLiteral("material")).setValue(Edit1->text().trimmed().toLongLong());
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(Edit2->text().trimmed().toLongLong());
+    q.paramByName(QStringLiteral("ano_inicial")).setValue(Edit_Ano_Sol_Inicial->value());
+    q.paramByName(QStringLiteral("numero_inicial")).setValue(Edit_Numero_Sol_Inicial->value());
+    q.paramByName(QStringLiteral("ano_final")).setValue(Edit_Ano_Sol_Final->value());
+    q.paramByName(QStringLiteral("numero_final")).setValue(Edit_Numero_Sol_Final->value());
+    q.open();
+    // Rows are chosen by the user: the current one is not chosen by itself.
+    DBGrid1->clearSelection();
+    Button1->setEnabled(true);
+}
+
+void TF_Historico_Consumo_Compras::Button1Click(QObject *) {
+    DBGrid1->selectAll();
+}
+
+QList<int> TF_Historico_Consumo_Compras::linhasSelecionadas() const {
+    QList<int> linhas;
+    if (!DBGrid1->selectionModel())
+        return linhas;
+    for (const QModelIndex &index : DBGrid1->selectionModel()->selectedRows())
+        linhas << index.row();
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+plat::FormPtr<TF_Rel_Historico_Consumo_Compras> TF_Historico_Consumo_Compras::PreparaRelatorio() {
+    const QList<int> linhas = Q_Solicitacao->isActive() ? linhasSelecionadas() : QList<int>();
+    if (linhas.isEmpty()) {
+        plat::showError(QStringLiteral("É necessário selecionar as solicitações !"));
+        DBGrid1->setFocus();
+        plat::abort();
+    }
+    const int coluna = Q_Solicitacao->fieldByName(QStringLiteral("SEQUENCIAL_SOLICITACAO")).index();
+    QStringList sequenciais;
+    for (int row : linhas)
+        sequenciais << QString::number(qint64(Q_Solicitacao->valueAt(row, coluna).toDouble()));
+    auto relatorio =
+        plat::makeForm<TF_Rel_Historico_Consumo_Compras>(&plat::Application::instance());
+    if (sql_test.isEmpty())
+        sql_test = relatorio->Q_Relatorio->sql();
+    relatorio->Q_Relatorio->sql() =
+        sql_test + QStringList{QStringLiteral("AND SEQUENCIAL_SOLICITACAO IN (") +
+                                   sequenciais.join(u',') + u')',
+                               QStringLiteral(" ORDER BY V.CODIGO_EMPRESA, V.ANO_SOLICITACAO, "
+                                              "V.NUMERO_SOLICITACAO")};
+    relatorio->Q_Relatorio->open();
+    relatorio->AbreListas(
+        relatorio->Q_Relatorio->isEmpty()
+            ? QVariant()
+            : relatorio->Q_Relatorio->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+    return relatorio;
+}
+
+void TF_Historico_Consumo_Compras::Imprime_Relatorio(QObject *sender) {
+    const bool imprime = sender == B_Imprime || sender == static_cast<QObject *>(Imprime1);
+    if (imprime && PrintDialog1()->exec() != QDialog::Accepted)
+        return;
+    auto relatorio = PreparaRelatorio();
+    if (!imprime) {
+        plat::ReportPreviewDialog dialogo(relatorio->Prepara(), this);
+        dialogo.setObjectName(QStringLiteral("PreviewHistoricoConsumo"));
+        dialogo.preview()->setZoom(0.8);
+        dialogo.setWindowState(Qt::WindowMaximized);
+        dialogo.exec();
+        return;
+    }
+    QPrinter &impressora = *PrintDialog1()->printer();
+    // A file standing in for the printer (a machine without one) takes it.
+    if (const QString arquivo = plat::ReportPrinter::outputFile(); !arquivo.isEmpty()) {
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(arquivo);
+    }
+    plat::ReportPrinter::print(relatorio->Prepara(), impressora);
+}
+
+void TF_Historico_Consumo_Compras::b_EmpresaClick(QObject *) {
+    Edit2->setFocus();
+    const QVariant escolhido = pesquisa(
+        {QStringLiteral("select codigo_empresa \"Codigo Empresa\", razao_social \"Razão Social\" "
+                        "from dorva_fis.empresa"),
+         QStringLiteral(" where dorva.permissao_empresa(empresa.codigo_empresa) = 1 "),
+         QStringLiteral(" and razao_social like :WordSearch"),
+         QStringLiteral(" order by razao_social")},
+        1);
+    if (escolhido.isNull())
+        return;
+    Edit2->setText(escolhido.toString());
+    Edit2Exit(Edit2);
+}
+
+void TF_Historico_Consumo_Compras::b_materialClick(QObject *) {
+    Edit1->setFocus();
+    const QVariant escolhido = pesquisa(
+        {QStringLiteral("select substr(nome,1,60) \"Material\", codigo_material \"Código\" "
+                        "from DORVA_MAT.Material"),
+         QStringLiteral("Where nome like :WordSearch")},
+        2);
+    if (escolhido.isNull())
+        return;
+    Edit1->setText(escolhido.toString());
+    Edit1Exit(Edit1);
+}
+
+void TF_Historico_Consumo_Compras::Edit1Exit(QObject *) {
+    const QString codigo = Edit1->text().trimmed();
+    Label4->setText(codigo.isEmpty()
+                        ? QStringLiteral("< Todos >")
+                        : BuscaDescricao(QStringLiteral("DORVA_MAT.MATERIAL"),
+                                         QStringLiteral("substr(nome,1,60)"),
+                                         QStringLiteral("codigo_material"), QString(), codigo)
+                              .toString());
+}
+
+void TF_Historico_Consumo_Compras::Edit2Exit(QObject *) {
+    const QString codigo = Edit2->text().trimmed();
+    Label8->setText(codigo.isEmpty()
+                        ? QStringLiteral("< Todas >")
+                        : BuscaDescricao(QStringLiteral("DORVA_FIS.EMPRESA"),
+                                         QStringLiteral("Razao_social"),
+                                         QStringLiteral("Codigo_Empresa"), QString(), codigo)
+                              .toString());
+}

@@ -1,0 +1,203 @@
+// The six-month consumption report: the month list and its average with
+// six months and with fewer, and the printed pages with the requisition,
+// the stock figures, the three latest purchases and the four newest open
+// requests.
+
+#include "LibraryFixture.h"
+#include "PdfText.h"
+#include "TestDb.h"
+#include "U_Historico_Consumo_Compras.h"
+#include "U_Rel_Historico_Consumo_Compras.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "dbcontrols/DBDateEdit.h"
+#include "dbcontrols/DBEdit.h"
+#include "grids/DBGrid.h"
+#include "windows/ToolButton.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_U_Rel_Historico_Consumo_Compras : public QObject {
+    Q_OBJECT
+
+    LibraryFixture *m_lib = nullptr;
+    void exec(const QString &sql, const QStringList &params = {}) {
+        testdb::exec(m_lib->admin(), sql, params);
+    }
+    void material(int codigo, const QString &nome) {
+        exec("INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo,"
+             " codigo_unidade_medida, codigo_identificacao, codigo_almoxarifado, estoque_minimo,"
+             " lead_time, icms_entrada) VALUES ($1, $2, 2, 1, 'UN', 1, 1, 12, 8, 17)",
+             {QString::number(codigo), nome});
+        exec("INSERT INTO dorva_mat.estoque (codigo_material, codigo_almoxarifado) VALUES ($1, 1)",
+             {QString::number(codigo)});
+    }
+    // An output of a month (YYYY-MM) of company 1's central warehouse.
+    void saida(int codigo, const QString &mes, const QString &quantidade) {
+        exec("INSERT INTO dorva_mat.saldo_estoque (codigo_material, codigo_almoxarifado,"
+             " data_saldo, quantidade_entrada, quantidade_saida)"
+             " VALUES ($1, 1, ($2 || '-10')::timestamp, 0, $3)",
+             {QString::number(codigo), mes, quantidade});
+    }
+    void requisicao(int numero, int codigo, const QString &data, const QString &quantidade,
+                    const QString &processo = {}) {
+        exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
+             " forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
+             " codigo_almoxarifado, previsao_entrega, codigo_funcionario, aprovado,"
+             " observacao, ano_processo, numero_processo)"
+             " VALUES (2025, $1, 1, 1, 1, $2::timestamp, $3, $4, 'UN', 1, $2::timestamp + interval "
+             "'7 days',"
+             " 1, 'S', $7, $5, $6)",
+             {QString::number(numero), data, QString::number(codigo), quantidade,
+              processo.isEmpty() ? QString() : "2026", processo, "OBS " + QString::number(numero)});
+    }
+    // A purchase received: order, invoice and delivery.
+    void compra(int numero, int codigo, const QString &entrada, const QString &valor) {
+        const QString n = QString::number(numero);
+        exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+             " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
+             " previsao_entrega, aprovado, enviada) VALUES (2026, $1, 2026, 11, 1, 1001,"
+             " $2::timestamp - interval '10 days', $2::timestamp, 'S', 1)",
+             {n, entrada});
+        exec("INSERT INTO dorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa,"
+             " codigo_fornecedor, nota_entrada, data_emissao, data_entrada)"
+             " VALUES ($1, 1, 1001, $1, $2::timestamp, $2::timestamp)",
+             {n, entrada});
+        exec("INSERT INTO dorva_mat.item_entrada (sequencial_nota_entrada, sequencial_item_entrada,"
+             " codigo_material, quantidade, quantidade_conversao, valor_unitario, valor_total)"
+             " VALUES ($1, 1, $2, 10, 10, $3::numeric, $3::numeric * 10)",
+             {n, QString::number(codigo), valor});
+        exec("INSERT INTO dorva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra,"
+             " sequencial_entrega, data_entrada, sequencial_nota_entrada) VALUES (2026, $1, 1, "
+             "$2::timestamp, $1)",
+             {n, entrada});
+    }
+    QString mesesDe(int codigo, double *media) {
+        auto relatorio =
+            plat::makeForm<TF_Rel_Historico_Consumo_Compras>(&plat::Application::instance());
+        plat::Query &q = *relatorio->Q_Mes;
+        q.paramByName("EMPRESA").setValue(1);
+        q.paramByName("MATERIAL").setValue(codigo);
+        q.open();
+        const auto consumo = TF_Rel_Historico_Consumo_Compras::SeisMeses(q);
+        *media = consumo.media;
+        return consumo.texto;
+    }
+
+private slots:
+    void initTestCase() {
+        m_lib = new LibraryFixture();
+        m_lib->sync();
+        testdb::exec(m_lib->hostConnection(), "SET dorva.data_fixa = '2025-08-20 10:00:00'");
+        material(9301, "PAPEL DO RELATORIO");
+        material(9302, "POUCO CONSUMO");
+        material(9303, "SEM CONSUMO");
+        // Eight months with outputs, with gaps; the newest six count.
+        const QList<QPair<QString, QString>> meses = {
+            {"2024-10", "1"},  {"2024-12", "2"},  {"2025-01", "10"}, {"2025-02", "20"},
+            {"2025-04", "30"}, {"2025-05", "40"}, {"2025-06", "50"}, {"2025-07", "60.5"}};
+        for (const auto &[mes, valor] : meses)
+            saida(9301, mes, valor);
+        saida(9302, "2025-05", "3");
+        saida(9302, "2025-06", "6");
+        saida(9302, "2025-07", "9");
+        // Received 100 on the first of the year.
+        exec("INSERT INTO dorva_mat.saldo_estoque (codigo_material, codigo_almoxarifado,"
+             " data_saldo, quantidade_entrada) VALUES (9301, 1, '2025-01-01', 1000)");
+        compra(9301, 9301, "2025-03-01", "11.00");
+        compra(9302, 9301, "2025-05-01", "12.00");
+        compra(9303, 9301, "2025-06-01", "13.00");
+        compra(9304, 9301, "2025-07-01", "14.00");
+        // Five requests without a process (the four newest print) and an
+        // order not delivered yet.
+        requisicao(9311, 9301, "2025-08-01", "1");
+        requisicao(9312, 9301, "2025-08-02", "2");
+        requisicao(9313, 9301, "2025-08-03", "3");
+        requisicao(9314, 9301, "2025-08-04", "4");
+        requisicao(9315, 9301, "2025-07-25", "5");
+        requisicao(9316, 9301, "2025-07-20", "6", "12");
+        exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+             " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
+             " aprovado) VALUES (2026, 9305, 2026, 12, 1, 1002, '2025-07-28', 'S')");
+        exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+             " sequencial_item_compra, codigo_material, quantidade) VALUES (2026, 9305, 1, 9301, "
+             "6)");
+    }
+    void cleanupTestCase() { delete m_lib; }
+
+    void seisMeses_data() {
+        QTest::addColumn<int>("material");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("media");
+        QTest::newRow("more than six months")
+            << 9301
+            << "JUL/2025: 60,50 - JUN/2025: 50,00 - MAY/2025: 40,00 - APR/2025: 30,00 - "
+               "FEB/2025: 20,00 - JAN/2025: 10,00 - "
+            << 210.5 / 6;
+        // Fewer months list only those; the average is still over six.
+        QTest::newRow("three months")
+            << 9302 << "JUL/2025: 9,00 - JUN/2025: 6,00 - MAY/2025: 3,00 - " << 18.0 / 6;
+        QTest::newRow("none") << 9303 << "" << 0.0;
+    }
+    void seisMeses() {
+        QFETCH(int, material);
+        QFETCH(QString, texto);
+        QFETCH(double, media);
+        double lida = -1;
+        QCOMPARE(mesesDe(material, &lida), texto);
+        QCOMPARE(lida, media);
+    }
+
+    void paginas() {
+        auto selecao = plat::makeForm<TF_Historico_Consumo_Compras>(&plat::Application::instance());
+        selecao->Edit1->setText("9301");
+        selecao->DateEdit1->setDate(QDate(2025, 7, 1));
+        selecao->DateEdit2->setDate(QDate(2025, 8, 31));
+        selecao->Edit_Ano_Sol_Inicial->setValue(2025);
+        selecao->Edit_Ano_Sol_Final->setValue(2025);
+        selecao->Edit_Numero_Sol_Inicial->setValue(9311);
+        selecao->Edit_Numero_Sol_Final->setValue(9312);
+        selecao->SpeedButton2->click();
+        selecao->Button1->click();
+        QCOMPARE(selecao->Q_Solicitacao->recordCount(), 2);
+        auto relatorio = selecao->PreparaRelatorio();
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath("consumo.pdf");
+        QVERIFY(relatorio->ExportaPdf(pdf));
+        // One page a requisition.
+        QCOMPARE(pdftext::info(pdf, "Pages"), QString("2"));
+        for (int pagina = 1; pagina <= 2; ++pagina) {
+            const QString texto = pdftext::text(pdf, pagina).simplified();
+            const QString numero = pagina == 1 ? "2025/9311" : "2025/9312";
+            for (const QString &esperado :
+                 {QString("( 01) Comércio de Peças Ação Ltda"), numero,
+                  QString("PAPEL DO RELATORIO"), QString("Consumo nos últimos 6 meses"),
+                  QString("JUL/2025: 60,50 - JUN/2025: 50,00 - MAY/2025: 40,00"),
+                  QString("Média de Consumo: 35,08"), QString("Est. Mínimo: 12,00"),
+                  QString("Qtd Estoque: 786,50"), QString("Lead Time: 8"),
+                  QString("3 Últimas Compras"), QString("4 Últimas Solicitações")})
+                QVERIFY2(texto.contains(esperado), qPrintable(esperado + " in: " + texto));
+            // The three latest purchases, newest first.
+            QVERIFY(texto.indexOf("14,00") < texto.indexOf("13,00"));
+            QVERIFY(texto.contains("12,00"));
+            QVERIFY(!texto.contains("11,00"));
+            QVERIFY2(texto.contains("Ordem Compra: 2026/9304"), qPrintable(texto));
+            // The four newest open requests.
+            for (const QString &pedido :
+                 {QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9314"),
+                  QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9313"),
+                  QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9312"),
+                  QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9311")})
+                QVERIFY2(texto.contains(pedido), qPrintable(pedido));
+            QVERIFY(!texto.contains("2025/9315"));
+            QVERIFY(!texto.contains("ORDEM_COMPRA NÃO ENTREGUE"));
+            QCOMPARE(pdftext::overprints(pdftext::words(pdf, pagina)), QStringList());
+        }
+    }
+};
+
+QTEST_MAIN(tst_U_Rel_Historico_Consumo_Compras)
+#include "tst_U_Rel_Historico_Consumo_Compras.moc"
