@@ -133,6 +133,7 @@ TF_Alcadas_Compra::TF_Alcadas_Compra(QWidget *parent) : TCF_EntryGridXE(parent) 
     }
     cxGrid1DBTableView1->columnAt(0)->setSortOrder(plat::GridColumn::Sort::Ascending);
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
+    cxGrid1DBTableView1->setWordWrap(false);
     cxGrid1DBTableView1->OnCellStyle = [](const plat::GridCell &cell, plat::CellStyle &style) {
         if (cell.row % 2 == 1)
             style.background = CinzaClaro;

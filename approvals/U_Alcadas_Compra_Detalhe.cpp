@@ -165,9 +165,9 @@ const TFamiliaAlcada &familiaEstoque() {
                 .arg(plat::dialect::user);
         f.sqlCopiaFaixas = sqlCopiaFaixas(f.tabelaFaixa, f.chaveFaixa, f.chaveRegra);
         f.colunasAssunto = {{QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("Família"), 60},
-                            {QStringLiteral("FAMILIA_DESCRICAO"), QStringLiteral("Descrição"), 170},
+                            {QStringLiteral("FAMILIA_DESCRICAO"), QStringLiteral("Descrição"), 140},
                             {QStringLiteral("CODIGO_GRUPO"), QStringLiteral("Grupo"), 50},
-                            {QStringLiteral("GRUPO_DESCRICAO"), QStringLiteral("Descrição"), 170}};
+                            {QStringLiteral("GRUPO_DESCRICAO"), QStringLiteral("Descrição"), 140}};
         f.informaCopia = true;
         f.atualizaExclusaoAoCancelar = true;
         return f;
@@ -465,7 +465,7 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
     layout->addWidget(pgcAlcadas, 1);
 
     OnShow = [this](QObject *sender) { FormShow(sender); };
-    resize(1180, 640);
+    resize(1320, 660);
 }
 
 TF_Alcadas_Compra_Detalhe::~TF_Alcadas_Compra_Detalhe() {
@@ -573,6 +573,7 @@ void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &
     };
     aba.Regras->afterScroll = [this, a](plat::Query &) { atualizaAlcadaValor(*a); };
     aba.Regras->onNewRecord = [this, a](plat::Query &q) {
+        const Enquanto enquanto(m_preenchendo);
         preencheNovaLinha(q, a->familia->chaveRegra, a->familia->sequenciaRegra);
         q.fieldByName(QStringLiteral("ID_ALCADA_WF")).setAsFloat(idCabecalho());
         q.fieldByName(QStringLiteral("ALCADA_VALOR")).setAsInteger(0);
@@ -630,11 +631,14 @@ void TF_Alcadas_Compra_Detalhe::montaGrade(TAbaAlcada &aba, plat::GridTableView 
     }
     for (int nivel = 1; nivel <= 4; ++nivel) {
         plat::GridColumn *c = coluna(QStringLiteral("NOME_N%1").arg(nivel),
-                                     QStringLiteral("Nível %1").arg(nivel), 140);
+                                     QStringLiteral("Nível %1").arg(nivel), 150);
         if (!faixas)
             c->setHeaderColor(Destaque);
     }
-    coluna(QStringLiteral("ULTIMA_ALTERACAO"), QStringLiteral("Alterado em"), 170);
+    coluna(QStringLiteral("ULTIMA_ALTERACAO"), QStringLiteral("Alterado em"), 190);
+    // One line a row: what does not fit is cut with an ellipsis.
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideRight);
 
     view->setItemDelegate(
         new CelulasDelegate(view, [this](plat::GridTableView *v, const QModelIndex &index) {
@@ -710,10 +714,8 @@ void TF_Alcadas_Compra_Detalhe::aplicaSomenteLeitura() {
         aba->btnExcluir->setEnabled(!m_somenteLeitura && !aba->Regras->isEmpty());
         atualizaAlcadaValor(*aba);
     }
-    if (m_somenteLeitura) {
-        B_Novo->setEnabled(false);
-        B_Grava->setEnabled(false);
-    }
+    // "&Novo" and "&Grava" are switched off (and given back) by the base's
+    // read-only view.
 }
 
 void TF_Alcadas_Compra_Detalhe::AtualizaAlcadaValorEstoque() {

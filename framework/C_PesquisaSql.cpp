@@ -134,7 +134,7 @@ QStringList ComCondicaoPesquisa(const QStringList &Linhas, const QString &Linha)
     if (where < 0)
         where = order < 0 ? int(lines.size()) : order;
     else if (order > where)
-        lines.erase(lines.begin() + where, lines.begin() + order);
+        lines.remove(where, order - where);
     lines.insert(where, whereMarker);
     lines.insert(where + 1, Linha);
     return lines;
@@ -144,7 +144,7 @@ QStringList OrdenadaPorCampo(const QStringList &Linhas, const QString &Campo) {
     QStringList lines = Linhas;
     const int order = plat::sqltext::lastMarkerLine(lines, orderByMarker);
     if (order >= 0)
-        lines.erase(lines.begin() + order, lines.end());
+        lines.remove(order, lines.size() - order);
     lines << orderByMarker << QStringLiteral("ORDER BY ") + quoteIdentifier(Campo);
     return lines;
 }

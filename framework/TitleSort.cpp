@@ -42,7 +42,7 @@ QStringList cutAtLastMarker(const QStringList &lines, const QString &orderBy, Wh
     QStringList result = lines;
     const int marker = plat::sqltext::lastMarkerLine(result, orderByMarker);
     if (marker >= 0)
-        result.erase(result.begin() + marker, result.end());
+        result.remove(marker, result.size() - marker);
     const bool addWhere = where == WhereLine::WhenNoOrderByMarker
                               ? marker < 0
                               : plat::sqltext::lastMarkerLine(lines, whereMarker) < 0;

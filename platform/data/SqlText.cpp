@@ -138,7 +138,18 @@ qsizetype findMarker(const QString &sql, const QString &marker, Occurrence which
 int lastMarkerLine(const QStringList &lines, const QString &marker) {
     const QString sql = lines.join(u'\n');
     const qsizetype at = findMarker(sql, marker, Occurrence::Last, Scope::TopLevel);
-    return at < 0 ? -1 : int(QStringView(sql).left(at).count(u'\n'));
+    if (at < 0)
+        return -1;
+    // The line (list entry) that holds it: an entry may hold line breaks of
+    // its own, as a caller's statement of several lines does.
+    qsizetype start = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const qsizetype end = start + lines.at(i).size();
+        if (at < end)
+            return i;
+        start = end + 1;
+    }
+    return int(lines.size()) - 1;
 }
 
 bool endsInLineComment(const QString &sql) {

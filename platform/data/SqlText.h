@@ -43,8 +43,9 @@ qsizetype findMarker(const QString &sql, const QString &marker, Occurrence which
                      Scope scope = Scope::TopLevel);
 
 // The statement as lines (joined by line breaks): the index of the last
-// line on which a comment holding the marker begins, outside every
-// parenthesis; -1 when none.
+// line (list entry, which may hold line breaks of its own) on which a
+// comment holding the marker begins, outside every parenthesis; -1 when
+// none.
 int lastMarkerLine(const QStringList &lines, const QString &marker);
 
 // True when the text ends inside a -- comment, which would swallow

@@ -136,6 +136,10 @@ void tst_SqlText::lastMarkerLine_data() {
     QTest::newRow("in a subquery") << QStringList{"select * from (", "select 1", w, ") x"} << -1;
     QTest::newRow("after a subquery")
         << QStringList{"select * from (", "select 1", w, ") x", w, "where 1 = 1"} << 4;
+    QTest::newRow("after a line of several lines")
+        << QStringList{"select * from (", "select 1\nfrom dual\nwhere 1 = 1", ") x", w,
+                       "/* Clausula ORDER BY */"}
+        << 3;
 }
 
 void tst_SqlText::lastMarkerLine() {
