@@ -28,9 +28,19 @@ HostSession::HostSession(const HostOptions &options) : m_options(options) {
     exec("SELECT dorva.habilita_role($1)", 1, roleValues);
     exec("SET ROLE dorva_user");
     exec("SELECT dorva.set_nls_parameters()");
-    const QByteArray company = options.company.toUtf8();
-    const char *companyValues[] = {company.constData()};
-    exec("SELECT pkg_dorva.set_empresa($1)", 1, companyValues);
+    setCompany(options.company);
+}
+
+void HostSession::setCompany(const QString &company) {
+    const QByteArray value = company.toUtf8();
+    const char *values[] = {value.constData()};
+    exec("SELECT pkg_dorva.set_empresa($1)", 1, values);
+    m_options.company = company;
+}
+
+QString HostSession::handoverText() const {
+    return QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\nDEFAULT COMPANY=%4")
+        .arg(m_options.server, m_options.user, m_options.password, m_options.company);
 }
 
 HostSession::~HostSession() {

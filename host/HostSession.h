@@ -32,6 +32,11 @@ public:
 
     // Writes the hand-over rows the supply-purchasing plug-in reads.
     void writeHandover();
+    // The hand-over text the approval plug-in connects with: NAME=VALUE
+    // lines (it holds the password: passed on, never shown).
+    QString handoverText() const;
+    // Makes company the session's current company.
+    void setCompany(const QString &company);
 
 private:
     void exec(const char *sql, int count = 0, const char *const *values = nullptr);

@@ -1,6 +1,7 @@
 // suprimentos-host: stands in for the ERP's host program. It connects under
 // the user's account, hands the connection and its parameters to the
-// supply-purchasing plug-in and opens its window.
+// supply-purchasing plug-in, the credentials to the purchase-approval
+// plug-in (which connects on its own), and opens their windows.
 #include "HostSession.h"
 #include "Launcher.h"
 #include "Password.h"
@@ -21,15 +22,15 @@ int fail(const QString &message) {
     return 2;
 }
 
-// Closes "Compra de Suprimentos" as soon as it shows and quits once it is
+// Closes the window named name as soon as it shows and quits once it is
 // gone, so that a script can run the host through its whole life.
-void closeOnceShown(QObject &context) {
+void closeOnceShown(QObject &context, const QString &name) {
     auto *timer = new QTimer(&context);
     auto shown = std::make_shared<bool>(false);
-    QObject::connect(timer, &QTimer::timeout, &context, [shown] {
+    QObject::connect(timer, &QTimer::timeout, &context, [shown, name] {
         bool visible = false;
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->objectName() == QLatin1String("F_CotacaoCompra") && window->isVisible()) {
+            if (window->objectName() == name && window->isVisible()) {
                 visible = true;
                 *shown = true;
                 window->close();
@@ -48,8 +49,9 @@ int main(int argc, char **argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Loads the supply-purchasing plug-in on a database connection. The password comes from "
-        "SUPRIMENTOS_PASSWORD or is asked on the terminal; it is never echoed."));
+        "Loads the supply-purchasing and purchase-approval plug-ins on a database connection. "
+        "The password comes from SUPRIMENTOS_PASSWORD or is asked on the terminal; it is never "
+        "echoed."));
     parser.addHelpOption();
     const QCommandLineOption server({QStringLiteral("s"), QStringLiteral("server")},
                                     QStringLiteral("libpq connection string or service name"),
@@ -64,15 +66,29 @@ int main(int argc, char **argv) {
     const QCommandLineOption library(
         QStringLiteral("library"), QStringLiteral("path of libcotaplug.so"), QStringLiteral("path"),
         QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("libcotaplug.so")));
+    const QCommandLineOption alcaplugLibrary(
+        QStringLiteral("alcaplug-library"), QStringLiteral("path of libalcaplug.so"),
+        QStringLiteral("path"),
+        QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("libalcaplug.so")));
+    const QCommandLineOption plugins(
+        QStringLiteral("plugins"),
+        QStringLiteral("the plug-ins to load: cotaplug, alcaplug or both (cotaplug,alcaplug)"),
+        QStringLiteral("list"), QStringLiteral("cotaplug,alcaplug"));
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("open the window at once: modal or modeless"),
                                   QStringLiteral("mode"));
+    const QCommandLineOption window(
+        QStringLiteral("window"),
+        QStringLiteral("the window --open opens: compras (Compra de Suprimentos, the default) or "
+                       "alcadas (Alçadas de Compras Suprimentos)"),
+        QStringLiteral("name"), QStringLiteral("compras"));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("connect, load, hand over and exit"));
     const QCommandLineOption autoClose(
         QStringLiteral("auto-close"),
         QStringLiteral("with --open: close the window once it shows, then exit"));
-    parser.addOptions({server, user, language, company, library, open, check, autoClose});
+    parser.addOptions({server, user, language, company, library, alcaplugLibrary, plugins, open,
+                       window, check, autoClose});
     parser.process(app);
 
     HostOptions options;
@@ -86,39 +102,60 @@ int main(int argc, char **argv) {
     if (options.password.isEmpty())
         options.password = readPasswordFromTerminal(QStringLiteral("Password: "));
 
+    const QStringList loaded = parser.value(plugins).split(u',', Qt::SkipEmptyParts);
+    for (const QString &name : loaded)
+        if (name != QLatin1String("cotaplug") && name != QLatin1String("alcaplug"))
+            return fail(QStringLiteral("unknown plug-in %1 (--plugins)").arg(name));
+    const bool approvals = parser.value(window) == QLatin1String("alcadas");
+    if (!approvals && parser.value(window) != QLatin1String("compras"))
+        return fail(QStringLiteral("unknown window %1 (--window)").arg(parser.value(window)));
+
     std::unique_ptr<HostSession> session;
     std::unique_ptr<CotaplugPlugin> cotaplug;
+    std::unique_ptr<AlcaplugPlugin> alcaplug;
     try {
         session = std::make_unique<HostSession>(options);
-        cotaplug = std::make_unique<CotaplugPlugin>(parser.value(library));
-        session->writeHandover();
-        cotaplug->dbSync(session->handle());
+        if (loaded.contains(QStringLiteral("cotaplug"))) {
+            cotaplug = std::make_unique<CotaplugPlugin>(parser.value(library));
+            session->writeHandover();
+            cotaplug->dbSync(session->handle());
+        }
+        if (loaded.contains(QStringLiteral("alcaplug"))) {
+            alcaplug = std::make_unique<AlcaplugPlugin>(parser.value(alcaplugLibrary));
+            alcaplug->dbSyncXE(session->handoverText());
+        }
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));
     }
 
     int result = 0;
     if (!parser.isSet(check)) {
-        Launcher launcher(*cotaplug);
+        Launcher launcher(*session, cotaplug.get(), alcaplug.get(), options.company.toDouble());
         launcher.show();
         const QString mode = parser.value(open);
-        if (!mode.isEmpty())
-            QTimer::singleShot(0, &launcher, [&] {
-                QMetaObject::invokeMethod(
-                    launcher.findChild<QObject *>(mode == QLatin1String("modeless")
-                                                      ? QStringLiteral("B_NaoModal")
-                                                      : QStringLiteral("B_Modal")),
-                    "click");
-            });
+        const QString prefix = approvals ? QStringLiteral("B_Alcadas") : QStringLiteral("B_");
+        if (!mode.isEmpty()) {
+            auto *button = launcher.findChild<QObject *>(prefix + (mode == QLatin1String("modeless")
+                                                                       ? QStringLiteral("NaoModal")
+                                                                       : QStringLiteral("Modal")));
+            if (!button)
+                return fail(QStringLiteral("the window's plug-in is not loaded (--plugins)"));
+            QTimer::singleShot(0, button, [button] { QMetaObject::invokeMethod(button, "click"); });
+        }
         if (!mode.isEmpty() && parser.isSet(autoClose))
-            closeOnceShown(launcher);
+            closeOnceShown(launcher, approvals ? QStringLiteral("F_Alcadas_Compra")
+                                               : QStringLiteral("F_CotacaoCompra"));
         result = app.exec();
     }
     try {
-        cotaplug->exit();
+        if (alcaplug)
+            alcaplug->exit();
+        if (cotaplug)
+            cotaplug->exit();
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));
     }
+    alcaplug.reset();
     cotaplug.reset();
     session.reset();
     return result;

@@ -54,18 +54,27 @@ private slots:
         QVERIFY(!run.output.contains(password()));
     }
 
-    // The host's whole life: open "Compra de Suprimentos", close it, LibExit,
-    // unload the plug-in and exit, without a crash on the way out.
+    // The host's whole life: open "Compra de Suprimentos" or "Alçadas de
+    // Compras Suprimentos", close it, LibExit, unload the plug-ins and exit,
+    // without a crash on the way out.
     void opensClosesAndUnloads_data() {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("modal") << "modal";
-        QTest::newRow("modeless") << "modeless";
+        QTest::addColumn<QStringList>("more");
+        QTest::newRow("modal") << "modal" << QStringList{};
+        QTest::newRow("modeless") << "modeless" << QStringList{};
+        QTest::newRow("approvals, modal") << "modal" << QStringList{"--window", "alcadas"};
+        QTest::newRow("approvals, modeless") << "modeless" << QStringList{"--window", "alcadas"};
+        QTest::newRow("approvals alone")
+            << "modal" << QStringList{"--window", "alcadas", "--plugins", "alcaplug"};
+        QTest::newRow("purchasing alone") << "modal" << QStringList{"--plugins", "cotaplug"};
     }
     void opensClosesAndUnloads() {
         QFETCH(QString, mode);
-        const Run run =
-            host({"--server", server(), "--user", "COMPRADOR", "--open", mode, "--auto-close"},
-                 password());
+        QFETCH(QStringList, more);
+        const Run run = host(QStringList{"--server", server(), "--user", "COMPRADOR", "--open",
+                                         mode, "--auto-close"} +
+                                 more,
+                             password());
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY(!run.output.contains(password()));
     }
@@ -93,6 +102,13 @@ private slots:
         QTest::newRow("missing export")
             << QStringList{"--library", "libm.so.6"} << true << "The plug-in has no export DBSync";
         QTest::newRow("no database") << QStringList{"--server", ""} << true << "no database given";
+        QTest::newRow("missing approval library")
+            << QStringList{"--alcaplug-library", "/nonexistent/libalcaplug.so"} << true
+            << "Could not load the plug-in";
+        QTest::newRow("approval export missing") << QStringList{"--alcaplug-library", "libm.so.6"}
+                                                 << true << "The plug-in has no export DBSyncXE";
+        QTest::newRow("unknown plug-in")
+            << QStringList{"--plugins", "cotaplug,outro"} << true << "unknown plug-in outro";
     }
     void refusesBadInput() {
         QFETCH(QStringList, arguments);
