@@ -569,7 +569,9 @@ void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &
             alcadaValorMudou(*a);
         };
         a->btnExcluir->setEnabled(!q.isEmpty() && !m_somenteLeitura);
-        atualizaAlcadaValor(*a);
+        // A list with rows scrolls to its first one next, which refreshes it.
+        if (q.isEmpty())
+            atualizaAlcadaValor(*a);
     };
     aba.Regras->afterScroll = [this, a](plat::Query &) { atualizaAlcadaValor(*a); };
     aba.Regras->onNewRecord = [this, a](plat::Query &q) {
@@ -685,11 +687,11 @@ void TF_Alcadas_Compra_Detalhe::FormShow(QObject *sender) {
     m_somenteLeitura = NO_Update && MainTable && MainTable->state() == plat::Query::State::Edit;
     m_cabecalhoNovoGravado = false;
     pgcAlcadas->setCurrentWidget(Estoque.aba);
+    aplicaSomenteLeitura();
     qryEmpresa->close();
     qryEmpresa->open();
     abreRegras(AplicacaoDireta);
     abreRegras(Estoque);
-    aplicaSomenteLeitura();
     if (MainTable && !MainTable->isEmpty())
         PintaSituacao(MainTable->fieldByName(QStringLiteral("SITUACAO")).asInteger());
     TCF_DetailGridXE::FormShow(sender);
@@ -701,8 +703,8 @@ void TF_Alcadas_Compra_Detalhe::abreRegras(TAbaAlcada &aba) {
     aba.Faixas->close();
     aba.Regras->close();
     aba.Regras->paramByName(QStringLiteral("id_alcada_wf")).setAsFloat(idCabecalho());
+    // Opened on its first row; the band area follows it.
     aba.Regras->open();
-    aba.Regras->first();
 }
 
 void TF_Alcadas_Compra_Detalhe::aplicaSomenteLeitura() {
@@ -711,8 +713,8 @@ void TF_Alcadas_Compra_Detalhe::aplicaSomenteLeitura() {
         aba->tvFaixas->setReadOnly(m_somenteLeitura);
         aba->btnAdicionar->setEnabled(!m_somenteLeitura);
         aba->btnCopiar->setEnabled(!m_somenteLeitura);
-        aba->btnExcluir->setEnabled(!m_somenteLeitura && !aba->Regras->isEmpty());
-        atualizaAlcadaValor(*aba);
+        aba->btnExcluir->setEnabled(!m_somenteLeitura && aba->Regras->isActive() &&
+                                    !aba->Regras->isEmpty());
     }
     // "&Novo" and "&Grava" are switched off (and given back) by the base's
     // read-only view.

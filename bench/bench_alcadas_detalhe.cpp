@@ -1,0 +1,217 @@
+// The approval-level detail opened over a header of 2 000 rules of each
+// family, every rule with its value bands: from the list's "Altera" until
+// the window shows its rules, against psql running and fetching the same
+// statements (taken from the statement trace). Target: at most 1.3x the
+// time of psql. Run by hand against the test cluster:
+//   DORVA_TEST_DB_DIR=<cluster folder> bench_alcadas_detalhe [rules]
+
+#include "AlcaplugFixture.h"
+#include "BenchStats.h"
+#include "TestDb.h"
+#include "U_Alcadas_Compra.h"
+#include "U_Alcadas_Compra_Detalhe.h"
+#include "data/Query.h"
+#include "data/Trace.h"
+#include "windows/ToolButton.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using bench::fastest;
+
+constexpr double TimeTarget = 1.3;
+constexpr int Runs = 5;
+
+// Header 1's rules replaced by generated ones: rules families 101 on of
+// ten groups each, cost objects 1001 on; three bands per stock rule, two per
+// cost-object rule.
+void generate(AlcaplugFixture &lib, int rules) {
+    const QString n = QString::number(rules);
+    const QString families = QString::number((rules + 9) / 10);
+    lib.exec("DELETE FROM dorva_ger.alcada_wf_grupo WHERE id_alcada_wf = 1");
+    lib.exec("DELETE FROM dorva_ger.alcada_wf_custo WHERE id_alcada_wf = 1");
+    lib.exec("INSERT INTO dorva_mat.familia (codigo_familia, nome) SELECT 100 + f, 'FAMÍLIA ' || f"
+             " FROM generate_series(1, " +
+             families + ") f");
+    lib.exec("INSERT INTO dorva_mat.grupo (codigo_familia, codigo_grupo, nome)"
+             " SELECT 100 + f, g, 'GRUPO ' || f || '.' || g"
+             " FROM generate_series(1, " +
+             families + ") f, generate_series(1, 10) g");
+    lib.exec("INSERT INTO dorva_ger.alcada_wf_grupo (id_alcada_wf_grupo, id_alcada_wf,"
+             " codigo_familia, codigo_grupo, alcada_valor, nivel_1, nivel_2, alterado,"
+             " data_criacao, usuario_criacao)"
+             " SELECT 10000 + r, 1, 100 + (r - 1) / 10 + 1, (r - 1) % 10 + 1, 1, 'COMPRADOR',"
+             " 'GERENTE', 1, now(), 'GERENTE' FROM generate_series(1, " +
+             n + ") r");
+    lib.exec("INSERT INTO dorva_ger.alcada_wf_grupo_valor (id_alcada_wf_grupo_valor,"
+             " id_alcada_wf_grupo, alcada_valor, nivel_1, nivel_2, nivel_3, alterado,"
+             " data_criacao, usuario_criacao)"
+             " SELECT 10000 + r * 3 + b, 10000 + r, b * 1000, 'COMPRADOR', 'GERENTE',"
+             " 'MDIRETORA', 1, now(), 'GERENTE'"
+             " FROM generate_series(1, " +
+             n + ") r, generate_series(1, 3) b");
+    lib.exec("INSERT INTO dorva_ger.objeto_custo (codigo_objeto_custo, descricao)"
+             " SELECT 1000 + o, 'OBJETO DE CUSTO ' || o FROM generate_series(1, " +
+             n + ") o");
+    lib.exec("INSERT INTO dorva_ger.alcada_wf_custo (id_alcada_wf_custo, id_alcada_wf,"
+             " codigo_objeto_custo, alcada_valor, nivel_1, alterado, data_criacao,"
+             " usuario_criacao)"
+             " SELECT 10000 + o, 1, 1000 + o, 1, 'PSUPERVISOR', 1, now(), 'GERENTE'"
+             " FROM generate_series(1, " +
+             n + ") o");
+    lib.exec("INSERT INTO dorva_ger.alcada_wf_custo_valor (id_alcada_wf_custo_valor,"
+             " id_alcada_wf_custo, alcada_valor, nivel_1, alterado, data_criacao,"
+             " usuario_criacao)"
+             " SELECT 10000 + o * 2 + b, 10000 + o, b * 5000, 'PSUPERVISOR', 1, now(), 'GERENTE'"
+             " FROM generate_series(1, " +
+             n + ") o, generate_series(1, 2) b");
+    lib.exec("ANALYZE");
+}
+
+// The statement with its parameters written in, as psql runs it.
+QString literal(const plat::TraceEntry &entry) {
+    QString sql = entry.statement;
+    QList<int> order;
+    for (int i = 0; i < entry.paramNames.size(); ++i)
+        order << i;
+    // Longer names first, so that one name never cuts into another.
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return entry.paramNames[a].size() > entry.paramNames[b].size();
+    });
+    for (int i : order) {
+        const QString value = entry.paramValues[i];
+        bool number = false;
+        value.toDouble(&number);
+        QString text = value;
+        if (!number)
+            text = u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+        sql.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(
+                                           QRegularExpression::escape(entry.paramNames[i])),
+                                       QRegularExpression::CaseInsensitiveOption),
+                    text);
+    }
+    return sql;
+}
+
+QString psqlProgram() {
+    return qEnvironmentVariable("DORVA_PG_BIN", QStringLiteral("/usr/lib/postgresql/15/bin")) +
+           QStringLiteral("/psql");
+}
+
+// psql's own time of the statements (\timing): each run and fetched.
+double psqlRun(const QString &db, const QString &scriptPath) {
+    QProcess psql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), testdb::setting(QStringLiteral("PGHOST")));
+    env.insert(QStringLiteral("PGPORT"), testdb::setting(QStringLiteral("PGPORT")));
+    env.insert(QStringLiteral("PGUSER"), QStringLiteral("GERENTE"));
+    env.insert(QStringLiteral("PGPASSWORD"),
+               testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD")));
+    env.insert(QStringLiteral("DORVA_ROLE_PASSWORD"),
+               testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")));
+    psql.setProcessEnvironment(env);
+    psql.start(psqlProgram(),
+               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-o"), QProcess::nullDevice(),
+                QStringLiteral("-d"), db, QStringLiteral("-f"), scriptPath});
+    psql.waitForFinished(-1);
+    const QString out = QString::fromUtf8(psql.readAllStandardOutput());
+    if (psql.exitCode() != 0)
+        throw std::runtime_error(
+            ("psql failed: " + QString::fromUtf8(psql.readAllStandardError())).toStdString());
+    double total = 0;
+    int count = 0;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("Time: ([0-9.]+) ms")).globalMatch(out);
+    while (it.hasNext()) {
+        total += it.next().captured(1).toDouble();
+        ++count;
+    }
+    if (count == 0)
+        throw std::runtime_error(("no timing from psql: " + out).toStdString());
+    return total;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rules = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
+    try {
+        AlcaplugFixture lib(QStringLiteral("GERENTE"));
+        generate(lib, rules);
+        std::printf("generated %d rules of each family, with 3 and 2 bands each\n", rules);
+
+        plat::FormPtr<TF_Alcadas_Compra> list = plat::makeForm<TF_Alcadas_Compra>(nullptr);
+        list->show();
+        if (!list->MainTable->locate(QStringLiteral("CODIGO_EMPRESA"), 1))
+            throw std::runtime_error("no header of company 1");
+        TF_Alcadas_Compra_Detalhe &detail = *list->F_Alcadas_Compra_Detalhe;
+
+        // From "Altera" until the window shows its rules, then closed.
+        QList<plat::TraceEntry> statements;
+        auto open = [&] {
+            plat::Trace::clear();
+            plat::Trace::setEnabled(true);
+            QElapsedTimer timer;
+            double ms = 0;
+            QTimer::singleShot(0, &detail, [&] {
+                ms = timer.nsecsElapsed() / 1e6;
+                statements = plat::Trace::entries();
+                plat::Trace::setEnabled(false);
+                detail.B_Sair->click();
+            });
+            timer.start();
+            detail.AlteraRegistro(*list->MainTable);
+            if (detail.Q_Estoque->recordCount() != rules ||
+                detail.Q_AplicacaoDireta->recordCount() != rules)
+                throw std::runtime_error("the detail does not hold every rule");
+            return ms;
+        };
+        open(); // warm the caches
+
+        QTemporaryFile script;
+        script.open();
+        script.write("\\getenv senha DORVA_ROLE_PASSWORD\n"
+                     "SELECT dorva.habilita_role(:'senha');\n"
+                     "SET ROLE dorva_user;\n"
+                     "SELECT dorva.set_nls_parameters();\n"
+                     "SELECT pkg_dorva.set_empresa(1);\n"
+                     "\\timing on\n");
+        for (const plat::TraceEntry &entry : statements)
+            script.write(literal(entry).toUtf8() + ";\n");
+        script.flush();
+
+        psqlRun(lib.database(), script.fileName());
+        std::vector<double> psqlMs, detailMs;
+        for (int i = 0; i < Runs; ++i) {
+            psqlMs.push_back(psqlRun(lib.database(), script.fileName()));
+            detailMs.push_back(open());
+        }
+        std::printf("%lld statements, %lld round trips on opening:\n",
+                    static_cast<long long>(statements.size()),
+                    static_cast<long long>(statements.size()));
+        for (const plat::TraceEntry &entry : statements)
+            std::printf("  %s\n", qPrintable(entry.statement.simplified().left(110)));
+        std::printf("%d runs each (fastest)\n", Runs);
+        std::printf("psql, same statements: %8.1f ms\n", fastest(psqlMs));
+        std::printf("detail opened:         %8.1f ms\n", fastest(detailMs));
+        const int result = bench::verdict(fastest(detailMs) / fastest(psqlMs), TimeTarget);
+        list.reset();
+        return result;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_alcadas_detalhe: %s\n", e.what());
+        return 2;
+    }
+}
