@@ -12,19 +12,19 @@
 # SUPRIMENTOS_CHECK_HEADERS) compiles each listed header on its own,
 # without the precompiled header.
 
-option(SUPRIMENTOS_UNITY_BUILD "Compile each layer in batches of units (unity build)" OFF)
+option(SUPRIMENTOS_UNITY_BUILD "Compile each layer in batches of units (unity build)" ON)
 option(SUPRIMENTOS_CHECK_HEADERS "Compile every header on its own in the default build" OFF)
 
 set_property(GLOBAL PROPERTY SUPRIMENTOS_LAYERS "")
 set_property(GLOBAL PROPERTY SUPRIMENTOS_HEADER_TARGETS "")
 
 # suprimentos_layer(<target> <sources>... [INCLUDES <dirs>...] [LINKS <targets>...]
-#                   [UNITY_BATCH <n>])
+#                   [UNITY_BATCH <n>] [NO_UNITY])
 # INCLUDES: the folders the layer's users include its headers from (PUBLIC;
 # the layer's own folder unless given). LINKS: the layers and libraries it
-# builds on (PUBLIC).
+# builds on (PUBLIC). NO_UNITY: one compiler run per unit.
 function(suprimentos_layer target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "UNITY_BATCH" "INCLUDES;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_UNITY" "UNITY_BATCH" "INCLUDES;LINKS")
   if(NOT arg_INCLUDES)
     set(arg_INCLUDES ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -32,7 +32,9 @@ function(suprimentos_layer target)
   target_include_directories(${target} PUBLIC ${arg_INCLUDES})
   target_link_libraries(${target} PUBLIC ${arg_LINKS})
   use_qt_pch(${target})
-  suprimentos_unity(${target} ${arg_UNITY_BATCH})
+  if(NOT arg_NO_UNITY)
+    suprimentos_unity(${target} ${arg_UNITY_BATCH})
+  endif()
   set_property(GLOBAL APPEND PROPERTY SUPRIMENTOS_LAYERS ${target})
   suprimentos_check_headers_of(${target})
 endfunction()

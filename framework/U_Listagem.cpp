@@ -8,8 +8,6 @@ TF_Listagem *F_Listagem = nullptr;
 
 namespace {
 
-constexpr double u = TF_Relatorio_Default::mmPorUnidade;
-
 Qt::Alignment horizontal(Qt::Alignment alignment) {
     return alignment & Qt::AlignHorizontal_Mask;
 }
@@ -34,7 +32,8 @@ void TF_Listagem::CriaRelatorio(plat::GridTableView *Grid) {
     QuickRep1.dataSet = Grid ? Grid->dataSet() : nullptr;
     if (!QuickRep1.dataSet)
         return;
-    plat::ListingColumns colunas(QuickRep1, ColumnHeaderBand1, DetailBand1, u);
+    plat::ListingColumns colunas(QuickRep1, ColumnHeaderBand1, DetailBand1,
+                                 TF_Relatorio_Default::mmPorUnidade);
     colunas.onLandscape = [this] { DeslocaRodapeParaPaisagem(); };
     for (const plat::GridColumn *column : Grid->columns()) {
         if (!column->isVisible())

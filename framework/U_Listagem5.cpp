@@ -12,8 +12,6 @@ TF_Listagem5 *F_Listagem5 = nullptr;
 
 namespace {
 
-constexpr double u = TF_Relatorio_Default5::mmPorUnidade;
-
 bool numerico(plat::FieldType type) {
     using plat::FieldType;
     return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
@@ -55,7 +53,8 @@ void TF_Listagem5::Monta(plat::GridTableView *view, Origem origem) {
     if (!QuickRep1.dataSet)
         return;
     plat::Query &dados = *QuickRep1.dataSet;
-    plat::ListingColumns colunas(QuickRep1, ColumnHeaderBand1, DetailBand1, u);
+    plat::ListingColumns colunas(QuickRep1, ColumnHeaderBand1, DetailBand1,
+                                 TF_Relatorio_Default5::mmPorUnidade);
     colunas.onLandscape = [this] { DeslocaRodapeParaPaisagem(); };
     for (const plat::GridColumn *column : view->columns()) {
         if (origem == Origem::BandedView && !column->isVisible())
