@@ -1,15 +1,18 @@
-# Precompiled headers of the Qt and standard headers everything uses. Targets
+# Precompiled headers of the Qt and standard headers most units use. Targets
 # reuse one of two (libraries, tests: Qt Test adds definitions of its own)
-# instead of compiling their own, which keeps CI short.
+# instead of compiling their own, which keeps CI short. Named headers
+# rather than whole modules: every unit loads the header, and a header of
+# all of Qt Core, Gui and Widgets (370 MB) costs each unit a second more
+# than it saves.
 set(SUPRIMENTOS_PCH_HEADERS
-  <QtCore>
-  <QtGui>
-  <QtWidgets>
-  <memory>
-  <functional>
-  <string>
-  <vector>
-  <stdexcept>)
+  <QAbstractItemView> <QApplication> <QByteArray> <QCheckBox> <QColor> <QComboBox>
+  <QCoreApplication> <QDate> <QDateTime> <QFile> <QFileInfo> <QFocusEvent> <QFont>
+  <QGridLayout> <QGroupBox> <QHBoxLayout> <QHash> <QHeaderView> <QImage> <QKeyEvent>
+  <QKeySequence> <QLabel> <QLineEdit> <QList> <QMessageBox> <QObject> <QPainter>
+  <QPlainTextEdit> <QPointer> <QPrinter> <QPushButton> <QRadioButton> <QRectF>
+  <QRegularExpression> <QScrollBar> <QString> <QStringList> <QTableView> <QTextEdit>
+  <QTimer> <QVBoxLayout> <QVariant> <QWidget>
+  <functional> <memory> <stdexcept> <string> <vector>)
 # The Qt modules of the header: every target that reuses it links them, so
 # that its compile flags match the header's.
 set(SUPRIMENTOS_PCH_QT Qt6::Widgets Qt6::PrintSupport Qt6::Network)
