@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libpq-dev postgresql-15 postgresql-contrib postgresql-15-orafce
-  poppler-utils python3-xlrd clang-format
+  poppler-utils python3-xlrd clang-format lld
 )
 
 missing=()
