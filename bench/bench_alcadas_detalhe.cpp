@@ -6,6 +6,7 @@
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_alcadas_detalhe [rules]
 
 #include "AlcaplugFixture.h"
+#include "BenchPsql.h"
 #include "BenchStats.h"
 #include "TestDb.h"
 #include "U_Alcadas_Compra.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -102,43 +104,14 @@ QString literal(const plat::TraceEntry &entry) {
     return sql;
 }
 
-QString psqlProgram() {
-    return qEnvironmentVariable("DORVA_PG_BIN", QStringLiteral("/usr/lib/postgresql/15/bin")) +
-           QStringLiteral("/psql");
-}
-
 // psql's own time of the statements (\timing): each run and fetched.
 double psqlRun(const QString &db, const QString &scriptPath) {
-    QProcess psql;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGHOST"), testdb::setting(QStringLiteral("PGHOST")));
-    env.insert(QStringLiteral("PGPORT"), testdb::setting(QStringLiteral("PGPORT")));
-    env.insert(QStringLiteral("PGUSER"), QStringLiteral("GERENTE"));
-    env.insert(QStringLiteral("PGPASSWORD"),
-               testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD")));
-    env.insert(QStringLiteral("DORVA_ROLE_PASSWORD"),
-               testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")));
-    psql.setProcessEnvironment(env);
-    psql.start(psqlProgram(),
-               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-o"), QProcess::nullDevice(),
-                QStringLiteral("-d"), db, QStringLiteral("-f"), scriptPath});
-    psql.waitForFinished(-1);
-    const QString out = QString::fromUtf8(psql.readAllStandardOutput());
-    if (psql.exitCode() != 0)
-        throw std::runtime_error(
-            ("psql failed: " + QString::fromUtf8(psql.readAllStandardError())).toStdString());
-    double total = 0;
-    int count = 0;
-    QRegularExpressionMatchIterator it =
-        QRegularExpression(QStringLiteral("Time: ([0-9.]+) ms")).globalMatch(out);
-    while (it.hasNext()) {
-        total += it.next().captured(1).toDouble();
-        ++count;
-    }
-    if (count == 0)
-        throw std::runtime_error(("no timing from psql: " + out).toStdString());
-    return total;
+    const QList<double> times = bench::psqlTimes(
+        db,
+        bench::psqlEnvironment(QStringLiteral("GERENTE"),
+                               testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD"))),
+        scriptPath);
+    return std::accumulate(times.cbegin(), times.cend(), 0.0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // time of psql. Run by hand against the test cluster:
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_list [processes]
 
+#include "BenchPsql.h"
 #include "BenchStats.h"
 #include "TestDb.h"
 #include "TestPaths.h"
@@ -25,27 +26,13 @@
 namespace {
 
 using bench::fastest;
+using bench::psqlEnvironment;
+using bench::psqlProgram;
 
 constexpr double TimeTarget = 1.3;
 constexpr int Runs = 3;
 const QDate From(2025, 1, 1);
 const QDate To(2025, 12, 31);
-
-QString psqlProgram() {
-    return qEnvironmentVariable("DORVA_PG_BIN", QStringLiteral("/usr/lib/postgresql/15/bin")) +
-           QStringLiteral("/psql");
-}
-
-QProcessEnvironment psqlEnvironment(const QString &user, const QString &password) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGHOST"), testdb::setting(QStringLiteral("PGHOST")));
-    env.insert(QStringLiteral("PGPORT"), testdb::setting(QStringLiteral("PGPORT")));
-    env.insert(QStringLiteral("PGUSER"), user);
-    env.insert(QStringLiteral("PGPASSWORD"), password);
-    env.insert(QStringLiteral("DORVA_ROLE_PASSWORD"),
-               testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")));
-    return env;
-}
 
 QString runPsql(const QString &db, const QProcessEnvironment &env, const QStringList &args) {
     QProcess psql;
@@ -75,21 +62,7 @@ QString literalStatement() {
 
 // psql's own time of the statement (\timing): run and fetch, inside psql.
 double psqlRun(const QString &db, const QProcessEnvironment &env, const QString &scriptPath) {
-    QProcess psql;
-    psql.setProcessEnvironment(env);
-    psql.start(psqlProgram(),
-               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-o"), QProcess::nullDevice(),
-                QStringLiteral("-d"), db, QStringLiteral("-f"), scriptPath});
-    psql.waitForFinished(-1);
-    const QString out = QString::fromUtf8(psql.readAllStandardOutput());
-    if (psql.exitCode() != 0)
-        throw std::runtime_error(
-            ("psql failed: " + QString::fromUtf8(psql.readAllStandardError())).toStdString());
-    const auto match = QRegularExpression(QStringLiteral("Time: ([0-9.]+) ms")).match(out);
-    if (!match.hasMatch())
-        throw std::runtime_error(("no timing from psql: " + out).toStdString());
-    return match.captured(1).toDouble();
+    return bench::psqlTimes(db, env, scriptPath).first();
 }
 
 double listOpen(int expected) {
