@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 
@@ -151,6 +152,7 @@ void Form::applyWindowFlags() {
 }
 
 void Form::setClientSize(int width, int height) {
+    m_clientSize = QSize(width, height);
     if (m_borderStyle == BorderStyle::Sizeable || m_borderStyle == BorderStyle::None) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -241,8 +243,41 @@ bool Form::event(QEvent *event) {
 
 void Form::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        fireGuarded(OnShow, this);
+    if (event->spontaneous())
+        return;
+    fireGuarded(OnShow, this);
+    // The show handler filled the window (a list opened its rows): now it
+    // is known what the window has to show.
+    fitToContent();
+    placeOnShow();
+}
+
+void Form::fitToContent() {
+    QLayout *top = layout();
+    if (!top || isMaximized() || isFullScreen() || m_openingSize == OpeningSize::Placed)
+        return;
+    ensurePolished();
+    // A caption set by the show handler reaches the window's layout
+    // through one layout request per level.
+    for (int level = 0; level < 8; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    top->activate();
+    const QSize needed = minimumSizeHint();
+    // A window shown before keeps the size it was left at.
+    QSize target = size();
+    if (m_openingSize == OpeningSize::Content)
+        target = (m_clientSize.isValid() ? m_clientSize : QSize()).expandedTo(sizeHint());
+    target = target.expandedTo(needed);
+    if (const QScreen *screen = this->screen()) {
+        // The frame and title bar stay on the desktop too.
+        const QSize frame = frameGeometry().size() - geometry().size();
+        target = target.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    if (m_borderStyle == BorderStyle::Sizeable || m_borderStyle == BorderStyle::None) {
+        resize(target);
+    } else {
+        setFixedSize(target);
+    }
 }
 
 void Form::hideEvent(QHideEvent *event) {

@@ -16,6 +16,12 @@ enum class BorderStyle { None, Single, Sizeable, Dialog };
 enum class BorderIcon { SystemMenu = 0x1, Minimize = 0x2, Maximize = 0x4 };
 Q_DECLARE_FLAGS(BorderIcons, BorderIcon)
 enum class FormPosition { Designed, ScreenCenter, OwnerCenter };
+// The size a window opens at. Given: its client size, grown to what its
+// layout needs at least. Content: what its layout asks for to show its
+// content (a list's columns and rows), no smaller than its client size.
+// Either way no larger than the desktop. Placed: where and as large as its
+// caller put it (an overlay over another window).
+enum class OpeningSize { Given, Content, Placed };
 // What closing does to the window: stay open, hide, free it, minimize it.
 enum class CloseAction { None, Hide, Free, Minimize };
 
@@ -78,7 +84,11 @@ public:
     FormPosition position() const { return m_position; }
     void setPosition(FormPosition position) { m_position = position; }
     QSize clientSize() const { return size(); }
+    // The window's size; one with a single border keeps it, except that it
+    // grows when its content needs more room (see OpeningSize).
     void setClientSize(int width, int height);
+    OpeningSize openingSize() const { return m_openingSize; }
+    void setOpeningSize(OpeningSize rule) { m_openingSize = rule; }
 
     bool keyPreview() const { return m_keyPreview; }
     void setKeyPreview(bool on);
@@ -107,6 +117,8 @@ protected:
 private:
     void applyWindowFlags();
     void placeOnShow();
+    // Sizes the window by its opening rule, within the desktop.
+    void fitToContent();
     void checkModalResult();
     void runDestroy();
     void runChildrenDestroy();
@@ -121,6 +133,8 @@ private:
     BorderIcons m_borderIcons = {BorderIcon::SystemMenu, BorderIcon::Minimize,
                                  BorderIcon::Maximize};
     FormPosition m_position = FormPosition::ScreenCenter;
+    OpeningSize m_openingSize = OpeningSize::Given;
+    QSize m_clientSize;
     QMetaObject::Connection m_ownerConnection;
 };
 

@@ -3,6 +3,7 @@
 #include "app/Error.h"
 #include "windows/Form.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -55,6 +56,8 @@ using FormAction = std::function<void(Form *)>;
 } // namespace
 
 Q_DECLARE_METATYPE(FormAction)
+Q_DECLARE_METATYPE(plat::BorderStyle)
+Q_DECLARE_METATYPE(plat::OpeningSize)
 
 class tst_Form : public QObject {
     Q_OBJECT
@@ -70,6 +73,8 @@ private slots:
     void keyPreviewSeesKeysFirst_data();
     void keyPreviewSeesKeysFirst();
     void fixedBorderCentredOnScreen();
+    void openingSize_data();
+    void openingSize();
     void showModalOfVisibleWindowFails();
 };
 
@@ -208,6 +213,66 @@ void tst_Form::fixedBorderCentredOnScreen() {
     QCOMPARE(form->minimumSize(), form->maximumSize());
     const QPoint screenCentre = form->screen()->availableGeometry().center();
     QVERIFY((form->geometry().center() - screenCentre).manhattanLength() <= 2);
+}
+
+void tst_Form::openingSize_data() {
+    QTest::addColumn<plat::BorderStyle>("border");
+    QTest::addColumn<plat::OpeningSize>("rule");
+    QTest::addColumn<int>("captionChars");
+    QTest::addColumn<int>("listRows");
+    QTest::addColumn<QString>("expected");
+    // expected: "given" the client size, "content" what the layout asks
+    // for, "needed" what it needs at least, "desktop" the desktop's size.
+    using B = plat::BorderStyle;
+    using R = plat::OpeningSize;
+    QTest::newRow("fixed, content fits") << B::Single << R::Given << 10 << 0 << "given";
+    QTest::newRow("fixed, grows to a long caption")
+        << B::Single << R::Given << 120 << 0 << "needed";
+    QTest::newRow("sizeable, grows to a long caption")
+        << B::Sizeable << R::Given << 120 << 0 << "needed";
+    QTest::newRow("content, small") << B::Sizeable << R::Content << 10 << 0 << "given";
+    QTest::newRow("content, a long list") << B::Sizeable << R::Content << 10 << 20 << "content";
+    QTest::newRow("content, beyond the desktop")
+        << B::Sizeable << R::Content << 10 << 400 << "desktop";
+    QTest::newRow("placed") << B::None << R::Placed << 10 << 0 << "given";
+}
+
+void tst_Form::openingSize() {
+    QFETCH(plat::BorderStyle, border);
+    QFETCH(plat::OpeningSize, rule);
+    QFETCH(int, captionChars);
+    QFETCH(int, listRows);
+    QFETCH(QString, expected);
+    auto form = plat::makeForm<Form>(nullptr);
+    auto *layout = new QVBoxLayout(form.get());
+    layout->addWidget(new QLabel(QString(captionChars, u'x'), form.get()));
+    // A list as long as its rows (a grid asks for as much).
+    struct List : QWidget {
+        int rows = 0;
+        QSize sizeHint() const override { return {300, 20 * rows}; }
+    };
+    auto *list = new List;
+    list->rows = listRows;
+    layout->addWidget(list);
+    form->setBorderStyle(border);
+    form->setOpeningSize(rule);
+    form->setClientSize(400, 212);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QSize desktop =
+        form->screen()->availableGeometry().size() - (form->frameGeometry().size() - form->size());
+    QSize size;
+    if (expected == "given")
+        size = QSize(400, 212);
+    else if (expected == "needed")
+        size = form->minimumSizeHint().expandedTo(QSize(400, 212));
+    else if (expected == "content")
+        size = form->sizeHint().expandedTo(QSize(400, 212));
+    else
+        size = QSize(400, desktop.height());
+    QCOMPARE(form->size(), size);
+    QCOMPARE(form->minimumSize() == form->maximumSize(), border == plat::BorderStyle::Single);
+    QVERIFY(form->size().width() <= desktop.width() && form->size().height() <= desktop.height());
 }
 
 void tst_Form::showModalOfVisibleWindowFails() {
