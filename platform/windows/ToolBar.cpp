@@ -30,10 +30,7 @@ ToolButton *ToolBar::addButton(const QString &name, const QString &caption, cons
     auto *button = new ToolButton(this, name, caption, hint);
     button->setGlyph(plat::glyph(glyph));
     button->setGlyphLayout(layout);
-    if (size.width() > 0)
-        button->setFixedSize(size);
-    else
-        button->setFixedHeight(size.height());
+    button->setDesignSize(size);
     addControl(button);
     return button;
 }

@@ -19,8 +19,9 @@ public:
     // Adds w after the last control (buttons, dividers, small panels).
     void addControl(QWidget *w);
     void insertControl(int index, QWidget *w);
-    // A tool button with its glyph after the last control; a width of 0
-    // keeps the button's own width.
+    // A tool button with its glyph after the last control, at least size
+    // (a width of 0: as wide as its caption) and larger where its glyph and
+    // caption need it.
     ToolButton *addButton(const QString &name, const QString &caption, const QString &hint,
                           Glyph glyph, QSize size, GlyphLayout layout = GlyphLayout::Left);
     // A vertical line between groups of buttons.

@@ -10,8 +10,23 @@ ToolButton::ToolButton(QWidget *parent, const QString &name, const QString &capt
     setToolTip(hint);
     setFocusPolicy(Qt::NoFocus);
     setAutoRaise(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     applyStyle();
     connect(this, &QToolButton::clicked, this, [this] { fireGuarded(OnClick, this); });
+}
+
+void ToolButton::setDesignSize(const QSize &size) {
+    m_designSize = size;
+    resize(sizeHint());
+    updateGeometry();
+}
+
+QSize ToolButton::sizeHint() const {
+    return QToolButton::sizeHint().expandedTo(m_designSize);
+}
+
+QSize ToolButton::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void ToolButton::setGlyph(const QIcon &glyph) {

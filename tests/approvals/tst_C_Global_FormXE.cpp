@@ -53,7 +53,8 @@ private slots:
         // The bar starts with the separator and the thin panel.
         QCOMPARE(window->ToolBar1->layout()->itemAt(0)->widget(), window->Template_Separator1);
         QCOMPARE(window->ToolBar1->layout()->itemAt(1)->widget(), window->Panel_Separator_1);
-        QCOMPARE(window->button->size(), QSize(70, 26));
+        // 70x26 at least, larger where its glyph and caption need it.
+        QCOMPARE(window->button->size(), window->button->sizeHint().expandedTo(QSize(70, 26)));
         QVERIFY(window->button->font().bold());
         QCOMPARE(window->button->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
         QCOMPARE(window->button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
