@@ -10,6 +10,8 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace plat {
 
@@ -36,6 +38,23 @@ DBDateEdit::DBDateEdit(DataSource *source, const QString &dataField, QWidget *pa
 }
 
 DBDateEdit::~DBDateEdit() = default;
+
+QSize DBDateEdit::sizeHint() const {
+    // A whole date with the cursor, the text margins and the frame.
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QMargins text = textMargins() + contentsMargins();
+    const int inner = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * 2 + 1 +
+                      text.left() + text.right();
+    const int height = QLineEdit::sizeHint().height();
+    return {
+        style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(inner, height), this).width(),
+        height};
+}
+
+QSize DBDateEdit::minimumSizeHint() const {
+    return {sizeHint().width(), QLineEdit::minimumSizeHint().height()};
+}
 
 bool DBDateEdit::isEmpty() const {
     // With a mask, text() leaves the blanks out: only the separators remain.

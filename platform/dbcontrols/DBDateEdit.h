@@ -35,6 +35,10 @@ public:
     NotifyEvent OnEnter;
     NotifyEvent OnExit;
 
+    // Room for a whole date, "00/00/0000", in the edit's font.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
