@@ -3,6 +3,8 @@
 #include "BandedHeader.h"
 #include "GridColumn.h"
 
+#include <QStyle>
+
 namespace plat {
 
 GridBandedView::GridBandedView(QWidget *parent, const QString &name)
@@ -22,7 +24,37 @@ void GridBandedView::setBandCaption(int index, const QString &caption) {
     if (index < 0 || index >= bandCount())
         return;
     m_bands[index].caption = caption;
+    fitBand(index);
     m_header->viewport()->update();
+}
+
+void GridBandedView::fitColumns() {
+    GridTableView::fitColumns();
+    for (int band = 0; band < bandCount(); ++band)
+        fitBand(band);
+}
+
+void GridBandedView::refitColumn(GridColumn *column) {
+    GridTableView::refitColumn(column);
+    fitBand(column->bandIndex());
+}
+
+void GridBandedView::fitBand(int band) {
+    if (band < 0 || band >= bandCount())
+        return;
+    int taken = 0;
+    GridColumn *last = nullptr;
+    for (GridColumn *column : bandColumns(band)) {
+        if (!column->isVisible())
+            continue;
+        taken += column->width();
+        if (!column->hasOwnWidth())
+            last = column;
+    }
+    const int needed = m_header->fontMetrics().horizontalAdvance(m_bands[band].caption) +
+                       2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header);
+    if (last && needed > taken)
+        last->setFittedWidth(last->width() + needed - taken);
 }
 
 QList<GridColumn *> GridBandedView::bandColumns(int band) const {

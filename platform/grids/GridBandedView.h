@@ -29,7 +29,13 @@ public:
 
     BandedHeader *bandedHeader() const { return m_header; }
 
+    // Also widens a band's last fitted column when the band's caption
+    // needs more than its columns take.
+    void fitColumns() override;
+    void refitColumn(GridColumn *column) override;
+
 private:
+    void fitBand(int band);
     QList<GridBand> m_bands;
     BandedHeader *m_header;
 };

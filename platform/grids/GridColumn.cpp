@@ -27,8 +27,10 @@ void GridColumn::touch() {
 }
 
 void GridColumn::setCaption(const QString &caption) {
-    if (assign(m_caption, caption))
+    if (assign(m_caption, caption)) {
         touch();
+        emit contentChanged();
+    }
 }
 
 void GridColumn::setFieldName(const QString &fieldName) {
@@ -37,11 +39,18 @@ void GridColumn::setFieldName(const QString &fieldName) {
 }
 
 void GridColumn::setWidth(int width) {
+    m_ownWidth = true;
     if (assign(m_width, qMax(0, width)))
         touch();
 }
 
+void GridColumn::setFittedWidth(int width) {
+    if (!m_ownWidth && assign(m_width, qMax(0, width)))
+        touch();
+}
+
 void GridColumn::setAlignment(Qt::Alignment alignment) {
+    m_ownAlignment = true;
     if (assign(m_alignment, alignment))
         touch();
 }
@@ -71,6 +80,7 @@ void GridColumn::setCheckBox(const QVariant &checked, const QVariant &unchecked)
     m_checked = checked;
     m_unchecked = unchecked;
     touch();
+    emit contentChanged();
 }
 
 bool GridColumn::isChecked(const QVariant &value) const {
@@ -84,8 +94,10 @@ void GridColumn::setFooterSummary(Summary summary, const QString &format) {
 }
 
 void GridColumn::setBandIndex(int band) {
-    if (assign(m_band, band))
+    if (assign(m_band, band)) {
         touch();
+        emit contentChanged();
+    }
 }
 
 void GridColumn::setSortOrder(Sort sort) {
@@ -101,7 +113,9 @@ void GridColumn::setHeaderColor(const QColor &color) {
 void GridColumn::copyPropertiesFrom(const GridColumn &other) {
     m_caption = other.m_caption;
     m_width = other.m_width;
+    m_ownWidth = other.m_ownWidth;
     m_alignment = other.m_alignment;
+    m_ownAlignment = other.m_ownAlignment;
     m_headerAlignment = other.m_headerAlignment;
     m_visible = other.m_visible;
     m_readOnly = other.m_readOnly;

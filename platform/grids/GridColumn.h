@@ -25,11 +25,22 @@ public:
     void setCaption(const QString &caption);
     QString fieldName() const { return m_fieldName; }
     void setFieldName(const QString &fieldName);
-    // In pixels.
+    // In pixels: the width shown. A column given no width of its own is
+    // as wide as its caption and its values (see GridTableView).
     int width() const { return m_width; }
+    // A width of the column's own (the screen's design, or where the user
+    // dragged it), kept from then on.
     void setWidth(int width);
+    bool hasOwnWidth() const { return m_ownWidth; }
+    // The width the view found for a column without one of its own.
+    void setFittedWidth(int width);
+    // A caption that reads as its text; the translators set it by name.
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    // Of the values; a column not given one aligns numbers to the right
+    // and everything else to the left.
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);
+    bool hasOwnAlignment() const { return m_ownAlignment; }
     Qt::Alignment headerAlignment() const { return m_headerAlignment; }
     void setHeaderAlignment(Qt::Alignment alignment);
     bool isVisible() const { return m_visible; }
@@ -72,6 +83,8 @@ public:
 
 signals:
     void changed();
+    // The caption or the kind changed: the column may need another width.
+    void contentChanged();
 
 private:
     void touch();
@@ -79,6 +92,8 @@ private:
     QString m_caption;
     QString m_fieldName;
     int m_width = 64;
+    bool m_ownWidth = false;
+    bool m_ownAlignment = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment m_headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_visible = true;

@@ -1,6 +1,7 @@
 #include "GridFooter.h"
 
 #include "GridColumn.h"
+#include "GridModel.h"
 #include "GridTableView.h"
 
 #include <QHeaderView>
@@ -33,7 +34,7 @@ void GridFooter::paintEvent(QPaintEvent *) {
             continue;
         const QRect cell(origin + header->sectionViewportPosition(i), 0, header->sectionSize(i),
                          height());
-        painter.drawText(cell.adjusted(3, 1, -3, 0), int(column->alignment()),
+        painter.drawText(cell.adjusted(3, 1, -3, 0), int(m_view->gridModel()->alignmentOf(i)),
                          m_view->footerText(column));
     }
 }

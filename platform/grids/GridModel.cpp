@@ -95,6 +95,24 @@ Field *GridModel::fieldAt(int column) const {
     return m_dataSet->findField(c->fieldName());
 }
 
+Qt::Alignment GridModel::alignmentOf(int column) const {
+    const GridColumn *c = columnAt(column);
+    if (!c)
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (c->hasOwnAlignment())
+        return c->alignment();
+    const Field *field = fieldAt(column);
+    switch (field ? field->dataType() : FieldType::Unknown) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Numeric:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return c->alignment();
+    }
+}
+
 QVariant GridModel::value(int row, int column) const {
     const Field *field = fieldAt(column);
     return field ? m_dataSet->valueAt(row, field->index()) : QVariant();
@@ -146,7 +164,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
             return {};
         return column->isChecked(value(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(column->alignment());
+        return QVariant::fromValue(alignmentOf(index.column()));
     case Qt::BackgroundRole: {
         const QColor color = styleOf(index).background;
         return color.isValid() ? QVariant(color) : QVariant();

@@ -31,6 +31,8 @@ public:
     // The field behind a model column; null when absent or closed.
     Field *fieldAt(int column) const;
     QVariant value(int row, int column) const;
+    // Where the column's values stand: its own alignment, or by the field.
+    Qt::Alignment alignmentOf(int column) const;
     QVariant valueOf(int row, const QString &fieldName) const;
 
     // The dataset is adding or removing a row: the view's current cell moves

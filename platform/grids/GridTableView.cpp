@@ -8,11 +8,14 @@
 #include "app/Application.h"
 #include "data/Query.h"
 #include "data/ValueText.h"
+#include "lang/ComponentTexts.h"
 #include "windows/EnterRule.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 
 namespace plat {
 
@@ -23,6 +26,10 @@ GridTableView::GridTableView(QWidget *parent, const QString &name) : QTableView(
     m_footer = new GridFooter(this, this);
     m_footer->hide();
     verticalHeader()->hide();
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    applyRowHeight();
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -30,7 +37,20 @@ GridTableView::GridTableView(QWidget *parent, const QString &name) : QTableView(
     setItemDelegate(new QStyledItemDelegate(this));
     installHeader(horizontalHeader());
     connect(m_model, &GridModel::currentRowChanged, this, &GridTableView::followDataSet);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &GridTableView::applyAllColumns);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_sizingSections = true; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_sizingSections = false;
+        applyAllColumns();
+        fitColumns();
+    });
+    // Rows added or filled one by one widen their columns as they come.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { widenForRows(first, last); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to) {
+                widenForRows(from.row(), to.row());
+            });
     connect(m_model, &GridModel::contentChanged, this, [this] {
         if (m_footer)
             m_footer->update();
@@ -50,6 +70,8 @@ void GridTableView::installHeader(QHeaderView *header) {
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setSectionsMovable(false);
+    // The last column takes the room the others leave.
+    header->setStretchLastSection(true);
     connect(header, &QHeaderView::sectionClicked, this, &GridTableView::onTitleClicked,
             Qt::UniqueConnection);
     connect(header, &QHeaderView::sectionResized, this,
@@ -96,6 +118,8 @@ GridColumn *GridTableView::cloneColumn(const GridColumn &templateColumn, const Q
 GridColumn *GridTableView::addColumn(GridColumn *column, int position) {
     m_columns.insert(position < 0 ? columnCount() : position, column);
     connect(column, &GridColumn::changed, this, [this, column] { applyColumn(column); });
+    // A new caption or kind may ask for another width.
+    connect(column, &GridColumn::contentChanged, this, [this, column] { refitColumn(column); });
     m_model->resetColumns();
     emit columnsChanged();
     return column;
@@ -169,9 +193,12 @@ void GridTableView::applyColumn(GridColumn *column) {
     const int i = indexOf(column);
     if (i < 0)
         return;
+    const bool sizing = m_sizingSections;
+    m_sizingSections = true;
     setColumnHidden(i, !column->isVisible());
     if (horizontalHeader()->sectionSize(i) != column->width() && column->width() > 0)
         horizontalHeader()->resizeSection(i, column->width());
+    m_sizingSections = sizing;
     auto *checkDelegate = findChild<CheckBoxDelegate *>(QString(), Qt::FindDirectChildrenOnly);
     if (column->kind() == GridColumn::Kind::CheckBox) {
         if (!checkDelegate)
@@ -194,7 +221,15 @@ void GridTableView::applyAllColumns() {
 }
 
 void GridTableView::onSectionResized(int section, int newSize) {
-    if (GridColumn *column = columnAt(section); column && !isColumnHidden(section) && newSize > 0)
+    // Only the user's drag gives a column a width of its own: not the
+    // view's own sizing, nor the last column stretched over the free room.
+    GridColumn *column = columnAt(section);
+    const QHeaderView *header = horizontalHeader();
+    const bool stretched =
+        header->stretchLastSection() && header->visualIndex(section) == lastVisibleColumn();
+    if (!m_sizingSections && !stretched && column && !isColumnHidden(section) && newSize > 0 &&
+        header->sectionResizeMode(section) == QHeaderView::Interactive &&
+        newSize != column->width())
         column->setWidth(newSize);
     if (m_footer)
         m_footer->update();
@@ -252,6 +287,14 @@ void GridTableView::onTitleClicked(int section) {
     });
 }
 
+int GridTableView::lastVisibleColumn() const {
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = header->count() - 1; visual >= 0; --visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            return visual;
+    return -1;
+}
+
 int GridTableView::firstVisibleColumn() const {
     const QHeaderView *header = horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
@@ -291,6 +334,112 @@ void GridTableView::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void GridTableView::applyRowHeight() {
+    // One line of text with the cell's margins, or a check box.
+    QStyleOptionButton box;
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &box, this);
+    const int height = qMax(fontMetrics().height() + 8, indicator + 6);
+    verticalHeader()->setMinimumSectionSize(qMin(height, verticalHeader()->minimumSectionSize()));
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+int GridTableView::rowHeight() const {
+    return verticalHeader()->defaultSectionSize();
+}
+
+int GridTableView::valuesWidth(int column, int first, int last) const {
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    int width = 0;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex at = m_model->index(row, column);
+        if (QAbstractItemDelegate *delegate = itemDelegateForIndex(at))
+            width = qMax(width, delegate->sizeHint(cell, at).width());
+    }
+    if (showGrid())
+        width += 1;
+    return qMin(width, fontMetrics().averageCharWidth() * FittedMaxChars);
+}
+
+void GridTableView::widenForRows(int first, int last) {
+    if (first >= FittedRows)
+        return;
+    last = qMin(last, FittedRows - 1);
+    for (int i = 0; i < columnCount(); ++i) {
+        GridColumn *column = m_columns[i];
+        if (!column->hasOwnWidth())
+            column->setFittedWidth(qMax(column->width(), valuesWidth(i, first, last)));
+    }
+    updateGeometry();
+}
+
+int GridTableView::fittedWidth(const GridColumn *column) const {
+    const int index = indexOf(column);
+    if (index < 0)
+        return column->width();
+    const QHeaderView *header = horizontalHeader();
+    // The caption, with room for the sort mark a title click shows.
+    QStyleOptionHeader title;
+    title.initFrom(header);
+    title.text = column->caption();
+    title.fontMetrics = header->fontMetrics();
+    title.sortIndicator = QStyleOptionHeader::SortDown;
+    title.section = index;
+    const int caption = header->style()
+                            ->sizeFromContents(QStyle::CT_HeaderSection, &title, QSize(), header)
+                            .width();
+    // The values of the first rows, as the cells draw them.
+    return qMax(caption, valuesWidth(index, 0, qMin(m_model->rowCount(), FittedRows) - 1));
+}
+
+void GridTableView::fitColumns() {
+    for (GridColumn *column : std::as_const(m_columns))
+        if (!column->hasOwnWidth())
+            column->setFittedWidth(fittedWidth(column));
+    updateGeometry();
+}
+
+void GridTableView::refitColumn(GridColumn *column) {
+    if (!column->hasOwnWidth())
+        column->setFittedWidth(fittedWidth(column));
+    updateGeometry();
+}
+
+QSize GridTableView::sizeHint() const {
+    // Every shown column, and some rows: at least 10, up to 20.
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < columnCount(); ++i)
+        if (!isColumnHidden(i))
+            width += horizontalHeader()->sectionSize(i);
+    const int rows = qBound(10, m_model->rowCount(), 20);
+    const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                       rows * rowHeight() + horizontalScrollBar()->sizeHint().height();
+    return {width, height};
+}
+
+void GridTableView::paintEvent(QPaintEvent *event) {
+    QTableView::paintEvent(event);
+    if (m_model->rowCount() > 0 || columnCount() == 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const QRect line(0, 0, viewport()->width(), rowHeight() * 2);
+    painter.drawText(line, Qt::AlignCenter, emptyText());
+}
+
+QString GridTableView::emptyText() const {
+    return ComponentTexts::instance().text(QStringLiteral("scxGridNoDataInfoText"),
+                                           QStringLiteral("<No data to display>"));
+}
+
+void GridTableView::changeEvent(QEvent *event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        applyRowHeight();
+        fitColumns();
+    }
 }
 
 bool GridTableView::hasSummaries() const {

@@ -20,6 +20,14 @@ class Query;
 // callback colours cells by their record; a title click is signalled to
 // the form with its column.
 //
+// Columns without a width of their own are as wide as their caption (with
+// room for the sort mark) and the widest value of the first rows, within a
+// maximum beyond which a value ends in "..."; they are fitted again when
+// the rows are read anew or a caption changes, until the user drags them.
+// Rows are single lines of the font's height. The view asks for the room of
+// its columns and of some rows; an empty view shows the component text
+// "scxGridNoDataInfoText" ("<No data to display>").
+//
 // Enter: as a grid view (the default) it moves to the next visible column
 // and from the last one to the first column of the next row; as a plain
 // data grid the window's Enter rule moves the column on, wrapping within
@@ -89,6 +97,24 @@ public:
     // Repaints every cell (after a change the style callback depends on).
     void refreshCells();
 
+    // Rows whose values a column without its own width is fitted to.
+    static constexpr int FittedRows = 200;
+    // The widest a fitted column grows for its values, in average
+    // characters of the font (its caption may make it wider).
+    static constexpr int FittedMaxChars = 40;
+    // Fits every column without a width of its own.
+    virtual void fitColumns();
+    // Fits one column again (its caption changed).
+    virtual void refitColumn(GridColumn *column);
+    // What the column's caption and values ask for, within the maximum.
+    int fittedWidth(const GridColumn *column) const;
+    int rowHeight() const;
+    using QTableView::rowHeight;
+    // What an empty view shows where its rows would be.
+    QString emptyText() const;
+
+    QSize sizeHint() const override;
+
 signals:
     void titleClicked(plat::GridColumn *column);
     void columnsChanged();
@@ -98,6 +124,8 @@ protected:
     // Puts a header in place, connected as the view's title row.
     void installHeader(QHeaderView *header);
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -108,6 +136,13 @@ private:
     void onTitleClicked(int section);
     void onSectionResized(int section, int newSize);
     int firstVisibleColumn() const;
+    // The widest of the column's values in rows first to last, as the
+    // cells draw them, within the maximum.
+    int valuesWidth(int column, int first, int last) const;
+    void widenForRows(int first, int last);
+    // In visual order; -1 when none is shown.
+    int lastVisibleColumn() const;
+    void applyRowHeight();
 
     GridModel *m_model;
     QPointer<GridFooter> m_footer;
@@ -115,6 +150,9 @@ private:
     bool m_readOnly = false;
     bool m_titleClickSorts = true;
     bool m_syncing = false;
+    // Set while the view itself sizes sections, so that only the user's
+    // drags give a column a width of its own.
+    bool m_sizingSections = false;
     Kind m_kind = Kind::Site;
 };
 

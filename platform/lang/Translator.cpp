@@ -36,6 +36,13 @@ QString Translator::string(const QString &id) const {
     return pick(m_strings.value(id));
 }
 
+QString Translator::text(const QString &component, const char *property) const {
+    for (const PropertyTexts &entry : m_properties)
+        if (entry.component == component && entry.property == property)
+            return pick(entry.texts);
+    return {};
+}
+
 QString Translator::pick(const QStringList &texts) const {
     const int index = language() - 1;
     if (index >= 0 && index < texts.size() && !texts.at(index).isEmpty())

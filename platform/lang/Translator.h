@@ -33,6 +33,9 @@ public:
     void addHint(const QString &component, const QStringList &texts) {
         addProperty(component, "toolTip", texts);
     }
+    // The text of a component's property in the active language; empty
+    // when the translator has none for it.
+    QString text(const QString &component, const char *property = "text") const;
     // A message string of the form, by identifier.
     void addString(const QString &id, const QStringList &texts);
     QString string(const QString &id) const;

@@ -249,10 +249,19 @@ private:
 
     void checkLineEdit(QLineEdit *edit) {
         const QFontMetrics metrics = edit->fontMetrics();
-        // What the frame, the margins and the cursor take, from the edit's
-        // own size hint of 17 'x'.
+        // What the frame, the text margins and the cursor take.
+        QStyleOptionFrame frame;
+        frame.initFrom(edit);
+        frame.lineWidth =
+            edit->hasFrame()
+                ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit)
+                : 0;
+        const QMargins margins = edit->textMargins() + edit->contentsMargins();
+        const int inner = 2 * 2 + 1 + margins.left() + margins.right();
         const int overhead =
-            edit->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+            edit->style()
+                ->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(inner, edit->height()), edit)
+                .width();
         const int room = edit->width() - overhead;
         int need = metrics.horizontalAdvance(edit->displayText());
         QString what = QStringLiteral("text %1").arg(quoted(edit->displayText()));
@@ -361,8 +370,29 @@ QString shownText(const QString &caption) {
     return shown;
 }
 
+QPair<int, int> drawnColumns(QWidget *widget) {
+    const QImage image = widget->grab().toImage();
+    const QColor background = image.pixelColor(image.width() - 2, image.height() / 2);
+    int left = -1, right = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 2; y < image.height(); ++y)
+            if (image.pixelColor(x, y) != background) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+void settleLayouts() {
+    // Each level of nested layouts asks its parent with a request of its own.
+    for (int level = 0; level < 8; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 QList<Problem> problems(QWidget *window) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    settleLayouts();
     return Checker(window).run();
 }
 
@@ -390,7 +420,7 @@ void showAndSettle(QWidget *window) {
         window->show();
     if (!QTest::qWaitForWindowExposed(window))
         qWarning("window %s was not exposed", qPrintable(window->objectName()));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    settleLayouts();
     QCoreApplication::processEvents();
 }
 

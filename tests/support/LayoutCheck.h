@@ -47,9 +47,17 @@ bool verify(QWidget *window, const char *file, int line);
 // Shows the window (when hidden), waits until it is on the screen and its
 // layouts have settled.
 void showAndSettle(QWidget *window);
+// Lets a change of caption or content reach every layout up to the window.
+void settleLayouts();
 
 // The text a caption shows: "&Sair" reads "Sair", "&&" reads "&".
 QString shownText(const QString &caption);
+
+// From the first to the last column of pixels where the widget, as it
+// paints itself, differs from its background (its top right pixel), below
+// its top line; (-1, -1) when nothing is drawn. Where a footer or a cell
+// wrote its text.
+QPair<int, int> drawnColumns(QWidget *widget);
 
 } // namespace layoutcheck
 

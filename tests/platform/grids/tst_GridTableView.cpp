@@ -1,5 +1,6 @@
 #include "DataTestDb.h"
 
+#include "LayoutCheck.h"
 #include "app/Application.h"
 #include "grids/BandedHeader.h"
 #include "grids/Grid.h"
@@ -8,11 +9,15 @@
 #include "grids/GridFooter.h"
 #include "grids/GridModel.h"
 #include "grids/GridTableView.h"
+#include "lang/ComponentTexts.h"
 #include "windows/EnterRule.h"
 #include "windows/Form.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -70,6 +75,14 @@ private slots:
     void enterMovesToNextCell_data();
     void enterMovesToNextCell();
     void bandedViewClonesColumns();
+    void columnsFitCaptionAndValues_data();
+    void columnsFitCaptionAndValues();
+    void fittedColumnsFollowTheRows();
+    void singleLineRowsEndInEllipsis();
+    void footerUnderItsColumn_data();
+    void footerUnderItsColumn();
+    void bandCaptionWidensItsColumns();
+    void emptyGridShowsTheComponentText();
 
 private:
     QModelIndex cell(int row, const QString &columnName) const;
@@ -428,6 +441,198 @@ void tst_GridTableView::bandedViewClonesColumns() {
     QCOMPARE(band.left(), view->horizontalHeader()->sectionViewportPosition(view->indexOf(clone1)));
     QVERIFY(view->bandedHeader()->bandRect(material).right() < band.left());
     view->grab();
+}
+
+namespace {
+
+// The width a header needs for a caption with the sort mark beside it.
+int captionWidth(const GridTableView *view, const QString &caption) {
+    QStyleOptionHeader title;
+    title.initFrom(view->horizontalHeader());
+    title.text = caption;
+    title.fontMetrics = view->horizontalHeader()->fontMetrics();
+    title.sortIndicator = QStyleOptionHeader::SortDown;
+    return view->horizontalHeader()
+        ->style()
+        ->sizeFromContents(QStyle::CT_HeaderSection, &title, QSize(), view->horizontalHeader())
+        .width();
+}
+
+int maximumWidth(const GridTableView *view) {
+    return view->fontMetrics().averageCharWidth() * GridTableView::FittedMaxChars;
+}
+
+} // namespace
+
+void tst_GridTableView::columnsFitCaptionAndValues_data() {
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("widest");
+    // widest: "caption", "values" or "maximum" decides the width.
+    QTest::newRow("short values, long caption") << "'a', 'b'"
+                                                << "Aguardando Recebimento"
+                                                << "caption";
+    QTest::newRow("long values, short caption") << "'MATERIAL DE ESCRITÓRIO', 'TINTAS'"
+                                                << "Descrição"
+                                                << "values";
+    QTest::newRow("values beyond the maximum") << "repeat('PARAFUSO SEXTAVADO ', 10), 'x'"
+                                               << "Descrição"
+                                               << "maximum";
+    QTest::newRow("caption beyond the maximum")
+        << "'a'" << QString("Descrição do local de entrega ").repeated(3) << "caption";
+}
+
+void tst_GridTableView::columnsFitCaptionAndValues() {
+    QFETCH(QString, values);
+    QFETCH(QString, caption);
+    QFETCH(QString, widest);
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql("SELECT v AS texto FROM unnest(ARRAY[" + values + "]) v");
+    GridTableView *view = m_window->view;
+    GridColumn *column = view->createColumn("DTVMaintableTEXTO", "TEXTO", caption);
+    view->setDataSet(&q);
+    q.open();
+    QString longest;
+    for (q.first(); !q.eof(); q.next())
+        if (q.fieldByName("TEXTO").asString().size() > longest.size())
+            longest = q.fieldByName("TEXTO").asString();
+    const int captionNeeds = captionWidth(view, caption);
+    const int valueNeeds = view->fontMetrics().horizontalAdvance(longest);
+    if (widest == "caption")
+        QCOMPARE(column->width(), captionNeeds);
+    else if (widest == "values")
+        QVERIFY2(column->width() > valueNeeds && column->width() < valueNeeds + 30,
+                 qPrintable(QString::number(column->width())));
+    else
+        QCOMPARE(column->width(), maximumWidth(view));
+    QCOMPARE(view->horizontalHeader()->sectionSize(view->indexOf(column)), column->width());
+    QVERIFY(!column->hasOwnWidth());
+    // A width of the column's own is kept whatever it shows.
+    QCOMPARE(view->columnByName("DTVMaintableDESCRICAO")->width(), 120);
+}
+
+void tst_GridTableView::fittedColumnsFollowTheRows() {
+    GridTableView *view = m_window->view;
+    GridColumn *id = view->columnByName("DTVMaintableID");
+    GridColumn *descricao = view->columnByName("DTVMaintableDESCRICAO");
+    GridColumn *abertura = view->columnByName("DTVMaintableABERTURA");
+    const int before = abertura->width();
+    QVERIFY(before >= view->fontMetrics().horizontalAdvance("01/02/2026 10:30:00"));
+    // Numbers without an alignment of their own stand right, texts left.
+    QCOMPARE(cell(0, "DTVMaintableID").data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
+    QCOMPARE(cell(0, "DTVMaintableABERTURA").data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignLeft);
+
+    // A row added with a longer value widens its column at once.
+    m_query->append();
+    m_query->fieldByName("ID").setValue(123456789);
+    m_query->post();
+    QVERIFY(id->width() >= view->fontMetrics().horizontalAdvance("123456789"));
+    QCOMPARE(descricao->width(), 120);
+
+    // A column the user drags keeps that width from then on.
+    view->horizontalHeader()->resizeSection(view->indexOf(abertura), before + 40);
+    QVERIFY(abertura->hasOwnWidth());
+    m_query->cancelUpdates();
+    m_query->close();
+    m_query->open();
+    QCOMPARE(abertura->width(), before + 40);
+
+    // A new caption fits its column again.
+    const QString longCaption = QStringLiteral("Número do processo de compra");
+    id->setCaption(longCaption);
+    QCOMPARE(id->width(), captionWidth(view, longCaption));
+}
+
+void tst_GridTableView::singleLineRowsEndInEllipsis() {
+    GridTableView *view = m_window->view;
+    QVERIFY(!view->wordWrap());
+    QCOMPARE(view->textElideMode(), Qt::ElideRight);
+    const int line = view->fontMetrics().height();
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        QCOMPARE(view->rowHeight(row), view->rowHeight());
+        QVERIFY(view->rowHeight(row) < 2 * line);
+        QVERIFY(view->rowHeight(row) > line);
+    }
+    // What the view asks for: every shown column, and ten rows.
+    int columns = 0;
+    for (int i = 0; i < view->columnCount(); ++i)
+        if (!view->isColumnHidden(i))
+            columns += view->horizontalHeader()->sectionSize(i);
+    QVERIFY(view->sizeHint().width() > columns);
+    QVERIFY(view->sizeHint().height() > 10 * view->rowHeight());
+}
+
+void tst_GridTableView::footerUnderItsColumn_data() {
+    QTest::addColumn<int>("scroll");
+    QTest::newRow("left") << 0;
+    QTest::newRow("scrolled") << 1;
+}
+
+void tst_GridTableView::footerUnderItsColumn() {
+    QFETCH(int, scroll);
+    GridTableView *view = m_window->view;
+    GridColumn *column = view->columnByName("DTVMaintableABERTURA");
+    column->setFooterSummary(GridColumn::Summary::Count, "Total: ,0");
+    m_window->resize(360, 300);
+    QCoreApplication::processEvents();
+    view->horizontalScrollBar()->setValue(scroll);
+    QCoreApplication::processEvents();
+    plat::GridFooter *footer = view->footer();
+    QVERIFY(footer->isVisible());
+    const auto [left, right] = layoutcheck::drawnColumns(footer);
+    QVERIFY2(right > left, "nothing written in the footer");
+    const int origin = view->viewport()->mapTo(m_window.get(), QPoint(0, 0)).x() -
+                       footer->mapTo(m_window.get(), QPoint(0, 0)).x();
+    const int index = view->indexOf(column);
+    const int start = origin + view->horizontalHeader()->sectionViewportPosition(index);
+    const int end = start + view->horizontalHeader()->sectionSize(index);
+    QVERIFY2(
+        left >= start && right < end,
+        qPrintable(QString("text %1-%2, column %3-%4").arg(left).arg(right).arg(start).arg(end)));
+    // Written from the column's left edge, as its values are.
+    QVERIFY(left - start < 10);
+}
+
+void tst_GridTableView::bandCaptionWidensItsColumns() {
+    plat::Grid grid(nullptr, QStringLiteral("cxGrid_2"));
+    plat::GridBandedView *view = grid.createBandedView(QStringLiteral("cxGridFor_2"));
+    const QString caption = QStringLiteral("(1001) Ferragens Progresso Ltda");
+    const int band = view->addBand(caption);
+    view->createBandColumn(band, "cxGridFor_2ID", "ID", "Id");
+    GridColumn *last = view->createBandColumn(band, "cxGridFor_2URGENTE", "URGENTE", "Urg");
+    view->setDataSet(m_query.get());
+    int taken = 0;
+    for (GridColumn *c : view->bandColumns(band))
+        taken += c->width();
+    QVERIFY(taken > view->bandedHeader()->fontMetrics().horizontalAdvance(caption));
+    QVERIFY(last->width() > captionWidth(view, "Urg"));
+}
+
+void tst_GridTableView::emptyGridShowsTheComponentText() {
+    GridTableView *view = m_window->view;
+    QCOMPARE(view->emptyText(), QString("<No data to display>"));
+    QTemporaryDir dir;
+    QFile file(dir.filePath("traducaodevexpress.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[English]\nscxGridNoDataInfoText=<No data to display>\n"
+               "[Portuguese]\nscxGridNoDataInfoText=<Nenhum registro>\n");
+    file.close();
+    QVERIFY(plat::ComponentTexts::instance().loadFile(file.fileName(), 1));
+    QCOMPARE(view->emptyText(), QString("<Nenhum registro>"));
+    // Drawn where the rows would be.
+    m_query->close();
+    const QImage empty = view->viewport()->grab().toImage();
+    bool written = false;
+    for (int x = 0; x < empty.width() && !written; ++x)
+        for (int y = 0; y < 2 * view->rowHeight() && !written; ++y)
+            written = empty.pixelColor(x, y) != empty.pixelColor(1, 1);
+    QVERIFY(written);
+    plat::ComponentTexts::instance().reset();
 }
 
 QTEST_MAIN(tst_GridTableView)

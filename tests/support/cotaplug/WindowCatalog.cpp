@@ -205,7 +205,7 @@ void registraInconsistencias(LibraryFixture &library) {
 void limpaInconsistencias(LibraryFixture &library) {
     testdb::exec(library.hostConnection(),
                  "select pkg_inconsistencia_contabil.zera_inconsistencia()");
-    testdb::exec(library.admin(), "delete from dorva_fis.inconsistencia_contabilizacao");
+    testdb::exec(library.hostConnection(), "delete from dorva_fis.inconsistencia_contabilizacao");
 }
 
 std::unique_ptr<plat::Query> consulta(const QString &sql) {
