@@ -9,4 +9,6 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(QWidget *parent) : TF_PesquisaGlobal5(p
     setObjectName(QStringLiteral("F_PesquisaGlobalXE"));
     Query->setDatabase(Global_Library->DBXConnection);
     setClientSize(506, 360);
+    // The size this dialog is given, grown only where its content needs more.
+    setOpeningSize(plat::OpeningSize::Given);
 }

@@ -27,6 +27,8 @@ TF_PesquisaGlobalXEReport::TF_PesquisaGlobalXEReport(QWidget *parent)
             style.background = LinhaCinza;
     };
     setClientSize(584, 419);
+    // The size this dialog is given, grown only where its content needs more.
+    setOpeningSize(plat::OpeningSize::Given);
 }
 
 TF_PesquisaGlobalXEReport::~TF_PesquisaGlobalXEReport() {

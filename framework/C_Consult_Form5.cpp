@@ -16,6 +16,8 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent) {
     setBorderIcons(
         {plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize, plat::BorderIcon::Maximize});
     B_Sair->setHint(QStringLiteral("Fechar a janela"));
+    // A consult lists data: it opens as large as its content needs.
+    setOpeningSize(plat::OpeningSize::Content);
 
     ToolBar1->addDivider();
     B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),

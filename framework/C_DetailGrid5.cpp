@@ -20,7 +20,8 @@
 TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
     : TF_Global_Form5(parent), RecordEditor(static_cast<plat::Form &>(*this)) {
     setObjectName(QStringLiteral("F_DetailGrid5"));
-    setBorderStyle(plat::BorderStyle::Single);
+    // It edits a record: the user may enlarge it.
+    setBorderStyle(plat::BorderStyle::Sizeable);
     setBorderIcons({plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize});
     setKeyPreview(true);
     setClientSize(525, 347);

@@ -28,6 +28,11 @@
 TF_EntryGrid2::TF_EntryGrid2(QWidget *parent) : TF_Global_Form(parent) {
     setObjectName(QStringLiteral("F_EntryGrid2"));
     setKeyPreview(true);
+    // A list: it opens as large as its rows need and the user may resize it.
+    setBorderStyle(plat::BorderStyle::Sizeable);
+    setBorderIcons(
+        {plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize, plat::BorderIcon::Maximize});
+    setOpeningSize(plat::OpeningSize::Content);
 
     B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
                                  QStringLiteral("Cria um novo registro"), plat::Glyph::New,

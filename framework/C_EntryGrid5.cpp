@@ -41,6 +41,11 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent) {
     setObjectName(QStringLiteral("F_EntryGrid5"));
     setWindowTitle(QStringLiteral("EntryGrid5"));
     setKeyPreview(true);
+    // A list: it opens as large as its rows need and the user may resize it.
+    setBorderStyle(plat::BorderStyle::Sizeable);
+    setBorderIcons(
+        {plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize, plat::BorderIcon::Maximize});
+    setOpeningSize(plat::OpeningSize::Content);
     Template_Panel1 = Panel_ToolBar;
     Template_Panel1->setObjectName(QStringLiteral("Template_Panel1"));
 

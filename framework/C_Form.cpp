@@ -18,7 +18,7 @@ TF_Single_Form::TF_Single_Form(QWidget *parent) : TF_Global_Form(parent) {
     B_Sair = new plat::ToolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                                   QStringLiteral("Cerra la pantalla"));
     B_Sair->setGlyph(plat::glyph(plat::Glyph::Exit));
-    B_Sair->setFixedSize(80, 26);
+    B_Sair->setDesignSize({80, 26});
     ToolBar1->addControl(B_Sair);
 
     PopupMenu3 = new plat::PopupMenu(this, QStringLiteral("PopupMenu3"));

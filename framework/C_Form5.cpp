@@ -19,7 +19,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent) {
                                   QStringLiteral("Fechar a tela"));
     B_Sair->setGlyph(plat::glyph(plat::Glyph::Exit));
     B_Sair->setGlyphLayout(plat::GlyphLayout::Top);
-    B_Sair->setFixedSize(65, 26);
+    B_Sair->setDesignSize({65, 26});
     ToolBar1->addControl(B_Sair);
 
     PopupMenu3 = new plat::PopupMenu(this, QStringLiteral("PopupMenu3"));

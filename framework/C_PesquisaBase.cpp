@@ -75,6 +75,8 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *parent) : plat::Form(parent) {
     });
 
     setClientSize(560, 400);
+    // As wide as the columns of the statement it lists.
+    setOpeningSize(plat::OpeningSize::Content);
 }
 
 TF_PesquisaBase::~TF_PesquisaBase() {
@@ -106,7 +108,6 @@ void TF_PesquisaBase::QueryAfterOpen() {
         DBGrid1->deleteColumn(column);
     for (plat::Field *field : Query->fields())
         DBGrid1->createColumn(DBGrid1->objectName() + field->fieldName(), field->fieldName());
-    DBGrid1->resizeColumnsToContents();
 }
 
 QVariant TF_PesquisaBase::ValorDoCampo(int Index) const {

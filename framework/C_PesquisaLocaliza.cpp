@@ -22,7 +22,7 @@ plat::ToolButton *CriaBotaoLocaliza(TF_PesquisaPorCampo &form) {
                              QStringLiteral("Localiza um registro"));
     botao->setGlyph(plat::glyph(plat::Glyph::Find));
     botao->setGlyphLayout(plat::GlyphLayout::Top);
-    botao->setFixedSize(65, 26);
+    botao->setDesignSize({65, 26});
     botao->setEnabled(false);
     barra->addControl(botao);
     form.Pesquisar1->setObjectName(QStringLiteral("Localizar1"));

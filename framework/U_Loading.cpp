@@ -29,6 +29,8 @@ TF_Loading::TF_Loading(QWidget *parent) : plat::Form(parent) {
     imgLoading->setColor(Qt::white);
 
     setClientSize(716, 417);
+    // It covers the window it is laid over, exactly.
+    setOpeningSize(plat::OpeningSize::Placed);
 }
 
 void TF_Loading::setAlphaBlendValue(quint8 value) {

@@ -53,7 +53,7 @@ TF_Erro::TF_Erro(QWidget *parent) : plat::Form(parent) {
 
     SpeedButton1 =
         new plat::ToolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
-    SpeedButton1->setFixedSize(80, 26);
+    SpeedButton1->setDesignSize({80, 26});
 
     PopupMenu1 = new plat::PopupMenu(this, QStringLiteral("PopupMenu1"));
     Copiarinformaestcnicas1 = PopupMenu1->addItem(QStringLiteral("Copiarinformaestcnicas1"),
