@@ -102,6 +102,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *parent)
     B_E = addButton(operators, ops, 1, 0, QStringLiteral("B_E"), "E");
     B_OU = addButton(operators, ops, 1, 1, QStringLiteral("B_OU"), "OU");
     B_Iniciado = addButton(operators, ops, 1, 2, QStringLiteral("B_Iniciado"), "Iniciado por");
+    ops->addWidget(B_Iniciado, 1, 2, 1, 2);
     B_Contendo = addButton(operators, ops, 1, 4, QStringLiteral("B_Contendo"), "Contendo");
     B_Finalizado =
         addButton(operators, ops, 1, 5, QStringLiteral("B_Finalizado"), "Finalizado por");

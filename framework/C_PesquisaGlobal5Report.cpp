@@ -1,5 +1,7 @@
 #include "C_PesquisaGlobal5Report.h"
 
+#include <QHeaderView>
+
 #include "C_PesquisaLocaliza.h"
 #include "app/Application.h"
 #include "app/Error.h"
@@ -177,8 +179,10 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         };
         removeItem(m_campoAtivo);
         grdColunSelecionado->setCaption(multipla() ? QString() : grdColunSelecionado->caption());
-        if (ComboBox1->count() > 3)
-            DBGrid1->resizeColumnsToContents();
+        // More than three fields: each column as wide as its content;
+        // fewer share the grid's width.
+        DBGrid1->horizontalHeader()->setSectionResizeMode(
+            ComboBox1->count() > 3 ? QHeaderView::Interactive : QHeaderView::Stretch);
         if (multipla())
             removeItem(Sel);
         ComboBox1->setCurrentIndex(parametrosPesquisa.DefaultField.toInt() - 1);

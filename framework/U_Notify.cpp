@@ -166,6 +166,8 @@ TF_Notify::TF_Notify(QWidget *parent) : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_Notify"));
     setWindowTitle(QStringLiteral("Notificação"));
     setClientSize(720, 640);
+    // Wide enough for the recipients' names and addresses.
+    setOpeningSize(plat::OpeningSize::Content);
     buildWindow();
 }
 
@@ -177,7 +179,7 @@ void TF_Notify::buildWindow() {
                              QStringLiteral("Enviar Notificação"));
     btnEnviar->setGlyph(plat::glyph(plat::Glyph::Save));
     btnEnviar->setGlyphLayout(plat::GlyphLayout::Top);
-    btnEnviar->setFixedSize(65, 26);
+    btnEnviar->setDesignSize({65, 26});
     ToolBar1->addControl(btnEnviar);
     btnEnviar->OnClick = [this](QObject *sender) { btnEnviarClick(sender); };
 
@@ -275,19 +277,17 @@ void TF_Notify::buildRecipientGrid(QWidget *parent) {
     grdDestinatarioSELECIONADO = grdDestinatarioDBTableView->createColumn(
         QStringLiteral("grdDestinatarioSELECIONADO"), SELECIONADO, QString());
     grdDestinatarioSELECIONADO->setCheckBox(1, 0);
-    grdDestinatarioSELECIONADO->setWidth(24);
+    // The tick column has no title.
+    grdDestinatarioSELECIONADO->setCaption(QString());
     grdDestinatarioCODIGO_CLIENTE = grdDestinatarioDBTableView->createColumn(
         QStringLiteral("grdDestinatarioCODIGO_CLIENTE"), CODIGO_CLIENTE, QStringLiteral("Código"));
     grdDestinatarioCODIGO_CLIENTE->setReadOnly(true);
-    grdDestinatarioCODIGO_CLIENTE->setWidth(60);
     grdDestinatarioRAZAO_SOCIAL =
         grdDestinatarioDBTableView->createColumn(QStringLiteral("grdDestinatarioRAZAO_SOCIAL"),
                                                  RAZAO_SOCIAL, QStringLiteral("Razão Social"));
     grdDestinatarioRAZAO_SOCIAL->setReadOnly(true);
-    grdDestinatarioRAZAO_SOCIAL->setWidth(230);
     grdDestinatarioEMAIL = grdDestinatarioDBTableView->createColumn(
         QStringLiteral("grdDestinatarioEMAIL"), EMAIL, QStringLiteral("e-mail"));
-    grdDestinatarioEMAIL->setWidth(260);
     grdDestinatarioDBTableView->setDataSet(qryDestinatario);
     layout->addWidget(grdDestinatario, 1);
 

@@ -25,6 +25,7 @@
 #include "windows/ToolButton.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,7 +131,7 @@ const char *const MainSql = R"SQL(SELECT *
 plat::ToolButton *addButton(plat::ToolBar *bar, int index, const QString &name,
                             const QString &caption, const QString &hint) {
     auto *button = new plat::ToolButton(bar, name, caption, hint);
-    button->setFixedSize(67, 26);
+    button->setDesignSize({67, 26});
     bar->insertControl(index, button);
     return button;
 }
@@ -144,7 +145,6 @@ QVariant paramValue(const plat::Field &field) {
 TF_CotacaoCompra::TF_CotacaoCompra(QWidget *parent) : TF_EntryGrid2(parent) {
     setObjectName(QStringLiteral("F_CotacaoCompra"));
     setWindowTitle(QStringLiteral("Compra de Suprimentos"));
-    resize(980, 560);
 
     buildDataSets();
     buildFilterPanel();
@@ -161,7 +161,7 @@ TF_CotacaoCompra::TF_CotacaoCompra(QWidget *parent) : TF_EntryGrid2(parent) {
     b_HistoricoProrrogacao =
         addButton(ToolBar1, beforeExit + 2, QStringLiteral("b_HistoricoProrrogacao"),
                   QStringLiteral("Histórico Prorrogação"), QString());
-    b_HistoricoProrrogacao->setFixedSize(130, 26);
+    b_HistoricoProrrogacao->setDesignSize({67, 26});
     B_Print->hide();
     Imprime1->setVisible(false);
 
@@ -280,7 +280,6 @@ void TF_CotacaoCompra::buildDataSets() {
 void TF_CotacaoCompra::buildFilterPanel() {
     auto *panel = new QWidget(clientArea());
     panel->setObjectName(QStringLiteral("Panel1"));
-    auto *row = new QHBoxLayout(panel);
 
     auto *empresa = new QLabel(QStringLiteral("Empresa"), panel);
     empresa->setObjectName(QStringLiteral("Label1"));
@@ -302,11 +301,13 @@ void TF_CotacaoCompra::buildFilterPanel() {
 
     auto *situacao = new QGroupBox(QStringLiteral("Situação"), panel);
     situacao->setObjectName(QStringLiteral("GroupBox1"));
-    auto *boxes = new QHBoxLayout(situacao);
+    // Two rows of four, so that the period and the company keep their room.
+    auto *boxes = new QGridLayout(situacao);
     auto box = [&](const QString &name, const QString &caption) {
         auto *b = new QCheckBox(caption, situacao);
         b->setObjectName(name);
-        boxes->addWidget(b);
+        const int placed = boxes->count();
+        boxes->addWidget(b, placed / 4, placed % 4);
         connect(b, &QCheckBox::clicked, this,
                 [this, b] { plat::guarded(this, [&] { B_LocalizaClick(b); }); });
         return b;
@@ -322,12 +323,19 @@ void TF_CotacaoCompra::buildFilterPanel() {
     ckbBaixadas = box(QStringLiteral("ckbBaixadas"), QStringLiteral("Baixadas"));
     ckbPendente->setChecked(true);
 
-    row->addWidget(empresa);
-    row->addWidget(DBLookupComboBox1);
-    row->addWidget(periodo);
-    row->addWidget(cxDateEdit1);
-    row->addWidget(cxDateEdit2);
-    row->addWidget(situacao, 1);
+    // Company and period on the left, one under the other; the status
+    // boxes beside them.
+    auto *campos = new QGridLayout;
+    campos->addWidget(empresa, 0, 0);
+    campos->addWidget(DBLookupComboBox1, 0, 1, 1, 3);
+    campos->addWidget(periodo, 1, 0);
+    campos->addWidget(cxDateEdit1, 1, 1);
+    campos->addWidget(cxDateEdit2, 1, 2);
+    campos->setColumnStretch(3, 1);
+    auto *row = new QHBoxLayout(panel);
+    row->addLayout(campos);
+    row->addWidget(situacao);
+    row->addStretch(1);
 
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -416,6 +424,7 @@ void TF_CotacaoCompra::buildTranslator() {
     // The toolbar's buttons and their menu items read the same.
     const QList<QStringList> commands = {
         {"B_Novo", "Novo1", "&Novo", "&Nuevo", "&New"},
+        {"B_Altera", "Altera1", "&Altera", "&Edita", "&Edit"},
         {"B_Exclui", "Exclui1", "&Exclui", "&Borra", "&Delete"},
         {"B_Filtro", "Filtro1", "&Filtro", "&Filtro", "&Filter"},
         {"B_Sair", "Sair1", "&Sair", "&Salir", "E&xit"},
@@ -485,6 +494,9 @@ void TF_CotacaoCompra::FormShow(QObject *sender) {
     DBLookupComboBox1->setKeyValue(EmpresaAtual());
     ckbPendente->setChecked(true);
     TF_EntryGrid2::FormShow(sender);
+    // "&Visualiza" (without the update right) has no other language.
+    if (!NO_Update)
+        B_Altera->setCaption(siLang_F_CotacaoCompra->text(QStringLiteral("B_Altera")));
     B_LocalizaClick(sender);
 }
 

@@ -14,7 +14,7 @@
 TF_CotacaoCompraHistorico::TF_CotacaoCompraHistorico(QWidget *parent) : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_CotacaoCompraHistorico"));
     setWindowTitle(QStringLiteral("Histórico de Alterações Efetuadas"));
-    resize(640, 360);
+    setOpeningSize(plat::OpeningSize::Content);
 
     Q_Historico = new plat::Query(this);
     Q_Historico->setObjectName(QStringLiteral("Q_Historico"));

@@ -28,7 +28,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                              QStringLiteral("Imprimir o relatório"));
     B_Imprime->setGlyph(plat::glyph(plat::Glyph::Print));
     B_Imprime->setGlyphLayout(plat::GlyphLayout::Top);
-    B_Imprime->setFixedSize(65, 26);
+    B_Imprime->setDesignSize({65, 26});
     ToolBar1->addControl(B_Imprime);
     B_Imprime->OnClick = [this](QObject *sender) { B_ImprimeClick(sender); };
 
@@ -50,20 +50,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     struct Coluna {
         const char *campo;
         const char *titulo;
-        int largura;
     };
-    static const Coluna colunas[] = {{"CODIGO_EMPRESA", "Empresa", 60},
-                                     {"DATA", "Data", 80},
-                                     {"CHAVE", "Chave", 90},
-                                     {"ESPECIE", "Espécie", 90},
-                                     {"DOCUMENTO", "Documento", 100},
-                                     {"DESCRICAO", "Descrição", 420}};
+    static const Coluna colunas[] = {
+        {"CODIGO_EMPRESA", "Empresa"}, {"DATA", "Data"},           {"CHAVE", "Chave"},
+        {"ESPECIE", "Espécie"},        {"DOCUMENTO", "Documento"}, {"DESCRICAO", "Descrição"}};
     for (const Coluna &c : colunas) {
         const QString campo = QString::fromLatin1(c.campo);
         plat::GridColumn *column = cxGrid1DBTableView1->createColumn(
             QStringLiteral("cxGrid1DBTableView1") + campo, campo, QString::fromUtf8(c.titulo));
         column->setHeaderAlignment(Qt::AlignCenter);
-        column->setWidth(c.largura);
     }
     cxGrid1DBTableView1->columnByField(QStringLiteral("CODIGO_EMPRESA"))
         ->setFooterSummary(plat::GridColumn::Summary::Count, QStringLiteral("Total:,0"));

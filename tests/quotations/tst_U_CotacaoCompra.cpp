@@ -4,6 +4,7 @@
 // company box, against the real test database.
 
 #include "C_FiltroGlobal.h"
+#include "LayoutCheck.h"
 #include "LibraryFixture.h"
 #include "LoopbackHttpServer.h"
 #include "ModalAnswerer.h"
@@ -19,8 +20,10 @@
 #include "dbcontrols/DBDateEdit.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DataSource.h"
+#include "grids/Grid.h"
 #include "grids/GridCell.h"
 #include "grids/GridColumn.h"
+#include "grids/GridFooter.h"
 #include "grids/GridTableView.h"
 #include "lang/LangDispatcher.h"
 #include "windows/Button.h"
@@ -28,8 +31,10 @@
 #include "windows/ToolButton.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -149,6 +154,7 @@ private slots:
     void botoesListaVazia();
     void historico();
     void atualizarMantemSelecao();
+    void janelaMostraALista();
     void empresaForaDasPermitidas();
     void cliqueNaListaAposEmpresa();
     void listaDaEmpresa();
@@ -604,6 +610,8 @@ void tst_U_CotacaoCompra::historico() {
     ModalAnswerer answer([&linhas, &celulas](QWidget *modal) {
         auto *form = qobject_cast<TF_CotacaoCompraHistorico *>(modal);
         QVERIFY(form);
+        layoutcheck::showAndSettle(form);
+        LAYOUT_CHECK(form);
         plat::Query &q = *form->Q_Historico;
         for (q.first(); !q.eof(); q.next())
             linhas << QStringList{q.fieldByName("USUARIO").asString(),
@@ -629,6 +637,52 @@ void tst_U_CotacaoCompra::historico() {
     QCOMPARE(celulas, (QList<QStringList>{{"GERENTE", "VALOR", "1,5", "2,25"},
                                           {"COMPRADOR", "PRAZO", "10", "0"},
                                           {"DORVA", "OBS", "0", "0"}}));
+}
+
+void tst_U_CotacaoCompra::janelaMostraALista() {
+    const QString longa =
+        QStringLiteral("ROLAMENTOS, RETENTORES E CORREIAS DA LINHA 3 ").repeated(3);
+    testdb::exec(admin(),
+                 "UPDATE dorva_mat.processo_compra SET descricao = $1 WHERE numero_processo = 102",
+                 {longa});
+    abreLista();
+    marcaTodas();
+    LAYOUT_CHECK(m_form);
+
+    // Larger than the base's 400x212, on the desktop, and resizable.
+    QCOMPARE(m_form->borderStyle(), plat::BorderStyle::Sizeable);
+    QVERIFY(m_form->minimumSize() != m_form->maximumSize());
+    QVERIFY(m_form->width() > 400 && m_form->height() > 212);
+    const QRect desktop = m_form->screen()->availableGeometry();
+    QVERIFY(desktop.contains(m_form->frameGeometry()));
+    const QFontMetrics metrics = m_form->cxDateEdit1->fontMetrics();
+    QVERIFY(m_form->cxDateEdit1->width() > metrics.horizontalAdvance("00/00/0000"));
+
+    // Columns as wide as their values, the long description cut at the
+    // maximum; one line per row.
+    plat::GridTableView *view = m_form->DTVMaintable;
+    const plat::GridColumn *usuario = view->columnByField("NOME_USUARIO");
+    QVERIFY(usuario->width() > view->fontMetrics().horizontalAdvance("COMPRADOR"));
+    QCOMPARE(view->columnByField("DESCRICAO")->width(),
+             view->fontMetrics().averageCharWidth() * plat::GridTableView::FittedMaxChars);
+    QCOMPARE(view->rowHeight(0), view->rowHeight());
+    QVERIFY(!view->wordWrap());
+
+    // "Total: n" under "Situação".
+    const plat::GridColumn *situacao = view->columnByField("SITUACAO_COMPRA");
+    const int index = view->indexOf(situacao);
+    const auto [left, right] = layoutcheck::drawnColumns(view->footer());
+    const int start = view->viewport()->mapTo(m_form, QPoint()).x() -
+                      view->footer()->mapTo(m_form, QPoint()).x() +
+                      view->horizontalHeader()->sectionViewportPosition(index);
+    QVERIFY2(left >= start && right < start + view->horizontalHeader()->sectionSize(index),
+             qPrintable(QString("footer %1-%2, column from %3").arg(left).arg(right).arg(start)));
+
+    // Enlarged, the grid takes the room; the filter keeps its height.
+    const QSize grade = m_form->cxGrid3->size();
+    m_form->resize(m_form->size() + QSize(100, 120));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->cxGrid3->size(), grade + QSize(100, 120));
 }
 
 void tst_U_CotacaoCompra::atualizarMantemSelecao() {
@@ -724,15 +778,19 @@ void tst_U_CotacaoCompra::idiomas_data() {
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("recebidas");
     QTest::addColumn<QString>("localiza");
+    QTest::addColumn<QString>("altera");
     QTest::newRow("pt") << 1 << "Compra de Suprimentos"
                         << "Recebidas"
-                        << "&Localiza";
+                        << "&Localiza"
+                        << "&Altera";
     QTest::newRow("es") << 2 << "Compra de Suministros"
                         << "Recibidas"
-                        << "En&contra";
+                        << "En&contra"
+                        << "&Edita";
     QTest::newRow("en") << 3 << "Supplies Purchasing"
                         << "Received"
-                        << "&Find";
+                        << "&Find"
+                        << "&Edit";
 }
 
 void tst_U_CotacaoCompra::idiomas() {
@@ -740,11 +798,26 @@ void tst_U_CotacaoCompra::idiomas() {
     QFETCH(QString, titulo);
     QFETCH(QString, recebidas);
     QFETCH(QString, localiza);
+    QFETCH(QString, altera);
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(idioma);
     QCOMPARE(m_form->windowTitle(), titulo);
     QCOMPARE(m_form->ckbRecebidas->text(), recebidas);
     QCOMPARE(m_form->B_Localiza->caption(), localiza);
     QCOMPARE(m_form->Localiza1->caption(), localiza);
+    QCOMPARE(m_form->B_Altera->caption(), altera);
+    QCOMPARE(m_form->Altera1->caption(), altera);
+    // Opened in the language, the change button keeps it; without the
+    // update right it reads "&Visualiza", which no other language has.
+    abreLista();
+    QCOMPARE(m_form->B_Altera->caption(), altera);
+    testdb::exec(admin(),
+                 "UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
+    abreLista();
+    testdb::exec(admin(),
+                 "UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
+    QCOMPARE(m_form->B_Altera->caption(), QString("&Visualiza"));
+    // Every caption fits in the language.
+    LAYOUT_CHECK(m_form);
 }
 
 void tst_U_CotacaoCompra::ordenaPorTitulo_data() {
