@@ -6,8 +6,8 @@
 //     cmake --build build --target gallery
 //
 // writes windows/<window>.<pt|es|en>.png and reports/<report>-<page>.png.
-#include "LayoutCheck.h"
 #include "LibraryFixture.h"
+#include "Picture.h"
 #include "WindowCatalog.h"
 
 #include <QDir>
@@ -60,12 +60,7 @@ void gallery::windows() {
     const QString file = m_dir.filePath(
         QStringLiteral("windows/%1.%2.png").arg(window.name, catalog::languageCode(language)));
     bool taken = false;
-    window.open(*m_library, [&](QWidget *shown) {
-        taken = shown->grab().save(file);
-        const QList<layoutcheck::Problem> problems = layoutcheck::problems(shown);
-        if (!problems.isEmpty())
-            qInfo().noquote() << layoutcheck::describe(shown, problems);
-    });
+    window.open(*m_library, [&](QWidget *shown) { taken = gallerypicture::take(shown, file); });
     catalog::setLanguage(1);
     QVERIFY2(taken, qPrintable(file));
 }

@@ -20,7 +20,6 @@
 #include "LayoutCheck.h"
 #include "Library.h"
 #include "LibraryFixture.h"
-#include "ModalAnswerer.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -33,6 +32,7 @@
 #include "U_Notify.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "WindowVisit.h"
 #include "app/Application.h"
 #include "app/Error.h"
 #include "data/Query.h"
@@ -44,16 +44,13 @@
 #include "windows/MessageBox.h"
 #include "windows/ToolButton.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 namespace catalog {
@@ -64,71 +61,8 @@ plat::Application &app() {
     return plat::Application::instance();
 }
 
-// Closes the boxes that appear while it watches, answering "No" where a
-// box asks (a question on closing a window). Unless told they may come,
-// the boxes fail the test: no window should ask anything as it opens.
-class Watchdog {
-public:
-    explicit Watchdog(bool expected = false) : m_expected(expected) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { closeBox(); });
-        m_timer.start(200);
-    }
-    ~Watchdog() {
-        if (!m_seen.isEmpty() && !m_expected)
-            QTest::qFail(qPrintable(QStringLiteral("unexpected box: ") + m_seen.join(u'\n')),
-                         __FILE__, __LINE__);
-    }
-    void watch(QWidget *modal) { m_ignored = modal; }
-
-private:
-    void closeBox() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_ignored)
-            return;
-        QString text = modal->objectName() + u' ' + modal->windowTitle();
-        for (QObject *o : modal->findChildren<QObject *>())
-            if (o->inherits("QLabel") || o->inherits("QPlainTextEdit"))
-                text += QStringLiteral(" | ") +
-                        o->property(o->inherits("QLabel") ? "text" : "plainText").toString();
-        m_seen << text;
-        if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
-            no->click();
-        else
-            modal->close();
-    }
-
-    bool m_expected;
-    QPointer<QWidget> m_ignored;
-    QTimer m_timer;
-    QStringList m_seen;
-};
-
-// Shows a window that is not modal, visits it and frees it.
-void visitShown(plat::Form *form, const Visit &visit) {
-    {
-        Watchdog watchdog;
-        layoutcheck::showAndSettle(form);
-    }
-    visit(form);
-    form->close();
-    form->free();
-}
-
-// Runs opener, which shows a modal window (and waits for it); the window
-// is visited from inside its modal loop and closed.
-void visitModal(const Visit &visit, const std::function<void()> &opener) {
-    std::unique_ptr<Watchdog> closing;
-    ModalAnswerer answer([visit, &closing](QWidget *modal) {
-        layoutcheck::showAndSettle(modal);
-        visit(modal);
-        // Closing may ask whether to keep changes: it keeps none.
-        closing = std::make_unique<Watchdog>(true);
-        closing->watch(modal);
-        modal->close();
-    });
-    opener();
-    answer.waitDone();
-}
+using windowvisit::visitModal;
+using windowvisit::visitShown;
 
 // The fifth-generation list base over the demo delivery places.
 class ListaLocais : public TF_EntryGrid5 {

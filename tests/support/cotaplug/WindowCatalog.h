@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowVisit.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -14,15 +16,8 @@ class QWidget;
 namespace catalog {
 
 // Called while a window is shown at its opening size, settled.
-using Visit = std::function<void(QWidget *window)>;
-
-struct Window {
-    // Names the window in messages and picture files: "F_CotacaoCompra".
-    QString name;
-    // Opens the window, calls visit once while it is shown (on the modal
-    // windows from inside their modal loop), closes and frees it again.
-    std::function<void(LibraryFixture &library, const Visit &visit)> open;
-};
+using Visit = windowvisit::Visit;
+using Window = windowvisit::Window<LibraryFixture>;
 
 struct Report {
     QString name;

@@ -1,0 +1,64 @@
+#include "WindowVisit.h"
+
+#include "LayoutCheck.h"
+#include "ModalAnswerer.h"
+#include "windows/Form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+namespace windowvisit {
+
+Watchdog::Watchdog(bool expected) : m_expected(expected) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { closeBox(); });
+    m_timer.start(200);
+}
+
+Watchdog::~Watchdog() {
+    if (!m_seen.isEmpty() && !m_expected)
+        QTest::qFail(qPrintable(QStringLiteral("unexpected box: ") + m_seen.join(u'\n')), __FILE__,
+                     __LINE__);
+}
+
+void Watchdog::closeBox() {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == m_ignored)
+        return;
+    QString text = modal->objectName() + u' ' + modal->windowTitle();
+    for (QObject *o : modal->findChildren<QObject *>())
+        if (o->inherits("QLabel") || o->inherits("QPlainTextEdit"))
+            text += QStringLiteral(" | ") +
+                    o->property(o->inherits("QLabel") ? "text" : "plainText").toString();
+    m_seen << text;
+    if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
+        no->click();
+    else
+        modal->close();
+}
+
+void visitShown(plat::Form *form, const Visit &visit) {
+    {
+        Watchdog watchdog;
+        layoutcheck::showAndSettle(form);
+    }
+    visit(form);
+    form->close();
+    form->free();
+}
+
+void visitModal(const Visit &visit, const std::function<void()> &opener) {
+    std::unique_ptr<Watchdog> closing;
+    ModalAnswerer answer([visit, &closing](QWidget *modal) {
+        layoutcheck::showAndSettle(modal);
+        visit(modal);
+        closing = std::make_unique<Watchdog>(true);
+        closing->watch(modal);
+        modal->close();
+    });
+    opener();
+    answer.waitDone();
+}
+
+} // namespace windowvisit
