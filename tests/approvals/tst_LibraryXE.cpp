@@ -10,6 +10,7 @@
 #include "U_Global_Library.h"
 #include "app/Clock.h"
 #include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "data/Trace.h"
 
 #include <QProcess>
@@ -192,6 +193,44 @@ private slots:
         qputenv("DORVA_ROLE_PASSWORD", role);
         QVERIFY(failed);
         QVERIFY(!lib.connection().isConnected());
+    }
+
+    // Every number of every statement on the library's connection arrives
+    // whole: a narrow integer type for short numbers would wrap the larger
+    // values of an unconstrained column.
+    void numbersAreNeverNarrowed_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("NUMBER(2)") << "99::numeric(2,0)"
+                                   << "99";
+        QTest::newRow("NUMBER(3)") << "999::numeric(3,0)"
+                                   << "999";
+        QTest::newRow("NUMBER(4)") << "9999::numeric(4,0)"
+                                   << "9999";
+        QTest::newRow("NUMBER(8)") << "99999999::numeric(8,0)"
+                                   << "99999999";
+        QTest::newRow("NUMBER, above 8 bits") << "300::numeric"
+                                              << "300";
+        QTest::newRow("NUMBER, above 32 bits") << "12345678901::numeric"
+                                               << "12345678901";
+        QTest::newRow("NUMBER(12,2)") << "1234567890.25::numeric(12,2)"
+                                      << "1234567890.25";
+        QTest::newRow("a key of the approval tables")
+            << "(select 4000000000::numeric + max(id_alcada_wf) from dorva_ger.alcada_wf)"
+            << "4000000002";
+    }
+    void numbersAreNeverNarrowed() {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        AlcaplugFixture lib;
+        plat::Query q;
+        q.setDatabase(&lib.connection());
+        q.setSql(QStringList{"select " + expression + " n from dual"});
+        q.open();
+        QCOMPARE(QString::number(q.field(0).asFloat(), 'f', 2),
+                 QString::number(expected.toDouble(), 'f', 2));
+        if (!expected.contains('.'))
+            QCOMPARE(q.field(0).asLargeInt(), expected.toLongLong());
     }
 
     void setEmpresaSwitchesTheCompany() {
