@@ -3,23 +3,28 @@
 #include "U_DORVA.h"
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "windows/MessageBox.h"
+
+#include <optional>
 
 namespace RecordSaving {
 
 namespace {
+// The editors' rule: a transaction is started when none is active, and
+// whichever is active is committed; a failure rolls all of it back.
 void inTransaction(plat::Query &table, const std::function<void()> &work,
                    const std::function<void()> &onFailure) {
-    plat::Database *db = table.database();
-    if (db && !db->inTransaction())
-        db->startTransaction();
+    std::optional<plat::TransactionScope> transaction;
+    if (plat::Database *db = table.database())
+        transaction.emplace(*db, plat::TransactionPolicy::JoinAndCommit);
     try {
         work();
-        if (db && db->inTransaction())
-            db->commit();
+        if (transaction)
+            transaction->commit();
     } catch (...) {
-        if (db && db->inTransaction())
-            db->rollback();
+        if (transaction)
+            transaction->rollback();
         // The first failure is the one to report.
         try {
             onFailure();

@@ -4,6 +4,7 @@
 #include "U_DORVA.h"
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DataSource.h"
 #include "dialect/Dialect.h"
@@ -74,46 +75,6 @@ plat::Database &dataBase() {
         throw plat::Error(QStringLiteral("Database ") + DATA_BASE + QStringLiteral(" not found"));
     return *db;
 }
-
-// Statements that stand or fall together: in a transaction of their own,
-// or, when the caller already has one open, in a savepoint of it that the
-// caller's commit then carries.
-class EscritaConjunta {
-public:
-    explicit EscritaConjunta(plat::Database &db) : m_db(db), m_propria(!db.inTransaction()) {
-        if (m_propria)
-            m_db.startTransaction();
-        else
-            m_db.execute(QStringLiteral("SAVEPOINT escrita_notificacao"));
-    }
-    ~EscritaConjunta() {
-        try {
-            desfazer();
-        } catch (...) {
-        }
-    }
-    void confirmar() {
-        m_aberta = false;
-        if (m_propria)
-            m_db.commit();
-        else
-            m_db.execute(QStringLiteral("RELEASE SAVEPOINT escrita_notificacao"));
-    }
-    void desfazer() {
-        if (!m_aberta)
-            return;
-        m_aberta = false;
-        if (m_propria)
-            m_db.rollback();
-        else
-            m_db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT escrita_notificacao"));
-    }
-
-private:
-    plat::Database &m_db;
-    bool m_propria;
-    bool m_aberta = true;
-};
 
 QByteArray conteudoDoArquivo(const QString &caminho) {
     QFile arquivo(caminho);
@@ -658,12 +619,14 @@ void TF_Notify::GravaEmailsEntidades(const TListaObjetos<TNotificacoes> &pListaN
                 {QStringLiteral("SEQUENCIA"), QStringLiteral("DORVA_VEN.SQ_ENTIDADE_EMAIL")}};
             // Storing an address never stops a send.
             try {
-                EscritaConjunta escrita(db);
+                // Each address stands or falls alone, also inside a
+                // transaction of the caller's.
+                plat::TransactionScope escrita(db, plat::TransactionPolicy::Savepoint);
                 QVariantMap busca = valores;
                 busca.remove(QStringLiteral("SEQUENCIA"));
                 if (db.selectValue(existe, busca).toInt() == 0)
                     db.execute(insere, valores);
-                escrita.confirmar();
+                escrita.commit();
             } catch (const std::exception &) {
             }
         }
@@ -676,10 +639,11 @@ bool TF_Notify::notificar(const TListaObjetos<TNotificacoes> &pListaNotificacoes
     const QString insereNotificacao = sqlNotificacao.arg(plat::dialect::sysdate);
     const QString insereAnexo = sqlAnexo.arg(plat::dialect::nextval(QStringLiteral("SEQUENCIA")));
     // The outside sender must never see a mail without its attachments, and
-    // a failed send must leave nothing behind: everything lands together.
-    EscritaConjunta escrita(db);
+    // a failed send must leave nothing behind: everything lands together,
+    // in a transaction of its own or as a savepoint in the caller's.
+    plat::TransactionScope escrita(db, plat::TransactionPolicy::Savepoint);
     const auto falha = [&](const QString &texto, const std::exception &e) {
-        escrita.desfazer();
+        escrita.rollback();
         plat::showError(texto + plat::messageOf(e));
         return false;
     };
@@ -742,7 +706,7 @@ bool TF_Notify::notificar(const TListaObjetos<TNotificacoes> &pListaNotificacoes
         }
     }
     try {
-        escrita.confirmar();
+        escrita.commit();
     } catch (const std::exception &e) {
         return falha(QStringLiteral("Erro ao gerar Notificação. Erro: "), e);
     }

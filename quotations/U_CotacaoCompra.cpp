@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "data/UpdateSQL.h"
 #include "dbcontrols/DBDateEdit.h"
 #include "dbcontrols/DBLookupComboBox.h"
@@ -586,10 +587,7 @@ void TF_CotacaoCompra::Q_MaintableAfterPost(plat::Query &query) {
     // A new process: its row and its quotation's row are written in one
     // transaction, the editor's own when it runs one, so both or neither
     // reach the database.
-    plat::Database &db = *query.database();
-    const bool ownTransaction = !db.inTransaction();
-    if (ownTransaction)
-        db.startTransaction();
+    plat::TransactionScope transaction(*query.database(), plat::TransactionPolicy::Own);
     const QVariantMap chave{
         {QStringLiteral("ano_processo"),
          paramValue(query.fieldByName(QStringLiteral("ANO_PROCESSO")))},
@@ -598,36 +596,29 @@ void TF_CotacaoCompra::Q_MaintableAfterPost(plat::Query &query) {
     };
     QVariantMap novaCotacao = chave;
     novaCotacao.insert(QStringLiteral("sequencia"), QStringLiteral("DORVA_MAT.SQ_COTACAO_COMPRA"));
-    QVariant id;
-    try {
-        query.applyUpdates();
-        db.execute(QStringLiteral("INSERT INTO DORVA_MAT.COTACAO_COMPRA"
-                                  " (ID_COTACAO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO)"
-                                  " SELECT %1, CAST(:ano_processo AS numeric),"
-                                  " CAST(:numero_processo AS numeric) FROM DUAL"
-                                  " WHERE NOT EXISTS (SELECT 1 FROM DORVA_MAT.COTACAO_COMPRA"
-                                  " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
-                                  " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric))")
-                       .arg(plat::dialect::nextval(QStringLiteral("sequencia"))),
-                   novaCotacao);
-        id = db.selectValue(
-            QStringLiteral("SELECT ID_COTACAO_COMPRA FROM DORVA_MAT.COTACAO_COMPRA"
-                           " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
-                           " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric)"),
-            chave);
-    } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
-        throw;
-    }
+    plat::Database &db = *query.database();
+    query.applyUpdates();
+    db.execute(QStringLiteral("INSERT INTO DORVA_MAT.COTACAO_COMPRA"
+                              " (ID_COTACAO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO)"
+                              " SELECT %1, CAST(:ano_processo AS numeric),"
+                              " CAST(:numero_processo AS numeric) FROM DUAL"
+                              " WHERE NOT EXISTS (SELECT 1 FROM DORVA_MAT.COTACAO_COMPRA"
+                              " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
+                              " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric))")
+                   .arg(plat::dialect::nextval(QStringLiteral("sequencia"))),
+               novaCotacao);
+    const QVariant id =
+        db.selectValue(QStringLiteral("SELECT ID_COTACAO_COMPRA FROM DORVA_MAT.COTACAO_COMPRA"
+                                      " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
+                                      " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric)"),
+                       chave);
     query.commitUpdates();
     if (!id.isNull()) {
         query.edit();
         query.fieldByName(QStringLiteral("ID_COTACAO_COMPRA")).setValue(id);
         query.post();
     }
-    if (ownTransaction)
-        db.commit();
+    transaction.commit();
 }
 
 void TF_CotacaoCompra::Q_MaintableBeforeDelete(plat::Query &query) {

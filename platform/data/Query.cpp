@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DatabaseError.h"
+#include "Transaction.h"
 #include "ValueText.h"
 
 namespace plat {
@@ -658,40 +659,25 @@ void Query::applyUpdates() {
         writes = writes || !m_updateObject->parsed(kind).isBlank();
     if (!writes)
         return;
-    Database &db = requireDatabase();
     // Without the caller's transaction, one of our own keeps a failure
     // from leaving half of the changes written.
-    const bool ownTransaction = !db.inTransaction();
-    if (ownTransaction)
-        db.startTransaction();
-    try {
-        for (int id : m_store.pendingRows()) {
-            switch (m_store.changeOf(id)) {
-            case RowStore::Change::Modified:
-                writeRecord(UpdateSQL::Kind::Modify, m_store.values(id), oldValues(id));
-                break;
-            case RowStore::Change::Inserted:
-                writeRecord(UpdateSQL::Kind::Insert, m_store.values(id), oldValues(id));
-                break;
-            case RowStore::Change::Deleted:
-                writeRecord(UpdateSQL::Kind::Delete, m_store.values(id), oldValues(id));
-                break;
-            case RowStore::Change::None:
-                break;
-            }
+    TransactionScope transaction(requireDatabase(), TransactionPolicy::Own);
+    for (int id : m_store.pendingRows()) {
+        switch (m_store.changeOf(id)) {
+        case RowStore::Change::Modified:
+            writeRecord(UpdateSQL::Kind::Modify, m_store.values(id), oldValues(id));
+            break;
+        case RowStore::Change::Inserted:
+            writeRecord(UpdateSQL::Kind::Insert, m_store.values(id), oldValues(id));
+            break;
+        case RowStore::Change::Deleted:
+            writeRecord(UpdateSQL::Kind::Delete, m_store.values(id), oldValues(id));
+            break;
+        case RowStore::Change::None:
+            break;
         }
-        if (ownTransaction)
-            db.commit();
-    } catch (...) {
-        if (ownTransaction) {
-            try {
-                db.rollback();
-            } catch (...) {
-                // The first error is the one to report.
-            }
-        }
-        throw;
     }
+    transaction.commit();
 }
 
 void Query::commitUpdates() {
