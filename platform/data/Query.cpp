@@ -1,8 +1,6 @@
 #include "Query.h"
 
 #include "Database.h"
-#include "DatabaseError.h"
-#include "Transaction.h"
 #include "ValueText.h"
 
 namespace plat {
@@ -12,13 +10,6 @@ namespace {
 quint64 nextGeneration() {
     static quint64 counter = 0;
     return ++counter;
-}
-
-bool writesRows(const QString &commandTag) {
-    return commandTag.startsWith(QLatin1String("INSERT")) ||
-           commandTag.startsWith(QLatin1String("UPDATE")) ||
-           commandTag.startsWith(QLatin1String("DELETE")) ||
-           commandTag.startsWith(QLatin1String("MERGE"));
 }
 
 bool sameValue(const QVariant &value, const QVariant &key, FieldType type,
@@ -106,12 +97,6 @@ void Query::prepare() {
     parsed();
 }
 
-QVariant Query::blankToNull(const QVariant &value) const {
-    if (m_blankAsNull && value.typeId() == QMetaType::QString && value.toString().isEmpty())
-        return {};
-    return value;
-}
-
 BoundValues Query::boundParams() {
     const ParsedSql &sql = parsed();
     BoundValues values;
@@ -120,8 +105,8 @@ BoundValues Query::boundParams() {
         const Param &param = m_params.paramByName(name);
         if (!param.isBound())
             throw Error(QStringLiteral("%1: No value for parameter '%2'").arg(who(), name));
-        values.push_back(
-            {param.name(), blankToNull(param.value()), param.dataType(), param.isSecret()});
+        values.push_back({param.name(), valuetext::blankAsNull(param.value(), m_blankAsNull),
+                          param.dataType(), param.isSecret()});
     }
     return values;
 }
@@ -503,11 +488,13 @@ void Query::startInsert(bool atEnd) {
     call(afterScroll);
 }
 
-QVector<QVariant> Query::oldValues(int id) const {
-    QVector<QVariant> out(fieldCount());
-    for (int c = 0; c < fieldCount(); ++c)
-        out[c] = m_store.oldValue(id, c);
-    return out;
+UpdateApplier Query::applier() {
+    return UpdateApplier(*m_updateObject, requireDatabase(),
+                         {[this](const QString &name) {
+                              const Field *field = findField(name);
+                              return field ? field->index() : -1;
+                          },
+                          &m_params, m_blankAsNull, who()});
 }
 
 void Query::post() {
@@ -521,8 +508,8 @@ void Query::post() {
         m_store.cache(m_cur, m_buffer, inserting);
     } else {
         if (m_updateObject)
-            writeRecord(inserting ? UpdateSQL::Kind::Insert : UpdateSQL::Kind::Modify, m_buffer,
-                        inserting ? QVector<QVariant>(fieldCount()) : oldValues(id));
+            applier().write(inserting ? UpdateSQL::Kind::Insert : UpdateSQL::Kind::Modify, m_buffer,
+                            inserting ? QVector<QVariant>(fieldCount()) : m_store.oldValues(id));
         m_store.commit(id, m_buffer);
     }
     m_state = State::Browse;
@@ -580,7 +567,7 @@ void Query::remove() {
     const int position = m_cur;
     const int id = m_store.idAt(position);
     if (!m_cachedUpdates && m_updateObject)
-        writeRecord(UpdateSQL::Kind::Delete, m_store.values(id), oldValues(id));
+        applier().write(UpdateSQL::Kind::Delete, m_store.values(id), m_store.oldValues(id));
     if (notifying())
         emit rowAboutToBeRemoved(position);
     if (m_cachedUpdates)
@@ -603,42 +590,6 @@ void Query::remove() {
     call(afterScroll);
 }
 
-void Query::writeRecord(UpdateSQL::Kind kind, const QVector<QVariant> &values,
-                        const QVector<QVariant> &oldValues) {
-    const ParsedSql &sql = m_updateObject->parsed(kind);
-    if (sql.isBlank())
-        return;
-    BoundValues bound;
-    for (const QString &name : sql.names()) {
-        const Field *field = nullptr;
-        bool old = false;
-        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
-            field = findField(name.mid(4));
-            old = field != nullptr;
-        }
-        if (!field)
-            field = findField(name);
-        if (field) {
-            const QVariant value =
-                old ? oldValues.value(field->index()) : values.value(field->index());
-            bound.push_back({name, blankToNull(value), FieldType::Unknown, false});
-            continue;
-        }
-        // A name that is no field may be one of the query's own parameters.
-        const Param *param = m_params.findParam(name);
-        if (!param || !param->isBound())
-            throw Error(QStringLiteral("%1: Parameter '%2' of the update statement names no field")
-                            .arg(who(), name));
-        bound.push_back({name, blankToNull(param->value()), param->dataType(), param->isSecret()});
-    }
-    const std::unique_ptr<Result> result = requireDatabase().run(sql, bound);
-    if (m_updateObject->checksRowsAffected() && result->rowsAffected() == 0 &&
-        writesRows(result->commandTag()))
-        throw DatabaseError(
-            QStringLiteral("Update failed: the record was changed or deleted by another user"),
-            {QStringLiteral("02000"), {}, {}, {}, sql.text()});
-}
-
 void Query::setCachedUpdates(bool cached) {
     if (cached == m_cachedUpdates)
         return;
@@ -653,31 +604,7 @@ void Query::applyUpdates() {
     checkBrowseMode();
     if (!updatesPending() || !m_updateObject)
         return;
-    bool writes = false;
-    for (UpdateSQL::Kind kind :
-         {UpdateSQL::Kind::Modify, UpdateSQL::Kind::Insert, UpdateSQL::Kind::Delete})
-        writes = writes || !m_updateObject->parsed(kind).isBlank();
-    if (!writes)
-        return;
-    // Without the caller's transaction, one of our own keeps a failure
-    // from leaving half of the changes written.
-    TransactionScope transaction(requireDatabase(), TransactionPolicy::Own);
-    for (int id : m_store.pendingRows()) {
-        switch (m_store.changeOf(id)) {
-        case RowStore::Change::Modified:
-            writeRecord(UpdateSQL::Kind::Modify, m_store.values(id), oldValues(id));
-            break;
-        case RowStore::Change::Inserted:
-            writeRecord(UpdateSQL::Kind::Insert, m_store.values(id), oldValues(id));
-            break;
-        case RowStore::Change::Deleted:
-            writeRecord(UpdateSQL::Kind::Delete, m_store.values(id), oldValues(id));
-            break;
-        case RowStore::Change::None:
-            break;
-        }
-    }
-    transaction.commit();
+    applier().apply(m_store);
 }
 
 void Query::commitUpdates() {

@@ -8,6 +8,7 @@
 #include "Params.h"
 #include "ParsedSql.h"
 #include "RowStore.h"
+#include "UpdateApplier.h"
 #include "UpdateSQL.h"
 #include "app/Error.h"
 
@@ -131,8 +132,9 @@ public:
     UpdateSQL *updateObject() const { return m_updateObject; }
     bool updatesPending() const { return m_store.hasPending(); }
     // Writes the cached changes, in the order they were made, through the
-    // update object. Runs inside the caller's transaction, or inside one of
-    // its own when none is active. On failure the cache stays as it was.
+    // update object (UpdateApplier). Runs inside the caller's transaction,
+    // or inside one of its own when none is active. On failure the cache
+    // stays as it was.
     void applyUpdates();
     // The applied changes become the records' own values.
     void commitUpdates();
@@ -189,16 +191,13 @@ private:
     const ParsedSql &parsed();
     Database &requireDatabase() const;
     BoundValues boundParams();
-    QVariant blankToNull(const QVariant &value) const;
     void buildFields(const Result *result);
     void deactivateFields();
     void checkActive() const;
     void checkCanModify() const;
     void checkBrowseMode();
     void startInsert(bool atEnd);
-    QVector<QVariant> oldValues(int id) const;
-    void writeRecord(UpdateSQL::Kind kind, const QVector<QVariant> &values,
-                     const QVector<QVariant> &oldValues);
+    UpdateApplier applier();
     int findRow(const QList<Field *> &fields, const QVariantList &keys,
                 LocateOptions options) const;
     QList<Field *> fieldList(const QString &names) const;

@@ -66,6 +66,13 @@ QVector<QVariant> RowStore::values(int id) const {
     return fetchedValues(id);
 }
 
+QVector<QVariant> RowStore::oldValues(int id) const {
+    QVector<QVariant> out(m_columns);
+    for (int c = 0; c < m_columns; ++c)
+        out[c] = oldValue(id, c);
+    return out;
+}
+
 int RowStore::insertRow(int position) {
     const int id = m_nextId++;
     position = std::clamp(position, 0, count());

@@ -29,6 +29,7 @@ public:
     // or null for a row inserted since.
     QVariant oldValue(int id, int column) const;
     QVector<QVariant> values(int id) const;
+    QVector<QVariant> oldValues(int id) const;
 
     // A new row at position that holds no values yet (a record being
     // inserted); discardRow takes it back.

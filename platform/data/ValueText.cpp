@@ -64,6 +64,12 @@ QVariant fromDouble(double d, FieldType type, const QString &source, const QStri
 
 } // namespace
 
+QVariant blankAsNull(const QVariant &value, bool on) {
+    if (on && value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return {};
+    return value;
+}
+
 bool isNull(const QVariant &value) {
     if (!value.isValid() || value.isNull())
         return true;

@@ -13,6 +13,10 @@ namespace plat::valuetext {
 // empty string is not null.
 bool isNull(const QVariant &value);
 
+// An empty text as null when on is set (for databases whose original stored
+// blanks as null); any other value as it is.
+QVariant blankAsNull(const QVariant &value, bool on);
+
 // Decimal text in the C locale, without exponent, shortest exact form
 // ("12.5", "3", "0.0001").
 QString numberText(double value);
