@@ -529,6 +529,11 @@ void Query::cancel() {
     call(beforeCancel);
     const bool inserting = m_state == State::Insert;
     const int position = m_cur;
+    // Back in browse before the row's removal is announced: a view that
+    // moves its current row away from the row going must not cancel again.
+    m_state = State::Browse;
+    m_buffer.clear();
+    m_modified = false;
     if (inserting) {
         if (notifying())
             emit rowAboutToBeRemoved(position);
@@ -536,9 +541,6 @@ void Query::cancel() {
         m_cur = isEmpty() ? -1 : qBound(0, m_positionBeforeInsert, recordCount() - 1);
         m_bof = m_eof = isEmpty();
     }
-    m_state = State::Browse;
-    m_buffer.clear();
-    m_modified = false;
     if (notifying()) {
         if (inserting)
             emit rowRemoved(position);

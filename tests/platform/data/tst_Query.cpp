@@ -1,8 +1,5 @@
 #include "DataTestDb.h"
 
-#include "data/DataSetModel.h"
-
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -13,7 +10,8 @@ Q_DECLARE_METATYPE(plat::FieldType)
 Q_DECLARE_METATYPE(Query::LocateOptions)
 
 // Datasets over the real server: reading rows and fields, binding
-// parameters, states and events, bookmarks, searching and the grid model.
+// parameters, states and events, bookmarks and searching (the item model
+// over a dataset is the grids' own, tested with them).
 class tst_Query : public QObject {
     Q_OBJECT
 
@@ -45,7 +43,6 @@ private slots:
     void locate_data();
     void locate();
     void refreshKeepsPlace();
-    void model();
 
 private:
     void openItems(Query &q);
@@ -593,47 +590,6 @@ void tst_Query::refreshKeepsPlace() {
     QCOMPARE(q.recNo(), 3);
     QCOMPARE(q.fieldByName("qty").asInteger(), 99);
     testdb::exec(m_db->admin.get(), QStringLiteral("UPDATE public.items SET qty = 0 WHERE id = 3"));
-}
-
-void tst_Query::model() {
-    Query q;
-    openItems(q);
-    plat::DataSetModel model(&q);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy current(&model, &plat::DataSetModel::currentRowChanged);
-    const int nameColumn = model.columnOf(QStringLiteral("NAME"));
-    QCOMPARE(model.rowCount(), 3);
-    QCOMPARE(model.columnCount(), q.fieldCount());
-    QCOMPARE(model.headerData(nameColumn, Qt::Horizontal).toString(), QString("name"));
-    QCOMPARE(model.index(1, nameColumn).data().toString(), QString("Lápis"));
-    QCOMPARE(model.index(0, model.columnOf("price")).data(Qt::EditRole), QVariant(12.5));
-
-    model.setCurrentRow(2);
-    QCOMPARE(q.recNo(), 3);
-    QCOMPARE(current.count(), 1);
-    q.first();
-    QCOMPARE(model.currentRow(), 0);
-    QCOMPARE(current.count(), 2);
-
-    q.append();
-    QCOMPARE(model.rowCount(), 4);
-    QCOMPARE(model.currentRow(), 3);
-    q.cancel();
-    QCOMPARE(model.rowCount(), 3);
-
-    QVERIFY(model.setData(model.index(1, nameColumn), QStringLiteral("Grafite")));
-    QCOMPARE(q.state(), Query::State::Edit);
-    QCOMPARE(q.recNo(), 2);
-    QCOMPARE(model.index(1, nameColumn).data().toString(), QString("Grafite"));
-    model.setCurrentRow(0); // moving on posts
-    QCOMPARE(q.state(), Query::State::Browse);
-    QCOMPARE(model.index(1, nameColumn).data().toString(), QString("Grafite"));
-    q.setRecNo(2);
-    q.remove();
-    QCOMPARE(model.rowCount(), 2);
-    q.close();
-    QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(model.columnCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Query)

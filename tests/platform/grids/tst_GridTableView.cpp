@@ -13,6 +13,7 @@
 #include "windows/EnterRule.h"
 #include "windows/Form.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -65,6 +66,7 @@ private slots:
     void cellsFollowColumns();
     void currentRowFollowsBothWays();
     void cancelledInsertIsNotPosted();
+    void modelFollowsTheDataSet();
     void footers_data();
     void footers();
     void checkBoxClickWrites_data();
@@ -219,6 +221,44 @@ void tst_GridTableView::cancelledInsertIsNotPosted() {
     QCOMPARE(m_query->recordCount(), rows);
     QCOMPARE(view->model()->rowCount(), rows);
     m_query->beforePost = nullptr;
+}
+
+// The item model announces what the dataset does (rows inserted, removed,
+// changed, the current row) as item views need it, and an edited cell
+// writes into the record.
+void tst_GridTableView::modelFollowsTheDataSet() {
+    GridTableView *view = m_window->view;
+    auto *model = qobject_cast<plat::GridModel *>(view->model());
+    QVERIFY(model);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy current(model, &plat::GridModel::currentRowChanged);
+    const QModelIndex descricao = cell(1, "DTVMaintableDESCRICAO");
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(descricao.data().toString(), QString("Toner"));
+    QCOMPARE(cell(2, "DTVMaintableVALOR").data(Qt::EditRole), QVariant(0.25));
+
+    m_query->setRecNo(3);
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(current.last().first().toInt(), 2);
+    m_query->append();
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(current.last().first().toInt(), 3);
+    m_query->cancel();
+    QCOMPARE(model->rowCount(), 3);
+
+    QVERIFY(model->setData(descricao, QStringLiteral("Grafite")));
+    QCOMPARE(m_query->state(), Query::State::Edit);
+    QCOMPARE(m_query->recNo(), 2);
+    QCOMPARE(descricao.data().toString(), QString("Grafite"));
+    m_query->first(); // moving on posts
+    QCOMPARE(m_query->state(), Query::State::Browse);
+    QCOMPARE(cell(1, "DTVMaintableDESCRICAO").data().toString(), QString("Grafite"));
+    m_query->setRecNo(2);
+    m_query->remove();
+    QCOMPARE(model->rowCount(), 2);
+    m_query->close();
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(cell(0, "DTVMaintableDESCRICAO").data(), QVariant());
 }
 
 void tst_GridTableView::footers_data() {
