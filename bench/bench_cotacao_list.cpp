@@ -1,19 +1,27 @@
 // The purchase-process list's main query over the large generated set
 // (db/demo/large/generate.sql): opened into the list's dataset, against
 // psql running and fetching the same statement. Target: at most 1.3x the
-// time of psql. Run by hand against the test cluster:
+// time of psql. Then the list window's refresh with every status ticked:
+// its statements and round trips (target: at most 3) beside its time. Run
+// by hand against the test cluster:
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_list [processes]
 
 #include "BenchPsql.h"
 #include "BenchStats.h"
+#include "Library.h"
 #include "TestDb.h"
 #include "TestPaths.h"
 #include "U_CotacaoCompra.h"
+#include "app/Application.h"
 #include "data/Database.h"
 #include "data/PgConnection.h"
 #include "data/Query.h"
+#include "data/Trace.h"
+#include "dbcontrols/DBDateEdit.h"
+#include "windows/Form.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -30,6 +38,7 @@ using bench::psqlEnvironment;
 using bench::psqlProgram;
 
 constexpr double TimeTarget = 1.3;
+constexpr int RoundTripTarget = 3;
 constexpr int Runs = 3;
 const QDate From(2025, 1, 1);
 const QDate To(2025, 12, 31);
@@ -84,10 +93,46 @@ double listOpen(int expected) {
     return ms;
 }
 
+// The list window's refresh (B_Localiza) with every status ticked, over
+// the period of the generated set.
+struct Refresh {
+    int statements = 0;
+    int roundTrips = 0;
+    double ms = 0;
+};
+
+Refresh refreshWithEveryStatus(int expected) {
+    auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+    list->Q_Empresa->open();
+    list->cxDateEdit1->setDate(From);
+    list->cxDateEdit2->setDate(To);
+    for (QCheckBox *box : list->findChildren<QCheckBox *>())
+        box->setChecked(true);
+    plat::Trace::setEnabled(true);
+    plat::Trace::clear();
+    QElapsedTimer timer;
+    timer.start();
+    list->B_LocalizaClick(nullptr);
+    Refresh refresh{int(plat::Trace::entries().size()), plat::Trace::roundTrips(),
+                    timer.nsecsElapsed() / 1e6};
+    plat::Trace::setEnabled(false);
+    plat::Trace::clear();
+    const int rows = list->Q_Maintable->recordCount();
+    list->free();
+    if (rows != expected)
+        throw std::runtime_error(QStringLiteral("the refresh lists %1 rows, not %2")
+                                     .arg(rows)
+                                     .arg(expected)
+                                     .toStdString());
+    return refresh;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int processes = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100000;
     // One process in ten is never listed (orders and no SITUACAO).
     const int expected = processes - processes / 10;
@@ -136,7 +181,19 @@ int main(int argc, char **argv) {
         std::printf("%d rows listed, %d runs each (fastest)\n", expected, Runs);
         std::printf("psql:                %8.1f ms\n", fastest(psqlMs));
         std::printf("Q_Maintable open():  %8.1f ms\n", fastest(listMs));
-        const int result = bench::verdict(ratio, TimeTarget);
+        int result = bench::verdict(ratio, TimeTarget);
+
+        // The library started on the same session, as the host starts it.
+        cotaplug::LibInit();
+        cotaplug::DBSync(session.get());
+        const Refresh refresh = refreshWithEveryStatus(expected);
+        std::printf("refresh, every status: %d statements, %d round trips (target %d), %.1f ms\n",
+                    refresh.statements, refresh.roundTrips, RoundTripTarget, refresh.ms);
+        if (refresh.roundTrips > RoundTripTarget) {
+            std::printf("TARGET MISSED\n");
+            result = 1;
+        }
+        cotaplug::LibExit();
 
         database.close();
         session.reset();

@@ -1,4 +1,4 @@
-// Counts the statements (each one round trip) and times the hand-over of the
+// Counts the statements and round trips and times the hand-over of the
 // host's connection, as the host performs it.
 #include "LibraryFixture.h"
 #include "TestDb.h"
@@ -25,7 +25,7 @@ int main(int argc, char **argv) {
     const QStringList statements = plat::Trace::statements();
     std::printf("hand-over: %lld statements, %lld round trips, %.2f ms\n",
                 static_cast<long long>(statements.size()),
-                static_cast<long long>(statements.size()), ms);
+                static_cast<long long>(plat::Trace::roundTrips()), ms);
     for (const QString &s : statements)
         std::printf("  %s\n", qPrintable(s));
     return 0;

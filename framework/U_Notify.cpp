@@ -70,10 +70,7 @@ QString textoDe(const QVariant &valor) {
 }
 
 plat::Database &dataBase() {
-    plat::Database *db = plat::Database::find(DATA_BASE);
-    if (!db)
-        throw plat::Error(QStringLiteral("Database ") + DATA_BASE + QStringLiteral(" not found"));
-    return *db;
+    return plat::Database::named(DATA_BASE);
 }
 
 QByteArray conteudoDoArquivo(const QString &caminho) {

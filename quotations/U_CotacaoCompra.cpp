@@ -8,6 +8,7 @@
 #include "app/Error.h"
 #include "app/Settings.h"
 #include "data/Database.h"
+#include "data/Pipeline.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "data/UpdateSQL.h"
@@ -524,10 +525,13 @@ void TF_CotacaoCompra::B_LocalizaClick(QObject *) {
         atual = Q_Maintable->fieldByName(QStringLiteral("ID_COTACAO_COMPRA")).value();
 
     validaPeriodo();
+    // The status filter's rows travel with the list's query: one round trip.
+    plat::Pipeline lote(plat::Database::named(DATA_BASE));
     LimpaClausulaIn(99);
     for (int code : SituacoesMarcadas())
         InsereClausulaIn(99, code);
     reabreMaintable();
+    lote.send();
 
     if (!atual.isNull()) {
         try {

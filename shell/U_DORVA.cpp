@@ -144,7 +144,8 @@ plat::Query *AbreConsulta(std::unique_ptr<plat::Query> &Query, const QString &SQ
 void LimpaClausulaIn(int Chave) {
     auto q = NovaConsulta({QStringLiteral("DELETE FROM DORVA.CLAUSULA_IN WHERE CHAVE = :Chave")});
     q->paramByName(QStringLiteral("Chave")).setAsInteger(Chave);
-    q->execSQL();
+    // Inside a pipeline it travels with the statement that reads the list.
+    q->queueSQL();
 }
 
 namespace {
@@ -202,7 +203,7 @@ void InsereClausulaIn(int Chave, const QVariant &Dado) {
                            QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
     q->paramByName(QStringLiteral("CHAVE")).setAsInteger(Chave);
     q->paramByName(QStringLiteral("DADOS")).setAsString(text);
-    q->execSQL();
+    q->queueSQL();
 }
 
 void AtivaLogAuditoria() {

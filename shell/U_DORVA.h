@@ -46,6 +46,8 @@ QString NomeEmpresa(double Codigo);
 QImage LogotipoEmpresa();
 int EntidadeAtiva(double IdEntidade);
 plat::Query *AbreConsulta(std::unique_ptr<plat::Query> &Query, const QString &SQL);
+// Both wait in a pipeline open on "Data_Base" (plat::Pipeline), to travel
+// with the statement that reads the list.
 void LimpaClausulaIn(int Chave);
 void InsereClausulaIn(int Chave, const QVariant &Dado);
 void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form);

@@ -1,14 +1,29 @@
 #pragma once
 
 #include "BoundValue.h"
+#include "DatabaseError.h"
 #include "Result.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace plat {
 
 enum class TransactionStatus { Idle, InTransaction, Failed, Unknown };
+
+// A statement sent with others in one round trip, and what became of it:
+// its rows, or its failure, or neither when it did not run because one
+// before it failed.
+struct PipelineStatement {
+    QString sql;
+    BoundValues params;
+};
+struct PipelineOutcome {
+    std::unique_ptr<Result> result;
+    std::optional<DatabaseError> error;
+};
 
 // A connection to a database server. PgConnection is the libpq one; the
 // rest of the data layer sees only this interface and Driver, so another
@@ -24,6 +39,13 @@ public:
     // placeholders that placeholder() gives; values bind in that order.
     virtual std::unique_ptr<Result> exec(const QString &sql, const BoundValues &params) = 0;
     virtual QString placeholder(int index) const = 0;
+    // Sends the statements together, in one round trip, and answers what
+    // became of each, in order. A failing statement stops the ones after
+    // it; outside a transaction the statements form one implicit
+    // transaction, so a failure undoes the ones before it as well. Throws
+    // only when nothing could be sent.
+    virtual std::vector<PipelineOutcome>
+    execPipeline(const std::vector<PipelineStatement> &statements) = 0;
 
     // Transactions, one at a time. commit() of a transaction in which a
     // statement failed, or that the server rolled back at commit, ends it

@@ -35,6 +35,13 @@ Database *Database::find(const QString &name) {
     return nullptr;
 }
 
+Database &Database::named(const QString &name) {
+    Database *db = find(name);
+    if (!db)
+        throw Error(QStringLiteral("Database '%1' not found").arg(name));
+    return *db;
+}
+
 QString Database::paramValue(const QString &name) const {
     for (const QString &line : m_params) {
         const qsizetype eq = line.indexOf(u'=');
@@ -47,6 +54,7 @@ QString Database::paramValue(const QString &name) const {
 
 void Database::attach(std::unique_ptr<Connection> connection) {
     closeDataSets();
+    m_queued.clear();
     m_connection = std::move(connection);
     if (m_connection)
         emit connected();
@@ -74,6 +82,7 @@ void Database::open() {
 
 void Database::close() {
     closeDataSets();
+    m_queued.clear();
     if (m_connection) {
         m_connection.reset();
         emit disconnected();
@@ -130,7 +139,7 @@ Connection &Database::checkedConnection() {
 }
 
 void Database::record(const QString &command, bool ok, const QString &sqlState) const {
-    Trace::record(databaseName(), command, {}, ok, sqlState, 0);
+    Trace::record(databaseName(), command, {}, ok, sqlState, 0, Trace::nextRoundTrip());
 }
 
 void Database::startTransaction() {
@@ -170,6 +179,10 @@ void Database::rollbackToSavepoint(const QString &name) {
 void Database::transactionCommand(const QString &command,
                                   const std::function<void(Connection &)> &run) {
     Connection &connection = checkedConnection();
+    // What waits goes first, on its own: a BEGIN among the statements would
+    // take them into the transaction.
+    if (!m_queued.empty())
+        sendQueued();
     try {
         run(connection);
     } catch (const DatabaseError &e) {
@@ -214,17 +227,89 @@ QVariant Database::selectValue(const QString &sql, const QVariantMap &params) {
 
 std::unique_ptr<Result> Database::run(const ParsedSql &sql, const BoundValues &values) {
     Connection &connection = checkedConnection();
+    if (!m_queued.empty())
+        return sendQueued(&sql, &values);
     const QString text = sql.render([&](int index) { return connection.placeholder(index); });
+    const quint64 trip = Trace::nextRoundTrip();
     try {
         std::unique_ptr<Result> result = connection.exec(text, values);
-        Trace::record(databaseName(), sql.text(), values, true, {}, result->rowsAffected());
+        Trace::record(databaseName(), sql.text(), values, true, {}, result->rowsAffected(), trip);
         return result;
     } catch (const DatabaseError &e) {
-        Trace::record(databaseName(), sql.text(), values, false, e.sqlState(), 0);
+        Trace::record(databaseName(), sql.text(), values, false, e.sqlState(), 0, trip);
         if (!e.statement().isEmpty())
             throw;
         throw e.withStatement(sql.text());
     }
+}
+
+void Database::queue(const ParsedSql &sql, const BoundValues &values, ResultHandler handler) {
+    if (!pipelineOpen()) {
+        std::shared_ptr<const Result> result = run(sql, values);
+        if (handler)
+            handler(std::move(result));
+        return;
+    }
+    checkedConnection();
+    m_queued.push_back({sql, values, std::move(handler)});
+}
+
+void Database::queue(const QString &sql, const QVariantMap &params) {
+    const ParsedSql parsed = ParsedSql::parse(sql);
+    queue(parsed, valuesFor(parsed, params));
+}
+
+std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundValues *ownValues) {
+    Connection &connection = checkedConnection();
+    std::vector<Queued> batch;
+    batch.swap(m_queued);
+    if (own)
+        batch.push_back({*own, *ownValues, {}});
+    if (batch.empty())
+        return nullptr;
+    std::vector<PipelineStatement> statements;
+    statements.reserve(batch.size());
+    for (const Queued &q : batch)
+        statements.push_back(
+            {q.sql.render([&](int index) { return connection.placeholder(index); }), q.values});
+    const quint64 trip = Trace::nextRoundTrip();
+    std::vector<PipelineOutcome> outcomes;
+    try {
+        outcomes = connection.execPipeline(statements);
+    } catch (const DatabaseError &e) {
+        Trace::record(databaseName(), batch.front().sql.text(), batch.front().values, false,
+                      e.sqlState(), 0, trip);
+        throw e.withStatement(batch.front().sql.text());
+    }
+    // Every answer reaches its statement; the first failure is thrown after.
+    std::exception_ptr failure;
+    std::unique_ptr<Result> ownResult;
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const Queued &q = batch[i];
+        PipelineOutcome &outcome = outcomes[i];
+        if (outcome.result) {
+            Trace::record(databaseName(), q.sql.text(), q.values, true, {},
+                          outcome.result->rowsAffected(), trip);
+            if (own && i + 1 == batch.size()) {
+                ownResult = std::move(outcome.result);
+            } else if (q.handler) {
+                try {
+                    q.handler(std::shared_ptr<const Result>(std::move(outcome.result)));
+                } catch (...) {
+                    if (!failure)
+                        failure = std::current_exception();
+                }
+            }
+        } else if (outcome.error) {
+            Trace::record(databaseName(), q.sql.text(), q.values, false, outcome.error->sqlState(),
+                          0, trip);
+            if (!failure)
+                failure = std::make_exception_ptr(outcome.error->withStatement(q.sql.text()));
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return ownResult;
 }
 
 } // namespace plat

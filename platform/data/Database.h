@@ -14,6 +14,7 @@
 
 namespace plat {
 
+class Pipeline;
 class Query;
 
 // A named database: the connection every dataset of that name runs on. It
@@ -29,6 +30,8 @@ public:
     // The living database of that name (case-insensitive), the newest when
     // several share it; nullptr when none.
     static Database *find(const QString &name);
+    // The same, or plat::Error "Database 'X' not found".
+    static Database &named(const QString &name);
 
     QString databaseName() const { return objectName(); }
     void setDatabaseName(const QString &name) { setObjectName(name); }
@@ -90,15 +93,34 @@ public:
     QVariant selectValue(const QString &sql, const QVariantMap &params = {});
 
     // Runs a parsed statement with its values in the order of its names,
-    // recording it in the trace. The data layer's single way to the server.
+    // recording it in the trace. The data layer's single way to the server:
+    // statements waiting in an open pipeline travel with it, in one round
+    // trip, and a failure among them is thrown here.
     std::unique_ptr<Result> run(const ParsedSql &sql, const BoundValues &values);
+
+    using ResultHandler = std::function<void(std::shared_ptr<const Result>)>;
+    // A statement that needs no answer now: while a pipeline is open on the
+    // database (Pipeline.h) it waits there, otherwise it runs at once. The
+    // handler gets its rows when they arrive.
+    void queue(const ParsedSql &sql, const BoundValues &values, ResultHandler handler = {});
+    void queue(const QString &sql, const QVariantMap &params = {});
+    bool pipelineOpen() const { return m_pipelines > 0; }
 
 signals:
     void connected();
     void disconnected();
 
 private:
+    friend class Pipeline;
     friend class Query;
+    struct Queued {
+        ParsedSql sql;
+        BoundValues values;
+        ResultHandler handler;
+    };
+    // Sends what waits, with own (when given) last; answers own's rows.
+    std::unique_ptr<Result> sendQueued(const ParsedSql *own = nullptr,
+                                       const BoundValues *ownValues = nullptr);
     void registerDataSet(Query *query);
     void unregisterDataSet(Query *query);
     Connection &checkedConnection();
@@ -110,6 +132,8 @@ private:
     QStringList m_params;
     std::unique_ptr<Connection> m_connection;
     const Driver *m_driver;
+    std::vector<Queued> m_queued;
+    int m_pipelines = 0;
     QList<QPointer<Query>> m_dataSets;
 };
 

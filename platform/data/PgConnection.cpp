@@ -19,7 +19,9 @@ QString field(const PGresult *result, int code) {
     return QString::fromUtf8(PQresultErrorField(result, code)).trimmed();
 }
 
-[[noreturn]] void throwResultError(PGconn *conn, PGresult *result) {
+// The failure a result (or, without one, the connection) reports; the
+// result is cleared.
+DatabaseError errorOf(PGconn *conn, PGresult *result) {
     DatabaseError::Details details;
     QString message;
     if (result) {
@@ -37,7 +39,45 @@ QString field(const PGresult *result, int code) {
     details.connectionLost = PQstatus(conn) != CONNECTION_OK;
     if (details.sqlState.isEmpty() && details.connectionLost)
         details.sqlState = QStringLiteral("08006"); // connection failure
-    throw DatabaseError(message, std::move(details));
+    return DatabaseError(message, std::move(details));
+}
+
+DatabaseError copyRefused() {
+    return DatabaseError(QStringLiteral("COPY statements are not supported"),
+                         {QStringLiteral("0A000"), {}, {}, {}, {}, false});
+}
+
+// A statement's values as libpq takes them: texts (null for NULL) and
+// types (0, untyped, unless a type was given).
+struct EncodedParams {
+    explicit EncodedParams(const BoundValues &params)
+        : texts(params.size()), values(params.size(), nullptr), types(params.size(), 0) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            const BoundValue &p = params[i];
+            types[i] = pgcodec::oidOf(p.type);
+            if (!valuetext::isNull(p.value)) {
+                texts[i] = pgcodec::encode(p.value, p.type);
+                // libpq takes values as C strings: a NUL would cut the value
+                // short without a word. Bytes travel hex-encoded, never with one.
+                if (texts[i].contains('\0'))
+                    throw Error(
+                        QStringLiteral("A text cannot hold the NUL character (parameter :%1)")
+                            .arg(p.name));
+                values[i] = texts[i].constData();
+            }
+        }
+    }
+    int count() const { return int(values.size()); }
+    std::vector<QByteArray> texts;
+    std::vector<const char *> values;
+    std::vector<Oid> types;
+};
+
+QByteArray statementText(const QString &sql) {
+    QByteArray text = sql.toUtf8();
+    if (text.contains('\0'))
+        throw Error(QStringLiteral("A statement cannot hold the NUL character"));
+    return text;
 }
 
 // Savepoints are named by the program, never by data; anything but a plain
@@ -114,29 +154,15 @@ bool PgConnection::isOpen() const {
     return m_conn && PQstatus(m_conn) == CONNECTION_OK;
 }
 
+pgcodec::DateStyle PgConnection::dateStyle() const {
+    return pgcodec::DateStyle::fromSetting(PQparameterStatus(m_conn, "DateStyle"));
+}
+
 std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues &params) {
-    const int count = int(params.size());
-    std::vector<QByteArray> texts(params.size());
-    std::vector<const char *> values(params.size(), nullptr);
-    std::vector<Oid> types(params.size(), 0);
-    for (int i = 0; i < count; ++i) {
-        const BoundValue &p = params[size_t(i)];
-        types[size_t(i)] = pgcodec::oidOf(p.type);
-        if (!valuetext::isNull(p.value)) {
-            texts[size_t(i)] = pgcodec::encode(p.value, p.type);
-            // libpq takes values as C strings: a NUL would cut the value
-            // short without a word. Bytes travel hex-encoded, never with one.
-            if (texts[size_t(i)].contains('\0'))
-                throw Error(QStringLiteral("A text cannot hold the NUL character (parameter :%1)")
-                                .arg(p.name));
-            values[size_t(i)] = texts[size_t(i)].constData();
-        }
-    }
-    const QByteArray text = sql.toUtf8();
-    if (text.contains('\0'))
-        throw Error(QStringLiteral("A statement cannot hold the NUL character"));
-    PGresult *result = PQexecParams(m_conn, text.constData(), count, types.data(), values.data(),
-                                    nullptr, nullptr, 0);
+    const EncodedParams p(params);
+    const QByteArray text = statementText(sql);
+    PGresult *result = PQexecParams(m_conn, text.constData(), p.count(), p.types.data(),
+                                    p.values.data(), nullptr, nullptr, 0);
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     switch (status) {
     case PGRES_COMMAND_OK:
@@ -151,13 +177,85 @@ std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues
         PQputCopyEnd(m_conn, "COPY is not supported");
         while ((result = PQgetResult(m_conn)))
             PQclear(result);
-        throw DatabaseError(QStringLiteral("COPY statements are not supported"),
-                            {QStringLiteral("0A000"), {}, {}, {}, {}, false});
+        throw copyRefused();
     default:
-        throwResultError(m_conn, result);
+        throw errorOf(m_conn, result);
     }
-    return std::make_unique<PgResult>(
-        result, pgcodec::DateStyle::fromSetting(PQparameterStatus(m_conn, "DateStyle")));
+    return std::make_unique<PgResult>(result, dateStyle());
+}
+
+std::vector<PipelineOutcome>
+PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
+    std::vector<PipelineOutcome> outcomes(statements.size());
+    if (statements.empty())
+        return outcomes;
+    // Everything is encoded before anything is sent: a value that cannot
+    // travel stops the pipeline before it starts.
+    std::vector<EncodedParams> params;
+    std::vector<QByteArray> texts;
+    params.reserve(statements.size());
+    texts.reserve(statements.size());
+    for (const PipelineStatement &statement : statements) {
+        params.emplace_back(statement.params);
+        texts.push_back(statementText(statement.sql));
+    }
+    if (PQenterPipelineMode(m_conn) != 1)
+        throw errorOf(m_conn, nullptr);
+    size_t sent = 0;
+    for (; sent < statements.size(); ++sent) {
+        const EncodedParams &p = params[sent];
+        if (PQsendQueryParams(m_conn, texts[sent].constData(), p.count(), p.types.data(),
+                              p.values.data(), nullptr, nullptr, 0) != 1)
+            break;
+    }
+    if (sent < statements.size())
+        outcomes[sent].error = errorOf(m_conn, nullptr);
+    if (PQpipelineSync(m_conn) != 1) {
+        // Nothing reached the server.
+        const DatabaseError failure = errorOf(m_conn, nullptr);
+        PQexitPipelineMode(m_conn);
+        if (sent == 0)
+            throw failure;
+        for (size_t i = 0; i < sent; ++i)
+            outcomes[i].error = i == 0 ? std::optional<DatabaseError>(failure) : std::nullopt;
+        return outcomes;
+    }
+    const pgcodec::DateStyle style = dateStyle();
+    for (size_t i = 0; i < sent; ++i) {
+        PGresult *result = PQgetResult(m_conn);
+        if (!result) {
+            // The connection went: this statement and the rest have no answer.
+            outcomes[i].error = errorOf(m_conn, nullptr);
+            break;
+        }
+        switch (PQresultStatus(result)) {
+        case PGRES_COMMAND_OK:
+        case PGRES_TUPLES_OK:
+        case PGRES_EMPTY_QUERY:
+            outcomes[i].result = std::make_unique<PgResult>(result, style);
+            break;
+        case PGRES_PIPELINE_ABORTED: // not run: one before it failed
+            PQclear(result);
+            break;
+        case PGRES_COPY_IN:
+        case PGRES_COPY_OUT:
+        case PGRES_COPY_BOTH:
+            PQclear(result);
+            outcomes[i].error = copyRefused();
+            break;
+        default:
+            outcomes[i].error = errorOf(m_conn, result);
+            break;
+        }
+        // Each statement's answer ends with an empty one.
+        while (PGresult *rest = PQgetResult(m_conn))
+            PQclear(rest);
+    }
+    // The sync point's own answer.
+    if (PGresult *sync = PQgetResult(m_conn))
+        PQclear(sync);
+    PQexitPipelineMode(m_conn);
+    return outcomes;
 }
 
 QString PgConnection::placeholder(int index) const {

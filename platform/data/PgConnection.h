@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "PgTextCodec.h"
 
 #include <libpq-fe.h>
 
@@ -27,6 +28,8 @@ public:
 
     bool isOpen() const override;
     std::unique_ptr<Result> exec(const QString &sql, const BoundValues &params) override;
+    std::vector<PipelineOutcome>
+    execPipeline(const std::vector<PipelineStatement> &statements) override;
     QString placeholder(int index) const override;
     TransactionStatus transactionStatus() const override;
     void begin() override;
@@ -42,6 +45,7 @@ public:
 private:
     PgConnection(PGconn *handle, bool owned);
     std::unique_ptr<Result> command(const QString &sql);
+    pgcodec::DateStyle dateStyle() const;
     PGconn *m_conn;
     bool m_owned;
 };

@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include "Database.h"
+#include "Pipeline.h"
 #include "ValueText.h"
 
 namespace plat {
@@ -171,30 +172,37 @@ void Query::buildFields(const Result *result) {
     }
 }
 
-void Query::open() {
+bool Query::beginOpen() {
     if (isActive()) {
         if (m_sql == m_openedLines)
-            return;
+            return false;
         close();
     }
     call(beforeOpen);
-    const ParsedSql &sql = parsed();
-    if (sql.isBlank()) {
-        if (m_fieldDefs.isEmpty())
-            throw Error(QStringLiteral("%1: No SQL statement").arg(who()));
-        buildFields(nullptr);
-        m_store.reset(nullptr, fieldCount());
-    } else {
-        Database &db = requireDatabase();
-        std::shared_ptr<const Result> result = db.run(sql, boundParams());
-        if (!result->hasRows())
-            throw Error(QStringLiteral("%1: The statement returns no rows").arg(who()));
-        buildFields(result.get());
-        m_store.reset(result, fieldCount());
-        db.registerDataSet(this);
-        m_openOn = &db;
-    }
+    if (!parsed().isBlank())
+        return true;
+    if (m_fieldDefs.isEmpty())
+        throw Error(QStringLiteral("%1: No SQL statement").arg(who()));
+    buildFields(nullptr);
+    m_store.reset(nullptr, fieldCount());
     m_openedLines = m_sql;
+    becomeOpen();
+    return false;
+}
+
+void Query::finishOpen(Database &db, std::shared_ptr<const Result> result,
+                       const QStringList &lines) {
+    if (!result->hasRows())
+        throw Error(QStringLiteral("%1: The statement returns no rows").arg(who()));
+    buildFields(result.get());
+    m_store.reset(std::move(result), fieldCount());
+    db.registerDataSet(this);
+    m_openOn = &db;
+    m_openedLines = lines;
+    becomeOpen();
+}
+
+void Query::becomeOpen() {
     m_generation = nextGeneration();
     m_state = State::Browse;
     m_buffer.clear();
@@ -210,6 +218,29 @@ void Query::open() {
     call(afterOpen);
     if (!isEmpty())
         call(afterScroll);
+}
+
+void Query::open() {
+    if (!beginOpen())
+        return;
+    Database &db = requireDatabase();
+    const QStringList lines = m_sql;
+    finishOpen(db, db.run(parsed(), boundParams()), lines);
+}
+
+void Query::open(Pipeline &pipeline) {
+    if (!beginOpen())
+        return;
+    Database &db = requireDatabase();
+    if (&db != &pipeline.database())
+        throw Error(QStringLiteral("%1: The pipeline runs on another database").arg(who()));
+    QPointer<Query> self(this);
+    QPointer<Database> on(&db);
+    const QStringList lines = m_sql;
+    db.queue(parsed(), boundParams(), [self, on, lines](std::shared_ptr<const Result> result) {
+        if (self && on)
+            self->finishOpen(*on, std::move(result), lines);
+    });
 }
 
 void Query::close() {
@@ -242,6 +273,18 @@ int Query::execSQL() {
     const std::unique_ptr<Result> result = requireDatabase().run(sql, boundParams());
     m_rowsAffected = result->rowsAffected();
     return int(m_rowsAffected);
+}
+
+void Query::queueSQL() {
+    const ParsedSql &sql = parsed();
+    if (sql.isBlank())
+        throw Error(QStringLiteral("%1: No SQL statement").arg(who()));
+    m_rowsAffected = -1;
+    QPointer<Query> self(this);
+    requireDatabase().queue(sql, boundParams(), [self](std::shared_ptr<const Result> result) {
+        if (self)
+            self->m_rowsAffected = result->rowsAffected();
+    });
 }
 
 void Query::refresh() {

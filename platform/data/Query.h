@@ -22,6 +22,8 @@
 
 namespace plat {
 
+class Pipeline;
+
 // A dataset over one SQL statement with ":name" parameters, or an
 // in-memory table with given field definitions. The rows are fetched at
 // open and converted only when read; changed rows are kept beside them.
@@ -79,11 +81,19 @@ public:
     // Nothing happens when already open, unless the text was changed in
     // place since (as sql()[i] = ...), which reopens it.
     void open();
+    // Opens with the pipeline's other statements: the before-open event
+    // runs now, the rest when the rows arrive with its round trip; until
+    // then the dataset stays closed.
+    void open(Pipeline &pipeline);
     void close();
     void setActive(bool active) { active ? open() : close(); }
     bool isActive() const { return m_state != State::Inactive; }
     // Runs the statement without keeping rows; returns the rows affected.
     int execSQL();
+    // Runs the statement as execSQL does, unless a pipeline is open on the
+    // database: then it waits there and travels with the pipeline's other
+    // statements (rowsAffected() is -1 until it has).
+    void queueSQL();
     qint64 rowsAffected() const { return m_rowsAffected; }
     // Runs the statement again, staying on the same record number.
     void refresh();
@@ -189,6 +199,11 @@ private:
     void setCurrentValue(Field &field, const QVariant &value);
 
     const ParsedSql &parsed();
+    // The part of opening before the statement runs; false when nothing is
+    // left to run (open already, or an in-memory table).
+    bool beginOpen();
+    void finishOpen(Database &db, std::shared_ptr<const Result> result, const QStringList &lines);
+    void becomeOpen();
     Database &requireDatabase() const;
     BoundValues boundParams();
     void buildFields(const Result *result);

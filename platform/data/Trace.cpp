@@ -3,6 +3,7 @@
 #include "ValueText.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace plat {
 
@@ -62,6 +63,18 @@ QStringList Trace::statements() {
     return out;
 }
 
+int Trace::roundTrips() {
+    QSet<quint64> trips;
+    for (const TraceEntry &entry : state().entries)
+        trips.insert(entry.roundTrip);
+    return int(trips.size());
+}
+
+quint64 Trace::nextRoundTrip() {
+    static quint64 counter = 0;
+    return ++counter;
+}
+
 void Trace::clear() {
     state().entries.clear();
 }
@@ -96,7 +109,7 @@ QString Trace::displayValue(const BoundValue &value) {
 }
 
 void Trace::record(const QString &database, const QString &statement, const BoundValues &values,
-                   bool ok, const QString &sqlState, qint64 rowsAffected) {
+                   bool ok, const QString &sqlState, qint64 rowsAffected, quint64 roundTrip) {
     TraceState &s = state();
     if (!s.enabled)
         return;
@@ -106,6 +119,7 @@ void Trace::record(const QString &database, const QString &statement, const Boun
     entry.ok = ok;
     entry.sqlState = sqlState;
     entry.rowsAffected = rowsAffected;
+    entry.roundTrip = roundTrip;
     for (const BoundValue &value : values) {
         entry.paramNames << value.name;
         entry.paramValues << displayValue(value);

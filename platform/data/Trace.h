@@ -20,6 +20,9 @@ struct TraceEntry {
     bool ok = true;
     QString sqlState; // when the server refused the statement
     qint64 rowsAffected = 0;
+    // The round trip the statement travelled in: statements sent together
+    // share one.
+    quint64 roundTrip = 0;
 
     QString paramValue(const QString &name) const;
     // "statement [a='x', b=NULL]".
@@ -36,6 +39,8 @@ public:
     static void setEnabled(bool enabled);
     static QList<TraceEntry> entries();
     static QStringList statements();
+    // How many round trips the kept entries took.
+    static int roundTrips();
     static void clear();
     // How many entries are kept; older ones are dropped. Default 10000.
     static void setCapacity(int capacity);
@@ -44,8 +49,10 @@ public:
     // The text a bound value shows in the trace.
     static QString displayValue(const BoundValue &value);
 
+    // A new round trip's number, for the statements about to be sent.
+    static quint64 nextRoundTrip();
     static void record(const QString &database, const QString &statement, const BoundValues &values,
-                       bool ok, const QString &sqlState, qint64 rowsAffected);
+                       bool ok, const QString &sqlState, qint64 rowsAffected, quint64 roundTrip);
 };
 
 } // namespace plat

@@ -17,6 +17,7 @@
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
 #include "data/Query.h"
+#include "data/Trace.h"
 #include "dbcontrols/DBDateEdit.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DataSource.h"
@@ -155,6 +156,7 @@ private slots:
     void historico();
     void atualizarMantemSelecao();
     void janelaMostraALista();
+    void atualizarNumaIda();
     void empresaForaDasPermitidas();
     void cliqueNaListaAposEmpresa();
     void listaDaEmpresa();
@@ -683,6 +685,37 @@ void tst_U_CotacaoCompra::janelaMostraALista() {
     m_form->resize(m_form->size() + QSize(100, 120));
     QCoreApplication::processEvents();
     QCOMPARE(m_form->cxGrid3->size(), grade + QSize(100, 120));
+}
+
+// A refresh with every status ticked: the IN-list's delete, its nine
+// inserts and the list's query, the same statements as one by one, travel
+// to the server together.
+void tst_U_CotacaoCompra::atualizarNumaIda() {
+    for (QCheckBox *b : m_form->findChildren<QCheckBox *>())
+        b->setChecked(true);
+    plat::Trace::setEnabled(true);
+    plat::Trace::clear();
+    m_form->B_Localiza->click();
+    const QList<plat::TraceEntry> entradas = plat::Trace::entries();
+    const int idas = plat::Trace::roundTrips();
+    plat::Trace::setEnabled(false);
+    plat::Trace::clear();
+
+    QCOMPARE(entradas.size(), 11);
+    QCOMPARE(entradas.first().statement,
+             QString("DELETE FROM DORVA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    QCOMPARE(entradas.first().paramValue("Chave"), QString("99"));
+    for (int i = 1; i <= 9; ++i) {
+        QVERIFY(entradas[i].statement.startsWith("INSERT INTO DORVA.CLAUSULA_IN"));
+        QCOMPARE(entradas[i].paramValue("DADOS"), QString("'%1'").arg(i));
+    }
+    QCOMPARE(entradas.last().statement, TF_CotacaoCompra::TextoMaintable().join('\n'));
+    for (const plat::TraceEntry &e : entradas)
+        QVERIFY2(e.ok, qPrintable(e.toString()));
+    QVERIFY2(idas <= 3, qPrintable(QString("%1 round trips").arg(idas)));
+    // Every fixture with a status is listed.
+    for (const Fixture &f : Fixtures)
+        QCOMPARE(seleciona(f.numero), *f.esperado != '\0');
 }
 
 void tst_U_CotacaoCompra::atualizarMantemSelecao() {

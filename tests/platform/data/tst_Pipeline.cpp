@@ -1,0 +1,208 @@
+#include "DataTestDb.h"
+
+#include "data/DatabaseError.h"
+#include "data/Pipeline.h"
+
+#include <QtTest>
+
+using plat::Database;
+using plat::Pipeline;
+using plat::Query;
+using plat::Trace;
+
+// Statements of one action sent together: what waits in a pipeline travels
+// in one round trip with the next statement that needs an answer, datasets
+// open together, and a failure stops the rest and reaches the caller.
+class tst_Pipeline : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void writesTravelWithTheNextAnswer();
+    void datasetsOpenTogether();
+    void failureStopsTheRest_data();
+    void failureStopsTheRest();
+    void withoutAPipelineStatementsRunAtOnce();
+    void leftWithoutSendDropsWhatWaits();
+    void transactionCommandsSendWhatWaitsFirst();
+
+private:
+    QString rows() {
+        return m_db->adminScalar(
+            "SELECT coalesce(string_agg(id::text, ',' ORDER BY id), '') FROM public.fila");
+    }
+    Database &db() { return *m_db->database; }
+    std::unique_ptr<DataTestDb> m_db;
+};
+
+void tst_Pipeline::initTestCase() {
+    m_db = std::make_unique<DataTestDb>(
+        QStringLiteral("pipeline"),
+        testTable(QStringLiteral("fila"), QStringLiteral("id integer PRIMARY KEY, txt text")) +
+            testTable(QStringLiteral("outra"), QStringLiteral("n integer"),
+                      {QStringLiteral("7"), QStringLiteral("8")}));
+}
+
+void tst_Pipeline::init() {
+    testdb::exec(m_db->admin.get(), QStringLiteral("DELETE FROM public.fila"));
+    Trace::setEnabled(true);
+    Trace::clear();
+}
+
+void tst_Pipeline::cleanup() {
+    Trace::setEnabled(false);
+    Trace::clear();
+    db().rollback();
+}
+
+void tst_Pipeline::cleanupTestCase() {
+    m_db.reset();
+}
+
+// The process list's refresh in small: a delete, inserts, then the query
+// that reads them, all in one round trip.
+void tst_Pipeline::writesTravelWithTheNextAnswer() {
+    testdb::exec(m_db->admin.get(), QStringLiteral("INSERT INTO public.fila VALUES (9, 'velho')"));
+    Query apaga, insere, le;
+    for (Query *q : {&apaga, &insere, &le})
+        q->setDatabase(&db());
+    apaga.setSql(QStringLiteral("DELETE FROM public.fila"));
+    insere.setSql(QStringLiteral("INSERT INTO public.fila VALUES (:id, :txt)"));
+    le.setSql(QStringLiteral("SELECT id, txt FROM public.fila ORDER BY id"));
+    {
+        Pipeline pipeline(db());
+        apaga.queueSQL();
+        QCOMPARE(apaga.rowsAffected(), -1);
+        for (int id = 1; id <= 3; ++id) {
+            insere.paramByName("id").setValue(id);
+            insere.paramByName("txt").setValue(QString::number(id * 10));
+            insere.queueSQL();
+        }
+        QVERIFY(Trace::entries().isEmpty()); // nothing sent yet
+        le.open();
+        pipeline.send(); // nothing left: no round trip
+    }
+    QCOMPARE(le.recordCount(), 3);
+    le.last();
+    QCOMPARE(le.fieldByName("txt").asString(), QString("30"));
+    QCOMPARE(apaga.rowsAffected(), 1);
+    QCOMPARE(insere.rowsAffected(), 1);
+    QCOMPARE(Trace::entries().size(), 5);
+    QCOMPARE(Trace::roundTrips(), 1);
+    QCOMPARE(Trace::entries().at(2).paramValue("id"), QString("2"));
+    QCOMPARE(rows(), QString("1,2,3"));
+}
+
+void tst_Pipeline::datasetsOpenTogether() {
+    testdb::exec(m_db->admin.get(), QStringLiteral("INSERT INTO public.fila VALUES (1, 'um')"));
+    Query fila, outra;
+    fila.setDatabase(&db());
+    outra.setDatabase(&db());
+    fila.setSql(QStringLiteral("SELECT txt FROM public.fila WHERE id = :id"));
+    outra.setSql(QStringLiteral("SELECT n FROM public.outra ORDER BY n"));
+    int opened = 0;
+    fila.beforeOpen = [](Query &q) { q.paramByName("id").setValue(1); };
+    fila.afterOpen = [&](Query &) { ++opened; };
+    Pipeline pipeline(db());
+    fila.open(pipeline);
+    outra.open(pipeline);
+    QVERIFY(!fila.isActive());
+    QCOMPARE(opened, 0);
+    pipeline.send();
+    QCOMPARE(opened, 1);
+    QCOMPARE(fila.fieldByName("txt").asString(), QString("um"));
+    QCOMPARE(outra.recordCount(), 2);
+    QCOMPARE(Trace::roundTrips(), 1);
+    QCOMPARE(db().dataSets().size(), 2);
+}
+
+void tst_Pipeline::failureStopsTheRest_data() {
+    QTest::addColumn<bool>("callersTransaction");
+    QTest::newRow("alone: the statements before it are undone too") << false;
+    QTest::newRow("in the caller's transaction: it is failed") << true;
+}
+
+void tst_Pipeline::failureStopsTheRest() {
+    QFETCH(bool, callersTransaction);
+    if (callersTransaction)
+        db().startTransaction();
+    Trace::clear();
+    Query le;
+    le.setDatabase(&db());
+    le.setSql(QStringLiteral("SELECT count(*) FROM public.fila"));
+    {
+        Pipeline pipeline(db());
+        db().queue(QStringLiteral("INSERT INTO public.fila VALUES (1, 'a')"));
+        db().queue(QStringLiteral("INSERT INTO public.fila VALUES (1, 'b')"));
+        db().queue(QStringLiteral("INSERT INTO public.fila VALUES (2, 'c')"));
+        try {
+            le.open();
+            QFAIL("the failure did not reach the caller");
+        } catch (const plat::DatabaseError &e) {
+            QCOMPARE(e.sqlState(), QString("23505"));
+            QCOMPARE(e.statement(), QString("INSERT INTO public.fila VALUES (1, 'b')"));
+        }
+    }
+    QVERIFY(!le.isActive());
+    const QList<plat::TraceEntry> entries = Trace::entries();
+    QCOMPARE(entries.size(), 2); // the ones after it never ran
+    QVERIFY(entries[0].ok);
+    QVERIFY(!entries[1].ok);
+    QCOMPARE(Trace::roundTrips(), 1);
+    QCOMPARE(db().inTransaction(), callersTransaction);
+    if (callersTransaction)
+        QVERIFY_THROWS_EXCEPTION(plat::DatabaseError, db().commit());
+    QCOMPARE(rows(), QString(""));
+    // The connection goes on.
+    QCOMPARE(db().selectValue(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+void tst_Pipeline::withoutAPipelineStatementsRunAtOnce() {
+    Query insere;
+    insere.setDatabase(&db());
+    insere.setSql(QStringLiteral("INSERT INTO public.fila VALUES (5, 'e')"));
+    insere.queueSQL();
+    QCOMPARE(insere.rowsAffected(), 1);
+    QCOMPARE(rows(), QString("5"));
+    QCOMPARE(Trace::roundTrips(), 1);
+}
+
+void tst_Pipeline::leftWithoutSendDropsWhatWaits() {
+    try {
+        Pipeline outer(db());
+        {
+            Pipeline inner(db());
+            db().queue(QStringLiteral("INSERT INTO public.fila VALUES (1, 'a')"));
+        } // the outer one still waits
+        db().queue(QStringLiteral("INSERT INTO public.fila VALUES (2, 'b')"));
+        throw plat::Error("the action failed before sending");
+    } catch (const plat::Error &) {
+    }
+    QCOMPARE(db().selectValue(QStringLiteral("SELECT count(*) FROM public.fila")).toInt(), 0);
+    QCOMPARE(Trace::statements(), QStringList{"SELECT count(*) FROM public.fila"});
+}
+
+// A BEGIN among the waiting statements would take them into the
+// transaction: they are sent before it, on their own.
+void tst_Pipeline::transactionCommandsSendWhatWaitsFirst() {
+    {
+        Pipeline pipeline(db());
+        db().queue(QStringLiteral("INSERT INTO public.fila VALUES (1, 'a')"));
+        db().startTransaction();
+        db().queue(QStringLiteral("INSERT INTO public.fila VALUES (2, 'b')"));
+        db().rollback();
+        pipeline.send();
+    }
+    QCOMPARE(rows(), QString("1"));
+    QCOMPARE(Trace::statements(),
+             (QStringList{"INSERT INTO public.fila VALUES (1, 'a')", "BEGIN",
+                          "INSERT INTO public.fila VALUES (2, 'b')", "ROLLBACK"}));
+    QCOMPARE(Trace::roundTrips(), 4);
+}
+
+QTEST_GUILESS_MAIN(tst_Pipeline)
+#include "tst_Pipeline.moc"
