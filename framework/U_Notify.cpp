@@ -1,6 +1,7 @@
 #include "U_Notify.h"
 
 #include "C_PesquisaGlobal2.h"
+#include "NotificationQueue.h"
 #include "U_DORVA.h"
 #include "data/Database.h"
 #include "data/Query.h"
@@ -18,7 +19,6 @@
 #include "windows/ToolButton.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -30,7 +30,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -40,7 +39,6 @@ const QString CODIGO_CLIENTE = QStringLiteral("CODIGO_CLIENTE");
 const QString RAZAO_SOCIAL = QStringLiteral("RAZAO_SOCIAL");
 const QString EMAIL = QStringLiteral("EMAIL");
 const QString REMETENTE_DEFAULT = QStringLiteral("REMETENTE_DEFAULT");
-const QString LISTA_ANEXO = QStringLiteral("<LISTA_ANEXO>");
 
 // The entity e-mail type of a notification process: financial and
 // purchasing have their own, any other process none.
@@ -56,44 +54,9 @@ double numero(const QVariant &valor) {
     return valor.isNull() ? 0 : valor.toDouble();
 }
 
-// A key as text: whole numbers without decimals or exponent.
-QString textoDe(const QVariant &valor) {
-    if (valor.isNull())
-        return {};
-    const int tipo = valor.typeId();
-    if (tipo == QMetaType::Double || tipo == QMetaType::Float) {
-        const double d = valor.toDouble();
-        if (std::floor(d) == d && std::abs(d) < 1e15)
-            return QString::number(qint64(d));
-    }
-    return valor.toString();
-}
-
 plat::Database &dataBase() {
     return plat::Database::named(DATA_BASE);
 }
-
-QByteArray conteudoDoArquivo(const QString &caminho) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw plat::Error(QStringLiteral("Não foi possível ler o arquivo ") + caminho +
-                          QStringLiteral(": ") + arquivo.errorString());
-    QByteArray conteudo = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError)
-        throw plat::Error(QStringLiteral("Não foi possível ler o arquivo ") + caminho +
-                          QStringLiteral(": ") + arquivo.errorString());
-    return conteudo;
-}
-
-const QString sqlNotificacao = QStringLiteral(
-    "INSERT INTO DORVA.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, "
-    "USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, "
-    "CODIGO_EMPRESA) VALUES (:ID_NOTIFICACAO, :ID_PROCESSO_NOTIFICACAO, %1, :USUARIO_CRIACAO, "
-    "'E', :REMETENTE, :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, :TABELA, :CHAVE, :CODIGO_EMPRESA)");
-
-const QString sqlAnexo = QStringLiteral(
-    "INSERT INTO DORVA.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, "
-    "NOME_ARQUIVO) VALUES (%1, :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO)");
 
 // Binds the caller's values each time the look-up dialog opens its query
 // (at the start and after every search), so they never become SQL text.
@@ -419,13 +382,7 @@ qint64 TF_Notify::TamanhoArquivoBytes(const QString &arquivo) {
 
 QString TF_Notify::SubstituiVariavelMensagem(const TListaObjetos<TTag> &ListaTags,
                                              const QString &mensagemOriginal) {
-    QString texto = mensagemOriginal;
-    for (const TItemLista<TTag> &item : ListaTags) {
-        const QString variavel = item.objeto->variavel.toString();
-        if (!variavel.isEmpty())
-            texto.replace(variavel, item.objeto->valor.toString(), Qt::CaseInsensitive);
-    }
-    return texto;
+    return NotificationQueue::replaceTags(ListaTags, mensagemOriginal);
 }
 
 void TF_Notify::btnAnexarArquivoClick(QObject *) {
@@ -556,15 +513,15 @@ void TF_Notify::alimentarListaNotificacoes() {
         n->ListaAnexos = listaAnexos;
         if (auto entidade = entidadeDe(n->chave))
             n->Entidade = entidade;
-        listaNotificacoes.adicionar(textoDe(n->chave), n);
+        listaNotificacoes.adicionar(NotificationQueue::keyText(n->chave), n);
     }
 }
 
 bool TF_Notify::validarListaDeEmail(const TListaObjetos<TNotificacoes> &pListaNotificacoes) {
     for (const TItemLista<TNotificacoes> &item : pListaNotificacoes) {
         const TNotificacoes &n = *item.objeto;
-        const QString entidade =
-            textoDe(n.chave) + QStringLiteral(" - ") + n.nome.toString() + QStringLiteral("!");
+        const QString entidade = NotificationQueue::keyText(n.chave) + QStringLiteral(" - ") +
+                                 n.nome.toString() + QStringLiteral("!");
         QString falha;
         if (n.mensagem.toString().trimmed().isEmpty())
             falha = QStringLiteral("É Necessário Informar uma Mensagem para a Entidade: ");
@@ -633,79 +590,17 @@ void TF_Notify::GravaEmailsEntidades(const TListaObjetos<TNotificacoes> &pListaN
 bool TF_Notify::notificar(const TListaObjetos<TNotificacoes> &pListaNotificacoes) {
     plat::Database &db = dataBase();
     const QString usuario = UsuarioBanco().trimmed();
-    const QString insereNotificacao = sqlNotificacao.arg(plat::dialect::sysdate);
-    const QString insereAnexo = sqlAnexo.arg(plat::dialect::nextval(QStringLiteral("SEQUENCIA")));
-    // The outside sender must never see a mail without its attachments, and
-    // a failed send must leave nothing behind: everything lands together,
-    // in a transaction of its own or as a savepoint in the caller's.
-    plat::TransactionScope escrita(db, plat::TransactionPolicy::Savepoint);
-    const auto falha = [&](const QString &texto, const std::exception &e) {
-        escrita.rollback();
-        plat::showError(texto + plat::messageOf(e));
-        return false;
-    };
-    for (const TItemLista<TNotificacoes> &item : pListaNotificacoes) {
-        TNotificacoes &n = *item.objeto;
-        const double id = ProximoSequencial(QStringLiteral("DORVA.SQ_NOTIFICACAO"));
-
-        const double entidade = n.Entidade ? numero(n.Entidade->idEntidade) : 0;
-        QList<std::shared_ptr<TAnexo>> anexos;
-        QStringList nomes;
-        for (const TItemLista<TAnexo> &a : std::as_const(n.ListaAnexos)) {
-            const double destino = numero(a.objeto->idEntidade);
-            if (destino == 0 || destino == entidade) {
-                anexos << a.objeto;
-                nomes << a.objeto->nomeArquivo.toString();
-            }
-        }
-        TListaObjetos<TTag> tags;
-        if (n.Entidade) {
-            const int i = n.Entidade->ListaTags.indiceDe(LISTA_ANEXO, Qt::CaseInsensitive);
-            if (i >= 0)
-                n.Entidade->ListaTags.at(i).objeto->valor = nomes.join(QStringLiteral("; "));
-            tags = n.Entidade->ListaTags;
-        }
-
-        try {
-            db.execute(
-                insereNotificacao,
-                {{QStringLiteral("ID_NOTIFICACAO"), id},
-                 {QStringLiteral("ID_PROCESSO_NOTIFICACAO"), n.idProcesso},
-                 {QStringLiteral("USUARIO_CRIACAO"), usuario},
-                 {QStringLiteral("REMETENTE"), n.remetente.toString()},
-                 {QStringLiteral("DESTINATARIO"), n.destinatario.toString()},
-                 {QStringLiteral("ASSUNTO"), SubstituiVariavelMensagem(tags, n.assunto.toString())},
-                 {QStringLiteral("MENSAGEM"),
-                  SubstituiVariavelMensagem(tags, n.mensagem.toString())},
-                 {QStringLiteral("TABELA"), n.tabela.toString()},
-                 {QStringLiteral("CHAVE"), textoDe(n.chave)},
-                 {QStringLiteral("CODIGO_EMPRESA"), n.codigoEmpresa}});
-        } catch (const std::exception &e) {
-            return falha(QStringLiteral("Erro ao gerar Notificação. Erro: "), e);
-        }
-        for (const std::shared_ptr<TAnexo> &anexo : std::as_const(anexos)) {
-            QByteArray conteudo;
-            try {
-                conteudo = conteudoDoArquivo(anexo->caminhoArquivo.toString());
-            } catch (const std::exception &e) {
-                return falha(QStringLiteral("Erro ao gerar Notificação. Erro: "), e);
-            }
-            try {
-                db.execute(
-                    insereAnexo,
-                    {{QStringLiteral("SEQUENCIA"), QStringLiteral("DORVA.SQ_NOTIFICACAO_ANEXO")},
-                     {QStringLiteral("ID_NOTIFICACAO"), id},
-                     {QStringLiteral("ANEXO"), conteudo},
-                     {QStringLiteral("NOME_ARQUIVO"), anexo->nomeArquivo.toString()}});
-            } catch (const std::exception &e) {
-                return falha(QStringLiteral("Erro ao gerar Anexo Notificação. Erro: "), e);
-            }
-        }
-    }
+    QList<NotificationQueue::Row> linhas;
+    for (const TItemLista<TNotificacoes> &item : pListaNotificacoes)
+        linhas << NotificationQueue::build(*item.objeto);
     try {
-        escrita.commit();
-    } catch (const std::exception &e) {
-        return falha(QStringLiteral("Erro ao gerar Notificação. Erro: "), e);
+        NotificationQueue::write(db, linhas, usuario);
+    } catch (const NotificationQueue::Failure &e) {
+        plat::showError((e.stage() == NotificationQueue::Failure::Stage::Attachment
+                             ? QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ")
+                             : QStringLiteral("Erro ao gerar Notificação. Erro: ")) +
+                        e.cause());
+        return false;
     }
     return true;
 }

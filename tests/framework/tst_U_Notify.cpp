@@ -3,6 +3,7 @@
 // refuse to queue) rows for the outside mail sender.
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
+#include "NotifyFiles.h"
 #include "TestDb.h"
 #include "U_Notify.h"
 #include "data/Database.h"
@@ -35,14 +36,6 @@ Entidades entidades(const QList<QPair<QString, int>> &itens) {
         lista.adicionar(texto, entidade);
     }
     return lista;
-}
-
-QString escreve(const QString &caminho, const QByteArray &conteudo) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(caminho));
-    arquivo.write(conteudo);
-    return caminho;
 }
 
 TAnexo anexo(const QString &caminho) {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "U_NotifyAnexo.h"
+#include "U_NotifyNotificacoes.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+namespace plat {
+class Database;
+}
+
+// The notification queue's protocol without any window: how one
+// notification becomes its rows in DORVA.NOTIFICACAO and
+// DORVA.NOTIFICACAO_ANEXO, and the writer that stores them for the outside
+// sender. The composer (TF_Notify::notificar) shows what fails.
+namespace NotificationQueue {
+
+// One notification as it is queued: texts after the tags were replaced,
+// and the attachments it carries.
+struct Row {
+    QVariant idProcesso;
+    QString remetente;
+    QString destinatario;
+    QString assunto;
+    QString mensagem;
+    QString tabela;
+    QString chave;
+    QVariant codigoEmpresa;
+    QList<std::shared_ptr<TAnexo>> anexos;
+};
+
+// The row of a notification. It carries the attachments meant for every
+// recipient (entity 0) and those meant for its own entity; their names,
+// joined by "; ", become the value of the entity's first "<LISTA_ANEXO>"
+// tag (in any letter case), and then every tag of the entity is replaced
+// in subject and message, in the order the tags were added.
+Row build(TNotificacoes &notificacao);
+
+// A key as text: whole numbers without decimals or exponent.
+QString keyText(const QVariant &value);
+
+// Every tag's name replaced by its value, without regard to case, in the
+// order the tags were added; later tags also act on what earlier values
+// brought in.
+QString replaceTags(const TListaObjetos<TTag> &tags, const QString &text);
+
+// Why the writer stopped: at a notification's own row (or reading one of
+// its files) or at one of its attachment rows.
+class Failure : public std::runtime_error {
+public:
+    enum class Stage { Notification, Attachment };
+    Failure(Stage stage, const QString &cause);
+    Stage stage() const { return m_stage; }
+    const QString &cause() const { return m_cause; }
+
+private:
+    Stage m_stage;
+    QString m_cause;
+};
+
+// Writes the rows, each notification with the next id of
+// DORVA.SQ_NOTIFICACAO, the database's clock and the given user, then one
+// row per attachment with the file's content read now. Everything lands
+// together, in a transaction of its own or as a savepoint in the caller's:
+// after any failure nothing of it stays. A failing row throws Failure; a
+// failing sequence propagates its own error.
+void write(plat::Database &database, const QList<Row> &rows, const QString &usuario);
+
+} // namespace NotificationQueue
