@@ -1,6 +1,7 @@
 #include "NotificationQueue.h"
 
 #include "U_DORVA.h"
+#include "U_NotifyRotinas.h"
 #include "data/Database.h"
 #include "data/Transaction.h"
 #include "dialect/Dialect.h"
@@ -29,6 +30,17 @@ QByteArray conteudoDoArquivo(const QString &caminho) {
         throw plat::Error(QStringLiteral("Não foi possível ler o arquivo ") + caminho +
                           QStringLiteral(": ") + arquivo.errorString());
     return conteudo;
+}
+
+// Recipient and subject become mail headers for the outside sender.
+void confereCabecalhos(const Row &row) {
+    if (hasControlCharacters(row.destinatario))
+        throw Failure(Failure::Stage::Notification,
+                      QStringLiteral("O destinatário contém caractere de controle ou quebra de "
+                                     "linha."));
+    if (hasControlCharacters(row.assunto))
+        throw Failure(Failure::Stage::Notification,
+                      QStringLiteral("O assunto contém caractere de controle ou quebra de linha."));
 }
 
 // Runs one step of the writing; its failure becomes Failure at that stage.
@@ -107,6 +119,8 @@ Row build(TNotificacoes &n) {
 }
 
 void write(plat::Database &db, const QList<Row> &rows, const QString &usuario) {
+    for (const Row &row : rows)
+        confereCabecalhos(row);
     const QString insereNotificacao = sqlNotificacao.arg(plat::dialect::sysdate);
     const QString insereAnexo = sqlAnexo.arg(plat::dialect::nextval(QStringLiteral("SEQUENCIA")));
     // The outside sender must never see a mail without its attachments, and

@@ -48,8 +48,8 @@ QString keyText(const QVariant &value);
 // brought in.
 QString replaceTags(const TListaObjetos<TTag> &tags, const QString &text);
 
-// Why the writer stopped: at a notification's own row (or reading one of
-// its files) or at one of its attachment rows.
+// Why the writer stopped: at a notification's own row (refused, or one of
+// its files unreadable) or at one of its attachment rows.
 class Failure : public std::runtime_error {
 public:
     enum class Stage { Notification, Attachment };
@@ -64,7 +64,10 @@ private:
 
 // Writes the rows, each notification with the next id of
 // DORVA.SQ_NOTIFICACAO, the database's clock and the given user, then one
-// row per attachment with the file's content read now. Everything lands
+// row per attachment with the file's content read now. Recipient and
+// subject are mail headers for the outside sender: when one of them holds
+// a control or line-separator character (hasControlCharacters) nothing is
+// written and the notification's row fails. Everything lands
 // together, in a transaction of its own or as a savepoint in the caller's:
 // after any failure nothing of it stays. A failing row throws Failure; a
 // failing sequence propagates its own error.

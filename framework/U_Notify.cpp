@@ -529,6 +529,8 @@ bool TF_Notify::validarListaDeEmail(const TListaObjetos<TNotificacoes> &pListaNo
             falha = QStringLiteral("É Necessário Informar o Remetente para a Entidade: ");
         else if (n.assunto.toString().trimmed().isEmpty())
             falha = QStringLiteral("É Necessário Informar o Assunto para a Entidade: ");
+        else if (hasControlCharacters(n.assunto.toString()))
+            falha = QStringLiteral("Assunto Inválido para a Entidade: ");
         else if (n.destinatario.toString().trimmed().isEmpty())
             falha = QStringLiteral("É Necessário informar o Email para a Entidade: ");
         else {

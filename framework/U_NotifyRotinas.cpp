@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,14 +16,16 @@ const QString &caracteresRecusados() {
     return recusados;
 }
 
-// Line breaks and other control characters would let an address carry
-// extra mail headers to the outside sender.
 bool ehControle(QChar c) {
     return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
            c.category() == QChar::Separator_Paragraph;
 }
 
 } // namespace
+
+bool hasControlCharacters(const QString &text) {
+    return std::any_of(text.cbegin(), text.cend(), ehControle);
+}
 
 bool ValidaEmail(const QString &email) {
     if (email.size() <= 7)
@@ -36,9 +39,9 @@ bool ValidaEmail(const QString &email) {
     if (email.at(arroba - 1) == u'.' || email.at(arroba + 1) == u'.')
         return false;
     for (const QChar c : email)
-        if (caracteresRecusados().contains(c) || ehControle(c))
+        if (caracteresRecusados().contains(c))
             return false;
-    return true;
+    return !hasControlCharacters(email);
 }
 
 QString FormataTamanhoArquivo(qint64 bytes) {

@@ -60,6 +60,8 @@ private slots:
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void savepointInTheCallersTransaction();
+    void headersRefused_data();
+    void headersRefused();
 };
 
 void tst_NotificationQueue::initTestCase() {
@@ -206,6 +208,59 @@ void tst_NotificationQueue::savepointInTheCallersTransaction() {
              QString("3"));
     // The IN-list's rows are the session's own.
     QCOMPARE(db.selectValue("select count(*) from dorva.clausula_in where chave = 5").toInt(), 1);
+}
+
+// Recipient and subject become mail headers for the outside sender: a line
+// break or another control character there would let a text add headers
+// (another recipient, say), so such a send queues nothing.
+void tst_NotificationQueue::headersRefused_data() {
+    QTest::addColumn<QString>("destinatario");
+    QTest::addColumn<QString>("assunto");
+    QTest::addColumn<QString>("tag"); // the value of <X>, replaced in the subject
+    QTest::addColumn<QString>("causa");
+    const QString destinatario = QString::fromUtf8("O destinatário contém");
+    const QString assunto = QString::fromUtf8("O assunto contém");
+    QTest::newRow("recipient with CR LF") << "a@um.example\r\nBcc: x@y.example"
+                                          << "Pedido"
+                                          << "" << destinatario;
+    QTest::newRow("recipient with LF") << "a@um.example\nb@um.example"
+                                       << "Pedido"
+                                       << "" << destinatario;
+    QTest::newRow("recipient with a tab") << "a@um.example\t"
+                                          << "Pedido"
+                                          << "" << destinatario;
+    QTest::newRow("subject with CR") << "a@um.example"
+                                     << "Pedido\rBcc: x@y.example"
+                                     << "" << assunto;
+    QTest::newRow("subject with the line separator")
+        << "a@um.example" << QString::fromUtf8("Pedido\u2028Bcc: x@y.example") << "" << assunto;
+    QTest::newRow("subject with the paragraph separator")
+        << "a@um.example" << QString::fromUtf8("Pedido\u2029") << "" << assunto;
+    QTest::newRow("subject given a line break by a tag") << "a@um.example"
+                                                         << "Pedido <X>"
+                                                         << "1\r\nBcc: x@y.example" << assunto;
+}
+
+void tst_NotificationQueue::headersRefused() {
+    QFETCH(QString, destinatario);
+    QFETCH(QString, assunto);
+    QFETCH(QString, tag);
+    QFETCH(QString, causa);
+    TNotificacoes n;
+    n.chave = 7;
+    n.destinatario = destinatario;
+    n.assunto = assunto;
+    n.mensagem = "Linhas\r\nna mensagem passam.";
+    n.Entidade->adicionarTag("<X>", tag);
+    try {
+        NotificationQueue::write(*m_db->database, {linha("1"), NotificationQueue::build(n)},
+                                 "COMPRADOR");
+        QFAIL("a header with a control character was queued");
+    } catch (const Failure &e) {
+        QCOMPARE(e.stage(), Failure::Stage::Notification);
+        QVERIFY2(e.cause().startsWith(causa), qPrintable(e.cause()));
+    }
+    QCOMPARE(contagem("dorva.notificacao"), QString("0"));
 }
 
 QTEST_GUILESS_MAIN(tst_NotificationQueue)

@@ -133,6 +133,7 @@ private slots:
     void falhaNaoDeixaNadaNaFila();
     void notificarSemJanela();
     void notificarNaTransacaoDoChamador();
+    void notificarRecusaQuebraDeLinha();
     void escolheAssunto_data();
     void escolheAssunto();
     void escolheEmail_data();
@@ -385,6 +386,11 @@ void tst_U_Notify::envioRecusado_data() {
                                         << "M" << ok + ";a.@b.example" << false << invalido;
     QTest::newRow("header smuggled") << 2.0 << "A"
                                      << "M" << ok + "\nBcc: x@y.example" << false << invalido;
+    const QString assunto = QString::fromUtf8("Assunto Inválido para a Entidade: ") + entidade;
+    QTest::newRow("header smuggled in the subject") << 2.0 << "A\r\nBcc: x@y.example"
+                                                    << "M" << QString() << false << assunto;
+    QTest::newRow("subject with a line separator")
+        << 2.0 << QString::fromUtf8("A\u2028B") << "M" << QString() << false << assunto;
 }
 
 void tst_U_Notify::envioRecusado() {
@@ -536,6 +542,42 @@ void tst_U_Notify::notificarNaTransacaoDoChamador() {
     db->commit();
     QCOMPARE(contagem("dorva.notificacao"), QString("1"));
     QCOMPARE(contagem("dorva.notificacao_anexo"), QString("1"));
+}
+
+// The unseen use checks no address, but a recipient or subject that could
+// carry extra mail headers is refused: nothing is queued.
+void tst_U_Notify::notificarRecusaQuebraDeLinha() {
+    auto f = plat::makeForm<TF_Notify>(nullptr);
+    const auto lista = [](const QString &destinatario, const QString &assunto) {
+        auto n = std::make_shared<TNotificacoes>();
+        n->chave = 1;
+        n->idProcesso = 2;
+        n->remetente = "compras@dorva.example";
+        n->destinatario = destinatario;
+        n->assunto = assunto;
+        n->mensagem = "M";
+        TListaObjetos<TNotificacoes> l;
+        l.adicionar("1", n);
+        return l;
+    };
+    {
+        ModalAnswerer answer("OK");
+        QVERIFY(!f->notificar(lista("a@um.example\r\nBcc: x@y.example", "Ordem")));
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.type(), QString("Error"));
+        QVERIFY2(answer.text().startsWith(
+                     QString::fromUtf8("Erro ao gerar Notificação. Erro: O destinatário contém")),
+                 qPrintable(answer.text()));
+    }
+    {
+        ModalAnswerer answer("OK");
+        QVERIFY(!f->notificar(lista("a@um.example", "Ordem\nBcc: x@y.example")));
+        QVERIFY(answer.waitDone());
+        QVERIFY2(answer.text().startsWith(
+                     QString::fromUtf8("Erro ao gerar Notificação. Erro: O assunto contém")),
+                 qPrintable(answer.text()));
+    }
+    QCOMPARE(contagem("dorva.notificacao"), QString("0"));
 }
 
 void tst_U_Notify::escolheAssunto_data() {
