@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,8 +56,8 @@ struct TFamiliaAlcada {
     QList<QPair<QString, int>> parametrosCopia;
     QString sqlCopiaRegra;
     QString sqlCopiaFaixas;
-    // The subject's grid columns: field, caption, width.
-    QList<std::tuple<QString, QString, int>> colunasAssunto;
+    // The subject's grid columns: field and caption.
+    QList<std::pair<QString, QString>> colunasAssunto;
     // A copy tells its success.
     bool informaCopia;
     // Cancelling a new or changed rule refreshes the rule delete button.
@@ -164,10 +165,10 @@ const TFamiliaAlcada &familiaEstoque() {
                 " WHERE ID_ALCADA_WF_GRUPO = :id_alcada_wf_grupo")
                 .arg(plat::dialect::user);
         f.sqlCopiaFaixas = sqlCopiaFaixas(f.tabelaFaixa, f.chaveFaixa, f.chaveRegra);
-        f.colunasAssunto = {{QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("Família"), 60},
-                            {QStringLiteral("FAMILIA_DESCRICAO"), QStringLiteral("Descrição"), 140},
-                            {QStringLiteral("CODIGO_GRUPO"), QStringLiteral("Grupo"), 50},
-                            {QStringLiteral("GRUPO_DESCRICAO"), QStringLiteral("Descrição"), 140}};
+        f.colunasAssunto = {{QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("Família")},
+                            {QStringLiteral("FAMILIA_DESCRICAO"), QStringLiteral("Descrição")},
+                            {QStringLiteral("CODIGO_GRUPO"), QStringLiteral("Grupo")},
+                            {QStringLiteral("GRUPO_DESCRICAO"), QStringLiteral("Descrição")}};
         f.informaCopia = true;
         f.atualizaExclusaoAoCancelar = true;
         return f;
@@ -228,8 +229,8 @@ const TFamiliaAlcada &familiaAplicacaoDireta() {
                 .arg(plat::dialect::user);
         f.sqlCopiaFaixas = sqlCopiaFaixas(f.tabelaFaixa, f.chaveFaixa, f.chaveRegra);
         f.colunasAssunto = {
-            {QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("Código Objeto Custo"), 130},
-            {QStringLiteral("OBJETO_CUSTO_DESCRICAO"), QStringLiteral("Descrição"), 260}};
+            {QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("Código Objeto Custo")},
+            {QStringLiteral("OBJETO_CUSTO_DESCRICAO"), QStringLiteral("Descrição")}};
         f.informaCopia = false;
         f.atualizaExclusaoAoCancelar = false;
         return f;
@@ -302,6 +303,17 @@ public:
     CelulasDelegate(plat::GridTableView *view,
                     std::function<void(plat::GridTableView *, const QModelIndex &)> clicked)
         : QStyledItemDelegate(view), m_view(view), m_clicked(std::move(clicked)) {}
+
+    // An approver's name with room for its button beside it, as a row of
+    // the view draws it.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (nivel(index)) {
+            const QRect row(0, 0, size.width(), m_view->verticalHeader()->defaultSectionSize());
+            size.rwidth() += TF_Alcadas_Compra_Detalhe::AreaBotaoNivel(row).width() + 1;
+        }
+        return size;
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
@@ -513,7 +525,7 @@ void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &
     auto botao = [&](const QString &name, const QString &hint, plat::Glyph glyph) {
         auto *b = new plat::ToolButton(aba.aba, name, QString(), hint);
         b->setGlyph(plat::glyph(glyph));
-        b->setFixedSize(26, 26);
+        b->setDesignSize(QSize(26, 26));
         return b;
     };
     aba.btnAdicionar = botao(QStringLiteral("btnAdicionar") + n,
@@ -608,36 +620,36 @@ void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &
 void TF_Alcadas_Compra_Detalhe::montaGrade(TAbaAlcada &aba, plat::GridTableView *view,
                                            bool faixas) {
     const QString prefixo = view->objectName();
-    auto coluna = [&](const QString &field, const QString &caption, int width) {
+    // Every column as wide as its caption and values.
+    auto coluna = [&](const QString &field, const QString &caption) {
         plat::GridColumn *c = view->createColumn(prefixo + field, field, caption);
-        c->setWidth(width);
         c->setReadOnly(true);
         return c;
     };
     if (faixas) {
         plat::GridColumn *valor =
-            coluna(QStringLiteral("ALCADA_VALOR"), QStringLiteral("Alçada até R$"), 120);
+            coluna(QStringLiteral("ALCADA_VALOR"), QStringLiteral("Alçada até R$"));
         valor->setDisplayFormat(QStringLiteral(",0.00"));
         valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         valor->setReadOnly(false);
         valor->setSortOrder(plat::GridColumn::Sort::Ascending);
     } else {
-        coluna(aba.familia->chaveRegra, QStringLiteral("Regra #"), 60);
-        for (const auto &[field, caption, width] : aba.familia->colunasAssunto)
-            coluna(field, caption, width);
+        coluna(aba.familia->chaveRegra, QStringLiteral("Regra #"));
+        for (const auto &[field, caption] : aba.familia->colunasAssunto)
+            coluna(field, caption);
         plat::GridColumn *valor =
-            coluna(QStringLiteral("ALCADA_VALOR"), QStringLiteral("Alçada Valor"), 80);
+            coluna(QStringLiteral("ALCADA_VALOR"), QStringLiteral("Alçada Valor"));
         valor->setCheckBox(1, 0);
         valor->setReadOnly(false);
         valor->setHeaderColor(Destaque);
     }
     for (int nivel = 1; nivel <= 4; ++nivel) {
-        plat::GridColumn *c = coluna(QStringLiteral("NOME_N%1").arg(nivel),
-                                     QStringLiteral("Nível %1").arg(nivel), 150);
+        plat::GridColumn *c =
+            coluna(QStringLiteral("NOME_N%1").arg(nivel), QStringLiteral("Nível %1").arg(nivel));
         if (!faixas)
             c->setHeaderColor(Destaque);
     }
-    coluna(QStringLiteral("ULTIMA_ALTERACAO"), QStringLiteral("Alterado em"), 190);
+    coluna(QStringLiteral("ULTIMA_ALTERACAO"), QStringLiteral("Alterado em"));
     // One line a row: what does not fit is cut with an ellipsis.
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideRight);
