@@ -174,6 +174,32 @@ private slots:
         QCOMPARE(buttons(*list), QString("1111101"));
     }
 
+    // A failure in its last step leaves nothing of the earlier ones: no
+    // workflow generated, no pending mark cleared, the header as it was.
+    void applyIsOneTransaction() {
+        lib->exec("CREATE FUNCTION dorva_ger.recusa_aplicacao() RETURNS trigger LANGUAGE plpgsql "
+                  "AS $$ BEGIN IF NEW.situacao = 1 THEN RAISE EXCEPTION 'aplicação recusada'; "
+                  "END IF; RETURN NEW; END $$");
+        lib->exec("CREATE TRIGGER recusa_aplicacao BEFORE UPDATE ON dorva_ger.alcada_wf "
+                  "FOR EACH ROW EXECUTE FUNCTION dorva_ger.recusa_aplicacao()");
+        open();
+        selectCompany(2);
+        ModalAnswerer answer("Yes");
+        answer.then("OK");
+        list->btnAplicar->click();
+        QVERIFY(answer.waitDone());
+        QVERIFY2(answer.text(1).contains("aplicação recusada"), qPrintable(answer.text(1)));
+        QCOMPARE(header(2), QString("0,1"));
+        QCOMPARE(automaticWorkflow(), QString("1:8"));
+        QCOMPARE(lib->scalar("SELECT count(*) FROM dorva_ger.alcada_wf_grupo WHERE "
+                             "id_alcada_wf = 2 AND alterado = 1"),
+                 QString("2"));
+        // The list is read again on the same row, applying still offered.
+        QCOMPARE(list->MainTable->fieldByName("CODIGO_EMPRESA").asInteger(), 2);
+        QCOMPARE(list->MainTable->fieldByName("SITUACAO").asInteger(), 0);
+        QVERIFY(list->btnAplicar->isEnabled());
+    }
+
     void activationAndDeactivation() {
         open();
         selectCompany(1);

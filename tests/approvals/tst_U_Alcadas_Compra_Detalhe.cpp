@@ -439,6 +439,26 @@ private slots:
                  QString("2 GERENTE 2026-02-03 04:05:06"));
     }
 
+    // "&Grava" refused by the database shows why and keeps the window open
+    // with the header as stored.
+    void aRefusedGravaIsShown() {
+        openList();
+        selectCompany(1);
+        lib->exec("ALTER TABLE dorva_ger.alcada_wf ADD CONSTRAINT sem_pendencia "
+                  "CHECK (situacao <> 2)");
+        bool stayed = false;
+        ModalAnswerer answer([&](QWidget *) { clickLater(detail().B_Grava); });
+        answer.then("OK").then([&](QWidget *modal) {
+            stayed = modal == &detail() && modal->isVisible();
+            clickLater(detail().B_Sair);
+        });
+        list->btnAltera->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.texts().join('|')));
+        QVERIFY2(answer.text(1).contains("sem_pendencia"), qPrintable(answer.text(1)));
+        QVERIFY(stayed);
+        QCOMPARE(header(1), QString("1,GERENTE"));
+    }
+
     void copyingARule_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("message");
