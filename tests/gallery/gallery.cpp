@@ -75,6 +75,10 @@ void gallery::reports_data() {
 void gallery::reports() {
     QFETCH(int, index);
     const catalog::Report report = catalog::reports().at(index);
+    // Pages of an earlier, longer run would stay beside the new ones.
+    QDir pages(m_dir.filePath(QStringLiteral("reports")));
+    for (const QString &old : pages.entryList({report.name + QStringLiteral("-*.png")}))
+        pages.remove(old);
     const QString pdf = m_dir.filePath(QStringLiteral("reports/%1.pdf").arg(report.name));
     QVERIFY2(report.write(*m_library, pdf), qPrintable(report.name + " printed nothing"));
     QProcess pdftoppm;

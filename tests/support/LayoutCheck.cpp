@@ -214,6 +214,14 @@ private:
     void checkButton(QAbstractButton *button) {
         if (button->text().isEmpty() && button->icon().isNull())
             return;
+        // A glyph alone (a speed button beside an edit) needs its picture
+        // and a pixel of frame around it; the style would ask for more.
+        if (button->text().isEmpty() && !qobject_cast<QCheckBox *>(button) &&
+            !qobject_cast<QRadioButton *>(button)) {
+            const QSize glyph = button->icon().actualSize(button->iconSize());
+            compare(button, QStringLiteral("its glyph"), glyph + QSize(2, 2), button->size());
+            return;
+        }
         compare(button, QStringLiteral("caption %1").arg(quoted(shownText(button->text()))),
                 button->sizeHint(), button->size());
     }

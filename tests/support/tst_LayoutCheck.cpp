@@ -84,6 +84,8 @@ void tst_LayoutCheck::cutCaptions_data() {
                                << "ckbPendente: caption \"Pendente\"";
     QTest::newRow("tool button") << "tool"
                                  << "B_Sair: caption \"Sair\"";
+    QTest::newRow("glyph alone") << "glyph"
+                                 << "b_Empresa: its glyph";
     QTest::newRow("push button") << "push"
                                  << "B_OK: caption \"Confirmar\"";
     QTest::newRow("group box") << "group"
@@ -105,7 +107,11 @@ void tst_LayoutCheck::cutCaptions() {
             child<QCheckBox>(&window, "ckbPendente", place)->setText("Pendente");
         else if (kind == "tool")
             child<QToolButton>(&window, "B_Sair", place)->setText("&Sair");
-        else if (kind == "push")
+        else if (kind == "glyph") {
+            QPixmap glyph(16, 16);
+            glyph.fill(Qt::darkBlue);
+            child<QToolButton>(&window, "b_Empresa", place)->setIcon(QIcon(glyph));
+        } else if (kind == "push")
             child<QPushButton>(&window, "B_OK", place)->setText("Confirmar");
         else if (kind == "group")
             child<QGroupBox>(&window, "GroupBox1", QRect(4, 4, width, 80))->setTitle("Situação");

@@ -26,16 +26,20 @@
 #include "U_CotacaoCompraHistorico.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "U_Historico_Consumo_Compras.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
 #include "U_Loading.h"
 #include "U_Notify.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "U_Rel_Historico_Consumo_Compras.h"
+#include "U_SolicitacoesPendentes.h"
 #include "WindowVisit.h"
 #include "app/Application.h"
 #include "app/Error.h"
 #include "data/Query.h"
+#include "dbcontrols/DBDateEdit.h"
 #include "grids/DBGrid.h"
 #include "grids/GridTableView.h"
 #include "lang/LangDispatcher.h"
@@ -50,6 +54,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -162,6 +168,17 @@ Window listaProcessos(const QString &name, bool todas) {
                 visit(form);
                 fechaListaProcessos(form);
             }};
+}
+
+// The requisitions of this year's last 60 days, every company and
+// material.
+void listaRequisicoes(TF_Historico_Consumo_Compras &form) {
+    const QDate today = QDate::currentDate();
+    form.DateEdit1->setDate(std::max(today.addDays(-60), QDate(today.year(), 1, 1)));
+    form.DateEdit2->setDate(today);
+    form.Edit_Ano_Sol_Inicial->setValue(today.year());
+    form.Edit_Ano_Sol_Final->setValue(today.year());
+    form.SpeedButton2->click();
 }
 
 void visitMessage(const Visit &visit, const QString &text, plat::MsgType type,
@@ -358,6 +375,21 @@ QList<Window> windows() {
                        visitShown(form, visit);
                    }};
 
+    // The requisitions of the last two months listed for the consumption
+    // report, and the pending requisitions of a material.
+    list << Window{QStringLiteral("F_Historico_Consumo_Compras"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       auto *form = plat::createForm<TF_Historico_Consumo_Compras>(&app());
+                       listaRequisicoes(*form);
+                       visitShown(form, visit);
+                   }};
+    list << Window{QStringLiteral("F_SolicitacoesPendentes"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       auto *form = plat::createForm<TF_SolicitacoesPendentes>(&app());
+                       form->atualiza_Grid(0, 0, QDate::currentDate(), 0, 0, 101);
+                       visitShown(form, visit);
+                   }};
+
     // The message boxes, one of each kind the screens show.
     using plat::MsgButton;
     using plat::MsgType;
@@ -412,6 +444,16 @@ QList<Report> reports() {
                        F_Listagem->free();
                        F_Listagem = nullptr;
                        return written;
+                   }};
+    list << Report{QStringLiteral("Rel_Historico_Consumo_Compras"),
+                   [](LibraryFixture &, const QString &pdf) {
+                       auto form = plat::makeForm<TF_Historico_Consumo_Compras>(&app());
+                       // Two pages: the requisitions numbered 1 and 2.
+                       form->Edit_Numero_Sol_Inicial->setValue(1);
+                       form->Edit_Numero_Sol_Final->setValue(2);
+                       listaRequisicoes(*form);
+                       form->Button1->click();
+                       return form->PreparaRelatorio()->ExportaPdf(pdf);
                    }};
     list << Report{QStringLiteral("Relatorio.Inconsistencias"),
                    [](LibraryFixture &library, const QString &pdf) {
