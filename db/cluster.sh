@@ -30,9 +30,11 @@ SCHEMA_FILES=(
     schema/dorva_mat.sql
 )
 GRANT_FILES=(setup/grants.sql)
-# The approval rules name companies, material groups and employees: last.
+# The approval rules name companies, material groups and employees, the
+# supplier credits the suppliers: last.
 DEMO_FILES=(demo/dorva.sql demo/dorva_ger.sql demo/dorva_fis.sql demo/dorva_ven.sql demo/dorva_fin.sql
-    demo/dorva_rh.sql demo/dorva_man.sql demo/dorva_mat.sql demo/dorva_ger_alcadas.sql)
+    demo/dorva_rh.sql demo/dorva_man.sql demo/dorva_mat.sql demo/dorva_ger_alcadas.sql
+    demo/dorva_fin_creditos.sql)
 
 die() {
     printf 'cluster.sh: %s\n' "$*" >&2

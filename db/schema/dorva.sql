@@ -136,3 +136,11 @@ ALTER TABLE dorva.config_dorva
 -- ===== Quotation spreadsheet: auto texts named =====
 ALTER TABLE dorva.auto_texto ADD COLUMN nome varchar(60);
 -- ===== end of quotation spreadsheet =====
+
+-- ===== Supplier credits: the configuration's currencies =====
+-- MOEDA_NACIONAL: the national currency (DORVA_FIN.INDICE); MOEDA_ESTRANGEIRA1:
+-- the foreign currency kept at its own value, without conversion.
+ALTER TABLE dorva.config_dorva
+    ADD COLUMN moeda_nacional numeric(3),
+    ADD COLUMN moeda_estrangeira1 numeric(3);
+-- ===== end of supplier credits =====

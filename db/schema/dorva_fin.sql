@@ -31,3 +31,121 @@ CREATE TABLE dorva_fin.credito_pagar (
 );
 CREATE INDEX credito_pagar_fornecedor ON dorva_fin.credito_pagar (codigo_fornecedor);
 -- ===== end of quotation spreadsheet =====
+
+-- ===== Supplier credits: payable titles, their payments and the credits' identification =====
+-- How a credit or a payment settles a title.
+CREATE TABLE dorva_fin.tipo_baixa (
+    codigo_tipo_baixa numeric(4) PRIMARY KEY,
+    descricao varchar(60) NOT NULL
+);
+
+-- Kinds of title (invoice, bill, ...).
+CREATE TABLE dorva_fin.especie_titulo (
+    sequencial_especie_titulo numeric(6) PRIMARY KEY,
+    codigo_especie varchar(5) NOT NULL,
+    descricao varchar(60)
+);
+
+-- What the company owes its suppliers. CODIGO_EMPRESA_LOCAL is the company
+-- that pays it, CODIGO_INDICE its currency; DATA_BAIXA is set once it is
+-- paid off. Charges: DESPESAS and VALOR_JUROS (expenses and interest),
+-- MULTA (the fine once overdue) and MORA_DIARIA (interest per day overdue),
+-- ABATIMENTO (a rebate), DESCONTO until DATA_DESCONTO (an amount, or a
+-- percentage when TIPO_DESCONTO is 'P') and DESCONTO_DIARIO (per day paid
+-- before the first due date). The supplier's foreign key is added with the
+-- suppliers (schema/dorva_mat.sql).
+CREATE TABLE dorva_fin.titulo_pagar (
+    sequencial_titulo_pagar numeric(12) PRIMARY KEY,
+    codigo_empresa numeric(4) NOT NULL REFERENCES dorva_fis.empresa,
+    codigo_empresa_local numeric(4) NOT NULL REFERENCES dorva_fis.empresa,
+    codigo_fornecedor numeric(10) NOT NULL,
+    codigo_indice numeric(3) NOT NULL REFERENCES dorva_fin.indice,
+    sequencial_especie_titulo numeric(6) NOT NULL REFERENCES dorva_fin.especie_titulo,
+    numero_titulo varchar(30) NOT NULL,
+    numero_titulo_banco varchar(60),
+    data_emissao timestamp(0) NOT NULL,
+    data_vencimento timestamp(0) NOT NULL,
+    data_vencimento_original timestamp(0) NOT NULL,
+    valor numeric(15, 2) NOT NULL,
+    data_baixa timestamp(0),
+    despesas numeric(15, 2) NOT NULL DEFAULT 0,
+    valor_juros numeric(15, 2),
+    multa numeric(15, 2) NOT NULL DEFAULT 0,
+    mora_diaria numeric(15, 4) NOT NULL DEFAULT 0,
+    abatimento numeric(15, 2),
+    data_desconto timestamp(0),
+    desconto numeric(15, 4) NOT NULL DEFAULT 0,
+    tipo_desconto varchar(1) CHECK (tipo_desconto IN ('P', 'V')),
+    desconto_diario numeric(15, 4)
+);
+CREATE INDEX titulo_pagar_fornecedor ON dorva_fin.titulo_pagar (codigo_fornecedor);
+CREATE INDEX titulo_pagar_numero ON dorva_fin.titulo_pagar (numero_titulo);
+CREATE INDEX titulo_pagar_banco ON dorva_fin.titulo_pagar (numero_titulo_banco);
+
+-- A payment of a title: gross value, two surcharges and two discounts, each
+-- with its ledger account (internal codes), and the net value.
+CREATE TABLE dorva_fin.pagamento_fatura (
+    id_pagamento_fatura numeric(12) PRIMARY KEY,
+    sequencial_titulo_pagar numeric(12) NOT NULL REFERENCES dorva_fin.titulo_pagar,
+    codigo_tipo_baixa numeric(4) REFERENCES dorva_fin.tipo_baixa,
+    data timestamp(0) NOT NULL,
+    valor_bruto numeric(15, 2) NOT NULL,
+    valor_liquido numeric(15, 2) NOT NULL,
+    acrescimo1 numeric(15, 2) NOT NULL DEFAULT 0,
+    acrescimo2 numeric(15, 2) NOT NULL DEFAULT 0,
+    desconto1 numeric(15, 2) NOT NULL DEFAULT 0,
+    desconto2 numeric(15, 2) NOT NULL DEFAULT 0,
+    conta_acrescimo1 numeric(10) REFERENCES dorva_fis.conta_contabil,
+    conta_acrescimo2 numeric(10) REFERENCES dorva_fis.conta_contabil,
+    conta_desconto1 numeric(10) REFERENCES dorva_fis.conta_contabil,
+    conta_desconto2 numeric(10) REFERENCES dorva_fis.conta_contabil
+);
+CREATE INDEX pagamento_fatura_titulo ON dorva_fin.pagamento_fatura (sequencial_titulo_pagar);
+CREATE SEQUENCE dorva_fin.sq_pagamento_fatura;
+
+-- The payments set off against a credit.
+CREATE TABLE dorva_fin.credito_pagar_identificado (
+    id_credito_pagar_identificado numeric(12) PRIMARY KEY,
+    id_credito_pagar numeric(12) NOT NULL REFERENCES dorva_fin.credito_pagar,
+    id_pagamento_fatura numeric(12) NOT NULL UNIQUE REFERENCES dorva_fin.pagamento_fatura
+);
+CREATE INDEX credito_pagar_identificado_credito
+    ON dorva_fin.credito_pagar_identificado (id_credito_pagar);
+CREATE SEQUENCE dorva_fin.sq_credito_pagar_identificado;
+
+-- A credit may name a settlement type that has no row in TIPO_BAIXA (it is
+-- then not listed), so CREDITO_PAGAR.CODIGO_TIPO_BAIXA has no foreign key.
+
+-- Finance parameters per company. PAG_ACRESCIMO1, PAG_ACRESCIMO2,
+-- PAG_DESCONTO1 and PAG_DESCONTO2: the default accounts (internal codes) of
+-- a payment's surcharges and discounts. The flags (1 = yes) say what goes
+-- into which surcharge or discount, and whether its account (PERMITE_CONTA)
+-- and its value (PERMITE_VALOR) may be typed.
+CREATE TABLE dorva_fin.parametros (
+    codigo_empresa numeric(4) PRIMARY KEY REFERENCES dorva_fis.empresa,
+    pag_acrescimo1 numeric(10) REFERENCES dorva_fis.conta_contabil,
+    pag_acrescimo2 numeric(10) REFERENCES dorva_fis.conta_contabil,
+    pag_desconto1 numeric(10) REFERENCES dorva_fis.conta_contabil,
+    pag_desconto2 numeric(10) REFERENCES dorva_fis.conta_contabil,
+    pag_acrescimo1_outros numeric(1),
+    pag_acrescimo2_outros numeric(1),
+    pag_acrescimo1_multa numeric(1),
+    pag_acrescimo2_multa numeric(1),
+    pag_acrescimo1_mora numeric(1),
+    pag_acrescimo2_mora numeric(1),
+    pag_desconto1_abatimento numeric(1),
+    pag_desconto2_abatimento numeric(1),
+    pag_desconto1_desconto_ate numeric(1),
+    pag_desconto2_desconto_ate numeric(1),
+    pag_desconto1_desconto_diario numeric(1),
+    pag_desconto2_desconto_diario numeric(1),
+    pag_acrescimo1_permite_conta numeric(1),
+    pag_acrescimo2_permite_conta numeric(1),
+    pag_desconto1_permite_conta numeric(1),
+    pag_desconto2_permite_conta numeric(1),
+    pag_acrescimo1_permite_valor numeric(1),
+    pag_acrescimo2_permite_valor numeric(1),
+    pag_desconto1_permite_valor numeric(1),
+    pag_desconto2_permite_valor numeric(1)
+);
+-- ===== end of supplier credits =====

@@ -710,3 +710,29 @@ CREATE INDEX cotacao_compra_material_contrato
     ON dorva_mat.cotacao_compra_material (id_contrato_fornecedor_item)
     WHERE id_contrato_fornecedor_item IS NOT NULL;
 -- ===== end of quotation spreadsheet =====
+
+-- ===== Supplier credits: outgoing notes and purchase returns =====
+-- Outgoing invoices, in the currency CODIGO_INDICE.
+CREATE TABLE dorva_mat.nota_saida (
+    sequencial_nota_saida numeric(10) PRIMARY KEY,
+    codigo_empresa numeric(4) NOT NULL REFERENCES dorva_fis.empresa,
+    numero_nota_saida numeric(10) NOT NULL,
+    data_emissao timestamp(0) NOT NULL,
+    codigo_indice numeric(3) NOT NULL REFERENCES dorva_fin.indice
+);
+
+-- A purchase return: goods sent back to a supplier on an outgoing invoice;
+-- the supplier's credit (DORVA_FIN.CREDITO_PAGAR) comes from it.
+-- NUMERO_NOTA_SAIDA repeats the outgoing note's number.
+CREATE TABLE dorva_mat.nota_devolucao (
+    id_nota_devolucao numeric(12) PRIMARY KEY,
+    sequencial_nota_saida numeric(10) NOT NULL REFERENCES dorva_mat.nota_saida,
+    numero_nota_saida numeric(10) NOT NULL,
+    codigo_fornecedor numeric(10) NOT NULL REFERENCES dorva_mat.fornecedor
+);
+
+ALTER TABLE dorva_fin.credito_pagar
+    ADD FOREIGN KEY (id_nota_devolucao) REFERENCES dorva_mat.nota_devolucao;
+ALTER TABLE dorva_fin.titulo_pagar
+    ADD FOREIGN KEY (codigo_fornecedor) REFERENCES dorva_mat.fornecedor;
+-- ===== end of supplier credits =====

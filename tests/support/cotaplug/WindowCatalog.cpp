@@ -17,6 +17,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "C_Print_Form.h"
+#include "CreditCatalog.h"
 #include "LayoutCheck.h"
 #include "Library.h"
 #include "LibraryFixture.h"
@@ -419,6 +420,7 @@ QList<Window> windows() {
                            visitMessage(visit, text, type, buttons);
                        }};
     }
+    list << creditWindows();
     return list;
 }
 
@@ -466,6 +468,7 @@ QList<Report> reports() {
                        limpaInconsistencias(library);
                        return written;
                    }};
+    list << creditReports();
     return list;
 }
 
