@@ -4,6 +4,7 @@
 #include "windows/Form.h"
 #include "windows/MenuItem.h"
 #include "windows/PopupMenu.h"
+#include "windows/ToolButton.h"
 
 EditorMenus createEditorMenus(plat::Form *form, const QKeySequence &modifyKey) {
     EditorMenus menus;
@@ -33,6 +34,45 @@ void addEditorMenuTexts(plat::Translator &translator) {
     translator.addCaption(QStringLiteral("Adiciona1"),
                           {"&Adiciona", QStringLiteral("&Añade"), "&Adds"});
     translator.addCaption(QStringLiteral("Exclui1"), {"&Exclui", "&Borra", "&Delete"});
+}
+
+void addListMenuTexts(plat::Translator &translator) {
+    translator.addCaption(QStringLiteral("Novo1"), {"&Novo", "&Nuevo", "&New"});
+    translator.addCaption(QStringLiteral("Altera1"), {"&Altera", "&Edita", "&Edit"});
+    translator.addCaption(QStringLiteral("Exclui1"), {"&Exclui", "&Borra", "&Delete"});
+    translator.addCaption(QStringLiteral("Filtro1"), {"&Filtro", "&Filtro", "&Filter"});
+    translator.addCaption(QStringLiteral("Imprime1"), {"&Imprime", "&Imprime", "&Print"});
+    translator.addCaption(QStringLiteral("Sair1"), {"&Sair", "&Salir", "E&xit"});
+}
+
+void addBaseHintTexts(plat::Translator &translator, const plat::Form *form) {
+    // Portuguese, Spanish, English.
+    static const char *const hints[][3] = {
+        {"Cria um novo registro", "Crea un nuevo registro", "Creates a new record"},
+        {"Altera o registro corrente", "Edita el registro actual", "Edits the current record"},
+        {"Exclui o registro corrente", "Borra el registro actual", "Deletes the current record"},
+        {"Localiza um registro", "Encuentra un registro", "Finds a record"},
+        {"Filtra os dados", "Filtra los datos", "Filters the data"},
+        {"Imprime relatório de conferência", "Imprime el informe de conferencia",
+         "Prints the checking report"},
+        {"Fechar a janela", "Cerrar la ventana", "Close the window"},
+        {"Fechar a tela", "Cerrar la pantalla", "Close the screen"},
+        {"Grava e insere um novo registro", "Graba e inserta un nuevo registro",
+         "Saves and inserts a new record"},
+        {"Grava e fecha a tela", "Graba y cierra la pantalla", "Saves and closes the screen"},
+        {"Gravar e inserir um registro", "Grabar e insertar un registro",
+         "Save and insert a record"},
+        {"Gravar e fechar a tela", "Grabar y cerrar la pantalla", "Save and close the screen"},
+    };
+    for (const plat::ToolButton *button : form->findChildren<plat::ToolButton *>()) {
+        const QString hint = button->hint();
+        for (const auto &texts : hints)
+            if (hint == QString::fromUtf8(texts[0])) {
+                translator.addHint(button->objectName(), {hint, QString::fromUtf8(texts[1]),
+                                                          QString::fromUtf8(texts[2])});
+                break;
+            }
+    }
 }
 
 ListMenus createListMenus(plat::Form *form) {

@@ -39,3 +39,9 @@ struct EditorMenus {
 EditorMenus createEditorMenus(plat::Form *form, const QKeySequence &modifyKey);
 // The menu items' Spanish and English captions.
 void addEditorMenuTexts(plat::Translator &translator);
+// The list menu's items read as the list's buttons in Spanish and English.
+void addListMenuTexts(plat::Translator &translator);
+
+// The Spanish and English hints of the form's tool buttons whose hint is
+// one of the bases' (Portuguese) hints, as they stand when called.
+void addBaseHintTexts(plat::Translator &translator, const plat::Form *form);

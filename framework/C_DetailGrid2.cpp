@@ -45,6 +45,7 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget *parent)
     siLang_F_DetailGrid2 = new plat::Translator(this, MainLangDispatcher());
     siLang_F_DetailGrid2->setObjectName(QStringLiteral("siLang_F_DetailGrid2"));
     addEditorMenuTexts(*siLang_F_DetailGrid2);
+    addBaseHintTexts(*siLang_F_DetailGrid2, this);
     siLang_F_DetailGrid2->apply();
 
     B_Novo->OnClick = [this](QObject *sender) { B_NovoClick(sender); };

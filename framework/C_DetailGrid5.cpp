@@ -52,6 +52,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
     siLang_F_DetailGrid5->addCaption(QStringLiteral("B_Novo"), {"&Novo", "&Nuevo", "&New"});
     siLang_F_DetailGrid5->addCaption(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
     addEditorMenuTexts(*siLang_F_DetailGrid5);
+    addBaseHintTexts(*siLang_F_DetailGrid5, this);
     siLang_F_DetailGrid5->addString(
         QStringLiteral("IDS_0"),
         {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});

@@ -96,6 +96,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent) {
     siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Filtro"), {"&Filtro", "&Filtro", "&Filter"});
     siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Print"), {"&Imprime", "&Imprime", "&Print"});
     siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
+    addListMenuTexts(*siLang_F_EntryGrid5);
+    addBaseHintTexts(*siLang_F_EntryGrid5, this);
     siLang_F_EntryGrid5->addString(QStringLiteral("IDS_0"), {"Listagem", "Listado", "Report"});
     siLang_F_EntryGrid5->apply();
 

@@ -1,5 +1,6 @@
 #include "U_CotacaoCompra.h"
 
+#include "BaseMenus.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraHistorico.h"
 #include "U_DORVA.h"
@@ -436,6 +437,23 @@ void TF_CotacaoCompra::buildTranslator() {
         t.addCaption(c[0], c.mid(2));
         t.addProperty(c[1], "caption", c.mid(2));
     }
+    const QList<QStringList> columns = {
+        {"ANO_ABERTURA", "Ano", "Año", "Year"},
+        {"MES_ABERTURA", "Mês", "Mes", "Month"},
+        {"PROCESSO_COMPRA", "Processo", "Proceso", "Process"},
+        {"DESCRICAO", "Descrição", "Descripción", "Description"},
+        {"REDESPACHO", "Redespacho", "Redespacho", "Reshipment"},
+        {"DATA_ABERTURA", "Abertura", "Apertura", "Opened"},
+        {"QTDE_GRID", "Cotações", "Cotizaciones", "Quotes"},
+        {"NOME_USUARIO", "Usuário", "Usuario", "User"},
+        {"SITUACAO_COMPRA", "Situação", "Situación", "Status"},
+        {"SEQUENCIAL_LOCAL_ENTREGA", "Local Entrega", "Local Entrega", "Delivery Place"},
+        {"DESCRICAO_LOCAL", "Descrição", "Descripción", "Description"},
+        {"ORDEM_COMPRA", "Orden(s) Compra", "Orden(es) Compra", "Purchase Order(s)"},
+    };
+    for (const QStringList &c : columns)
+        t.addProperty(QStringLiteral("DTVMaintable") + c.first(), "caption", c.mid(1));
+    addBaseHintTexts(t, this);
     t.addHint(QStringLiteral("b_EnviarOrdemCompra"),
               {QStringLiteral("Enviar a(s) orden(s) de compra do processo selecionado"),
                QStringLiteral("Enviar la(s) orden(es) de compra del proceso seleccionado"),

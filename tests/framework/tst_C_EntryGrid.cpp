@@ -9,12 +9,14 @@
 #include "RecordTable.h"
 #include "TitleClick.h"
 #include "TitleSort.h"
+#include "U_Datamodule_Library.h"
 #include "U_Listagem5.h"
 #include "app/Application.h"
 #include "data/FieldDef.h"
 #include "data/SqlText.h"
 #include "grids/DBGrid.h"
 #include "grids/GridColumn.h"
+#include "lang/LangDispatcher.h"
 #include "reports/ReportElement.h"
 #include "windows/Button.h"
 #include "windows/MenuItem.h"
@@ -85,6 +87,8 @@ private slots:
     void cleanupTestCase() { delete lib; }
 
     void auditLogSwitchedOnAtCreation();
+    void languages_data();
+    void languages();
     void rightsReadAtEachShow_data();
     void rightsReadAtEachShow();
     void buttonsFollowRowsAndRights_data();
@@ -105,6 +109,40 @@ void tst_C_EntryGrid::auditLogSwitchedOnAtCreation() {
     QVERIFY(!LogAuditoriaAtivo());
     auto list = plat::makeForm<List5>(nullptr);
     QVERIFY(LogAuditoriaAtivo());
+}
+
+void tst_C_EntryGrid::languages_data() {
+    QTest::addColumn<int>("language");
+    // B_Altera and Altera1, B_Sair and Sair1, B_Exclui's hint, B_Sair's hint.
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("pt") << 1
+                        << QStringList{"&Altera", "&Sair", "Exclui o registro corrente",
+                                       "Fechar a janela"};
+    QTest::newRow("es") << 2
+                        << QStringList{"&Edita", "&Salir", "Borra el registro actual",
+                                       "Cerrar la ventana"};
+    QTest::newRow("en") << 3
+                        << QStringList{"&Edit", "E&xit", "Deletes the current record",
+                                       "Close the window"};
+}
+
+void tst_C_EntryGrid::languages() {
+    QFETCH(int, language);
+    QFETCH(QStringList, texts);
+    auto list = plat::makeForm<List5>(nullptr);
+    for (int opened : {1, 2}) {
+        // Switched while open, and opened in the language.
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+        if (opened == 2)
+            list = plat::makeForm<List5>(nullptr);
+        QCOMPARE(list->B_Altera->caption(), texts[0]);
+        QCOMPARE(list->Altera1->caption(), texts[0]);
+        QCOMPARE(list->B_Sair->caption(), texts[1]);
+        QCOMPARE(list->Sair1->caption(), texts[1]);
+        QCOMPARE(list->B_Exclui->hint(), texts[2]);
+        QCOMPARE(list->B_Sair->hint(), texts[3]);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+    }
 }
 
 void tst_C_EntryGrid::rightsReadAtEachShow_data() {

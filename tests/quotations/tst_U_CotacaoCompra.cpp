@@ -812,18 +812,26 @@ void tst_U_CotacaoCompra::idiomas_data() {
     QTest::addColumn<QString>("recebidas");
     QTest::addColumn<QString>("localiza");
     QTest::addColumn<QString>("altera");
+    QTest::addColumn<QString>("dica");
+    QTest::addColumn<QStringList>("colunas");
     QTest::newRow("pt") << 1 << "Compra de Suprimentos"
                         << "Recebidas"
                         << "&Localiza"
-                        << "&Altera";
+                        << "&Altera"
+                        << "Altera o registro corrente"
+                        << QStringList{"Ano", "Situação", "Orden(s) Compra"};
     QTest::newRow("es") << 2 << "Compra de Suministros"
                         << "Recibidas"
                         << "En&contra"
-                        << "&Edita";
+                        << "&Edita"
+                        << "Edita el registro actual"
+                        << QStringList{"Año", "Situación", "Orden(es) Compra"};
     QTest::newRow("en") << 3 << "Supplies Purchasing"
                         << "Received"
                         << "&Find"
-                        << "&Edit";
+                        << "&Edit"
+                        << "Edits the current record"
+                        << QStringList{"Year", "Status", "Purchase Order(s)"};
 }
 
 void tst_U_CotacaoCompra::idiomas() {
@@ -839,6 +847,17 @@ void tst_U_CotacaoCompra::idiomas() {
     QCOMPARE(m_form->Localiza1->caption(), localiza);
     QCOMPARE(m_form->B_Altera->caption(), altera);
     QCOMPARE(m_form->Altera1->caption(), altera);
+    QFETCH(QString, dica);
+    QFETCH(QStringList, colunas);
+    QCOMPARE(m_form->B_Altera->hint(), dica);
+    // The headers the grid shows.
+    QStringList titulos;
+    plat::GridTableView *grade = m_form->DTVMaintable;
+    for (const char *campo : {"ANO_ABERTURA", "SITUACAO_COMPRA", "ORDEM_COMPRA"})
+        titulos << grade->model()
+                       ->headerData(grade->indexOf(grade->columnByField(campo)), Qt::Horizontal)
+                       .toString();
+    QCOMPARE(titulos, colunas);
     // Opened in the language, the change button keeps it; without the
     // update right it reads "&Visualiza", which no other language has.
     abreLista();
