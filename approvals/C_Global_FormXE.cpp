@@ -29,7 +29,12 @@ TUpdateFlags TUpdateTableXE::flags(const QString &field) const {
 }
 
 void TUpdateTableXE::setFlags(const QString &field, TUpdateFlags flags) {
-    m_flags.insert(field.toUpper(), flags);
+    setFlags(QHash<QString, TUpdateFlags>{{field, flags}});
+}
+
+void TUpdateTableXE::setFlags(const QHash<QString, TUpdateFlags> &marks) {
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it)
+        m_flags.insert(it.key().toUpper(), it.value());
     rebuild();
 }
 
@@ -61,6 +66,7 @@ bool TCF_Global_FormXE::FormKeyPress(QObject *, QKeyEvent *key) {
 
 void TCF_Global_FormXE::SetFlagKey(plat::Query &DataSet, const QStringList &Keys) {
     TUpdateTableXE &table = updateTableOf(DataSet);
+    QHash<QString, TUpdateFlags> all;
     for (const QString &name : DataSet.fieldNames()) {
         const bool key = Keys.contains(name, Qt::CaseInsensitive);
         TUpdateFlags marks = table.flags(name);
@@ -68,15 +74,17 @@ void TCF_Global_FormXE::SetFlagKey(plat::Query &DataSet, const QStringList &Keys
             marks |= TUpdateFlag::InUpdate | TUpdateFlag::InWhere | TUpdateFlag::InKey;
         else
             marks &= ~TUpdateFlags(TUpdateFlag::InWhere | TUpdateFlag::InKey);
-        table.setFlags(name, marks);
+        all.insert(name, marks);
     }
+    table.setFlags(all);
 }
 
 void TCF_Global_FormXE::SetFlagField(plat::Query &DataSet, const QStringList &Field,
                                      TUpdateFlags Flags) {
-    TUpdateTableXE &table = updateTableOf(DataSet);
+    QHash<QString, TUpdateFlags> all;
     for (const QString &name : Field)
-        table.setFlags(name, Flags);
+        all.insert(name, Flags);
+    updateTableOf(DataSet).setFlags(all);
 }
 
 plat::ToolButton *TCF_Global_FormXE::addToolButton(const QString &name, const QString &caption,

@@ -34,6 +34,8 @@ public:
     QString table() const { return m_table; }
     TUpdateFlags flags(const QString &field) const;
     void setFlags(const QString &field, TUpdateFlags flags);
+    // Several fields' marks at once, the statements rebuilt once.
+    void setFlags(const QHash<QString, TUpdateFlags> &marks);
     // The statements for the dataset's current fields and their marks.
     void rebuild();
 

@@ -304,10 +304,17 @@ public:
                     std::function<void(plat::GridTableView *, const QModelIndex &)> clicked)
         : QStyledItemDelegate(view), m_view(view), m_clicked(std::move(clicked)) {}
 
-    // An approver's name with room for its button beside it, as a row of
-    // the view draws it.
+    // A cell's text with its margins (and an approver's with room for its
+    // button beside it, as a row of the view draws it), measured by the
+    // text alone: fitting the columns measures many rows.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QStyle *style = m_view->style();
+        const int margem = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+        if (index.data(Qt::CheckStateRole).isValid())
+            return {style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + 2 * margem,
+                    style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, m_view)};
+        QSize size(larguraTexto(option, index.data(Qt::DisplayRole).toString()) + 2 * margem + 1,
+                   option.fontMetrics.height());
         if (nivel(index)) {
             const QRect row(0, 0, size.width(), m_view->verticalHeader()->defaultSectionSize());
             size.rwidth() += TF_Alcadas_Compra_Detalhe::AreaBotaoNivel(row).width() + 1;
@@ -394,7 +401,25 @@ private:
     bool vazio(const QModelIndex &index) const {
         return index.data(Qt::DisplayRole).toString().trimmed().isEmpty();
     }
+    // A text's width as the sum of its characters' advances, each measured
+    // once per font: never narrower than the text as drawn.
+    int larguraTexto(const QStyleOptionViewItem &option, const QString &text) const {
+        if (option.font != m_fonte) {
+            m_larguras.clear();
+            m_fonte = option.font;
+        }
+        int width = 0;
+        for (const QChar c : text) {
+            auto it = m_larguras.constFind(c.unicode());
+            if (it == m_larguras.cend())
+                it = m_larguras.insert(c.unicode(), option.fontMetrics.horizontalAdvance(c));
+            width += *it;
+        }
+        return width;
+    }
 
+    mutable QHash<char16_t, int> m_larguras;
+    mutable QFont m_fonte;
     plat::GridTableView *m_view;
     std::function<void(plat::GridTableView *, const QModelIndex &)> m_clicked;
 };
