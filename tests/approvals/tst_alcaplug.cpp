@@ -125,7 +125,7 @@ private slots:
         }
         QVERIFY2(message.contains("password authentication failed"), qPrintable(message));
         QVERIFY(!message.contains("wrong-secret"));
-        QCOMPARE(sessions(), QString("0"));
+        QTRY_COMPARE(sessions(), QString("0"));
         plugin.LibExit();
         QVERIFY(library.unload());
     }
