@@ -1,5 +1,7 @@
 #include "DBDateEdit.h"
 
+#include "lang/ComponentTexts.h"
+
 #include "DataSource.h"
 #include "FieldDataLink.h"
 
@@ -65,8 +67,14 @@ QDate DBDateEdit::typedDate() const {
     if (isEmpty())
         return {};
     const QDate date = strToDate(displayText());
-    if (!date.isValid())
-        throw Error(QStringLiteral("'%1' is not a valid date").arg(displayText()));
+    if (!date.isValid()) {
+        // The component-text file may give the message another language.
+        QString message = ComponentTexts::instance().text(
+            QStringLiteral("cxSDateError"), QStringLiteral("'%1' is not a valid date"));
+        if (message.contains(QLatin1String("%1")))
+            message = message.arg(displayText());
+        throw Error(message);
+    }
     return date;
 }
 

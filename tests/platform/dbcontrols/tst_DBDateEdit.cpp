@@ -3,7 +3,10 @@
 
 #include "data/Field.h"
 #include "dbcontrols/DBDateEdit.h"
+#include "lang/ComponentTexts.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using plat::DBDateEdit;
@@ -20,6 +23,7 @@ private slots:
     void showsDateOrEmptyMask();
     void typedDateReachesField_data();
     void typedDateReachesField();
+    void refusedDateKeepsFocus_data();
     void refusedDateKeepsFocus();
     void unboundKeepsItsOwnDate();
 };
@@ -70,7 +74,28 @@ void tst_DBDateEdit::typedDateReachesField() {
     QCOMPARE(exits, QList<QDate>{written});
 }
 
+void tst_DBDateEdit::refusedDateKeepsFocus_data() {
+    QTest::addColumn<QByteArray>("componentTexts");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("built-in") << QByteArray() << "'31/02/2024' is not a valid date";
+    // The second section of the file, as the library selects it.
+    QTest::newRow("component-text file")
+        << QByteArray("[Portuguese]\ncxSDateError=Data inv\xc3\xa1lida: %1\n"
+                      "[Spanish]\ncxSDateError=Fecha inv\xc3\xa1lida: %1\n")
+        << "Fecha inválida: 31/02/2024";
+}
+
 void tst_DBDateEdit::refusedDateKeepsFocus() {
+    QFETCH(QByteArray, componentTexts);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    if (!componentTexts.isEmpty()) {
+        QFile file(dir.filePath(QStringLiteral("textos.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(componentTexts);
+        file.close();
+        QVERIFY(plat::ComponentTexts::instance().loadFile(file.fileName(), 1));
+    }
     auto *edit = m_window->add(new DBDateEdit(m_source.get(), QStringLiteral("born")));
     int exits = 0;
     edit->OnExit = [&](QObject *) { ++exits; };
@@ -81,8 +106,10 @@ void tst_DBDateEdit::refusedDateKeepsFocus() {
     {
         ModalAnswerer answer(ModalAnswerer::pressKey(Qt::Key_Return));
         m_window->leave();
-        QVERIFY(answer.waitDone());
-        QVERIFY2(answer.text().contains(QStringLiteral("31/02/2024")), qPrintable(answer.text()));
+        const bool answered = answer.waitDone();
+        plat::ComponentTexts::instance().reset();
+        QVERIFY(answered);
+        QCOMPARE(answer.text().trimmed(), message);
     }
     QCOMPARE(m_window->focusWidget(), edit);
     QCOMPARE(exits, 0);
