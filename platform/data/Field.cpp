@@ -8,6 +8,14 @@ namespace plat {
 Field::Field(Query *dataSet, QString name, FieldType type, int size, int scale)
     : m_dataSet(dataSet), m_name(std::move(name)), m_type(type), m_size(size), m_scale(scale) {}
 
+void Field::setDisplayFormat(const QString &format) {
+    if (m_displayFormat == format)
+        return;
+    m_displayFormat = format;
+    if (m_index >= 0 && m_dataSet->notifying())
+        emit m_dataSet->recordChanged(this);
+}
+
 QVariant Field::value() const {
     return m_index < 0 ? QVariant() : m_dataSet->currentValue(m_index);
 }

@@ -37,6 +37,11 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // How controls and grid columns without a format of their own show the
+    // value: a number or date pattern of the display rule (",0.00"). A new
+    // format shows at once (as a change of the field).
+    const QString &displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &format);
 
     QVariant value() const;
     // The value before the pending change (as fetched, as last committed,
@@ -80,6 +85,7 @@ private:
     QString m_label;
     bool m_visible = true;
     bool m_readOnly = false;
+    QString m_displayFormat;
 };
 
 } // namespace plat

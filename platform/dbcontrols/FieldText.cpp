@@ -22,7 +22,7 @@ QString display(const Field *field) {
     if (!field)
         return {};
     if (isNumeric(field->dataType()) || isDateOrTime(field->dataType()))
-        return DisplayFormat::displayText(field->value());
+        return DisplayFormat::displayText(field->value(), field->displayFormat());
     return field->asString();
 }
 

@@ -12,7 +12,8 @@ class Field;
 // locale, and takes "1.234,56" or "12,5" back.
 namespace fieldtext {
 
-// The field's value as shown; "" for no field or null.
+// The field's value as shown (by its display format, when it has one); ""
+// for no field or null.
 QString display(const Field *field);
 
 // Typed text into the field: blank is null; numbers as parseNumber reads

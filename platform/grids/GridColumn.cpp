@@ -83,6 +83,16 @@ void GridColumn::setCheckBox(const QVariant &checked, const QVariant &unchecked)
     emit contentChanged();
 }
 
+void GridColumn::setEllipsisButton() {
+    m_kind = Kind::Button;
+    touch();
+}
+
+void GridColumn::setPickList(const QStringList &items) {
+    if (assign(m_pickList, items))
+        touch();
+}
+
 bool GridColumn::isChecked(const QVariant &value) const {
     return !valuetext::isNull(value) && normalized(value) == normalized(m_checked);
 }
@@ -123,6 +133,7 @@ void GridColumn::copyPropertiesFrom(const GridColumn &other) {
     m_kind = other.m_kind;
     m_checked = other.m_checked;
     m_unchecked = other.m_unchecked;
+    m_pickList = other.m_pickList;
     m_summary = other.m_summary;
     m_summaryFormat = other.m_summaryFormat;
     m_band = other.m_band;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace plat {
@@ -13,7 +14,7 @@ namespace plat {
 class GridColumn : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { Text, CheckBox };
+    enum class Kind { Text, CheckBox, Button };
     enum class Summary { None, Count, Sum };
     enum class Sort { None, Ascending, Descending };
 
@@ -60,6 +61,15 @@ public:
     QVariant uncheckedValue() const { return m_unchecked; }
     bool isChecked(const QVariant &value) const;
 
+    // A button column draws an ellipsis button in every cell; a click on it
+    // is signalled by the view (buttonClicked). It shows no field.
+    void setEllipsisButton();
+
+    // The values offered by the cell's editor as a list (it still takes
+    // what is typed); empty for a plain text editor.
+    QStringList pickList() const { return m_pickList; }
+    void setPickList(const QStringList &items);
+
     // The footer under this column: a count of the non-null values or a sum,
     // written by a number pattern such as "Total: ,0".
     Summary summary() const { return m_summary; }
@@ -102,6 +112,7 @@ private:
     Kind m_kind = Kind::Text;
     QVariant m_checked;
     QVariant m_unchecked;
+    QStringList m_pickList;
     Summary m_summary = Summary::None;
     QString m_summaryFormat;
     int m_band = -1;

@@ -4,6 +4,7 @@
 #include "GridFormat.h"
 #include "GridTableView.h"
 #include "app/Application.h"
+#include "data/Field.h"
 #include "data/Query.h"
 
 #include <QBrush>
@@ -153,10 +154,14 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
         return {};
     const bool check = column->kind() == GridColumn::Kind::CheckBox;
     switch (role) {
-    case Qt::DisplayRole:
-        return check ? QVariant()
-                     : gridformat::formatValue(column->displayFormat(),
-                                               value(index.row(), index.column()));
+    case Qt::DisplayRole: {
+        if (check || column->kind() == GridColumn::Kind::Button)
+            return {};
+        // The column's own format, else its field's.
+        const Field *field = column->displayFormat().isEmpty() ? fieldAt(index.column()) : nullptr;
+        return gridformat::formatValue(field ? field->displayFormat() : column->displayFormat(),
+                                       value(index.row(), index.column()));
+    }
     case Qt::EditRole:
         return value(index.row(), index.column());
     case Qt::CheckStateRole:

@@ -4,6 +4,7 @@
 #include "GridColumn.h"
 #include "GridFooter.h"
 #include "GridFormat.h"
+#include "GridItemDelegate.h"
 #include "GridModel.h"
 #include "app/Application.h"
 #include "data/Query.h"
@@ -34,7 +35,7 @@ GridTableView::GridTableView(QWidget *parent, const QString &name) : QTableView(
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    setItemDelegate(new QStyledItemDelegate(this));
+    setItemDelegate(new GridItemDelegate(this));
     installHeader(horizontalHeader());
     connect(m_model, &GridModel::currentRowChanged, this, &GridTableView::followDataSet);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -380,12 +381,14 @@ int GridTableView::fittedWidth(const GridColumn *column) const {
     if (index < 0)
         return column->width();
     const QHeaderView *header = horizontalHeader();
-    // The caption, with room for the sort mark a title click shows.
+    // The caption, with room for the sort mark a title click shows (when
+    // a title click sorts).
     QStyleOptionHeader title;
     title.initFrom(header);
     title.text = column->caption();
     title.fontMetrics = header->fontMetrics();
-    title.sortIndicator = QStyleOptionHeader::SortDown;
+    title.sortIndicator =
+        m_titleClickSorts ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
     title.section = index;
     const int caption = header->style()
                             ->sizeFromContents(QStyle::CT_HeaderSection, &title, QSize(), header)
@@ -440,6 +443,28 @@ void GridTableView::changeEvent(QEvent *event) {
         applyRowHeight();
         fitColumns();
     }
+}
+
+bool GridTableView::editorKeyDown(QKeyEvent *key) {
+    bool taken = false;
+    if (OnEditKeyDown)
+        guarded(this, [&] { taken = OnEditKeyDown(key); });
+    return taken;
+}
+
+void GridTableView::editorKeyPress(QKeyEvent *key) {
+    if (OnEditKeyPress)
+        guarded(this, [&] { OnEditKeyPress(key); });
+}
+
+void GridTableView::clickButton(GridColumn *column, int row) {
+    if (!column || indexOf(column) < 0)
+        return;
+    guarded(this, [&] {
+        if (Query *query = dataSet(); query && query->isActive() && query->currentIndex() != row)
+            query->setRecNo(row + 1);
+        emit buttonClicked(column, row);
+    });
 }
 
 bool GridTableView::hasSummaries() const {

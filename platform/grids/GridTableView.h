@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
 namespace plat {
 
@@ -69,8 +70,20 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
 
-    // Colours and fonts by the record; runs for every cell drawn.
+    // Colours and fonts by the record; runs for every cell drawn, so it
+    // only decides the style and changes nothing else.
     CellStyleEvent OnCellStyle;
+
+    // A key pressed in a cell's editor, seen before the editor: true when
+    // the handler took it. Then, for a character typed, OnEditKeyPress.
+    // Both run guarded (an exception goes to the error window).
+    std::function<bool(QKeyEvent *key)> OnEditKeyDown;
+    std::function<void(QKeyEvent *key)> OnEditKeyPress;
+    bool editorKeyDown(QKeyEvent *key);
+    void editorKeyPress(QKeyEvent *key);
+
+    // The button of a button column was clicked on a row.
+    void clickButton(GridColumn *column, int row);
 
     // A title click marks the column sorted (ascending first, then
     // alternating; the others unsorted) before titleClicked is emitted.
@@ -117,6 +130,7 @@ public:
 
 signals:
     void titleClicked(plat::GridColumn *column);
+    void buttonClicked(plat::GridColumn *column, int row);
     void columnsChanged();
     void footerChanged();
 
