@@ -1,8 +1,2729 @@
 #include "U_CotacaoCompraDetalhe.h"
 
+#include "C_PesquisaGlobal2.h"
+#include "ComparisonStatement.h"
+#include "ItemPricing.h"
+#include "U_CotacaoCompra.h"
+#include "U_DORVA.h"
+#include "U_Datamodule_Library.h"
+#include "U_Loading.h"
+#include "app/Application.h"
+#include "app/Error.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/Pipeline.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "data/UpdateSQL.h"
+#include "data/ValueText.h"
+#include "dbcontrols/DBCheckBox.h"
+#include "dbcontrols/DBDateEdit.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBLookupComboBox.h"
+#include "dbcontrols/DBMemo.h"
+#include "dbcontrols/DBRadioGroup.h"
+#include "dbcontrols/DBText.h"
+#include "dbcontrols/DataSource.h"
+#include "dialect/Dialect.h"
+#include "grids/Grid.h"
+#include "grids/GridCell.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "lang/Translator.h"
+#include "windows/EnterRule.h"
+#include "windows/MessageBox.h"
+#include "windows/Panel.h"
+#include "windows/ToolBar.h"
+#include "windows/ToolButton.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
 TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe = nullptr;
+
+namespace {
+
+// ---- Statements.
+
+const char *const PermiteAlterarSql = R"SQL(SELECT /*PRG#7131*/ PERMITE_PRORROGAR_ENTR_VENC
+  FROM DORVA_RH.FUNCIONARIO
+ WHERE USERNAME = :USERNAME)SQL";
+
+const char *const TotalFornecedoresSql = R"SQL(SELECT COUNT(1) TOTAL_FORNECEDOR
+  FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+  JOIN DORVA_MAT.COTACAO_COMPRA C ON C.ID_COTACAO_COMPRA = CF.ID_COTACAO_COMPRA
+ WHERE C.ANO_PROCESSO = :ano_processo
+   AND C.NUMERO_PROCESSO = :numero_processo)SQL";
+
+const char *const ExisteVencedorSql = R"SQL(SELECT 1 EXISTE
+  FROM DORVA_MAT.COTACAO_COMPRA_MATERIAL CM
+  JOIN DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+    ON CF.ID_COTACAO_COMPRA_FORNECEDOR = CM.ID_COTACAO_COMPRA_FORNECEDOR
+ WHERE CM.VENCEDOR = 1
+   AND CF.ID_COTACAO_COMPRA = :id_cotacao_compra)SQL";
+
+const char *const ExisteOrdemCompraSql =
+    R"SQL(SELECT ANO_ORDEM_COMPRA || '/' || NUMERO_ORDEM_COMPRA ORDEM_COMPRA
+  FROM DORVA_MAT.ORDEM_COMPRA
+ WHERE ANO_PROCESSO = :ano_processo
+   AND NUMERO_PROCESSO = :numero_processo
+ ORDER BY NUMERO_ORDEM_COMPRA)SQL";
+
+const char *const VerificaConversaoSql =
+    R"SQL(SELECT CASE WHEN COUNT(DISTINCT CF.CODIGO_MOEDA) = 1 THEN 'N' ELSE 'S' END CONVERTER
+  FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+ WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra)SQL";
+
+const char *const ParametrosSql =
+    R"SQL(SELECT PERMITE_VARIOS_VENCEDORES, ID_PARAMETRO_MATERIAIS, UTILIZA_PROCESSO_WEB, URL_PROCESSO_WEB,
+       TIPO_TOLERANCIA_PRAZO_PAGTO, VALOR_TOLERANCIA_PRAZO_PAGTO,
+       CASE NVL(METODO_CALC_PRAZO_ENTREGA_OC, 'E')
+            WHEN 'E' THEN 'dias a contar da Data Emissão da O.C.'
+            WHEN 'A' THEN 'dias a contar da Data Aprovação da O.C.'
+            WHEN 'V' THEN 'dias a contar da Data Envio da O.C.'
+            ELSE 'dias' END DESCRICAO_PRAZO_ENTREGA,
+       UTILIZA_NORMATIVA_BRC,
+       NVL(ATIVA_VALIDACAO_PAGAMENTO_OC, 0) ATIVA_VALIDACAO_PAGAMENTO_OC
+  FROM DORVA_MAT.PARAMETRO_MATERIAIS
+ WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)SQL";
+
+const char *const ParametroParticipanteSql =
+    R"SQL(SELECT ID_PARAMETRO_MATERIAIS, VALOR_INICIAL, VALOR_FINAL, QUANTIDADE_PARTICIPANTE,
+       ID_PARAM_COTACAO_PARTICIPANTE
+  FROM DORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE
+ WHERE ID_PARAMETRO_MATERIAIS = :ID_PARAMETRO_MATERIAIS)SQL";
+
+// The company's mail password stays where it is: the invitations queue
+// their mails for an outside sender, so the client never needs it.
+const char *const DadosEmpresaSql =
+    R"SQL(SELECT E.CODIGO_EMPRESA, E.SMTP HOST_SMTP, E.SMTP HOST_POP3, E.PORTA PORTA_SMTP, E.E_MAIL,
+       E.POP3 PORTA_POP3, E.POSSUI_CONEXAO_SEGURA_SSL, E.UTILIZA_AUTENTICACAO_SERVIDOR,
+       E.GRAVAR_SENHA_AUTENTICACAO, E.FONE FONE_EMPRESA, E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,
+       COALESCE(E.ENDERECO, '') || ' ' || COALESCE(E.NUMERO, '') ENDERECO_EMPRESA,
+       E.E_MAIL_COMPRADOR, EN.ID_ENTIDADE, EN.NOME NOME_COMPRADOR,
+       P.FORMATO_ASSUNTO_MAIL, P.FORMATO_MENSAGEM_MAIL, P.FORMATO_ASSUNTO_WEB,
+       P.FORMATO_MENSAGEM_WEB, P.LINK_COTACAO_WEB, P.ASSUNTO_MAIL_ORDEM_COMPRA,
+       P.MENSAGEM_MAIL_ORDEM_COMPRA, P.ID_AUTO_TEXTO_COTACAO, P.ID_AUTO_TEXTO_ORDEM_COMPRA,
+       A1.NOME NOME_AT_COTACAO, A1.ASSUNTO ASSUNTO_AT_COTACAO, A1.MENSAGEM MENSAGEM_AT_COTACAO,
+       A2.NOME NOME_AT_ORDEM_COMPRA, A2.ASSUNTO ASSUNTO_AT_ORDEM_COMPRA,
+       A2.MENSAGEM MENSAGEM_AT_ORDEM_COMPRA,
+       A3.NOME NOME_AT_PROCESSO_WEB, A3.ASSUNTO ASSUNTO_AT_PROCESSO_WEB,
+       A3.MENSAGEM MENSAGEM_AT_PROCESSO_WEB
+  FROM DORVA_FIS.EMPRESA E
+  JOIN DORVA_RH.FUNCIONARIO FU ON FU.USERNAME = %1
+  JOIN DORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = FU.ID_ENTIDADE
+  JOIN DORVA_MAT.PARAMETRO_MATERIAIS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA
+  LEFT JOIN DORVA.AUTO_TEXTO A1 ON A1.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO_COTACAO
+  LEFT JOIN DORVA.AUTO_TEXTO A2 ON A2.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO_ORDEM_COMPRA
+  LEFT JOIN DORVA.AUTO_TEXTO A3 ON A3.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO_PROCESSO_WEB
+ WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA)SQL";
+
+const char *const ValorIndiceSql = R"SQL(SELECT /*PRG# 7131*/ CASE WHEN :converter = 'N' THEN 1
+            ELSE DORVA_FIN.VALOR_INDICE(:codigo_moeda, :data_base) END FATOR
+  FROM DUAL)SQL";
+
+const char *const FornecedorHomologBRCSql = R"SQL(SELECT *
+  FROM DORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR
+ WHERE CODIGO_FORNECEDOR = :codigo_fornecedor
+ ORDER BY DATA_FINAL DESC)SQL";
+
+const char *const UnidadesSql =
+    R"SQL(SELECT U.CODIGO_UNIDADE_MEDIDA "Sigla Unidade", U.DESCRICAO "Descrição"
+  FROM DORVA_MAT.UNIDADE_MEDIDA U
+  JOIN DORVA_MAT.CONVERSAO_UNIDADE C ON C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA
+ WHERE C.CODIGO_MATERIAL = %1 /*PRG#7131*/
+ ORDER BY U.CODIGO_UNIDADE_MEDIDA)SQL";
+
+const char *const SolicitanteSql = R"SQL(SELECT F.CODIGO_FUNCIONARIO || ' - ' || F.NOME SOLICITANTE
+  FROM DORVA_MAT.SOLICITACAO_COMPRA S
+  JOIN DORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = S.CODIGO_FUNCIONARIO
+ WHERE S.ANO_PROCESSO = :ano_processo
+   AND S.NUMERO_PROCESSO = :numero_processo
+   AND S.CODIGO_MATERIAL = :codigo_material
+ ORDER BY S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO
+ LIMIT 1)SQL";
+
+const char *const ConversaoUnidadeSql = R"SQL(SELECT COUNT(1) QUANTIDADE
+  FROM DORVA_MAT.V_CONVERSAO_UNIDADE
+ WHERE CODIGO_MATERIAL = :codigo_material
+   AND UNIDADE_MEDIDA_CONVERSAO = :unidade_medida)SQL";
+
+const char *const QuantidadeConvertidaSql =
+    R"SQL(SELECT /*PRG#7131*/ ROUND(CASE WHEN DORVA_MAT.F_FATOR_CONVERSAO_COMPRA(:codigo_material, :unidade_medida) = 1
+                                   THEN CAST(:quantidade AS NUMERIC)
+                                   ELSE CAST(:quantidade AS NUMERIC) * DORVA_MAT.F_FATOR_CONVERSAO_COMPRA(:codigo_material, :unidade_medida)
+                              END, 2) QUANTIDADE
+  FROM DUAL)SQL";
+
+const char *const LimpaJustificativaSql =
+    R"SQL(UPDATE /*PRG#7131*/ DORVA_MAT.COTACAO_COMPRA_MATERIAL
+   SET JUSTIFICATIVA_QUANTIDADE = NULL,
+       DATA_JUSTIFICATIVA_QTD = NULL,
+       USUARIO_JUSTIFICATIVA_QTD = NULL
+ WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor
+   AND CODIGO_MATERIAL = :codigo_material)SQL";
+
+// The row's own contract item, of a contract of the process's company
+// still valid, locks its price.
+const char *const ItemContratoSql = R"SQL(SELECT /*PRG#7131*/ COUNT(1) QUANTIDADE
+  FROM DORVA_MAT.COTACAO_COMPRA_MATERIAL M
+  JOIN DORVA_MAT.COTACAO_COMPRA_FORNECEDOR F
+    ON F.ID_COTACAO_COMPRA_FORNECEDOR = M.ID_COTACAO_COMPRA_FORNECEDOR
+  JOIN DORVA_MAT.CONTRATO_FORNECEDOR_ITEM C
+    ON M.ID_CONTRATO_FORNECEDOR_ITEM = C.ID_CONTRATO_FORNECEDOR_ITEM
+  JOIN DORVA_MAT.CONTRATO_FORNECEDOR CF ON CF.ID_CONTRATO_FORNECEDOR = C.ID_CONTRATO_FORNECEDOR
+ WHERE CF.DATA_VALIDADE >= TRUNC(SYSDATE)
+   AND CF.CODIGO_EMPRESA = :codigo_empresa
+   AND CF.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR
+   AND M.CODIGO_MATERIAL = :codigo_material
+   AND M.ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor)SQL";
+
+const char *const TotalItensSql = R"SQL(SELECT /*PRG#7131*/ SUM(VALOR_TOTAL) VALOR_TOTAL
+  FROM DORVA_MAT.COTACAO_COMPRA_MATERIAL
+ WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor)SQL";
+
+const char *const ConverterSql =
+    R"SQL(SELECT /*PRG#7131*/ CASE WHEN COUNT(DISTINCT CODIGO_MOEDA) = 1 THEN 'N' ELSE 'S' END CONVERTER
+  FROM (SELECT CF.CODIGO_MOEDA
+          FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+         WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra
+           AND CF.ID_COTACAO_COMPRA_FORNECEDOR <> :id_cotacao_compra_fornecedor
+        UNION ALL
+        SELECT CAST(:moeda_atual AS NUMERIC) FROM DUAL) X)SQL";
+
+const char *const MoedaSql = R"SQL(SELECT /*PRG#7131*/ DESCRICAO, CIFRA
+  FROM DORVA_FIN.INDICE
+ WHERE CODIGO_INDICE = :codigo_moeda)SQL";
+
+const char *const PesquisaMoedaSql =
+    R"SQL(SELECT /*PRG#7131*/ CODIGO_INDICE "Código", DESCRICAO "Descrição" FROM DORVA_FIN.INDICE)SQL";
+const char *const PesquisaLocalSql =
+    R"SQL(SELECT /*PRG#7131*/ SEQUENCIAL_LOCAL_ENTREGA "Código", DESCRICAO_LOCAL "Descrição" FROM DORVA_MAT.LOCAL_ENTREGA)SQL";
+
+const char *const CondicaoPagamentoSql =
+    R"SQL(SELECT P.ID_CONDICAO_PAGAMENTO_COMPRA, P.DESCRICAO, P.DESCONTO
+  FROM DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA P
+ WHERE P.ID_CONDICAO_PAGAMENTO_COMPRA = :id_condicao_pagamento_compra
+   AND (P.CODIGO_FORNECEDOR IS NULL OR P.CODIGO_FORNECEDOR = :codigo_fornecedor))SQL";
+
+const char *const AlterarOrdemCompraSql =
+    "SELECT pkg_cotacao_compra.alterar_ordem_compra(:ano_processo, :numero_processo)";
+
+// ---- Texts.
+
+const QString Carregando = QStringLiteral("Carregando dados. Por favor aguarde...");
+const QString CotacaoEncerrada =
+    QStringLiteral("Não é possível alterar os dados, a cotação está encerrada!");
+const QString ItemDeContrato = QStringLiteral(
+    "Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!");
+const QString ValidadeVencida =
+    QStringLiteral("A Data de Validade deve ser maior ou igual a data atual! ");
+const QString PrazoNaoLocalizado =
+    QStringLiteral("Prazo Pagamento não localizado para o Fornecedor!");
+const QString MoedaNaoLocalizada = QStringLiteral("Moeda não localizada!");
+const QString LocalNaoLocalizado = QStringLiteral("Local Entrega não localizado!");
+const QString ObterVencedor = QStringLiteral("&Obter Vencedor");
+const QString LimparVencedor = QStringLiteral("Limpar Venced&or");
+const QString FecharCompra = QStringLiteral("&Fechar Compra");
+const QString ReabrirCompra = QStringLiteral("&Reabrir Compra");
+const QString EncerrarCotacaoTexto = QStringLiteral("Encerrar Cotação");
+const QString DesfazerEncerramento = QStringLiteral("Desfazer Encerramento Cotação");
+
+QStringList lines(const char *text) {
+    return QString::fromUtf8(text).split(u'\n');
+}
+
+plat::Query *novaQuery(QObject *owner, const QString &name, const QStringList &sql) {
+    auto *q = new plat::Query(owner);
+    q->setObjectName(name);
+    q->setDatabaseName(DATA_BASE);
+    q->setSql(sql);
+    return q;
+}
+
+// A short-lived query of the form's own, for statements sent together.
+std::unique_ptr<plat::Query> consulta(const QStringList &sql, const QVariantMap &params) {
+    auto q = NovaConsulta(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q->paramByName(it.key()).setValue(it.value());
+    return q;
+}
+
+// Participants' queries sent together: make gives participant n's query,
+// or none; the result holds it at index n (null where none was made).
+using PorParticipante = std::vector<std::unique_ptr<plat::Query>>;
+PorParticipante porParticipante(plat::Database &db, int participantes,
+                                const std::function<std::unique_ptr<plat::Query>(int n)> &make) {
+    PorParticipante queries(size_t(participantes + 1));
+    plat::Pipeline pipeline(db);
+    bool algum = false;
+    for (int n = 1; n <= participantes; ++n) {
+        queries[size_t(n)] = make(n);
+        if (!queries[size_t(n)])
+            continue;
+        queries[size_t(n)]->open(pipeline);
+        algum = true;
+    }
+    if (algum)
+        pipeline.send();
+    return queries;
+}
+
+QVariant valorDe(const QVariant &value) {
+    return plat::valuetext::isNull(value) ? QVariant() : value;
+}
+
+QVariant valorDe(const plat::Field &field) {
+    return field.isNull() ? QVariant() : field.value();
+}
+
+QVariant valorDe(plat::Query &q, const QString &name) {
+    plat::Field *f = q.findField(name);
+    return f && !f->isNull() ? f->value() : QVariant();
+}
+
+bool temLinha(const plat::Query *q) {
+    return q && q->isActive() && !q->isEmpty();
+}
+
+// Two values of the sheet as the same value: numbers by number, the rest
+// by text, null only as null.
+bool mesmoValor(const QVariant &a, const QVariant &b) {
+    const bool na = plat::valuetext::isNull(a);
+    const bool nb = plat::valuetext::isNull(b);
+    if (na || nb)
+        return na == nb;
+    bool okA = false, okB = false;
+    const double da = a.toDouble(&okA);
+    const double db = b.toDouble(&okB);
+    // Numbers are the same within the noise of floating arithmetic (a total
+    // computed in the sheet against the one stored).
+    if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
+        return qAbs(da - db) <= 1e-9 * qMax(1.0, qMax(qAbs(da), qAbs(db)));
+    return plat::valuetext::displayText(a) == plat::valuetext::displayText(b);
+}
+
+// The values a statement's ":names" take from params (case-insensitive).
+plat::BoundValues valores(const plat::ParsedSql &sql, const QVariantMap &params) {
+    plat::BoundValues out;
+    for (const QString &name : sql.names()) {
+        QVariant value;
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                value = it.value();
+        out.push_back({name, value, plat::FieldType::Unknown, false});
+    }
+    return out;
+}
+
+// The small pictures of the quote states and of the column's buttons.
+enum class Figura { Cotacao, Encerrado, EncerradoWeb, Encerrar, Reabrir, Fax, Mail, Web };
+
+QPixmap desenha(Figura figura, const QColor &fundo) {
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (fundo.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fundo);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 3, 3);
+    }
+    QPen pen(QColor(0, 0, 128), 1.8);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (figura) {
+    case Figura::Cotacao: // a pencil over a line
+        p.drawLine(QPointF(4, 14), QPointF(13, 5));
+        p.drawLine(QPointF(3, 15.5), QPointF(15, 15.5));
+        break;
+    case Figura::Encerrado: // a padlock
+        p.drawRect(QRectF(4.5, 8.5, 9, 7));
+        p.drawArc(QRectF(6, 3, 6, 8), 0, 180 * 16);
+        break;
+    case Figura::EncerradoWeb: // a globe with a tick
+        p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+        p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+        p.setPen(QPen(QColor(0, 128, 0), 2));
+        p.drawPolyline(QPolygonF{QPointF(9, 13), QPointF(11.5, 15.5), QPointF(16, 10)});
+        break;
+    case Figura::Encerrar: // a tick
+        p.setPen(QPen(QColor(0, 128, 0), 2.2));
+        p.drawPolyline(QPolygonF{QPointF(3, 9), QPointF(7, 13), QPointF(15, 4)});
+        break;
+    case Figura::Reabrir: // an arrow turning back
+        p.setPen(QPen(QColor(160, 0, 0), 2));
+        p.drawArc(QRectF(4, 4, 10, 10), 90 * 16, 270 * 16);
+        p.drawLine(QPointF(9, 4), QPointF(12, 2));
+        p.drawLine(QPointF(9, 4), QPointF(12, 6.5));
+        break;
+    case Figura::Fax: // a printer
+        p.drawRect(QRectF(3, 7, 12, 6));
+        p.drawRect(QRectF(5.5, 3, 7, 4));
+        p.drawRect(QRectF(5.5, 11, 7, 4));
+        break;
+    case Figura::Mail: // an envelope
+        p.drawRect(QRectF(2.5, 4.5, 13, 9));
+        p.drawPolyline(QPolygonF{QPointF(2.5, 4.5), QPointF(9, 10), QPointF(15.5, 4.5)});
+        break;
+    case Figura::Web: // a globe
+        p.drawEllipse(QRectF(2.5, 2.5, 13, 13));
+        p.drawEllipse(QRectF(6.5, 2.5, 5, 13));
+        p.drawLine(QPointF(2.5, 9), QPointF(15.5, 9));
+        break;
+    }
+    return pixmap;
+}
+
+QLabel *figura(QWidget *parent, const QString &name, Figura kind, const QColor &fundo,
+               const QString &hint) {
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(desenha(kind, fundo));
+    label->setToolTip(hint);
+    label->hide();
+    return label;
+}
+
+void copiaFigura(QLabel *destino, const QLabel *origem) {
+    if (!origem) {
+        destino->setPixmap(QPixmap());
+        destino->setToolTip(QString());
+        return;
+    }
+    destino->setPixmap(origem->pixmap());
+    destino->setToolTip(origem->toolTip());
+}
+
+void pinta(QWidget *w, const QColor &color) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+}
+
+} // namespace
+
+// =====================================================================
+// Creation and layout
+// =====================================================================
 
 TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGrid2(parent) {
     setObjectName(QStringLiteral("F_CotacaoCompraDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes Compra de Suprimentos"));
+    AzulClaro = sheet::delphiColor(16777175u);
+    AmereloClaro = sheet::delphiColor(13565951u);
+    AzulVencedor = QColor(Qt::cyan);
+    AmareloVencedor = sheet::delphiColor(8454143u);
+    Valor_Ideal = sheet::idealColor();
+    Indicador = QColor(0, 0, 128);
+    m_metrics = sheet::metrics(font());
+
+    buildDataSets();
+    buildToolbar();
+    buildHeader();
+    buildSheet();
+    buildTranslator();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        // Focus moving to another window (a box, a list's popup) leaves
+        // nothing: the control gets it back.
+        if (!old || !now || now->window() != this || !isVisible())
+            return;
+        for (plat::GridTableView *grid : std::as_const(m_grades))
+            if (grid->isAncestorOf(old) || grid == old)
+                if (grid != now && !grid->isAncestorOf(now))
+                    plat::guarded(grid, [&] { cxGridExit(grid); });
+        for (const auto &column : m_colunas) {
+            QWidget *panel = column->PanelFornecedorCotacao;
+            if (panel->isAncestorOf(old) && !panel->isAncestorOf(now))
+                plat::guarded(panel, [&] { PanelFornecedorCotacaoExit(panel); });
+        }
+    });
+    OnDestroy = [this](QObject *s) { FormDestroy(s); };
+    resize(1000, 640);
 }
+
+TF_CotacaoCompraDetalhe::~TF_CotacaoCompraDetalhe() = default;
+
+void TF_CotacaoCompraDetalhe::buildDataSets() {
+    Upd_Material = new plat::UpdateSQL(this);
+    Upd_Material->setObjectName(QStringLiteral("Upd_Material"));
+    Q_Material = novaQuery(this, QStringLiteral("Q_Material"), comparison::statement(0));
+    Q_Material->setCachedUpdates(true);
+    Q_Material->setUpdateObject(Upd_Material);
+    Q_Material->beforeOpen = [this](plat::Query &q) { Q_MaterialBeforeOpen(q); };
+    Q_Material->afterOpen = [this](plat::Query &q) { Q_MaterialAfterOpen(q); };
+    Q_Material->afterInsert = [this](plat::Query &q) { Q_MaterialAfterInsert(q); };
+    // The row is written before it leaves edit: a write that fails keeps
+    // the row in edit with what was typed, and the sheet as it was.
+    Q_Material->beforePost = [this](plat::Query &q) { Q_MaterialBeforePost(q); };
+    DS_Material = new plat::DataSource(Q_Material, this);
+    DS_Material->setObjectName(QStringLiteral("DS_Material"));
+
+    Q_TotalFornecedores =
+        novaQuery(this, QStringLiteral("Q_TotalFornecedores"), lines(TotalFornecedoresSql));
+    Q_ExisteVencedor =
+        novaQuery(this, QStringLiteral("Q_ExisteVencedor"), lines(ExisteVencedorSql));
+    Q_ExisteOrdemCompra =
+        novaQuery(this, QStringLiteral("Q_ExisteOrdemCompra"), lines(ExisteOrdemCompraSql));
+    Q_VerificaConversao =
+        novaQuery(this, QStringLiteral("Q_VerificaConversao"), lines(VerificaConversaoSql));
+    Q_Parametros = novaQuery(this, QStringLiteral("Q_Parametros"), lines(ParametrosSql));
+    DS_Parametros = new plat::DataSource(Q_Parametros, this);
+    DS_Parametros->setObjectName(QStringLiteral("DS_Parametros"));
+    Q_Parametro_Cotacao_Participante = novaQuery(
+        this, QStringLiteral("Q_Parametro_Cotacao_Participante"), lines(ParametroParticipanteSql));
+    Q_Dados_Empresa =
+        novaQuery(this, QStringLiteral("Q_Dados_Empresa"),
+                  QString::fromUtf8(DadosEmpresaSql).arg(plat::dialect::user).split(u'\n'));
+    Q_ValorIndice = novaQuery(this, QStringLiteral("Q_ValorIndice"), lines(ValorIndiceSql));
+    Q_FornecedorHomologBRC =
+        novaQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
+
+    Q_TiposAjuste = new plat::Query(this);
+    Q_TiposAjuste->setObjectName(QStringLiteral("Q_TiposAjuste"));
+    Q_TiposAjuste->createDataSet({{QStringLiteral("TIPO"), plat::FieldType::String, 1}});
+    for (const QString &tipo : {pricing::Percent, pricing::Amount}) {
+        Q_TiposAjuste->append();
+        Q_TiposAjuste->fieldByName(QStringLiteral("TIPO")).setValue(tipo);
+        Q_TiposAjuste->post();
+    }
+    Q_TiposAjuste->first();
+    DS_TiposAjuste = new plat::DataSource(Q_TiposAjuste, this);
+    DS_TiposAjuste->setObjectName(QStringLiteral("DS_TiposAjuste"));
+}
+
+void TF_CotacaoCompraDetalhe::buildToolbar() {
+    auto add = [this](const QString &name, const QString &caption, const QString &hint,
+                      plat::Glyph glyph) {
+        return ToolBar1->addButton(name, caption, hint, glyph, QSize(0, 26));
+    };
+    B_Localiza = add(QStringLiteral("B_Localiza"), QStringLiteral("Localiza"),
+                     QStringLiteral("Atualiza Tela"), plat::Glyph::Find);
+    b_EnviarConvite =
+        add(QStringLiteral("b_EnviarConvite"), QStringLiteral("Enviar Convites"),
+            QStringLiteral("Enviar convites da orden de compra "), plat::Glyph::Print);
+    b_vencedor = add(QStringLiteral("b_vencedor"), ObterVencedor, QString(), plat::Glyph::Ok);
+    b_FecharCotacao = add(QStringLiteral("b_FecharCotacao"),
+                          QStringLiteral("&Liberar para Aprovação"), QString(), plat::Glyph::Save);
+    for (plat::ToolButton *b : {B_Novo, B_Grava, B_Sair}) {
+        b->setMinimumWidth(67);
+        b->setMaximumWidth(QWIDGETSIZE_MAX);
+        b->setFixedHeight(26);
+    }
+    B_Localiza->OnClick = [this](QObject *s) { B_LocalizaClick(s); };
+    b_EnviarConvite->OnClick = [this](QObject *s) { b_EnviarConviteClick(s); };
+    b_vencedor->OnClick = [this](QObject *s) { b_vencedorClick(s); };
+    b_FecharCotacao->OnClick = [this](QObject *s) { b_FecharCotacaoClick(s); };
+}
+
+void TF_CotacaoCompraDetalhe::buildHeader() {
+    Panel1 = new plat::Panel(clientArea(), QStringLiteral("Panel1"));
+    auto *form = new QHBoxLayout(Panel1);
+    form->setContentsMargins(6, 4, 6, 4);
+    form->setSpacing(6);
+    plat::DataSource *maintable = nullptr;
+    auto titulo = [&](const QString &name, const QString &text) {
+        auto *label = new QLabel(text, Panel1);
+        label->setObjectName(name);
+        return label;
+    };
+    auto coluna = [&](QLabel *label, QWidget *control) {
+        auto *box = new QVBoxLayout;
+        box->setSpacing(1);
+        box->addWidget(label);
+        box->addWidget(control);
+        form->addLayout(box);
+        return box;
+    };
+    QFont bold = font();
+    bold.setBold(true);
+    DBText2 = new plat::DBText(maintable, QStringLiteral("PROCESSO_COMPRA"), Panel1);
+    DBText2->setObjectName(QStringLiteral("DBText2"));
+    DBText2->setFont(bold);
+    DBText3 = new plat::DBText(maintable, QStringLiteral("DATA_ABERTURA"), Panel1);
+    DBText3->setObjectName(QStringLiteral("DBText3"));
+    DBText3->setFont(bold);
+    const QFontMetrics fm(bold);
+    DBText2->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("2026/9999999")) + 4);
+    DBText3->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 4);
+    coluna(titulo(QStringLiteral("Label1"), QStringLiteral("Processo Compra")), DBText2);
+    coluna(titulo(QStringLiteral("Label2"), QStringLiteral("Data Abertura")), DBText3);
+    DBEdit2 = new plat::DBEdit(maintable, QStringLiteral("DESCRICAO"), Panel1);
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    DBEdit2->setCharCase(plat::DBEdit::CharCase::Upper);
+    DBEdit2->setMinimumWidth(200);
+    coluna(titulo(QStringLiteral("Label3"), QStringLiteral("Descrição")), DBEdit2);
+    form->setStretch(form->count() - 1, 3);
+
+    auto *local = new QWidget(Panel1);
+    auto *localRow = new QHBoxLayout(local);
+    localRow->setContentsMargins(0, 0, 0, 0);
+    localRow->setSpacing(3);
+    DBEdit3 = new plat::DBEdit(maintable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), local);
+    DBEdit3->setObjectName(QStringLiteral("DBEdit3"));
+    DBEdit3->setFixedWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("999999")) + 14);
+    b_Local = new plat::ToolButton(local, QStringLiteral("b_Local"), QStringLiteral("..."));
+    b_Local->setFixedSize(qMax(22, b_Local->sizeHint().width()), DBEdit3->sizeHint().height());
+    DBText1 = new plat::DBText(maintable, QStringLiteral("DESCRICAO_LOCAL"), local);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1->setMinimumWidth(
+        QFontMetrics(font()).horizontalAdvance(QStringLiteral("ALMOXARIFADO CENTRAL")));
+    localRow->addWidget(DBEdit3);
+    localRow->addWidget(b_Local);
+    localRow->addWidget(DBText1, 1);
+    coluna(titulo(QStringLiteral("Label4"), QStringLiteral("Local Entrega")), local);
+    form->setStretch(form->count() - 1, 2);
+
+    DBCkB_Redespacho = new plat::DBCheckBox(maintable, QStringLiteral("REDESPACHO"), Panel1);
+    DBCkB_Redespacho->setObjectName(QStringLiteral("DBCkB_Redespacho"));
+    DBCkB_Redespacho->setText(QStringLiteral("Redespacho"));
+    DBCkB_Redespacho->setValueChecked(QStringLiteral("1"));
+    DBCkB_Redespacho->setValueUnchecked(QStringLiteral("0"));
+    auto *redespacho = new QVBoxLayout;
+    redespacho->addStretch(1);
+    redespacho->addWidget(DBCkB_Redespacho);
+    form->addLayout(redespacho);
+
+    lbDestino = titulo(QStringLiteral("lbDestino"), QStringLiteral("Destino"));
+    DBT_Destino = new plat::DBText(nullptr, QStringLiteral("RAZAO_SOCIAL"), Panel1);
+    DBT_Destino->setObjectName(QStringLiteral("DBT_Destino"));
+    coluna(lbDestino, DBT_Destino);
+    lbDestino->hide();
+    DBT_Destino->hide();
+    lbOrdemCompra = titulo(QStringLiteral("lbOrdemCompra"), QStringLiteral("Ordem Compra"));
+    DBTxtOrdemCompra = new plat::DBText(maintable, QStringLiteral("ORDEM_COMPRA"), Panel1);
+    DBTxtOrdemCompra->setObjectName(QStringLiteral("DBTxtOrdemCompra"));
+    DBTxtOrdemCompra->setFont(bold);
+    coluna(lbOrdemCompra, DBTxtOrdemCompra);
+    lbOrdemCompra->hide();
+    DBTxtOrdemCompra->hide();
+    form->addStretch(1);
+
+    auto scroll = [&](const QString &name, Qt::ArrowType arrow, const QString &hint) {
+        // Not a speed button of the read-only view: scrolling stays.
+        auto *b = new QToolButton(Panel1);
+        b->setObjectName(name);
+        b->setArrowType(arrow);
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(26, 26);
+        return b;
+    };
+    SpeedButton3 = scroll(QStringLiteral("SpeedButton3"), Qt::LeftArrow,
+                          QStringLiteral("Inicio dos Fornecedores"));
+    SpeedButton2 = scroll(QStringLiteral("SpeedButton2"), Qt::RightArrow,
+                          QStringLiteral("Final dos Fornecedores"));
+    auto *setas = new QVBoxLayout;
+    setas->addStretch(1);
+    auto *pair = new QHBoxLayout;
+    pair->addWidget(SpeedButton3);
+    pair->addWidget(SpeedButton2);
+    setas->addLayout(pair);
+    form->addLayout(setas);
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+
+    ImageCotacaoAzul = figura(Panel1, QStringLiteral("ImageCotacaoAzul"), Figura::Cotacao,
+                              AzulClaro, QStringLiteral("Liberado para digitação de preços"));
+    ImageCotacaoAmarelo = figura(Panel1, QStringLiteral("ImageCotacaoAmarelo"), Figura::Cotacao,
+                                 AmereloClaro, QStringLiteral("Liberado para digitação de preços"));
+    ImageEncerradoAzul = figura(Panel1, QStringLiteral("ImageEncerradoAzul"), Figura::Encerrado,
+                                AzulClaro, QStringLiteral("Cotação encerrada"));
+    ImageEncerradoAmarelo =
+        figura(Panel1, QStringLiteral("ImageEncerradoAmarelo"), Figura::Encerrado, AmereloClaro,
+               QStringLiteral("Cotação encerrada"));
+    ImageEncerradoWebAzul =
+        figura(Panel1, QStringLiteral("ImageEncerradoWebAzul"), Figura::EncerradoWeb, AzulClaro,
+               QStringLiteral("Fornecedor finalizou digitação"));
+    ImageEncerradoWebAmarelo =
+        figura(Panel1, QStringLiteral("ImageEncerradoWebAmarelo"), Figura::EncerradoWeb,
+               AmereloClaro, QStringLiteral("Fornecedor finalizou digitação"));
+    Image1 = figura(Panel1, QStringLiteral("Image1"), Figura::Encerrar, QColor(), QString());
+    Image2 = figura(Panel1, QStringLiteral("Image2"), Figura::Reabrir, QColor(), QString());
+    ImageFax = figura(Panel1, QStringLiteral("ImageFax"), Figura::Fax, QColor(), QString());
+    ImageMail = figura(Panel1, QStringLiteral("ImageMail"), Figura::Mail, QColor(), QString());
+    ImageWeb = figura(Panel1, QStringLiteral("ImageWeb"), Figura::Web, QColor(), QString());
+    static_cast<QVBoxLayout *>(clientArea()->layout() ? clientArea()->layout()
+                                                      : new QVBoxLayout(clientArea()))
+        ->addWidget(Panel1);
+
+    b_Local->OnClick = [this](QObject *s) { b_LocalClick(s); };
+    DBEdit3->OnExit = [this](QObject *s) { DBEdit3Exit(s); };
+    DBEdit3->OnKeyDown = [this](QObject *s, QKeyEvent *k) { return DBEdit3KeyDown(s, k); };
+    connect(DBCkB_Redespacho, &QCheckBox::clicked, this, [this] {
+        plat::guarded(DBCkB_Redespacho, [&] { DBCkB_RedespachoClick(DBCkB_Redespacho); });
+    });
+}
+
+void TF_CotacaoCompraDetalhe::buildSheet() {
+    auto *layout = static_cast<QVBoxLayout *>(clientArea()->layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *sheetRow = new QHBoxLayout;
+    sheetRow->setContentsMargins(0, 0, 0, 0);
+    sheetRow->setSpacing(1);
+    layout->addLayout(sheetRow, 1);
+
+    const int top = m_metrics.topHeight();
+    const int h = m_metrics.termHeight;
+
+    // Left: the requisition and participant buttons, the materials and the
+    // titles of the terms' rows.
+    pnlLabels = new plat::Panel(clientArea(), QStringLiteral("pnlLabels"));
+    auto *left = new QVBoxLayout(pnlLabels);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    Panel14 = new plat::Panel(pnlLabels, QStringLiteral("Panel14"));
+    Panel14->setFixedHeight(top);
+    auto *buttons = new QHBoxLayout(Panel14);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    auto botao = [&](const QString &name, const QString &caption, const QString &hint) {
+        auto *b = new plat::ToolButton(Panel14, name, caption, hint);
+        b->setFixedHeight(qMin(top - 4, 26));
+        buttons->addWidget(b);
+        return b;
+    };
+    b_AdicionaSolicitacao = botao(QStringLiteral("b_AdicionaSolicitacao"), QStringLiteral("+ Sol."),
+                                  QStringLiteral("Incluir Solicitação"));
+    b_ExcluiSolicitacao = botao(QStringLiteral("b_ExcluiSolicitacao"), QStringLiteral("- Sol."),
+                                QStringLiteral("Excluir Solicitação"));
+    btnAdicionaFornecedor =
+        botao(QStringLiteral("btnAdicionaFornecedor"), QStringLiteral("+ Part."),
+              QStringLiteral("Incluir Participante"));
+    buttons->addStretch(1);
+    imgBRCFOOD = new QLabel(QStringLiteral("BRC"), Panel14);
+    imgBRCFOOD->setObjectName(QStringLiteral("imgBRCFOOD"));
+    imgBRCFOOD->setToolTip(QStringLiteral("BRC"));
+    imgBRCFOOD->hide();
+    buttons->addWidget(imgBRCFOOD);
+    left->addWidget(Panel14);
+
+    cxGrid6 = new plat::Grid(pnlLabels, QStringLiteral("cxGrid6"));
+    cxGridDBTableView5 = cxGrid6->createTableView(QStringLiteral("cxGridDBTableView5"));
+    cxGridDBTableView5->setDataSet(Q_Material);
+    cxGridDBTableView5->setTitleClickSorts(false);
+    auto *material = cxGridDBTableView5->createColumn(
+        QStringLiteral("cxGridDBTableView5NOME_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
+        QStringLiteral("Material"));
+    material->setReadOnly(true);
+    // The requested quantity and the quotation unit come from the process's
+    // requisitions: shown, not typed (nothing would store them).
+    auto *qtde = cxGridDBTableView5->createColumn(
+        QStringLiteral("cxGridDBTableView5QUANTIDADE_SOLICITACAO"),
+        QStringLiteral("QUANTIDADE_SOLICITACAO"), QStringLiteral("Qtde"));
+    qtde->setReadOnly(true);
+    qtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *und = cxGridDBTableView5->createColumn(
+        QStringLiteral("cxGridDBTableView5CODIGO_UNIDADE_MEDIDA"),
+        QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("Und"));
+    und->setReadOnly(true);
+    cxGridDBTableView5DETALHES = cxGridDBTableView5->createColumn(
+        QStringLiteral("cxGridDBTableView5DETALHES"), QString(), QString());
+    cxGridDBTableView5DETALHES->setCaption(QString());
+    cxGridDBTableView5DETALHES->setEllipsisButton();
+    auto *codigo = cxGridDBTableView5->createColumn(
+        QStringLiteral("cxGridDBTableView5CODIGO_MATERIAL"), QStringLiteral("CODIGO_MATERIAL"));
+    codigo->setVisible(false);
+    {
+        const QFontMetrics fm(cxGridDBTableView5->font());
+        qtde->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("99.999,99")),
+                            fm.horizontalAdvance(QStringLiteral("Qtde"))) +
+                       14);
+        und->setWidth(fm.horizontalAdvance(QStringLiteral("MMMM")) + 12);
+        cxGridDBTableView5DETALHES->setWidth(m_metrics.rowHeight + 2);
+        material->setWidth(fm.horizontalAdvance(QStringLiteral("PARAFUSO SEXTAVADO M8 X 40")) + 12);
+        cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        cxGridDBTableView5->horizontalHeader()->setStretchLastSection(false);
+        cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        pnlLabels->setFixedWidth(material->width() + qtde->width() + und->width() +
+                                 cxGridDBTableView5DETALHES->width() + 4);
+    }
+    cxGridDBTableView5->verticalHeader()->setDefaultSectionSize(m_metrics.rowHeight);
+    cxGridDBTableView5->setWordWrap(false);
+    left->addWidget(cxGrid6, 1);
+    connect(cxGridDBTableView5, &plat::GridTableView::buttonClicked, this,
+            [this](plat::GridColumn *column) {
+                if (column == cxGridDBTableView5DETALHES)
+                    cxGridDBTableView5Column4PropertiesButtonClick();
+            });
+
+    Panel23 = new plat::Panel(pnlLabels, QStringLiteral("Panel23"));
+    Panel23->setFixedHeight(m_metrics.bottomHeight());
+    auto *titles = new QVBoxLayout(Panel23);
+    titles->setContentsMargins(4, 2, 2, 0);
+    titles->setSpacing(0);
+    int row = 0;
+    for (const QString &text : sheet::termTitles()) {
+        auto *label = new QLabel(text, Panel23);
+        label->setObjectName(QStringLiteral("lblTitulo%1").arg(++row));
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+        label->setFixedHeight(h);
+        titles->addWidget(label);
+        if (row == m_metrics.termsRows)
+            titles->addSpacing(0);
+    }
+    titles->addStretch(1);
+    left->addWidget(Panel23);
+    sheetRow->addWidget(pnlLabels);
+
+    // Middle: the ideal value of each material.
+    pnlFornecedorTotal = new plat::Panel(clientArea(), QStringLiteral("pnlFornecedorTotal"));
+    auto *middle = new QVBoxLayout(pnlFornecedorTotal);
+    middle->setContentsMargins(0, top, 0, 0);
+    middle->setSpacing(0);
+    cxGrid5 = new plat::Grid(pnlFornecedorTotal, QStringLiteral("cxGrid5"));
+    cxGrid5DBTableView1 = cxGrid5->createTableView(QStringLiteral("cxGrid5DBTableView1"));
+    cxGrid5DBTableView1->setDataSet(Q_Material);
+    cxGrid5DBTableView1->setTitleClickSorts(false);
+    cxGrid5DBTableView1->setReadOnly(true);
+    auto *ideal = cxGrid5DBTableView1->createColumn(
+        QStringLiteral("cxGrid5DBTableView1MENOR_VALOR"), QStringLiteral("MENOR_VALOR"),
+        QStringLiteral("Valor Ideal"));
+    ideal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ideal->setDisplayFormat(QStringLiteral(",0.00"));
+    ideal->setFooterSummary(plat::GridColumn::Summary::Sum, QStringLiteral(",0.00"));
+    {
+        const QFontMetrics fm(cxGrid5DBTableView1->font());
+        ideal->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("9.999.999,99")),
+                             fm.horizontalAdvance(QStringLiteral("Valor Ideal"))) +
+                        16);
+        pnlFornecedorTotal->setFixedWidth(ideal->width() + 4);
+    }
+    cxGrid5DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    cxGrid5DBTableView1->verticalHeader()->setDefaultSectionSize(m_metrics.rowHeight);
+    cxGrid5DBTableView1->OnCellStyle = [this](const plat::GridCell &, plat::CellStyle &style) {
+        style.background = Valor_Ideal;
+        style.bold = true;
+    };
+    middle->addWidget(cxGrid5, 1);
+    auto *belowIdeal = new QWidget(pnlFornecedorTotal);
+    belowIdeal->setFixedHeight(m_metrics.bottomHeight());
+    middle->addWidget(belowIdeal);
+    sheetRow->addWidget(pnlFornecedorTotal);
+
+    // Right: the supplier columns side by side.
+    ScrollBox1 = new QScrollArea(clientArea());
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    m_conteudo = new QWidget;
+    m_conteudo->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
+    auto *columns = new QHBoxLayout(m_conteudo);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    columns->addStretch(1);
+    ScrollBox1->setWidget(m_conteudo);
+    sheetRow->addWidget(ScrollBox1, 1);
+
+    m_template = std::make_unique<sheet::SupplierColumn>(0, this, m_conteudo, DS_Material,
+                                                         DS_Parametros, DS_TiposAjuste, m_metrics);
+    pnlFornecedor = m_template->pnlFornecedor;
+    Q_Fornecedor = m_template->Q_Fornecedor;
+    DS_Fornecedor = m_template->DS_Fornecedor;
+    Upd_Fornecedor = m_template->Upd_Fornecedor;
+    Q_PrazoPagamento = m_template->Q_PrazoPagamento;
+    DS_PrazoPagamento = m_template->DS_PrazoPagamento;
+    m_template->cxGridFor->setDataSet(nullptr);
+
+    m_grades << cxGridDBTableView5;
+    for (plat::GridTableView *grid : {cxGridDBTableView5, cxGrid5DBTableView1}) {
+        grid->viewport()->installEventFilter(this);
+        grid->viewport()->setMouseTracking(true);
+        grid->OnEditKeyDown = [this, grid](QKeyEvent *k) { return cxGridForEditKeyDown(grid, k); };
+        grid->OnEditKeyPress = [this, grid](QKeyEvent *k) { cxGridForEditKeyPress(grid, k); };
+    }
+    m_grades << cxGrid5DBTableView1;
+    ScrollBox1->horizontalScrollBar()->installEventFilter(this);
+
+    b_AdicionaSolicitacao->OnClick = [this](QObject *s) { b_AdicionaSolicitacaoClick(s); };
+    b_ExcluiSolicitacao->OnClick = [this](QObject *s) { b_ExcluiSolicitacaoClick(s); };
+    btnAdicionaFornecedor->OnClick = [this](QObject *s) { IncluiParticipante(s); };
+}
+
+void TF_CotacaoCompraDetalhe::buildTranslator() {
+    siLang_F_CotacaoCompraDetalhe = new plat::Translator(this, MainLangDispatcher());
+    siLang_F_CotacaoCompraDetalhe->setObjectName(QStringLiteral("siLang_F_CotacaoCompraDetalhe"));
+    plat::Translator &t = *siLang_F_CotacaoCompraDetalhe;
+    t.addProperty(QString(), "windowTitle",
+                  {QStringLiteral("Detalhes Compra de Suprimentos"),
+                   QStringLiteral("Detalles Compra de Suministros"),
+                   QStringLiteral("Supply Purchase Details")});
+    const QList<QStringList> captions = {
+        {"B_Localiza", "Localiza", "Encontra", "Find"},
+        {"b_EnviarConvite", "Enviar Convites", "Enviar Invitaciones", "Send Invitations"},
+        {"Label1", "Processo Compra", "Proceso Compra", "Purchase Process"},
+        {"Label2", "Data Abertura", "Fecha Apertura", "Opening Date"},
+        {"Label3", "Descrição", "Descripción", "Description"},
+        {"Label4", "Local Entrega", "Local Entrega", "Delivery Place"},
+        {"DBCkB_Redespacho", "Redespacho", "Redespacho", "Redispatch"},
+        {"lbDestino", "Destino", "Destino", "Destination"},
+        {"lbOrdemCompra", "Ordem Compra", "Orden Compra", "Purchase Order"},
+    };
+    for (const QStringList &c : captions)
+        t.addCaption(c.first(), c.mid(1));
+    t.addHint(QStringLiteral("B_Localiza"),
+              {QStringLiteral("Atualiza Tela"), QStringLiteral("Actualiza Pantalla"),
+               QStringLiteral("Refresh the screen")});
+    const QList<QStringList> titles = {
+        {"Local Entrega", "Local Entrega", "Delivery Place"},
+        {"Prazo Entrega", "Plazo Entrega", "Delivery Time"},
+        {"Validade", "Validez", "Valid Until"},
+        {"Prazo Pagamento", "Plazo Pago", "Payment Term"},
+        {"Moeda", "Moneda", "Currency"},
+        {"Frete por Conta", "Flete por Cuenta", "Freight Paid By"},
+        {"Valor Frete", "Valor Flete", "Freight"},
+        {"Observações", "Observaciones", "Notes"},
+        {"Desconto", "Descuento", "Discount"},
+        {"Acréscimo", "Recargo", "Surcharge"},
+        {"Total", "Total", "Total"},
+        {},
+        {"Formato Envio", "Formato Envío", "Send Format"},
+    };
+    for (int i = 0; i < titles.size(); ++i)
+        if (!titles[i].isEmpty())
+            t.addCaption(QStringLiteral("lblTitulo%1").arg(i + 1), titles[i]);
+    t.addProperty(
+        QStringLiteral("cxGridDBTableView5NOME_MATERIAL"), "caption",
+        {QStringLiteral("Material"), QStringLiteral("Material"), QStringLiteral("Material")});
+    t.addProperty(QStringLiteral("cxGridDBTableView5QUANTIDADE_SOLICITACAO"), "caption",
+                  {QStringLiteral("Qtde"), QStringLiteral("Ctd."), QStringLiteral("Qty")});
+    t.addProperty(QStringLiteral("cxGridDBTableView5CODIGO_UNIDADE_MEDIDA"), "caption",
+                  {QStringLiteral("Und"), QStringLiteral("Und"), QStringLiteral("Unit")});
+    t.addProperty(QStringLiteral("cxGrid5DBTableView1MENOR_VALOR"), "caption",
+                  {QStringLiteral("Valor Ideal"), QStringLiteral("Valor Ideal"),
+                   QStringLiteral("Ideal Value")});
+    t.apply();
+}
+
+void TF_CotacaoCompraDetalhe::translateColumn(const sheet::SupplierColumn &column) {
+    plat::Translator &t = *siLang_F_CotacaoCompraDetalhe;
+    const QString s = column.suffix();
+    const QString view = column.name(QStringLiteral("cxGridFor"));
+    const QList<QStringList> grid = {
+        {"QUANTIDADE", "Disp.", "Disp.", "Avail."},
+        {"VALOR_UNITARIO", "Unitário", "Unitario", "Unit Price"},
+        {"TIPO_IMPOSTO", "Tipo", "Tipo", "Type"},
+        {"ACRESCIMO", "Acresc", "Recargo", "Surch."},
+        {"DESCONTO", "Desc", "Desc", "Disc."},
+        {"MARCA", "Marca", "Marca", "Brand"},
+    };
+    for (const QStringList &c : grid)
+        t.addProperty(view + c.first() + s, "caption", c.mid(1));
+    const QList<QStringList> captions = {
+        {"btnAlteraVencedor", "Adicionar Vencedor", "Añadir Ganador", "Add Winner"},
+        {"btnVencedor", "Alterar Vencedor", "Cambiar Ganador", "Change Winner"},
+        {"lblCreditoFornecedor", "Existem Créditos...", "Existen Créditos...",
+         "Pending Credits..."},
+        {"lblCaminhoDocumento", "Anexo", "Anexo", "Attachment"},
+    };
+    for (const QStringList &c : captions)
+        t.addCaption(c.first() + s, c.mid(1));
+    t.apply();
+}
+
+// =====================================================================
+// Column building and binding
+// =====================================================================
+
+QString TF_CotacaoCompraDetalhe::SufixoNomeComponente(const QString &name) {
+    const qsizetype at = name.lastIndexOf(u'_');
+    return at < 0 ? name : name.mid(at);
+}
+
+QObject *TF_CotacaoCompraDetalhe::BuscaComponenteFornecedor(const QString &name) const {
+    if (name.isEmpty())
+        return nullptr;
+    return findChild<QObject *>(name);
+}
+
+sheet::SupplierColumn *TF_CotacaoCompraDetalhe::Coluna(int n) const {
+    return n >= 1 && n <= int(m_colunas.size()) ? m_colunas[size_t(n - 1)].get() : nullptr;
+}
+
+int TF_CotacaoCompraDetalhe::numeroDe(QObject *sender) const {
+    if (!sender)
+        return 0;
+    const QString sufixo = SufixoNomeComponente(sender->objectName());
+    return sufixo.startsWith(u'_') ? sufixo.mid(1).toInt() : 0;
+}
+
+int TF_CotacaoCompraDetalhe::TotalFornecedores(bool) {
+    Q_TotalFornecedores->close();
+    Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
+        .setValue(processo("ANO_PROCESSO"));
+    Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
+        .setValue(processo("NUMERO_PROCESSO"));
+    Q_TotalFornecedores->open();
+    const int total =
+        temLinha(Q_TotalFornecedores)
+            ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
+            : 0;
+    Q_TotalFornecedores->close();
+    return total;
+}
+
+void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
+    // Columns live as long as the form; the missing ones are built in order.
+    while (int(m_colunas.size()) < n) {
+        const int numero = int(m_colunas.size()) + 1;
+        if (Q_Material->isActive())
+            Q_Material->close();
+        auto column = std::make_unique<sheet::SupplierColumn>(
+            numero, this, m_conteudo, DS_Material, DS_Parametros, DS_TiposAjuste, m_metrics);
+        bindColumn(*column);
+        translateColumn(*column);
+        auto *row = static_cast<QHBoxLayout *>(m_conteudo->layout());
+        row->insertWidget(row->count() - 1, column->pnlFornecedor);
+        column->pnlFornecedor->setFixedWidth(column->naturalWidth());
+        column->PanelFornecedorBotoes->setEnabled(true);
+        column->btnEncerrarCotacao->setEnabled(true);
+        column->btnAlteraVencedor->setVisible(m_variosVencedores);
+        m_colunas.push_back(std::move(column));
+        ++FUltimoIndiceFornecedorCriado;
+        // The screen is redrawn while many columns are built.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void TF_CotacaoCompraDetalhe::bindColumn(sheet::SupplierColumn &c) {
+    c.Q_Fornecedor->afterOpen = [this](plat::Query &q) { Q_FornecedorAfterOpen(q); };
+    c.Q_Fornecedor->beforePost = [this](plat::Query &q) { Q_FornecedorBeforePost(q); };
+    c.Q_Fornecedor->afterPost = [this](plat::Query &q) { Q_FornecedorAfterPost(q); };
+
+    plat::GridTableView *grid = c.cxGridFor;
+    const int n = c.number();
+    grid->OnCellStyle = [this, n](const plat::GridCell &cell, plat::CellStyle &style) {
+        cxGridForStylesGetContentStyle(n, cell, style);
+    };
+    grid->OnEditKeyDown = [this, grid](QKeyEvent *k) { return cxGridForEditKeyDown(grid, k); };
+    grid->OnEditKeyPress = [this, grid](QKeyEvent *k) { cxGridForEditKeyPress(grid, k); };
+    grid->viewport()->installEventFilter(this);
+    m_grades << grid;
+    c.pnlFornecedor->installEventFilter(this);
+    c.txtRazaoFornecedor->installEventFilter(this);
+    c.lblCreditoFornecedor->installEventFilter(this);
+    c.txtAnexo->installEventFilter(this);
+
+    c.btnExcluiFornecedor->OnClick = [this](QObject *s) { btnExcluiFornecedorClick(s); };
+    c.btnLocalEntrega->OnClick = [this](QObject *s) { btnLocalEntregaClick(s); };
+    c.btnMoeda->OnClick = [this](QObject *s) { btnMoedaClick(s); };
+    c.btnCadastroPrazoPagamento->OnClick = [this](QObject *s) {
+        btnCadastroPrazoPagamentoClick(s);
+    };
+    c.btnObservacao->OnClick = [this](QObject *s) { AlterarObservacao(s); };
+    c.btnAdicDocumento->OnClick = [this](QObject *s) { btnAdicDocumentoClick(s); };
+    c.btnExcDocumento->OnClick = [this](QObject *s) { btnExcDocumentoClick(s); };
+    c.btnAlteraVencedor->OnClick = [this](QObject *s) { AdicionarRemoverVencedor(s); };
+    c.btnVencedor->OnClick = [this](QObject *s) { AlterarVencedor(s); };
+    c.btnEnviarProposta->OnClick = [this](QObject *s) { EnviarProposta(s); };
+    c.btnEncerrarCotacao->OnClick = [this](QObject *s) { EncerrarCotacao(s); };
+
+    c.edtLocalEntrega->OnExit = [this](QObject *s) { edtLocalEntregaExit(s); };
+    c.edtLocalEntrega->OnKeyDown = [this](QObject *s, QKeyEvent *k) {
+        return edtLocalEntregaKeyDown(s, k);
+    };
+    c.edtMoeda->OnExit = [this](QObject *s) { edtMoedaExit(s); };
+    c.edtMoeda->OnKeyDown = [this](QObject *s, QKeyEvent *k) { return edtMoedaKeyDown(s, k); };
+    c.edtValorFrete->OnExit = [this](QObject *s) { edtValorFreteExit(s); };
+    c.edtDesconto->OnExit = [this](QObject *s) { edtDescontoExit(s); };
+    c.edtAcrescimo->OnExit = [this](QObject *s) { edtAcrescimoExit(s); };
+    c.edtTipoDesconto->OnExit = [this](QObject *s) { edtTipoDescontoExit(s); };
+    c.edtTipoAcrescimo->OnExit = [this](QObject *s) { edtTipoAcrescimoExit(s); };
+    c.cmbPrazoPagamento->OnEnter = [this](QObject *s) { cmbPrazoPagamentoEnter(s); };
+    c.cmbPrazoPagamento->OnExit = [this](QObject *s) { cmbPrazoPagamentoExit(s); };
+    c.rdgFretePorConta->OnClick = [this](QObject *s) { rdgFretePorContaClick(s); };
+    for (QComboBox *list : {c.ComboProposta, c.cmbFormatoAnexo})
+        connect(list, &QComboBox::activated, this,
+                [this, list] { plat::guarded(list, [&] { ComboPropostaClick(list); }); });
+}
+
+void TF_CotacaoCompraDetalhe::PosicionaPaineisFornecedores(bool ocultarTodos) {
+    for (int i = 1; i <= FUltimoIndiceFornecedorCriado; ++i) {
+        sheet::SupplierColumn *c = Coluna(i);
+        if (!c)
+            continue;
+        // A column whose participant was not found stays hidden.
+        const bool mostra = !ocultarTodos && i <= m_participantes &&
+                            (!c->Q_Fornecedor->isActive() || !c->Q_Fornecedor->isEmpty());
+        c->pnlFornecedor->setVisible(mostra);
+    }
+}
+
+void TF_CotacaoCompraDetalhe::preparaFornecedores(plat::Pipeline &pipeline) {
+    m_loteFornecedores = true;
+    m_fornecedoresPendentes.clear();
+    for (int n = 1; n <= m_participantes; ++n) {
+        sheet::SupplierColumn *c = Coluna(n);
+        if (!c)
+            continue;
+        plat::Query &q = *c->Q_Fornecedor;
+        q.close();
+        q.paramByName(QStringLiteral("ordem")).setValue(n);
+        q.paramByName(QStringLiteral("ano_processo")).setValue(processo("ANO_PROCESSO"));
+        q.paramByName(QStringLiteral("numero_processo")).setValue(processo("NUMERO_PROCESSO"));
+        q.open(pipeline);
+    }
+}
+
+void TF_CotacaoCompraDetalhe::mostraFornecedores() {
+    m_loteFornecedores = false;
+    struct Layout {
+        TF_CotacaoCompraDetalhe *f;
+        ~Layout() { f->PosicionaPaineisFornecedores(false); }
+    } layout{this};
+    for (int n = 1; n <= m_participantes; ++n) {
+        sheet::SupplierColumn *c = Coluna(n);
+        if (!c)
+            continue;
+        plat::Query &q = *c->Q_Fornecedor;
+        const bool achou = temLinha(&q);
+        if (achou) {
+            c->txtRazaoFornecedor->setText(
+                q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString());
+            c->txtRazaoFornecedor->setToolTip(c->txtRazaoFornecedor->text());
+            c->txtVendedorFornecedor->setText(q.fieldByName(QStringLiteral("VENDEDOR")).asString());
+            ExibeTipoEnvioFornecedor(
+                q.fieldByName(QStringLiteral("TIPO_ENVIO_PROPOSTA")).asString(), c->ComboProposta);
+        } else {
+            c->txtRazaoFornecedor->clear();
+            c->txtVendedorFornecedor->clear();
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 c->PanelFornecedorBotoes, c->PanelFornecedorCotacao, c->imgFornecedor})
+            w->setVisible(achou);
+    }
+    const QList<int> pendentes = m_fornecedoresPendentes;
+    m_fornecedoresPendentes.clear();
+    completaFornecedores(pendentes);
+}
+
+void TF_CotacaoCompraDetalhe::OpenQueryFornecedor() {
+    PosicionaPaineisFornecedores(true);
+    try {
+        plat::Pipeline pipeline(banco());
+        preparaFornecedores(pipeline);
+        pipeline.send();
+    } catch (...) {
+        m_loteFornecedores = false;
+        PosicionaPaineisFornecedores(false);
+        throw;
+    }
+    mostraFornecedores();
+}
+
+// The payment terms offered to each participant and its BRC homologation,
+// read for every column together.
+void TF_CotacaoCompraDetalhe::completaFornecedores(const QList<int> &columns) {
+    if (columns.isEmpty())
+        return;
+    std::vector<std::unique_ptr<plat::Query>> homologacoes;
+    {
+        plat::Pipeline pipeline(banco());
+        for (int n : columns) {
+            sheet::SupplierColumn *c = Coluna(n);
+            const QVariant fornecedor =
+                valorDe(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"));
+            c->Q_PrazoPagamento->close();
+            c->Q_PrazoPagamento->paramByName(QStringLiteral("codigo_fornecedor"))
+                .setValue(fornecedor);
+            c->Q_PrazoPagamento->open(pipeline);
+            auto brc = consulta(lines(FornecedorHomologBRCSql),
+                                {{QStringLiteral("codigo_fornecedor"), fornecedor}});
+            if (fornecedor.toDouble() > 0)
+                brc->open(pipeline);
+            homologacoes.push_back(std::move(brc));
+        }
+        pipeline.send();
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        sheet::SupplierColumn *c = Coluna(columns[i]);
+        const double fornecedor =
+            valorDe(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR")).toDouble();
+        plat::Query &brc = *homologacoes[size_t(i)];
+        int tag = -1;
+        if (fornecedor > 0) {
+            tag = 0;
+            if (temLinha(&brc) &&
+                brc.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString().toUpper() ==
+                    QStringLiteral("VIGENTE"))
+                tag = brc.fieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR")).asInteger();
+        }
+        c->pnlFornecedor->setProperty("Tag", tag);
+    }
+}
+
+int TF_CotacaoCompraDetalhe::VerificaHologBRCFornecedor(double codigoFornecedor) {
+    if (codigoFornecedor <= 0)
+        return -1;
+    Q_FornecedorHomologBRC->close();
+    Q_FornecedorHomologBRC->paramByName(QStringLiteral("codigo_fornecedor"))
+        .setValue(codigoFornecedor);
+    Q_FornecedorHomologBRC->open();
+    if (!temLinha(Q_FornecedorHomologBRC) ||
+        Q_FornecedorHomologBRC->fieldByName(QStringLiteral("DESCRICAO_SITUACAO"))
+                .asString()
+                .toUpper() != QStringLiteral("VIGENTE"))
+        return 0;
+    return Q_FornecedorHomologBRC->fieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR")).asInteger();
+}
+
+void TF_CotacaoCompraDetalhe::AtualizaGridsFornecedores() {
+    for (int n = 1; n <= m_participantes; ++n)
+        if (sheet::SupplierColumn *c = Coluna(n))
+            c->cxGridFor->refreshCells();
+}
+
+QColor TF_CotacaoCompraDetalhe::EscolheValor(bool flag, const QColor &first, const QColor &second) {
+    return flag ? first : second;
+}
+
+void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
+    const int n = numeroDe(&q);
+    for (const char *name : {"DESCONTO", "ACRESCIMO", "VALOR_FRETE", "VALOR_TOTAL"})
+        if (plat::Field *f = q.findField(QLatin1String(name)))
+            f->setDisplayFormat(QStringLiteral(",0.00"));
+    sheet::SupplierColumn *c = Coluna(n);
+    if (!c)
+        return;
+    const bool impar = n % 2 == 1;
+    const QColor claro = sheet::columnColor(n);
+    const QColor janela = QApplication::palette().color(QPalette::Base);
+    const bool encerrada = valorDe(q, QStringLiteral("ENCERRADA")).toInt() == 1;
+    if (encerrada) {
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 c->edtLocalEntrega, c->btnLocalEntrega, c->edtMoeda, c->btnMoeda, c->edtObservacao,
+                 c->edtValorFrete, c->edtValidade, c->rdgFretePorConta, c->ComboProposta,
+                 c->btnEnviarProposta, c->btnExcluiFornecedor, c->btnAdicDocumento,
+                 c->btnExcDocumento})
+            w->setEnabled(false);
+        const bool prorroga = v_permiteAlterar != 0;
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{c->edtPrazoEntrega, c->cmbPrazoPagamento}) {
+            w->setEnabled(prorroga);
+            pinta(w, prorroga ? janela : claro);
+        }
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{c->edtMoeda, c->edtObservacao, c->edtValorFrete,
+                                              c->edtValidade, c->edtLocalEntrega})
+            pinta(w, claro);
+        c->btnEncerrarCotacao->setGlyph(QIcon(Image2->pixmap()));
+        c->btnEncerrarCotacao->setCaption(DesfazerEncerramento);
+        copiaFigura(c->imgFornecedor, impar ? ImageEncerradoAzul : ImageEncerradoAmarelo);
+    } else {
+        for (QWidget *w : std::initializer_list<QWidget *>{c->edtPrazoEntrega, c->cmbPrazoPagamento,
+                                                           c->edtMoeda, c->edtObservacao,
+                                                           c->edtValidade, c->edtLocalEntrega}) {
+            w->setEnabled(true);
+            pinta(w, janela);
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 c->btnMoeda, c->btnLocalEntrega, c->rdgFretePorConta, c->ComboProposta,
+                 c->btnEnviarProposta, c->btnExcluiFornecedor, c->btnAdicDocumento,
+                 c->btnExcDocumento})
+            w->setEnabled(true);
+        const int frete = pricing::freightItem(valorDe(q, QStringLiteral("TIPO_FRETE")));
+        c->edtValorFrete->setEnabled(frete == 1);
+        pinta(c->edtValorFrete, janela);
+        c->btnEncerrarCotacao->setGlyph(QIcon(Image1->pixmap()));
+        c->btnEncerrarCotacao->setCaption(EncerrarCotacaoTexto);
+        if (valorDe(q, QStringLiteral("ENCERRADA_WEB")).toInt() == 1)
+            copiaFigura(c->imgFornecedor, impar ? ImageEncerradoWebAzul : ImageEncerradoWebAmarelo);
+        else if (valorDe(q, QStringLiteral("ENVIOU_PROPOSTA")).toInt() == 1)
+            copiaFigura(c->imgFornecedor, impar ? ImageCotacaoAzul : ImageCotacaoAmarelo);
+        else
+            copiaFigura(c->imgFornecedor, nullptr);
+    }
+    c->lblCreditoFornecedor->setVisible(valorDe(q, QStringLiteral("TEM_CREDITO")).toInt() > 0);
+    if (m_somenteLeitura)
+        somenteLeitura();
+    // The payment terms and the homologation depend on the supplier read
+    // now: with many columns opening together they are read together.
+    if (m_loteFornecedores)
+        m_fornecedoresPendentes << n;
+    else
+        completaFornecedores({n});
+}
+
+void TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(int n, const plat::GridCell &cell,
+                                                             plat::CellStyle &style) {
+    if (FConsultandoMaterial)
+        return;
+    const sheet::SupplierColumn *c = Coluna(n);
+    if (!c)
+        return;
+    bool vencedor;
+    if (m_variosVencedores)
+        vencedor = cell.valueOfColumn(c->column(QStringLiteral("VENCEDOR"))->name()).toInt() == 1;
+    else
+        vencedor = cell.valueOfColumn(c->column(QStringLiteral("GERAL"))->name()).toInt() == n;
+    const bool impar = n % 2 == 1;
+    if (vencedor) {
+        style.background = EscolheValor(impar, AzulVencedor, AmareloVencedor);
+        style.textColor = Qt::blue;
+        style.bold = true;
+    } else {
+        style.background = EscolheValor(impar, AzulClaro, AmereloClaro);
+    }
+}
+
+// Whether each column may add and remove winners follows the company's
+// parameter; it is set when the parameters are read, never while drawing.
+void TF_CotacaoCompraDetalhe::mostraBotoesVencedor() {
+    m_variosVencedores =
+        temLinha(Q_Parametros) &&
+        Q_Parametros->fieldByName(QStringLiteral("PERMITE_VARIOS_VENCEDORES")).asInteger() != 0;
+    for (const auto &c : m_colunas)
+        c->btnAlteraVencedor->setVisible(m_variosVencedores);
+}
+
+void TF_CotacaoCompraDetalhe::HabilitaDesabilitaGrid(QObject *) {
+    static const QStringList editaveis = {QStringLiteral("QUANTIDADE_COMPRA"),
+                                          QStringLiteral("UNIDADE_COMPRA"),
+                                          QStringLiteral("VALOR_UNITARIO"),
+                                          QStringLiteral("VALOR_IMPOSTO"),
+                                          QStringLiteral("PERCENTUAL_ICMS"),
+                                          QStringLiteral("TIPO_IMPOSTO"),
+                                          QStringLiteral("MARCA"),
+                                          QStringLiteral("VALOR_ACRESCIMO"),
+                                          QStringLiteral("VALOR_DESCONTO"),
+                                          QStringLiteral("VALOR_ICMS_ST")};
+    if (!temLinha(Q_Material))
+        return;
+    for (int n = 1; n <= m_participantes; ++n) {
+        sheet::SupplierColumn *c = Coluna(n);
+        if (!c)
+            continue;
+        const plat::GridColumn *focada = c->cxGridFor->focusedColumn();
+        bool alvo = false;
+        for (const QString &stem : editaveis)
+            alvo = alvo || (focada && focada->fieldName().compare(comparison::field(stem, n),
+                                                                  Qt::CaseInsensitive) == 0);
+        if (!alvo)
+            continue;
+        const QString encerrada =
+            Q_Material->fieldByName(comparison::field(QStringLiteral("ENCERRADA"), n)).asString();
+        const bool somente = encerrada != QStringLiteral("0");
+        for (const QString &stem : editaveis + QStringList{QStringLiteral("CODIGO_MOEDA")})
+            if (plat::Field *f = Q_Material->findField(comparison::field(stem, n)))
+                f->setReadOnly(somente);
+    }
+}
+
+void TF_CotacaoCompraDetalhe::pnlFornecedorResize(plat::Panel *panel) {
+    // The grids on the left end where the columns' grids end when the
+    // horizontal scroll bar takes room.
+    const int margem = qMax(0, ScrollBox1->height() - panel->height());
+    for (plat::Panel *p : {pnlLabels, pnlFornecedorTotal}) {
+        QMargins m = p->layout()->contentsMargins();
+        m.setBottom(margem);
+        p->layout()->setContentsMargins(m);
+    }
+}
+
+// =====================================================================
+// Opening, refreshing, closing
+// =====================================================================
+
+TF_CotacaoCompra *TF_CotacaoCompraDetalhe::Lista() const {
+    return qobject_cast<TF_CotacaoCompra *>(parentWidget());
+}
+
+plat::Database &TF_CotacaoCompraDetalhe::banco() const {
+    plat::Database *db = plat::Database::find(DATA_BASE);
+    if (!db)
+        throw plat::Error(QStringLiteral("Database 'Data_Base' not found"));
+    return *db;
+}
+
+QVariant TF_CotacaoCompraDetalhe::processo(const char *fieldName) const {
+    if (!MainTable || !MainTable->isActive())
+        return {};
+    plat::Field *f = MainTable->findField(QLatin1String(fieldName));
+    return f ? valorDe(*f) : QVariant();
+}
+
+void TF_CotacaoCompraDetalhe::mostraCarregando() {
+    liberaCarregando();
+    FLoading = new TF_Loading;
+    FLoading->ExecutaLoading(this, Carregando, Qt::black, 170);
+}
+
+void TF_CotacaoCompraDetalhe::liberaCarregando() {
+    if (!FLoading)
+        return;
+    TF_Loading *overlay = FLoading;
+    FLoading = nullptr;
+    overlay->hide();
+    overlay->free();
+}
+
+void TF_CotacaoCompraDetalhe::FormCreate(QObject *sender) {
+    TF_DetailGrid2::FormCreate(sender);
+    FUltimoIndiceFornecedorCriado = 0;
+    Timer1->setInterval(HintHidePause);
+}
+
+void TF_CotacaoCompraDetalhe::FormDestroy(QObject *) {
+    liberaCarregando();
+}
+
+// What the opening reads of the process before building anything, in one
+// round trip: the right to extend terms, the currencies, the company's
+// parameters and data, the participant count, orders and winners.
+void TF_CotacaoCompraDetalhe::leEstadoProcesso() {
+    auto permite = consulta(lines(PermiteAlterarSql), {{QStringLiteral("USERNAME"), m_usuario}});
+    const QVariant cotacao = processo("ID_COTACAO_COMPRA");
+    const QVariant empresa = processo("CODIGO_EMPRESA");
+    Q_VerificaConversao->close();
+    Q_VerificaConversao->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
+    Q_Parametros->close();
+    Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
+    Q_TotalFornecedores->close();
+    Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
+        .setValue(processo("ANO_PROCESSO"));
+    Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
+        .setValue(processo("NUMERO_PROCESSO"));
+    Q_ExisteOrdemCompra->close();
+    Q_ExisteOrdemCompra->paramByName(QStringLiteral("ano_processo"))
+        .setValue(processo("ANO_PROCESSO"));
+    Q_ExisteOrdemCompra->paramByName(QStringLiteral("numero_processo"))
+        .setValue(processo("NUMERO_PROCESSO"));
+    Q_ExisteVencedor->close();
+    Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
+    Q_Dados_Empresa->close();
+    Q_Dados_Empresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
+    {
+        plat::Pipeline pipeline(banco());
+        permite->open(pipeline);
+        for (plat::Query *q : {Q_VerificaConversao, Q_Parametros, Q_TotalFornecedores,
+                               Q_ExisteOrdemCompra, Q_ExisteVencedor, Q_Dados_Empresa})
+            q->open(pipeline);
+        pipeline.send();
+    }
+    v_permiteAlterar =
+        temLinha(permite.get())
+            ? permite->fieldByName(QStringLiteral("PERMITE_PRORROGAR_ENTR_VENC")).asInteger()
+            : 0;
+    m_participantes =
+        temLinha(Q_TotalFornecedores)
+            ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
+            : 0;
+    Q_TotalFornecedores->close();
+    mostraBotoesVencedor();
+}
+
+void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    FirstTabField = DBEdit2;
+    TF_DetailGrid2::FormShow(sender);
+    mostraCarregando();
+    struct Overlay {
+        TF_CotacaoCompraDetalhe *f;
+        ~Overlay() { f->liberaCarregando(); }
+    } overlay{this};
+    // The header follows the list's current row.
+    for (plat::DBText *t : {DBText2, DBText3, DBText1, DBTxtOrdemCompra})
+        t->setDataSource(Lista() ? Lista()->DS_Maintable : nullptr);
+    for (plat::DBEdit *e : {DBEdit2, DBEdit3})
+        e->setDataSource(Lista() ? Lista()->DS_Maintable : nullptr);
+    DBCkB_Redespacho->setDataSource(Lista() ? Lista()->DS_Maintable : nullptr);
+    DBT_Destino->setDataSource(Lista() ? Lista()->DSEmpresa : nullptr);
+    DBCkB_RedespachoClick(DBCkB_Redespacho);
+
+    FInserindoFornecedor = false;
+    FItensRastreados = -1;
+    m_somenteLeitura = NO_Update && MainTable && MainTable->state() != plat::Query::State::Insert;
+    Q_Material->setReadOnly(m_somenteLeitura);
+    if (m_usuario.isEmpty())
+        m_usuario = UsuarioBanco();
+    leEstadoProcesso();
+
+    pnlFornecedor->hide();
+    const QStringList formatos = ListaFormatosEnvio().split(u'\r');
+    for (int n = 1; n <= m_participantes; ++n) {
+        CriaPainelFornecedor(n);
+        QComboBox *lista = Coluna(n)->ComboProposta;
+        lista->clear();
+        lista->addItems(formatos);
+    }
+    for (const auto &c : m_colunas)
+        c->Q_Fornecedor->setReadOnly(m_somenteLeitura);
+    if (!m_somenteLeitura) {
+        // What an earlier read-only look switched off comes back; the
+        // process's state decides below.
+        for (plat::GridTableView *grid : std::as_const(m_grades))
+            grid->setReadOnly(grid == cxGrid5DBTableView1);
+        for (const auto &c : m_colunas) {
+            for (plat::ToolButton *b : c->buttons())
+                b->setEnabled(true);
+            for (QWidget *w : c->termControls())
+                w->setEnabled(true);
+        }
+        B_Localiza->setEnabled(true);
+        b_Local->setEnabled(true);
+    }
+
+    // The comparison and every participant's header travel together.
+    PosicionaPaineisFornecedores(true);
+    try {
+        plat::Pipeline pipeline(banco());
+        montaComparacao(m_participantes,
+                        valorDe(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
+        Q_Material->open(pipeline);
+        preparaFornecedores(pipeline);
+        pipeline.send();
+    } catch (...) {
+        m_loteFornecedores = false;
+        FConsultandoMaterial = false;
+        PosicionaPaineisFornecedores(false);
+        throw;
+    }
+    mostraFornecedores();
+    for (int n = 1; n <= m_participantes; ++n)
+        if (sheet::SupplierColumn *c = Coluna(n))
+            rdgFretePorContaClick(c->rdgFretePorConta);
+    AplicaEstadoBotoes();
+    if (m_somenteLeitura)
+        somenteLeitura();
+    AtualizaGridsFornecedores();
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+}
+
+void TF_CotacaoCompraDetalhe::B_LocalizaClick(QObject *) {
+    mostraCarregando();
+    struct Overlay {
+        TF_CotacaoCompraDetalhe *f;
+        ~Overlay() { f->liberaCarregando(); }
+    } overlay{this};
+    MontarAbrirQueryMaterial();
+    OpenQueryFornecedor();
+    AtualizaGridsFornecedores();
+}
+
+bool TF_CotacaoCompraDetalhe::existeVencedor() {
+    Q_ExisteVencedor->close();
+    Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
+        .setValue(processo("ID_COTACAO_COMPRA"));
+    Q_ExisteVencedor->open();
+    return temLinha(Q_ExisteVencedor);
+}
+
+void TF_CotacaoCompraDetalhe::AplicaEstadoBotoes() {
+    const bool ordens = temLinha(Q_ExisteOrdemCompra);
+    if (ordens) {
+        for (plat::ToolButton *b : {b_EnviarConvite, btnAdicionaFornecedor, b_AdicionaSolicitacao,
+                                    b_ExcluiSolicitacao, b_vencedor})
+            b->setEnabled(false);
+        b_vencedor->setCaption(LimparVencedor);
+        for (int n = 1; n <= m_participantes; ++n)
+            if (sheet::SupplierColumn *c = Coluna(n)) {
+                for (plat::ToolButton *b :
+                     {c->btnVencedor, c->btnAlteraVencedor, c->btnEncerrarCotacao})
+                    b->setEnabled(false);
+                c->PanelFornecedorBotoes->setEnabled(false);
+            }
+        b_FecharCotacao->setEnabled(true);
+        b_FecharCotacao->setCaption(ReabrirCompra);
+        lbOrdemCompra->show();
+        DBTxtOrdemCompra->show();
+        DBCkB_Redespacho->setEnabled(false);
+        return;
+    }
+    b_FecharCotacao->setCaption(FecharCompra);
+    for (int n = 1; n <= m_participantes; ++n)
+        if (sheet::SupplierColumn *c = Coluna(n))
+            c->PanelFornecedorBotoes->setEnabled(true);
+    DBCkB_Redespacho->setEnabled(true);
+    lbOrdemCompra->hide();
+    DBTxtOrdemCompra->hide();
+    HabilitaDesabilitaBotaoVencedor();
+    const bool vencedor = temLinha(Q_ExisteVencedor);
+    b_vencedor->setCaption(vencedor ? LimparVencedor : ObterVencedor);
+    b_FecharCotacao->setEnabled(vencedor);
+    b_EnviarConvite->setEnabled(!vencedor);
+    btnAdicionaFornecedor->setEnabled(!vencedor);
+    for (int n = 1; n <= m_participantes; ++n)
+        if (sheet::SupplierColumn *c = Coluna(n)) {
+            c->btnVencedor->setEnabled(vencedor);
+            c->btnAlteraVencedor->setEnabled(vencedor);
+            c->btnEncerrarCotacao->setEnabled(!vencedor);
+        }
+}
+
+void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {
+    int comLinha = 0, encerrados = 0;
+    for (int n = 1; n <= m_participantes; ++n) {
+        sheet::SupplierColumn *c = Coluna(n);
+        if (!c || !temLinha(c->Q_Fornecedor))
+            continue;
+        ++comLinha;
+        if (c->Q_Fornecedor->fieldByName(QStringLiteral("ENCERRADA")).asInteger() == 1)
+            ++encerrados;
+    }
+    const bool todos = comLinha > 0 && encerrados == comLinha;
+    b_vencedor->setEnabled(todos);
+    b_AdicionaSolicitacao->setEnabled(!todos);
+    b_ExcluiSolicitacao->setEnabled(!todos);
+}
+
+// The read-only view of a user without the update right: nothing of the
+// sheet can be typed, clicked into action or posted.
+void TF_CotacaoCompraDetalhe::somenteLeitura() {
+    for (plat::ToolButton *b :
+         {B_Novo, B_Grava, B_Localiza, b_EnviarConvite, b_vencedor, b_FecharCotacao,
+          b_AdicionaSolicitacao, b_ExcluiSolicitacao, btnAdicionaFornecedor, b_Local})
+        b->setEnabled(false);
+    for (plat::GridTableView *grid : std::as_const(m_grades))
+        grid->setReadOnly(true);
+    Q_Material->setReadOnly(true);
+    for (const auto &c : m_colunas) {
+        c->Q_Fornecedor->setReadOnly(true);
+        for (QWidget *w : c->termControls())
+            w->setEnabled(false);
+        for (plat::ToolButton *b : c->buttons())
+            b->setEnabled(false);
+    }
+}
+
+void TF_CotacaoCompraDetalhe::FormClose(QObject *sender, plat::CloseAction &action) {
+    // A price still in its cell's editor reaches the sheet before anything
+    // else is decided.
+    removeFocus();
+    TF_DetailGrid2::FormClose(sender, action);
+    if (action == plat::CloseAction::None)
+        return;
+    if (!m_somenteLeitura && MainTable) {
+        const bool vencedor = existeVencedor();
+        if (Q_Material->isActive() && !vencedor &&
+            (Q_Material->updatesPending() || RegistroAlterado(Q_Material)) &&
+            !Q_Material->isEmpty()) {
+            Q_Material->edit();
+            Q_Material->post();
+        }
+        // Changed terms are saved; with winners only what the user may
+        // still extend gets through the winner lock.
+        if (!vencedor || v_permiteAlterar != 0)
+            for (int n = 1; n <= m_participantes; ++n) {
+                sheet::SupplierColumn *c = Coluna(n);
+                if (c && c->Q_Fornecedor->isActive() && c->Q_Fornecedor->isEditing() &&
+                    (c->Q_Fornecedor->updatesPending() || RegistroAlterado(c->Q_Fornecedor)))
+                    c->Q_Fornecedor->post();
+            }
+    }
+    escondeHint();
+    // The list shows the process anew; the record was saved or discarded
+    // by the question above (or has nothing to save).
+    if (MainTable && MainTable->isEditing())
+        MainTable->cancel();
+    if (TF_CotacaoCompra *lista = Lista())
+        lista->B_Localiza->click();
+}
+
+bool TF_CotacaoCompraDetalhe::FormKeyPress(QObject *, QKeyEvent *key) {
+    using plat::EnterSpare;
+    return plat::applyEnterRule(*this, key,
+                                EnterSpare::Grid | EnterSpare::GridSite | EnterSpare::Memo);
+}
+
+void TF_CotacaoCompraDetalhe::cxGridDBTableView5Column4PropertiesButtonClick() {
+    AtualizaDadosMateriais();
+    AtualizaDadosFornecedor(0);
+    AbreUltimasCompras();
+}
+
+void TF_CotacaoCompraDetalhe::cxGridExit(plat::GridTableView *) {
+    if (m_somenteLeitura || !Q_Material->isActive())
+        return;
+    if (!Q_Material->isEditing())
+        return;
+    if (!existeVencedor())
+        Q_Material->post();
+}
+
+bool TF_CotacaoCompraDetalhe::cxGridForEditKeyDown(plat::GridTableView *grid, QKeyEvent *key) {
+    if (FConsultandoMaterial)
+        return false;
+    if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
+        const plat::GridColumn *focada = grid->focusedColumn();
+        for (int n = 1; focada && n <= m_participantes; ++n) {
+            const QString unidade = comparison::field(QStringLiteral("UNIDADE_COMPRA"), n);
+            if (focada->fieldName().compare(unidade, Qt::CaseInsensitive) != 0)
+                continue;
+            const QVariant escolhida = F_PesquisaGlobal2->Open(
+                QString::fromUtf8(UnidadesSql)
+                    .arg(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asLargeInt()),
+                1, 1, 1, pgWordSearch);
+            if (!escolhida.isNull()) {
+                Q_Material->edit();
+                Q_Material->fieldByName(unidade).setValue(escolhida);
+            }
+            return true;
+        }
+        return false;
+    }
+    if (plat::isEnterKey(key)) {
+        // Enter moves on as Tab does.
+        QCoreApplication::postEvent(QApplication::focusWidget(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+        return true;
+    }
+    return false;
+}
+
+void TF_CotacaoCompraDetalhe::cxGridForEditKeyPress(plat::GridTableView *grid, QKeyEvent *) {
+    HabilitaDesabilitaGrid(grid);
+}
+
+void TF_CotacaoCompraDetalhe::SpeedButton3Click() {
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+}
+
+void TF_CotacaoCompraDetalhe::SpeedButton2Click() {
+    // The real end, however many columns there are.
+    ScrollBox1->horizontalScrollBar()->setValue(ScrollBox1->horizontalScrollBar()->maximum());
+}
+
+// =====================================================================
+// The hint over the material grid
+// =====================================================================
+
+void TF_CotacaoCompraDetalhe::escondeHint() {
+    Timer1->stop();
+    QToolTip::hideText();
+    FHintDisplayed = false;
+}
+
+void TF_CotacaoCompraDetalhe::Timer1Timer() {
+    Timer1->stop();
+    QToolTip::hideText();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    FHintDisplayed = false;
+}
+
+void TF_CotacaoCompraDetalhe::cxGridForMouseUp(plat::GridTableView *grid, const QPoint &position) {
+    mostraHint(grid, position);
+}
+
+void TF_CotacaoCompraDetalhe::cxGridForMouseMove(plat::GridTableView *grid,
+                                                 const QPoint &position) {
+    mostraHint(grid, position);
+}
+
+void TF_CotacaoCompraDetalhe::mostraHint(plat::GridTableView *grid, const QPoint &position) {
+    if (FConsultandoMaterial || !temLinha(Q_Material))
+        return;
+    const QModelIndex index = grid->indexAt(position);
+    if (!index.isValid()) {
+        Timer1->stop();
+        QToolTip::hideText();
+        FHintDisplayed = false;
+        return;
+    }
+    plat::GridColumn *coluna = grid->columnAt(index.column());
+    if (index.row() == FGridRecord && coluna == FItem && FHintDisplayed)
+        return;
+    QToolTip::hideText();
+    Timer1->stop();
+    FGridRecord = index.row();
+    FItem = coluna;
+    const plat::GridColumn *focada = grid->focusedColumn();
+    if (grid != cxGridDBTableView5 || !focada ||
+        focada->fieldName().compare(QStringLiteral("NOME_MATERIAL"), Qt::CaseInsensitive) != 0)
+        return;
+    const QVariant codigo = grid->valueAt(index.row(), QStringLiteral("CODIGO_MATERIAL"));
+    const QString nome = grid->valueAt(index.row(), QStringLiteral("NOME_MATERIAL")).toString();
+    bool inteiro = false;
+    const qlonglong material = codigo.toLongLong(&inteiro);
+    const QVariant chave =
+        inteiro ? QVariant(material) : valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+    auto solicitante = consulta(lines(SolicitanteSql),
+                                {{QStringLiteral("ano_processo"), processo("ANO_PROCESSO")},
+                                 {QStringLiteral("numero_processo"), processo("NUMERO_PROCESSO")},
+                                 {QStringLiteral("codigo_material"), chave}});
+    solicitante->open();
+    const QString quem = temLinha(solicitante.get())
+                             ? solicitante->fieldByName(QStringLiteral("SOLICITANTE")).asString()
+                             : QString();
+    const QString texto = QStringLiteral("Código: ") + plat::valuetext::displayText(codigo) +
+                          u'\r' + QStringLiteral("Descrição: ") + nome + u'\r' + u'\r' +
+                          QStringLiteral("Solicitante: ") + quem + u'\r' +
+                          QStringLiteral("Marca Solicitada: ") +
+                          Q_Material->fieldByName(QStringLiteral("MARCA_SOLICITACAO")).asString();
+    if (texto.isEmpty())
+        return;
+    QString mostrado = texto;
+    mostrado.replace(u'\r', u'\n');
+    QToolTip::showText(grid->viewport()->mapToGlobal(position), mostrado, grid->viewport());
+    FHintDisplayed = true;
+    Timer1->start(HintHidePause);
+}
+
+bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        for (plat::GridTableView *grid : std::as_const(m_grades))
+            if (watched == grid->viewport()) {
+                const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+                if (event->type() == QEvent::MouseMove && grid == cxGridDBTableView5)
+                    plat::guarded(grid, [&] { cxGridForMouseMove(grid, at); });
+                else if (event->type() == QEvent::MouseButtonRelease)
+                    plat::guarded(grid, [&] { cxGridForMouseUp(grid, at); });
+            }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            for (const auto &c : m_colunas) {
+                if (watched == c->txtRazaoFornecedor)
+                    plat::guarded(c->txtRazaoFornecedor,
+                                  [&] { txtRazaoFornecedorClick(c->txtRazaoFornecedor); });
+                else if (watched == c->lblCreditoFornecedor)
+                    plat::guarded(c->lblCreditoFornecedor,
+                                  [&] { VerificarCreditos(c->lblCreditoFornecedor); });
+                else if (watched == c->txtAnexo)
+                    plat::guarded(c->txtAnexo, [&] { txtAnexoClick(c->txtAnexo); });
+            }
+        break;
+    case QEvent::Resize:
+        for (const auto &c : m_colunas)
+            if (watched == c->pnlFornecedor)
+                pnlFornecedorResize(c->pnlFornecedor);
+        break;
+    default:
+        break;
+    }
+    return TF_DetailGrid2::eventFilter(watched, event);
+}
+
+// =====================================================================
+// Price comparison and item pricing
+// =====================================================================
+
+void TF_CotacaoCompraDetalhe::montaComparacao(int participantes, const QVariant &converter) {
+    Q_Material->close();
+    Q_Material->setSql(comparison::statement(participantes));
+    Q_Material->paramByName(QStringLiteral("ano_processo")).setValue(processo("ANO_PROCESSO"));
+    Q_Material->paramByName(QStringLiteral("numero_processo"))
+        .setValue(processo("NUMERO_PROCESSO"));
+    if (participantes > 0) {
+        Q_Material->paramByName(QStringLiteral("data_base"))
+            .setValue(processo("DATA_ABERTURA").toDate());
+        Q_Material->paramByName(QStringLiteral("converter"))
+            .setValue(converter.isNull() ? QStringLiteral("N") : converter.toString());
+    }
+    m_participantes = participantes;
+}
+
+void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial() {
+    // The count and the currencies as the database holds them now, so that
+    // a currency changed since the opening counts.
+    Q_TotalFornecedores->close();
+    Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
+        .setValue(processo("ANO_PROCESSO"));
+    Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
+        .setValue(processo("NUMERO_PROCESSO"));
+    Q_VerificaConversao->close();
+    Q_VerificaConversao->paramByName(QStringLiteral("id_cotacao_compra"))
+        .setValue(processo("ID_COTACAO_COMPRA"));
+    {
+        plat::Pipeline pipeline(banco());
+        Q_TotalFornecedores->open(pipeline);
+        Q_VerificaConversao->open(pipeline);
+        pipeline.send();
+    }
+    const int total =
+        temLinha(Q_TotalFornecedores)
+            ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
+            : 0;
+    Q_TotalFornecedores->close();
+    montaComparacao(total, valorDe(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
+    Q_Material->open();
+}
+
+void TF_CotacaoCompraDetalhe::Q_MaterialBeforeOpen(plat::Query &) {
+    FConsultandoMaterial = true;
+}
+
+void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen(plat::Query &q) {
+    m_gravados.clear();
+    if (!FInserindoFornecedor) {
+        if (plat::Field *f = q.findField(QStringLiteral("MENOR_VALOR")))
+            f->setDisplayFormat(QStringLiteral(",0.00"));
+        for (int n = 1; n <= m_participantes; ++n) {
+            if (plat::Field *f =
+                    q.findField(comparison::field(QStringLiteral("VALOR_UNITARIO"), n)))
+                f->setDisplayFormat(QStringLiteral(",0.00000"));
+            for (const char *stem : {"VALOR_IMPOSTO", "PERCENTUAL_ICMS", "VALOR_TOTAL",
+                                     "VALOR_ACRESCIMO", "VALOR_DESCONTO", "VALOR_ICMS_ST"})
+                if (plat::Field *f = q.findField(comparison::field(QLatin1String(stem), n)))
+                    f->setDisplayFormat(QStringLiteral(",0.00"));
+            const plat::Field *encerrada =
+                q.findField(comparison::field(QStringLiteral("ENCERRADA"), n));
+            const bool editavel = encerrada && !encerrada->isNull() && encerrada->asFloat() <= 0;
+            for (const QString &stem : comparison::closedReadOnlyStems())
+                if (plat::Field *f = q.findField(comparison::field(stem, n)))
+                    f->setReadOnly(!editavel);
+        }
+        const bool brc =
+            temLinha(Q_Parametros) &&
+            Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() == 1;
+        if (!brc) {
+            imgBRCFOOD->hide();
+            FItensRastreados = -1;
+        } else {
+            const int rastreados =
+                q.isEmpty() ? -1 : q.fieldByName(QStringLiteral("ITENS_BRC_RASTREADO")).asInteger();
+            imgBRCFOOD->setVisible(rastreados > 0);
+            FItensRastreados = rastreados;
+        }
+    }
+    FConsultandoMaterial = false;
+}
+
+void TF_CotacaoCompraDetalhe::Q_MaterialAfterInsert(plat::Query &q) {
+    // Materials come from the requisitions: a row typed in a grid goes.
+    q.cancel();
+}
+
+void TF_CotacaoCompraDetalhe::Q_MaterialBeforePost(plat::Query &q) {
+    // The winner lock first: with winners, nothing of the row is checked,
+    // asked for or written.
+    VerificaCotacaoEncerrada();
+    validaTiposEUnidades();
+    ValidaMaterialBRC();
+    ValidaQuantidadeItem();
+    ValidaValorItem();
+    RecalculaTotalItem();
+    Q_MaterialAfterPost(q);
+}
+
+void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
+    if (existeVencedor()) {
+        plat::showInformation(CotacaoEncerrada);
+        plat::abort();
+    }
+}
+
+// The tax type and the unit of each participant, in column order; the
+// units' conversions are read together.
+void TF_CotacaoCompraDetalhe::validaTiposEUnidades() {
+    const QVariant material = valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+    const QString unidadeCotacao =
+        Q_Material->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString();
+    const PorParticipante conversoes =
+        porParticipante(banco(), m_participantes, [&](int n) -> std::unique_ptr<plat::Query> {
+            const plat::Field &unidade =
+                Q_Material->fieldByName(comparison::field(QStringLiteral("UNIDADE_COMPRA"), n));
+            if (unidade.isNull() || unidade.asString() == unidadeCotacao)
+                return {};
+            return consulta(lines(ConversaoUnidadeSql),
+                            {{QStringLiteral("codigo_material"), material},
+                             {QStringLiteral("unidade_medida"), unidade.value()}});
+        });
+    for (int n = 1; n <= m_participantes; ++n) {
+        if (!pricing::isValidTaxType(
+                valorDe(*Q_Material, comparison::field(QStringLiteral("TIPO_IMPOSTO"), n)))) {
+            plat::showError(pricing::taxTypeError());
+            plat::abort();
+        }
+        const std::unique_ptr<plat::Query> &conversao = conversoes[size_t(n)];
+        if (conversao && conversao->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0) {
+            plat::showError(
+                QStringLiteral(
+                    "A unidade de medida informada não está cadastrada para o material ") +
+                plat::valuetext::displayText(material) + QStringLiteral("!") + u'\n' +
+                QStringLiteral("Por favor informe uma unidade válida ou cadastre-a no Cadastro de "
+                               "Materiais, aba Compras , grupo Conversão de Unidades!"));
+            if (sheet::SupplierColumn *c = Coluna(n))
+                c->cxGridFor->setFocus();
+            plat::abort();
+        }
+    }
+}
+
+void TF_CotacaoCompraDetalhe::ValidaMaterialBRC() {
+    if (!temLinha(Q_Parametros) ||
+        Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() != 1)
+        return;
+    const plat::Field &tipo = Q_Material->fieldByName(QStringLiteral("ID_TIPO_MATERIAL_BRC"));
+    if (FItensRastreados > 0 && (tipo.isNull() || tipo.asFloat() <= 0)) {
+        plat::showError(QStringLiteral(
+            "ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item "
+            "não rastreado. Por favor verifique."));
+        plat::abort();
+    }
+    if (FItensRastreados == 0 && !tipo.isNull() && tipo.asFloat() > 0) {
+        plat::showError(QStringLiteral(
+            "ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um "
+            "item rastreado. Por favor verifique."));
+        plat::abort();
+    }
+}
+
+void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
+    m_justificativasLimpas.clear();
+    if (!Q_Material->isEditing())
+        return;
+    const QVariant material = valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+    const PorParticipante convertidas =
+        porParticipante(banco(), m_participantes, [&](int n) -> std::unique_ptr<plat::Query> {
+            const plat::Field &qtde =
+                Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
+            sheet::SupplierColumn *c = Coluna(n);
+            if (!qtde.isChanged() || !c || !temLinha(c->Q_Fornecedor))
+                return {};
+            return consulta(
+                lines(QuantidadeConvertidaSql),
+                {{QStringLiteral("codigo_material"), material},
+                 {QStringLiteral("unidade_medida"),
+                  valorDe(*Q_Material, comparison::field(QStringLiteral("UNIDADE_COMPRA"), n))},
+                 {QStringLiteral("quantidade"), qtde.isNull() ? QVariant(0) : qtde.value()}});
+        });
+    const double solicitada =
+        Q_Material->fieldByName(QStringLiteral("QUANTIDADE_SOLICITACAO")).asFloat();
+    for (int n = 1; n <= m_participantes; ++n) {
+        const std::unique_ptr<plat::Query> &convertida = convertidas[size_t(n)];
+        if (!convertida)
+            continue;
+        const double oferecida = convertida->fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+        plat::Field &qtde =
+            Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
+        if (qAbs(oferecida - solicitada) > 1e-9) {
+            v_informouJustificativa = false;
+            PedeJustificativaQuantidade(*Coluna(n)->Q_Fornecedor);
+            if (!v_informouJustificativa)
+                qtde.setValue(qtde.oldValue());
+        } else {
+            // Written with the row, in its transaction.
+            m_justificativasLimpas << n;
+        }
+    }
+}
+
+void TF_CotacaoCompraDetalhe::ValidaValorItem() {
+    if (!Q_Material->isEditing())
+        return;
+    const QVariant material = valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+    const PorParticipante contratos =
+        porParticipante(banco(), m_participantes, [&](int n) -> std::unique_ptr<plat::Query> {
+            const plat::Field &preco =
+                Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), n));
+            sheet::SupplierColumn *c = Coluna(n);
+            if (!preco.isChanged() || !c || !temLinha(c->Q_Fornecedor))
+                return {};
+            return consulta(
+                plat::dialect::withSysdate(QString::fromUtf8(ItemContratoSql)).split(u'\n'),
+                {{QStringLiteral("codigo_empresa"), processo("CODIGO_EMPRESA")},
+                 {QStringLiteral("codigo_material"), material},
+                 {QStringLiteral("id_cotacao_compra_fornecedor"),
+                  valorDe(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
+        });
+    for (int n = 1; n <= m_participantes; ++n) {
+        const std::unique_ptr<plat::Query> &contrato = contratos[size_t(n)];
+        if (!contrato || contrato->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0)
+            continue;
+        plat::showError(ItemDeContrato);
+        plat::Field &preco =
+            Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), n));
+        preco.setValue(preco.oldValue());
+    }
+}
+
+// The factor that brings each participant's total into the common
+// currency, read for every participant together.
+QList<double> TF_CotacaoCompraDetalhe::fatoresMoeda() {
+    QList<double> fatores(m_participantes + 1, 1.0);
+    if (m_participantes == 0)
+        return fatores;
+    const plat::Param *converter = Q_Material->findParam(QStringLiteral("converter"));
+    const QVariant conversao =
+        converter && !converter->isNull() ? converter->value() : QVariant(QStringLiteral("N"));
+    const PorParticipante consultas = porParticipante(banco(), m_participantes, [&](int n) {
+        return consulta(
+            lines(ValorIndiceSql),
+            {{QStringLiteral("converter"), conversao},
+             {QStringLiteral("codigo_moeda"),
+              valorDe(*Q_Material, comparison::field(QStringLiteral("CODIGO_MOEDA"), n))},
+             {QStringLiteral("data_base"), processo("DATA_ABERTURA").toDate()}});
+    });
+    for (int n = 1; n <= m_participantes; ++n)
+        fatores[n] = consultas[size_t(n)]->fieldByName(QStringLiteral("FATOR")).asFloat();
+    return fatores;
+}
+
+void TF_CotacaoCompraDetalhe::RecalculaTotalItem() {
+    if (!Q_Material->isEditing())
+        return;
+    recalcula(fatoresMoeda());
+}
+
+void TF_CotacaoCompraDetalhe::recalcula(const QList<double> &fatores) {
+    auto numero = [this](const QString &stem, int n) {
+        return Q_Material->fieldByName(comparison::field(stem, n)).asFloat();
+    };
+    QList<double> convertidos(m_participantes + 1, 0.0);
+    for (int n = 1; n <= m_participantes; ++n) {
+        pricing::Item item;
+        item.quantity = numero(QStringLiteral("QUANTIDADE_COMPRA"), n);
+        item.unitPrice = numero(QStringLiteral("VALOR_UNITARIO"), n);
+        item.icms = numero(QStringLiteral("PERCENTUAL_ICMS"), n);
+        item.ipi = numero(QStringLiteral("VALOR_IMPOSTO"), n);
+        item.icmsSt = numero(QStringLiteral("VALOR_ICMS_ST"), n);
+        item.discount = numero(QStringLiteral("VALOR_DESCONTO"), n);
+        item.surcharge = numero(QStringLiteral("VALOR_ACRESCIMO"), n);
+        item.taxType = Q_Material->fieldByName(comparison::field(QStringLiteral("TIPO_IMPOSTO"), n))
+                           .asString();
+        const double total = pricing::itemTotal(item);
+        convertidos[n] = fatores.value(n, 1.0) * total;
+        Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL"), n))
+            .setValue(total);
+        Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL_CONVERTIDO"), n))
+            .setValue(convertidos[n]);
+    }
+    // The lowest of the non-zero totals, as the database computes it.
+    QStringList termos;
+    QVariantMap valoresMenor;
+    for (int n = 1; n <= m_participantes; ++n)
+        if (convertidos[n] != 0) {
+            termos << QStringLiteral(":valor_%1").arg(n);
+            valoresMenor.insert(QStringLiteral("valor_%1").arg(n), convertidos[n]);
+        }
+    plat::Field &menor = Q_Material->fieldByName(QStringLiteral("MENOR_VALOR"));
+    if (!termos.isEmpty()) {
+        auto least =
+            NovaConsulta({QStringLiteral("select  LEAST(") + termos.join(QStringLiteral(", ")) +
+                          QStringLiteral(") menor_valor from dual")});
+        for (auto it = valoresMenor.cbegin(); it != valoresMenor.cend(); ++it) {
+            plat::Param &p = least->paramByName(it.key());
+            p.setValue(it.value());
+            // Compared as numbers, not as texts.
+            p.setDataType(plat::FieldType::Float);
+        }
+        least->open();
+        menor.setValue(least->fieldByName(QStringLiteral("menor_valor")).value());
+    }
+    const double m = menor.asFloat();
+    for (int n = 1; n <= m_participantes; ++n)
+        Q_Material->fieldByName(comparison::field(QStringLiteral("PERCENTUAL_MENOR_VALOR"), n))
+            .setValue(pricing::percentAboveLeast(convertidos[n], m));
+}
+
+QString TF_CotacaoCompraDetalhe::mensagemAlteradoPorOutro(const QString &quem) const {
+    return QStringLiteral("Os dados de ") + quem +
+           QStringLiteral(
+               " foram alterados por outro usuário! Por favor, saia e entre novamente neste "
+               "Processo de Compra para Atualizar a sua tela! ");
+}
+
+void TF_CotacaoCompraDetalhe::Q_MaterialAfterPost(plat::Query &q) {
+    gravaMaterial(q);
+}
+
+// The row's quote of each participant whose values changed, written in
+// one transaction, each only while its row still holds what this sheet
+// read or last wrote; then those participants' totals anew.
+void TF_CotacaoCompraDetalhe::gravaMaterial(plat::Query &q) {
+    const QVariant material = valorDe(q, QStringLiteral("CODIGO_MATERIAL"));
+    const QVariant unidade = valorDe(q, QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+    struct Escrita {
+        int n;
+        QString chave;
+        QVector<QVariant> valores;
+        QVariantMap params;
+    };
+    QList<Escrita> escritas;
+    for (int n = 1; n <= m_participantes; ++n) {
+        sheet::SupplierColumn *c = Coluna(n);
+        if (!c || !temLinha(c->Q_Fornecedor))
+            continue;
+        const QString chave = plat::valuetext::displayText(material) + u'/' + QString::number(n);
+        const QVector<QVariant> lidos = m_gravados.value(chave);
+        QVector<QVariant> atuais;
+        QVariantMap params{
+            {QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
+             valorDe(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
+            {QStringLiteral("CODIGO_MATERIAL"), material},
+            {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), unidade}};
+        bool mudou = false;
+        int i = 0;
+        for (const comparison::WrittenField &w : comparison::writtenFields()) {
+            const plat::Field &f = q.fieldByName(comparison::field(w.stem, n));
+            QVariant atual = valorDe(f);
+            QVariant gravado = atual;
+            if (w.stem == u"TIPO_IMPOSTO") {
+                const QString codigo = pricing::storedTaxType(atual);
+                gravado = codigo;
+                // As the comparison reads the stored code back.
+                atual = codigo == u"P" ? pricing::Percent : pricing::Amount;
+            }
+            const QVariant antes = lidos.isEmpty() ? valorDe(f.oldValue()) : lidos[i];
+            mudou = mudou || !mesmoValor(atual, antes);
+            params.insert(w.column, gravado);
+            params.insert(QStringLiteral("OLD_") + w.column,
+                          w.stem == u"TIPO_IMPOSTO" && !plat::valuetext::isNull(antes)
+                              ? QVariant(antes.toString() == pricing::Percent ? pricing::Percent
+                                                                              : pricing::Amount)
+                              : antes);
+            atuais << atual;
+            ++i;
+        }
+        if (mudou || m_justificativasLimpas.contains(n))
+            escritas << Escrita{n, chave, atuais, params};
+        if (!mudou && m_justificativasLimpas.contains(n))
+            escritas.last().valores.clear();
+    }
+    const QList<int> limpas = m_justificativasLimpas;
+    m_justificativasLimpas.clear();
+    if (escritas.isEmpty())
+        return;
+
+    plat::Database &db = banco();
+    const plat::ParsedSql update = plat::ParsedSql::parse(comparison::itemUpdate().join(u'\n'));
+    const plat::ParsedSql limpa = plat::ParsedSql::parse(QString::fromUtf8(LimpaJustificativaSql));
+    const plat::ParsedSql soma = plat::ParsedSql::parse(QString::fromUtf8(TotalItensSql));
+    QList<int> conflitos;
+    QHash<int, double> itens;
+    plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
+    {
+        plat::Pipeline pipeline(db);
+        for (const Escrita &e : std::as_const(escritas)) {
+            if (limpas.contains(e.n))
+                db.queue(limpa,
+                         valores(limpa,
+                                 {{QStringLiteral("id_cotacao_compra_fornecedor"),
+                                   e.params.value(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
+                                  {QStringLiteral("codigo_material"), material}}));
+            if (e.valores.isEmpty())
+                continue;
+            const int n = e.n;
+            db.queue(update, valores(update, e.params),
+                     [&conflitos, n](std::shared_ptr<const plat::Result> r) {
+                         if (!r || r->rowsAffected() == 0)
+                             conflitos << n;
+                     });
+            db.queue(
+                soma,
+                valores(soma, {{QStringLiteral("id_cotacao_compra_fornecedor"),
+                                e.params.value(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}}),
+                [&itens, n](std::shared_ptr<const plat::Result> r) {
+                    itens.insert(n, r && r->rowCount() > 0 ? r->value(0, 0).toDouble() : 0.0);
+                });
+        }
+        pipeline.send();
+    }
+    if (!conflitos.isEmpty()) {
+        sheet::SupplierColumn *c = Coluna(conflitos.first());
+        throw plat::Error(mensagemAlteradoPorOutro(
+            QStringLiteral("%1 no material %2")
+                .arg(c ? c->txtRazaoFornecedor->text() : QString::number(conflitos.first()),
+                     plat::valuetext::displayText(material))));
+    }
+    scope.commit();
+    for (const Escrita &e : std::as_const(escritas)) {
+        if (e.valores.isEmpty())
+            continue;
+        m_gravados.insert(e.chave, e.valores);
+        if (sheet::SupplierColumn *c = Coluna(e.n))
+            aplicaTotalFornecedor(*c->Q_Fornecedor, itens.value(e.n));
+    }
+}
+
+void TF_CotacaoCompraDetalhe::AtualizaDadosMateriais() {
+    // A price still in its cell's editor reaches the row first.
+    if (QWidget *focus = QApplication::focusWidget())
+        for (plat::GridTableView *grid : std::as_const(m_grades))
+            if (grid->isAncestorOf(focus) && focus != grid) {
+                grid->setFocus();
+                break;
+            }
+    if (Q_Material->isActive() && Q_Material->state() == plat::Query::State::Edit)
+        Q_Material->post();
+}
+
+// =====================================================================
+// Quote terms and totals
+// =====================================================================
+
+void TF_CotacaoCompraDetalhe::pesquisa(plat::DBEdit *edit, plat::Query &target,
+                                       const QString &field, const QString &sql,
+                                       const std::function<void()> &onExit) {
+    edit->setFocus();
+    const QVariant escolhido = F_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch);
+    if (escolhido.isNull())
+        return;
+    if (!target.isEditing())
+        target.edit();
+    target.fieldByName(field).setValue(escolhido);
+    onExit();
+}
+
+void TF_CotacaoCompraDetalhe::b_LocalClick(QObject *) {
+    pesquisa(DBEdit3, *MainTable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
+             QString::fromUtf8(PesquisaLocalSql), [this] { DBEdit3Exit(DBEdit3); });
+}
+
+void TF_CotacaoCompraDetalhe::DBEdit3Exit(QObject *) {
+    if (!MainTable || !MainTable->isEditing())
+        return;
+    const QVariant local = valorDe(*MainTable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
+    const QVariant descricao =
+        plat::valuetext::isNull(local)
+            ? QVariant()
+            : BuscaDescricao(QStringLiteral("DORVA_MAT.LOCAL_ENTREGA"),
+                             QStringLiteral("DESCRICAO_LOCAL"),
+                             QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), QString(), local);
+    MainTable->fieldByName(QStringLiteral("DESCRICAO_LOCAL")).setValue(descricao);
+    if (!plat::valuetext::isNull(local) && plat::valuetext::isNull(descricao)) {
+        plat::showError(LocalNaoLocalizado);
+        QTimer::singleShot(0, DBEdit3, [this] { DBEdit3->setFocus(); });
+        plat::abort();
+    }
+}
+
+bool TF_CotacaoCompraDetalhe::DBEdit3KeyDown(QObject *, QKeyEvent *key) {
+    if (key->key() == Qt::Key_F3 && b_Local->isEnabled()) {
+        b_Local->click();
+        return true;
+    }
+    return false;
+}
+
+void TF_CotacaoCompraDetalhe::DBCkB_RedespachoClick(QObject *) {
+    const bool marcado = DBCkB_Redespacho->isChecked();
+    lbDestino->setVisible(marcado);
+    DBT_Destino->setVisible(marcado);
+}
+
+void TF_CotacaoCompraDetalhe::btnMoedaClick(QObject *sender) {
+    AtualizaDadosMateriais();
+    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    if (!c)
+        return;
+    pesquisa(c->edtMoeda, *c->Q_Fornecedor, QStringLiteral("CODIGO_MOEDA"),
+             QString::fromUtf8(PesquisaMoedaSql), [this, c] { edtMoedaExit(c->edtMoeda); });
+}
+
+void TF_CotacaoCompraDetalhe::edtMoedaExit(QObject *sender) {
+    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    if (!c || !c->Q_Fornecedor->isEditing())
+        return;
+    plat::Query &q = *c->Q_Fornecedor;
+    const QVariant moeda = valorDe(q, QStringLiteral("CODIGO_MOEDA"));
+    auto indice = consulta(lines(MoedaSql), {{QStringLiteral("codigo_moeda"), moeda}});
+    indice->open();
+    const bool achou = temLinha(indice.get());
+    q.fieldByName(QStringLiteral("DESCRICAO_MOEDA"))
+        .setValue(achou ? valorDe(*indice, QStringLiteral("DESCRICAO")) : QVariant());
+    q.fieldByName(QStringLiteral("CIFRA_MOEDA"))
+        .setValue(achou ? valorDe(*indice, QStringLiteral("CIFRA")) : QVariant());
+    if (!achou && !plat::valuetext::isNull(moeda)) {
+        plat::showError(MoedaNaoLocalizada);
+        QTimer::singleShot(0, c->edtMoeda, [c] { c->edtMoeda->setFocus(); });
+        plat::abort();
+    }
+}
+
+bool TF_CotacaoCompraDetalhe::edtMoedaKeyDown(QObject *sender, QKeyEvent *key) {
+    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    if (c && key->key() == Qt::Key_F3 && c->btnMoeda->isEnabled()) {
+        c->btnMoeda->click();
+        return true;
+    }
+    return false;
+}
+
+void TF_CotacaoCompraDetalhe::btnLocalEntregaClick(QObject *sender) {
+    AtualizaDadosMateriais();
+    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    if (!c)
+        return;
+    pesquisa(c->edtLocalEntrega, *c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
+             QString::fromUtf8(PesquisaLocalSql),
+             [this, c] { edtLocalEntregaExit(c->edtLocalEntrega); });
+}
+
+void TF_CotacaoCompraDetalhe::edtLocalEntregaExit(QObject *sender) {
+    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    if (!c || !c->Q_Fornecedor->isEditing())
+        return;
+    descricaoLocalFornecedor(*c->Q_Fornecedor);
+    if (!plat::valuetext::isNull(
+            valorDe(*c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"))) &&
+        plat::valuetext::isNull(valorDe(*c->Q_Fornecedor, QStringLiteral("DESCRICAO_LOCAL")))) {
+        plat::showError(LocalNaoLocalizado);
+        QTimer::singleShot(0, c->edtLocalEntrega, [c] { c->edtLocalEntrega->setFocus(); });
+        plat::abort();
+    }
+}
+
+void TF_CotacaoCompraDetalhe::descricaoLocalFornecedor(plat::Query &q) {
+    const QVariant local = valorDe(q, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
+    q.fieldByName(QStringLiteral("DESCRICAO_LOCAL"))
+        .setValue(plat::valuetext::isNull(local)
+                      ? QVariant()
+                      : BuscaDescricao(QStringLiteral("DORVA_MAT.LOCAL_ENTREGA"),
+                                       QStringLiteral("descricao_local"),
+                                       QStringLiteral("sequencial_local_entrega"), QString(),
+                                       local));
+}
+
+bool TF_CotacaoCompraDetalhe::edtLocalEntregaKeyDown(QObject *sender, QKeyEvent *key) {
+    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    if (c && key->key() == Qt::Key_F3 && c->btnLocalEntrega->isEnabled()) {
+        c->btnLocalEntrega->click();
+        return true;
+    }
+    return false;
+}
+
+void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
+    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    if (!c)
+        return;
+    plat::Query &q = *c->Q_Fornecedor;
+    const int item = c->rdgFretePorConta->itemIndex();
+    if (pricing::freightClearsValue(item)) {
+        if (q.isEditing())
+            q.fieldByName(QStringLiteral("VALOR_FRETE")).setValue(0);
+        c->edtValorFrete->setEnabled(false);
+        pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Button));
+    } else if (valorDe(q, QStringLiteral("ENCERRADA")).toInt() == 0 && !m_somenteLeitura) {
+        c->edtValorFrete->setEnabled(true);
+        pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Base));
+    }
+    if (q.isEditing())
+        ValorTotalFornecedor(q);
+}
+
+void TF_CotacaoCompraDetalhe::edtValorFreteExit(QObject *sender) {
+    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+        ValorTotalFornecedor(*c->Q_Fornecedor);
+}
+
+void TF_CotacaoCompraDetalhe::edtDescontoExit(QObject *sender) {
+    edtValorFreteExit(sender);
+}
+
+void TF_CotacaoCompraDetalhe::edtTipoDescontoExit(QObject *sender) {
+    edtValorFreteExit(sender);
+}
+
+void TF_CotacaoCompraDetalhe::edtAcrescimoExit(QObject *sender) {
+    edtValorFreteExit(sender);
+}
+
+void TF_CotacaoCompraDetalhe::edtTipoAcrescimoExit(QObject *sender) {
+    edtValorFreteExit(sender);
+}
+
+void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoEnter(QObject *sender) {
+    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+        oldCondicaoPagamento =
+            valorDe(*c->Q_Fornecedor, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
+}
+
+void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
+    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    if (!c || !c->Q_Fornecedor->isEditing())
+        return;
+    plat::Query &q = *c->Q_Fornecedor;
+    const QVariant termo = valorDe(q, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
+    if (plat::valuetext::isNull(termo) || termo.toDouble() <= 0) {
+        q.fieldByName(QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO")).clear();
+        return;
+    }
+    auto condicao = consulta(
+        lines(CondicaoPagamentoSql),
+        {{QStringLiteral("id_condicao_pagamento_compra"), termo},
+         {QStringLiteral("codigo_fornecedor"), valorDe(q, QStringLiteral("CODIGO_FORNECEDOR"))}});
+    condicao->open();
+    if (!temLinha(condicao.get())) {
+        plat::showError(PrazoNaoLocalizado);
+        QTimer::singleShot(0, c->cmbPrazoPagamento, [c] { c->cmbPrazoPagamento->setFocus(); });
+        plat::abort();
+    }
+    q.fieldByName(QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO"))
+        .setValue(condicao->fieldByName(QStringLiteral("DESCRICAO")).value());
+    const std::optional<double> desconto = pricing::imposedDiscount(
+        termo, oldCondicaoPagamento, condicao->fieldByName(QStringLiteral("DESCONTO")).asFloat());
+    if (desconto) {
+        q.fieldByName(QStringLiteral("DESCONTO")).setValue(*desconto);
+        q.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).setValue(pricing::Percent);
+    }
+    ValorTotalFornecedor(q);
+}
+
+void TF_CotacaoCompraDetalhe::btnCadastroPrazoPagamentoClick(QObject *) {
+    AtualizaDadosMateriais();
+    AbreCondicoesPagamento();
+}
+
+void TF_CotacaoCompraDetalhe::PanelFornecedorCotacaoExit(QObject *sender) {
+    AtualizaDadosFornecedor(numeroDe(sender));
+}
+
+void TF_CotacaoCompraDetalhe::AtualizaDadosFornecedor(int AIndiceFornecedor) {
+    for (int n = 1; n <= m_participantes; ++n) {
+        if (AIndiceFornecedor != 0 && n != AIndiceFornecedor)
+            continue;
+        sheet::SupplierColumn *c = Coluna(n);
+        if (c && c->Q_Fornecedor->isActive() && c->Q_Fornecedor->isEditing())
+            c->Q_Fornecedor->post();
+    }
+}
+
+void TF_CotacaoCompraDetalhe::ValorTotalFornecedor(plat::Query &DataSet) {
+    if (!DataSet.isActive() || DataSet.isEmpty())
+        return;
+    auto itens = consulta(lines(TotalItensSql),
+                          {{QStringLiteral("id_cotacao_compra_fornecedor"),
+                            valorDe(DataSet, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
+    itens->open();
+    aplicaTotalFornecedor(DataSet, itens->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
+}
+
+void TF_CotacaoCompraDetalhe::aplicaTotalFornecedor(plat::Query &q, double itens) {
+    if (!q.isActive() || q.isEmpty() || q.isReadOnly())
+        return;
+    if (!q.isEditing())
+        q.edit();
+    pricing::Quote quote;
+    quote.items = itens;
+    quote.freight = q.fieldByName(QStringLiteral("VALOR_FRETE")).asFloat();
+    quote.discount = q.fieldByName(QStringLiteral("DESCONTO")).asFloat();
+    quote.discountType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).asString();
+    quote.surcharge = q.fieldByName(QStringLiteral("ACRESCIMO")).asFloat();
+    quote.surchargeType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_ACRESCIMO")).asString();
+    q.fieldByName(QStringLiteral("VALOR_TOTAL")).setValue(pricing::quoteTotal(quote));
+}
+
+// Only delivery days and the payment term (and what follows from them)
+// differ from what was read: what a user allowed to extend terms may still
+// change once the winners are known.
+bool TF_CotacaoCompraDetalhe::soPrazosAlterados(plat::Query &q) const {
+    static const QStringList permitidos = {QStringLiteral("PRAZO_ENTREGA"),
+                                           QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"),
+                                           QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO"),
+                                           QStringLiteral("VALOR_TOTAL"),
+                                           QStringLiteral("FORMATO_ENVIO"),
+                                           QStringLiteral("TIPO_DESCONTO"),
+                                           QStringLiteral("TIPO_ACRESCIMO")};
+    for (const plat::Field *f : q.fields()) {
+        if (permitidos.contains(f->fieldName(), Qt::CaseInsensitive))
+            continue;
+        if (!mesmoValor(valorDe(*f), valorDe(f->oldValue())))
+            return false;
+    }
+    return true;
+}
+
+void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
+    sheet::SupplierColumn *c = Coluna(numeroDe(&q));
+    if (!c)
+        return;
+    // The currencies with this one's new one, the server's day and the
+    // winner lock, in one round trip.
+    auto converter =
+        consulta(lines(ConverterSql),
+                 {{QStringLiteral("id_cotacao_compra"), processo("ID_COTACAO_COMPRA")},
+                  {QStringLiteral("id_cotacao_compra_fornecedor"),
+                   valorDe(q, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
+                  {QStringLiteral("moeda_atual"), valorDe(q, QStringLiteral("CODIGO_MOEDA"))}});
+    auto hoje =
+        NovaConsulta({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
+    Q_ExisteVencedor->close();
+    Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
+        .setValue(processo("ID_COTACAO_COMPRA"));
+    {
+        plat::Pipeline pipeline(banco());
+        converter->open(pipeline);
+        hoje->open(pipeline);
+        Q_ExisteVencedor->open(pipeline);
+        pipeline.send();
+    }
+    if (plat::Param *p = Q_Material->findParam(QStringLiteral("converter")))
+        p->setValue(converter->fieldByName(QStringLiteral("CONVERTER")).value());
+    q.fieldByName(QStringLiteral("FORMATO_ENVIO"))
+        .setValue(pricing::sendFormat(c->ComboProposta->currentIndex()));
+    q.fieldByName(QStringLiteral("TIPO_DESCONTO"))
+        .setValue(pricing::storedAdjustmentType(
+            q.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).asString()));
+    q.fieldByName(QStringLiteral("TIPO_ACRESCIMO"))
+        .setValue(pricing::storedAdjustmentType(
+            q.fieldByName(QStringLiteral("DESCRICAO_TIPO_ACRESCIMO")).asString()));
+    if (pricing::validityRefused(RegistroAlterado(&q),
+                                 q.fieldByName(QStringLiteral("ENCERRADA")).asInteger(),
+                                 q.fieldByName(QStringLiteral("DATA_VALIDADE")).asDate(),
+                                 hoje->fieldByName(QStringLiteral("Data")).asDate())) {
+        plat::showError(ValidadeVencida);
+        q.fieldByName(QStringLiteral("ENCERRADA")).setValue(0);
+        plat::abort();
+    }
+    if (temLinha(Q_ExisteVencedor) && !(v_permiteAlterar != 0 && soPrazosAlterados(q))) {
+        plat::showInformation(CotacaoEncerrada);
+        plat::abort();
+    }
+}
+
+void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {
+    const auto mudou = [&q](const char *name) {
+        const plat::Field &f = q.fieldByName(QLatin1String(name));
+        return !mesmoValor(valorDe(f), valorDe(f.oldValue()));
+    };
+    const bool prazos = mudou("PRAZO_ENTREGA") || mudou("ID_CONDICAO_PAGAMENTO_COMPRA");
+    try {
+        plat::Database &db = banco();
+        plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
+        try {
+            q.applyUpdates();
+        } catch (const plat::DatabaseError &e) {
+            if (e.sqlState() != QStringLiteral("02000"))
+                throw;
+            throw plat::Error(mensagemAlteradoPorOutro(
+                q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
+        }
+        // The orders follow changed terms in the same transaction.
+        if (prazos) {
+            Q_ExisteOrdemCompra->close();
+            Q_ExisteOrdemCompra->paramByName(QStringLiteral("ano_processo"))
+                .setValue(processo("ANO_PROCESSO"));
+            Q_ExisteOrdemCompra->paramByName(QStringLiteral("numero_processo"))
+                .setValue(processo("NUMERO_PROCESSO"));
+            Q_ExisteOrdemCompra->open();
+            if (temLinha(Q_ExisteOrdemCompra))
+                db.execute(QString::fromLatin1(AlterarOrdemCompraSql),
+                           {{QStringLiteral("ano_processo"), processo("ANO_PROCESSO")},
+                            {QStringLiteral("numero_processo"), processo("NUMERO_PROCESSO")}});
+        }
+        scope.commit();
+    } catch (...) {
+        if (q.isActive() && !q.isEditing())
+            q.edit();
+        throw;
+    }
+    q.commitUpdates();
+    // The comparison shows what is stored now, with the currencies' flag.
+    AtualizaDadosMateriais();
+    const int linha = Q_Material->recNo();
+    Q_Material->close();
+    Q_Material->open();
+    if (linha > 0 && linha <= Q_Material->recordCount())
+        Q_Material->setRecNo(linha);
+}
+
+// =====================================================================
+// Send formats
+// =====================================================================
+
+QString TF_CotacaoCompraDetalhe::ListaFormatosEnvio() {
+    if (!Q_Parametros->isActive()) {
+        Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA"))
+            .setValue(processo("CODIGO_EMPRESA"));
+        Q_Parametros->open();
+    }
+    const bool web =
+        temLinha(Q_Parametros) &&
+        Q_Parametros->fieldByName(QStringLiteral("UTILIZA_PROCESSO_WEB")).asInteger() != 0;
+    return web ? QStringLiteral("Impresso\rE-Mail\rWeb") : QStringLiteral("Impresso\rE-Mail");
+}
+
+void TF_CotacaoCompraDetalhe::ExibeTipoEnvioFornecedor(const QString &Tipo,
+                                                       QComboBox *SenderCombo) {
+    if (!SenderCombo || Tipo.isEmpty())
+        return;
+    const bool web =
+        temLinha(Q_Parametros) &&
+        Q_Parametros->fieldByName(QStringLiteral("UTILIZA_PROCESSO_WEB")).asInteger() == 1;
+    switch (Tipo.at(0).toUpper().unicode()) {
+    case 'E':
+        SenderCombo->setCurrentIndex(1);
+        break;
+    case 'I':
+        SenderCombo->setCurrentIndex(0);
+        break;
+    case 'W':
+        SenderCombo->setCurrentIndex(web ? 2 : 1);
+        break;
+    default:
+        return;
+    }
+    ComboPropostaClick(SenderCombo);
+}
+
+void TF_CotacaoCompraDetalhe::ComboPropostaClick(QObject *sender) {
+    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    if (!c)
+        return;
+    switch (c->ComboProposta->currentIndex()) {
+    case 0:
+        c->btnEnviarProposta->setCaption(QStringLiteral("Imprimir Proposta"));
+        c->btnEnviarProposta->setHint(QStringLiteral("Imprimir a Proposta Compra"));
+        c->btnEnviarProposta->setGlyph(QIcon(ImageFax->pixmap()));
+        c->btnCadastroPrazoPagamento->show();
+        c->cmbFormatoAnexo->hide();
+        break;
+    case 1:
+        c->btnEnviarProposta->setCaption(QStringLiteral("Enviar Proposta"));
+        c->btnEnviarProposta->setHint(QStringLiteral("Enviar por E-mail a Proposta Compra"));
+        c->btnEnviarProposta->setGlyph(QIcon(ImageMail->pixmap()));
+        c->btnCadastroPrazoPagamento->show();
+        c->cmbFormatoAnexo->show();
+        break;
+    default:
+        c->btnEnviarProposta->setCaption(QStringLiteral("Enviar Convite"));
+        c->btnEnviarProposta->setHint(
+            QStringLiteral("Enviar Convite por E-mail da Proposta Compra"));
+        c->btnEnviarProposta->setGlyph(QIcon(ImageWeb->pixmap()));
+        c->btnCadastroPrazoPagamento->hide();
+        c->cmbFormatoAnexo->hide();
+        break;
+    }
+}
+
+// =====================================================================
+// The actions of the quotation's later screens
+// =====================================================================
+
+void TF_CotacaoCompraDetalhe::b_EnviarConviteClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::IncluiParticipante(QObject *) {}
+void TF_CotacaoCompraDetalhe::btnExcluiFornecedorClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::VerificarCreditos(QObject *) {}
+void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *) {}
+void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::AdicionarRemoverVencedor(QObject *) {}
+void TF_CotacaoCompraDetalhe::AlterarVencedor(QObject *) {}
+void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *) {}
+void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *) {}
+void TF_CotacaoCompraDetalhe::PedeJustificativaQuantidade(plat::Query &) {}
+void TF_CotacaoCompraDetalhe::AbreUltimasCompras() {}
+void TF_CotacaoCompraDetalhe::AbreCondicoesPagamento() {}

@@ -1,0 +1,1050 @@
+// The quotation spreadsheet on a loaded library and the real test
+// database, opened from the process list as the buyer opens it: the
+// columns built, named, coloured and reused, the comparison, typing prices
+// and leaving the row (checks, totals, the lowest value, what is written
+// and what is refused), the quote terms and their totals, the header's
+// save, closing, and the read-only view.
+
+#include "ComparisonStatement.h"
+#include "LayoutCheck.h"
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "SupplierColumn.h"
+#include "TestDb.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_Datamodule_Library.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "data/Trace.h"
+#include "dbcontrols/DBCheckBox.h"
+#include "dbcontrols/DBDateEdit.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBLookupComboBox.h"
+#include "dbcontrols/DBRadioGroup.h"
+#include "dbcontrols/DBText.h"
+#include "dbcontrols/DataSource.h"
+#include "grids/GridColumn.h"
+#include "grids/GridModel.h"
+#include "grids/GridTableView.h"
+#include "lang/LangDispatcher.h"
+#include "windows/Panel.h"
+#include "windows/ToolButton.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
+
+// Closes the boxes that come up while it lives, saying No where a box
+// asks; what they said is kept.
+class FechaCaixas {
+public:
+    FechaCaixas() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QStringLiteral("MessageBox"))
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                m_textos << box->text();
+            if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
+                no->click();
+            else
+                modal->close();
+        });
+        m_timer.start(50);
+    }
+    QStringList textos() const { return m_textos; }
+
+private:
+    QTimer m_timer;
+    QStringList m_textos;
+};
+
+} // namespace
+
+class tst_U_CotacaoCompraDetalhe : public QObject {
+    Q_OBJECT
+
+    LibraryFixture *m_lib = nullptr;
+    TF_CotacaoCompra *m_lista = nullptr;
+
+    PGconn *admin() { return m_lib->admin(); }
+    QString valor(const QString &text, const QStringList &params = {}) {
+        return testdb::scalar(admin(), text, params);
+    }
+    void exec(const QString &text, const QStringList &params = {}) {
+        testdb::exec(admin(), text, params);
+    }
+
+    // A process of company 1 opened today with `participantes` suppliers
+    // (1001 on) quoting `materiais` materials (from 101), each requested
+    // 10 times and offered as requested at 10 × the supplier's number plus
+    // the material's position.
+    void criaProcesso(int numero, int participantes, int materiais = 3);
+    // Opens the sheet of the process from the list, as "Altera" does,
+    // runs corpo inside it and closes it (boxes on closing answered No).
+    void naTela(int numero, const Corpo &corpo);
+    QString item(int numero, int n, int material, const QString &coluna) {
+        return valor(
+            QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_material"
+                           " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = $2")
+                .arg(coluna),
+            {QString::number(numero * 100 + n), QString::number(material)});
+    }
+    static int writes() {
+        int count = 0;
+        for (const plat::TraceEntry &e : plat::Trace::entries())
+            if (e.statement.startsWith(QStringLiteral("UPDATE DORVA_MAT.COTACAO_COMPRA_MATERIAL")))
+                ++count;
+        return count;
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void opensOneAndTwelve();
+    void columnsReused();
+    void columnNamesAndColours();
+    void winnerCellsAndButtons();
+    void buttonStates();
+    void typedPriceIsWritten();
+    void taxTypeTotals_data();
+    void taxTypeTotals();
+    void taxTypeRefused();
+    void unitCheck();
+    void contractLock();
+    void justificationCancel();
+    void lowestAndPercentages();
+    void onlyChangedParticipantsWritten();
+    void webPriceNeverOverwritten();
+    void winnerLockFirst();
+    void quoteTotal();
+    void paymentTerm();
+    void validityDate();
+    void currencyFlag();
+    void headerRefusedWhenChangedByAnother();
+    void unknownCodesRefused();
+    void extendTermsAfterWinners();
+    void closingWritesOnlyWithoutWinner();
+    void readOnlyView();
+    void scrollToTheEnd();
+    void mailPasswordNotRead();
+    void layoutInThreeLanguages();
+};
+
+void tst_U_CotacaoCompraDetalhe::criaProcesso(int numero, int participantes, int materiais) {
+    const QString n = QString::number(numero);
+    exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
+         " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega, "
+         "redespacho)"
+         " VALUES (2026, $1::numeric, current_date, 'TESTE ' || $1, 'D', 'COMPRADOR', 1, 1, 0)",
+         {n});
+    exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+         " VALUES ($1::numeric, 2026, $1::numeric)",
+         {n});
+    exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo, "
+         "forma,"
+         " codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida, aprovado,"
+         " codigo_funcionario, ano_processo, numero_processo)"
+         " SELECT 2026, $1::numeric * 100 + k, 1, 1, 1, current_date, m.codigo_material, 10,"
+         " m.codigo_unidade_medida, 'S', 1, 2026, $1::numeric"
+         " FROM (SELECT codigo_material, codigo_unidade_medida,"
+         " row_number() OVER (ORDER BY codigo_material) k FROM dorva_mat.material"
+         " WHERE codigo_material BETWEEN 101 AND 108) m WHERE k <= $2::integer",
+         {n, QString::number(materiais)});
+    exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+         " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
+         " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
+         " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
+         " SELECT $1::numeric * 100 + j, $1::numeric, 1000 + j, j, 0, 1, 'C', 0, 0, 'P', 0, 'P',"
+         " 5, current_date + 10, 2, 'E', 0 FROM generate_series(1, $2::integer) j",
+         {n, QString::number(participantes)});
+    exec("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+         " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
+         " tipo_imposto, valor_total)"
+         " SELECT cf.id_cotacao_compra_fornecedor, s.codigo_material, s.codigo_unidade_medida,"
+         " 10, 10, 10 * cf.ordem + (s.numero_solicitacao % 100), 'P',"
+         " 10 * (10 * cf.ordem + (s.numero_solicitacao % 100))"
+         " FROM dorva_mat.cotacao_compra_fornecedor cf JOIN dorva_mat.solicitacao_compra s"
+         " ON s.ano_processo = 2026 AND s.numero_processo = $1::numeric"
+         " WHERE cf.id_cotacao_compra = $1::numeric",
+         {n});
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor cf SET valor_total = (SELECT sum(valor_total)"
+         " FROM dorva_mat.cotacao_compra_material cm WHERE cm.id_cotacao_compra_fornecedor ="
+         " cf.id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = $1::numeric",
+         {n});
+}
+
+void tst_U_CotacaoCompraDetalhe::naTela(int numero, const Corpo &corpo) {
+    m_lista->B_Localiza->click();
+    QVERIFY2(m_lista->Q_Maintable->locate("NUMERO_PROCESSO", numero),
+             qPrintable(QString::number(numero)));
+    bool rodou = false;
+    ModalAnswerer answer([&](QWidget *modal) {
+        auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
+        QVERIFY(detalhe);
+        rodou = true;
+        corpo(*detalhe);
+        FechaCaixas caixas;
+        detalhe->close();
+        QTRY_VERIFY(!detalhe->isVisible());
+    });
+    m_lista->B_Altera->click();
+    QVERIFY(answer.waitDone());
+    QVERIFY(rodou);
+}
+
+void tst_U_CotacaoCompraDetalhe::initTestCase() {
+    m_lib = new LibraryFixture();
+    m_lib->sync();
+    // Only this test's processes in the list.
+    exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'"
+         " WHERE numero_processo < 13");
+    plat::Trace::setEnabled(true);
+}
+
+void tst_U_CotacaoCompraDetalhe::cleanupTestCase() {
+    plat::Trace::setEnabled(false);
+    delete m_lib;
+}
+
+void tst_U_CotacaoCompraDetalhe::init() {
+    testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
+    m_lista = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+    m_lista->show();
+    QVERIFY(m_lista->Q_Maintable->isActive());
+}
+
+void tst_U_CotacaoCompraDetalhe::cleanup() {
+    if (m_lista)
+        m_lista->free();
+    m_lista = nullptr;
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+}
+
+// The comparison and the columns follow the participant count: one and
+// twelve, with fields suffixed without leading zeros.
+void tst_U_CotacaoCompraDetalhe::opensOneAndTwelve() {
+    naTela(13, [](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.Participantes(), 1);
+        QVERIFY(d.Q_Material->findField("VALOR_UNITARIO_1"));
+        QVERIFY(!d.Q_Material->findField("VALOR_UNITARIO_2"));
+        QCOMPARE(d.Q_Material->recordCount(), 2);
+        QVERIFY(d.Coluna(1)->pnlFornecedor->isVisible());
+        QCOMPARE(d.Coluna(1)->txtRazaoFornecedor->text(), QStringLiteral("Papelaria Central"));
+    });
+    naTela(16, [](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.Participantes(), 12);
+        QCOMPARE(d.FUltimoIndiceFornecedorCriado, 12);
+        QVERIFY(d.Q_Material->findField("VALOR_UNITARIO_12"));
+        QVERIFY(d.Q_Material->findField("PERCENTUAL_MENOR_VALOR_10"));
+        QCOMPARE(d.Q_Material->recordCount(), 10);
+        for (int n = 1; n <= 12; ++n)
+            QVERIFY2(d.Coluna(n)->pnlFornecedor->isVisibleTo(&d), qPrintable(QString::number(n)));
+        QCOMPARE(d.Coluna(12)->txtRazaoFornecedor->text(), QStringLiteral("Euro Tools"));
+        // Every grid shows the one comparison dataset, on one current row.
+        d.Q_Material->setRecNo(4);
+        QCOMPARE(d.cxGridDBTableView5->currentIndex().row(), 3);
+        QCOMPARE(d.Coluna(7)->cxGridFor->currentIndex().row(), 3);
+        QCOMPARE(d.cxGrid5DBTableView1->dataSet(), d.Q_Material);
+    });
+}
+
+// Columns are built once: a process with 3 participants after one with 5
+// shows columns 1 to 3; 4 and 5 stay, hidden.
+void tst_U_CotacaoCompraDetalhe::columnsReused() {
+    criaProcesso(501, 5);
+    criaProcesso(502, 3);
+    QPointer<plat::Panel> quinta;
+    naTela(501, [&](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.FUltimoIndiceFornecedorCriado, 5);
+        quinta = d.Coluna(5)->pnlFornecedor;
+        QVERIFY(quinta->isVisibleTo(&d));
+    });
+    naTela(502, [&](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.Participantes(), 3);
+        QVERIFY(quinta);
+        QCOMPARE(d.Coluna(5)->pnlFornecedor, quinta.data());
+        QVERIFY(!d.Coluna(4)->pnlFornecedor->isVisibleTo(&d));
+        QVERIFY(!d.Coluna(5)->pnlFornecedor->isVisibleTo(&d));
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(d.Coluna(n)->pnlFornecedor->isVisibleTo(&d));
+        QCOMPARE(d.Coluna(3)->txtRazaoFornecedor->text(), QStringLiteral("Luz & Força"));
+        QVERIFY(!d.Q_Material->findField("VALOR_TOTAL_4"));
+    });
+}
+
+// Clones carry the template's names with "_" and their number; odd columns
+// are light blue under aqua, even ones light yellow under yellow.
+void tst_U_CotacaoCompraDetalhe::columnNamesAndColours() {
+    naTela(15, [](TF_CotacaoCompraDetalhe &d) {
+        for (const char *name : {"pnlFornecedor_3",
+                                 "Q_Fornecedor_3",
+                                 "Upd_Fornecedor_3",
+                                 "DS_Fornecedor_3",
+                                 "Q_PrazoPagamento_3",
+                                 "DS_PrazoPagamento_3",
+                                 "cxGrid_3",
+                                 "cxGridLevel_3",
+                                 "cxGridFor_3",
+                                 "cxGridFor_3VALOR_UNITARIO_3",
+                                 "cxGridFor_3ST_3",
+                                 "cxGridFor_3VENCEDOR",
+                                 "cxGridFor_3VENCEDOR_3",
+                                 "PanelFornecedorCotacao_3",
+                                 "edtMoeda_3",
+                                 "cmbPrazoPagamento_3",
+                                 "rdgFretePorConta_3",
+                                 "btnEncerrarCotacao_3",
+                                 "ComboProposta_3",
+                                 "lblCreditoFornecedor_3"})
+            QVERIFY2(d.BuscaComponenteFornecedor(QLatin1String(name)), name);
+        QVERIFY(d.BuscaComponenteFornecedor("pnlFornecedor"));
+        QCOMPARE(TF_CotacaoCompraDetalhe::SufixoNomeComponente("btnVencedor_3"),
+                 QStringLiteral("_3"));
+        QCOMPARE(TF_CotacaoCompraDetalhe::SufixoNomeComponente("B_Sair"), QStringLiteral("_Sair"));
+        QCOMPARE(TF_CotacaoCompraDetalhe::SufixoNomeComponente("Timer1"), QStringLiteral("Timer1"));
+        QCOMPARE(d.Coluna(2)->pnlFornecedor->color(), QColor(255, 255, 206));
+        QCOMPARE(d.Coluna(2)->PanelFornecedor->color(), QColor(Qt::yellow));
+        QCOMPARE(d.Coluna(3)->pnlFornecedor->color(), QColor(215, 255, 255));
+        QCOMPARE(d.Coluna(3)->PanelFornecedor->color(), QColor(Qt::cyan));
+        QCOMPARE(d.Coluna(3)->cxGridFor->columnByName("cxGridFor_3VALOR_UNITARIO_3")->fieldName(),
+                 QStringLiteral("VALOR_UNITARIO_3"));
+        // Credits pending for Química Limpa (column 2) only.
+        QVERIFY(d.Coluna(2)->lblCreditoFornecedor->isVisibleTo(&d));
+        QVERIFY(!d.Coluna(1)->lblCreditoFornecedor->isVisibleTo(&d));
+        // Closed quotes (1 and 2): their terms and item fields are locked.
+        QVERIFY(!d.Coluna(1)->edtMoeda->isEnabled());
+        QCOMPARE(d.Coluna(1)->btnEncerrarCotacao->caption(),
+                 QStringLiteral("Desfazer Encerramento Cotação"));
+        QVERIFY(d.Q_Material->fieldByName("VALOR_UNITARIO_1").isReadOnly());
+        QVERIFY(!d.Q_Material->fieldByName("VALOR_UNITARIO_3").isReadOnly());
+        QVERIFY(d.Coluna(3)->edtMoeda->isEnabled());
+        QCOMPARE(d.Coluna(3)->btnEncerrarCotacao->caption(), QStringLiteral("Encerrar Cotação"));
+        // Freight paid by the issuer: no freight value to type.
+        QVERIFY(!d.Coluna(3)->edtValorFrete->isEnabled());
+        QCOMPARE(d.Coluna(2)->imgFornecedor->toolTip(), QStringLiteral("Cotação encerrada"));
+        QCOMPARE(d.Coluna(3)->imgFornecedor->toolTip(),
+                 QStringLiteral("Liberado para digitação de preços"));
+        QVERIFY(d.Coluna(5)->imgFornecedor->toolTip().isEmpty());
+    });
+}
+
+// With one winner per material, the winner's cells are bold in the winner
+// colour and "Adicionar Vencedor" is hidden; with several allowed, each
+// column's own flag decides and the button shows. Drawing changes nothing.
+void tst_U_CotacaoCompraDetalhe::winnerCellsAndButtons() {
+    criaProcesso(503, 3);
+    exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
+         " WHERE id_cotacao_compra_fornecedor = 50302 AND codigo_material = 101");
+    auto fundo = [](TF_CotacaoCompraDetalhe &d, int n, int row) {
+        plat::GridTableView *grid = d.Coluna(n)->cxGridFor;
+        const int col = grid->indexOf(
+            grid->columnByName(QStringLiteral("cxGridFor_%1VALOR_UNITARIO_%1").arg(n)));
+        return grid->model()->index(row, col).data(Qt::BackgroundRole).value<QColor>();
+    };
+    naTela(503, [&](TF_CotacaoCompraDetalhe &d) {
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
+        const int row = d.Q_Material->currentIndex();
+        QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 2);
+        QCOMPARE(fundo(d, 2, row), d.AmareloVencedor);
+        QCOMPARE(fundo(d, 1, row), d.AzulClaro);
+        QCOMPARE(fundo(d, 3, row), d.AzulClaro);
+        QCOMPARE(fundo(d, 2, (row + 1) % 3), d.AmereloClaro);
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(!d.Coluna(n)->btnAlteraVencedor->isVisibleTo(&d));
+    });
+    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1 WHERE "
+         "codigo_empresa = 1");
+    exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
+         " WHERE id_cotacao_compra_fornecedor = 50301 AND codigo_material = 101");
+    naTela(503, [&](TF_CotacaoCompraDetalhe &d) {
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
+        const int row = d.Q_Material->currentIndex();
+        QCOMPARE(fundo(d, 1, row), d.AzulVencedor);
+        QCOMPARE(fundo(d, 2, row), d.AmareloVencedor);
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(d.Coluna(n)->btnAlteraVencedor->isVisibleTo(&d));
+    });
+    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0 WHERE "
+         "codigo_empresa = 1");
+}
+
+// The three states: open, winners obtained, purchase closed.
+void tst_U_CotacaoCompraDetalhe::buttonStates() {
+    criaProcesso(504, 2);
+    naTela(504, [](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
+        QVERIFY(!d.b_vencedor->isEnabled()); // quotes still open
+        QVERIFY(!d.b_FecharCotacao->isEnabled());
+        QVERIFY(d.b_EnviarConvite->isEnabled());
+        QVERIFY(d.b_AdicionaSolicitacao->isEnabled());
+        QVERIFY(d.Coluna(1)->btnEncerrarCotacao->isEnabled());
+        QVERIFY(!d.Coluna(1)->btnVencedor->isEnabled());
+        QVERIFY(!d.lbOrdemCompra->isVisibleTo(&d));
+    });
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1 WHERE id_cotacao_compra = "
+         "504");
+    exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
+         " WHERE id_cotacao_compra_fornecedor = 50401");
+    naTela(504, [](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
+        QVERIFY(d.b_vencedor->isEnabled());
+        QVERIFY(d.b_FecharCotacao->isEnabled());
+        QVERIFY(!d.b_EnviarConvite->isEnabled());
+        QVERIFY(!d.btnAdicionaFornecedor->isEnabled());
+        QVERIFY(!d.b_AdicionaSolicitacao->isEnabled());
+        QVERIFY(d.Coluna(2)->btnVencedor->isEnabled());
+        QVERIFY(!d.Coluna(2)->btnEncerrarCotacao->isEnabled());
+    });
+    exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, ano_processo,"
+         " numero_processo, codigo_empresa, codigo_fornecedor, data_emissao) VALUES"
+         " (2026, 50401, 2026, 504, 1, 1001, current_date)");
+    // An item still to be received keeps the process pending in the list.
+    exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+         " sequencial_item_compra, codigo_material, quantidade, quantidade_recebida)"
+         " VALUES (2026, 50401, 1, 101, 10, 0)");
+    naTela(504, [](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
+        QVERIFY(d.b_FecharCotacao->isEnabled());
+        QVERIFY(!d.b_vencedor->isEnabled());
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
+        QVERIFY(!d.Coluna(1)->PanelFornecedorBotoes->isEnabled());
+        QVERIFY(d.lbOrdemCompra->isVisibleTo(&d));
+        QCOMPARE(d.DBTxtOrdemCompra->text(), QStringLiteral("2026/50401"));
+        QVERIFY(!d.DBCkB_Redespacho->isEnabled());
+    });
+}
+
+// A price typed into a supplier's cell and the row left: the item's total,
+// the lowest value and the database row follow.
+void tst_U_CotacaoCompraDetalhe::typedPriceIsWritten() {
+    criaProcesso(505, 2);
+    naTela(505, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
+        const int row = d.Q_Material->currentIndex();
+        const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, col));
+        grid->edit(grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("22"));
+        editor->selectAll();
+        QTest::keyClicks(editor, "7,5");
+        QTest::keyClick(editor, Qt::Key_Return); // moves on as Tab does
+        QTRY_COMPARE(d.Q_Material->fieldByName("VALOR_UNITARIO_2").asFloat(), 7.5);
+        QCOMPARE(d.Q_Material->state(), plat::Query::State::Edit);
+        QCOMPARE(grid->currentIndex().column(), col + 1);
+        plat::Trace::clear();
+        grid->setCurrentIndex(grid->model()->index((row + 1) % 3, col)); // leaves the row
+        QCOMPARE(d.Q_Material->state(), plat::Query::State::Browse);
+        QCOMPARE(writes(), 1);
+        QCOMPARE(item(505, 2, 102, "valor_unitario"), QStringLiteral("7.5"));
+        QCOMPARE(item(505, 2, 102, "valor_total"), QStringLiteral("75"));
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
+        QCOMPARE(d.Q_Material->fieldByName("MENOR_VALOR").asFloat(), 75.0);
+        QCOMPARE(d.Q_Material->fieldByName("PERCENTUAL_MENOR_VALOR_2").asFloat(), 0.0);
+        // 12 × 10 = 120 against 75.
+        QCOMPARE(d.Q_Material->fieldByName("PERCENTUAL_MENOR_VALOR_1").asFloat(), 60.0);
+        // The participant's quote total is recomputed from its stored items
+        // and waits in its header.
+        QVERIFY(d.Coluna(2)->Q_Fornecedor->isEditing());
+        QCOMPARE(d.Coluna(2)->Q_Fornecedor->fieldByName("VALOR_TOTAL").asFloat(), 210.0 + 230 + 75);
+    });
+    // Closing saved the header's new total.
+    QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                   " id_cotacao_compra_fornecedor = 50502"),
+             QStringLiteral("515"));
+}
+
+void tst_U_CotacaoCompraDetalhe::taxTypeTotals_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<double>("total");
+    QTest::newRow("%") << "%" << 58.5;
+    QTest::newRow("$") << "$" << 67.0;
+}
+
+// Quantity 10, price 5, %ICMS 12, IPI 5: "%" adds 8.5, "$" 17.
+void tst_U_CotacaoCompraDetalhe::taxTypeTotals() {
+    QFETCH(QString, tipo);
+    QFETCH(double, total);
+    static int numero = 510;
+    criaProcesso(++numero, 1);
+    naTela(numero, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        QVERIFY(q.locate("CODIGO_MATERIAL", 101));
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_1").setValue(5);
+        q.fieldByName("PERCENTUAL_ICMS_1").setValue(12);
+        q.fieldByName("VALOR_IMPOSTO_1").setValue(5);
+        q.fieldByName("TIPO_IMPOSTO_1").setValue(tipo);
+        q.post();
+        QCOMPARE(q.fieldByName("VALOR_TOTAL_1").asFloat(), total);
+        QCOMPARE(item(numero, 1, 101, "valor_total").toDouble(), total);
+        QCOMPARE(item(numero, 1, 101, "tipo_imposto"), tipo == "%" ? QString("P") : QString("V"));
+    });
+}
+
+// A tax type other than "%" or "$" is refused and the row stays in edit.
+void tst_U_CotacaoCompraDetalhe::taxTypeRefused() {
+    criaProcesso(520, 1);
+    naTela(520, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        q.edit();
+        q.fieldByName("TIPO_IMPOSTO_1").setValue("X");
+        q.fieldByName("VALOR_UNITARIO_1").setValue(99);
+        ModalAnswerer answer("OK");
+        QVERIFY_THROWS_EXCEPTION(plat::SilentAbort, q.post());
+        QVERIFY(answer.waitDone());
+        QCOMPARE(
+            answer.text(),
+            QStringLiteral("Tipo imposto inválido. Os valores permitidos são \"%\" e \"$\" !"));
+        QCOMPARE(q.state(), plat::Query::State::Edit);
+        QCOMPARE(item(520, 1, 101, "valor_unitario"), QStringLiteral("11"));
+        q.cancel();
+    });
+}
+
+// A participant's unit other than the quotation's needs a conversion of
+// the material.
+void tst_U_CotacaoCompraDetalhe::unitCheck() {
+    criaProcesso(521, 2);
+    exec("UPDATE dorva_mat.cotacao_compra_material SET codigo_unidade_medida = 'KG'"
+         " WHERE id_cotacao_compra_fornecedor = 52102 AND codigo_material = 102");
+    exec("UPDATE dorva_mat.cotacao_compra_material SET codigo_unidade_medida = 'CX'"
+         " WHERE id_cotacao_compra_fornecedor = 52102 AND codigo_material = 101");
+    naTela(521, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        QVERIFY(q.locate("CODIGO_MATERIAL", 102));
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_2").setValue(30);
+        ModalAnswerer answer("OK");
+        QVERIFY_THROWS_EXCEPTION(plat::SilentAbort, q.post());
+        QVERIFY(answer.waitDone());
+        QCOMPARE(
+            answer.text(),
+            QStringLiteral("A unidade de medida informada não está cadastrada para o material "
+                           "102!\nPor favor informe uma unidade válida ou cadastre-a no Cadastro "
+                           "de Materiais, aba Compras , grupo Conversão de Unidades!"));
+        QCOMPARE(d.focusWidget(), d.Coluna(2)->cxGridFor);
+        q.cancel();
+        // Paper comes in boxes of ten: the box passes.
+        QVERIFY(q.locate("CODIGO_MATERIAL", 101));
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_2").setValue(30);
+        q.post();
+        QCOMPARE(item(521, 2, 101, "valor_unitario"), QStringLiteral("30"));
+    });
+}
+
+// A price from the row's own valid contract item cannot change; the rest
+// of the row is written. A contract on another quotation's row of the same
+// supplier and material locks nothing here.
+void tst_U_CotacaoCompraDetalhe::contractLock() {
+    criaProcesso(522, 2);
+    exec("UPDATE dorva_mat.cotacao_compra_material SET id_contrato_fornecedor_item = 1,"
+         " valor_unitario = 78.5 WHERE id_cotacao_compra_fornecedor = 52202 AND codigo_material = "
+         "102");
+    criaProcesso(523, 2);
+    naTela(522, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        QVERIFY(q.locate("CODIGO_MATERIAL", 102));
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_2").setValue(70);
+        q.fieldByName("MARCA_2").setValue("SKF");
+        ModalAnswerer answer("OK");
+        q.post();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(), QStringLiteral("Não é possível alterar o valor do item, pois o "
+                                               "mesmo é de origem de um contrato!"));
+        QCOMPARE(q.fieldByName("VALOR_UNITARIO_2").asFloat(), 78.5);
+        QCOMPARE(item(522, 2, 102, "valor_unitario"), QStringLiteral("78.5"));
+        QCOMPARE(item(522, 2, 102, "marca"), QStringLiteral("SKF"));
+    });
+    naTela(523, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        QVERIFY(q.locate("CODIGO_MATERIAL", 102));
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_2").setValue(70);
+        q.post();
+        QCOMPARE(item(523, 2, 102, "valor_unitario"), QStringLiteral("70"));
+    });
+}
+
+// An offered quantity that differs from the requested one needs a
+// justification; without one it goes back to the value of the opening,
+// not to the one of the previous post. Typing the requested quantity again
+// clears a stored justification.
+void tst_U_CotacaoCompraDetalhe::justificationCancel() {
+    criaProcesso(524, 1);
+    exec("UPDATE dorva_mat.cotacao_compra_material SET quantidade_compra = 8,"
+         " justificativa_quantidade = 'SÓ OITO EM ESTOQUE', usuario_justificativa_qtd = 'COMPRADOR'"
+         " WHERE id_cotacao_compra_fornecedor = 52401 AND codigo_material = 101");
+    naTela(524, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        QVERIFY(q.locate("CODIGO_MATERIAL", 101));
+        q.edit();
+        q.fieldByName("QUANTIDADE_COMPRA_1").setValue(10);
+        q.post();
+        QCOMPARE(item(524, 1, 101, "quantidade_compra"), QStringLiteral("10"));
+        QVERIFY(item(524, 1, 101, "justificativa_quantidade").isNull());
+        q.edit();
+        q.fieldByName("QUANTIDADE_COMPRA_1").setValue(7);
+        q.post();
+        QCOMPARE(q.fieldByName("QUANTIDADE_COMPRA_1").asFloat(), 8.0);
+        QVERIFY(!d.v_informouJustificativa);
+    });
+}
+
+// Totals 0, 120 and 100 give 100 as the lowest and no percentage for the
+// unpriced; prices of 0 everywhere keep the lowest shown.
+void tst_U_CotacaoCompraDetalhe::lowestAndPercentages() {
+    criaProcesso(525, 3);
+    naTela(525, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        QVERIFY(q.locate("CODIGO_MATERIAL", 101));
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_1").setValue(0);
+        q.fieldByName("VALOR_UNITARIO_2").setValue(12);
+        q.fieldByName("VALOR_UNITARIO_3").setValue(10);
+        q.post();
+        QCOMPARE(q.fieldByName("MENOR_VALOR").asFloat(), 100.0);
+        QVERIFY(q.fieldByName("PERCENTUAL_MENOR_VALOR_1").isNull());
+        QCOMPARE(q.fieldByName("PERCENTUAL_MENOR_VALOR_2").asFloat(), 20.0);
+        QCOMPARE(q.fieldByName("PERCENTUAL_MENOR_VALOR_3").asFloat(), 0.0);
+        q.edit();
+        for (int n = 1; n <= 3; ++n)
+            q.fieldByName(comparison::field("VALOR_UNITARIO", n)).setValue(0);
+        q.post();
+        QCOMPARE(q.fieldByName("MENOR_VALOR").asFloat(), 100.0);
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(q.fieldByName(comparison::field("PERCENTUAL_MENOR_VALOR", n)).isNull());
+    });
+}
+
+// A post writes the participants whose values changed, one statement each,
+// in one transaction; a second post of the same values writes nothing.
+void tst_U_CotacaoCompraDetalhe::onlyChangedParticipantsWritten() {
+    criaProcesso(526, 12, 2);
+    naTela(526, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        QVERIFY(q.locate("CODIGO_MATERIAL", 102));
+        plat::Trace::clear();
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_4").setValue(1.25);
+        q.fieldByName("VALOR_UNITARIO_11").setValue(2.5);
+        q.post();
+        QCOMPARE(writes(), 2);
+        int begins = 0, commits = 0;
+        for (const plat::TraceEntry &e : plat::Trace::entries()) {
+            begins += e.statement == QStringLiteral("BEGIN");
+            commits += e.statement == QStringLiteral("COMMIT");
+        }
+        QCOMPARE(begins, 1);
+        QCOMPARE(commits, 1);
+        QCOMPARE(item(526, 11, 102, "valor_unitario"), QStringLiteral("2.5"));
+        plat::Trace::clear();
+        q.edit();
+        q.post();
+        QCOMPARE(writes(), 0);
+        // Writing again after a write goes against what was written.
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_4").setValue(1.75);
+        q.post();
+        QCOMPARE(writes(), 1);
+        QCOMPARE(item(526, 4, 102, "valor_unitario"), QStringLiteral("1.75"));
+    });
+}
+
+// A price the supplier typed on the web meanwhile is never overwritten:
+// the post is refused, nothing of it is written, the row stays in edit.
+void tst_U_CotacaoCompraDetalhe::webPriceNeverOverwritten() {
+    criaProcesso(527, 2);
+    naTela(527, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        QVERIFY(q.locate("CODIGO_MATERIAL", 101));
+        exec(
+            "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 9.99, valor_total = 99.9"
+            " WHERE id_cotacao_compra_fornecedor = 52702 AND codigo_material = 101");
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_1").setValue(5);
+        q.fieldByName("VALOR_UNITARIO_2").setValue(6);
+        QString erro;
+        try {
+            q.post();
+        } catch (const plat::Error &e) {
+            erro = e.message();
+        }
+        QVERIFY2(erro.contains(QStringLiteral("alterados por outro usuário")), qPrintable(erro));
+        QCOMPARE(q.state(), plat::Query::State::Edit);
+        QCOMPARE(q.fieldByName("VALOR_UNITARIO_1").asFloat(), 5.0);
+        QCOMPARE(item(527, 2, 101, "valor_unitario"), QStringLiteral("9.99"));
+        QCOMPARE(item(527, 1, 101, "valor_unitario"), QStringLiteral("11"));
+        q.cancel();
+    });
+}
+
+// With a winner nothing of a changed row is checked, asked or written.
+void tst_U_CotacaoCompraDetalhe::winnerLockFirst() {
+    criaProcesso(528, 1);
+    exec("UPDATE dorva_mat.cotacao_compra_material SET justificativa_quantidade = 'NADA'"
+         " WHERE id_cotacao_compra_fornecedor = 52801");
+    naTela(528, [&](TF_CotacaoCompraDetalhe &d) {
+        exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1 WHERE "
+             "id_cotacao_compra_fornecedor = 52801");
+        plat::Query &q = *d.Q_Material;
+        QVERIFY(q.locate("CODIGO_MATERIAL", 101));
+        plat::Trace::clear();
+        q.edit();
+        q.fieldByName("QUANTIDADE_COMPRA_1").setValue(10);
+        q.fieldByName("VALOR_UNITARIO_1").setValue(1);
+        ModalAnswerer answer("OK");
+        QVERIFY_THROWS_EXCEPTION(plat::SilentAbort, q.post());
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(),
+                 QStringLiteral("Não é possível alterar os dados, a cotação está encerrada!"));
+        QCOMPARE(answer.type(), QStringLiteral("Information"));
+        for (const plat::TraceEntry &e : plat::Trace::entries())
+            QVERIFY2(!e.statement.contains("UPDATE"), qPrintable(e.statement));
+        QCOMPARE(item(528, 1, 101, "justificativa_quantidade"), QStringLiteral("NADA"));
+        q.cancel();
+    });
+}
+
+// Items 1000, discount 10 %, surcharge 50 $, freight 30: 980. Freight by
+// the issuer is none, and its value is not typed.
+void tst_U_CotacaoCompraDetalhe::quoteTotal() {
+    criaProcesso(529, 1, 1);
+    exec("UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 100, valor_total = 1000"
+         " WHERE id_cotacao_compra_fornecedor = 52901");
+    naTela(529, [&](TF_CotacaoCompraDetalhe &d) {
+        sheet::SupplierColumn &c = *d.Coluna(1);
+        plat::Query &f = *c.Q_Fornecedor;
+        c.rdgFretePorConta->button(1)->click();
+        QCOMPARE(f.fieldByName("TIPO_FRETE").asString(), QStringLiteral("F"));
+        QVERIFY(c.edtValorFrete->isEnabled());
+        f.fieldByName("VALOR_FRETE").setValue(30);
+        f.fieldByName("DESCONTO").setValue(10);
+        f.fieldByName("DESCRICAO_TIPO_DESCONTO").setValue("%");
+        f.fieldByName("ACRESCIMO").setValue(50);
+        f.fieldByName("DESCRICAO_TIPO_ACRESCIMO").setValue("$");
+        d.edtAcrescimoExit(c.edtAcrescimo);
+        QCOMPARE(f.fieldByName("VALOR_TOTAL").asFloat(), 980.0);
+        c.rdgFretePorConta->button(2)->click();
+        QCOMPARE(f.fieldByName("VALOR_FRETE").asFloat(), 0.0);
+        QVERIFY(!c.edtValorFrete->isEnabled());
+        QCOMPARE(f.fieldByName("VALOR_TOTAL").asFloat(), 950.0);
+        // Leaving the terms saves them, with the types as stored codes.
+        d.AtualizaDadosFornecedor(1);
+        QCOMPARE(f.state(), plat::Query::State::Browse);
+    });
+    QCOMPARE(
+        valor("SELECT tipo_frete || valor_frete::text || '|' || tipo_desconto || desconto::text || "
+              "'|' ||"
+              " tipo_acrescimo || acrescimo::text || '|' || valor_total::text FROM"
+              " dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra_fornecedor = 52901"),
+        QStringLiteral("R0|P10|V50|950"));
+}
+
+// A term with a discount imposes it as a percentage when chosen; leaving
+// the box on the same term keeps a discount typed meanwhile; a term of
+// another supplier is refused.
+void tst_U_CotacaoCompraDetalhe::paymentTerm() {
+    criaProcesso(530, 2, 1);
+    naTela(530, [&](TF_CotacaoCompraDetalhe &d) {
+        sheet::SupplierColumn &c = *d.Coluna(2);
+        plat::Query &f = *c.Q_Fornecedor;
+        QCOMPARE(c.cmbPrazoPagamento->count(), 5); // the global terms only
+        d.cmbPrazoPagamentoEnter(c.cmbPrazoPagamento);
+        c.cmbPrazoPagamento->setKeyValue(1); // À VISTA, 2 %
+        d.cmbPrazoPagamentoExit(c.cmbPrazoPagamento);
+        QCOMPARE(f.fieldByName("DESCONTO").asFloat(), 2.0);
+        QCOMPARE(f.fieldByName("DESCRICAO_TIPO_DESCONTO").asString(), QStringLiteral("%"));
+        QCOMPARE(f.fieldByName("DESCRICAO_CONDICAO_PAGAMENTO").asString(),
+                 QStringLiteral("À VISTA"));
+        d.cmbPrazoPagamentoEnter(c.cmbPrazoPagamento);
+        f.fieldByName("DESCONTO").setValue(1);
+        d.cmbPrazoPagamentoExit(c.cmbPrazoPagamento);
+        QCOMPARE(f.fieldByName("DESCONTO").asFloat(), 1.0);
+        d.cmbPrazoPagamentoEnter(c.cmbPrazoPagamento);
+        c.cmbPrazoPagamento->setKeyValue(3); // no discount of its own
+        d.cmbPrazoPagamentoExit(c.cmbPrazoPagamento);
+        QCOMPARE(f.fieldByName("DESCONTO").asFloat(), 1.0);
+        f.fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").setValue(6); // Ferragens Progresso's own
+        ModalAnswerer answer("OK");
+        QVERIFY_THROWS_EXCEPTION(plat::SilentAbort, d.cmbPrazoPagamentoExit(c.cmbPrazoPagamento));
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(),
+                 QStringLiteral("Prazo Pagamento não localizado para o Fornecedor!"));
+        QVERIFY(f.isEditing());
+        f.cancel();
+        // Supplier 1001 is offered its own term besides the global ones.
+        QCOMPARE(d.Coluna(1)->cmbPrazoPagamento->count(), 6);
+    });
+}
+
+// Closing a quote whose validity has passed is refused and the quote stays
+// open; today passes.
+void tst_U_CotacaoCompraDetalhe::validityDate() {
+    criaProcesso(531, 1, 1);
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET data_validade = current_date - 1"
+         " WHERE id_cotacao_compra_fornecedor = 53101");
+    naTela(531, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &f = *d.Coluna(1)->Q_Fornecedor;
+        f.edit();
+        f.fieldByName("ENCERRADA").setValue(1);
+        ModalAnswerer answer("OK");
+        QVERIFY_THROWS_EXCEPTION(plat::SilentAbort, f.post());
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(),
+                 QStringLiteral("A Data de Validade deve ser maior ou igual a data atual! "));
+        QCOMPARE(f.fieldByName("ENCERRADA").asInteger(), 0);
+        QVERIFY(f.isEditing());
+        f.fieldByName("DATA_VALIDADE").setValue(QDate::currentDate());
+        f.fieldByName("ENCERRADA").setValue(1);
+        f.post();
+    });
+    QCOMPARE(valor("SELECT encerrada FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                   " id_cotacao_compra_fornecedor = 53101"),
+             QStringLiteral("1"));
+}
+
+// One participant switched to dollars: the flag becomes 'S', the reopened
+// comparison converts, a rebuild keeps the flag; back to reais gives 'N'.
+void tst_U_CotacaoCompraDetalhe::currencyFlag() {
+    criaProcesso(532, 2, 1);
+    naTela(532, [&](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.Q_Material->paramByName("converter").asString(), QStringLiteral("N"));
+        plat::Query &f = *d.Coluna(2)->Q_Fornecedor;
+        f.edit();
+        f.fieldByName("CODIGO_MOEDA").setValue(2);
+        d.edtMoedaExit(d.Coluna(2)->edtMoeda);
+        QCOMPARE(f.fieldByName("DESCRICAO_MOEDA").asString(), QStringLiteral("DÓLAR AMERICANO"));
+        QCOMPARE(f.fieldByName("CIFRA_MOEDA").asString(), QStringLiteral("US$"));
+        f.post();
+        QCOMPARE(d.Q_Material->paramByName("converter").asString(), QStringLiteral("S"));
+        const double dolar = valor("SELECT dorva_fin.valor_indice(2, current_date)").toDouble();
+        QCOMPARE(d.Q_Material->fieldByName("VALOR_TOTAL_CONVERTIDO_2").asFloat(),
+                 std::round(d.Q_Material->fieldByName("VALOR_TOTAL_2").asFloat() * dolar * 100) /
+                     100);
+        d.B_Localiza->click();
+        QCOMPARE(d.Q_Material->paramByName("converter").asString(), QStringLiteral("S"));
+        f.edit();
+        f.fieldByName("CODIGO_MOEDA").setValue(1);
+        f.post();
+        QCOMPARE(d.Q_Material->paramByName("converter").asString(), QStringLiteral("N"));
+    });
+}
+
+// A header whose state or total another user changed since it was read is
+// not saved: the user is told to reopen, nothing is overwritten.
+void tst_U_CotacaoCompraDetalhe::headerRefusedWhenChangedByAnother() {
+    criaProcesso(533, 1, 1);
+    naTela(533, [&](TF_CotacaoCompraDetalhe &d) {
+        exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 1234"
+             " WHERE id_cotacao_compra_fornecedor = 53301");
+        plat::Query &f = *d.Coluna(1)->Q_Fornecedor;
+        f.edit();
+        f.fieldByName("OBSERVACAO_FORNECEDOR").setValue("ENTREGA PARCIAL");
+        QString erro;
+        try {
+            f.post();
+        } catch (const plat::Error &e) {
+            erro = e.message();
+        }
+        QVERIFY2(erro.contains(QStringLiteral("saia e entre novamente")), qPrintable(erro));
+        QVERIFY(f.isEditing());
+        QVERIFY(valor("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
+                      " WHERE id_cotacao_compra_fornecedor = 53301")
+                    .isNull());
+        QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor"
+                       " WHERE id_cotacao_compra_fornecedor = 53301"),
+                 QStringLiteral("1234"));
+        f.cancel();
+    });
+}
+
+// A currency or a delivery place that does not exist is refused with a
+// message instead of being stored with no description.
+void tst_U_CotacaoCompraDetalhe::unknownCodesRefused() {
+    criaProcesso(534, 1, 1);
+    naTela(534, [&](TF_CotacaoCompraDetalhe &d) {
+        sheet::SupplierColumn &c = *d.Coluna(1);
+        plat::Query &f = *c.Q_Fornecedor;
+        f.edit();
+        f.fieldByName("CODIGO_MOEDA").setValue(77);
+        {
+            ModalAnswerer answer("OK");
+            QVERIFY_THROWS_EXCEPTION(plat::SilentAbort, d.edtMoedaExit(c.edtMoeda));
+            QVERIFY(answer.waitDone());
+            QCOMPARE(answer.text(), QStringLiteral("Moeda não localizada!"));
+        }
+        f.fieldByName("CODIGO_MOEDA").setValue(1);
+        f.fieldByName("SEQUENCIAL_LOCAL_ENTREGA").setValue(99);
+        {
+            ModalAnswerer answer("OK");
+            QVERIFY_THROWS_EXCEPTION(plat::SilentAbort, d.edtLocalEntregaExit(c.edtLocalEntrega));
+            QVERIFY(answer.waitDone());
+            QCOMPARE(answer.text(), QStringLiteral("Local Entrega não localizado!"));
+        }
+        f.fieldByName("SEQUENCIAL_LOCAL_ENTREGA").setValue(3);
+        d.edtLocalEntregaExit(c.edtLocalEntrega);
+        QCOMPARE(f.fieldByName("DESCRICAO_LOCAL").asString(),
+                 QStringLiteral("MANUTENÇÃO INDUSTRIAL"));
+        f.cancel();
+    });
+}
+
+// A user allowed to extend terms changes delivery days of a closed quote
+// after the winners: saved, and the order follows in the same
+// transaction; any other change stays locked.
+void tst_U_CotacaoCompraDetalhe::extendTermsAfterWinners() {
+    criaProcesso(535, 1, 1);
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1 WHERE id_cotacao_compra = "
+         "535");
+    exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1 WHERE "
+         "id_cotacao_compra_fornecedor = 53501");
+    exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, ano_processo,"
+         " numero_processo, codigo_empresa, codigo_fornecedor, data_emissao, previsao_entrega)"
+         " VALUES (2026, 53501, 2026, 535, 1, 1001, DATE '2026-05-01', DATE '2026-05-06')");
+    exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+         " sequencial_item_compra, codigo_material, quantidade, quantidade_recebida)"
+         " VALUES (2026, 53501, 1, 101, 10, 0)");
+    exec("UPDATE dorva_rh.funcionario SET permite_prorrogar_entr_venc = 1 WHERE username = "
+         "'COMPRADOR'");
+    naTela(535, [&](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.v_permiteAlterar, 1);
+        sheet::SupplierColumn &c = *d.Coluna(1);
+        QVERIFY(c.edtPrazoEntrega->isEnabled());
+        QVERIFY(!c.edtMoeda->isEnabled());
+        plat::Query &f = *c.Q_Fornecedor;
+        f.edit();
+        f.fieldByName("PRAZO_ENTREGA").setValue(12);
+        f.post();
+        QCOMPARE(f.state(), plat::Query::State::Browse);
+        f.edit();
+        f.fieldByName("OBSERVACAO_FORNECEDOR").setValue("OUTRA");
+        ModalAnswerer answer("OK");
+        QVERIFY_THROWS_EXCEPTION(plat::SilentAbort, f.post());
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(),
+                 QStringLiteral("Não é possível alterar os dados, a cotação está encerrada!"));
+        f.cancel();
+    });
+    exec("UPDATE dorva_rh.funcionario SET permite_prorrogar_entr_venc = 0 WHERE username = "
+         "'COMPRADOR'");
+    QCOMPARE(valor("SELECT prazo_entrega FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                   " id_cotacao_compra_fornecedor = 53501"),
+             QStringLiteral("12"));
+    QCOMPARE(valor("SELECT to_char(previsao_entrega, 'YYYY-MM-DD') FROM dorva_mat.ordem_compra"
+                   " WHERE numero_ordem_compra = 53501"),
+             QStringLiteral("2026-05-13"));
+}
+
+// Closing writes a row left in edit while the quotation has no winner, and
+// drops it once one exists.
+void tst_U_CotacaoCompraDetalhe::closingWritesOnlyWithoutWinner() {
+    criaProcesso(536, 1, 1);
+    naTela(536, [&](TF_CotacaoCompraDetalhe &d) {
+        d.Q_Material->edit();
+        d.Q_Material->fieldByName("VALOR_UNITARIO_1").setValue(4);
+    });
+    QCOMPARE(item(536, 1, 101, "valor_unitario"), QStringLiteral("4"));
+    exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1 WHERE "
+         "id_cotacao_compra_fornecedor = 53601");
+    naTela(536, [&](TF_CotacaoCompraDetalhe &d) {
+        d.Q_Material->edit();
+        d.Q_Material->fieldByName("VALOR_UNITARIO_1").setValue(3);
+    });
+    QCOMPARE(item(536, 1, 101, "valor_unitario"), QStringLiteral("4"));
+}
+
+// Without the update right nothing of the sheet can be changed: grids and
+// the columns' controls are read-only, action buttons off, and closing
+// posts nothing.
+void tst_U_CotacaoCompraDetalhe::readOnlyView() {
+    criaProcesso(537, 2, 1);
+    exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
+    naTela(537, [&](TF_CotacaoCompraDetalhe &d) {
+        for (plat::GridTableView *grid :
+             {d.cxGridDBTableView5, d.Coluna(1)->cxGridFor, d.Coluna(2)->cxGridFor})
+            QVERIFY(grid->isReadOnly());
+        QVERIFY(d.Q_Material->isReadOnly());
+        QVERIFY_THROWS_EXCEPTION(plat::Error, d.Q_Material->edit());
+        const int col = d.Coluna(1)->cxGridFor->indexOf(d.Coluna(1)->column("VALOR_UNITARIO"));
+        QVERIFY(!(d.Coluna(1)->cxGridFor->model()->index(0, col).flags() & Qt::ItemIsEditable));
+        for (QWidget *w : {static_cast<QWidget *>(d.Coluna(2)->edtMoeda),
+                           static_cast<QWidget *>(d.Coluna(2)->cmbPrazoPagamento),
+                           static_cast<QWidget *>(d.Coluna(2)->rdgFretePorConta)})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        for (plat::ToolButton *b :
+             {d.b_EnviarConvite, d.b_vencedor, d.b_FecharCotacao, d.btnAdicionaFornecedor,
+              d.Coluna(2)->btnEncerrarCotacao, d.Coluna(2)->btnMoeda})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(d.Coluna(2)->Q_Fornecedor->isReadOnly());
+        plat::Trace::clear();
+    });
+    for (const plat::TraceEntry &e : plat::Trace::entries())
+        QVERIFY2(!e.statement.startsWith("UPDATE"), qPrintable(e.statement));
+    exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
+    // A following opening with the right edits again.
+    naTela(537, [&](TF_CotacaoCompraDetalhe &d) {
+        QVERIFY(!d.Q_Material->isReadOnly());
+        QVERIFY(!d.Coluna(1)->cxGridFor->isReadOnly());
+        QVERIFY(d.Coluna(2)->edtMoeda->isEnabled());
+    });
+}
+
+// "Final dos Fornecedores" goes to the real end, however many columns.
+void tst_U_CotacaoCompraDetalhe::scrollToTheEnd() {
+    naTela(16, [&](TF_CotacaoCompraDetalhe &d) {
+        QScrollBar *bar = d.ScrollBox1->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 817);
+        d.SpeedButton2->click();
+        QCOMPARE(bar->value(), bar->maximum());
+        d.SpeedButton3->click();
+        QCOMPARE(bar->value(), 0);
+    });
+}
+
+// The company's mail password is not read into the client.
+void tst_U_CotacaoCompraDetalhe::mailPasswordNotRead() {
+    naTela(13, [&](TF_CotacaoCompraDetalhe &d) {
+        QVERIFY(d.Q_Dados_Empresa->isActive());
+        QCOMPARE(d.Q_Dados_Empresa->recordCount(), 1);
+        QCOMPARE(d.Q_Dados_Empresa->fieldByName("NOME_COMPRADOR").asString(),
+                 QStringLiteral("Carla Compradora"));
+        // (whether to store it, GRAVAR_SENHA_AUTENTICACAO, is no secret)
+        static const QRegularExpression senha(QStringLiteral("(^|[^_A-Z])SENHA_AUTENTICACAO"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QVERIFY(!d.Q_Dados_Empresa->sqlText().contains(senha));
+        QVERIFY(!d.Q_Dados_Empresa->findField("SENHA_AUTENTICACAO"));
+    });
+}
+
+// The sheet shows every caption whole in the three languages.
+void tst_U_CotacaoCompraDetalhe::layoutInThreeLanguages() {
+    for (int language : {1, 2, 3}) {
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+        naTela(15, [&](TF_CotacaoCompraDetalhe &d) {
+            layoutcheck::showAndSettle(&d);
+            LAYOUT_CHECK(&d);
+        });
+    }
+}
+
+QTEST_MAIN(tst_U_CotacaoCompraDetalhe)
+#include "tst_U_CotacaoCompraDetalhe.moc"
