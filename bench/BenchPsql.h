@@ -4,11 +4,13 @@
 // with psql's own time (\timing) of each statement it runs.
 
 #include "TestDb.h"
+#include "data/Trace.h"
 
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <algorithm>
 #include <stdexcept>
 
 namespace bench {
@@ -54,6 +56,36 @@ inline QList<double> psqlTimes(const QString &db, const QProcessEnvironment &env
     if (times.isEmpty())
         throw std::runtime_error(("no timing from psql: " + out).toStdString());
     return times;
+}
+
+// A traced statement with its parameters written in, as psql runs it:
+// numbers as they stand, texts and dates quoted, NULL as NULL.
+inline QString literal(const plat::TraceEntry &entry) {
+    QString sql = entry.statement;
+    QList<int> order;
+    for (int i = 0; i < entry.paramNames.size(); ++i)
+        order << i;
+    // Longer names first, so that one name never cuts into another.
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return entry.paramNames[a].size() > entry.paramNames[b].size();
+    });
+    for (int i : order) {
+        QString value = entry.paramValues[i];
+        bool number = false;
+        value.toDouble(&number);
+        if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
+            value = value.mid(1, value.size() - 2);
+        else if (number || value == QStringLiteral("NULL"))
+            number = true;
+        if (!number)
+            value = u'\'' + value.replace(u'\'', QStringLiteral("''")) + u'\'';
+        sql.replace(
+            QRegularExpression(
+                QStringLiteral("(?<!:):%1\\b").arg(QRegularExpression::escape(entry.paramNames[i])),
+                QRegularExpression::CaseInsensitiveOption),
+            value);
+    }
+    return sql;
 }
 
 } // namespace bench

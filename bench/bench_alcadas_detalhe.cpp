@@ -79,31 +79,6 @@ void generate(AlcaplugFixture &lib, int rules) {
     lib.exec("ANALYZE");
 }
 
-// The statement with its parameters written in, as psql runs it.
-QString literal(const plat::TraceEntry &entry) {
-    QString sql = entry.statement;
-    QList<int> order;
-    for (int i = 0; i < entry.paramNames.size(); ++i)
-        order << i;
-    // Longer names first, so that one name never cuts into another.
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return entry.paramNames[a].size() > entry.paramNames[b].size();
-    });
-    for (int i : order) {
-        const QString value = entry.paramValues[i];
-        bool number = false;
-        value.toDouble(&number);
-        QString text = value;
-        if (!number)
-            text = u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
-        sql.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(
-                                           QRegularExpression::escape(entry.paramNames[i])),
-                                       QRegularExpression::CaseInsensitiveOption),
-                    text);
-    }
-    return sql;
-}
-
 // psql's own time of the statements (\timing): each run and fetched.
 double psqlRun(const QString &db, const QString &scriptPath) {
     const QList<double> times = bench::psqlTimes(
@@ -163,7 +138,7 @@ int main(int argc, char **argv) {
                      "SELECT pkg_dorva.set_empresa(1);\n"
                      "\\timing on\n");
         for (const plat::TraceEntry &entry : statements)
-            script.write(literal(entry).toUtf8() + ";\n");
+            script.write(bench::literal(entry).toUtf8() + ";\n");
         script.flush();
 
         psqlRun(lib.database(), script.fileName());
