@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -136,6 +137,8 @@ private slots:
     void unknownCodesRefused();
     void extendTermsAfterWinners();
     void closingWritesOnlyWithoutWinner();
+    void closingKeepsPriceInEditor();
+    void materialHint();
     void readOnlyView();
     void scrollToTheEnd();
     void mailPasswordNotRead();
@@ -970,6 +973,58 @@ void tst_U_CotacaoCompraDetalhe::closingWritesOnlyWithoutWinner() {
         d.Q_Material->fieldByName("VALOR_UNITARIO_1").setValue(3);
     });
     QCOMPARE(item(536, 1, 101, "valor_unitario"), QStringLiteral("4"));
+}
+
+// A price still in its cell's editor when the window closes is written.
+void tst_U_CotacaoCompraDetalhe::closingKeepsPriceInEditor() {
+    criaProcesso(538, 2, 1);
+    naTela(538, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+        const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, col));
+        grid->edit(grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "4,25");
+        QCOMPARE(d.Q_Material->state(), plat::Query::State::Browse);
+    });
+    QCOMPARE(item(538, 2, 101, "valor_unitario"), QStringLiteral("4.25"));
+    QCOMPARE(item(538, 2, 101, "valor_total"), QStringLiteral("42.5"));
+}
+
+// Over a material's name (the focused column) the hint tells its code,
+// name, requester and brand, once per cell, and goes after its pause.
+void tst_U_CotacaoCompraDetalhe::materialHint() {
+    criaProcesso(539, 1, 2);
+    exec("UPDATE dorva_mat.solicitacao_compra SET marca = 'ACME' WHERE numero_processo = 539");
+    naTela(539, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::GridTableView *grid = d.cxGridDBTableView5;
+        grid->setFocusedColumn(grid->columnByField("NOME_MATERIAL"));
+        d.HintHidePause = 200;
+        const QModelIndex cell =
+            grid->model()->index(1, grid->indexOf(grid->columnByField("NOME_MATERIAL")));
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
+        const QPoint at = grid->visualRect(cell).center();
+        auto move = [&](const QPoint &to) {
+            QMouseEvent event(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &event);
+        };
+        plat::Trace::clear();
+        move(at);
+        QTRY_VERIFY(d.FHintDisplayed);
+        const QString texto = QToolTip::text();
+        QVERIFY2(texto.startsWith(QStringLiteral("Código: 102\nDescrição: ")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("\n\nSolicitante: 1 - ")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral("\nMarca Solicitada: ACME")), qPrintable(texto));
+        const int lidas = int(plat::Trace::entries().size());
+        move(at + QPoint(1, 0));
+        QCOMPARE(int(plat::Trace::entries().size()), lidas);
+        QTRY_VERIFY(!d.FHintDisplayed);
+        QVERIFY(!d.Timer1->isActive());
+    });
 }
 
 // Without the update right nothing of the sheet can be changed: grids and
