@@ -1,9 +1,13 @@
 // The purchase-process list's main query over the large generated set
-// (db/demo/large/generate.sql): opened into the list's dataset, against
-// psql running and fetching the same statement. Target: at most 1.3x the
-// time of psql. Then the list window's refresh with every status ticked:
-// its statements and round trips (target: at most 3) beside its time. Run
-// by hand against the test cluster:
+// (db/demo/large/generate.sql), in one run:
+// - psql running and fetching the list's statement beside the statement the
+//   list ran before (nine correlated subqueries per row for the status),
+//   both with the same rows; target: the list's at most 0.5x the other's;
+// - the list's statement opened into its dataset against psql; target: at
+//   most 1.3x the time of psql;
+// - the list window's refresh with every status ticked: its statements and
+//   round trips (target: at most 3) beside its time.
+// Run by hand against the test cluster:
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_list [processes]
 
 #include "BenchPsql.h"
@@ -18,6 +22,7 @@
 #include "data/Query.h"
 #include "data/Trace.h"
 #include "dbcontrols/DBDateEdit.h"
+#include "dialect/Dialect.h"
 #include "windows/Form.h"
 
 #include <QApplication>
@@ -29,6 +34,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -39,7 +45,8 @@ using bench::psqlProgram;
 
 constexpr double TimeTarget = 1.3;
 constexpr int RoundTripTarget = 3;
-constexpr int Runs = 3;
+constexpr double StatementTarget = 0.5;
+constexpr int Runs = 5;
 const QDate From(2025, 1, 1);
 const QDate To(2025, 12, 31);
 
@@ -58,11 +65,107 @@ QString runPsql(const QString &db, const QProcessEnvironment &env, const QString
     return err;
 }
 
+// The list's statement as it was before the status took one pass over the
+// orders: each process's status from nine correlated subqueries, the history
+// count from one more. Kept as it stood, the measure of the list's.
+const char *const StatementBefore = R"SQL(SELECT *
+  FROM (SELECT p.*,
+               p.ano_processo || '-' || p.numero_processo AS documento,
+               to_char(p.data_abertura, 'MM') AS mes_abertura,
+               to_char(p.data_abertura, 'YYYY') AS ano_abertura,
+               p.ano_processo || '/' || p.numero_processo AS processo_compra,
+               c.id_cotacao_compra,
+               l.descricao_local,
+               u.username AS nome_usuario,
+               substr(pkg_cotacao_compra.concatena_ordem_compra(p.ano_processo, p.numero_processo), 1, 100) AS ordem_compra,
+               s.codigo_situacao_compra,
+               CASE s.codigo_situacao_compra WHEN 1 THEN 'Pendente' WHEN 2 THEN 'Liberado Aprovação'
+                    WHEN 3 THEN 'Aprovado' WHEN 4 THEN 'Reprovado' WHEN 5 THEN 'Aguardando Recebimento'
+                    WHEN 6 THEN 'Recebimento em Atraso' WHEN 7 THEN 'Recebimento Parcial'
+                    WHEN 8 THEN 'Recebimento Integral' ELSE 'Baixadas' END AS situacao_compra,
+               (SELECT count(*) FROM dorva_mat.hist_alt_cotacao_compra h
+                 WHERE h.id_cotacao_compra = c.id_cotacao_compra) AS existe_historico,
+               nvl(f.qtde_encerrada, 0) AS qtde_encerrada,
+               nvl(f.qtde_total, 0) AS qtde_total,
+               nvl(f.qtde_encerrada, 0) || '/' || nvl(f.qtde_total, 0) AS qtde_grid,
+               CASE WHEN nvl(f.qtde_encerrada, 0) = 0 THEN 'vermelho'
+                    WHEN nvl(f.qtde_encerrada, 0) = nvl(f.qtde_total, 0) THEN 'verde'
+                    ELSE 'amarelo' END AS situacao_cor_grid
+          FROM dorva_mat.processo_compra p
+          JOIN all_users u ON u.username = p.codigo_usuario
+          JOIN dorva_mat.local_entrega l ON l.sequencial_local_entrega = p.sequencial_local_entrega
+          JOIN dorva_mat.cotacao_compra c
+            ON c.ano_processo = p.ano_processo AND c.numero_processo = p.numero_processo
+          LEFT JOIN (SELECT cf.id_cotacao_compra, sum(cf.encerrada) AS qtde_encerrada, count(*) AS qtde_total
+                       FROM dorva_mat.cotacao_compra_fornecedor cf
+                      GROUP BY cf.id_cotacao_compra) f ON f.id_cotacao_compra = c.id_cotacao_compra
+          CROSS JOIN LATERAL (
+               SELECT CASE
+                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                  JOIN dorva_mat.item_compra i
+                                    ON i.ano_ordem_compra = o.ano_ordem_compra AND i.numero_ordem_compra = o.numero_ordem_compra
+                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
+                                   AND o.data_baixa IS NOT NULL AND i.quantidade_recebida = 0) THEN 9
+                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo)
+                    AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                      JOIN dorva_mat.item_compra i
+                                        ON i.ano_ordem_compra = o.ano_ordem_compra AND i.numero_ordem_compra = o.numero_ordem_compra
+                                     WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
+                                       AND o.data_baixa IS NULL AND i.quantidade_recebida <> i.quantidade) THEN 8
+                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
+                                   AND o.data_baixa IS NULL
+                                   AND EXISTS (SELECT 1 FROM dorva_mat.item_compra i
+                                                WHERE i.ano_ordem_compra = o.ano_ordem_compra AND i.numero_ordem_compra = o.numero_ordem_compra
+                                                  AND i.quantidade_recebida < i.quantidade)
+                                   AND EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
+                                                WHERE e.ano_ordem_compra = o.ano_ordem_compra AND e.numero_ordem_compra = o.numero_ordem_compra)) THEN 7
+                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
+                                   AND o.enviada = 1 AND o.previsao_entrega < trunc(SYSDATE)
+                                   AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
+                                                    WHERE e.ano_ordem_compra = o.ano_ordem_compra AND e.numero_ordem_compra = o.numero_ordem_compra)) THEN 6
+                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
+                                   AND o.enviada = 1 AND o.previsao_entrega >= trunc(SYSDATE)
+                                   AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
+                                                    WHERE e.ano_ordem_compra = o.ano_ordem_compra AND e.numero_ordem_compra = o.numero_ordem_compra)) THEN 5
+                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo)
+                    AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                     WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
+                                       AND (o.aprovado <> 'N' OR o.aprovado IS NULL)) THEN 4
+                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
+                                   AND o.aprovado = 'S' AND o.enviada = 0) THEN 3
+                   WHEN p.situacao = 'E'
+                    AND EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
+                                   AND o.aprovado IS NULL) THEN 2
+                   WHEN NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                                     WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo)
+                     OR p.situacao <> 'E' THEN 1
+               END AS codigo_situacao_compra
+               OFFSET 0 /* keeps the status computed once per process */) s
+         WHERE p.codigo_empresa = :codigo_empresa
+           AND p.data_abertura BETWEEN :data_inicial AND :data_final) x
+ WHERE x.codigo_situacao_compra IN (SELECT numero FROM dorva.clausula_in WHERE chave = 99)
+/* Clausula WHERE */
+/* Clausula ORDER BY */
+ ORDER BY x.id_cotacao_compra DESC)SQL";
+
+QString statementBefore() {
+    return plat::dialect::withSysdate(QString::fromUtf8(StatementBefore));
+}
+
+QString statementNow() {
+    return TF_CotacaoCompra::TextoMaintable().join(u'\n');
+}
+
 // The statement with its parameters written in, as psql runs it.
-QString literalStatement() {
-    return TF_CotacaoCompra::TextoMaintable()
-        .join(u'\n')
-        .replace(QStringLiteral(":codigo_empresa"), QStringLiteral("1"))
+QString literalStatement(QString statement) {
+    return statement.replace(QStringLiteral(":codigo_empresa"), QStringLiteral("1"))
         .replace(QStringLiteral(":data_inicial"),
                  QStringLiteral("'%1'").arg(From.toString(Qt::ISODate)))
         .replace(QStringLiteral(":data_final"),
@@ -72,6 +175,23 @@ QString literalStatement() {
 // psql's own time of the statement (\timing): run and fetch, inside psql.
 double psqlRun(const QString &db, const QProcessEnvironment &env, const QString &scriptPath) {
     return bench::psqlTimes(db, env, scriptPath).first();
+}
+
+// The rows one statement gives and the other does not, both ways.
+int differentRows() {
+    plat::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    const QString before = QStringLiteral("(") + statementBefore() + QStringLiteral("\n)");
+    const QString now = QStringLiteral("(") + statementNow() + QStringLiteral("\n)");
+    query.setSql(QStringLiteral("SELECT (SELECT count(*) FROM (") + before +
+                 QStringLiteral(" EXCEPT ALL ") + now +
+                 QStringLiteral(") a) + (SELECT count(*) FROM (") + now +
+                 QStringLiteral(" EXCEPT ALL ") + before + QStringLiteral(") b) AS diferentes"));
+    query.paramByName(QStringLiteral("codigo_empresa")).setValue(1);
+    query.paramByName(QStringLiteral("data_inicial")).setAsDate(From);
+    query.paramByName(QStringLiteral("data_final")).setAsDate(To);
+    query.open();
+    return query.field(0).asInteger();
 }
 
 double listOpen(int expected) {
@@ -150,17 +270,21 @@ int main(int argc, char **argv) {
         std::printf("generated %d processes in %.1f s\n", processes, load.elapsed() / 1000.0);
 
         // psql as the buyer, in a product session with every status ticked.
-        QTemporaryFile script;
-        script.open();
-        script.write("\\getenv senha DORVA_ROLE_PASSWORD\n"
-                     "SELECT dorva.habilita_role(:'senha');\n"
-                     "SET ROLE dorva_user;\n"
-                     "SELECT dorva.set_nls_parameters();\n"
-                     "INSERT INTO dorva.clausula_in (chave, numero)"
-                     " SELECT 99, g FROM generate_series(1, 9) g;\n"
-                     "\\timing on\n");
-        script.write(literalStatement().toUtf8() + ";\n");
-        script.flush();
+        auto writeScript = [](QTemporaryFile &script, const QString &statement) {
+            script.open();
+            script.write("\\getenv senha DORVA_ROLE_PASSWORD\n"
+                         "SELECT dorva.habilita_role(:'senha');\n"
+                         "SET ROLE dorva_user;\n"
+                         "SELECT dorva.set_nls_parameters();\n"
+                         "INSERT INTO dorva.clausula_in (chave, numero)"
+                         " SELECT 99, g FROM generate_series(1, 9) g;\n"
+                         "\\timing on\n");
+            script.write(literalStatement(statement).toUtf8() + ";\n");
+            script.flush();
+        };
+        QTemporaryFile script, scriptBefore;
+        writeScript(script, statementNow());
+        writeScript(scriptBefore, statementBefore());
         const QProcessEnvironment buyer = psqlEnvironment(
             QStringLiteral("COMPRADOR"), testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD")));
 
@@ -171,17 +295,24 @@ int main(int argc, char **argv) {
         database.attach(plat::PgConnection::adopt(session.get()));
 
         psqlRun(db, buyer, script.fileName()); // warm the server's cache
+        psqlRun(db, buyer, scriptBefore.fileName());
         listOpen(expected);
-        std::vector<double> psqlMs, listMs;
+        std::vector<double> psqlMs, beforeMs, listMs;
         for (int i = 0; i < Runs; ++i) {
+            beforeMs.push_back(psqlRun(db, buyer, scriptBefore.fileName()));
             psqlMs.push_back(psqlRun(db, buyer, script.fileName()));
             listMs.push_back(listOpen(expected));
         }
-        const double ratio = fastest(listMs) / fastest(psqlMs);
+        const int different = differentRows();
         std::printf("%d rows listed, %d runs each (fastest)\n", expected, Runs);
-        std::printf("psql:                %8.1f ms\n", fastest(psqlMs));
-        std::printf("Q_Maintable open():  %8.1f ms\n", fastest(listMs));
-        int result = bench::verdict(ratio, TimeTarget);
+        std::printf("rows that differ between the two statements: %d\n", different);
+        std::printf("psql, the statement before: %8.1f ms\n", fastest(beforeMs));
+        std::printf("psql, the list's statement: %8.1f ms\n", fastest(psqlMs));
+        int result = bench::verdict(fastest(psqlMs) / fastest(beforeMs), StatementTarget);
+        std::printf("Q_Maintable open():         %8.1f ms\n", fastest(listMs));
+        result = std::max(result, bench::verdict(fastest(listMs) / fastest(psqlMs), TimeTarget));
+        if (different != 0)
+            result = 1;
 
         // The library started on the same session, as the host starts it.
         cotaplug::LibInit();

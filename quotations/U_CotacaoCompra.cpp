@@ -53,14 +53,16 @@ const char *const MainSql = R"SQL(SELECT *
                c.id_cotacao_compra,
                l.descricao_local,
                u.username AS nome_usuario,
-               substr(pkg_cotacao_compra.concatena_ordem_compra(p.ano_processo, p.numero_processo), 1, 100) AS ordem_compra,
+               -- The server's list of the process's orders; none without orders.
+               CASE WHEN orders.has_orders
+                    THEN substr(pkg_cotacao_compra.concatena_ordem_compra(p.ano_processo, p.numero_processo), 1, 100)
+               END AS ordem_compra,
                s.codigo_situacao_compra,
                CASE s.codigo_situacao_compra WHEN 1 THEN 'Pendente' WHEN 2 THEN 'Liberado Aprovação'
                     WHEN 3 THEN 'Aprovado' WHEN 4 THEN 'Reprovado' WHEN 5 THEN 'Aguardando Recebimento'
                     WHEN 6 THEN 'Recebimento em Atraso' WHEN 7 THEN 'Recebimento Parcial'
                     WHEN 8 THEN 'Recebimento Integral' ELSE 'Baixadas' END AS situacao_compra,
-               (SELECT count(*) FROM dorva_mat.hist_alt_cotacao_compra h
-                 WHERE h.id_cotacao_compra = c.id_cotacao_compra) AS existe_historico,
+               nvl(h.changes, 0) AS existe_historico,
                nvl(f.qtde_encerrada, 0) AS qtde_encerrada,
                nvl(f.qtde_total, 0) AS qtde_total,
                nvl(f.qtde_encerrada, 0) || '/' || nvl(f.qtde_total, 0) AS qtde_grid,
@@ -75,53 +77,47 @@ const char *const MainSql = R"SQL(SELECT *
           LEFT JOIN (SELECT cf.id_cotacao_compra, sum(cf.encerrada) AS qtde_encerrada, count(*) AS qtde_total
                        FROM dorva_mat.cotacao_compra_fornecedor cf
                       GROUP BY cf.id_cotacao_compra) f ON f.id_cotacao_compra = c.id_cotacao_compra
+          LEFT JOIN (SELECT h.id_cotacao_compra, count(*) AS changes
+                       FROM dorva_mat.hist_alt_cotacao_compra h
+                      GROUP BY h.id_cotacao_compra) h ON h.id_cotacao_compra = c.id_cotacao_compra
+          -- The status of each process from its orders, their items and
+          -- deliveries, in one pass over the orders of the period (today
+          -- taken once, not per row).
+          LEFT JOIN (SELECT o.ano_processo, o.numero_processo,
+                            true AS has_orders,
+                            bool_or(o.data_baixa IS NOT NULL AND i.quantidade_recebida = 0) AS written_off,
+                            bool_or(o.data_baixa IS NULL AND i.quantidade_recebida <> i.quantidade) AS to_receive,
+                            bool_or(o.data_baixa IS NULL AND i.quantidade_recebida < i.quantidade
+                                    AND e.numero_ordem_compra IS NOT NULL) AS partly_received,
+                            bool_or(o.enviada = 1 AND o.previsao_entrega < (SELECT trunc(SYSDATE))
+                                    AND e.numero_ordem_compra IS NULL) AS late,
+                            bool_or(o.enviada = 1 AND o.previsao_entrega >= (SELECT trunc(SYSDATE))
+                                    AND e.numero_ordem_compra IS NULL) AS awaited,
+                            bool_or(o.aprovado <> 'N' OR o.aprovado IS NULL) AS not_rejected,
+                            bool_or(o.aprovado = 'S' AND o.enviada = 0) AS approved_not_sent,
+                            bool_or(o.aprovado IS NULL) AS awaiting_approval
+                       FROM dorva_mat.processo_compra po
+                       JOIN dorva_mat.ordem_compra o
+                         ON o.ano_processo = po.ano_processo AND o.numero_processo = po.numero_processo
+                       LEFT JOIN dorva_mat.item_compra i
+                         ON i.ano_ordem_compra = o.ano_ordem_compra AND i.numero_ordem_compra = o.numero_ordem_compra
+                       LEFT JOIN dorva_mat.ordem_compra_entregue e
+                         ON e.ano_ordem_compra = o.ano_ordem_compra AND e.numero_ordem_compra = o.numero_ordem_compra
+                      WHERE po.codigo_empresa = :codigo_empresa
+                        AND po.data_abertura BETWEEN :data_inicial AND :data_final
+                      GROUP BY o.ano_processo, o.numero_processo) orders
+            ON orders.ano_processo = p.ano_processo AND orders.numero_processo = p.numero_processo
           CROSS JOIN LATERAL (
                SELECT CASE
-                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                  JOIN dorva_mat.item_compra i
-                                    ON i.ano_ordem_compra = o.ano_ordem_compra AND i.numero_ordem_compra = o.numero_ordem_compra
-                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
-                                   AND o.data_baixa IS NOT NULL AND i.quantidade_recebida = 0) THEN 9
-                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo)
-                    AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                      JOIN dorva_mat.item_compra i
-                                        ON i.ano_ordem_compra = o.ano_ordem_compra AND i.numero_ordem_compra = o.numero_ordem_compra
-                                     WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
-                                       AND o.data_baixa IS NULL AND i.quantidade_recebida <> i.quantidade) THEN 8
-                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
-                                   AND o.data_baixa IS NULL
-                                   AND EXISTS (SELECT 1 FROM dorva_mat.item_compra i
-                                                WHERE i.ano_ordem_compra = o.ano_ordem_compra AND i.numero_ordem_compra = o.numero_ordem_compra
-                                                  AND i.quantidade_recebida < i.quantidade)
-                                   AND EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
-                                                WHERE e.ano_ordem_compra = o.ano_ordem_compra AND e.numero_ordem_compra = o.numero_ordem_compra)) THEN 7
-                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
-                                   AND o.enviada = 1 AND o.previsao_entrega < trunc(SYSDATE)
-                                   AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
-                                                    WHERE e.ano_ordem_compra = o.ano_ordem_compra AND e.numero_ordem_compra = o.numero_ordem_compra)) THEN 6
-                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
-                                   AND o.enviada = 1 AND o.previsao_entrega >= trunc(SYSDATE)
-                                   AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
-                                                    WHERE e.ano_ordem_compra = o.ano_ordem_compra AND e.numero_ordem_compra = o.numero_ordem_compra)) THEN 5
-                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo)
-                    AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                     WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
-                                       AND (o.aprovado <> 'N' OR o.aprovado IS NULL)) THEN 4
-                   WHEN EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
-                                   AND o.aprovado = 'S' AND o.enviada = 0) THEN 3
-                   WHEN p.situacao = 'E'
-                    AND EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                 WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo
-                                   AND o.aprovado IS NULL) THEN 2
-                   WHEN NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                                     WHERE o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo)
-                     OR p.situacao <> 'E' THEN 1
+                   WHEN orders.written_off THEN 9
+                   WHEN orders.has_orders AND NOT coalesce(orders.to_receive, false) THEN 8
+                   WHEN orders.partly_received THEN 7
+                   WHEN orders.late THEN 6
+                   WHEN orders.awaited THEN 5
+                   WHEN orders.has_orders AND NOT orders.not_rejected THEN 4
+                   WHEN orders.approved_not_sent THEN 3
+                   WHEN p.situacao = 'E' AND orders.awaiting_approval THEN 2
+                   WHEN orders.has_orders IS NULL OR p.situacao <> 'E' THEN 1
                END AS codigo_situacao_compra
                OFFSET 0 /* keeps the status computed once per process */) s
          WHERE p.codigo_empresa = :codigo_empresa

@@ -81,6 +81,11 @@ const Fixture Fixtures[] = {
     {113, "E", "B,S,1,-1,10:10,1;-,S,1,-1,3:3,1", "Recebimento Integral"},
     {114, nullptr, "-,-,0,5,10:0,0", ""},
     {115, nullptr, "-,S,1,-1,10:4,0", "Recebimento em Atraso"},
+    // Several items against several deliveries of one order.
+    {116, "E", "-,S,1,-1,10:4/10:0,2", "Recebimento Parcial"},
+    {117, "E", "-,S,1,-1,10:10/10:10,2", "Recebimento Integral"},
+    // A written-off order decides before a received one.
+    {118, "E", "B,S,1,-1,10:0,0;-,S,1,5,10:10,1", "Baixadas"},
 };
 
 // The values of a column as the list holds them, and whether they stand in
