@@ -1,0 +1,135 @@
+#include "AnexoSolicitacao.h"
+
+#include "U_DORVA.h"
+#include "app/Error.h"
+#include "data/Query.h"
+#include "windows/MessageBox.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace AnexoSolicitacao {
+
+namespace {
+
+bool abreNoDesktop(const QString &path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+Abridor &abridor() {
+    static Abridor opener = abreNoDesktop;
+    return opener;
+}
+
+const QFileDevice::Permissions SoDoUsuario =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+} // namespace
+
+void DefineAbridor(Abridor novo) {
+    abridor() = novo ? std::move(novo) : Abridor(abreNoDesktop);
+}
+
+void Insere(const QVariant &ano, const QVariant &numero, const QString &path) {
+    QFile arquivo(path);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw plat::Error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                              .arg(path, arquivo.errorString()));
+    const QByteArray conteudo = arquivo.readAll();
+    auto q = NovaConsulta(
+        {QStringLiteral("INSERT INTO DORVA_MAT.SOLICITACAO_COMPRA_ANEXOS"),
+         QStringLiteral("  (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO, NUMERO_SOLICITACAO,"),
+         QStringLiteral("   NOME_ARQUIVO, ANEXO, ENVIAR_FORNECEDOR, USUARIO, DATA)"),
+         QStringLiteral(
+             "VALUES (:id, :ano_solicitacao, :numero_solicitacao, :nome_arquivo, :anexo,"),
+         QStringLiteral("   1, :usuario, :data)")});
+    q->paramByName(QStringLiteral("id"))
+        .setValue(
+            qint64(ProximoSequencial(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS"))));
+    q->paramByName(QStringLiteral("ano_solicitacao")).setValue(ano);
+    q->paramByName(QStringLiteral("numero_solicitacao")).setValue(numero);
+    q->paramByName(QStringLiteral("nome_arquivo")).setAsString(QFileInfo(path).fileName());
+    q->paramByName(QStringLiteral("anexo")).setValue(conteudo);
+    q->paramByName(QStringLiteral("usuario")).setAsString(UsuarioBanco());
+    q->paramByName(QStringLiteral("data")).setAsDate(DataHoraServidor().date());
+    q->execSQL();
+}
+
+QString NomeLimpo(const QString &nome) {
+    // Either kind of folder separator ends a folder.
+    QString base = nome;
+    const qsizetype corte = qMax(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
+    if (corte >= 0)
+        base = base.mid(corte + 1);
+    QString limpo;
+    for (const QChar c : std::as_const(base)) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            QStringLiteral("<>:\"|?*").contains(c))
+            limpo += u'_';
+        else
+            limpo += c;
+    }
+    while (!limpo.isEmpty() && (limpo.front() == u'.' || limpo.front().isSpace()))
+        limpo.remove(0, 1);
+    while (!limpo.isEmpty() && (limpo.back() == u'.' || limpo.back().isSpace()))
+        limpo.chop(1);
+    if (limpo.isEmpty())
+        return QStringLiteral("anexo");
+    return limpo.left(200);
+}
+
+bool TipoExecutavel(const QString &nome) {
+    static const QStringList executaveis = {
+        "exe", "com", "bat", "cmd",     "scr",     "pif",  "msi",        "msp", "vbs",
+        "vbe", "js",  "jse", "wsf",     "wsh",     "ps1",  "psm1",       "hta", "cpl",
+        "jar", "lnk", "reg", "inf",     "sh",      "bash", "csh",        "zsh", "ksh",
+        "run", "bin", "app", "command", "desktop", "py",   "pl",         "rb",  "appimage",
+        "deb", "rpm", "url", "scf",     "gadget",  "msc",  "application"};
+    const QString sufixo = QFileInfo(NomeLimpo(nome)).suffix().toLower();
+    return executaveis.contains(sufixo);
+}
+
+QString PastaTemporaria() {
+    const QString pasta =
+        QDir::temp().filePath(QStringLiteral("dorva-anexos-%1").arg(qulonglong(::getuid())));
+    QFileInfo info(pasta);
+    if (!info.exists() && !QDir().mkdir(pasta))
+        throw plat::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
+    info.refresh();
+    // Ours alone: a real folder of this user, closed to everyone else.
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
+        throw plat::Error(QStringLiteral("A pasta %1 não pertence ao usuário").arg(pasta));
+    if (!QFile::setPermissions(pasta, SoDoUsuario))
+        throw plat::Error(QStringLiteral("Não foi possível proteger a pasta %1").arg(pasta));
+    return pasta;
+}
+
+QString Abre(const QString &nome, const QByteArray &conteudo) {
+    if (TipoExecutavel(nome)) {
+        plat::showError(
+            QStringLiteral("O arquivo %1 não pode ser aberto: arquivos executáveis não são "
+                           "abertos pelo sistema.")
+                .arg(NomeLimpo(nome)));
+        return {};
+    }
+    const QString caminho = QDir(PastaTemporaria()).filePath(NomeLimpo(nome));
+    // A file of that name is replaced, whatever it was.
+    if (QFileInfo(caminho).isSymLink() || QFileInfo::exists(caminho))
+        QFile::remove(caminho);
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        arquivo.write(conteudo) != conteudo.size())
+        throw plat::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                              .arg(caminho, arquivo.errorString()));
+    arquivo.close();
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    abridor()(caminho);
+    return caminho;
+}
+
+} // namespace AnexoSolicitacao

@@ -1,0 +1,162 @@
+// A requisition's attached files on the workstation: stored byte for byte,
+// written out for viewing under a cleaned name into the user's own folder,
+// executable types refused.
+
+#include "AnexoSolicitacao.h"
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "TestDb.h"
+#include "app/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_AnexoSolicitacao : public QObject {
+    Q_OBJECT
+
+    LibraryFixture *m_lib = nullptr;
+    QTemporaryDir m_tmp;
+    QStringList m_abertos;
+
+private slots:
+    void initTestCase() {
+        // The user's temporary folder lives inside this test's own.
+        qputenv("TMPDIR", m_tmp.path().toUtf8());
+        m_lib = new LibraryFixture();
+        m_lib->sync();
+        testdb::exec(
+            m_lib->admin(),
+            "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+            " tipo, forma, codigo_empresa, data, codigo_material, quantidade, aprovado)"
+            " VALUES (2025, 9501, 1, 1, 1, '2025-06-01', 101, 1, 'S')");
+        AnexoSolicitacao::DefineAbridor([this](const QString &path) {
+            m_abertos << path;
+            return true;
+        });
+    }
+    void cleanupTestCase() {
+        AnexoSolicitacao::DefineAbridor({});
+        delete m_lib;
+    }
+
+    void insereByteAByte() {
+        testdb::exec(m_lib->hostConnection(), "SET dorva.data_fixa = '2025-07-04 16:45:00'");
+        QByteArray conteudo("PDF\0\xff\x01 binário", 16);
+        for (int i = 0; i < 256; ++i)
+            conteudo.append(char(i));
+        const QString caminho = m_tmp.filePath("pasta/Desenho técnico.pdf");
+        QDir().mkpath(QFileInfo(caminho).path());
+        QFile arquivo(caminho);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(conteudo);
+        arquivo.close();
+        AnexoSolicitacao::Insere(2025, 9501, caminho);
+        testdb::exec(m_lib->hostConnection(), "RESET dorva.data_fixa");
+        QCOMPARE(testdb::rows(m_lib->admin(),
+                              "SELECT nome_arquivo, encode(anexo, 'hex'), enviar_fornecedor::text,"
+                              " usuario, to_char(data, 'YYYY-MM-DD HH24:MI'), observacao"
+                              " FROM dorva_mat.solicitacao_compra_anexos"
+                              " WHERE numero_solicitacao = 9501"),
+                 (QList<QStringList>{{"Desenho técnico.pdf", QString::fromLatin1(conteudo.toHex()),
+                                      "1", "COMPRADOR", "2025-07-04 00:00", QString()}}));
+    }
+
+    void nomeLimpo_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("limpo");
+        QTest::newRow("plain") << "orçamento.pdf"
+                               << "orçamento.pdf";
+        QTest::newRow("folders") << "../../etc/passwd"
+                                 << "passwd";
+        QTest::newRow("windows folders") << "C:\\Users\\x\\planilha.xls"
+                                         << "planilha.xls";
+        QTest::newRow("reserved characters") << "a<b>:c|d?e*.txt"
+                                             << "a_b__c_d_e_.txt";
+        QTest::newRow("control characters") << "nota\nfiscal\t.txt"
+                                            << "nota_fiscal_.txt";
+        QTest::newRow("hidden") << ".bashrc"
+                                << "bashrc";
+        QTest::newRow("dots only") << ".."
+                                   << "anexo";
+        QTest::newRow("empty") << ""
+                               << "anexo";
+    }
+    void nomeLimpo() {
+        QFETCH(QString, nome);
+        QFETCH(QString, limpo);
+        QCOMPARE(AnexoSolicitacao::NomeLimpo(nome), limpo);
+    }
+
+    void executaveis_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("executavel");
+        QTest::newRow("pdf") << "a.pdf" << false;
+        QTest::newRow("picture") << "foto.PNG" << false;
+        QTest::newRow("no extension") << "LEIAME" << false;
+        QTest::newRow("exe") << "setup.exe" << true;
+        QTest::newRow("upper case") << "SETUP.EXE" << true;
+        QTest::newRow("script") << "limpa.sh" << true;
+        QTest::newRow("windows script") << "x.vbs" << true;
+        QTest::newRow("shortcut") << "atalho.lnk" << true;
+        QTest::newRow("desktop entry") << "app.desktop" << true;
+        QTest::newRow("hidden in a folder") << "pasta/run.bat" << true;
+    }
+    void executaveis() {
+        QFETCH(QString, nome);
+        QFETCH(bool, executavel);
+        QCOMPARE(AnexoSolicitacao::TipoExecutavel(nome), executavel);
+    }
+
+    void abreNaPastaDoUsuario() {
+        m_abertos.clear();
+        const QString primeiro = AnexoSolicitacao::Abre("../relatorio.txt", "primeiro");
+        const QString pasta = AnexoSolicitacao::PastaTemporaria();
+        QCOMPARE(QFileInfo(primeiro).path(), pasta);
+        QCOMPARE(QFileInfo(primeiro).fileName(), QString("relatorio.txt"));
+        QVERIFY(pasta.startsWith(m_tmp.path()));
+        QCOMPARE(QFile::permissions(pasta) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                              QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QCOMPARE(m_abertos, QStringList{primeiro});
+        // The same name again replaces the copy.
+        const QString segundo = AnexoSolicitacao::Abre("relatorio.txt", "segundo");
+        QCOMPARE(segundo, primeiro);
+        QFile lido(segundo);
+        QVERIFY(lido.open(QIODevice::ReadOnly));
+        QCOMPARE(lido.readAll(), QByteArray("segundo"));
+    }
+
+    void recusaExecutavel() {
+        m_abertos.clear();
+        ModalAnswerer answer("OK");
+        QCOMPARE(AnexoSolicitacao::Abre("instalar.exe", "MZ"), QString());
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.type(), QString("Error"));
+        QVERIFY(answer.text().contains("instalar.exe"));
+        QVERIFY(m_abertos.isEmpty());
+        QVERIFY(!QFile::exists(QDir(AnexoSolicitacao::PastaTemporaria()).filePath("instalar.exe")));
+    }
+
+    void pastaDeOutroRecusada() {
+        // A link planted where the folder belongs is not followed.
+        const QString pasta = AnexoSolicitacao::PastaTemporaria();
+        QVERIFY(QDir(pasta).removeRecursively());
+        QTemporaryDir alheia;
+        QVERIFY(QFile::link(alheia.path(), pasta));
+        bool recusou = false;
+        try {
+            AnexoSolicitacao::PastaTemporaria();
+        } catch (const plat::Error &) {
+            recusou = true;
+        }
+        QFile::remove(pasta);
+        QVERIFY(recusou);
+        QVERIFY(!AnexoSolicitacao::PastaTemporaria().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_AnexoSolicitacao)
+#include "tst_AnexoSolicitacao.moc"
