@@ -26,6 +26,7 @@
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraHistorico.h"
 #include "U_Datamodule_Library.h"
+#include "U_Detalhe_Solicitacao_Compra2_Novo.h"
 #include "U_Erro.h"
 #include "U_Historico_Consumo_Compras.h"
 #include "U_Listagem.h"
@@ -35,6 +36,8 @@
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_Rel_Historico_Consumo_Compras.h"
+#include "U_Solicitacao_Compra2_Novo.h"
+#include "U_Solicitacao_Compra2_Novo_Legenda.h"
 #include "U_SolicitacoesPendentes.h"
 #include "WindowVisit.h"
 #include "app/Application.h"
@@ -70,6 +73,24 @@ plat::Application &app() {
 
 using windowvisit::visitModal;
 using windowvisit::visitShown;
+
+// The requisition list over every state of the demo requisitions.
+TF_Solicitacao_Compra2_Novo *abreListaSolicitacoes() {
+    auto *form = plat::createForm<TF_Solicitacao_Compra2_Novo>(&app());
+    for (QCheckBox *box : form->findChildren<QCheckBox *>())
+        box->setChecked(true);
+    {
+        windowvisit::Watchdog watchdog;
+        layoutcheck::showAndSettle(form);
+    }
+    form->b_executa->click();
+    return form;
+}
+
+void fechaListaSolicitacoes(TF_Solicitacao_Compra2_Novo *form) {
+    form->close();
+    form->free();
+}
 
 // The fifth-generation list base over the demo delivery places.
 class ListaLocais : public TF_EntryGrid5 {
@@ -389,6 +410,44 @@ QList<Window> windows() {
                        auto *form = plat::createForm<TF_SolicitacoesPendentes>(&app());
                        form->atualiza_Grid(0, 0, QDate::currentDate(), 0, 0, 101);
                        visitShown(form, visit);
+                   }};
+
+    // The purchase requisitions: the list with every state, its detail on
+    // requisitions that show each part, and the legend.
+    list << Window{QStringLiteral("F_Solicitacao_Compra2_Novo"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       TF_Solicitacao_Compra2_Novo *form = abreListaSolicitacoes();
+                       visit(form);
+                       fechaListaSolicitacoes(form);
+                   }};
+    const struct {
+        const char *name;
+        int numero;
+        bool anexos;
+    } detalhes[] = {{"F_Detalhe_Solicitacao_Compra2_Novo", 1, false},
+                    {"F_Detalhe_Solicitacao_Compra2_Novo.aplicacao", 7, false},
+                    {"F_Detalhe_Solicitacao_Compra2_Novo.anexos", 2, true}};
+    for (const auto &d : detalhes) {
+        const int numero = d.numero;
+        const bool anexos = d.anexos;
+        list << Window{
+            QString::fromLatin1(d.name), [numero, anexos](LibraryFixture &, const Visit &visit) {
+                TF_Solicitacao_Compra2_Novo *form = abreListaSolicitacoes();
+                form->Q_Solicitacao_Compra->locate(QStringLiteral("NUMERO_SOLICITACAO"), numero);
+                visitModal(
+                    [&](QWidget *modal) {
+                        if (anexos)
+                            F_Detalhe_Solicitacao_Compra2_Novo->PageControl1->setCurrentIndex(1);
+                        visit(modal);
+                    },
+                    [form] { form->B_Altera->click(); });
+                fechaListaSolicitacoes(form);
+            }};
+    }
+    list << Window{QStringLiteral("F_Solicitacao_Compra2_Novo_Legenda"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       auto legenda = plat::makeForm<TF_Solicitacao_Compra2_Novo_Legenda>(&app());
+                       visitModal(visit, [&] { legenda->showModal(); });
                    }};
 
     // The message boxes, one of each kind the screens show.

@@ -1,0 +1,1644 @@
+#include "U_Detalhe_Solicitacao_Compra2_Novo.h"
+
+#include "AnexoSolicitacao.h"
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "SolicitacaoSql.h"
+#include "U_DORVA.h"
+#include "U_Solicitacao_Compra2_Novo.h"
+#include "U_SolicitacoesPendentes.h"
+#include "app/Application.h"
+#include "app/Error.h"
+#include "data/Database.h"
+#include "data/Query.h"
+#include "data/UpdateSQL.h"
+#include "dbcontrols/DBCheckBox.h"
+#include "dbcontrols/DBDateEdit.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBMemo.h"
+#include "dbcontrols/DBRadioGroup.h"
+#include "dbcontrols/DataSource.h"
+#include "dialect/Dialect.h"
+#include "format/DisplayFormat.h"
+#include "grids/Grid.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "windows/Glyphs.h"
+#include "windows/KeyDispatcher.h"
+#include "windows/MenuItem.h"
+#include "windows/MessageBox.h"
+#include "windows/PopupMenu.h"
+#include "windows/ToolBar.h"
+#include "windows/ToolButton.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TF_Detalhe_Solicitacao_Compra2_Novo *F_Detalhe_Solicitacao_Compra2_Novo = nullptr;
+
+namespace {
+
+// The product's colours of an edit's background.
+const QColor CorJanela(Qt::white);
+const QColor CorPrata(0xC0, 0xC0, 0xC0);
+const QColor CorMenu(0xF0, 0xF0, 0xF0);
+const QColor CorBotao(0xF0, 0xF0, 0xF0);
+const int AlturaJanela = 660;
+
+void pinta(QWidget *control, const QColor &color) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, color);
+    control->setPalette(palette);
+}
+
+void habilita(QWidget *control, bool enable, const QColor &color) {
+    control->setEnabled(enable);
+    pinta(control, color);
+}
+
+// A number as the messages write it: its shortest decimal form.
+QString curto(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+using SolicitacaoSql::abre;
+
+QString texto(const QVariant &value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The width an edit needs for text in its font, with room for the frame.
+int larguraPara(const QWidget *control, const QString &text) {
+    return control->fontMetrics().horizontalAdvance(text) + 16;
+}
+
+} // namespace
+
+TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(
+    QWidget *parent, TF_Solicitacao_Compra2_Novo *lista)
+    : TF_DetailGrid2(parent), m_lista(lista) {
+    setObjectName(QStringLiteral("F_Detalhe_Solicitacao_Compra2_Novo"));
+    setWindowTitle(QStringLiteral("Detalhe Solicitação de Compra"));
+    buildQueries();
+    buildHeader();
+
+    PageControl1 = new QTabWidget(clientArea());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Geral"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Anexos"));
+    buildGeral(TabSheet1);
+    buildAnexos(TabSheet2);
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Panel1);
+    layout->addWidget(PageControl1, 1);
+    bindKeys();
+    setClientSize(860, AlturaJanela);
+}
+
+TF_Detalhe_Solicitacao_Compra2_Novo::~TF_Detalhe_Solicitacao_Compra2_Novo() {
+    if (F_Detalhe_Solicitacao_Compra2_Novo == this)
+        F_Detalhe_Solicitacao_Compra2_Novo = nullptr;
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+plat::DBEdit *edit(QWidget *parent, plat::DataSource *source, const char *name, const char *field,
+                   const QString &sample) {
+    auto *e = new plat::DBEdit(source, QLatin1String(field), parent);
+    e->setObjectName(QLatin1String(name));
+    if (!sample.isEmpty())
+        e->setFixedWidth(larguraPara(e, sample));
+    return e;
+}
+
+plat::ToolButton *busca(QWidget *parent, const char *name, const QString &hint = {}) {
+    auto *b = new plat::ToolButton(parent, QLatin1String(name), QString(), hint);
+    b->setGlyph(plat::glyph(plat::Glyph::Find));
+    b->setDesignSize({24, 22});
+    return b;
+}
+
+QLabel *rotulo(QWidget *parent, const QString &caption, const QString &name = {}) {
+    auto *l = new QLabel(caption, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+// A bordered, right-aligned text of the stock panel.
+QLabel *valorPainel(QWidget *parent, const char *name) {
+    auto *l = new QLabel(QStringLiteral("0.00"), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")) + 10);
+    return l;
+}
+
+} // namespace
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
+    plat::DataSource *ds = m_lista->DSQ_Solicitacao_Compra;
+    Panel1 = new QWidget(clientArea());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *grid = new QGridLayout(Panel1);
+    grid->setContentsMargins(2, 2, 2, 2);
+
+    AdrockDBRadioGroup1 = new plat::DBRadioGroup(Panel1, QStringLiteral("AdrockDBRadioGroup1"),
+                                                 QStringLiteral("Tipo Solicitação"));
+    AdrockDBRadioGroup1->setItems({QStringLiteral("Estoque"), QStringLiteral("Aplicação Direta")});
+    AdrockDBRadioGroup1->setColumns(2);
+    AdrockDBRadioGroup1->setValues({QStringLiteral("1"), QStringLiteral("2")});
+    AdrockDBRadioGroup1->setDataSource(ds);
+    AdrockDBRadioGroup1->setDataField(QStringLiteral("TIPO"));
+    for (int i = 0; i < 2; ++i)
+        AdrockDBRadioGroup1->button(i)->setFocusPolicy(Qt::ClickFocus);
+    AdrockDBRadioGroup1->OnChange = [this](QObject *) { VerificaTipoAplicacaoDireta(); };
+    AdrockDBRadioGroup1->OnClick = [this](QObject *sender) { AdrockDBRadioGroup1Click(sender); };
+
+    DBEdit1 = edit(Panel1, ds, "DBEdit1", "CODIGO_EMPRESA", QStringLiteral("00000"));
+    b_Empresa = busca(Panel1, "b_Empresa");
+    Label8 = rotulo(Panel1, QString(), QStringLiteral("Label8"));
+    Label8->setMinimumWidth(260);
+    DBEdit8 = edit(Panel1, ds, "DBEdit8", "ANO_SOLICITACAO", QStringLiteral("00000"));
+    DBEdit7 = edit(Panel1, ds, "DBEdit7", "NUMERO_SOLICITACAO", QStringLiteral("0000000000"));
+    for (plat::DBEdit *chave : {DBEdit8, DBEdit7}) {
+        chave->setReadOnly(true);
+        chave->setEnabled(false);
+    }
+    AdrockDBDateTimeEdit1 = new plat::DBDateEdit(ds, QStringLiteral("DATA"), Panel1);
+    AdrockDBDateTimeEdit1->setObjectName(QStringLiteral("AdrockDBDateTimeEdit1"));
+
+    grid->addWidget(AdrockDBRadioGroup1, 0, 0, 2, 1);
+    grid->addWidget(rotulo(Panel1, QStringLiteral("Empresa"), QStringLiteral("Label1")), 0, 1);
+    auto *empresa = new QHBoxLayout;
+    empresa->addWidget(DBEdit1);
+    empresa->addWidget(b_Empresa);
+    empresa->addWidget(Label8, 1);
+    grid->addLayout(empresa, 0, 2, 1, 4);
+    grid->addWidget(rotulo(Panel1, QStringLiteral("Solicitação"), QStringLiteral("Label2")), 1, 1);
+    auto *chave = new QHBoxLayout;
+    chave->addWidget(DBEdit8);
+    chave->addWidget(rotulo(Panel1, QStringLiteral("/")));
+    chave->addWidget(DBEdit7);
+    chave->addStretch(1);
+    grid->addLayout(chave, 1, 2);
+    grid->addWidget(rotulo(Panel1, QStringLiteral("Data"), QStringLiteral("Label3")), 1, 3);
+    grid->addWidget(AdrockDBDateTimeEdit1, 1, 4);
+    grid->setColumnStretch(5, 1);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
+    plat::DataSource *ds = m_lista->DSQ_Solicitacao_Compra;
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setVerticalSpacing(4);
+    int row = 0;
+    auto linha = [&](const QString &caption, const char *name, QList<QWidget *> widgets,
+                     int stretchFrom = -1) {
+        grid->addWidget(rotulo(page, caption, QLatin1String(name)), row, 0);
+        auto *box = new QHBoxLayout;
+        for (int i = 0; i < widgets.size(); ++i)
+            box->addWidget(widgets[i], i == stretchFrom ? 1 : 0);
+        if (stretchFrom < 0)
+            box->addStretch(1);
+        grid->addLayout(box, row++, 1);
+    };
+
+    DBEdit13 = edit(page, ds, "DBEdit13", "CODIGO_ALMOXARIFADO", QStringLiteral("000000"));
+    B_Almoxarifado = busca(page, "B_Almoxarifado");
+    lblAlmoxarifado = rotulo(page, QString(), QStringLiteral("lblAlmoxarifado"));
+    linha(QStringLiteral("Almoxarifado"), "Label4", {DBEdit13, B_Almoxarifado, lblAlmoxarifado}, 2);
+
+    DBEdit2 = edit(page, ds, "DBEdit2", "CODIGO_MATERIAL", QStringLiteral("0000000000"));
+    SpeedButton6 = busca(page, "SpeedButton6");
+    DBEdit4 = edit(page, ds, "DBEdit4", "MATERIAL", QString());
+    linha(QStringLiteral("Material"), "Label5", {DBEdit2, SpeedButton6, DBEdit4}, 2);
+
+    DBEdit6 = edit(page, ds, "DBEdit6", "FAMILIA", QString());
+    DBEdit9 = edit(page, ds, "DBEdit9", "GRUPO", QString());
+    DBEdit10 = edit(page, ds, "DBEdit10", "UNIDADE_MEDIDA", QStringLiteral("QUILOGRAMA__"));
+    for (plat::DBEdit *e : {DBEdit4, DBEdit6, DBEdit9, DBEdit10}) {
+        e->setReadOnly(true);
+        e->setEnabled(false);
+    }
+    {
+        grid->addWidget(rotulo(page, QStringLiteral("Família"), QStringLiteral("Label6")), row, 0);
+        auto *box = new QHBoxLayout;
+        box->addWidget(DBEdit6, 1);
+        box->addSpacing(8);
+        box->addWidget(rotulo(page, QStringLiteral("Grupo"), QStringLiteral("Label7")));
+        box->addWidget(DBEdit9, 1);
+        box->addSpacing(8);
+        box->addWidget(rotulo(page, QStringLiteral("Unidade"), QStringLiteral("Label9")));
+        box->addWidget(DBEdit10);
+        grid->addLayout(box, row++, 1);
+    }
+
+    DBEdit3 = edit(page, ds, "DBEdit3", "QUANTIDADE", QStringLiteral("000.000.000,00"));
+    DBEdit3->setAlignment(Qt::AlignRight);
+    AdrockDBDateTimeEdit2 = new plat::DBDateEdit(ds, QStringLiteral("PREVISAO_ENTREGA"), page);
+    AdrockDBDateTimeEdit2->setObjectName(QStringLiteral("AdrockDBDateTimeEdit2"));
+    DBEdit5 = edit(page, ds, "DBEdit5", "MARCA", QString());
+    DBCheckBox1 = new plat::DBCheckBox(ds, QStringLiteral("PRIORIDADE"), page);
+    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->setText(QStringLiteral("Prioridade Compra?"));
+    DBCheckBox1->setValueChecked(QStringLiteral("1"));
+    DBCheckBox1->setValueUnchecked(QStringLiteral("0"));
+    {
+        grid->addWidget(rotulo(page, QStringLiteral("Qtde"), QStringLiteral("Label10")), row, 0);
+        auto *box = new QHBoxLayout;
+        box->addWidget(DBEdit3);
+        box->addSpacing(8);
+        box->addWidget(rotulo(page, QStringLiteral("Prev. Entrega"), QStringLiteral("Label11")));
+        box->addWidget(AdrockDBDateTimeEdit2);
+        box->addSpacing(8);
+        box->addWidget(rotulo(page, QStringLiteral("Marca"), QStringLiteral("Label12")));
+        box->addWidget(DBEdit5, 1);
+        box->addWidget(DBCheckBox1);
+        grid->addLayout(box, row++, 1);
+    }
+
+    DBEdit11 = edit(page, ds, "DBEdit11", "CODIGO_FUNCIONARIO", QStringLiteral("0000000000"));
+    b_usuario = busca(page, "b_usuario");
+    DBEdit11->setEnabled(false);
+    b_usuario->setEnabled(false);
+    Label21 = rotulo(page, QString(), QStringLiteral("Label21"));
+    linha(QStringLiteral("Solicitante"), "Label13", {DBEdit11, b_usuario, Label21}, 2);
+
+    edtOrdemServico =
+        edit(page, ds, "edtOrdemServico", "SEQUENCIAL_ORDEM_SERVICO", QStringLiteral("0000000000"));
+    btnOrdemServico = busca(page, "btnOrdemServico");
+    txtOrdemServico = rotulo(page, QString(), QStringLiteral("txtOrdemServico"));
+    linha(QStringLiteral("Ordem Serviço"), "Label16",
+          {edtOrdemServico, btnOrdemServico, txtOrdemServico}, 2);
+
+    DBMemo1 = new plat::DBMemo(ds, QStringLiteral("OBSERVACAO"), page);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setMaxLength(1024);
+    DBMemo2 = new plat::DBMemo(ds, QStringLiteral("USO_INTERNO"), page);
+    DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
+    DBMemo2->setMaxLength(250);
+    for (plat::DBMemo *memo : {DBMemo1, DBMemo2})
+        memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
+    {
+        grid->addWidget(rotulo(page, QStringLiteral("Observação"), QStringLiteral("Label19")), row,
+                        0, Qt::AlignTop);
+        auto *box = new QHBoxLayout;
+        box->addWidget(DBMemo1, 1);
+        box->addSpacing(8);
+        box->addWidget(rotulo(page, QStringLiteral("Uso Interno"), QStringLiteral("Label20")), 0,
+                       Qt::AlignTop);
+        box->addWidget(DBMemo2, 1);
+        grid->addLayout(box, row++, 1);
+    }
+
+    buildClassificacao(page);
+    grid->addWidget(GroupBox1, row++, 0, 1, 2);
+    buildPainel(page);
+    auto *painel = new QHBoxLayout;
+    painel->addWidget(GrupoEstoque, 1);
+    painel->addWidget(GrupoConsumo, 1);
+    painel->addWidget(GroupBox2, 1);
+    auto *pendentes = new QVBoxLayout;
+    pendentes->addSpacing(GroupBox2->fontMetrics().height() + 4);
+    pendentes->addWidget(B_SolicitacoesPendentes);
+    pendentes->addStretch(1);
+    painel->addLayout(pendentes);
+    grid->addLayout(painel, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::buildClassificacao(QWidget *page) {
+    plat::DataSource *ds = m_lista->DSQ_Solicitacao_Compra;
+    GroupBox1 = new QGroupBox(QStringLiteral("Classificação Consumo"), page);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *grid = new QGridLayout(GroupBox1);
+    grid->setContentsMargins(6, 4, 6, 4);
+    Label15 = rotulo(GroupBox1, QStringLiteral("Empenho"), QStringLiteral("Label15"));
+    Label15->setMinimumWidth(
+        Label15->fontMetrics().horizontalAdvance(QStringLiteral("Conta Contábil")));
+    DBEdit14 = edit(GroupBox1, ds, "DBEdit14", "CODIGO_EMPENHO", QStringLiteral("00000000000000"));
+    SpeedButton5 = busca(GroupBox1, "SpeedButton5");
+    Label18 = rotulo(GroupBox1, QString(), QStringLiteral("Label18"));
+    Label14 = rotulo(GroupBox1, QStringLiteral("Objeto Custo"), QStringLiteral("Label14"));
+    DBEdit12 = edit(GroupBox1, ds, "DBEdit12", "CODIGO_OBJETO_CUSTO_ORCAMENTO",
+                    QStringLiteral("00000000000000"));
+    SpeedButton4 = busca(GroupBox1, "SpeedButton4");
+    Label17 = rotulo(GroupBox1, QString(), QStringLiteral("Label17"));
+    grid->addWidget(Label15, 0, 0);
+    grid->addWidget(DBEdit14, 0, 1);
+    grid->addWidget(SpeedButton5, 0, 2);
+    grid->addWidget(Label18, 0, 3);
+    grid->addWidget(Label14, 1, 0);
+    grid->addWidget(DBEdit12, 1, 1);
+    grid->addWidget(SpeedButton4, 1, 2);
+    grid->addWidget(Label17, 1, 3);
+    grid->setColumnStretch(3, 1);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::buildPainel(QWidget *page) {
+    auto grupo = [&](const char *name, const QString &title, QList<QPair<QString, QLabel *>> linhas,
+                     QWidget *extra = nullptr) {
+        auto *box = new QGroupBox(title, page);
+        box->setObjectName(QLatin1String(name));
+        auto *grid = new QGridLayout(box);
+        grid->setContentsMargins(6, 4, 6, 4);
+        grid->setVerticalSpacing(2);
+        for (int i = 0; i < linhas.size(); ++i) {
+            grid->addWidget(rotulo(box, linhas[i].first), i, 0);
+            linhas[i].second->setParent(box);
+            grid->addWidget(linhas[i].second, i, 1);
+        }
+        if (extra) {
+            extra->setParent(box);
+            grid->addWidget(extra, 0, 2);
+        }
+        grid->setColumnStretch(1, 1);
+        box->setEnabled(false);
+        return box;
+    };
+    stEstoqueInicial = valorPainel(page, "stEstoqueInicial");
+    stEstoqueMinimo = valorPainel(page, "stEstoqueMinimo");
+    stEstoqueMaximo = valorPainel(page, "stEstoqueMaximo");
+    GrupoEstoque = grupo("GrupoEstoque", QStringLiteral("Estoque"),
+                         {{QStringLiteral("Atual"), stEstoqueInicial},
+                          {QStringLiteral("Mínimo"), stEstoqueMinimo},
+                          {QStringLiteral("Máximo"), stEstoqueMaximo}});
+    stConsumoAtual = valorPainel(page, "stConsumoAtual");
+    stConsumoAnterior = valorPainel(page, "stConsumoAnterior");
+    stConsumoTrimestral = valorPainel(page, "stConsumoTrimestral");
+    GrupoConsumo = grupo("GrupoConsumo", QStringLiteral("Consumo"),
+                         {{QStringLiteral("Mês atual"), stConsumoAtual},
+                          {QStringLiteral("Mês anterior"), stConsumoAnterior},
+                          {QStringLiteral("Consumo Médio"), stConsumoTrimestral}});
+    stSolicitacoesPendentes = valorPainel(page, "stSolicitacoesPendentes");
+    stOrdensPendentes = valorPainel(page, "stOrdensPendentes");
+    stPrecoUltimaCompra = valorPainel(page, "stPrecoUltimaCompra");
+    GroupBox2 = grupo("GroupBox2", QStringLiteral("Compras"),
+                      {{QStringLiteral("Solicitações Pendentes"), stSolicitacoesPendentes},
+                       {QStringLiteral("Ordens Pendentes"), stOrdensPendentes},
+                       {QStringLiteral("Preço da última compra"), stPrecoUltimaCompra}});
+    // Beside the pending requisitions, outside their disabled box.
+    B_SolicitacoesPendentes =
+        new plat::ToolButton(page, QStringLiteral("B_SolicitacoesPendentes"), QString(),
+                             QStringLiteral("Solicitações Pendentes"));
+    B_SolicitacoesPendentes->setGlyph(plat::glyph(plat::Glyph::Details));
+    B_SolicitacoesPendentes->setDesignSize({24, 22});
+    B_SolicitacoesPendentes->hide();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::buildAnexos(QWidget *page) {
+    Q_Anexos = new plat::Query(this);
+    Q_Anexos->setObjectName(QStringLiteral("Q_Anexos"));
+    Q_Anexos->setDatabaseName(DATA_BASE);
+    Q_Anexos->sql() = QStringList{
+        QStringLiteral(
+            "SELECT a.id_solicitacao_compra_anexos, a.ano_solicitacao, a.numero_solicitacao,"),
+        QStringLiteral(
+            "       a.nome_arquivo, a.observacao, a.anexo, a.enviar_fornecedor, a.usuario,"),
+        QStringLiteral("       a.data"),
+        QStringLiteral("  FROM dorva_mat.solicitacao_compra_anexos a"),
+        QStringLiteral(" WHERE a.ano_solicitacao    = :ano_solicitacao"),
+        QStringLiteral("   AND a.numero_solicitacao = :numero_solicitacao"),
+        QStringLiteral(" ORDER BY a.id_solicitacao_compra_anexos")};
+    Q_Anexos->setCachedUpdates(true);
+    Q_Anexos->setBindBlankAsNull(true);
+    UPD_Anexos = new plat::UpdateSQL(this);
+    UPD_Anexos->setObjectName(QStringLiteral("UPD_Anexos"));
+    UPD_Anexos->setModifySQL(
+        {QStringLiteral("UPDATE dorva_mat.solicitacao_compra_anexos"),
+         QStringLiteral("   SET OBSERVACAO = :OBSERVACAO, ENVIAR_FORNECEDOR = :ENVIAR_FORNECEDOR"),
+         QStringLiteral(
+             " WHERE ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS")});
+    UPD_Anexos->setInsertSQL(
+        {QStringLiteral("INSERT INTO dorva_mat.solicitacao_compra_anexos"),
+         QStringLiteral("  (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO, NUMERO_SOLICITACAO,"),
+         QStringLiteral("   NOME_ARQUIVO, OBSERVACAO, ANEXO, ENVIAR_FORNECEDOR, USUARIO, DATA)"),
+         QStringLiteral(
+             "VALUES (:ID_SOLICITACAO_COMPRA_ANEXOS, :ANO_SOLICITACAO, :NUMERO_SOLICITACAO,"),
+         QStringLiteral(
+             "   :NOME_ARQUIVO, :OBSERVACAO, :ANEXO, :ENVIAR_FORNECEDOR, :USUARIO, :DATA)")});
+    UPD_Anexos->setDeleteSQL(
+        {QStringLiteral("DELETE FROM dorva_mat.solicitacao_compra_anexos"),
+         QStringLiteral(
+             " WHERE ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS")});
+    Q_Anexos->setUpdateObject(UPD_Anexos);
+    // A change in the grid is stored at once.
+    Q_Anexos->afterPost = [this](plat::Query &) { aplicaAnexos(); };
+    Q_Anexos->afterDelete = [this](plat::Query &) { aplicaAnexos(); };
+    DS_Anexos = new plat::DataSource(Q_Anexos, this);
+    DS_Anexos->setObjectName(QStringLiteral("DS_Anexos"));
+
+    cxGrid5 = new plat::Grid(page, QStringLiteral("cxGrid5"));
+    cxGrid5DBTableView1 = cxGrid5->createTableView(QStringLiteral("cxGrid5DBTableView1"));
+    cxGrid5DBTableView1->setDataSet(Q_Anexos);
+    const struct {
+        const char *field;
+        const char *caption;
+        bool readOnly;
+    } columns[] = {{"OBSERVACAO", "Descrição", false},
+                   {"NOME_ARQUIVO", "Nome Arquivo", true},
+                   {"ENVIAR_FORNECEDOR", "Envia p/ Fornecedor", false},
+                   {"USUARIO", "Usuário", true},
+                   {"DATA", "Data", true}};
+    for (const auto &c : columns) {
+        const QString field = QString::fromLatin1(c.field);
+        plat::GridColumn *column = cxGrid5DBTableView1->createColumn(
+            QStringLiteral("cxGrid5DBTableView1") + field, field, QString::fromUtf8(c.caption));
+        column->setReadOnly(c.readOnly);
+    }
+    cxGrid5DBTableView1->columnByField(QStringLiteral("ENVIAR_FORNECEDOR"))->setCheckBox(1, 0);
+    cxGrid5DBTableView1->columnByField(QStringLiteral("DATA"))
+        ->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    cxGrid5DBTableView1->columnByField(QStringLiteral("OBSERVACAO"))->setWidth(240);
+    cxGrid5DBTableView1->columnByField(QStringLiteral("NOME_ARQUIVO"))->setWidth(200);
+
+    auto *botoes = new QWidget(page);
+    botoes->setObjectName(QStringLiteral("PanelAnexos"));
+    auto *coluna = new QVBoxLayout(botoes);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    auto botao = [&](const char *name, const QString &hint, plat::Glyph glyph) {
+        auto *b = new plat::ToolButton(botoes, QLatin1String(name), QString(), hint);
+        b->setGlyph(plat::glyph(glyph));
+        b->setDesignSize({30, 28});
+        coluna->addWidget(b);
+        return b;
+    };
+    B_AdicionaAnexo = botao("B_AdicionaAnexo", QStringLiteral("Adiciona Anexo"), plat::Glyph::New);
+    B_ExcluiAnexo = botao("B_ExcluiAnexo", QStringLiteral("Exclui Anexo"), plat::Glyph::Delete);
+    B_VisualizaAnexo =
+        botao("B_VisualizaAnexo", QStringLiteral("Visualizar Anexo"), plat::Glyph::Preview);
+    coluna->addStretch(1);
+
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(cxGrid5, 1);
+    layout->addWidget(botoes);
+
+    Modifica1->setVisible(false);
+    VisualizaAnexo1 =
+        PopupMenu2->addItem(QStringLiteral("VisualizaAnexo1"), QStringLiteral("Visualiza Anexo"));
+    PopupMenu2->attachTo(cxGrid5DBTableView1);
+    Adiciona1->OnClick = [this](QObject *) { B_AdicionaAnexo->click(); };
+    Exclui1->OnClick = [this](QObject *) { B_ExcluiAnexo->click(); };
+    VisualizaAnexo1->OnClick = [this](QObject *) { B_VisualizaAnexo->click(); };
+
+    OD_Anexos = new QFileDialog(this);
+    OD_Anexos->setObjectName(QStringLiteral("OD_Anexos"));
+    OD_Anexos->setFileMode(QFileDialog::ExistingFile);
+    OD_Anexos->setOption(QFileDialog::DontUseNativeDialog);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::buildQueries() {
+    auto q = [this](const char *name, const QStringList &sql) {
+        auto *query = new plat::Query(this);
+        query->setObjectName(QLatin1String(name));
+        query->setDatabaseName(DATA_BASE);
+        query->sql() = sql;
+        return query;
+    };
+    Q_Numero_Solicitacao =
+        q("Q_Numero_Solicitacao", {QStringLiteral("SELECT /*PRG #1597*/ %1 NUMERO FROM DUAL")
+                                       .arg(plat::dialect::nextval(QStringLiteral("sequencia")))});
+    Q_Pesquisa_Material = q(
+        "Q_Pesquisa_Material",
+        {QStringLiteral(
+             "SELECT MATERIAL.NOME MATERIAL, MATERIAL.CODIGO_FAMILIA, MATERIAL.CODIGO_GRUPO,"),
+         QStringLiteral(
+             "       MATERIAL.CODIGO_UNIDADE_MEDIDA, FAMILIA.NOME FAMILIA, GRUPO.NOME GRUPO,"),
+         QStringLiteral("       GRUPO.ATIVO GRUPO_ATIVO, UNIDADE_MEDIDA.DESCRICAO UNIDADE_MEDIDA,"),
+         QStringLiteral("       IDENTIFICACAO.COMPRA EFETUA_COMPRA"),
+         QStringLiteral("  FROM DORVA_MAT.MATERIAL"),
+         QStringLiteral(
+             "  JOIN DORVA_MAT.FAMILIA ON FAMILIA.CODIGO_FAMILIA = MATERIAL.CODIGO_FAMILIA"),
+         QStringLiteral("  JOIN DORVA_MAT.GRUPO ON GRUPO.CODIGO_FAMILIA = MATERIAL.CODIGO_FAMILIA"),
+         QStringLiteral("   AND GRUPO.CODIGO_GRUPO = MATERIAL.CODIGO_GRUPO"),
+         QStringLiteral("  JOIN DORVA_MAT.UNIDADE_MEDIDA"),
+         QStringLiteral(
+             "    ON UNIDADE_MEDIDA.CODIGO_UNIDADE_MEDIDA = MATERIAL.CODIGO_UNIDADE_MEDIDA"),
+         QStringLiteral("  JOIN DORVA_MAT.IDENTIFICACAO"),
+         QStringLiteral(
+             "    ON IDENTIFICACAO.CODIGO_IDENTIFICACAO = MATERIAL.CODIGO_IDENTIFICACAO"),
+         QStringLiteral(" WHERE MATERIAL.CODIGO_MATERIAL = :material")});
+    Q_Checagem = q("Q_Checagem", {QStringLiteral("SELECT COUNT(*) CONTADOR"),
+                                  QStringLiteral("  FROM DORVA_MAT.GRUPO_OBJETO_EMPENHO"),
+                                  QStringLiteral(" WHERE CODIGO_FAMILIA = :familia"),
+                                  QStringLiteral("   AND CODIGO_GRUPO = :grupo")});
+    Q_Checagem3 = q("Q_Checagem3", {QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO"),
+                                    QStringLiteral("  FROM DORVA_MAT.GRUPO_OBJETO_EMPENHO"),
+                                    QStringLiteral(" WHERE CODIGO_FAMILIA = :familia"),
+                                    QStringLiteral("   AND CODIGO_GRUPO = :grupo"),
+                                    QStringLiteral("   AND CODIGO_EMPENHO = :empenho")});
+    Q_Lead_Time = q("Q_Lead_Time", {QStringLiteral("SELECT NVL(LEAD_TIME,0) LEAD_TIME"),
+                                    QStringLiteral("  FROM DORVA_MAT.MATERIAL"),
+                                    QStringLiteral(" WHERE CODIGO_MATERIAL = :material")});
+    Q_ContaContabil = q("Q_ContaContabil", SolicitacaoSql::contaContabil());
+    Q_Verifica_conta_contabil =
+        q("Q_Verifica_conta_contabil", SolicitacaoSql::verificaContaContabil(true, false));
+    Q_Painel_Estoque = q("Q_Painel_Estoque", SolicitacaoSql::painelEstoque());
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::bindKeys() {
+    // F3 in a code field runs its search, while the search may run.
+    const QList<QPair<plat::DBEdit *, plat::ToolButton *>> buscas = {
+        {DBEdit1, b_Empresa},    {DBEdit13, B_Almoxarifado},         {DBEdit2, SpeedButton6},
+        {DBEdit11, b_usuario},   {edtOrdemServico, btnOrdemServico}, {DBEdit14, SpeedButton5},
+        {DBEdit12, SpeedButton4}};
+    for (const auto &[field, button] : buscas)
+        field->OnKeyDown = [button](QObject *, QKeyEvent *key) {
+            if (key->key() != Qt::Key_F3 || key->modifiers() != Qt::NoModifier)
+                return false;
+            if (button->isEnabled())
+                button->click();
+            return true;
+        };
+    DBEdit1->OnExit = [this](QObject *sender) { DBEdit1Exit(sender); };
+    DBEdit13->OnExit = [this](QObject *sender) { DBEdit13Exit(sender); };
+    DBEdit2->OnExit = [this](QObject *sender) { DBEdit2Exit(sender); };
+    DBEdit11->OnExit = [this](QObject *sender) { DBEdit11Exit(sender); };
+    edtOrdemServico->OnExit = [this](QObject *sender) { edtOrdemServicoExit(sender); };
+    DBEdit14->OnExit = [this](QObject *sender) { DBEdit14Exit(sender); };
+    DBEdit12->OnExit = [this](QObject *sender) { DBEdit12Exit(sender); };
+    b_Empresa->OnClick = [this](QObject *sender) { b_EmpresaClick(sender); };
+    B_Almoxarifado->OnClick = [this](QObject *sender) { B_AlmoxarifadoClick(sender); };
+    SpeedButton6->OnClick = [this](QObject *sender) { SpeedButton6Click(sender); };
+    b_usuario->OnClick = [this](QObject *sender) { b_usuarioClick(sender); };
+    btnOrdemServico->OnClick = [this](QObject *sender) { btnOrdemServicoClick(sender); };
+    SpeedButton5->OnClick = [this](QObject *sender) { SpeedButton5Click(sender); };
+    SpeedButton4->OnClick = [this](QObject *sender) { SpeedButton4Click(sender); };
+    B_SolicitacoesPendentes->OnClick = [this](QObject *sender) {
+        B_SolicitacoesPendentesClick(sender);
+    };
+    B_AdicionaAnexo->OnClick = [this](QObject *sender) { B_AdicionaAnexoClick(sender); };
+    B_ExcluiAnexo->OnClick = [this](QObject *sender) { B_ExcluiAnexoClick(sender); };
+    B_VisualizaAnexo->OnClick = [this](QObject *sender) { B_VisualizaAnexoClick(sender); };
+}
+
+// ---------------------------------------------------------------- helpers
+
+plat::Query &TF_Detalhe_Solicitacao_Compra2_Novo::tabela() const {
+    return *m_lista->Q_Solicitacao_Compra;
+}
+
+plat::Field &TF_Detalhe_Solicitacao_Compra2_Novo::campo(const char *name) const {
+    return tabela().fieldByName(QLatin1String(name));
+}
+
+QVariant TF_Detalhe_Solicitacao_Compra2_Novo::valor(const char *name) const {
+    const plat::Field &f = campo(name);
+    return f.isNull() ? QVariant() : f.value();
+}
+
+double TF_Detalhe_Solicitacao_Compra2_Novo::numero(const char *name) const {
+    const plat::Field &f = campo(name);
+    return f.isNull() ? 0 : f.asFloat();
+}
+
+bool TF_Detalhe_Solicitacao_Compra2_Novo::Editando() const {
+    return tabela().isActive() && tabela().isEditing();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::recusa(const QString &mensagem, QWidget *foco,
+                                                 bool aviso) {
+    if (aviso)
+        plat::showWarning(mensagem);
+    else
+        plat::showError(mensagem);
+    if (foco && foco->isEnabled() && foco->isVisible())
+        foco->setFocus();
+    plat::abort();
+}
+
+// ---------------------------------------------------------------- opening
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::FormCreate(QObject *sender) {
+    TF_DetailGrid2::FormCreate(sender);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
+    plat::Query &q = tabela();
+    const bool editando = q.state() == plat::Query::State::Edit;
+    const bool inserindo = q.state() == plat::Query::State::Insert;
+    const bool novo = m_lista->situacao == QLatin1String("N");
+    // 1.
+    FirstTabField = AdrockDBDateTimeEdit1;
+    TF_DetailGrid2::FormShow(sender);
+    PageControl1->setCurrentWidget(TabSheet1);
+    // 2.
+    const QVariant dataFixa = ValorConfiguracao(QStringLiteral("DATA_SOLICITACAO_COMPRA"));
+    const bool somenteLeitura = !dataFixa.isNull() && dataFixa.toDouble() == 0;
+    AdrockDBDateTimeEdit1->setReadOnly(somenteLeitura);
+    pinta(AdrockDBDateTimeEdit1, somenteLeitura ? CorPrata : CorJanela);
+    // 3.
+    auto descricao = [&](QLabel *label, const char *tabelaDesc, const char *coluna,
+                         const char *chave, const char *field) {
+        const double codigo = q.isActive() && !q.isEmpty() ? numero(field) : 0;
+        label->setText(codigo != 0
+                           ? texto(BuscaDescricao(QLatin1String(tabelaDesc), QLatin1String(coluna),
+                                                  QLatin1String(chave), QString(), codigo))
+                           : QString());
+    };
+    descricao(Label8, "DORVA_FIS.EMPRESA", "Razao_social", "Codigo_Empresa", "CODIGO_EMPRESA");
+    descricao(Label17, "DORVA_GER.OBJETO_CUSTO", "descricao", "codigo_objeto_custo",
+              "CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    descricao(Label18, "DORVA_GER.EMPENHO", "descricao", "codigo_empenho", "CODIGO_EMPENHO");
+    descricao(Label21, "DORVA_RH.FUNCIONARIO", "nome", "codigo_funcionario", "CODIGO_FUNCIONARIO");
+    txtOrdemServico->setText(numero("SEQUENCIAL_ORDEM_SERVICO") != 0
+                                 ? campo("DESCRICAO_ORDEM_SERVICO").asString()
+                                 : QString());
+    // 4.
+    if (editando) {
+        if (novo)
+            AdrockDBRadioGroup1->setFocus();
+        else if (AdrockDBDateTimeEdit1->isEnabled())
+            AdrockDBDateTimeEdit1->setFocus();
+    } else {
+        habilita(edtOrdemServico, false, CorBotao);
+        btnOrdemServico->setEnabled(false);
+    }
+    // 5.
+    lblAlmoxarifado->setText(
+        DBEdit13->text().trimmed().isEmpty()
+            ? QString()
+            : texto(BuscaDescricao(QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"),
+                                   QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"),
+                                   QString(), valor("CODIGO_ALMOXARIFADO"))));
+    // 6.
+    if (!novo) {
+        AdrockDBRadioGroup1->setEnabled(false);
+    } else if (Editando()) {
+        campo("TIPO").setValue(1);
+        AdrockDBRadioGroup1->setEnabled(true);
+        Q_Numero_Solicitacao->close();
+        Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
+            .setAsString(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA"));
+        Q_Numero_Solicitacao->open();
+        campo("NUMERO_SOLICITACAO").setValue(Q_Numero_Solicitacao->field(0).value());
+        // The year of the workstation's calendar.
+        const QDateTime agora = QDateTime::currentDateTime();
+        campo("ANO_SOLICITACAO").setValue(agora.date().year());
+        campo("FORMA").setValue(1);
+        campo("DATA").setValue(agora);
+    }
+    // 7.
+    AtualizaPainelEstoque();
+    // 8, 9. A requisition already in a purchase process keeps its material
+    // and quantity, also after the fields are enabled for a change.
+    const bool emProcesso = editando && numero("NUMERO_PROCESSO") != 0;
+    auto materialEQuantidade = [&] {
+        habilita(DBEdit2, !emProcesso, emProcesso ? CorMenu : CorJanela);
+        habilita(DBEdit3, !emProcesso, emProcesso ? CorMenu : CorJanela);
+        SpeedButton6->setEnabled(!emProcesso);
+    };
+    if (editando || inserindo)
+        materialEQuantidade();
+    if (editando) {
+        if (campo("APROVADO").asString() != QLatin1String("S")) {
+            HabilitaCampos(true);
+            HabilitaEmpenho();
+            materialEQuantidade();
+        } else {
+            HabilitaCampos(false);
+        }
+    }
+    // 10. An approved requisition or one viewed read-only keeps its
+    // company locked too.
+    const bool aprovada = editando && campo("APROVADO").asString() == QLatin1String("S");
+    if (!m_somenteLeitura && !aprovada) {
+        const QVariant replicacao = ValorConfiguracao(QStringLiteral("UTILIZA_REPLICACAO_DADOS"));
+        if (replicacao.isNull() || replicacao.toDouble() != 1) {
+            habilita(DBEdit1, true, CorJanela);
+            b_Empresa->setEnabled(true);
+        } else if (inserindo) {
+            habilita(DBEdit1, true, CorJanela);
+            b_Empresa->setEnabled(true);
+            DBEdit1->setFocus();
+        } else {
+            habilita(DBEdit1, false, CorMenu);
+            b_Empresa->setEnabled(false);
+        }
+    }
+    // 11.
+    const QVariant plano = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
+    plano_contas_unificado = plano.isNull() ? 0 : plano.toInt();
+    if (editando && plano_contas_unificado == 1)
+        verifica_conta_contabil(numero("CODIGO_EMPENHO"));
+    // 12, 13.
+    classificacaoEAltura();
+    AbreAnexos();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::classificacaoEAltura() {
+    const bool aplicacaoDireta = tabela().isActive() && numero("TIPO") == 2;
+    const bool unificado = plano_contas_unificado == 1;
+    Label15->setText(unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+    const bool visivel = !unificado || aplicacaoDireta;
+    const int alturaCaixa = GroupBox1->sizeHint().height() + clientArea()->layout()->spacing() + 4;
+    GroupBox1->setVisible(visivel);
+    resize(width(), visivel ? AlturaJanela : AlturaJanela - alturaCaixa);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::ordemServicoPeloTipo() {
+    if (numero("TIPO") == 2) {
+        habilita(edtOrdemServico, true, CorJanela);
+        btnOrdemServico->setEnabled(true);
+    } else {
+        habilita(edtOrdemServico, false, CorBotao);
+        btnOrdemServico->setEnabled(false);
+        if (Editando())
+            campo("SEQUENCIAL_ORDEM_SERVICO").clear();
+        txtOrdemServico->clear();
+    }
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaCampos(bool enable) {
+    const QList<QWidget *> controls = findChildren<QWidget *>();
+    for (QWidget *w : controls) {
+        if (w == B_VisualizaAnexo || w == DBEdit8 || w == DBEdit7)
+            continue;
+        if (qobject_cast<plat::DBEdit *>(w) || qobject_cast<plat::DBMemo *>(w) ||
+            qobject_cast<plat::DBCheckBox *>(w) || qobject_cast<plat::DBRadioGroup *>(w) ||
+            qobject_cast<plat::ToolButton *>(w))
+            w->setEnabled(enable);
+    }
+    B_Sair->setEnabled(true);
+    B_Novo->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- saving
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaGravacao() {
+    // What is typed and not yet in its field counts.
+    m_lista->DSQ_Solicitacao_Compra->updateRecord();
+    // 1.
+    m_validandoGravacao = true;
+    struct Fim {
+        bool &flag;
+        ~Fim() { flag = false; }
+    } fim{m_validandoGravacao};
+    if (!DBEdit14->text().trimmed().isEmpty())
+        DBEdit14Exit(DBEdit14);
+    else
+        DBEdit2Exit(DBEdit2);
+    // 2.
+    if (campo("PREVISAO_ENTREGA").isNull())
+        recusa(QStringLiteral(
+                   "Atenção! A Previsão de Entrega deve ser preenchida. Por favor, verifique!"),
+               AdrockDBDateTimeEdit2);
+    // 3.
+    if (AdrockDBDateTimeEdit2->date() < AdrockDBDateTimeEdit1->date())
+        recusa(QStringLiteral("A data de solicitação (%1)\nnão pode ser maior do que a\ndata "
+                              "prevista para entrega (%2).")
+                   .arg(AdrockDBDateTimeEdit1->text(), AdrockDBDateTimeEdit2->text()),
+               AdrockDBDateTimeEdit2, true);
+    // 4.
+    removeFocus();
+    if (DBEdit14->text().trimmed().isEmpty() && !GroupBox1->isHidden())
+        recusa(QStringLiteral("É necessário informar o Empenho !"), DBEdit12);
+    if (DBEdit11->text().trimmed().isEmpty())
+        recusa(QStringLiteral("Precisa digitar Solicitante !"), DBEdit11);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::gravaSemValidar() {
+    TF_DetailGrid2::Grava();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::Grava() {
+    ValidaGravacao();
+    gravaSemValidar();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
+    ValidaGravacao();
+    AtualizaPainelEstoque();
+    m_lista->situacao = QStringLiteral("N");
+    const QDate entrega = AdrockDBDateTimeEdit2->date();
+    if (entrega.isValid())
+        campo("PREVISAO_ENTREGA").setValue(QDateTime(entrega, QTime(0, 0)));
+    AdrockDBRadioGroup1->setEnabled(true);
+    SpeedButton6->setEnabled(true);
+    // The base's New: save, a new requisition, the opening again.
+    gravaSemValidar();
+    Novo();
+    if (OnShow)
+        OnShow(sender);
+    Label17->clear();
+    Label18->clear();
+    Label21->clear();
+    HabilitaControles(Panel1, true);
+    HabilitaControles(PageControl1, true);
+    for (plat::DBEdit *e : {DBEdit8, DBEdit7, DBEdit4, DBEdit6, DBEdit9, DBEdit10})
+        e->setReadOnly(true);
+    B_Grava->setEnabled(true);
+    for (plat::DBEdit *e : {DBEdit2, DBEdit3, DBEdit13, DBEdit5, edtOrdemServico, DBEdit1})
+        habilita(e, true, CorJanela);
+    btnOrdemServico->setEnabled(true);
+    SpeedButton6->setEnabled(true);
+    b_Empresa->setEnabled(true);
+    DBEdit11Exit(DBEdit11);
+    if (AdrockDBRadioGroup1->isEnabled())
+        ordemServicoPeloTipo();
+    campo("TIPO").setValue(1);
+    AdrockDBRadioGroup1->setEnabled(true);
+    if (campo("NUMERO_SOLICITACAO").isNull()) {
+        Q_Numero_Solicitacao->close();
+        Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
+            .setAsString(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA"));
+        Q_Numero_Solicitacao->open();
+        campo("NUMERO_SOLICITACAO").setValue(Q_Numero_Solicitacao->field(0).value());
+    }
+    const QDateTime agora = QDateTime::currentDateTime();
+    campo("ANO_SOLICITACAO").setValue(agora.date().year());
+    campo("FORMA").setValue(1);
+    campo("DATA").setValue(agora);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_GravaClick(QObject *) {
+    ValidaGravacao();
+    m_lista->situacao = QStringLiteral("A");
+    gravaSemValidar();
+    close();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::FormClose(QObject *sender, plat::CloseAction &action) {
+    TF_DetailGrid2::FormClose(sender, action);
+    if (action == plat::CloseAction::None)
+        return;
+    if (Q_Anexos->isActive() && Q_Anexos->isEditing())
+        Q_Anexos->post();
+    Label17->clear();
+    Label18->clear();
+    Label21->clear();
+    AdrockDBRadioGroup1->setEnabled(true);
+    SpeedButton6->setEnabled(true);
+    HabilitaCampos(true);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::VisualizaSomenteLeitura() {
+    m_somenteLeitura = true;
+    struct Fim {
+        bool &flag;
+        ~Fim() { flag = false; }
+    } fim{m_somenteLeitura};
+    HabilitaControles(this, false);
+    B_Novo->hide();
+    B_Grava->hide();
+    B_Grava->setEnabled(false);
+    DBCheckBox1->setEnabled(false);
+    B_AdicionaAnexo->setEnabled(false);
+    B_ExcluiAnexo->setEnabled(false);
+    // Viewing keeps what only shows: the attachments, the pending
+    // requisitions, the memos and the type.
+    for (QWidget *w : QList<QWidget *>{B_Sair, B_VisualizaAnexo, B_SolicitacoesPendentes, DBMemo1,
+                                       DBMemo2, AdrockDBRadioGroup1})
+        w->setEnabled(true);
+    DBMemo1->setReadOnly(true);
+    DBMemo2->setReadOnly(true);
+    AdrockDBRadioGroup1->setReadOnly(true);
+    cxGrid5DBTableView1->setReadOnly(true);
+    FirstTabField = nullptr;
+    showModal();
+}
+
+// ---------------------------------------------------------------- checks
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double codigo_material,
+                                                             double codigo_empresa,
+                                                             double codigo_almoxarifado) {
+    auto q = abre(SolicitacaoSql::validaAlmoxarifado(),
+                  {{QStringLiteral("codigo_empresa"), codigo_empresa},
+                   {QStringLiteral("codigo_material"), codigo_material},
+                   {QStringLiteral("codigo_almoxarifado"), codigo_almoxarifado}});
+    if (q->isEmpty())
+        recusa(QStringLiteral("ATENÇÃO: O almoxarifado %1 não pertence a empresa %2, ou não "
+                              "pertence ao material %3! Por favor, verifique! ")
+                   .arg(curto(codigo_almoxarifado), curto(codigo_empresa), curto(codigo_material)),
+               DBEdit13);
+    if (q->fieldByName(QStringLiteral("ativo")).asFloat() == 0)
+        recusa(QStringLiteral("Operação não permitida! Almoxarifado %1 desativado para o Material "
+                              "%2! Verifique o cadastro de Materiais!")
+                   .arg(curto(codigo_almoxarifado), curto(codigo_material)),
+               DBEdit13);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
+    if (!Editando())
+        return;
+    plat::Query &q = tabela();
+    const bool inserindo = q.state() == plat::Query::State::Insert;
+    const double material = numero("CODIGO_MATERIAL");
+    // 1.
+    if (m_lista->Material_Bloqueado(material))
+        recusa(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
+               DBEdit2);
+    // 2.
+    if (DBEdit2->text().trimmed().isEmpty()) {
+        if (inserindo && !m_validandoGravacao)
+            campo("PREVISAO_ENTREGA").clear();
+        return;
+    }
+    // 3.
+    const bool estoque = numero("TIPO") == 1;
+    const bool comAlmoxarifado = !DBEdit13->text().trimmed().isEmpty();
+    QVariantMap parametros{{QStringLiteral("COD_MATERIAL"), material}};
+    if (comAlmoxarifado)
+        parametros.insert(QStringLiteral("CODIGO_ALMOXARIFADO"), numero("CODIGO_ALMOXARIFADO"));
+    auto est = abre(SolicitacaoSql::estoqueDoMaterial(false, estoque, comAlmoxarifado), parametros);
+    if (est->isEmpty())
+        recusa(m_lista->UtilizaBaixa()
+                   ? QStringLiteral(
+                         "Material não cadastrado para o almoxarifado informado ou não Existente !")
+                   : QStringLiteral("Material não Existente !"),
+               DBEdit2);
+    // 4.
+    if (est->fieldByName(QStringLiteral("codigo_almoxarifado")).isNull())
+        recusa(QStringLiteral(
+                   "ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !"),
+               DBEdit2);
+    // 5.
+    if (comAlmoxarifado)
+        ValidaAlmoxarifado(material, numero("CODIGO_EMPRESA"), numero("CODIGO_ALMOXARIFADO"));
+    // 6.
+    Q_Checagem->close();
+    Q_Checagem->paramByName(QStringLiteral("familia"))
+        .setValue(est->fieldByName(QStringLiteral("codigo_familia")).value());
+    Q_Checagem->paramByName(QStringLiteral("grupo"))
+        .setValue(est->fieldByName(QStringLiteral("codigo_grupo")).value());
+    Q_Checagem->open();
+    if (Q_Checagem->field(0).asFloat() == 0 || estoque)
+        contaPadrao();
+    // 7.
+    DBEdit12Exit(DBEdit12);
+    // 8.
+    Q_Pesquisa_Material->close();
+    Q_Pesquisa_Material->paramByName(QStringLiteral("material")).setAsFloat(material);
+    Q_Pesquisa_Material->open();
+    if (!Q_Pesquisa_Material->isEmpty()) {
+        for (const char *name : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
+            campo(name).setValue(Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
+        // 9.
+        if (Q_Pesquisa_Material->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat() == 0)
+            recusa(QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não "
+                                  "está liberado para compra ! "),
+                   DBEdit2);
+    }
+    // 10.
+    AtualizaPainelEstoque();
+    // 11.
+    if (inserindo) {
+        const QVariant leadTime = abre({QStringLiteral("SELECT /*PRG #1597*/ UTILIZA_LEAD_TIME "
+                                                       "FROM DORVA.CONFIG_DORVA")})
+                                      ->field(0)
+                                      .value();
+        if (!leadTime.isNull() && leadTime.toDouble() == 1) {
+            Q_Lead_Time->close();
+            Q_Lead_Time->paramByName(QStringLiteral("material")).setAsFloat(material);
+            Q_Lead_Time->open();
+            const int dias = Q_Lead_Time->isEmpty() ? 0 : Q_Lead_Time->field(0).asInteger();
+            campo("PREVISAO_ENTREGA").setValue(campo("DATA").asDateTime().addDays(dias));
+            AdrockDBDateTimeEdit2->setEnabled(false);
+        } else {
+            AdrockDBDateTimeEdit2->setEnabled(true);
+            // Saving checks the material again: the date typed stays.
+            if (!m_validandoGravacao)
+                campo("PREVISAO_ENTREGA").clear();
+        }
+    }
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit13Exit(QObject *) {
+    if (!Editando())
+        return;
+    if (DBEdit13->text().trimmed().isEmpty()) {
+        lblAlmoxarifado->clear();
+        return;
+    }
+    const QVariant nome = BuscaDescricao(
+        QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"),
+        QStringLiteral("CODIGO_ALMOXARIFADO"), QString(), valor("CODIGO_ALMOXARIFADO"));
+    if (nome.isNull()) {
+        campo("CODIGO_ALMOXARIFADO").clear();
+        lblAlmoxarifado->clear();
+        recusa(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"), DBEdit13,
+               true);
+    }
+    lblAlmoxarifado->setText(nome.toString());
+    if (!campo("CODIGO_MATERIAL").isNull())
+        ValidaAlmoxarifado(numero("CODIGO_MATERIAL"), numero("CODIGO_EMPRESA"),
+                           numero("CODIGO_ALMOXARIFADO"));
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit1Exit(QObject *) {
+    if (!Editando())
+        return;
+    auto q = abre({QStringLiteral("select 1 from dorva_fis.empresa e"),
+                   QStringLiteral(" where dorva.permissao_empresa(e.codigo_empresa) = 1"),
+                   QStringLiteral("   and e.codigo_empresa = :p_codigo_empresa")},
+                  {{QStringLiteral("p_codigo_empresa"), numero("CODIGO_EMPRESA")}});
+    if (q->isEmpty()) {
+        Label8->clear();
+        recusa(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"), DBEdit1,
+               true);
+    }
+    Label8->setText(texto(
+        BuscaDescricao(QStringLiteral("DORVA_FIS.EMPRESA"), QStringLiteral("Razao_social"),
+                       QStringLiteral("Codigo_Empresa"), QString(), numero("CODIGO_EMPRESA"))));
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit11Exit(QObject *) {
+    if (!Editando())
+        return;
+    if (DBEdit11->text().trimmed().isEmpty()) {
+        Label21->clear();
+        return;
+    }
+    auto q =
+        abre({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Funcionario FROM DORVA_RH.Funcionario"),
+              QStringLiteral("WHERE Codigo_Funcionario = :funcionario")},
+             {{QStringLiteral("funcionario"), qint64(numero("CODIGO_FUNCIONARIO"))}});
+    if (q->isEmpty()) {
+        Label21->clear();
+        recusa(QStringLiteral("Funcionário Inexistente !"), DBEdit11);
+    }
+    Label21->setText(texto(BuscaDescricao(
+        QStringLiteral("DORVA_RH.FUNCIONARIO"), QStringLiteral("nome"),
+        QStringLiteral("codigo_funcionario"), QString(), numero("CODIGO_FUNCIONARIO"))));
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::edtOrdemServicoExit(QObject *) {
+    if (!Editando())
+        return;
+    if (edtOrdemServico->text().trimmed().isEmpty()) {
+        txtOrdemServico->clear();
+        return;
+    }
+    auto q = abre(
+        {QStringLiteral("SELECT os.descricao_ordem_servico, os.sequencial_ordem_servico"),
+         QStringLiteral("  FROM dorva_man.ordem_servico os"),
+         QStringLiteral(" WHERE os.data_pre_encerramento IS NULL"),
+         QStringLiteral("   AND os.data_encerramento IS NULL"),
+         QStringLiteral("   AND os.sequencial_ordem_servico = :sequencial_ordem_servico")},
+        {{QStringLiteral("sequencial_ordem_servico"), qint64(numero("SEQUENCIAL_ORDEM_SERVICO"))}});
+    if (q->isEmpty()) {
+        txtOrdemServico->clear();
+        recusa(QStringLiteral("Ordem de Serviço Inexistente ou Encerrada!"), edtOrdemServico);
+    }
+    txtOrdemServico->setText(q->field(0).asString());
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::limpaPainel() {
+    for (QLabel *l :
+         {stEstoqueInicial, stEstoqueMinimo, stEstoqueMaximo, stConsumoAtual, stConsumoAnterior,
+          stConsumoTrimestral, stSolicitacoesPendentes, stOrdensPendentes, stPrecoUltimaCompra})
+        l->setText(QStringLiteral("0.00"));
+    m_solicitacoesPendentes = 0;
+    m_ordensPendentes = 0;
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
+    plat::Query &q = tabela();
+    if (!q.isActive() || q.isEmpty() || campo("CODIGO_MATERIAL").isNull()) {
+        limpaPainel();
+        B_SolicitacoesPendentes->hide();
+        return;
+    }
+    Q_Painel_Estoque->close();
+    const QVariantMap params{
+        {QStringLiteral("codigo_almoxarifado"), numero("CODIGO_ALMOXARIFADO")},
+        {QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")},
+        {QStringLiteral("data_solicitacao"), campo("DATA").asDateTime().date()},
+        {QStringLiteral("codigo_empresa"), numero("CODIGO_EMPRESA")},
+        {QStringLiteral("ano_solicitacao"), numero("ANO_SOLICITACAO")},
+        {QStringLiteral("numero_solicitacao"), numero("NUMERO_SOLICITACAO")}};
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        Q_Painel_Estoque->paramByName(it.key()).setValue(it.value());
+    Q_Painel_Estoque->open();
+    const QList<QLabel *> textos = {
+        stEstoqueInicial,        stEstoqueMinimo,   stEstoqueMaximo,
+        stConsumoAtual,          stConsumoAnterior, stConsumoTrimestral,
+        stSolicitacoesPendentes, stOrdensPendentes, stPrecoUltimaCompra};
+    // A material without an active stock row, or without limits, shows 0.
+    const bool temLinha = !Q_Painel_Estoque->isEmpty();
+    QList<double> valores;
+    for (int i = 0; i < textos.size(); ++i) {
+        const double v = temLinha && !Q_Painel_Estoque->field(i).isNull()
+                             ? Q_Painel_Estoque->field(i).asFloat()
+                             : 0;
+        valores << v;
+        textos[i]->setText(plat::DisplayFormat::formatNumber(v, QStringLiteral("###,##0.00")));
+    }
+    m_solicitacoesPendentes = valores[6];
+    m_ordensPendentes = valores[7];
+    B_SolicitacoesPendentes->setVisible(m_solicitacoesPendentes != 0);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
+    if (!Editando() || m_somenteLeitura)
+        return;
+    auto q = abre({QStringLiteral("SELECT /*PRG #1597*/ nvl(APLICACAO_DIRETA,0)APLICACAO_DIRETA, "
+                                  "TIPO_MATERIAL FROM DORVA_MAT.Material  WHERE codigo_material "
+                                  "= :cod_material")},
+                  {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
+    if (q->isEmpty())
+        return;
+    if (q->fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() != QLatin1String("S") &&
+        q->fieldByName(QStringLiteral("APLICACAO_DIRETA")).asFloat() == 1 && numero("TIPO") == 1) {
+        campo("TIPO").setValue(2);
+        AdrockDBRadioGroup1->setFocus();
+        plat::showWarning(
+            QStringLiteral("Para o material informado, o tipo de Aplicação deve ser Direta."));
+    }
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::AdrockDBRadioGroup1Click(QObject *) {
+    classificacaoEAltura();
+    if (AdrockDBRadioGroup1->isEnabled())
+        ordemServicoPeloTipo();
+}
+
+// ---------------------------------------------------------------- classification
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_empenho) {
+    Q_ContaContabil->close();
+    Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho")).setValue(codigo_empenho);
+    Q_ContaContabil->paramByName(QStringLiteral("codigo_empresa"))
+        .setValue(numero("CODIGO_EMPRESA"));
+    Q_ContaContabil->open();
+    const bool achou = !Q_ContaContabil->isEmpty();
+    auto valorConta = [&](const char *name) {
+        return achou ? Q_ContaContabil->fieldByName(QLatin1String(name)).asFloat() : 0;
+    };
+    if (achou && valorConta("possui_centro_custo") == 1 && valorConta("possui_objeto_custo") == 1) {
+        if (Editando())
+            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+                .setValue(
+                    Q_ContaContabil->fieldByName(QStringLiteral("codigo_objeto_custo")).value());
+        Label17->setText(Q_ContaContabil->fieldByName(QStringLiteral("descricao")).asString());
+        SpeedButton4->setEnabled(false);
+        DBEdit12->setReadOnly(true);
+    } else if (achou && valorConta("possui_centro_custo") != 0) {
+        SpeedButton4->setEnabled(true);
+        DBEdit12->setReadOnly(false);
+    } else {
+        if (Editando())
+            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
+        Label17->clear();
+        SpeedButton4->setEnabled(false);
+        DBEdit12->setReadOnly(true);
+    }
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaEmpenho() {
+    const bool pode = SolicitacaoSql::podeAlterarEmpenho();
+    for (QWidget *w : {static_cast<QWidget *>(Label18), static_cast<QWidget *>(SpeedButton5),
+                       static_cast<QWidget *>(DBEdit14), static_cast<QWidget *>(Label15)})
+        w->setEnabled(pode);
+}
+
+QStringList TF_Detalhe_Solicitacao_Compra2_Novo::TextoVerificaContaContabil(bool comUltimaLinha,
+                                                                            bool pesquisa) {
+    return SolicitacaoSql::verificaContaContabil(comUltimaLinha, pesquisa);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::contaPadrao() {
+    auto familiaGrupo = abre({QStringLiteral("SELECT codigo_familia, codigo_grupo"),
+                              QStringLiteral("  FROM DORVA_MAT.Material"),
+                              QStringLiteral(" WHERE codigo_material = :cod_material")},
+                             {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
+    plat::Query &v = *Q_Verifica_conta_contabil;
+    v.close();
+    v.sql() = TextoVerificaContaContabil(false);
+    v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numero("CODIGO_EMPRESA"));
+    v.paramByName(QStringLiteral("CODIGO_FAMILIA"))
+        .setValue(familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(0).value());
+    v.paramByName(QStringLiteral("CODIGO_GRUPO"))
+        .setValue(familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(1).value());
+    v.paramByName(QStringLiteral("codigo_material")).setValue(numero("CODIGO_MATERIAL"));
+    v.open();
+    if (v.recordCount() == 1 || numero("TIPO") == 1) {
+        campo("CODIGO_EMPENHO")
+            .setValue(v.isEmpty() ? QVariant(0) : v.fieldByName(QStringLiteral("CÓDIGO")).value());
+        DBEdit14Exit(DBEdit14);
+    }
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
+    if (!Editando() || DBEdit14->text().trimmed().isEmpty() || GroupBox1->isHidden())
+        return;
+    const bool unificado = plano_contas_unificado == 1;
+    const qint64 empenho = DBEdit14->text().trimmed().toLongLong();
+    // 1.
+    auto existe =
+        abre({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Empenho FROM DORVA_GER.Empenho"),
+              QStringLiteral("WHERE Codigo_Empenho = :empenho")},
+             {{QStringLiteral("empenho"), empenho}});
+    if (existe->isEmpty()) {
+        Label18->clear();
+        recusa(plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
+                                           : QStringLiteral("Empenho Inexistente !"),
+               DBEdit14);
+    }
+    // 2.
+    Label18->setText(
+        texto(BuscaDescricao(QStringLiteral("DORVA_GER.EMPENHO"), QStringLiteral("descricao"),
+                             QStringLiteral("codigo_empenho"), QString(), empenho)));
+    if (unificado)
+        verifica_conta_contabil(numero("CODIGO_EMPENHO"));
+    // 3.
+    auto ativo = abre({QStringLiteral(" Select /*PRG #1597*/ ativo from dorva_ger.empenho "),
+                       QStringLiteral("  Where codigo_empenho = :codigo_empenho ")},
+                      {{QStringLiteral("codigo_empenho"), empenho}});
+    if (!ativo->isEmpty() && ativo->field(0).asFloat() == 0)
+        recusa(QStringLiteral("Empenho Desativado!!"), DBEdit14, true);
+    const bool aplicacaoDireta = numero("TIPO") == 2;
+    if (!unificado || aplicacaoDireta) {
+        auto familiaGrupo = abre(
+            {QStringLiteral("SELECT /*PRG #1597*/ codigo_familia, codigo_grupo FROM "
+                            "DORVA_MAT.Material"),
+             QStringLiteral("WHERE codigo_material = :cod_material")},
+            {{QStringLiteral("cod_material"), qint64(DBEdit2->text().trimmed().toLongLong())}});
+        const QVariant familia =
+            familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(0).value();
+        const QVariant grupo =
+            familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(1).value();
+        if (!unificado) {
+            // 4.
+            Q_Checagem3->close();
+            Q_Checagem3->paramByName(QStringLiteral("familia")).setValue(familia);
+            Q_Checagem3->paramByName(QStringLiteral("grupo")).setValue(grupo);
+            Q_Checagem3->paramByName(QStringLiteral("empenho")).setValue(empenho);
+            Q_Checagem3->open();
+            if (!Q_Checagem3->isEmpty() &&
+                !Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).isNull() &&
+                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()) {
+                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+                    .setValue(
+                        Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value());
+                DBEdit12Exit(DBEdit12);
+            }
+        } else {
+            // 5.
+            plat::Query &v = *Q_Verifica_conta_contabil;
+            auto abre = [&](bool ultimaLinha) {
+                v.close();
+                v.sql() = TextoVerificaContaContabil(ultimaLinha);
+                v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numero("CODIGO_EMPRESA"));
+                v.paramByName(QStringLiteral("CODIGO_GRUPO")).setValue(grupo);
+                v.paramByName(QStringLiteral("CODIGO_FAMILIA")).setValue(familia);
+                v.paramByName(QStringLiteral("codigo_material"))
+                    .setValue(numero("CODIGO_MATERIAL"));
+                if (ultimaLinha)
+                    v.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(empenho);
+                v.open();
+            };
+            abre(true);
+            if (v.isEmpty()) {
+                abre(false);
+                QString mensagem = QStringLiteral("Código conta contábil informado não existe");
+                if (!v.isEmpty()) {
+                    mensagem =
+                        v.fieldByName(QStringLiteral("mensagem")).asString() == QLatin1String("1")
+                            ? QStringLiteral(
+                                  "Conta contábil inválida para o material informado (Material: "
+                                  "%1).\nSó serão permitidas o uso das contas contábeis "
+                                  "configuradas na aba \"Consumo\" do cadastro do grupo deste "
+                                  "material(Grupo: %2).")
+                                  .arg(DBEdit4->text(), DBEdit9->text())
+                            : QStringLiteral("Conta contábil inválida para esta empresa");
+                }
+                Label18->clear();
+                recusa(mensagem, DBEdit14, true);
+            }
+        }
+    }
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit(QObject *) {
+    if (!Editando() || DBEdit12->text().trimmed().isEmpty() || GroupBox1->isHidden())
+        return;
+    const qint64 objeto = DBEdit12->text().trimmed().toLongLong();
+    // 1.
+    auto existe = abre({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Objeto_Custo FROM "
+                                       "DORVA_GER.Objeto_Custo"),
+                        QStringLiteral("WHERE Codigo_Objeto_Custo = :objeto")},
+                       {{QStringLiteral("objeto"), objeto}});
+    if (!existe->isEmpty()) {
+        Label17->setText(texto(
+            BuscaDescricao(QStringLiteral("DORVA_GER.OBJETO_CUSTO"), QStringLiteral("descricao"),
+                           QStringLiteral("codigo_objeto_custo"), QString(), objeto)));
+    } else {
+        plat::showError(QStringLiteral("Objeto de Custo Inexistente !"));
+        DBEdit12->setFocus();
+        Label17->clear();
+    }
+    // 2.
+    auto ativo = abre({QStringLiteral("SELECT /*PRG #1597*/ ativo from DORVA_ger.objeto_custo"),
+                       QStringLiteral("where codigo_objeto_custo = :codigo_objeto_custo ")},
+                      {{QStringLiteral("codigo_objeto_custo"), objeto}});
+    if (ativo->isEmpty() || ativo->field(0).asFloat() == 0)
+        recusa(QStringLiteral("Objeto de Custo não esta Ativo!!"), DBEdit12, true);
+}
+
+// ---------------------------------------------------------------- searches
+
+namespace {
+
+// The wrapping search with the statement's own parameters bound: the
+// dialog keeps the values of the parameters its statement names.
+QVariant pesquisa2(const QString &sql, const QVariantMap &params, int resultado, int campo,
+                   int operador) {
+    plat::Query &q = *F_PesquisaGlobal2->Query;
+    q.close();
+    q.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.paramByName(it.key()).setValue(it.value());
+    return F_PesquisaGlobal2->Open(sql, resultado, campo, operador, pgWordSearch);
+}
+
+QVariant pesquisa(const QStringList &sql, const QVariantMap &params, int resultado) {
+    TF_PesquisaGlobal &dialogo = *F_PesquisaGlobal;
+    dialogo.Query->close();
+    dialogo.Query->sql() = sql;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        dialogo.Query->paramByName(it.key()).setValue(it.value());
+    dialogo.ResultField = resultado;
+    dialogo.WordSearch = true;
+    return dialogo.Open();
+}
+
+} // namespace
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::b_EmpresaClick(QObject *) {
+    if (!Editando())
+        return;
+    const QVariant escolhido = pesquisa2(
+        QStringLiteral("SELECT /*PRG #1597*/ codigo_empresa \"Código Empresa\", razao_social "
+                       "\"Razão Social\" FROM dorva_fis.empresa WHERE "
+                       "dorva.permissao_empresa(empresa.codigo_empresa) = 1"),
+        {}, 1, 2, 1);
+    if (escolhido.isNull())
+        return;
+    campo("CODIGO_EMPRESA").setValue(escolhido);
+    DBEdit1Exit(DBEdit1);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_AlmoxarifadoClick(QObject *) {
+    if (!Editando())
+        return;
+    const bool comMaterial = !campo("CODIGO_MATERIAL").isNull();
+    QVariantMap params{{QStringLiteral("codigo_empresa"), numero("CODIGO_EMPRESA")}};
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT A.Nome \"Nome\", A.Codigo_Almoxarifado \"Almoxarifado\" FROM "
+        "DORVA_MAT.V_Almoxarifado A, dorva_mat.estoque E WHERE A.codigo_almoxarifado = "
+        "E.codigo_almoxarifado AND A.codigo_empresa = :codigo_empresa AND E.ativo = 1");
+    if (comMaterial) {
+        sql += QStringLiteral(" AND E.Codigo_material = :codigo_material");
+        params.insert(QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL"));
+    }
+    const QVariant escolhido = pesquisa2(sql, params, 2, 1, 1);
+    if (escolhido.isNull())
+        return;
+    campo("CODIGO_ALMOXARIFADO").setValue(escolhido);
+    DBEdit13Exit(DBEdit13);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton6Click(QObject *) {
+    if (!Editando())
+        return;
+    QVariantMap params;
+    QString sql =
+        SolicitacaoSql::paraServidor(
+            QStringLiteral(
+                "SELECT DISTINCT M.CODIGO_MATERIAL \"Código\", M.NOME \"Descrição\""
+                " FROM DORVA_MAT.ESTOQUE E LEFT JOIN DORVA_MAT.ENDERECO_ALMOXARIFADO EA"
+                " ON E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO,"
+                " DORVA_MAT.ALMOXARIFADO A, DORVA_MAT.GRUPO G, DORVA_MAT.GRUPO_USUARIO U,"
+                " DORVA_MAT.MATERIAL M"
+                " WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO"
+                " AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+                " AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA AND M.CODIGO_GRUPO = G.CODIGO_GRUPO"
+                " AND M.CODIGO_GRUPO = U.CODIGO_GRUPO AND U.CODIGO_FAMILIA = G.CODIGO_FAMILIA"
+                " AND U.USUARIO = TRIM(USER) AND G.ATIVO = 1 AND U.SOLICITA_COMPRA = 1"
+                " AND NVL((SELECT H.TIPO FROM DORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H"
+                " WHERE H.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND H.DATA = (SELECT"
+                " MAX(H2.DATA) FROM DORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H2 WHERE"
+                " H2.CODIGO_MATERIAL = M.CODIGO_MATERIAL)), 'D') <> 'B'"))
+            .join(u' ');
+    if (numero("TIPO") == 1)
+        sql += QStringLiteral(" AND nvl(M.APLICACAO_DIRETA,0) = 0");
+    if (!DBEdit13->text().trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND E.CODIGO_ALMOXARIFADO = :codigo_almoxarifado");
+        params.insert(QStringLiteral("codigo_almoxarifado"), numero("CODIGO_ALMOXARIFADO"));
+    }
+    sql += QStringLiteral(" ORDER BY M.NOME");
+    const QVariant escolhido = pesquisa2(sql, params, 1, 2, 1);
+    if (escolhido.isNull())
+        return;
+    campo("CODIGO_MATERIAL").setValue(escolhido);
+    DBEdit2Exit(DBEdit2);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::b_usuarioClick(QObject *) {
+    if (!Editando())
+        return;
+    const QVariant escolhido = pesquisa(
+        {QStringLiteral("SELECT /*PRG #1597*/ nome \"Nome\", codigo_funcionario \"Código\" FROM "
+                        "dorva_rh.funcionario"),
+         QStringLiteral("Where nome like :wordsearch")},
+        {}, 2);
+    if (escolhido.isNull())
+        return;
+    campo("CODIGO_FUNCIONARIO").setValue(escolhido);
+    DBEdit11Exit(DBEdit11);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::btnOrdemServicoClick(QObject *) {
+    if (!Editando())
+        return;
+    const QVariant escolhido = pesquisa2(
+        QStringLiteral("SELECT /*PRG #1597*/ os.sequencial_ordem_servico \"Código\", "
+                       "os.data_abertura \"Data Abertura\", os.descricao_ordem_servico "
+                       "\"Descrição\" FROM dorva_man.ordem_servico os WHERE "
+                       "os.data_pre_encerramento IS NULL AND os.data_encerramento IS NULL ORDER BY "
+                       "os.data_abertura DESC"),
+        {}, 1, 1, 1);
+    if (escolhido.isNull())
+        return;
+    campo("SEQUENCIAL_ORDEM_SERVICO").setValue(escolhido);
+    edtOrdemServicoExit(edtOrdemServico);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
+    if (!Editando())
+        return;
+    DBEdit14->setFocus();
+    auto material = abre({QStringLiteral("SELECT codigo_familia, codigo_grupo, codigo_material,"),
+                          QStringLiteral("       codigo_almoxarifado, nvl(aplicacao_direta,0)"),
+                          QStringLiteral("       aplicacao_direta, tipo_material"),
+                          QStringLiteral("  FROM DORVA_MAT.Material"),
+                          QStringLiteral(" WHERE codigo_material = :codigo_material")},
+                         {{QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}});
+    QVariant escolhido;
+    if (plano_contas_unificado == 1) {
+        escolhido = pesquisa(TextoVerificaContaContabil(false, true),
+                             {{QStringLiteral("CODIGO_EMPRESA"), numero("CODIGO_EMPRESA")},
+                              {QStringLiteral("CODIGO_FAMILIA"),
+                               material->isEmpty() ? QVariant() : material->field(0).value()},
+                              {QStringLiteral("CODIGO_GRUPO"),
+                               material->isEmpty() ? QVariant() : material->field(1).value()},
+                              {QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}},
+                             2);
+    } else {
+        escolhido =
+            pesquisa({QStringLiteral("SELECT /*PRG #1597*/ DESCRICAO \"Descrição\", CODIGO_EMPENHO "
+                                     "\"Código\" FROM DORVA_GER.EMPENHO"),
+                      QStringLiteral("WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1"),
+                      QStringLiteral("AND TRIM(UPPER(DESCRICAO)) LIKE TRIM(UPPER(:WORDSEARCH))")},
+                     {}, 2);
+    }
+    if (escolhido.isNull())
+        return;
+    campo("CODIGO_EMPENHO").setValue(escolhido);
+    DBEdit14Exit(DBEdit14);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click(QObject *) {
+    if (!Editando())
+        return;
+    DBEdit12->setFocus();
+    if (plano_contas_unificado == 1)
+        verifica_conta_contabil(numero("CODIGO_EMPENHO"));
+    QStringList sql = {
+        QStringLiteral("SELECT /*PRG #1597*/ DISTINCT T.\"Descrição\", T.\"Objeto de Custo\""),
+        QStringLiteral(
+            "  FROM (SELECT O.Descricao \"Descrição\", O.Codigo_Objeto_Custo \"Objeto de Custo\""),
+        QStringLiteral(
+            "          FROM DORVA_GER.Objeto_Custo O, DORVA_GER.Objeto_Custo_Funcionario OCF,"),
+        QStringLiteral("               DORVA_RH.Funcionario F"),
+        QStringLiteral("         WHERE OCF.codigo_objeto_custo = O.codigo_objeto_custo"),
+        QStringLiteral("           AND OCF.codigo_funcionario = F.codigo_funcionario"),
+        QStringLiteral("           AND UPPER(F.UserName) = UPPER(:username)"),
+        QStringLiteral("           AND O.Descricao like :wordsearch"),
+        QStringLiteral("           AND O.Ativo = 1"),
+        QStringLiteral("        UNION"),
+        QStringLiteral("        SELECT O.Descricao, O.Codigo_Objeto_Custo"),
+        QStringLiteral("          FROM DORVA_GER.Objeto_Custo O, DORVA_RH.Funcionario F"),
+        QStringLiteral("         WHERE F.codigo_objeto_custo = O.codigo_objeto_custo"),
+        QStringLiteral("           AND UPPER(F.UserName) = UPPER(:username)"),
+        QStringLiteral("           AND O.Descricao like :wordsearch"),
+        QStringLiteral("           AND O.Ativo = 1) T")};
+    QVariantMap params{{QStringLiteral("username"), UsuarioBanco()}};
+    if (plano_contas_unificado == 1 && !Q_ContaContabil->isEmpty() &&
+        Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asFloat() > 1) {
+        sql << QStringLiteral(
+                   " WHERE EXISTS (SELECT 1 FROM dorva_fis.conta_contabil_objeto_custo co")
+            << QStringLiteral(
+                   "                WHERE co.codigo_objeto_custo = T.\"Objeto de Custo\"")
+            << QStringLiteral(
+                   "                  AND co.codigo_conta_contabil = :codigo_conta_contabil)");
+        params.insert(
+            QStringLiteral("codigo_conta_contabil"),
+            Q_ContaContabil->fieldByName(QStringLiteral("codigo_conta_contabil")).value());
+    }
+    const QVariant escolhido = pesquisa(sql, params, 2);
+    if (escolhido.isNull())
+        return;
+    campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(escolhido);
+    DBEdit12Exit(DBEdit12);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_SolicitacoesPendentesClick(QObject *) {
+    auto pendentes = plat::makeForm<TF_SolicitacoesPendentes>(this);
+    // A missing date counts as the calendar's day 0.
+    const QDate data =
+        campo("DATA").isNull() ? QDate(1899, 12, 30) : campo("DATA").asDateTime().date();
+    pendentes->atualiza_Grid(numero("NUMERO_SOLICITACAO"), numero("ANO_SOLICITACAO"), data,
+                             numero("CODIGO_ALMOXARIFADO"), numero("CODIGO_EMPRESA"),
+                             numero("CODIGO_MATERIAL"));
+    pendentes->showModal();
+}
+
+// ---------------------------------------------------------------- attachments
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::AbreAnexos() {
+    Q_Anexos->close();
+    Q_Anexos->paramByName(QStringLiteral("ano_solicitacao")).setValue(valor("ANO_SOLICITACAO"));
+    Q_Anexos->paramByName(QStringLiteral("numero_solicitacao"))
+        .setValue(valor("NUMERO_SOLICITACAO"));
+    Q_Anexos->open();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::aplicaAnexos() {
+    // Applying runs in a transaction of its own; a refused change is
+    // undone in the list as well.
+    try {
+        Q_Anexos->applyUpdates();
+    } catch (...) {
+        Q_Anexos->cancelUpdates();
+        throw;
+    }
+    Q_Anexos->commitUpdates();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
+    // A new requisition exists before its first attachment.
+    if (Editando()) {
+        Grava();
+        Altera();
+    }
+    struct Reabre {
+        TF_Detalhe_Solicitacao_Compra2_Novo *form;
+        ~Reabre() {
+            plat::guarded(form, [this] {
+                form->AbreAnexos();
+                if (!form->Q_Anexos->isEmpty())
+                    form->Q_Anexos->edit();
+            });
+        }
+    } reabre{this};
+    if (OD_Anexos->exec() != QDialog::Accepted || OD_Anexos->selectedFiles().isEmpty())
+        return;
+    const QFileInfo arquivo(OD_Anexos->selectedFiles().constFirst());
+    if (!arquivo.exists() || arquivo.fileName().trimmed().isEmpty())
+        return;
+    AnexoSolicitacao::Insere(valor("ANO_SOLICITACAO"), valor("NUMERO_SOLICITACAO"),
+                             arquivo.absoluteFilePath());
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_ExcluiAnexoClick(QObject *) {
+    if (!Q_Anexos->isActive() || Q_Anexos->isEmpty() ||
+        Q_Anexos->fieldByName(QStringLiteral("ID_SOLICITACAO_COMPRA_ANEXOS")).isNull())
+        return;
+    if (!plat::confirm(QStringLiteral("Deseja excluir o arquivo?")))
+        return;
+    if (Q_Anexos->isEditing())
+        Q_Anexos->cancel();
+    Q_Anexos->remove();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_VisualizaAnexoClick(QObject *) {
+    if (!Q_Anexos->isActive() || Q_Anexos->isEmpty())
+        return;
+    AnexoSolicitacao::Abre(Q_Anexos->fieldByName(QStringLiteral("NOME_ARQUIVO")).asString(),
+                           Q_Anexos->fieldByName(QStringLiteral("ANEXO")).asBytes());
+}

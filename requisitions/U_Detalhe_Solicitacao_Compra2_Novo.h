@@ -1,0 +1,223 @@
+#pragma once
+
+#include "C_DetailGrid2.h"
+
+#include <QVariant>
+
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+
+namespace plat {
+class DBCheckBox;
+class DBDateEdit;
+class DBEdit;
+class DBMemo;
+class DBRadioGroup;
+class DataSource;
+class Field;
+class Grid;
+class GridTableView;
+class UpdateSQL;
+} // namespace plat
+
+class TF_Solicitacao_Compra2_Novo;
+
+// The record editor of one purchase requisition: type, company, number and
+// date; material, warehouse, quantity and expected delivery; requester,
+// service order, remarks and priority; its consumption classification
+// (commitment or ledger account, and cost object); a read-only stock and
+// consumption panel; and its attachments.
+//
+// It has no dataset of its own for the requisition: every data-aware
+// control is bound to the list's DSQ_Solicitacao_Compra, MainTable is the
+// list's Q_Solicitacao_Compra, and the list's save rules run when the
+// requisition is posted. Every field exit, search and F3 acts only while
+// that query is being edited; viewed read-only they do nothing.
+class TF_Detalhe_Solicitacao_Compra2_Novo : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    TF_Detalhe_Solicitacao_Compra2_Novo(QWidget *parent, TF_Solicitacao_Compra2_Novo *lista);
+    ~TF_Detalhe_Solicitacao_Compra2_Novo() override;
+
+    TF_Solicitacao_Compra2_Novo *Lista() const { return m_lista; }
+
+    // Header.
+    QWidget *Panel1;
+    plat::DBRadioGroup *AdrockDBRadioGroup1;
+    plat::DBEdit *DBEdit1;
+    plat::ToolButton *b_Empresa;
+    QLabel *Label8;
+    plat::DBEdit *DBEdit8;
+    plat::DBEdit *DBEdit7;
+    plat::DBDateEdit *AdrockDBDateTimeEdit1;
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1;
+    QWidget *TabSheet2;
+    // "Geral".
+    plat::DBEdit *DBEdit13;
+    plat::ToolButton *B_Almoxarifado;
+    QLabel *lblAlmoxarifado;
+    plat::DBEdit *DBEdit2;
+    plat::ToolButton *SpeedButton6;
+    plat::DBEdit *DBEdit4;
+    plat::DBEdit *DBEdit6;
+    plat::DBEdit *DBEdit9;
+    plat::DBEdit *DBEdit10;
+    plat::DBMemo *DBMemo1;
+    plat::DBEdit *DBEdit5;
+    plat::DBEdit *DBEdit3;
+    plat::DBDateEdit *AdrockDBDateTimeEdit2;
+    plat::DBEdit *DBEdit11;
+    plat::ToolButton *b_usuario;
+    QLabel *Label21;
+    plat::DBEdit *edtOrdemServico;
+    plat::ToolButton *btnOrdemServico;
+    QLabel *txtOrdemServico;
+    plat::DBMemo *DBMemo2;
+    plat::DBCheckBox *DBCheckBox1;
+    QGroupBox *GroupBox1; // "Classificação Consumo"
+    QLabel *Label15;
+    plat::DBEdit *DBEdit14;
+    plat::ToolButton *SpeedButton5;
+    QLabel *Label18;
+    QLabel *Label14;
+    plat::DBEdit *DBEdit12;
+    plat::ToolButton *SpeedButton4;
+    QLabel *Label17;
+    QGroupBox *GrupoEstoque;
+    QLabel *stEstoqueInicial;
+    QLabel *stEstoqueMinimo;
+    QLabel *stEstoqueMaximo;
+    QGroupBox *GrupoConsumo;
+    QLabel *stConsumoAtual;
+    QLabel *stConsumoAnterior;
+    QLabel *stConsumoTrimestral;
+    QGroupBox *GroupBox2;
+    QLabel *stSolicitacoesPendentes;
+    plat::ToolButton *B_SolicitacoesPendentes;
+    QLabel *stOrdensPendentes;
+    QLabel *stPrecoUltimaCompra;
+    // "Anexos".
+    plat::Query *Q_Anexos;
+    plat::UpdateSQL *UPD_Anexos;
+    plat::DataSource *DS_Anexos;
+    plat::Grid *cxGrid5;
+    plat::GridTableView *cxGrid5DBTableView1;
+    plat::ToolButton *B_AdicionaAnexo;
+    plat::ToolButton *B_ExcluiAnexo;
+    plat::ToolButton *B_VisualizaAnexo;
+    plat::MenuItem *VisualizaAnexo1;
+    QFileDialog *OD_Anexos;
+
+    // Queries of the form.
+    plat::Query *Q_Numero_Solicitacao;
+    plat::Query *Q_Pesquisa_Material;
+    plat::Query *Q_Checagem;
+    plat::Query *Q_Checagem3;
+    plat::Query *Q_Lead_Time;
+    plat::Query *Q_ContaContabil;
+    plat::Query *Q_Verifica_conta_contabil;
+    plat::Query *Q_Painel_Estoque;
+
+    // 1 under the unified chart of accounts (the classification is a
+    // ledger account), read at every opening.
+    int plano_contas_unificado = 0;
+
+    // The panel's two pending figures as numbers (the save rules ask for
+    // them): other requisitions and open purchase orders of the material.
+    double SolicitacoesPendentes() const { return m_solicitacoesPendentes; }
+    double OrdensPendentes() const { return m_ordensPendentes; }
+
+    // The requisition being edited (the list's query is in insert or edit).
+    bool Editando() const;
+
+    // The warehouse must belong to the company and, unless the material is
+    // 0, hold an active stock row of the material; else an error box and a
+    // silent abort.
+    void ValidaAlmoxarifado(double codigo_material, double codigo_empresa,
+                            double codigo_almoxarifado);
+    void VerificaTipoAplicacaoDireta();
+    void AtualizaPainelEstoque();
+    // Enables or disables every data-aware control and speed button but
+    // the attachment viewer; "&Sair" and "&Novo" stay enabled.
+    void HabilitaCampos(bool enable);
+    // The account field for the current user's right to change it.
+    void HabilitaEmpenho();
+    // Fixes, frees or clears the cost object by the account's cost-centre
+    // settings.
+    void verifica_conta_contabil(double codigo_empenho);
+    // The allowed-accounts statement: without its last line every allowed
+    // account of the requisition's company and the material's group, with
+    // it only the one of :CODIGO_EMPENHO; for the search dialog the
+    // description and code columns with the search text applied.
+    static QStringList TextoVerificaContaContabil(bool comUltimaLinha, bool pesquisa = false);
+    // Shows the requisition of the list's current row read-only: every
+    // control locked, no writing action, no search or field-exit handler.
+    void VisualizaSomenteLeitura();
+    // Every refusal before a save: the same checks for Grava, New, the
+    // close question's Yes and the attachments' save.
+    void ValidaGravacao();
+
+    void Grava() override;
+    void B_NovoClick(QObject *sender) override;
+    void B_GravaClick(QObject *sender) override;
+    void FormCreate(QObject *sender) override;
+    void FormShow(QObject *sender) override;
+    void FormClose(QObject *sender, plat::CloseAction &action) override;
+
+    virtual void DBEdit1Exit(QObject *sender);
+    virtual void DBEdit13Exit(QObject *sender);
+    virtual void DBEdit2Exit(QObject *sender);
+    virtual void DBEdit11Exit(QObject *sender);
+    virtual void edtOrdemServicoExit(QObject *sender);
+    virtual void DBEdit14Exit(QObject *sender);
+    virtual void DBEdit12Exit(QObject *sender);
+    virtual void b_EmpresaClick(QObject *sender);
+    virtual void B_AlmoxarifadoClick(QObject *sender);
+    virtual void SpeedButton6Click(QObject *sender);
+    virtual void b_usuarioClick(QObject *sender);
+    virtual void btnOrdemServicoClick(QObject *sender);
+    virtual void SpeedButton5Click(QObject *sender);
+    virtual void SpeedButton4Click(QObject *sender);
+    virtual void AdrockDBRadioGroup1Click(QObject *sender);
+    virtual void B_SolicitacoesPendentesClick(QObject *sender);
+    virtual void B_AdicionaAnexoClick(QObject *sender);
+    virtual void B_ExcluiAnexoClick(QObject *sender);
+    virtual void B_VisualizaAnexoClick(QObject *sender);
+
+    // Reopens the attachment list for the requisition.
+    void AbreAnexos();
+
+private:
+    void buildHeader();
+    void buildGeral(QWidget *page);
+    void buildClassificacao(QWidget *page);
+    void buildPainel(QWidget *page);
+    void buildAnexos(QWidget *page);
+    void buildQueries();
+    void bindKeys();
+
+    plat::Query &tabela() const;
+    plat::Field &campo(const char *name) const;
+    QVariant valor(const char *name) const;
+    double numero(const char *name) const;
+    // Error box (or warning), focus to the control, silent abort.
+    [[noreturn]] void recusa(const QString &mensagem, QWidget *foco, bool aviso = false);
+    void classificacaoEAltura();
+    void ordemServicoPeloTipo();
+    void contaPadrao();
+    void limpaPainel();
+    void aplicaAnexos();
+    void gravaSemValidar();
+
+    TF_Solicitacao_Compra2_Novo *m_lista;
+    // Shown read-only for the quotations; checks run as part of a save.
+    bool m_somenteLeitura = false;
+    bool m_validandoGravacao = false;
+    double m_solicitacoesPendentes = 0;
+    double m_ordensPendentes = 0;
+};
+
+extern TF_Detalhe_Solicitacao_Compra2_Novo *F_Detalhe_Solicitacao_Compra2_Novo;

@@ -1,0 +1,994 @@
+#include "U_Solicitacao_Compra2_Novo.h"
+
+#include "SolicitacaoSql.h"
+#include "U_DORVA.h"
+#include "U_Detalhe_Solicitacao_Compra2_Novo.h"
+#include "U_Solicitacao_Compra2_Novo_Legenda.h"
+#include "app/Application.h"
+#include "app/Error.h"
+#include "data/Database.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "data/UpdateSQL.h"
+#include "dbcontrols/DBLookupComboBox.h"
+#include "dbcontrols/DataSource.h"
+#include "dialect/Dialect.h"
+#include "grids/DBGrid.h"
+#include "grids/GridColumn.h"
+#include "windows/MenuItem.h"
+#include "windows/MessageBox.h"
+#include "windows/PopupMenu.h"
+#include "windows/ToolBar.h"
+#include "windows/ToolButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+TF_Solicitacao_Compra2_Novo *F_Solicitacao_Compra2_Novo = nullptr;
+
+namespace {
+
+// The columns and the company condition both statements share; the status
+// conditions follow the marker line "/* filtro situacao */".
+const char *const ColunasSolicitacao =
+    R"SQL(SELECT /*PRG# 2073*/ S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO, S.CODIGO_EMPENHO, S.CODIGO_OBJETO_CUSTO,
+       S.CODIGO_MATERIAL, S.ANO_PROCESSO, S.NUMERO_PROCESSO, S.CODIGO_OBJETO_CUSTO_ORCAMENTO,
+       TRUNC(S.DATA) AS DATA, S.QUANTIDADE, S.PREVISAO_ENTREGA, S.APROVADO, S.AUTORIZANTE, S.MARCA,
+       S.CODIGO_USUARIO, S.TIPO, S.FORMA, S.OBSERVACAO, S.CODIGO_ANTIGO, S.CODIGO_FUNCIONARIO,
+       S.USO_INTERNO, S.CODIGO_UNIDADE_MEDIDA, S.CODIGO_EMPRESA, S.DATA_APROVACAO, S.PRIORIDADE,
+       S.DATA_BAIXA, S.USUARIO_BAIXA, S.CODIGO_ALMOXARIFADO, S.USUARIO_REDIRECIONAMENTO,
+       S.DATA_REDIRECIONAMENTO, S.ID_ITEM_COMPRA, S.BK_USUARIO, S.ID_SOLICITACAO_COMPRA,
+       S.ID_SOLICITACAO_LOTE, S.SEQUENCIAL_ORDEM_SERVICO, S.EMPENHO, S.CODIGO_GRUPO_EMPENHO,
+       S.GRUPO_EMPENHO, S.MATERIAL, S.CODIGO_GRUPO, S.UNIDADE_MEDIDA_MATERIAL, S.CODIGO_FAMILIA,
+       S.FAMILIA, S.GRUPO, S.UNIDADE_MEDIDA, S.ORDEM_COMPRA, S.DESCRICAO_ORDEM_SERVICO
+  FROM DORVA_MAT.V_SOLICITACAO_COMPRA_ABERTO S
+ WHERE S.CODIGO_EMPRESA = %1
+   AND DORVA.PERMISSAO_EMPRESA(S.CODIGO_EMPRESA) = 1
+/* filtro situacao */)SQL";
+
+const char *const SituacaoSemBaixa =
+    R"SQL(   AND ((:AGUARDANDO = 'S' AND S.APROVADO = 'P' AND S.DATA_APROVACAO IS NULL)
+     OR (:APROVADA = 'S' AND S.APROVADO = 'S' AND NVL(S.NUMERO_PROCESSO, 0) = 0 AND S.DATA_APROVACAO IS NOT NULL)
+     OR (:NAO_APROVADA = 'S' AND S.APROVADO = 'N' AND S.DATA_BAIXA IS NULL)
+     OR (:EM_COMPRA = 'S' AND NVL(S.NUMERO_PROCESSO, 0) <> 0 AND S.ORDEM_COMPRA = 0)
+     OR (:COMPRADA = 'S' AND S.ORDEM_COMPRA > 0))
+/*FILTRO*/)SQL";
+
+const char *const SituacaoComBaixa =
+    R"SQL(   AND ((:AGUARDANDO = 'S' AND S.APROVADO = 'P' AND S.DATA_BAIXA IS NULL)
+     OR (:APROVADA = 'S' AND S.APROVADO = 'S' AND NVL(S.NUMERO_PROCESSO, 0) = 0 AND S.DATA_BAIXA IS NULL)
+     OR (:NAO_APROVADA = 'S' AND S.APROVADO = 'N' AND S.DATA_BAIXA IS NULL)
+     OR (:EM_COMPRA = 'S' AND NVL(S.NUMERO_PROCESSO, 0) <> 0 AND S.ORDEM_COMPRA = 0 AND S.DATA_BAIXA IS NULL)
+     OR (:COMPRADA = 'S' AND S.ORDEM_COMPRA > 0 AND S.DATA_BAIXA IS NULL)
+     OR (:BAIXADA = 'S' AND S.DATA_BAIXA IS NOT NULL))
+/*FILTRO*/)SQL";
+
+QStringList textoDaLista(const char *situacao) {
+    const QString colunas = QString::fromUtf8(ColunasSolicitacao)
+                                .arg(plat::dialect::decodeZero(QStringLiteral("CODIGO_EMPRESA"),
+                                                               QStringLiteral("S.CODIGO_EMPRESA")));
+    return (colunas + u'\n' + QString::fromUtf8(situacao)).split(u'\n');
+}
+
+// The 26 columns a new requisition is written with; a change writes them
+// but the key and what the quotations and the approval set.
+const QStringList ColunasGravadas = {"ANO_SOLICITACAO",
+                                     "NUMERO_SOLICITACAO",
+                                     "CODIGO_OBJETO_CUSTO",
+                                     "CODIGO_MATERIAL",
+                                     "ANO_PROCESSO",
+                                     "NUMERO_PROCESSO",
+                                     "DATA",
+                                     "QUANTIDADE",
+                                     "PREVISAO_ENTREGA",
+                                     "APROVADO",
+                                     "AUTORIZANTE",
+                                     "MARCA",
+                                     "CODIGO_USUARIO",
+                                     "TIPO",
+                                     "FORMA",
+                                     "CODIGO_OBJETO_CUSTO_ORCAMENTO",
+                                     "CODIGO_EMPENHO",
+                                     "OBSERVACAO",
+                                     "CODIGO_FUNCIONARIO",
+                                     "USO_INTERNO",
+                                     "CODIGO_UNIDADE_MEDIDA",
+                                     "CODIGO_EMPRESA",
+                                     "DATA_APROVACAO",
+                                     "PRIORIDADE",
+                                     "CODIGO_ALMOXARIFADO",
+                                     "SEQUENCIAL_ORDEM_SERVICO"};
+const QStringList NaoAlterados = {"ANO_SOLICITACAO", "NUMERO_SOLICITACAO", "ANO_PROCESSO",
+                                  "NUMERO_PROCESSO", "AUTORIZANTE",        "DATA_APROVACAO"};
+
+// Both cost-object columns take the requisition's cost object.
+QString valorGravado(const QString &coluna) {
+    return coluna == QLatin1String("CODIGO_OBJETO_CUSTO")
+               ? QStringLiteral(":CODIGO_OBJETO_CUSTO_ORCAMENTO")
+               : u':' + coluna;
+}
+
+QStringList insertSql() {
+    QStringList valores;
+    for (const QString &c : ColunasGravadas)
+        valores << valorGravado(c);
+    return {QStringLiteral("INSERT /*PRG# 2073*/ INTO DORVA_MAT.SOLICITACAO_COMPRA"),
+            QStringLiteral("  (") + ColunasGravadas.join(QStringLiteral(", ")) + u')',
+            QStringLiteral("VALUES"),
+            QStringLiteral("  (") + valores.join(QStringLiteral(", ")) + u')'};
+}
+
+QStringList modifySql() {
+    QStringList sets;
+    for (const QString &c : ColunasGravadas)
+        if (!NaoAlterados.contains(c))
+            sets << c + QStringLiteral(" = ") + valorGravado(c);
+    return {QStringLiteral("UPDATE /*PRG# 2073*/ DORVA_MAT.SOLICITACAO_COMPRA"),
+            QStringLiteral("   SET ") + sets.join(QStringLiteral(",\n       ")),
+            QStringLiteral(" WHERE ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO"),
+            QStringLiteral("   AND NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO")};
+}
+
+QVariant valorDe(const plat::Field &field) {
+    return field.isNull() ? QVariant() : field.value();
+}
+
+double numeroDe(const plat::Query &query, const char *name) {
+    const plat::Field *f = query.findField(QLatin1String(name));
+    return f && !f->isNull() ? f->asFloat() : 0;
+}
+
+QString simNao(const QCheckBox *box) {
+    return box->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+} // namespace
+
+TF_Solicitacao_Compra2_Novo::TF_Solicitacao_Compra2_Novo(QWidget *parent) : TF_EntryGrid2(parent) {
+    setObjectName(QStringLiteral("F_Solicitacao_Compra2_Novo"));
+    setWindowTitle(QStringLiteral("Solicitação de Compra"));
+    buildDataSets();
+    buildHeader();
+    buildGrid();
+    buildToolBar();
+}
+
+TF_Solicitacao_Compra2_Novo::~TF_Solicitacao_Compra2_Novo() {
+    if (F_Solicitacao_Compra2_Novo == this)
+        F_Solicitacao_Compra2_Novo = nullptr;
+}
+
+QStringList TF_Solicitacao_Compra2_Novo::TextoSolicitacao() {
+    return textoDaLista(SituacaoSemBaixa);
+}
+
+QStringList TF_Solicitacao_Compra2_Novo::TextoSolicitacaoBaixa() {
+    return textoDaLista(SituacaoComBaixa);
+}
+
+void TF_Solicitacao_Compra2_Novo::buildDataSets() {
+    auto consulta = [this](const char *name, const QStringList &sql) {
+        auto *q = new plat::Query(this);
+        q->setObjectName(QLatin1String(name));
+        q->setDatabaseName(DATA_BASE);
+        q->sql() = sql;
+        return q;
+    };
+    Q_Solicitacao_Compra = consulta("Q_Solicitacao_Compra", TextoSolicitacao());
+    Q_Solicitacao_Compra->setCachedUpdates(true);
+    Q_Solicitacao_Compra->setBindBlankAsNull(true);
+    Q_Bkp_Solicitacao_Compra = consulta("Q_Bkp_Solicitacao_Compra", TextoSolicitacaoBaixa());
+    UpdateSQL1 = new plat::UpdateSQL(this);
+    UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
+    UpdateSQL1->setInsertSQL(insertSql());
+    UpdateSQL1->setModifySQL(modifySql());
+    UpdateSQL1->setDeleteSQL(
+        {QStringLiteral("DELETE /*PRG# 2073*/ FROM DORVA_MAT.SOLICITACAO_COMPRA"),
+         QStringLiteral(" WHERE ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO"),
+         QStringLiteral("   AND NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO")});
+    Q_Solicitacao_Compra->setUpdateObject(UpdateSQL1);
+    DSQ_Solicitacao_Compra = new plat::DataSource(Q_Solicitacao_Compra, this);
+    DSQ_Solicitacao_Compra->setObjectName(QStringLiteral("DSQ_Solicitacao_Compra"));
+
+    Q_Solicitacao_Compra->afterInsert = [this](plat::Query &q) {
+        Q_Solicitacao_CompraAfterInsert(q);
+    };
+    Q_Solicitacao_Compra->beforePost = [this](plat::Query &q) {
+        Q_Solicitacao_CompraBeforePost(q);
+    };
+    Q_Solicitacao_Compra->beforeDelete = [this](plat::Query &q) {
+        Q_Solicitacao_CompraBeforeDelete(q);
+    };
+    for (plat::Query::Event *event :
+         {&Q_Solicitacao_Compra->afterScroll, &Q_Solicitacao_Compra->afterOpen,
+          &Q_Solicitacao_Compra->afterClose, &Q_Solicitacao_Compra->afterPost,
+          &Q_Solicitacao_Compra->afterDelete})
+        *event = [this](plat::Query &q) { Q_Solicitacao_CompraAfterScroll(q); };
+
+    Q_Empresa =
+        consulta("Q_Empresa",
+                 {QStringLiteral("SELECT /*PRG# 2073*/ codigo_empresa,"),
+                  QStringLiteral(
+                      "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social"),
+                  QStringLiteral("  FROM dorva_fis.empresa"),
+                  QStringLiteral(" WHERE dorva.permissao_empresa(empresa.codigo_empresa) = 1"),
+                  QStringLiteral("UNION"), QStringLiteral("SELECT 0, '<Todos>' FROM DUAL"),
+                  QStringLiteral(" ORDER BY razao_social")});
+    DS_Empresa = new plat::DataSource(Q_Empresa, this);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    Q_Parametros = consulta("Q_Parametros",
+                            {QStringLiteral("SELECT /*PRG# 2073*/ utiliza_baixa_solicit_compra"),
+                             QStringLiteral("  FROM dorva.config_dorva")});
+    Q_Funcionario =
+        consulta("Q_Funcionario", {QStringLiteral("SELECT codigo_objeto_custo, codigo_funcionario"),
+                                   QStringLiteral("  FROM DORVA_RH.Funcionario"),
+                                   QStringLiteral(" WHERE UPPER(username) = UPPER(:username)")});
+}
+
+void TF_Solicitacao_Compra2_Novo::buildHeader() {
+    Panel1 = new QWidget(clientArea());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *header = new QVBoxLayout(Panel1);
+    header->setContentsMargins(6, 4, 6, 4);
+
+    auto *linha = new QHBoxLayout;
+    auto *empresa = new QLabel(QStringLiteral("Empresa"), Panel1);
+    empresa->setObjectName(QStringLiteral("Label1"));
+    DBLookupComboBox1 = new plat::DBLookupComboBox(Panel1);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setListSource(DS_Empresa);
+    DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    DBLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    DBLookupComboBox1->setMinimumWidth(280);
+    DBLookupComboBox1->OnCloseUp = [this](QObject *sender) { DBLookupComboBox1CloseUp(sender); };
+    b_executa = new plat::ToolButton(Panel1, QStringLiteral("b_executa"), QString(),
+                                     QStringLiteral("Executar consulta F9"));
+    b_executa->setGlyph(plat::glyph(plat::Glyph::Find));
+    b_executa->OnClick = [this](QObject *sender) { b_executaClick(sender); };
+    linha->addWidget(empresa);
+    linha->addWidget(DBLookupComboBox1);
+    linha->addWidget(b_executa);
+    linha->addStretch(1);
+    header->addLayout(linha);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Situação"), Panel1);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *caixas = new QHBoxLayout(GroupBox1);
+    auto caixa = [&](const char *name, const QString &caption, const QColor &color, bool ticked) {
+        auto *b = new QCheckBox(caption, GroupBox1);
+        b->setObjectName(QLatin1String(name));
+        QPalette palette = b->palette();
+        palette.setColor(QPalette::WindowText, color);
+        b->setPalette(palette);
+        b->setChecked(ticked);
+        caixas->addWidget(b);
+        return b;
+    };
+    CheckBox1 =
+        caixa("CheckBox1", QStringLiteral("Aguardando Aprovação"), QColor(0x80, 0, 0x80), true);
+    CheckBox2 = caixa("CheckBox2", QStringLiteral("Aprovadas"), QColor(0, 0x80, 0), true);
+    CheckBox3 = caixa("CheckBox3", QStringLiteral("Não Aprovadas"), QColor(0xFF, 0, 0), false);
+    CheckBox4 = caixa("CheckBox4", QStringLiteral("Em Compra"), QColor(0, 0, 0xFF), true);
+    CheckBox5 = caixa("CheckBox5", QStringLiteral("Compradas"), QColor(Qt::black), false);
+    CheckBox6 = caixa("CheckBox6", QStringLiteral("Baixadas"), QColor(0x80, 0x80, 0x80), false);
+    caixas->addStretch(1);
+    header->addWidget(GroupBox1);
+
+    PanelBaixa = new QWidget(Panel1);
+    PanelBaixa->setObjectName(QStringLiteral("PanelBaixa"));
+    auto *baixa = new QHBoxLayout(PanelBaixa);
+    baixa->setContentsMargins(0, 0, 0, 0);
+    LabelTipo = new QLabel(QStringLiteral("Tipo"), PanelBaixa);
+    LabelTipo->setObjectName(QStringLiteral("LabelTipo"));
+    Combo_Tipo = new QComboBox(PanelBaixa);
+    Combo_Tipo->setObjectName(QStringLiteral("Combo_Tipo"));
+    Combo_Tipo->addItems({QStringLiteral("Baixar"), QStringLiteral("Cancelar")});
+    LabelSolicitacao = new QLabel(QStringLiteral("Solicitação(ões)"), PanelBaixa);
+    LabelSolicitacao->setObjectName(QStringLiteral("LabelSolicitacao"));
+    Edit_Solicitacao = new QLineEdit(PanelBaixa);
+    Edit_Solicitacao->setObjectName(QStringLiteral("Edit_Solicitacao"));
+    QFont negrito = Edit_Solicitacao->font();
+    negrito.setBold(true);
+    Edit_Solicitacao->setFont(negrito);
+    QPalette palette = Edit_Solicitacao->palette();
+    palette.setColor(QPalette::Text, QColor(0, 0, 0x80));
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    Edit_Solicitacao->setPalette(palette);
+    baixa->addWidget(LabelTipo);
+    baixa->addWidget(Combo_Tipo);
+    baixa->addSpacing(12);
+    baixa->addWidget(LabelSolicitacao);
+    baixa->addWidget(Edit_Solicitacao, 1);
+    header->addWidget(PanelBaixa);
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Panel1);
+}
+
+void TF_Solicitacao_Compra2_Novo::buildGrid() {
+    DBGrid1 = new plat::DBGrid(clientArea(), QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSet(Q_Solicitacao_Compra);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid1->setToolTip(
+        QStringLiteral("Clique no registro e utilize Ctrl + A para seleção das solicitações"));
+    const struct {
+        const char *field;
+        const char *caption;
+    } columns[] = {{"CODIGO_EMPRESA", "Empresa"},
+                   {"TIPO", "Tipo"},
+                   {"DATA", "Data"},
+                   {"ID_SOLICITACAO_COMPRA", "Chave"},
+                   {"ANO_SOLICITACAO", "Ano"},
+                   {"NUMERO_SOLICITACAO", "Nº Solicitação"},
+                   {"CODIGO_MATERIAL", "Código"},
+                   {"MATERIAL", "Material"},
+                   {"QUANTIDADE", "Quantidade"},
+                   {"UNIDADE_MEDIDA", "Und."},
+                   {"CODIGO_OBJETO_CUSTO_ORCAMENTO", "Obj. de Custo"},
+                   {"CODIGO_EMPENHO", "Conta Contábil"},
+                   {"FAMILIA", "Família"},
+                   {"GRUPO", "Grupo"},
+                   {"DATA_APROVACAO", "Data Aprovação"},
+                   {"AUTORIZANTE", "Usuário Aprovação"}};
+    for (const auto &c : columns) {
+        const QString field = QString::fromLatin1(c.field);
+        DBGrid1->createColumn(QStringLiteral("DBGrid1") + field, field,
+                              QString::fromUtf8(c.caption));
+    }
+    DBGrid1->columnByField(QStringLiteral("DATA"))->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    DBGrid1->columnByField(QStringLiteral("DATA_APROVACAO"))
+        ->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    DBGrid1->columnByField(QStringLiteral("QUANTIDADE"))
+        ->setDisplayFormat(QStringLiteral("#,##0.00"));
+    for (const char *field : {"QUANTIDADE", "ID_SOLICITACAO_COMPRA", "NUMERO_SOLICITACAO",
+                              "CODIGO_MATERIAL", "CODIGO_OBJETO_CUSTO_ORCAMENTO", "CODIGO_EMPENHO"})
+        DBGrid1->columnByField(QLatin1String(field))
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBGrid1->OnCellStyle = [this](const plat::GridCell &cell, plat::CellStyle &style) {
+        const bool selecionada = DBGrid1->hasFocus() && DBGrid1->selectionModel() &&
+                                 DBGrid1->selectionModel()->isRowSelected(cell.row, QModelIndex());
+        style.textColor =
+            CorDaLinha(m_baixaLigada, selecionada, cell.valueOf(QStringLiteral("DATA_BAIXA")),
+                       cell.valueOf(QStringLiteral("APROVADO")).toString(),
+                       cell.valueOf(QStringLiteral("DATA_APROVACAO")),
+                       cell.valueOf(QStringLiteral("NUMERO_PROCESSO")),
+                       cell.valueOf(QStringLiteral("ORDEM_COMPRA")));
+    };
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (B_Altera->isEnabled())
+            B_Altera->click();
+    });
+    connect(DBGrid1, &plat::GridTableView::titleClicked, this, [this](plat::GridColumn *column) {
+        plat::guarded(this, [&] { OrdenaPorColuna(DBGrid1, column); });
+    });
+    Grid = DBGrid1;
+    static_cast<QVBoxLayout *>(clientArea()->layout())->addWidget(DBGrid1, 1);
+
+    PopupMenu2 = new plat::PopupMenu(this, QStringLiteral("PopupMenu2"));
+    ExecutarConsulta2 = PopupMenu2->addItem(QStringLiteral("ExecutarConsulta2"),
+                                            QStringLiteral("Executar Consulta"));
+    ExecutarConsulta2->OnClick = [this](QObject *) { b_executa->click(); };
+    PopupMenu2->attachTo(DBGrid1);
+}
+
+void TF_Solicitacao_Compra2_Novo::buildToolBar() {
+    B_Print->setEnabled(true);
+    // The list's own buttons go before "&Sair" and its divider.
+    int at = qMax(0, ToolBar1->controlCount() - 2);
+    auto botao = [&](const char *name, const QString &caption, int width) {
+        auto *b = new plat::ToolButton(ToolBar1, QLatin1String(name), caption);
+        b->setDesignSize({width, 26});
+        ToolBar1->insertControl(at++, b);
+        return b;
+    };
+    b_legenda = botao("b_legenda", QStringLiteral("&Legenda"), 67);
+    b_baixar = botao("b_baixar", QStringLiteral("&Baixar"), 104);
+    auto *divisor = new QFrame(ToolBar1);
+    divisor->setObjectName(QStringLiteral("DivisorBaixa"));
+    divisor->setFrameShape(QFrame::VLine);
+    divisor->setFrameShadow(QFrame::Sunken);
+    ToolBar1->insertControl(at++, divisor);
+    DivisorBaixa = divisor;
+    b_LimparSolicitacoes =
+        botao("b_LimparSolicitacoes", QStringLiteral("Limpar Solicitação(ões)"), 150);
+
+    ExecutarConsulta1 =
+        PopupMenu1->addItem(QStringLiteral("ExecutarConsulta1"),
+                            QStringLiteral("Executar Consulta"), QKeySequence(Qt::Key_F9));
+    ExecutarConsulta1->OnClick = [this](QObject *) {
+        if (b_executa->isEnabled())
+            b_executa->click();
+    };
+    B_Novo->OnClick = [this](QObject *sender) { B_NovoClick(sender); };
+    b_legenda->OnClick = [this](QObject *sender) { b_legendaClick(sender); };
+    b_baixar->OnClick = [this](QObject *sender) { b_baixarClick(sender); };
+    b_LimparSolicitacoes->OnClick = [this](QObject *sender) { b_LimparSolicitacoesClick(sender); };
+}
+
+void TF_Solicitacao_Compra2_Novo::FormCreate(QObject *sender) {
+    TF_EntryGrid2::FormCreate(sender);
+    F_Solicitacao_Compra2_Novo = this;
+    Q_Solicitacao_Compra->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(EmpresaAtual());
+    MainTable = Q_Solicitacao_Compra;
+    F_Detalhe_Solicitacao_Compra2_Novo =
+        plat::createForm<TF_Detalhe_Solicitacao_Compra2_Novo>(this, this);
+}
+
+void TF_Solicitacao_Compra2_Novo::FormDestroy(QObject *sender) {
+    TF_EntryGrid2::FormDestroy(sender);
+    if (F_Detalhe_Solicitacao_Compra2_Novo && F_Detalhe_Solicitacao_Compra2_Novo->Lista() == this) {
+        TF_Detalhe_Solicitacao_Compra2_Novo *detalhe = F_Detalhe_Solicitacao_Compra2_Novo;
+        F_Detalhe_Solicitacao_Compra2_Novo = nullptr;
+        detalhe->free();
+    }
+    Q_Solicitacao_Compra->close();
+}
+
+bool TF_Solicitacao_Compra2_Novo::UtilizaBaixa() {
+    // The list may be used without being shown: read the setting once then.
+    if (!Q_Parametros->isActive())
+        Q_Parametros->open();
+    return numeroDe(*Q_Parametros, "UTILIZA_BAIXA_SOLICIT_COMPRA") == 1;
+}
+
+void TF_Solicitacao_Compra2_Novo::ligaParametros(const QVariant &empresa) {
+    plat::Query &q = *Q_Solicitacao_Compra;
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
+    const QStringList nomes = {QStringLiteral("AGUARDANDO"),   QStringLiteral("APROVADA"),
+                               QStringLiteral("NAO_APROVADA"), QStringLiteral("EM_COMPRA"),
+                               QStringLiteral("COMPRADA"),     QStringLiteral("BAIXADA")};
+    for (int i = 0; i < nomes.size() && i < m_situacoes.size(); ++i)
+        if (plat::Param *p = q.findParam(nomes[i]))
+            p->setAsString(m_situacoes[i]);
+}
+
+void TF_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
+    Combo_Tipo->setCurrentIndex(0);
+    Q_Parametros->close();
+    Q_Parametros->open();
+    m_baixaLigada = UtilizaBaixa();
+    m_situacoes = {simNao(CheckBox1), simNao(CheckBox2), simNao(CheckBox3),
+                   simNao(CheckBox4), simNao(CheckBox5), simNao(CheckBox6)};
+    for (QWidget *w :
+         QList<QWidget *>{b_baixar, b_LimparSolicitacoes, DivisorBaixa, PanelBaixa, CheckBox6})
+        w->setVisible(m_baixaLigada);
+    if (m_baixaLigada)
+        Q_Solicitacao_Compra->setSql(Q_Bkp_Solicitacao_Compra->sql());
+    ligaParametros(EmpresaAtual());
+    TF_EntryGrid2::FormShow(sender);
+    b_baixar->setEnabled(!NO_Update);
+    Q_Empresa->close();
+    Q_Empresa->open();
+    DBLookupComboBox1->setKeyValue(EmpresaAtual());
+    const QVariant plano = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
+    DBGrid1->columnByField(QStringLiteral("CODIGO_EMPENHO"))
+        ->setCaption(!plano.isNull() && plano.toDouble() == 1 ? QStringLiteral("Conta Contábil")
+                                                              : QStringLiteral("Empenho"));
+}
+
+void TF_Solicitacao_Compra2_Novo::abre() {
+    Q_Solicitacao_Compra->close();
+    const QVariant empresa = DBLookupComboBox1->keyValue();
+    ligaParametros(empresa.isNull() ? QVariant(0) : empresa);
+    Q_Solicitacao_Compra->open();
+}
+
+void TF_Solicitacao_Compra2_Novo::b_executaClick(QObject *) {
+    m_situacoes = {simNao(CheckBox1), simNao(CheckBox2), simNao(CheckBox3),
+                   simNao(CheckBox4), simNao(CheckBox5), simNao(CheckBox6)};
+    if (UtilizaBaixa())
+        resize(qMax(800, minimumSizeHint().width()), height());
+    abre();
+}
+
+void TF_Solicitacao_Compra2_Novo::DBLookupComboBox1CloseUp(QObject *) {
+    if (Q_Solicitacao_Compra->isEditing())
+        return;
+    abre();
+}
+
+QColor TF_Solicitacao_Compra2_Novo::CorDaLinha(bool baixa, bool selecionada,
+                                               const QVariant &dataBaixa, const QString &aprovado,
+                                               const QVariant &dataAprovacao,
+                                               const QVariant &numeroProcesso,
+                                               const QVariant &ordemCompra) {
+    auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
+    const bool semProcesso = vazio(numeroProcesso) || numeroProcesso.toDouble() == 0;
+    if (selecionada)
+        return Qt::white;
+    if (baixa && !vazio(dataBaixa))
+        return QColor(0x80, 0x80, 0x80);
+    if (aprovado == QLatin1String("N"))
+        return QColor(0xFF, 0, 0);
+    if ((aprovado == QLatin1String("S") || !vazio(dataAprovacao)) && semProcesso)
+        return QColor(0, 0x80, 0);
+    if (aprovado == QLatin1String("P") && vazio(dataAprovacao))
+        return QColor(0x80, 0, 0x80);
+    if (semProcesso)
+        return {};
+    if (!(ordemCompra.toDouble() > 0))
+        return QColor(0, 0, 0xFF);
+    return QColor(Qt::black);
+}
+
+void TF_Solicitacao_Compra2_Novo::b_legendaClick(QObject *) {
+    auto legenda = plat::makeForm<TF_Solicitacao_Compra2_Novo_Legenda>(this);
+    legenda->showModal();
+}
+
+void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraAfterScroll(plat::Query &query) {
+    const bool baixada = query.isActive() && !query.isEmpty() &&
+                         !query.fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
+    b_baixar->setCaption(baixada ? QStringLiteral("&Cancelar baixa") : QStringLiteral("&Baixar"));
+}
+
+void TF_Solicitacao_Compra2_Novo::B_NovoClick(QObject *) {
+    situacao = QStringLiteral("N");
+    F_Detalhe_Solicitacao_Compra2_Novo->NovoRegistro(*Q_Solicitacao_Compra);
+}
+
+void TF_Solicitacao_Compra2_Novo::B_AlteraClick(QObject *sender) {
+    TF_EntryGrid2::B_AlteraClick(sender);
+    situacao = QStringLiteral("A");
+    F_Detalhe_Solicitacao_Compra2_Novo->AlteraRegistro(*Q_Solicitacao_Compra);
+}
+
+void TF_Solicitacao_Compra2_Novo::B_ExcluiClick(QObject *sender) {
+    TF_EntryGrid2::B_ExcluiClick(sender);
+    F_Detalhe_Solicitacao_Compra2_Novo->ExcluiRegistro(*Q_Solicitacao_Compra);
+}
+
+void TF_Solicitacao_Compra2_Novo::B_FiltroClick(QObject *sender) {
+    TF_EntryGrid2::B_FiltroClick(sender);
+    if (Q_Solicitacao_Compra->isActive() && !Q_Solicitacao_Compra->isEmpty())
+        DBLookupComboBox1->setKeyValue(
+            Q_Solicitacao_Compra->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+}
+
+void TF_Solicitacao_Compra2_Novo::B_PrintClick(QObject *sender) {
+    Grid = DBGrid1;
+    TF_EntryGrid2::B_PrintClick(sender);
+}
+
+bool TF_Solicitacao_Compra2_Novo::FormKeyPress(QObject *sender, QKeyEvent *key) {
+    if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
+        coletaNumero();
+        return true;
+    }
+    return TF_EntryGrid2::FormKeyPress(sender, key);
+}
+
+void TF_Solicitacao_Compra2_Novo::coletaNumero() {
+    if (!Q_Solicitacao_Compra->isActive() || Q_Solicitacao_Compra->isEmpty())
+        return;
+    aux = Q_Solicitacao_Compra->fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asString();
+    soma = Edit_Solicitacao->text().isEmpty() ? aux : soma + u',' + aux;
+    Edit_Solicitacao->setText(soma);
+}
+
+void TF_Solicitacao_Compra2_Novo::b_LimparSolicitacoesClick(QObject *) {
+    Edit_Solicitacao->clear();
+    soma.clear();
+}
+
+QList<QPair<QVariant, QVariant>>
+TF_Solicitacao_Compra2_Novo::solicitacoesListadas(const QString &texto) {
+    static const QRegularExpression numeroInteiro(QStringLiteral("^\\s*\\d{1,10}\\s*$"));
+    QSet<qint64> numeros;
+    for (const QString &parte : texto.split(u',')) {
+        if (!numeroInteiro.match(parte).hasMatch())
+            throw plat::Error(QStringLiteral("Número de solicitação inválido: \"%1\"").arg(parte));
+        numeros.insert(parte.trimmed().toLongLong());
+    }
+    // The rows listed now with those numbers, each by its year and number.
+    QList<QPair<QVariant, QVariant>> chaves;
+    plat::Query &q = *Q_Solicitacao_Compra;
+    if (!q.isActive())
+        return chaves;
+    const int ano = q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).index();
+    const int numero = q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).index();
+    for (int row = 0; row < q.recordCount(); ++row) {
+        const QVariant n = q.valueAt(row, numero);
+        if (!n.isNull() && numeros.contains(qint64(n.toDouble())))
+            chaves.append({q.valueAt(row, ano), n});
+    }
+    return chaves;
+}
+
+void TF_Solicitacao_Compra2_Novo::baixa(bool cancelar,
+                                        const QList<QPair<QVariant, QVariant>> &chaves) {
+    plat::Database *db = plat::Database::find(DATA_BASE);
+    plat::TransactionScope transacao(*db, plat::TransactionPolicy::Own);
+    for (const auto &[ano, numero] : chaves) {
+        QVariantMap params{{QStringLiteral("ano_solicitacao"), ano},
+                           {QStringLiteral("numero_solicitacao"), numero}};
+        db->execute(QStringLiteral("Update /*PRG# 2073*/ dorva_mat.solicitacao_compra"
+                                   " set Data_Baixa = %1, Usuario_baixa = %2"
+                                   " where ano_solicitacao = :ano_solicitacao"
+                                   " and numero_solicitacao = :numero_solicitacao"
+                                   " and dorva.permissao_empresa(codigo_empresa) = 1")
+                        .arg(cancelar ? QStringLiteral("null") : plat::dialect::sysdate,
+                             cancelar ? QStringLiteral("null") : plat::dialect::user),
+                    params);
+    }
+    transacao.commit();
+}
+
+void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
+    if (!UtilizaBaixa() || NO_Update)
+        return;
+    const bool baixada = Q_Solicitacao_Compra->isActive() && !Q_Solicitacao_Compra->isEmpty() &&
+                         !Q_Solicitacao_Compra->fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
+    const bool cancelar = Combo_Tipo->currentText() == QLatin1String("Cancelar");
+    if (cancelar != baixada) {
+        plat::showMessage(QStringLiteral("Tipo selecionado incorreto!! Selecione outro."));
+        return;
+    }
+    const QString texto = Edit_Solicitacao->text();
+    if (texto.trimmed().isEmpty()) {
+        plat::showMessage(QStringLiteral("Selecione a(s) solicitação(ões) primeiro!"));
+        return;
+    }
+    const auto chaves = solicitacoesListadas(texto);
+    // The question, the answer to No and the answer after the change.
+    const QString pergunta =
+        cancelar ? QStringLiteral("Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?")
+                 : QStringLiteral("Deseja baixar o(s) registro(s) selecionado(s) ?");
+    const QString desistiu = cancelar ? QStringLiteral("Baixa(s) cancelada(s)!")
+                                      : QStringLiteral("Registro(s) não baixado(s)!");
+    const QString feito = cancelar ? QStringLiteral("Registro(s) cancelado(s)!!")
+                                   : QStringLiteral("Registro(s) baixado(s)!!");
+    if (!plat::confirm(pergunta)) {
+        plat::showMessage(desistiu);
+        return;
+    }
+    baixa(cancelar, chaves);
+    Edit_Solicitacao->clear();
+    soma.clear();
+    abre();
+    plat::showMessage(feito);
+}
+
+bool TF_Solicitacao_Compra2_Novo::Material_Bloqueado(double codigo_material) {
+    auto q = NovaConsulta(SolicitacaoSql::materialBloqueado());
+    q->paramByName(QStringLiteral("codigo_material")).setAsFloat(codigo_material);
+    q->open();
+    return !q->isEmpty() && q->field(0).asString() == QLatin1String("B");
+}
+
+void TF_Solicitacao_Compra2_Novo::atualizaAprovacaoSolicitacaoCompra() {
+    plat::Query &q = *Q_Solicitacao_Compra;
+    if (q.state() != plat::Query::State::Edit)
+        return;
+    auto atual =
+        NovaConsulta({QStringLiteral("SELECT s.aprovado"),
+                      QStringLiteral("  FROM dorva_mat.solicitacao_compra s"),
+                      QStringLiteral(" WHERE s.ano_solicitacao = :ano_solicitacao"),
+                      QStringLiteral("   AND s.numero_solicitacao = :numero_solicitacao")});
+    atual->paramByName(QStringLiteral("ano_solicitacao"))
+        .setValue(valorDe(q.fieldByName(QStringLiteral("ANO_SOLICITACAO"))));
+    atual->paramByName(QStringLiteral("numero_solicitacao"))
+        .setValue(valorDe(q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
+    atual->open();
+    if (!atual->isEmpty())
+        q.fieldByName(QStringLiteral("APROVADO")).setValue(valorDe(atual->field(0)));
+}
+
+void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraAfterInsert(plat::Query &query) {
+    Q_Funcionario->close();
+    Q_Funcionario->paramByName(QStringLiteral("username")).setAsString(UsuarioBanco());
+    Q_Funcionario->open();
+    const bool achou = !Q_Funcionario->isEmpty();
+    query.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))
+        .setValue(achou ? valorDe(Q_Funcionario->fieldByName(QStringLiteral("codigo_objeto_custo")))
+                        : QVariant());
+    query.fieldByName(QStringLiteral("CODIGO_FUNCIONARIO"))
+        .setValue(achou ? valorDe(Q_Funcionario->fieldByName(QStringLiteral("codigo_funcionario")))
+                        : QVariant(0));
+    const QVariant escolhida = DBLookupComboBox1->keyValue();
+    query.fieldByName(QStringLiteral("CODIGO_EMPRESA"))
+        .setValue(!escolhida.isNull() && escolhida.toDouble() != 0 ? escolhida : EmpresaAtual());
+    query.fieldByName(QStringLiteral("PRIORIDADE")).setValue(0);
+}
+
+void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforeDelete(plat::Query &query) {
+    plat::Database *db = query.database();
+    db->execute(QStringLiteral("DELETE FROM dorva_mat.solicitacao_compra_anexos"
+                               " WHERE ano_solicitacao = :ano_solicitacao"
+                               " AND numero_solicitacao = :numero_solicitacao"),
+                {{QStringLiteral("ano_solicitacao"),
+                  valorDe(query.fieldByName(QStringLiteral("ANO_SOLICITACAO")))},
+                 {QStringLiteral("numero_solicitacao"),
+                  valorDe(query.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")))}});
+}
+
+namespace {
+
+[[noreturn]] void recusa(const QString &mensagem) {
+    plat::showError(mensagem);
+    plat::abort();
+}
+
+} // namespace
+
+// The save rules, in their order; each refusal leaves the record in insert
+// or edit state.
+void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &query) {
+    TF_Detalhe_Solicitacao_Compra2_Novo &detalhe = *F_Detalhe_Solicitacao_Compra2_Novo;
+    auto campo = [&](const char *name) -> plat::Field & {
+        return query.fieldByName(QLatin1String(name));
+    };
+    const bool inserindo = query.state() == plat::Query::State::Insert;
+    const double material = numeroDe(query, "CODIGO_MATERIAL");
+    const double empresa = numeroDe(query, "CODIGO_EMPRESA");
+    const double almoxarifado = numeroDe(query, "CODIGO_ALMOXARIFADO");
+    const bool estoque = numeroDe(query, "TIPO") == 1;
+    const bool unificado = detalhe.plano_contas_unificado == 1;
+    const bool classificacao = !detalhe.GroupBox1->isHidden();
+
+    // A requisition is stored only for a company the user may work in.
+    if (SolicitacaoSql::abre(
+            {QStringLiteral("SELECT dorva.permissao_empresa(:codigo_empresa) FROM DUAL")},
+            {{QStringLiteral("codigo_empresa"), empresa}})
+            ->field(0)
+            .asFloat() != 1)
+        recusa(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"));
+    // The account of a stored requisition changes only with the right to.
+    if (!inserindo && campo("CODIGO_EMPENHO").isChanged() && !SolicitacaoSql::podeAlterarEmpenho())
+        recusa(unificado ? QStringLiteral("Usuário não tem permissão para alterar a Conta Contábil "
+                                          "desta solicitação!")
+                         : QStringLiteral("Usuário não tem permissão para alterar o Empenho desta "
+                                          "solicitação!"));
+
+    // 1, 2.
+    detalhe.ValidaAlmoxarifado(material, empresa, almoxarifado);
+    if (Material_Bloqueado(material))
+        recusa(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"));
+    // 3.
+    if (UtilizaBaixa()) {
+        auto q = SolicitacaoSql::abre(SolicitacaoSql::estoqueDoMaterial(true, estoque, true),
+                                      {{QStringLiteral("COD_MATERIAL"), material},
+                                       {QStringLiteral("CODIGO_ALMOXARIFADO"), almoxarifado}});
+        if (q->isEmpty()) {
+            plat::showInformation(
+                QStringLiteral("Material não pertence ao almoxarifado informado, verifique!"));
+            plat::abort();
+        }
+    }
+    // 4. A stock requisition is charged to the group's stock account and the
+    // warehouse's cost object.
+    if (estoque) {
+        auto conta = SolicitacaoSql::abre(
+            SolicitacaoSql::paraServidor(QStringLiteral(
+                "SELECT /*PRG# 2073*/ cc.conta codigo_conta_contabil\n"
+                "  FROM dorva_mat.material m, dorva_mat.grupo g, dorva_fis.conta_contabil cc,\n"
+                "       dorva.config_dorva cd\n"
+                " WHERE m.codigo_material = :codigo_material\n"
+                "   AND g.codigo_familia = m.codigo_familia\n"
+                "   AND g.codigo_grupo = m.codigo_grupo\n"
+                "   AND NVL(cd.utiliza_grupo_contas, 0) = 0\n"
+                "   AND g.conta_contabil = cc.codigo_conta_contabil\n"
+                "UNION ALL\n"
+                "SELECT cc.conta\n"
+                "  FROM dorva_mat.material m, dorva_mat.grupo_conta_contabil gc,\n"
+                "       dorva_fis.conta_contabil cc, dorva.config_dorva cd\n"
+                " WHERE m.codigo_material = :codigo_material\n"
+                "   AND gc.codigo_familia = m.codigo_familia\n"
+                "   AND gc.codigo_grupo = m.codigo_grupo\n"
+                "   AND cd.utiliza_grupo_contas = 1\n"
+                "   AND gc.conta_estoque = cc.codigo_conta_contabil\n"
+                "   AND (gc.codigo_empresa = :codigo_empresa\n"
+                "        or :codigo_empresa IN (SELECT f.codigo_empresa_filial FROM "
+                "dorva_fis.filial f\n"
+                "                                WHERE f.codigo_empresa = gc.codigo_empresa))")),
+            {{QStringLiteral("codigo_material"), material},
+             {QStringLiteral("codigo_empresa"), empresa}});
+        if (!conta->isEmpty())
+            campo("CODIGO_EMPENHO").setValue(conta->field(0).value());
+        auto almox = SolicitacaoSql::abre(
+            {QStringLiteral("SELECT codigo_objeto_custo"),
+             QStringLiteral("  FROM dorva_mat.v_almoxarifado"),
+             QStringLiteral(" WHERE codigo_almoxarifado = :codigo_almoxarifado")},
+            {{QStringLiteral("codigo_almoxarifado"), almoxarifado}});
+        if (!almox->isEmpty())
+            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(valorDe(almox->field(0)));
+    }
+    // 5.
+    auto unidade =
+        SolicitacaoSql::abre({QStringLiteral("SELECT unidade_medida_conversao"),
+                              QStringLiteral("  FROM DORVA_MAT.Conversao_Unidade"),
+                              QStringLiteral(" WHERE codigo_material = :codigo_material"),
+                              QStringLiteral("   AND unidade_default = 1")},
+                             {{QStringLiteral("codigo_material"), material}});
+    if (unidade->isEmpty())
+        recusa(QStringLiteral("ATENÇÃO: Este material não possui uma unidade conversão default !"));
+    campo("CODIGO_UNIDADE_MEDIDA").setValue(unidade->field(0).value());
+    // 6.
+    auto liberacao = SolicitacaoSql::abre(
+        SolicitacaoSql::paraServidor(
+            QStringLiteral("SELECT SYSDATE Data_Aprovacao, NVL(I.CONFIRMA,0) CONFIRMA_COMPRA,\n"
+                           "       NVL(I.COMPRA,0) EFETUA_COMPRA, M.Data_visto\n"
+                           "  FROM DORVA_MAT.Material M, DORVA_MAT.Identificacao I\n"
+                           " WHERE I.CODIGO_IDENTIFICACAO = M.CODIGO_IDENTIFICACAO\n"
+                           "   AND M.CODIGO_MATERIAL = :codigo_material")),
+        {{QStringLiteral("codigo_material"), material}});
+    if (liberacao->isEmpty() || liberacao->fieldByName(QStringLiteral("Data_visto")).isNull())
+        recusa(QStringLiteral("ATENÇÃO: Este material não está liberado para compra.\nPor favor "
+                              "entre em contato com o Departamento de Compras."));
+    if (liberacao->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat() == 0)
+        recusa(QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não está "
+                              "liberado para compra ! "));
+    // 7.
+    auto grupo = SolicitacaoSql::abre(
+        {QStringLiteral("SELECT /*PRG# 2076*/ f.codigo_familia, f.nome familia,"),
+         QStringLiteral("       g.codigo_grupo, g.nome grupo, g.ativo"),
+         QStringLiteral("  FROM dorva_mat.material m, dorva_mat.familia f,"),
+         QStringLiteral("       dorva_mat.grupo g"),
+         QStringLiteral(" WHERE m.codigo_material = :codigo_material"),
+         QStringLiteral("   AND f.codigo_familia = m.codigo_familia"),
+         QStringLiteral("   AND g.codigo_familia = m.codigo_familia"),
+         QStringLiteral("   AND g.codigo_grupo = m.codigo_grupo")},
+        {{QStringLiteral("codigo_material"), material}});
+    if (!grupo->isEmpty() && grupo->fieldByName(QStringLiteral("ativo")).asFloat() != 1)
+        recusa(QStringLiteral("Não será possível comprar este material, pois o grupo do mesmo está "
+                              "desativado! \n(FAMILIA = %1 - %2; GRUPO = %3 - %4)")
+                   .arg(grupo->fieldByName(QStringLiteral("codigo_familia")).asString(),
+                        grupo->fieldByName(QStringLiteral("familia")).asString(),
+                        grupo->fieldByName(QStringLiteral("codigo_grupo")).asString(),
+                        grupo->fieldByName(QStringLiteral("grupo")).asString()));
+    // 8, 9.
+    atualizaAprovacaoSolicitacaoCompra();
+    if (campo("APROVADO").asString().isEmpty()) {
+        const double confirma = liberacao->fieldByName(QStringLiteral("CONFIRMA_COMPRA")).asFloat();
+        if (confirma == 0) {
+            campo("APROVADO").setValue(QStringLiteral("S"));
+            campo("DATA_APROVACAO")
+                .setValue(QDateTime(
+                    liberacao->fieldByName(QStringLiteral("Data_Aprovacao")).asDateTime().date(),
+                    QTime(0, 0)));
+        } else if (confirma == 1) {
+            campo("APROVADO").setValue(QStringLiteral("P"));
+        }
+    }
+    // 10. An account with a cost centre takes the user's own cost object; it
+    // needs one, whether or not the user has an employee row.
+    if (unificado && classificacao) {
+        auto conta = SolicitacaoSql::abre(
+            {QStringLiteral("SELECT cc.possui_centro_custo"),
+             QStringLiteral("  FROM dorva_ger.empenho e, dorva_fis.conta_contabil cc"),
+             QStringLiteral(" WHERE e.codigo_empenho = cc.conta"),
+             QStringLiteral("   AND e.codigo_empenho = :codigo_empenho"),
+             QStringLiteral("   AND e.ativo = 1"),
+             QStringLiteral("   AND ") +
+                 SolicitacaoSql::contaDaEmpresa(QStringLiteral("cc"),
+                                                QStringLiteral("codigo_empresa")),
+             QStringLiteral(
+                 "   AND pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")},
+            {{QStringLiteral("codigo_empenho"), numeroDe(query, "CODIGO_EMPENHO")},
+             {QStringLiteral("codigo_empresa"), empresa}});
+        if (!conta->isEmpty() && conta->field(0).asFloat() == 1 &&
+            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()) {
+            Q_Funcionario->close();
+            Q_Funcionario->paramByName(QStringLiteral("username")).setAsString(UsuarioBanco());
+            Q_Funcionario->open();
+            if (!Q_Funcionario->isEmpty())
+                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+                    .setValue(
+                        valorDe(Q_Funcionario->fieldByName(QStringLiteral("codigo_objeto_custo"))));
+            if (campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull())
+                recusa(QStringLiteral(
+                    "ATENÇÃO: Objeto de custo não informado para o usuário corrente. Verifique!"));
+        }
+    }
+    // 11.
+    if (!campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull() && classificacao) {
+        auto permitido = SolicitacaoSql::abre(
+            {QStringLiteral(
+                 "SELECT 1 FROM DORVA_GER.Objeto_Custo_Funcionario OCF, DORVA_RH.Funcionario F"),
+             QStringLiteral(" WHERE OCF.codigo_funcionario = F.codigo_funcionario"),
+             QStringLiteral("   AND UPPER(F.UserName) = UPPER(:username)"),
+             QStringLiteral("   AND OCF.codigo_objeto_custo = :objeto"), QStringLiteral("UNION"),
+             QStringLiteral("SELECT 1 FROM DORVA_RH.Funcionario F"),
+             QStringLiteral(" WHERE UPPER(F.UserName) = UPPER(:username)"),
+             QStringLiteral("   AND F.codigo_objeto_custo = :objeto")},
+            {{QStringLiteral("username"), UsuarioBanco()},
+             {QStringLiteral("objeto"), numeroDe(query, "CODIGO_OBJETO_CUSTO_ORCAMENTO")}});
+        if (permitido->isEmpty())
+            recusa(QStringLiteral("ATENÇÃO: O usuário corrente não tem permissão para utilizar o "
+                                  "objeto custo informado !"));
+    }
+    // 12.
+    if (!(numeroDe(query, "QUANTIDADE") > 0))
+        recusa(QStringLiteral("A quantidade deve ser maior ZERO !"));
+    // 13.
+    if (unificado && classificacao) {
+        detalhe.verifica_conta_contabil(numeroDe(query, "CODIGO_EMPENHO"));
+        plat::Query &contas = *detalhe.Q_ContaContabil;
+        const bool achou = !contas.isEmpty();
+        if (achou && contas.fieldByName(QStringLiteral("possui_objeto_custo")).asFloat() >= 1) {
+            auto permitido = SolicitacaoSql::abre(
+                {QStringLiteral("SELECT /*PRG# 2073*/ O.CODIGO_OBJETO_CUSTO"),
+                 QStringLiteral("  FROM DORVA_GER.OBJETO_CUSTO O"),
+                 QStringLiteral(" WHERE O.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo"),
+                 QStringLiteral("   AND O.ATIVO = 1"),
+                 QStringLiteral(
+                     "   AND EXISTS (SELECT 1 FROM dorva_fis.conta_contabil_objeto_custo co"),
+                 QStringLiteral(
+                     "                WHERE co.codigo_objeto_custo = O.CODIGO_OBJETO_CUSTO"),
+                 QStringLiteral(
+                     "                  AND co.codigo_conta_contabil = :codigo_conta_contabil)")},
+                {{QStringLiteral("codigo_objeto_custo"),
+                  valorDe(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO"))},
+                 {QStringLiteral("codigo_conta_contabil"),
+                  valorDe(contas.fieldByName(QStringLiteral("codigo_conta_contabil")))}});
+            if (permitido->isEmpty())
+                recusa(QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
+                                      "Verificar Tabela de Rateio! "));
+        }
+        if (!achou || contas.fieldByName(QStringLiteral("possui_centro_custo")).asFloat() == 0)
+            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
+        if (!campo("CODIGO_EMPENHO").isNull()) {
+            auto valida = SolicitacaoSql::abre(
+                {QStringLiteral("SELECT 1 FROM dorva_ger.empenho e, dorva_fis.conta_contabil cc"),
+                 QStringLiteral(" WHERE e.codigo_empenho = cc.conta"),
+                 QStringLiteral("   AND e.codigo_empenho = :codigo_empenho"),
+                 QStringLiteral("   AND e.ativo = 1"),
+                 QStringLiteral("   AND e.tipo_empenho_financeiro = 1"),
+                 QStringLiteral("   AND ") +
+                     SolicitacaoSql::contaDaEmpresa(QStringLiteral("cc"),
+                                                    QStringLiteral("codigo_empresa")),
+                 QStringLiteral(
+                     "   AND pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")},
+                {{QStringLiteral("codigo_empenho"), numeroDe(query, "CODIGO_EMPENHO")},
+                 {QStringLiteral("codigo_empresa"), empresa}});
+            if (valida->isEmpty())
+                recusa(QStringLiteral(
+                    "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+                    "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "));
+        }
+    }
+    // 14.
+    if (inserindo && (detalhe.SolicitacoesPendentes() != 0 || detalhe.OrdensPendentes() != 0) &&
+        !plat::confirm(QStringLiteral("Já existem Solicitações de Compra/Ordens de Compra "
+                                      "pendentes deste material. Realmente deseja continuar? ")))
+        plat::abort();
+}
+
+bool TF_Solicitacao_Compra2_Novo::AbreSomenteLeitura(const QVariant &codigoEmpresa,
+                                                     const QVariant &anoSolicitacao,
+                                                     const QVariant &numeroSolicitacao) {
+    plat::Query &q = *Q_Solicitacao_Compra;
+    q.close();
+    q.sql() << QStringLiteral("AND S.ANO_SOLICITACAO = :CHAVE")
+            << QStringLiteral("AND S.NUMERO_SOLICITACAO = :CHAVE2");
+    m_situacoes = {QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S"),
+                   QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("N")};
+    ligaParametros(codigoEmpresa);
+    q.paramByName(QStringLiteral("CHAVE")).setValue(anoSolicitacao);
+    q.paramByName(QStringLiteral("CHAVE2")).setValue(numeroSolicitacao);
+    q.open();
+    if (q.isEmpty())
+        return false;
+    F_Detalhe_Solicitacao_Compra2_Novo->MainTable = MainTable;
+    F_Detalhe_Solicitacao_Compra2_Novo->VisualizaSomenteLeitura();
+    return true;
+}
+
+void TF_Solicitacao_Compra2_Novo::VisualizaSolicitacao(QObject *owner,
+                                                       const QVariant &codigoEmpresa,
+                                                       const QVariant &anoSolicitacao,
+                                                       const QVariant &numeroSolicitacao) {
+    auto lista = plat::makeForm<TF_Solicitacao_Compra2_Novo>(owner);
+    lista->AbreSomenteLeitura(codigoEmpresa, anoSolicitacao, numeroSolicitacao);
+}

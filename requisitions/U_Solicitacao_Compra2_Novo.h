@@ -1,0 +1,148 @@
+#pragma once
+
+#include "C_EntryGrid2.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QVariant>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace plat {
+class DBLookupComboBox;
+class DataSource;
+class Field;
+class UpdateSQL;
+} // namespace plat
+
+class TF_Detalhe_Solicitacao_Compra2_Novo;
+
+// The purchase requisitions of a company by status, each row coloured by
+// its state; it opens the requisition detail for new, changed and deleted
+// requisitions, writes requisitions off (or undoes it) by a list of
+// numbers and prints a listing. It owns the requisition record: its
+// query and update statements, the defaults of a new requisition, the
+// approval state and the save rules that run before a requisition is
+// stored, and the removal of a requisition's attachments with it.
+class TF_Solicitacao_Compra2_Novo : public TF_EntryGrid2 {
+    Q_OBJECT
+public:
+    explicit TF_Solicitacao_Compra2_Novo(QWidget *parent = nullptr);
+    ~TF_Solicitacao_Compra2_Novo() override;
+
+    plat::Query *Q_Solicitacao_Compra;
+    // The statement of the write-off variant (its text only).
+    plat::Query *Q_Bkp_Solicitacao_Compra;
+    plat::DataSource *DSQ_Solicitacao_Compra;
+    plat::UpdateSQL *UpdateSQL1;
+    plat::Query *Q_Empresa;
+    plat::DataSource *DS_Empresa;
+    plat::Query *Q_Parametros;
+    plat::Query *Q_Funcionario;
+
+    QWidget *Panel1;
+    plat::DBLookupComboBox *DBLookupComboBox1;
+    plat::ToolButton *b_executa;
+    QGroupBox *GroupBox1; // "Situação"
+    QCheckBox *CheckBox1;
+    QCheckBox *CheckBox2;
+    QCheckBox *CheckBox3;
+    QCheckBox *CheckBox4;
+    QCheckBox *CheckBox5;
+    QCheckBox *CheckBox6;
+    QWidget *PanelBaixa;
+    QLabel *LabelTipo;
+    QComboBox *Combo_Tipo;
+    QLabel *LabelSolicitacao;
+    QLineEdit *Edit_Solicitacao;
+    plat::DBGrid *DBGrid1;
+    plat::ToolButton *b_legenda;
+    plat::ToolButton *b_baixar;
+    QWidget *DivisorBaixa;
+    plat::ToolButton *b_LimparSolicitacoes;
+    plat::MenuItem *ExecutarConsulta1;
+    plat::PopupMenu *PopupMenu2;
+    plat::MenuItem *ExecutarConsulta2;
+
+    // "N" while a new requisition is entered through New, "A" while one is
+    // changed or saved; read by the detail.
+    QString situacao;
+    // The numbers collected with Ctrl+A, and the last one collected.
+    QString soma;
+    QString aux;
+
+    // The statement of the list without and with the write-off.
+    static QStringList TextoSolicitacao();
+    static QStringList TextoSolicitacaoBaixa();
+    // Whether requisitions are written off here (UTILIZA_BAIXA_SOLICIT_COMPRA).
+    bool UtilizaBaixa();
+
+    // True when the latest blocking row of the material blocks it.
+    bool Material_Bloqueado(double codigo_material);
+    // While a requisition is changed: its approval state as stored now.
+    void atualizaAprovacaoSolicitacaoCompra();
+
+    // Shows one requisition's detail read-only, as the quotations' picker
+    // does: a list that is never shown, opened on that requisition alone,
+    // its detail with every control locked and no writing action. The list
+    // is released afterwards.
+    static void VisualizaSolicitacao(QObject *owner, const QVariant &codigoEmpresa,
+                                     const QVariant &anoSolicitacao,
+                                     const QVariant &numeroSolicitacao);
+    // The same on a list that exists: opens its query on the requisition
+    // and shows the detail read-only; false when the requisition is not
+    // listed (no permitted company, unknown number).
+    bool AbreSomenteLeitura(const QVariant &codigoEmpresa, const QVariant &anoSolicitacao,
+                            const QVariant &numeroSolicitacao);
+
+    // The colour of a row's texts (invalid: the grid's own). baixa: the
+    // write-off is in use; selecionada: the row is selected in the focused
+    // grid.
+    static QColor CorDaLinha(bool baixa, bool selecionada, const QVariant &dataBaixa,
+                             const QString &aprovado, const QVariant &dataAprovacao,
+                             const QVariant &numeroProcesso, const QVariant &ordemCompra);
+
+    void FormCreate(QObject *sender) override;
+    void FormShow(QObject *sender) override;
+    void FormDestroy(QObject *sender) override;
+    bool FormKeyPress(QObject *sender, QKeyEvent *key) override;
+    virtual void B_NovoClick(QObject *sender);
+    void B_AlteraClick(QObject *sender) override;
+    void B_ExcluiClick(QObject *sender) override;
+    void B_FiltroClick(QObject *sender) override;
+    void B_PrintClick(QObject *sender) override;
+    virtual void b_executaClick(QObject *sender);
+    virtual void b_legendaClick(QObject *sender);
+    virtual void b_baixarClick(QObject *sender);
+    virtual void b_LimparSolicitacoesClick(QObject *sender);
+    virtual void DBLookupComboBox1CloseUp(QObject *sender);
+
+    void Q_Solicitacao_CompraAfterInsert(plat::Query &query);
+    void Q_Solicitacao_CompraBeforePost(plat::Query &query);
+    void Q_Solicitacao_CompraBeforeDelete(plat::Query &query);
+    void Q_Solicitacao_CompraAfterScroll(plat::Query &query);
+
+private:
+    void buildDataSets();
+    void buildHeader();
+    void buildGrid();
+    void buildToolBar();
+    void ligaParametros(const QVariant &empresa);
+    void abre();
+    void coletaNumero();
+    // The (year, number) pairs of the listed rows whose number is in the
+    // box; throws when the box is no list of numbers.
+    QList<QPair<QVariant, QVariant>> solicitacoesListadas(const QString &texto);
+    void baixa(bool cancelar, const QList<QPair<QVariant, QVariant>> &chaves);
+
+    // The status parameters of the last run (the company's drop-down
+    // reopens with them).
+    QStringList m_situacoes;
+    bool m_baixaLigada = false;
+};
+
+extern TF_Solicitacao_Compra2_Novo *F_Solicitacao_Compra2_Novo;

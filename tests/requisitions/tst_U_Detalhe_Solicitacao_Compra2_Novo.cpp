@@ -1,0 +1,972 @@
+// The requisition detail on a loaded library, driven inside its own modal
+// loop: the stock panel and its pending-requisitions button, the
+// warehouse, company and material checks, the delivery date, lead time,
+// the approved and in-process states, the direct-application type, the
+// consumption classification (allowed accounts, cost objects, the
+// account-change right), the checks every save path runs, and the
+// read-only viewing the quotations' picker uses.
+
+#include "AnexoSolicitacao.h"
+#include "C_PesquisaGlobal.h"
+#include "RequisicaoFixture.h"
+#include "U_DORVA.h"
+#include "U_SolicitacoesPendentes.h"
+#include "dbcontrols/DBCheckBox.h"
+#include "dbcontrols/DBDateEdit.h"
+#include "dbcontrols/DBLookupComboBox.h"
+#include "dbcontrols/DBMemo.h"
+#include "dbcontrols/DBRadioGroup.h"
+#include "grids/GridTableView.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using requisicao::aborta;
+using requisicao::noDetalhe;
+using requisicao::respondendo;
+using Detalhe = TF_Detalhe_Solicitacao_Compra2_Novo;
+
+namespace {
+
+// A material of the tests: paper's family and group unless given.
+struct Material {
+    int codigo;
+    int familia;
+    int grupo;
+    QString almoxarifado; // standard warehouse; "" for none
+    QString leadTime;     // "" for none
+};
+
+} // namespace
+
+class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
+    Q_OBJECT
+
+    requisicao::Base *m_base = nullptr;
+    requisicao::Base &b() { return *m_base; }
+
+    void material(const Material &m) {
+        const QString c = QString::number(m.codigo);
+        b().exec("INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia,"
+                 " codigo_grupo, codigo_unidade_medida, codigo_identificacao, codigo_almoxarifado,"
+                 " estoque_minimo, estoque_maximo, lead_time, data_visto)"
+                 " VALUES ($1, $2, $3, $4, 'UN', 1, $5, 5, 50, $6, '2024-01-01')",
+                 {c, "MATERIAL " + c, QString::number(m.familia), QString::number(m.grupo),
+                  m.almoxarifado, m.leadTime});
+        b().exec("INSERT INTO dorva_mat.conversao_unidade (codigo_material,"
+                 " unidade_medida_conversao, unidade_default) VALUES ($1, 'UN', 1)",
+                 {c});
+        b().exec("INSERT INTO dorva_mat.estoque (codigo_material, codigo_almoxarifado, ativo,"
+                 " estoque_minimo, estoque_maximo) VALUES ($1, 1, 1, 6, 60)",
+                 {c});
+    }
+    // A stored requisition of company 1's central warehouse.
+    void requisicao(int numero, const QMap<QString, QString> &valores = {}) {
+        QMap<QString, QString> todos = {{"ano_solicitacao", "2025"},
+                                        {"numero_solicitacao", QString::number(numero)},
+                                        {"tipo", "1"},
+                                        {"forma", "1"},
+                                        {"codigo_empresa", "1"},
+                                        {"data", "2025-06-18"},
+                                        {"codigo_material", "9410"},
+                                        {"quantidade", "5"},
+                                        {"codigo_unidade_medida", "UN"},
+                                        {"codigo_almoxarifado", "1"},
+                                        {"codigo_funcionario", "1"},
+                                        {"codigo_empenho", "3102"},
+                                        {"aprovado", "P"},
+                                        {"previsao_entrega", "2025-06-25"},
+                                        {"codigo_objeto_custo_orcamento", "10"}};
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            todos.insert(it.key(), it.value());
+        QStringList colunas, marcas;
+        for (int i = 1; i <= todos.size(); ++i)
+            marcas << QStringLiteral("$%1").arg(i);
+        b().exec("INSERT INTO dorva_mat.solicitacao_compra (" + todos.keys().join(',') +
+                     ") VALUES (" + marcas.join(',') + ")",
+                 todos.values());
+    }
+    // Opens the stored requisition for change and runs work on it.
+    bool alterando(int numero, const std::function<void(Detalhe &)> &work) {
+        b().lista()->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        if (!b().seleciona(numero))
+            return false;
+        return noDetalhe([this] { b().lista()->B_Altera->click(); }, work);
+    }
+    bool novo(const std::function<void(Detalhe &)> &work) {
+        return noDetalhe([this] { b().lista()->B_Novo->click(); }, work);
+    }
+    static plat::Field &campo(Detalhe &d, const char *name) {
+        return d.MainTable->fieldByName(QLatin1String(name));
+    }
+    // A new requisition filled as a user would, up to its save.
+    static void preenche(Detalhe &d, int material, int tipo = 1) {
+        if (tipo == 2)
+            QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
+        campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
+        campo(d, "CODIGO_MATERIAL").setValue(material);
+        campo(d, "QUANTIDADE").setValue(3);
+        campo(d, "DATA").setValue(QDateTime(QDate::currentDate(), QTime(9, 0)));
+        campo(d, "PREVISAO_ENTREGA").setValue(QDateTime(QDate::currentDate().addDays(3), QTime()));
+    }
+    static QStringList textosDoPainel(Detalhe &d) {
+        QStringList t;
+        for (QLabel *l : {d.stEstoqueInicial, d.stEstoqueMinimo, d.stEstoqueMaximo,
+                          d.stConsumoAtual, d.stConsumoAnterior, d.stConsumoTrimestral,
+                          d.stSolicitacoesPendentes, d.stOrdensPendentes, d.stPrecoUltimaCompra})
+            t << l->text();
+        return t;
+    }
+
+private slots:
+    void initTestCase() {
+        m_base = new requisicao::Base();
+        // Paper's family (office material: one configured account), the
+        // cleaning group (one configured account, no cost object), tools (none).
+        material({9401, 1, 1, "1", {}});
+        material({9410, 3, 1, "1", {}});
+        material({9430, 1, 1, {}, {}});
+        material({9431, 2, 3, "1", {}});
+        material({9432, 2, 2, "1", "4"});
+        // Paper again, kept free of pending requisitions for the saves that must not ask.
+        material({9433, 3, 1, "1", {}});
+        // The stock panel's figures for 9401, the server's clock at 2025-06-20.
+        b().exec("INSERT INTO dorva_mat.saldo_estoque (codigo_material, codigo_almoxarifado,"
+                 " data_saldo, quantidade_entrada, quantidade_saida) VALUES"
+                 " (9401, 1, '2025-01-01', 100, 0), (9401, 1, '2025-03-10', 0, 10),"
+                 " (9401, 1, '2025-04-10', 0, 10), (9401, 1, '2025-05-10', 0, 10),"
+                 " (9401, 1, '2025-06-05', 0, 4)");
+        requisicao(9402, {{"codigo_material", "9401"}, {"quantidade", "7"}, {"aprovado", "S"}});
+        b().exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+                 " ano_processo, numero_processo, codigo_empresa, aprovado)"
+                 " VALUES (2026, 9401, 2026, 3, 1, 'S')");
+        b().exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+                 " sequencial_item_compra, codigo_material, quantidade, quantidade_recebida)"
+                 " VALUES (2026, 9401, 1, 9401, 5, 2)");
+        b().exec("INSERT INTO dorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa,"
+                 " codigo_fornecedor, nota_entrada, data_emissao, data_entrada)"
+                 " VALUES (9401, 1, 1001, 1, '2025-06-01', '2025-06-01')");
+        b().exec("INSERT INTO dorva_mat.item_entrada (sequencial_nota_entrada,"
+                 " sequencial_item_entrada, codigo_material, quantidade, quantidade_conversao,"
+                 " valor_unitario, valor_total) VALUES (9401, 1, 9401, 1, 1, 12.5, 12.5)");
+    }
+    void cleanupTestCase() { delete m_base; }
+    void init() {
+        b().config("utiliza_baixa_solicit_compra = 1, plano_contas_unificado = 0,"
+                   " utiliza_lead_time = 1, data_solicitacao_compra = 1,"
+                   " utiliza_replicacao_dados = 0");
+        testdb::exec(b().host(), "SET dorva.data_fixa = '2025-06-20 10:00:00'");
+        // 9433 is saved without the pending-requisitions question.
+        b().exec("DELETE FROM dorva_mat.solicitacao_compra_anexos WHERE (ano_solicitacao,"
+                 " numero_solicitacao) IN (SELECT ano_solicitacao, numero_solicitacao"
+                 " FROM dorva_mat.solicitacao_compra WHERE codigo_material = 9433)");
+        b().exec("DELETE FROM dorva_mat.solicitacao_compra WHERE codigo_material = 9433");
+        b().abreLista();
+    }
+    void cleanup() {
+        testdb::exec(b().host(), "RESET dorva.data_fixa");
+        b().fechaLista();
+    }
+
+    void abertura() {
+        QVERIFY(novo([](Detalhe &d) {
+            QCOMPARE(d.windowTitle(), QString("Detalhe Solicitação de Compra"));
+            QCOMPARE(d.height(), 660);
+            QCOMPARE(d.PageControl1->currentWidget(), d.TabSheet1);
+            QCOMPARE(d.PageControl1->tabText(1), QString("Anexos"));
+            QVERIFY(d.AdrockDBRadioGroup1->isEnabled());
+            QCOMPARE(d.AdrockDBRadioGroup1->value(), QString("1"));
+            QCOMPARE(d.Label15->text(), QString("Empenho"));
+            QVERIFY(!d.GroupBox1->isHidden());
+            // Stock: no service order; the requester's name shows.
+            QVERIFY(!d.edtOrdemServico->isEnabled());
+            QVERIFY(!d.btnOrdemServico->isEnabled());
+            QCOMPARE(d.Label8->text(), QString("Comércio de Peças Ação Ltda"));
+            QCOMPARE(d.Label21->text(), QString("Carla Compradora"));
+            QCOMPARE(d.Label17->text(), QString("ADMINISTRAÇÃO"));
+            // Direct application opens the service order.
+            QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
+            QCOMPARE(campo(d, "TIPO").asInteger(), 2);
+            QVERIFY(d.edtOrdemServico->isEnabled());
+            QVERIFY(d.btnOrdemServico->isEnabled());
+            campo(d, "SEQUENCIAL_ORDEM_SERVICO").setValue(501);
+            QTest::mouseClick(d.AdrockDBRadioGroup1->button(0), Qt::LeftButton);
+            QVERIFY(campo(d, "SEQUENCIAL_ORDEM_SERVICO").isNull());
+            QVERIFY(!d.edtOrdemServico->isEnabled());
+        }));
+    }
+
+    void painel() {
+        QVERIFY(novo([](Detalhe &d) {
+            // Without a material the nine texts read "0.00" and the button hides.
+            QCOMPARE(textosDoPainel(d), QStringList(9, "0.00"));
+            QVERIFY(d.B_SolicitacoesPendentes->isHidden());
+            campo(d, "CODIGO_MATERIAL").setValue(9401);
+            campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
+            campo(d, "DATA").setValue(QDateTime(QDate(2025, 6, 18), QTime(9, 0)));
+            d.AtualizaPainelEstoque();
+            QCOMPARE(textosDoPainel(d), (QStringList{"66,00", "6,00", "60,00", "4,00", "10,00",
+                                                     "10,00", "7,00", "3,00", "12,50"}));
+            QVERIFY(!d.B_SolicitacoesPendentes->isHidden());
+            QCOMPARE(d.SolicitacoesPendentes(), 7.0);
+            QCOMPARE(d.OrdensPendentes(), 3.0);
+
+            // The button lists them for the requisition's material.
+            int linhas = -1;
+            ModalAnswerer pendentes([&](QWidget *modal) {
+                auto *dialogo = qobject_cast<TF_SolicitacoesPendentes *>(modal);
+                if (dialogo)
+                    linhas = dialogo->Q_SolicitacoesPendentes->recordCount();
+                modal->close();
+            });
+            d.B_SolicitacoesPendentes->click();
+            QVERIFY(pendentes.waitDone());
+            QCOMPARE(linhas, 1);
+        }));
+    }
+
+    void pendenciaQueFormataZero() {
+        // A pending quantity that prints as 0,00 still counts: the panel
+        // compares numbers.
+        b().exec("UPDATE dorva_mat.solicitacao_compra SET quantidade = 0.004"
+                 " WHERE numero_solicitacao = 9402");
+        QVERIFY(novo([](Detalhe &d) {
+            campo(d, "CODIGO_MATERIAL").setValue(9401);
+            campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
+            campo(d, "DATA").setValue(QDateTime(QDate(2025, 6, 18), QTime(9, 0)));
+            d.AtualizaPainelEstoque();
+            QCOMPARE(d.stSolicitacoesPendentes->text(), QString("0,00"));
+            QVERIFY(!d.B_SolicitacoesPendentes->isHidden());
+            QVERIFY(d.SolicitacoesPendentes() > 0);
+        }));
+        b().exec("UPDATE dorva_mat.solicitacao_compra SET quantidade = 7"
+                 " WHERE numero_solicitacao = 9402");
+    }
+
+    void almoxarifadoEEmpresa_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<int>("material");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("limpa");
+        QTest::newRow("warehouse of another company")
+            << "CODIGO_ALMOXARIFADO" << QVariant(3) << 9401
+            << "ATENÇÃO: O almoxarifado 3 não pertence a empresa 1, ou não pertence ao material "
+               "9401! Por favor, verifique! "
+            << "Error" << false;
+        QTest::newRow("stock row switched off")
+            << "CODIGO_ALMOXARIFADO" << QVariant(2) << 108
+            << "Operação não permitida! Almoxarifado 2 desativado para o Material 108! Verifique o "
+               "cadastro de Materiais!"
+            << "Error" << false;
+        QTest::newRow("unknown warehouse") << "CODIGO_ALMOXARIFADO" << QVariant(99) << 9401
+                                           << "Almoxarifado não cadastrado ou inativo no Sistema!"
+                                           << "Warning" << true;
+        QTest::newRow("warehouse switched off")
+            << "CODIGO_ALMOXARIFADO" << QVariant(4) << 9401
+            << "Almoxarifado não cadastrado ou inativo no Sistema!"
+            << "Warning" << true;
+        QTest::newRow("company not permitted")
+            << "CODIGO_EMPRESA" << QVariant(7) << 9401
+            << "Usuário não tem Permissão para esta Empresa! - Verifique!"
+            << "Warning" << false;
+        QTest::newRow("requester")
+            << "CODIGO_FUNCIONARIO" << QVariant(999) << 9401 << "Funcionário Inexistente !"
+            << "Error" << false;
+        QTest::newRow("service order closed") << "SEQUENCIAL_ORDEM_SERVICO" << QVariant(505) << 9401
+                                              << "Ordem de Serviço Inexistente ou Encerrada!"
+                                              << "Error" << false;
+    }
+    void almoxarifadoEEmpresa() {
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valor);
+        QFETCH(int, material);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, tipo);
+        QFETCH(bool, limpa);
+        QVERIFY(novo([&](Detalhe &d) {
+            tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, "CODIGO_MATERIAL").setValue(material);
+            tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, qPrintable(campo)).setValue(valor);
+            ModalAnswerer answer("OK");
+            const bool abortou = aborta([&] {
+                if (campo == "CODIGO_ALMOXARIFADO")
+                    d.DBEdit13Exit(d.DBEdit13);
+                else if (campo == "CODIGO_EMPRESA")
+                    d.DBEdit1Exit(d.DBEdit1);
+                else if (campo == "CODIGO_FUNCIONARIO")
+                    d.DBEdit11Exit(d.DBEdit11);
+                else
+                    d.edtOrdemServicoExit(d.edtOrdemServico);
+            });
+            QVERIFY(answer.waitDone());
+            QVERIFY(abortou);
+            QCOMPARE(answer.text(), mensagem);
+            QCOMPARE(answer.type(), tipo);
+            // Only the warehouse check clears what was typed.
+            QCOMPARE(tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, qPrintable(campo)).isNull(),
+                     limpa);
+        }));
+    }
+
+    void verificaMaterial_data() {
+        QTest::addColumn<int>("baixa");
+        QTest::addColumn<int>("material");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("blocked")
+            << 1 << 109 << "Não é possível realizar esta operação com um material bloqueado !";
+        QTest::newRow("unknown") << 0 << 99999 << "Material não Existente !";
+        QTest::newRow("unknown, write-off")
+            << 1 << 99999
+            << "Material não cadastrado para o almoxarifado informado ou não Existente !";
+        QTest::newRow("for direct application, as stock") << 0 << 112 << "Material não Existente !";
+        QTest::newRow("group switched off") << 0 << 113 << "Material não Existente !";
+        QTest::newRow("no standard warehouse")
+            << 1 << 9430
+            << "ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !";
+        QTest::newRow("may not be bought")
+            << 1 << 114
+            << "ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para "
+               "compra ! ";
+    }
+    void verificaMaterial() {
+        QFETCH(int, baixa);
+        QFETCH(int, material);
+        QFETCH(QString, mensagem);
+        b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(baixa));
+        // The list reads the setting when it opens.
+        b().fechaLista();
+        b().abreLista();
+        QVERIFY(novo([&](Detalhe &d) {
+            d.DBEdit13->clear();
+            campo(d, "CODIGO_MATERIAL").setValue(material);
+            bool abortou = false;
+            // The checks may run the account's on the way; every box is OK'd.
+            ModalAnswerer answer("OK");
+            abortou = aborta([&] { d.DBEdit2Exit(d.DBEdit2); });
+            QVERIFY(answer.waitDone());
+            QVERIFY(abortou);
+            QCOMPARE(answer.texts().last(), mensagem);
+            if (material == 114)
+                QCOMPARE(campo(d, "MATERIAL").asString(), QString("AMOSTRA DE TINTA"));
+        }));
+    }
+
+    void aplicacaoDireta() {
+        QVERIFY(novo([](Detalhe &d) {
+            campo(d, "CODIGO_MATERIAL").setValue(112);
+            campo(d, "TIPO").setValue(2);
+            ModalAnswerer aviso("OK");
+            campo(d, "TIPO").setValue(1);
+            QVERIFY(aviso.waitDone());
+            QCOMPARE(aviso.text(), QString("Para o material informado, o tipo de Aplicação deve "
+                                           "ser Direta."));
+            QCOMPARE(aviso.type(), QString("Warning"));
+            QCOMPARE(campo(d, "TIPO").asInteger(), 2);
+        }));
+    }
+
+    void leadTime_data() {
+        QTest::addColumn<int>("usa");
+        QTest::addColumn<int>("material");
+        QTest::addColumn<int>("dias"); // -1: cleared
+        QTest::newRow("lead time") << 1 << 9432 << 4;
+        QTest::newRow("no lead time") << 1 << 9410 << 0;
+        QTest::newRow("not in use") << 0 << 9432 << -1;
+    }
+    void leadTime() {
+        QFETCH(int, usa);
+        QFETCH(int, material);
+        QFETCH(int, dias);
+        b().config(QStringLiteral("utiliza_lead_time = %1").arg(usa));
+        QVERIFY(novo([&](Detalhe &d) {
+            preenche(d, material, material == 9432 ? 2 : 1);
+            ModalAnswerer answer("OK");
+            aborta([&] { d.DBEdit2Exit(d.DBEdit2); });
+            QCOMPARE(answer.answered(), 0);
+            answer.takeError();
+            if (dias < 0) {
+                QVERIFY(campo(d, "PREVISAO_ENTREGA").isNull());
+                QVERIFY(d.AdrockDBDateTimeEdit2->isEnabled());
+            } else {
+                QCOMPARE(campo(d, "PREVISAO_ENTREGA").asDateTime(),
+                         campo(d, "DATA").asDateTime().addDays(dias));
+                QVERIFY(!d.AdrockDBDateTimeEdit2->isEnabled());
+            }
+        }));
+    }
+
+    void dataDeEntrega_data() {
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("one day before") << -1
+                                        << "A data de solicitação (%1)\nnão pode ser maior do que "
+                                           "a\ndata prevista para entrega (%2).";
+        QTest::newRow("same day") << 0 << "";
+        QTest::newRow("none") << 99
+                              << "Atenção! A Previsão de Entrega deve ser preenchida. Por "
+                                 "favor, verifique!";
+    }
+    void dataDeEntrega() {
+        QFETCH(int, dias);
+        QFETCH(QString, mensagem);
+        b().config("utiliza_lead_time = 0");
+        QString numero;
+        QVERIFY(novo([&](Detalhe &d) {
+            preenche(d, 9433);
+            numero = campo(d, "NUMERO_SOLICITACAO").asString();
+            const QDate hoje = QDate::currentDate();
+            campo(d, "PREVISAO_ENTREGA")
+                .setValue(dias == 99 ? QVariant()
+                                     : QVariant(QDateTime(hoje.addDays(dias), QTime())));
+            ModalAnswerer answer("OK");
+            d.B_Grava->click();
+            if (mensagem.isEmpty()) {
+                QCOMPARE(answer.answered(), 0);
+                answer.takeError();
+                QVERIFY(!d.isVisible());
+                return;
+            }
+            QVERIFY(answer.waitDone());
+            QCOMPARE(answer.text(), dias < 0 ? mensagem.arg(d.AdrockDBDateTimeEdit1->text(),
+                                                            d.AdrockDBDateTimeEdit2->text())
+                                             : mensagem);
+            QCOMPARE(answer.type(), QString(dias < 0 ? "Warning" : "Error"));
+            QVERIFY(d.isVisible());
+        }));
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                           " WHERE numero_solicitacao = $1",
+                           {numero}),
+                 mensagem.isEmpty() ? QString("1") : QString("0"));
+    }
+
+    void todosOsCaminhosValidam() {
+        // The close question's Yes and New run the same checks as Grava.
+        b().config("utiliza_lead_time = 0");
+        QString numero;
+        QVERIFY(novo([&](Detalhe &d) {
+            preenche(d, 9410);
+            numero = campo(d, "NUMERO_SOLICITACAO").asString();
+            campo(d, "CODIGO_FUNCIONARIO").clear();
+            ModalAnswerer sim("&Sim");
+            sim.then("OK");
+            d.close();
+            QVERIFY(sim.waitDone());
+            QCOMPARE(sim.texts(), (QStringList{"Dados alterados. Deseja gravar o registro?",
+                                               "Precisa digitar Solicitante !"}));
+            QVERIFY(d.isVisible());
+            ModalAnswerer novoTambem("OK");
+            d.B_Novo->click();
+            QVERIFY(novoTambem.waitDone());
+            QCOMPARE(novoTambem.text(), QString("Precisa digitar Solicitante !"));
+            QCOMPARE(campo(d, "NUMERO_SOLICITACAO").asString(), numero);
+        }));
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                           " WHERE numero_solicitacao = $1",
+                           {numero}),
+                 QString("0"));
+    }
+
+    void novoGravaEComecaOutro() {
+        b().config("utiliza_lead_time = 0");
+        QString primeiro, segundo;
+        QVERIFY(novo([&](Detalhe &d) {
+            preenche(d, 9433);
+            primeiro = campo(d, "NUMERO_SOLICITACAO").asString();
+            d.B_Novo->click();
+            QCOMPARE(d.MainTable->state(), plat::Query::State::Insert);
+            segundo = campo(d, "NUMERO_SOLICITACAO").asString();
+            QCOMPARE(campo(d, "TIPO").asInteger(), 1);
+            QCOMPARE(campo(d, "CODIGO_FUNCIONARIO").asInteger(), 1);
+        }));
+        QVERIFY(segundo.toInt() > primeiro.toInt());
+        QCOMPARE(testdb::rows(b().admin(),
+                              "SELECT aprovado, codigo_empenho::text,"
+                              " codigo_objeto_custo_orcamento::text, tipo::text, forma::text"
+                              " FROM dorva_mat.solicitacao_compra"
+                              " WHERE numero_solicitacao = $1",
+                              {primeiro}),
+                 (QList<QStringList>{{"S", "1101", "10", "1", "1"}}));
+    }
+
+    void aprovadaSoLeitura() {
+        requisicao(9420, {{"aprovado", "S"}, {"data_aprovacao", "2025-06-19"}});
+        QVERIFY(alterando(9420, [](Detalhe &d) {
+            for (QWidget *w : d.findChildren<QWidget *>()) {
+                const bool campoOuBusca =
+                    qobject_cast<plat::DBEdit *>(w) || qobject_cast<plat::DBMemo *>(w) ||
+                    qobject_cast<plat::DBCheckBox *>(w) || qobject_cast<plat::DBRadioGroup *>(w) ||
+                    qobject_cast<plat::ToolButton *>(w);
+                if (!campoOuBusca || w == d.B_Novo || w == d.B_Sair || w == d.B_VisualizaAnexo)
+                    continue;
+                QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+            }
+            QVERIFY(d.B_Novo->isEnabled());
+            QVERIFY(d.B_Sair->isEnabled());
+            QVERIFY(!d.B_Grava->isEnabled());
+        }));
+        // Closing gives the next requisition its controls back.
+        QVERIFY(novo([](Detalhe &d) {
+            QVERIFY(d.DBEdit2->isEnabled());
+            QVERIFY(d.B_Grava->isEnabled());
+            QVERIFY(d.SpeedButton6->isEnabled());
+            QVERIFY(!d.DBEdit8->isEnabled());
+            QVERIFY(!d.DBEdit7->isEnabled());
+        }));
+    }
+
+    void emProcesso() {
+        requisicao(9421, {{"ano_processo", "2026"},
+                          {"numero_processo", "1"},
+                          {"aprovado", "S"},
+                          {"data_aprovacao", "2025-06-19"}});
+        b().exec("UPDATE dorva_mat.solicitacao_compra SET aprovado = 'P'"
+                 " WHERE numero_solicitacao = 9421");
+        QVERIFY(alterando(9421, [](Detalhe &d) {
+            QVERIFY(!d.DBEdit2->isEnabled());
+            QVERIFY(!d.DBEdit3->isEnabled());
+            QVERIFY(!d.SpeedButton6->isEnabled());
+            QVERIFY(d.DBEdit5->isEnabled());
+            QVERIFY(d.DBMemo1->isEnabled());
+        }));
+    }
+
+    void classificacaoUnificada_data() {
+        QTest::addColumn<int>("conta");
+        QTest::addColumn<QString>("objeto");
+        QTest::addColumn<bool>("busca");
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<QString>("descricao");
+        // One allowed cost object: fixed and locked; several or none
+        // allowed with a cost centre: free; no cost centre: none.
+        QTest::newRow("one allowed") << 3101 << "10" << false << true << "ADMINISTRAÇÃO";
+        QTest::newRow("several allowed") << 3102 << "30" << true << false << "";
+        QTest::newRow("cost centre, none listed") << 3103 << "30" << true << false << "";
+        QTest::newRow("no cost centre") << 3104 << "" << false << true << "";
+    }
+    void classificacaoUnificada() {
+        QFETCH(int, conta);
+        QFETCH(QString, objeto);
+        QFETCH(bool, busca);
+        QFETCH(bool, somenteLeitura);
+        QFETCH(QString, descricao);
+        b().config("plano_contas_unificado = 1");
+        QVERIFY(novo([&](Detalhe &d) {
+            QCOMPARE(d.Label15->text(), QString("Conta Contábil"));
+            campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(30);
+            d.Label17->clear();
+            d.verifica_conta_contabil(conta);
+            QCOMPARE(campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").asString(), objeto);
+            QCOMPARE(d.SpeedButton4->isEnabled(), busca);
+            QCOMPARE(d.DBEdit12->isReadOnly(), somenteLeitura);
+            QCOMPARE(d.Label17->text(), descricao);
+        }));
+    }
+
+    void caixaPorTipo() {
+        // Under the unified chart a stock requisition has no classification
+        // box and a shorter window.
+        b().config("plano_contas_unificado = 1");
+        QVERIFY(novo([](Detalhe &d) {
+            QVERIFY(d.GroupBox1->isHidden());
+            QVERIFY(d.height() < 660);
+            QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
+            QVERIFY(!d.GroupBox1->isHidden());
+            QCOMPARE(d.height(), 660);
+        }));
+    }
+
+    void contasPermitidas_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<int>("grupo");
+        QTest::addColumn<int>("material");
+        QTest::addColumn<QStringList>("contas");
+        const QStringList financeiras = {"3101:0", "3102:0", "3103:0",
+                                         "3104:0", "3105:0", "3106:0"};
+        // Configured accounts allow only those.
+        QTest::newRow("configured") << 1 << 1 << 1 << 9401 << QStringList{"3101:1"};
+        // None configured: every active financial last-level account of the
+        // company or its parent.
+        QTest::newRow("none configured") << 1 << 2 << 3 << 9431 << financeiras;
+        QTest::newRow("branch") << 2 << 2 << 3 << 9431 << financeiras;
+        // Every account allowed: every active last-level one.
+        QTest::newRow("every account")
+            << 1 << 2 << 2 << 9432
+            << financeiras + QStringList{"1101:1", "3101:1", "3102:1", "3103:1",
+                                         "3104:1", "3105:1", "3106:1", "3200:1"};
+    }
+    void contasPermitidas() {
+        QFETCH(int, empresa);
+        QFETCH(int, familia);
+        QFETCH(int, grupo);
+        QFETCH(int, material);
+        QFETCH(QStringList, contas);
+        auto q = NovaConsulta(Detalhe::TextoVerificaContaContabil(false));
+        q->paramByName("CODIGO_EMPRESA").setValue(empresa);
+        q->paramByName("CODIGO_FAMILIA").setValue(familia);
+        q->paramByName("CODIGO_GRUPO").setValue(grupo);
+        q->paramByName("codigo_material").setValue(material);
+        q->open();
+        QStringList lidas;
+        for (q->first(); !q->eof(); q->next())
+            lidas << q->field(1).asString() + u':' + q->fieldByName("mensagem").asString();
+        std::sort(lidas.begin(), lidas.end(), [](const QString &a, const QString &b) {
+            return a.section(':', 1) + a < b.section(':', 1) + b;
+        });
+        QCOMPARE(lidas, contas);
+        // With its last line, one account.
+        auto uma = NovaConsulta(Detalhe::TextoVerificaContaContabil(true));
+        uma->params().assignValues(q->params());
+        uma->paramByName("CODIGO_EMPENHO").setValue(contas.first().section(':', 0, 0).toInt());
+        uma->open();
+        QVERIFY(!uma->isEmpty());
+    }
+
+    void contaPadraoDeEstoque() {
+        // A stock requisition takes the first allowed account; with none the
+        // code 0, which the account check refuses.
+        QVERIFY(novo([](Detalhe &d) {
+            campo(d, "CODIGO_MATERIAL").setValue(9431);
+            ModalAnswerer nenhuma("OK");
+            QVERIFY(!aborta([&] { d.DBEdit2Exit(d.DBEdit2); }));
+            nenhuma.takeError();
+            QCOMPARE(campo(d, "CODIGO_EMPENHO").asInteger(), 3101);
+            QCOMPARE(d.Label18->text(), QString("MATERIAL DE ESCRITÓRIO"));
+        }));
+        // A company of its own, without any account.
+        b().exec("INSERT INTO dorva_fis.empresa (codigo_empresa, razao_social) VALUES (8, 'SEM "
+                 "CONTAS')");
+        b().exec("INSERT INTO dorva.empresa_usuario (usuario, codigo_empresa) VALUES"
+                 " ('COMPRADOR', 8)");
+        b().exec("INSERT INTO dorva_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa)"
+                 " VALUES (8, 'ALMOXARIFADO SEM CONTAS', 8)");
+        b().exec("INSERT INTO dorva_mat.estoque (codigo_material, codigo_almoxarifado)"
+                 " VALUES (9431, 8)");
+        QVERIFY(novo([](Detalhe &d) {
+            campo(d, "CODIGO_EMPRESA").setValue(8);
+            campo(d, "CODIGO_ALMOXARIFADO").setValue(8);
+            campo(d, "CODIGO_MATERIAL").setValue(9431);
+            ModalAnswerer recusa("OK");
+            QVERIFY(aborta([&] { d.DBEdit2Exit(d.DBEdit2); }));
+            QVERIFY(recusa.waitDone());
+            QCOMPARE(campo(d, "CODIGO_EMPENHO").asInteger(), 0);
+            QCOMPARE(recusa.text(), QString("Empenho Inexistente !"));
+        }));
+    }
+
+    void contaInvalidaParaOMaterial() {
+        // Direct application under the unified chart: an account outside
+        // the group's says which configuration applies.
+        b().config("plano_contas_unificado = 1");
+        QVERIFY(novo([](Detalhe &d) {
+            preenche(d, 9401, 2);
+            campo(d, "MATERIAL").setValue("MATERIAL 9401");
+            campo(d, "GRUPO").setValue("PAPELARIA");
+            campo(d, "CODIGO_EMPENHO").setValue(3102);
+            ModalAnswerer aviso("OK");
+            QVERIFY(aborta([&] { d.DBEdit14Exit(d.DBEdit14); }));
+            QVERIFY(aviso.waitDone());
+            QCOMPARE(aviso.text(),
+                     QString("Conta contábil inválida para o material informado (Material: "
+                             "MATERIAL 9401).\nSó serão permitidas o uso das contas contábeis "
+                             "configuradas na aba \"Consumo\" do cadastro do grupo deste "
+                             "material(Grupo: PAPELARIA)."));
+            QVERIFY(d.Label18->text().isEmpty());
+        }));
+    }
+
+    void objetoDeCustoAoGravar_data() {
+        QTest::addColumn<int>("conta");
+        QTest::addColumn<QVariant>("objeto");
+        QTest::addColumn<bool>("semFuncionario");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("required, no employee row")
+            << 3103 << QVariant() << true
+            << "ATENÇÃO: Objeto de custo não informado para o usuário corrente. Verifique!";
+        QTest::newRow("not allowed for the account")
+            << 3102 << QVariant(30) << false
+            << "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de "
+               "Rateio! ";
+        QTest::newRow("not the user's")
+            << 3103 << QVariant(40) << false
+            << "ATENÇÃO: O usuário corrente não tem permissão para utilizar o objeto custo "
+               "informado !";
+        QTest::newRow("not financial")
+            << 3200 << QVariant(10) << false
+            << "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+               "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ";
+        QTest::newRow("allowed") << 3102 << QVariant(20) << false << "";
+    }
+    void objetoDeCustoAoGravar() {
+        QFETCH(int, conta);
+        QFETCH(QVariant, objeto);
+        QFETCH(bool, semFuncionario);
+        QFETCH(QString, mensagem);
+        b().config("plano_contas_unificado = 1, utiliza_lead_time = 0");
+        QString numero;
+        QVERIFY(novo([&](Detalhe &d) {
+            preenche(d, 9432, 2);
+            numero = campo(d, "NUMERO_SOLICITACAO").asString();
+            campo(d, "CODIGO_EMPENHO").setValue(conta);
+            campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(objeto);
+            if (semFuncionario)
+                b().exec(
+                    "UPDATE dorva_rh.funcionario SET username = NULL WHERE username = 'COMPRADOR'");
+            ModalAnswerer answer("OK");
+            d.B_Grava->click();
+            if (semFuncionario)
+                b().exec("UPDATE dorva_rh.funcionario SET username = 'COMPRADOR' WHERE "
+                         "id_funcionario = 1");
+            if (mensagem.isEmpty()) {
+                QCOMPARE(answer.answered(), 0);
+                answer.takeError();
+                return;
+            }
+            QVERIFY(answer.waitDone());
+            QCOMPARE(answer.texts().last(), mensagem);
+        }));
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                           " WHERE numero_solicitacao = $1",
+                           {numero}),
+                 mensagem.isEmpty() ? QString("1") : QString("0"));
+    }
+
+    void buscaDeObjetoDeCusto_data() {
+        QTest::addColumn<int>("conta");
+        QTest::addColumn<QStringList>("objetos");
+        // The user's own (10) and linked ones (20, 30); an account with
+        // several allowed narrows them.
+        QTest::newRow("several allowed") << 3102 << QStringList{"10", "20"};
+        QTest::newRow("none listed") << 3103 << QStringList{"10", "20", "30"};
+    }
+    void buscaDeObjetoDeCusto() {
+        QFETCH(int, conta);
+        QFETCH(QStringList, objetos);
+        b().config("plano_contas_unificado = 1");
+        QVERIFY(novo([&](Detalhe &d) {
+            QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
+            campo(d, "CODIGO_EMPENHO").setValue(conta);
+            QStringList lidos;
+            ModalAnswerer busca([&](QWidget *) {
+                plat::Query &q = *F_PesquisaGlobal->Query;
+                for (q.first(); !q.eof(); q.next())
+                    lidos << q.field(1).asString();
+                F_PesquisaGlobal->B_Cancela->click();
+            });
+            d.SpeedButton4->click();
+            QVERIFY(busca.waitDone());
+            std::sort(lidos.begin(), lidos.end());
+            QCOMPARE(lidos, objetos);
+        }));
+    }
+
+    void direitoDeAlterarConta() {
+        // Without the right the account field is locked, and a change made
+        // anyway is refused on save.
+        requisicao(9450, {{"codigo_empenho", "3101"}});
+        b().exec("UPDATE dorva_rh.funcionario SET alterar_empenho_solicit_compra = 0"
+                 " WHERE username = 'COMPRADOR'");
+        QVERIFY(alterando(9450, [](Detalhe &d) {
+            QVERIFY(!d.DBEdit14->isEnabled());
+            QVERIFY(!d.SpeedButton5->isEnabled());
+            campo(d, "CODIGO_EMPENHO").setValue(3102);
+            ModalAnswerer answer("OK");
+            d.B_Grava->click();
+            QVERIFY(answer.waitDone());
+            QCOMPARE(
+                answer.texts().last(),
+                QString("Usuário não tem permissão para alterar o Empenho desta solicitação!"));
+        }));
+        b().exec("UPDATE dorva_rh.funcionario SET alterar_empenho_solicit_compra = 1"
+                 " WHERE username = 'COMPRADOR'");
+        QCOMPARE(b().valor("SELECT codigo_empenho FROM dorva_mat.solicitacao_compra"
+                           " WHERE numero_solicitacao = 9450"),
+                 QString("3101"));
+        QVERIFY(alterando(9450, [](Detalhe &d) { QVERIFY(d.DBEdit14->isEnabled()); }));
+    }
+
+    void somenteLeitura() {
+        // The quotations' picker shows a requisition with every control
+        // locked: no search, no F3, no field exit changes or shows anything.
+        requisicao(9460, {{"observacao", "VER SOMENTE"}});
+        b().exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+                 " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo)"
+                 " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, 9460,"
+                 " 'ver.txt', convert_to('conteúdo', 'UTF8'))");
+        QString aberto;
+        AnexoSolicitacao::DefineAbridor([&aberto](const QString &path) {
+            aberto = path;
+            return true;
+        });
+        bool viu = false;
+        ModalAnswerer answer([&](QWidget *modal) {
+            auto *d = qobject_cast<Detalhe *>(modal);
+            if (!d)
+                throw std::runtime_error("no detail");
+            viu = true;
+            plat::Query &q = *d->MainTable;
+            QCOMPARE(q.state(), plat::Query::State::Browse);
+            QCOMPARE(q.fieldByName("NUMERO_SOLICITACAO").asInteger(), 9460);
+            QCOMPARE(d->DBMemo1->toPlainText(), QString("VER SOMENTE"));
+            QVERIFY(d->B_Novo->isHidden());
+            QVERIFY(d->B_Grava->isHidden());
+            QVERIFY(d->DBMemo1->isReadOnly());
+            QVERIFY(d->AdrockDBRadioGroup1->isReadOnly());
+            for (plat::DBEdit *e : d->findChildren<plat::DBEdit *>())
+                QVERIFY2(e->isReadOnly() || !e->isEnabled(), qPrintable(e->objectName()));
+            for (plat::ToolButton *t :
+                 QList<plat::ToolButton *>{d->b_Empresa, d->B_Almoxarifado, d->SpeedButton6,
+                                           d->b_usuario, d->btnOrdemServico, d->SpeedButton5,
+                                           d->SpeedButton4, d->B_AdicionaAnexo, d->B_ExcluiAnexo})
+                QVERIFY2(!t->isEnabled(), qPrintable(t->objectName()));
+            // No handler does anything: nothing changes, no box shows.
+            ModalAnswerer nada([](QWidget *m) { m->close(); });
+            q.fieldByName("CODIGO_MATERIAL").value();
+            d->DBEdit2Exit(d->DBEdit2);
+            d->DBEdit13Exit(d->DBEdit13);
+            d->DBEdit14Exit(d->DBEdit14);
+            d->DBEdit12Exit(d->DBEdit12);
+            d->DBEdit1Exit(d->DBEdit1);
+            d->SpeedButton6Click(d->SpeedButton6);
+            d->SpeedButton4Click(d->SpeedButton4);
+            QTest::keyClick(d->DBEdit2, Qt::Key_F3);
+            QTest::keyClick(d->DBEdit14, Qt::Key_F3);
+            QCOMPARE(nada.answered(), 0);
+            nada.takeError();
+            QCOMPARE(q.state(), plat::Query::State::Browse);
+            QVERIFY(!q.updatesPending());
+            // Tabs and the attachment viewer work.
+            d->PageControl1->setCurrentIndex(1);
+            QCOMPARE(d->Q_Anexos->recordCount(), 1);
+            QVERIFY(d->B_VisualizaAnexo->isEnabled());
+            d->B_VisualizaAnexo->click();
+            d->B_Sair->click();
+        });
+        TF_Solicitacao_Compra2_Novo::VisualizaSolicitacao(&plat::Application::instance(), 1, 2025,
+                                                          9460);
+        QVERIFY(answer.waitDone());
+        QVERIFY(viu);
+        QVERIFY(aberto.endsWith("/ver.txt"));
+        AnexoSolicitacao::DefineAbridor({});
+    }
+
+    void anexoEmNovaSolicitacao() {
+        // The new requisition is saved first (with its rules) and stays
+        // open for changes; the file is stored whole.
+        b().config("utiliza_lead_time = 0");
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath("cotação.bin");
+        const QByteArray conteudo = QByteArray("\x00\x01\xfe\xff anexo", 10);
+        QFile arquivo(caminho);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(conteudo);
+        arquivo.close();
+        QString numero;
+        QVERIFY(novo([&](Detalhe &d) {
+            preenche(d, 9433);
+            numero = campo(d, "NUMERO_SOLICITACAO").asString();
+            ModalAnswerer escolhe([&](QWidget *modal) {
+                auto *dialogo = qobject_cast<QFileDialog *>(modal);
+                if (!dialogo)
+                    throw std::runtime_error("no file dialog");
+                // As a user types the file's name into the dialog.
+                auto *nome = dialogo->findChild<QLineEdit *>("fileNameEdit");
+                if (!nome)
+                    throw std::runtime_error("no file name box");
+                nome->setText(caminho);
+                static_cast<QDialog *>(dialogo)->accept();
+            });
+            d.B_AdicionaAnexo->click();
+            QVERIFY(escolhe.waitDone());
+            QCOMPARE(d.MainTable->state(), plat::Query::State::Edit);
+            QCOMPARE(d.Q_Anexos->recordCount(), 1);
+            QCOMPARE(d.Q_Anexos->fieldByName("NOME_ARQUIVO").asString(), QString("cotação.bin"));
+        }));
+        QCOMPARE(testdb::rows(b().admin(),
+                              "SELECT s.aprovado, encode(a.anexo, 'hex'), a.enviar_fornecedor::text"
+                              " FROM dorva_mat.solicitacao_compra s"
+                              " JOIN dorva_mat.solicitacao_compra_anexos a USING (ano_solicitacao,"
+                              " numero_solicitacao) WHERE s.numero_solicitacao = $1",
+                              {numero}),
+                 (QList<QStringList>{{"S", QString::fromLatin1(conteudo.toHex()), "1"}}));
+    }
+
+    void anexoRecusadoComASolicitacao() {
+        // A save the rules refuse stops the adding before the file dialog.
+        QVERIFY(novo([](Detalhe &d) {
+            preenche(d, 9433);
+            campo(d, "CODIGO_FUNCIONARIO").clear();
+            ModalAnswerer answer("OK");
+            d.B_AdicionaAnexo->click();
+            QVERIFY(answer.waitDone());
+            QCOMPARE(answer.texts(), QStringList{"Precisa digitar Solicitante !"});
+            QCOMPARE(d.MainTable->state(), plat::Query::State::Insert);
+        }));
+    }
+
+    void anexosAlteradosSaoGravados() {
+        requisicao(9470);
+        b().exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+                 " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor)"
+                 " VALUES (94701, 2025, 9470, 'a.txt', '\\x41', 1),"
+                 " (94702, 2025, 9470, 'b.txt', '\\x42', 1)");
+        auto linha = [this](int id) {
+            return testdb::rows(b().admin(),
+                                "SELECT observacao, enviar_fornecedor::text"
+                                " FROM dorva_mat.solicitacao_compra_anexos"
+                                " WHERE id_solicitacao_compra_anexos = $1",
+                                {QString::number(id)});
+        };
+        QVERIFY(alterando(9470, [&](Detalhe &d) {
+            plat::Query &a = *d.Q_Anexos;
+            QCOMPARE(a.recordCount(), 2);
+            // A description typed and the supplier flag cleared reach the table.
+            QVERIFY(a.locate("ID_SOLICITACAO_COMPRA_ANEXOS", 94701));
+            a.edit();
+            a.fieldByName("OBSERVACAO").setValue("PLANTA BAIXA");
+            a.post();
+            QCOMPARE(linha(94701), (QList<QStringList>{{"PLANTA BAIXA", "1"}}));
+            a.edit();
+            a.fieldByName("ENVIAR_FORNECEDOR").setValue(0);
+            a.post();
+            QCOMPARE(linha(94701), (QList<QStringList>{{"PLANTA BAIXA", "0"}}));
+            // A removal too, after the question.
+            QVERIFY(a.locate("ID_SOLICITACAO_COMPRA_ANEXOS", 94702));
+            ModalAnswerer sim("&Sim");
+            d.B_ExcluiAnexo->click();
+            QVERIFY(sim.waitDone());
+            QCOMPARE(sim.text(), QString("Deseja excluir o arquivo?"));
+            QCOMPARE(linha(94702), QList<QStringList>{});
+            // A change the database refuses is reported and undone.
+            b().exec("CREATE FUNCTION public.recusa_anexo() RETURNS trigger LANGUAGE plpgsql"
+                     " AS $$ BEGIN RAISE EXCEPTION 'anexo bloqueado'; END $$");
+            b().exec("CREATE TRIGGER recusa_anexo BEFORE UPDATE ON"
+                     " dorva_mat.solicitacao_compra_anexos FOR EACH ROW"
+                     " EXECUTE FUNCTION public.recusa_anexo()");
+            QVERIFY(a.locate("ID_SOLICITACAO_COMPRA_ANEXOS", 94701));
+            ModalAnswerer erro([](QWidget *modal) { modal->close(); });
+            plat::guarded(&d, [&] {
+                a.edit();
+                a.fieldByName("OBSERVACAO").setValue("OUTRA");
+                a.post();
+            });
+            QVERIFY(erro.waitDone());
+            QCOMPARE(erro.names().value(0), QString("F_Erro"));
+            b().exec("DROP TRIGGER recusa_anexo ON dorva_mat.solicitacao_compra_anexos");
+            b().exec("DROP FUNCTION public.recusa_anexo()");
+            QCOMPARE(a.fieldByName("OBSERVACAO").asString(), QString("PLANTA BAIXA"));
+            QVERIFY(!a.updatesPending());
+            QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
+        }));
+        QCOMPARE(linha(94701), (QList<QStringList>{{"PLANTA BAIXA", "0"}}));
+    }
+};
+
+QTEST_MAIN(tst_U_Detalhe_Solicitacao_Compra2_Novo)
+#include "tst_U_Detalhe_Solicitacao_Compra2_Novo.moc"

@@ -1,0 +1,702 @@
+// The requisition list on a loaded library: the status boxes in both
+// statement variants, the permitted companies, the row colours and the
+// legend, a new requisition's number and defaults, the save rules that
+// refuse and the approval state stored, the pending-demand question, the
+// removal of attachments with their requisition, the write-off by numbers
+// and Ctrl+A, the key that never changes, and the listing.
+
+#include "RecordSaving.h"
+#include "RequisicaoFixture.h"
+#include "U_Solicitacao_Compra2_Novo_Legenda.h"
+#include "dbcontrols/DBLookupComboBox.h"
+#include "grids/DBGrid.h"
+#include "grids/GridCell.h"
+#include "grids/GridColumn.h"
+#include "reports/ReportPreviewDialog.h"
+#include "windows/ToolButton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using requisicao::aborta;
+using requisicao::respondendo;
+
+namespace {
+
+// The fixtures' requisitions (year 2025, numbers 9001 on): values by
+// column, the rest as below.
+const QMap<QString, QString> Padrao = {{"ano_solicitacao", "2025"},
+                                       {"tipo", "1"},
+                                       {"forma", "1"},
+                                       {"codigo_empresa", "1"},
+                                       {"data", "2025-06-10"},
+                                       {"codigo_material", "101"},
+                                       {"quantidade", "5"},
+                                       {"codigo_unidade_medida", "PC"},
+                                       {"codigo_almoxarifado", "1"},
+                                       {"codigo_funcionario", "1"},
+                                       {"codigo_empenho", "3101"},
+                                       {"codigo_objeto_custo_orcamento", "10"},
+                                       {"aprovado", "S"},
+                                       {"data_aprovacao", "2025-06-10"},
+                                       {"previsao_entrega", "2025-06-20"}};
+
+} // namespace
+
+class tst_U_Solicitacao_Compra2_Novo : public QObject {
+    Q_OBJECT
+
+    requisicao::Base *m_base = nullptr;
+    requisicao::Base &b() { return *m_base; }
+
+    void requisicao(int numero, const QMap<QString, QString> &valores = {}) {
+        QMap<QString, QString> todos = Padrao;
+        todos.insert("numero_solicitacao", QString::number(numero));
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            todos.insert(it.key(), it.value());
+        QStringList colunas, marcas, params;
+        for (auto it = todos.cbegin(); it != todos.cend(); ++it) {
+            colunas << it.key();
+            marcas << QStringLiteral("$%1").arg(colunas.size());
+            params << it.value();
+        }
+        b().exec("INSERT INTO dorva_mat.solicitacao_compra (" + colunas.join(',') + ") VALUES (" +
+                     marcas.join(',') + ")",
+                 params);
+    }
+    // The numbers of the fixtures listed now.
+    QList<int> listadas() {
+        QList<int> numeros;
+        for (b().q().first(); !b().q().eof(); b().q().next()) {
+            const int n = b().q().fieldByName("NUMERO_SOLICITACAO").asInteger();
+            if (n >= 9000)
+                numeros << n;
+        }
+        std::sort(numeros.begin(), numeros.end());
+        return numeros;
+    }
+    void marcaSomente(QCheckBox *box) {
+        for (QCheckBox *c : b().lista()->findChildren<QCheckBox *>())
+            c->setChecked(c == box);
+        b().lista()->b_executa->click();
+    }
+    // A new requisition in the list's query as the detail leaves it, ready
+    // to be posted through the save rules.
+    void novaNaLista(const QMap<QString, QVariant> &valores) {
+        plat::Query &q = b().q();
+        q.append();
+        const QMap<QString, QVariant> base = {
+            {"ANO_SOLICITACAO", 2025},
+            {"TIPO", 1},
+            {"FORMA", 1},
+            {"DATA", QDateTime(QDate(2025, 7, 1), QTime(9, 0))},
+            {"CODIGO_MATERIAL", 101},
+            {"QUANTIDADE", 3},
+            {"CODIGO_ALMOXARIFADO", 1},
+            {"PREVISAO_ENTREGA", QDateTime(QDate(2025, 7, 8), QTime())}};
+        for (auto it = base.cbegin(); it != base.cend(); ++it)
+            q.fieldByName(it.key()).setValue(it.value());
+        q.fieldByName("NUMERO_SOLICITACAO")
+            .setValue(b().valor("SELECT nextval('dorva_mat.sq_solicitacao_compra')"));
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            q.fieldByName(it.key()).setValue(it.value());
+        b().detalhe()->AtualizaPainelEstoque();
+    }
+    // Saves the list's current record as the editor does; the message of a
+    // refusal ("" when it saved).
+    QString grava(const QString &resposta = QStringLiteral("OK")) {
+        bool abortou = false;
+        const QString texto = respondendo(
+            resposta,
+            [&] {
+                RecordSaving::save(
+                    b().q(), [](bool) {}, [this] { b().q().edit(); });
+            },
+            &abortou);
+        return abortou ? texto : QString();
+    }
+    void desfaz() {
+        if (b().q().isEditing())
+            b().q().cancel();
+        b().q().cancelUpdates();
+    }
+
+private slots:
+    void initTestCase() {
+        m_base = new requisicao::Base();
+        requisicao(9001, {{"aprovado", "P"}, {"data_aprovacao", QString()}});
+        requisicao(9002);
+        requisicao(9003, {{"aprovado", "N"}});
+        requisicao(9004, {{"ano_processo", "2026"}, {"numero_processo", "1"}});
+        requisicao(9005, {{"ano_processo", "2026"}, {"numero_processo", "2"}});
+        requisicao(9006, {{"data_baixa", "2025-06-15"}, {"usuario_baixa", "COMPRADOR"}});
+        requisicao(
+            9007, {{"aprovado", "P"}, {"data_aprovacao", QString()}, {"data_baixa", "2025-06-15"}});
+        requisicao(9008, {{"codigo_empresa", "7"}, {"codigo_almoxarifado", "7"}});
+        requisicao(9009, {{"codigo_empresa", "2"}, {"codigo_almoxarifado", "3"}});
+    }
+    void cleanupTestCase() { delete m_base; }
+    void init() {
+        b().config("utiliza_baixa_solicit_compra = 1, plano_contas_unificado = 0");
+        b().exec("SELECT 1");
+        b().abreLista();
+    }
+    void cleanup() { b().fechaLista(); }
+
+    void situacao_data() {
+        QTest::addColumn<int>("baixa");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QList<int>>("numeros");
+        // Without the write-off, written-off requisitions stay under their
+        // other states; with it they show only under "Baixadas".
+        QTest::newRow("aguardando") << 0 << "CheckBox1" << QList<int>{9001, 9007};
+        QTest::newRow("aprovadas") << 0 << "CheckBox2" << QList<int>{9002, 9006, 9009};
+        QTest::newRow("não aprovadas") << 0 << "CheckBox3" << QList<int>{9003};
+        QTest::newRow("em compra") << 0 << "CheckBox4" << QList<int>{9004};
+        QTest::newRow("compradas") << 0 << "CheckBox5" << QList<int>{9005};
+        QTest::newRow("baixa: aguardando") << 1 << "CheckBox1" << QList<int>{9001};
+        QTest::newRow("baixa: aprovadas") << 1 << "CheckBox2" << QList<int>{9002, 9009};
+        QTest::newRow("baixa: não aprovadas") << 1 << "CheckBox3" << QList<int>{9003};
+        QTest::newRow("baixa: em compra") << 1 << "CheckBox4" << QList<int>{9004};
+        QTest::newRow("baixa: compradas") << 1 << "CheckBox5" << QList<int>{9005};
+        QTest::newRow("baixa: baixadas") << 1 << "CheckBox6" << QList<int>{9006, 9007};
+        QTest::newRow("none") << 1 << "" << QList<int>{};
+    }
+    void situacao() {
+        QFETCH(int, baixa);
+        QFETCH(QString, caixa);
+        QFETCH(QList<int>, numeros);
+        b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(baixa));
+        TF_Solicitacao_Compra2_Novo *l = b().abreLista();
+        // The write-off's controls only with the write-off.
+        for (QWidget *w : QList<QWidget *>{l->b_baixar, l->b_LimparSolicitacoes, l->Combo_Tipo,
+                                           l->Edit_Solicitacao, l->CheckBox6})
+            QCOMPARE(w->isVisibleTo(l), baixa == 1);
+        l->DBLookupComboBox1->setKeyValue(0);
+        marcaSomente(caixa.isEmpty() ? nullptr : l->findChild<QCheckBox *>(caixa));
+        QCOMPARE(listadas(), numeros);
+    }
+
+    void empresasPermitidas() {
+        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        // The combo: the user's companies and "<Todos>"; the current one chosen.
+        QStringList itens;
+        for (int i = 0; i < l->DBLookupComboBox1->count(); ++i)
+            itens << l->DBLookupComboBox1->itemText(i);
+        QCOMPARE(itens, (QStringList{"( 01) Comércio de Peças Ação Ltda",
+                                     "( 02) Indústria Metalúrgica São João S.A.", "<Todos>"}));
+        QCOMPARE(l->DBLookupComboBox1->keyValue().toInt(), 1);
+        // "<Todos>" lists every permitted company, never company 7.
+        l->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        QCOMPARE(listadas(), (QList<int>{9001, 9002, 9003, 9004, 9005, 9006, 9007, 9009}));
+        l->DBLookupComboBox1->setKeyValue(2);
+        l->DBLookupComboBox1->OnCloseUp(l->DBLookupComboBox1);
+        QCOMPARE(listadas(), (QList<int>{9009}));
+    }
+
+    void cores_data() {
+        QTest::addColumn<bool>("baixa");
+        QTest::addColumn<bool>("selecionada");
+        QTest::addColumn<QVariant>("dataBaixa");
+        QTest::addColumn<QString>("aprovado");
+        QTest::addColumn<QVariant>("dataAprovacao");
+        QTest::addColumn<QVariant>("processo");
+        QTest::addColumn<int>("ordens");
+        QTest::addColumn<QColor>("cor");
+        const QVariant nulo;
+        const QVariant data = QDate(2025, 6, 1);
+        QTest::newRow("selected") << true << true << data << "N" << nulo << nulo << 0
+                                  << QColor(Qt::white);
+        QTest::newRow("written off")
+            << true << false << data << "N" << nulo << nulo << 0 << QColor(0x80, 0x80, 0x80);
+        QTest::newRow("written off, no write-off")
+            << false << false << data << "N" << nulo << nulo << 0 << QColor(0xFF, 0, 0);
+        QTest::newRow("not approved")
+            << true << false << nulo << "N" << nulo << nulo << 0 << QColor(0xFF, 0, 0);
+        QTest::newRow("approved") << true << false << nulo << "S" << data << QVariant(0) << 0
+                                  << QColor(0, 0x80, 0);
+        QTest::newRow("approval date only")
+            << true << false << nulo << "P" << data << nulo << 0 << QColor(0, 0x80, 0);
+        QTest::newRow("waiting") << true << false << nulo << "P" << nulo << nulo << 0
+                                 << QColor(0x80, 0, 0x80);
+        QTest::newRow("no state, no process")
+            << true << false << nulo << "" << nulo << nulo << 0 << QColor();
+        QTest::newRow("in a purchase")
+            << true << false << nulo << "S" << data << QVariant(3) << 0 << QColor(0, 0, 0xFF);
+        QTest::newRow("bought") << true << false << nulo << "S" << data << QVariant(3) << 2
+                                << QColor(Qt::black);
+    }
+    void cores() {
+        QFETCH(bool, baixa);
+        QFETCH(bool, selecionada);
+        QFETCH(QVariant, dataBaixa);
+        QFETCH(QString, aprovado);
+        QFETCH(QVariant, dataAprovacao);
+        QFETCH(QVariant, processo);
+        QFETCH(int, ordens);
+        QFETCH(QColor, cor);
+        QCOMPARE(TF_Solicitacao_Compra2_Novo::CorDaLinha(baixa, selecionada, dataBaixa, aprovado,
+                                                         dataAprovacao, processo, ordens),
+                 cor);
+    }
+
+    void coresNaTela() {
+        // The grid draws its rows by the same rule: gray once written off
+        // with the write-off in use.
+        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        l->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        const QList<QPair<int, QColor>> casos = {
+            {9006, QColor(0x80, 0x80, 0x80)}, {9003, QColor(0xFF, 0, 0)},
+            {9002, QColor(0, 0x80, 0)},       {9001, QColor(0x80, 0, 0x80)},
+            {9004, QColor(0, 0, 0xFF)},       {9005, QColor(Qt::black)}};
+        l->DBGrid1->clearFocus();
+        for (const auto &[numero, cor] : casos) {
+            QVERIFY(b().seleciona(numero));
+            l->DBGrid1->clearSelection();
+            const plat::GridCell cell{l->DBGrid1, b().q().currentIndex(),
+                                      l->DBGrid1->columnByField("MATERIAL")};
+            plat::CellStyle style;
+            l->DBGrid1->OnCellStyle(cell, style);
+            QCOMPARE(style.textColor, cor);
+        }
+    }
+
+    void legenda() {
+        int quadrados = 0;
+        QStringList textos;
+        ModalAnswerer answer([&](QWidget *modal) {
+            auto *legenda = qobject_cast<TF_Solicitacao_Compra2_Novo_Legenda *>(modal);
+            QVERIFY(legenda);
+            QCOMPARE(legenda->windowTitle(), QString("Legenda"));
+            quadrados = legenda->Quadrados.size();
+            for (QLabel *l : legenda->Legendas)
+                textos << l->text();
+            legenda->close();
+        });
+        b().lista()->b_legenda->click();
+        QCOMPARE(quadrados, 6);
+        QCOMPARE(textos, (QStringList{"Aguardando Aprovação", "Aprovadas", "Não Aprovadas",
+                                      "Em Compra", "Compradas", "Baixadas"}));
+    }
+
+    void novaTomaNumeroDaSequencia() {
+        // Every opening of a new requisition takes a fresh number, so a
+        // cancelled one leaves a gap.
+        const int antes =
+            b().valor("SELECT last_value FROM dorva_mat.sq_solicitacao_compra").toInt();
+        QVariantMap vistos;
+        for (int vez = 1; vez <= 2; ++vez) {
+            QVERIFY(requisicao::noDetalhe(
+                [&] { b().lista()->B_Novo->click(); },
+                [&](TF_Detalhe_Solicitacao_Compra2_Novo &d) {
+                    plat::Query &q = *d.MainTable;
+                    QCOMPARE(q.state(), plat::Query::State::Insert);
+                    vistos.insert(QString::number(vez),
+                                  q.fieldByName("NUMERO_SOLICITACAO").value());
+                    QCOMPARE(q.fieldByName("ANO_SOLICITACAO").asInteger(),
+                             QDate::currentDate().year());
+                    QCOMPARE(q.fieldByName("TIPO").asInteger(), 1);
+                    QCOMPARE(q.fieldByName("FORMA").asInteger(), 1);
+                    QCOMPARE(q.fieldByName("CODIGO_EMPRESA").asInteger(), 1);
+                    QCOMPARE(q.fieldByName("CODIGO_FUNCIONARIO").asInteger(), 1);
+                    QCOMPARE(q.fieldByName("CODIGO_OBJETO_CUSTO_ORCAMENTO").asInteger(), 10);
+                    QCOMPARE(q.fieldByName("PRIORIDADE").asInteger(), 0);
+                    QCOMPARE(q.fieldByName("DATA").asDateTime().date(), QDate::currentDate());
+                    // The key is never typed.
+                    QVERIFY(!d.DBEdit8->isEnabled());
+                    QVERIFY(!d.DBEdit7->isEnabled());
+                }));
+        }
+        QCOMPARE(vistos.value("1").toInt(), antes + 1);
+        QCOMPARE(vistos.value("2").toInt(), antes + 2);
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                           " WHERE numero_solicitacao IN ($1, $2)",
+                           {QString::number(antes + 1), QString::number(antes + 2)}),
+                 QString("0"));
+    }
+
+    void regrasQueRecusam_data() {
+        QTest::addColumn<int>("baixa");
+        QTest::addColumn<QVariantMap>("valores");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("quantity 0")
+            << 1 << QVariantMap{{"QUANTIDADE", 0}} << "A quantidade deve ser maior ZERO !";
+        QTest::newRow("no warehouse")
+            << 1 << QVariantMap{{"CODIGO_ALMOXARIFADO", QVariant()}}
+            << "ATENÇÃO: O almoxarifado 0 não pertence a empresa 1, ou não pertence ao material "
+               "101! Por favor, verifique! ";
+        QTest::newRow("warehouse of another company")
+            << 1 << QVariantMap{{"CODIGO_ALMOXARIFADO", 3}}
+            << "ATENÇÃO: O almoxarifado 3 não pertence a empresa 1, ou não pertence ao material "
+               "101! Por favor, verifique! ";
+        QTest::newRow("stock row switched off")
+            << 1 << QVariantMap{{"CODIGO_MATERIAL", 108}, {"CODIGO_ALMOXARIFADO", 2}}
+            << "Operação não permitida! Almoxarifado 2 desativado para o Material 108! Verifique "
+               "o cadastro de Materiais!";
+        QTest::newRow("blocked")
+            << 1 << QVariantMap{{"CODIGO_MATERIAL", 109}, {"CODIGO_ALMOXARIFADO", 2}}
+            << "Não é possível realizar esta operação com um material bloqueado !";
+        QTest::newRow("no default unit")
+            << 1 << QVariantMap{{"CODIGO_MATERIAL", 110}, {"CODIGO_ALMOXARIFADO", 2}}
+            << "ATENÇÃO: Este material não possui uma unidade conversão default !";
+        QTest::newRow("not released")
+            << 1 << QVariantMap{{"CODIGO_MATERIAL", 111}, {"CODIGO_ALMOXARIFADO", 2}}
+            << "ATENÇÃO: Este material não está liberado para compra.\nPor favor entre em contato "
+               "com o Departamento de Compras.";
+        QTest::newRow("may not be bought")
+            << 1 << QVariantMap{{"CODIGO_MATERIAL", 114}}
+            << "ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para "
+               "compra ! ";
+        QTest::newRow("group switched off, write-off")
+            << 1 << QVariantMap{{"CODIGO_MATERIAL", 113}}
+            << "Material não pertence ao almoxarifado informado, verifique!";
+        QTest::newRow("group switched off")
+            << 0 << QVariantMap{{"CODIGO_MATERIAL", 113}}
+            << "Não será possível comprar este material, pois o grupo do mesmo está desativado! "
+               "\n(FAMILIA = 4 - SEGURANÇA DO TRABALHO; GRUPO = 2 - SINALIZAÇÃO)";
+        QTest::newRow("company not permitted")
+            << 1 << QVariantMap{{"CODIGO_EMPRESA", 7}, {"CODIGO_ALMOXARIFADO", 7}}
+            << "Usuário não tem Permissão para esta Empresa! - Verifique!";
+    }
+    void regrasQueRecusam() {
+        QFETCH(int, baixa);
+        QFETCH(QVariantMap, valores);
+        QFETCH(QString, mensagem);
+        b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(baixa));
+        b().abreLista();
+        const QString antes = b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra");
+        novaNaLista(valores);
+        QCOMPARE(grava(), mensagem);
+        // Nothing stored; the record stays in insert state to be corrected.
+        QCOMPARE(b().q().state(), plat::Query::State::Insert);
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
+        QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
+        desfaz();
+    }
+
+    void estadoDeAprovacao_data() {
+        QTest::addColumn<int>("material");
+        QTest::addColumn<int>("almoxarifado");
+        QTest::addColumn<QString>("aprovado");
+        QTest::addColumn<bool>("comData");
+        QTest::addColumn<QString>("objeto");
+        // A stock requisition is charged to its warehouse's cost object.
+        QTest::newRow("identification without confirmation") << 104 << 1 << "S" << true << "10";
+        QTest::newRow("identification that confirms") << 102 << 2 << "P" << false << "30";
+    }
+    void estadoDeAprovacao() {
+        QFETCH(int, material);
+        QFETCH(int, almoxarifado);
+        QFETCH(QString, aprovado);
+        QFETCH(bool, comData);
+        QFETCH(QString, objeto);
+        testdb::exec(b().host(), "SET dorva.data_fixa = '2025-07-02 15:30:00'");
+        novaNaLista({{"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", almoxarifado}});
+        const QString numero = b().q().fieldByName("NUMERO_SOLICITACAO").asString();
+        QCOMPARE(grava("&Sim"), QString());
+        testdb::exec(b().host(), "RESET dorva.data_fixa");
+        // Stored with the approval state, the server's date, the default
+        // purchase unit and both cost-object columns alike.
+        QCOMPARE(testdb::rows(b().admin(),
+                              "SELECT aprovado, to_char(data_aprovacao, 'YYYY-MM-DD HH24:MI'),"
+                              " codigo_unidade_medida, codigo_objeto_custo::text,"
+                              " codigo_objeto_custo_orcamento::text"
+                              " FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao = $1",
+                              {numero}),
+                 (QList<QStringList>{{aprovado, comData ? "2025-07-02 00:00" : QString(),
+                                      b().valor("SELECT codigo_unidade_medida FROM"
+                                                " dorva_mat.material WHERE codigo_material = $1",
+                                                {QString::number(material)}),
+                                      objeto, objeto}}));
+    }
+
+    void alteradaMantemEstadoDoBanco() {
+        // Someone approves while the requisition is open: the save keeps it.
+        requisicao(9020, {{"aprovado", "P"},
+                          {"data_aprovacao", QString()},
+                          {"codigo_material", "102"},
+                          {"codigo_almoxarifado", "2"},
+                          {"codigo_unidade_medida", "UN"}});
+        b().lista()->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        QVERIFY(b().seleciona(9020));
+        b().q().edit();
+        b().q().fieldByName("QUANTIDADE").setValue(7);
+        b().exec("UPDATE dorva_mat.solicitacao_compra SET aprovado = 'S', data_aprovacao ="
+                 " '2025-06-30' WHERE numero_solicitacao = 9020");
+        QCOMPARE(grava(), QString());
+        QCOMPARE(testdb::rows(b().admin(), "SELECT aprovado, quantidade::int::text,"
+                                           " to_char(data_aprovacao, 'YYYY-MM-DD')"
+                                           " FROM dorva_mat.solicitacao_compra"
+                                           " WHERE numero_solicitacao = 9020"),
+                 (QList<QStringList>{{"S", "7", "2025-06-30"}}));
+    }
+
+    void demandaPendente() {
+        // Paper has other requisitions pending: a new one asks first.
+        novaNaLista({});
+        QVERIFY(b().detalhe()->SolicitacoesPendentes() > 0);
+        const QString antes = b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra");
+        bool abortou = false;
+        const QString pergunta = respondendo(
+            "&Não",
+            [&] {
+                RecordSaving::save(
+                    b().q(), [](bool) {}, [this] { b().q().edit(); });
+            },
+            &abortou);
+        QCOMPARE(pergunta, QString("Já existem Solicitações de Compra/Ordens de Compra pendentes "
+                                   "deste material. Realmente deseja continuar? "));
+        QVERIFY(abortou);
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
+        QCOMPARE(grava("&Sim"), QString());
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"),
+                 QString::number(antes.toInt() + 1));
+        // A change of it does not ask.
+        b().q().edit();
+        b().q().fieldByName("QUANTIDADE").setValue(4);
+        ModalAnswerer nenhuma([](QWidget *modal) { modal->close(); });
+        RecordSaving::save(
+            b().q(), [](bool) {}, [this] { b().q().edit(); });
+        QCOMPARE(nenhuma.answered(), 0);
+        nenhuma.takeError();
+    }
+
+    void excluiLevaAnexos() {
+        requisicao(9030);
+        requisicao(9031);
+        for (int n : {9030, 9031})
+            b().exec(
+                "INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+                " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo)"
+                " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, $1,"
+                " 'a.txt', '\\x41')",
+                {QString::number(n)});
+        b().lista()->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        QVERIFY(b().seleciona(9030));
+        ModalAnswerer sim("&Sim");
+        b().lista()->B_Exclui->click();
+        QCOMPARE(sim.text(), QString("Deseja excluir registro?"));
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
+                           " WHERE numero_solicitacao = 9030"),
+                 QString("0"));
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                           " WHERE numero_solicitacao = 9030"),
+                 QString("0"));
+
+        // A requisition the database keeps keeps its attachments too.
+        b().exec("CREATE FUNCTION public.recusa() RETURNS trigger LANGUAGE plpgsql"
+                 " AS $$ BEGIN RAISE EXCEPTION 'exclusão recusada'; END $$");
+        b().exec("CREATE TRIGGER recusa BEFORE DELETE ON dorva_mat.solicitacao_compra"
+                 " FOR EACH ROW EXECUTE FUNCTION public.recusa()");
+        QVERIFY(b().seleciona(9031));
+        ModalAnswerer falha("&Sim");
+        falha.then([](QWidget *modal) { modal->close(); }); // the error window
+        b().lista()->B_Exclui->click();
+        QVERIFY(falha.waitDone());
+        b().exec("DROP TRIGGER recusa ON dorva_mat.solicitacao_compra");
+        b().exec("DROP FUNCTION public.recusa()");
+        QCOMPARE(falha.names().value(1), QString("F_Erro"));
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
+                           " WHERE numero_solicitacao = 9031"),
+                 QString("1"));
+        QVERIFY(b().seleciona(9031));
+    }
+
+    void baixa_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<bool>("baixada");
+        QTest::newRow("write off") << 9040 << "Baixar"
+                                   << "9040"
+                                   << "&Sim"
+                                   << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
+                                                  "Registro(s) baixado(s)!!"}
+                                   << true;
+        QTest::newRow("write off, no")
+            << 9040 << "Baixar"
+            << "9040"
+            << "&Não"
+            << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
+                           "Registro(s) não baixado(s)!"}
+            << false;
+        QTest::newRow("write off, empty box")
+            << 9040 << "Baixar"
+            << ""
+            << "" << QStringList{"Selecione a(s) solicitação(ões) primeiro!"} << false;
+        QTest::newRow("cancel on a row not written off")
+            << 9040 << "Cancelar"
+            << "9040"
+            << "" << QStringList{"Tipo selecionado incorreto!! Selecione outro."} << false;
+        QTest::newRow("write off a written-off row")
+            << 9041 << "Baixar"
+            << "9041"
+            << "" << QStringList{"Tipo selecionado incorreto!! Selecione outro."} << true;
+        QTest::newRow("cancel")
+            << 9041 << "Cancelar"
+            << "9041"
+            << "&Sim"
+            << QStringList{"Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?",
+                           "Registro(s) cancelado(s)!!"}
+            << false;
+        QTest::newRow("cancel, no")
+            << 9041 << "Cancelar"
+            << "9041"
+            << "&Não"
+            << QStringList{"Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?",
+                           "Baixa(s) cancelada(s)!"}
+            << true;
+    }
+    void baixa() {
+        QFETCH(int, numero);
+        QFETCH(QString, tipo);
+        QFETCH(QString, caixa);
+        QFETCH(QString, resposta);
+        QFETCH(QStringList, mensagens);
+        QFETCH(bool, baixada);
+        b().exec(
+            "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9040, 9041)");
+        requisicao(9040);
+        requisicao(9041, {{"data_baixa", "2025-06-15"}, {"usuario_baixa", "GERENTE"}});
+        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        l->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        QVERIFY(b().seleciona(numero));
+        QCOMPARE(l->b_baixar->caption(),
+                 numero == 9041 ? QString("&Cancelar baixa") : QString("&Baixar"));
+        l->Combo_Tipo->setCurrentText(tipo);
+        l->Edit_Solicitacao->setText(caixa);
+        ModalAnswerer answer(resposta.isEmpty() ? QString("OK") : resposta);
+        if (mensagens.size() > 1)
+            answer.then("OK");
+        l->b_baixar->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.texts(), mensagens);
+        QCOMPARE(b().valor("SELECT data_baixa IS NOT NULL FROM dorva_mat.solicitacao_compra"
+                           " WHERE numero_solicitacao = $1",
+                           {QString::number(numero)}),
+                 baixada ? QString("t") : QString("f"));
+        if (resposta == "&Sim") {
+            // The box is emptied and the list read again.
+            QCOMPARE(l->Edit_Solicitacao->text(), QString());
+            QVERIFY(b().seleciona(numero));
+            QCOMPARE(b().q().fieldByName("DATA_BAIXA").isNull(), !baixada);
+            QCOMPARE(b().valor("SELECT usuario_baixa FROM dorva_mat.solicitacao_compra"
+                               " WHERE numero_solicitacao = $1",
+                               {QString::number(numero)}),
+                     baixada ? QString("COMPRADOR") : QString());
+        }
+    }
+
+    void baixaSoDasListadas() {
+        // The numbers match the rows on the screen by year and number: a
+        // requisition of a company not listed is never written off, and a
+        // box that is no list of numbers changes nothing.
+        b().exec(
+            "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9050, 9051)");
+        requisicao(9050);
+        requisicao(9051, {{"codigo_empresa", "7"}, {"codigo_almoxarifado", "7"}});
+        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        l->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        QVERIFY(b().seleciona(9050));
+        l->Edit_Solicitacao->setText("9050, 9051");
+        ModalAnswerer answer("&Sim");
+        answer.then("OK");
+        l->b_baixar->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(testdb::rows(b().admin(), "SELECT numero_solicitacao::text, data_baixa IS NOT NULL"
+                                           " FROM dorva_mat.solicitacao_compra"
+                                           " WHERE numero_solicitacao IN (9050, 9051)"
+                                           " ORDER BY 1"),
+                 (QList<QStringList>{{"9050", "t"}, {"9051", "f"}}));
+
+        b().exec("UPDATE dorva_mat.solicitacao_compra SET data_baixa = NULL"
+                 " WHERE numero_solicitacao = 9050");
+        b().todas();
+        QVERIFY(b().seleciona(9050));
+        l->Edit_Solicitacao->setText("9050; drop");
+        ModalAnswerer erro([](QWidget *modal) { modal->close(); });
+        l->b_baixar->click();
+        QVERIFY(erro.waitDone());
+        QCOMPARE(erro.names().value(0), QString("F_Erro"));
+        QCOMPARE(b().valor("SELECT data_baixa IS NULL FROM dorva_mat.solicitacao_compra"
+                           " WHERE numero_solicitacao = 9050"),
+                 QString("t"));
+    }
+
+    void coletaComCtrlA() {
+        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        l->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        l->DBGrid1->setFocus();
+        QVERIFY(b().seleciona(9002));
+        QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(b().seleciona(9003));
+        QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(l->Edit_Solicitacao->text(), QString("9002,9003,9003"));
+        QCOMPARE(l->aux, QString("9003"));
+        l->b_LimparSolicitacoes->click();
+        QCOMPARE(l->Edit_Solicitacao->text(), QString());
+        QCOMPARE(l->soma, QString());
+        // Nothing was changed by it.
+        QVERIFY(!b().q().updatesPending());
+    }
+
+    void semDireitoDeAlterar() {
+        // Without the update right Change only shows and nothing is written off.
+        b().exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
+        TF_Solicitacao_Compra2_Novo *l = b().abreLista();
+        b().exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
+        QCOMPARE(l->B_Altera->caption(), QString("&Visualiza"));
+        QVERIFY(!l->b_baixar->isEnabled());
+    }
+
+    void chaveNuncaMuda() {
+        const QString modifica = b().lista()->UpdateSQL1->modifySQL().join(' ');
+        QVERIFY(!modifica.contains("ANO_SOLICITACAO = :ANO_SOLICITACAO"));
+        QVERIFY(!modifica.contains("NUMERO_SOLICITACAO = :NUMERO_SOLICITACAO"));
+        requisicao(9060, {{"quantidade", "2"}});
+        b().exec(
+            "INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+            " ano_solicitacao, numero_solicitacao, nome_arquivo)"
+            " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, 9060, 'b.txt')");
+        b().lista()->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        QVERIFY(b().seleciona(9060));
+        b().q().edit();
+        b().q().fieldByName("NUMERO_SOLICITACAO").setValue(9061);
+        b().q().fieldByName("ANO_SOLICITACAO").setValue(2024);
+        b().q().fieldByName("QUANTIDADE").setValue(6);
+        QCOMPARE(grava(), QString());
+        QCOMPARE(testdb::rows(b().admin(),
+                              "SELECT ano_solicitacao::text, quantidade::int::text,"
+                              " (SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos a"
+                              "   WHERE a.numero_solicitacao = s.numero_solicitacao)::text"
+                              " FROM dorva_mat.solicitacao_compra s"
+                              " WHERE numero_solicitacao = 9060"),
+                 (QList<QStringList>{{"2025", "6", "1"}}));
+    }
+
+    void imprimeListagem() {
+        QString titulo;
+        ModalAnswerer answer([&](QWidget *modal) {
+            titulo = modal->windowTitle();
+            modal->close();
+        });
+        b().lista()->B_Print->click();
+        QVERIFY(answer.waitDone());
+        QVERIFY(!titulo.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_U_Solicitacao_Compra2_Novo)
+#include "tst_U_Solicitacao_Compra2_Novo.moc"
