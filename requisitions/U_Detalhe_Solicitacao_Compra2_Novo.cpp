@@ -5,6 +5,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "SolicitacaoSql.h"
 #include "U_DORVA.h"
+#include "U_Material_Aplicacao_Novo.h"
 #include "U_Solicitacao_Compra2_Novo.h"
 #include "U_SolicitacoesPendentes.h"
 #include "app/Application.h"
@@ -230,8 +231,13 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
 
     DBEdit2 = edit(page, ds, "DBEdit2", "CODIGO_MATERIAL", QStringLiteral("0000000000"));
     SpeedButton6 = busca(page, "SpeedButton6");
+    B_NovoMaterial = new plat::ToolButton(page, QStringLiteral("B_NovoMaterial"), QString(),
+                                          QStringLiteral("Novo material de aplicação direta"));
+    B_NovoMaterial->setGlyph(plat::glyph(plat::Glyph::New));
+    B_NovoMaterial->setDesignSize({24, 22});
     DBEdit4 = edit(page, ds, "DBEdit4", "MATERIAL", QString());
-    linha(QStringLiteral("Material"), "Label5", {DBEdit2, SpeedButton6, DBEdit4}, 2);
+    linha(QStringLiteral("Material"), "Label5", {DBEdit2, SpeedButton6, B_NovoMaterial, DBEdit4},
+          3);
 
     DBEdit6 = edit(page, ds, "DBEdit6", "FAMILIA", QString());
     DBEdit9 = edit(page, ds, "DBEdit9", "GRUPO", QString());
@@ -556,6 +562,34 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildQueries() {
     Q_Verifica_conta_contabil =
         q("Q_Verifica_conta_contabil", SolicitacaoSql::verificaContaContabil(true, false));
     Q_Painel_Estoque = q("Q_Painel_Estoque", SolicitacaoSql::painelEstoque());
+
+    Q_Material =
+        q("Q_Material",
+          {QStringLiteral("SELECT /*PRG #1597*/ *"), QStringLiteral("  FROM DORVA_MAT.V_MATERIAL"),
+           QStringLiteral(" WHERE (CAST(:material AS NUMERIC) = 0 AND CODIGO_MATERIAL <> 0)"),
+           QStringLiteral("    OR CODIGO_MATERIAL = CAST(:material AS NUMERIC)")});
+    Q_Material->setCachedUpdates(true);
+    Q_Material->setBindBlankAsNull(true);
+    UpdateSQL1 = new plat::UpdateSQL(this);
+    UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
+    UpdateSQL1->setInsertSQL(
+        {QStringLiteral("INSERT INTO DORVA_MAT.MATERIAL"),
+         QStringLiteral(
+             "  (CODIGO_MATERIAL, CODIGO_GRUPO, CODIGO_FAMILIA, CODIGO_UNIDADE_MEDIDA, NOME,"),
+         QStringLiteral("   APLICACAO_DIRETA)"),
+         QStringLiteral(
+             "VALUES (:CODIGO_MATERIAL, :CODIGO_GRUPO, :CODIGO_FAMILIA, :CODIGO_UNIDADE_MEDIDA,"),
+         QStringLiteral("   :NOME, :APLICACAO_DIRETA)")});
+    Q_Material->setUpdateObject(UpdateSQL1);
+    DSQ_Material = new plat::DataSource(Q_Material, this);
+    DSQ_Material->setObjectName(QStringLiteral("DSQ_Material"));
+    DSQ_Material->setAutoEdit(false);
+    Q_Unidade_Medida =
+        q("Q_Unidade_Medida", {QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA, DESCRICAO"),
+                               QStringLiteral("  FROM DORVA_MAT.UNIDADE_MEDIDA"),
+                               QStringLiteral(" ORDER BY CODIGO_UNIDADE_MEDIDA")});
+    DS_Unidade_Medida = new plat::DataSource(Q_Unidade_Medida, this);
+    DS_Unidade_Medida->setObjectName(QStringLiteral("DS_Unidade_Medida"));
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::bindKeys() {
@@ -582,6 +616,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::bindKeys() {
     b_Empresa->OnClick = [this](QObject *sender) { b_EmpresaClick(sender); };
     B_Almoxarifado->OnClick = [this](QObject *sender) { B_AlmoxarifadoClick(sender); };
     SpeedButton6->OnClick = [this](QObject *sender) { SpeedButton6Click(sender); };
+    B_NovoMaterial->OnClick = [this](QObject *sender) { NovoMaterialClick(sender); };
     b_usuario->OnClick = [this](QObject *sender) { b_usuarioClick(sender); };
     btnOrdemServico->OnClick = [this](QObject *sender) { btnOrdemServicoClick(sender); };
     SpeedButton5->OnClick = [this](QObject *sender) { SpeedButton5Click(sender); };
@@ -907,6 +942,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::VisualizaSomenteLeitura() {
     DBCheckBox1->setEnabled(false);
     B_AdicionaAnexo->setEnabled(false);
     B_ExcluiAnexo->setEnabled(false);
+    B_NovoMaterial->setEnabled(false);
     // Viewing keeps what only shows: the attachments, the pending
     // requisitions, the memos and the type.
     for (QWidget *w : QList<QWidget *>{B_Sair, B_VisualizaAnexo, B_SolicitacoesPendentes, DBMemo1,
@@ -1576,6 +1612,35 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_SolicitacoesPendentesClick(QObject *
                              numero("CODIGO_ALMOXARIFADO"), numero("CODIGO_EMPRESA"),
                              numero("CODIGO_MATERIAL"));
     pendentes->showModal();
+}
+
+// ---------------------------------------------------------------- material
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::NovoMaterialClick(QObject *) {
+    if (!Editando())
+        return;
+    if (!plat::confirm(QStringLiteral("Deseja criar um novo material ?")))
+        return;
+    {
+        auto dialogo =
+            plat::makeForm<TF_Material_Aplicacao_Novo>(&plat::Application::instance(), this);
+        Q_Unidade_Medida->close();
+        Q_Unidade_Medida->open();
+        Q_Material->close();
+        Q_Material->paramByName(QStringLiteral("material")).setValue(0);
+        Q_Material->open();
+        dialogo->showModal();
+    }
+    DBEdit5->setFocus();
+    if (current_material == 0)
+        return;
+    campo("CODIGO_MATERIAL").setValue(current_material);
+    Q_Pesquisa_Material->close();
+    Q_Pesquisa_Material->paramByName(QStringLiteral("material")).setValue(current_material);
+    Q_Pesquisa_Material->open();
+    if (!Q_Pesquisa_Material->isEmpty())
+        for (const char *name : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
+            campo(name).setValue(Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
 }
 
 // ---------------------------------------------------------------- attachments

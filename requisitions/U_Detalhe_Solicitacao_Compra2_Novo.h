@@ -61,6 +61,7 @@ public:
     QLabel *lblAlmoxarifado;
     plat::DBEdit *DBEdit2;
     plat::ToolButton *SpeedButton6;
+    plat::ToolButton *B_NovoMaterial;
     plat::DBEdit *DBEdit4;
     plat::DBEdit *DBEdit6;
     plat::DBEdit *DBEdit9;
@@ -120,10 +121,20 @@ public:
     plat::Query *Q_ContaContabil;
     plat::Query *Q_Verifica_conta_contabil;
     plat::Query *Q_Painel_Estoque;
+    // The new direct-application material: the materials' view, written
+    // through UpdateSQL1; the units it may take.
+    plat::Query *Q_Material;
+    plat::UpdateSQL *UpdateSQL1;
+    plat::DataSource *DSQ_Material;
+    plat::Query *Q_Unidade_Medida;
+    plat::DataSource *DS_Unidade_Medida;
 
     // 1 under the unified chart of accounts (the classification is a
     // ledger account), read at every opening.
     int plano_contas_unificado = 0;
+    // The code of a material just created by the direct-application
+    // dialog; 0 when none.
+    int current_material = 0;
 
     // The panel's two pending figures as numbers (the save rules ask for
     // them): other requisitions and open purchase orders of the material.
@@ -186,6 +197,9 @@ public:
     virtual void B_AdicionaAnexoClick(QObject *sender);
     virtual void B_ExcluiAnexoClick(QObject *sender);
     virtual void B_VisualizaAnexoClick(QObject *sender);
+    // Asks "Deseja criar um novo material ?" and registers a direct-
+    // application material that the requisition then takes.
+    virtual void NovoMaterialClick(QObject *sender);
 
     // Reopens the attachment list for the requisition.
     void AbreAnexos();

@@ -820,10 +820,10 @@ private slots:
             QVERIFY(d->AdrockDBRadioGroup1->isReadOnly());
             for (plat::DBEdit *e : d->findChildren<plat::DBEdit *>())
                 QVERIFY2(e->isReadOnly() || !e->isEnabled(), qPrintable(e->objectName()));
-            for (plat::ToolButton *t :
-                 QList<plat::ToolButton *>{d->b_Empresa, d->B_Almoxarifado, d->SpeedButton6,
-                                           d->b_usuario, d->btnOrdemServico, d->SpeedButton5,
-                                           d->SpeedButton4, d->B_AdicionaAnexo, d->B_ExcluiAnexo})
+            for (plat::ToolButton *t : QList<plat::ToolButton *>{
+                     d->b_Empresa, d->B_Almoxarifado, d->SpeedButton6, d->b_usuario,
+                     d->btnOrdemServico, d->SpeedButton5, d->SpeedButton4, d->B_AdicionaAnexo,
+                     d->B_ExcluiAnexo, d->B_NovoMaterial})
                 QVERIFY2(!t->isEnabled(), qPrintable(t->objectName()));
             // No handler does anything: nothing changes, no box shows.
             ModalAnswerer nada([](QWidget *m) { m->close(); });
@@ -835,6 +835,7 @@ private slots:
             d->DBEdit1Exit(d->DBEdit1);
             d->SpeedButton6Click(d->SpeedButton6);
             d->SpeedButton4Click(d->SpeedButton4);
+            d->NovoMaterialClick(d->B_NovoMaterial);
             QTest::keyClick(d->DBEdit2, Qt::Key_F3);
             QTest::keyClick(d->DBEdit14, Qt::Key_F3);
             QCOMPARE(nada.answered(), 0);

@@ -21,6 +21,7 @@
 #include "LayoutCheck.h"
 #include "Library.h"
 #include "LibraryFixture.h"
+#include "ModalAnswerer.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -32,6 +33,7 @@
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
 #include "U_Loading.h"
+#include "U_Material_Aplicacao_Novo.h"
 #include "U_Notify.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -413,7 +415,8 @@ QList<Window> windows() {
                    }};
 
     // The purchase requisitions: the list with every state, its detail on
-    // requisitions that show each part, and the legend.
+    // requisitions that show each part, the legend and the direct-
+    // application material.
     list << Window{QStringLiteral("F_Solicitacao_Compra2_Novo"),
                    [](LibraryFixture &, const Visit &visit) {
                        TF_Solicitacao_Compra2_Novo *form = abreListaSolicitacoes();
@@ -449,6 +452,24 @@ QList<Window> windows() {
                        auto legenda = plat::makeForm<TF_Solicitacao_Compra2_Novo_Legenda>(&app());
                        visitModal(visit, [&] { legenda->showModal(); });
                    }};
+    list << Window{
+        QStringLiteral("F_Material_Aplicacao_Novo"), [](LibraryFixture &, const Visit &visit) {
+            TF_Solicitacao_Compra2_Novo *form = abreListaSolicitacoes();
+            visitModal(
+                [&](QWidget *) {
+                    // The detail asks first; the dialog follows.
+                    ModalAnswerer answer(QStringLiteral("&Sim"));
+                    answer.then([&](QWidget *dialog) {
+                        layoutcheck::showAndSettle(dialog);
+                        visit(dialog);
+                        static_cast<TF_Material_Aplicacao_Novo *>(dialog)->SpeedButton1->click();
+                    });
+                    F_Detalhe_Solicitacao_Compra2_Novo->B_NovoMaterial->click();
+                    answer.waitDone();
+                },
+                [form] { form->B_Novo->click(); });
+            fechaListaSolicitacoes(form);
+        }};
 
     // The message boxes, one of each kind the screens show.
     using plat::MsgButton;

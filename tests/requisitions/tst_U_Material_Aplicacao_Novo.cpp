@@ -1,0 +1,157 @@
+// The direct-application material dialog, offered from the requisition
+// detail's material field: the question, a code from the sequence, the
+// family and group labels, "&Ok" storing the material with its default
+// purchase unit in one transaction, Esc and "&Cancela" giving it up.
+
+#include "RequisicaoFixture.h"
+#include "U_Material_Aplicacao_Novo.h"
+#include "dbcontrols/DBLookupComboBox.h"
+
+#include <QLabel>
+
+using requisicao::noDetalhe;
+using Detalhe = TF_Detalhe_Solicitacao_Compra2_Novo;
+
+class tst_U_Material_Aplicacao_Novo : public QObject {
+    Q_OBJECT
+
+    requisicao::Base *m_base = nullptr;
+    requisicao::Base &b() { return *m_base; }
+
+    // Opens a new requisition, answers the question with resposta and,
+    // when the dialog shows, runs dialogo on it; the requisition's material
+    // afterwards.
+    QVariant novoMaterial(const QString &resposta,
+                          const std::function<void(TF_Material_Aplicacao_Novo &)> &dialogo,
+                          QString *pergunta = nullptr) {
+        QVariant material;
+        bool ok = noDetalhe([this] { b().lista()->B_Novo->click(); },
+                            [&](Detalhe &d) {
+                                ModalAnswerer answer(resposta);
+                                if (dialogo)
+                                    answer.then([&](QWidget *modal) {
+                                        auto *m = qobject_cast<TF_Material_Aplicacao_Novo *>(modal);
+                                        if (!m)
+                                            throw std::runtime_error("no material dialog");
+                                        dialogo(*m);
+                                    });
+                                d.B_NovoMaterial->click();
+                                answer.waitDone();
+                                if (pergunta)
+                                    *pergunta = answer.text();
+                                material = d.MainTable->fieldByName("CODIGO_MATERIAL").value();
+                                if (!d.current_material)
+                                    QVERIFY(material.isNull());
+                            });
+        if (!ok)
+            return QStringLiteral("detail not shown");
+        return material;
+    }
+    QString materiais() { return b().valor("SELECT count(*) FROM dorva_mat.material"); }
+
+private slots:
+    void initTestCase() { m_base = new requisicao::Base(); }
+    void cleanupTestCase() { delete m_base; }
+    void init() { b().abreLista(); }
+    void cleanup() { b().fechaLista(); }
+
+    void pergunta() {
+        QString texto;
+        const QString antes = materiais();
+        QVERIFY(novoMaterial("&Não", {}, &texto).isNull());
+        QCOMPARE(texto, QString("Deseja criar um novo material ?"));
+        QCOMPARE(materiais(), antes);
+    }
+
+    void gravaComUnidadePadrao() {
+        const int proximo = b().valor("SELECT last_value + 1 FROM dorva_mat.sq_material").toInt();
+        QStringList rotulos;
+        const QVariant material = novoMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
+            QCOMPARE(m.windowTitle(), QString("Materiais Aplicação Direta"));
+            QCOMPARE(m.B_Sair->caption(), QString("&Ok"));
+            QCOMPARE(m.DBEdit1->text().toInt(), proximo);
+            QVERIFY(!m.DBEdit1->isEnabled());
+            plat::Query &q = *F_Detalhe_Solicitacao_Compra2_Novo->Q_Material;
+            q.fieldByName("NOME").setValue("BOMBA DE ÁGUA 1/2 CV");
+            m.DBLookupComboBox1->setKeyValue("UN");
+            m.DBEdit2->setText("1");
+            q.fieldByName("CODIGO_FAMILIA").setValue(1);
+            m.DBEdit2Exit(m.DBEdit2);
+            // The group's name is looked up within the family.
+            q.fieldByName("CODIGO_GRUPO").setValue(2);
+            m.DBEdit3->setText("2");
+            m.DBEdit3Exit(m.DBEdit3);
+            rotulos << m.Label5->text() << m.Label6->text();
+            q.fieldByName("CODIGO_FAMILIA").setValue(2);
+            m.DBEdit2->setText("2");
+            m.DBEdit3Exit(m.DBEdit3);
+            rotulos << m.Label6->text();
+            // Activating again (after a search) keeps the row and its code.
+            m.FormActivate(&m);
+            QCOMPARE(m.DBEdit1->text().toInt(), proximo);
+            m.B_Sair->click();
+        });
+        QCOMPARE(rotulos, (QStringList{"MATERIAL DE ESCRITÓRIO", "SUPRIMENTOS DE INFORMÁTICA",
+                                       "MATERIAL ELÉTRICO"}));
+        QCOMPARE(material.toInt(), proximo);
+        QCOMPARE(testdb::rows(b().admin(),
+                              "SELECT m.nome, m.aplicacao_direta::text, m.codigo_familia::text,"
+                              " m.codigo_grupo::text, c.unidade_medida_conversao,"
+                              " c.unidade_default::text"
+                              " FROM dorva_mat.material m JOIN dorva_mat.conversao_unidade c"
+                              " USING (codigo_material) WHERE m.codigo_material = $1",
+                              {QString::number(proximo)}),
+                 (QList<QStringList>{{"BOMBA DE ÁGUA 1/2 CV", "1", "2", "2", "UN", "1"}}));
+    }
+
+    void escCancela() {
+        const QString antes = materiais();
+        const QVariant material = novoMaterial("&Sim", [](TF_Material_Aplicacao_Novo &m) {
+            F_Detalhe_Solicitacao_Compra2_Novo->Q_Material->fieldByName("NOME").setValue("NADA");
+            QTest::keyClick(m.DBEdit11, Qt::Key_Escape);
+        });
+        QVERIFY(material.isNull());
+        QCOMPARE(materiais(), antes);
+    }
+
+    void cancela() {
+        const QString antes = materiais();
+        QVERIFY(novoMaterial("&Sim", [](TF_Material_Aplicacao_Novo &m) {
+                    F_Detalhe_Solicitacao_Compra2_Novo->Q_Material->fieldByName("NOME").setValue(
+                        "X");
+                    m.SpeedButton1->click();
+                }).isNull());
+        QCOMPARE(materiais(), antes);
+    }
+
+    void falhaNaoDeixaMeioMaterial() {
+        // A material the database refuses (no family) stores nothing, not
+        // even its unit, and the dialog stays open to correct it.
+        const QString antes = materiais();
+        const QString unidades = b().valor("SELECT count(*) FROM dorva_mat.conversao_unidade");
+        QString erro;
+        const QVariant material = novoMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
+            plat::Query &q = *F_Detalhe_Solicitacao_Compra2_Novo->Q_Material;
+            q.fieldByName("NOME").setValue("SEM FAMÍLIA");
+            m.DBLookupComboBox1->setKeyValue("UN");
+            ModalAnswerer janela([&](QWidget *modal) {
+                erro = modal->objectName();
+                modal->close();
+            });
+            m.B_Sair->click();
+            QVERIFY(janela.waitDone());
+            QVERIFY(m.isVisible());
+            QVERIFY(q.isEditing());
+            m.SpeedButton1->click();
+            QVERIFY(!q.updatesPending());
+        });
+        QCOMPARE(erro, QString("F_Erro"));
+        QVERIFY(material.isNull());
+        QCOMPARE(materiais(), antes);
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.conversao_unidade"), unidades);
+        QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
+    }
+};
+
+QTEST_MAIN(tst_U_Material_Aplicacao_Novo)
+#include "tst_U_Material_Aplicacao_Novo.moc"
