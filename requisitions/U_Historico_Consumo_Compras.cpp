@@ -113,7 +113,7 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     auto busca = [&](const char *name) {
         auto *b = new plat::ToolButton(area, QLatin1String(name), QString());
         b->setGlyph(plat::glyph(plat::Glyph::Find));
-        b->setFixedSize(24, 22);
+        b->setDesignSize({24, 22});
         return b;
     };
     auto larguraDe = [](QWidget *w, const QString &amostra) {
@@ -144,7 +144,7 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     SpeedButton2 = new plat::ToolButton(area, QStringLiteral("SpeedButton2"), QString(),
                                         QStringLiteral("Executar consulta"));
     SpeedButton2->setGlyph(plat::glyph(plat::Glyph::Find));
-    SpeedButton2->setFixedSize(30, 26);
+    SpeedButton2->setDesignSize({30, 26});
     Button1 = new QPushButton(QStringLiteral("Selecionar tudo ..."), area);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setEnabled(false);
