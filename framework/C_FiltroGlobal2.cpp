@@ -1,6 +1,6 @@
 #include "C_FiltroGlobal2.h"
 
-#include "C_PesquisaSql.h"
+#include "CriteriaFilter.h"
 #include "app/Application.h"
 #include "app/Error.h"
 #include "data/Query.h"
@@ -23,32 +23,6 @@ const QString Campo = QStringLiteral("CAMPO");
 const QString Operador = QStringLiteral("OPERADOR");
 const QString Valor1 = QStringLiteral("VALOR1");
 const QString Valor2 = QStringLiteral("VALOR2");
-
-struct Operacao {
-    QString sql;
-    enum Kind { Value, Starts, Ends, Contains, Between, In, None } kind;
-};
-
-const QHash<QString, Operacao> &Operacoes() {
-    static const QHash<QString, Operacao> table = {
-        {QStringLiteral("IGUAL"), {QStringLiteral("="), Operacao::Value}},
-        {QStringLiteral("DIFERENTE"), {QStringLiteral("<>"), Operacao::Value}},
-        {QStringLiteral("MAIOR"), {QStringLiteral(">"), Operacao::Value}},
-        {QStringLiteral("MAIOR IGUAL"), {QStringLiteral(">="), Operacao::Value}},
-        {QStringLiteral("MENOR"), {QStringLiteral("<"), Operacao::Value}},
-        {QStringLiteral("MENOR IGUAL"), {QStringLiteral("<="), Operacao::Value}},
-        {QStringLiteral("INICIADO"), {QStringLiteral("LIKE"), Operacao::Starts}},
-        {QStringLiteral("FINALIZADO"), {QStringLiteral("LIKE"), Operacao::Ends}},
-        {QStringLiteral("CONTENDO"), {QStringLiteral("LIKE"), Operacao::Contains}},
-        {QStringLiteral("ENTRE"), {QStringLiteral("BETWEEN"), Operacao::Between}},
-        {QStringLiteral("DENTRO"), {QStringLiteral("IN"), Operacao::In}},
-        {QStringLiteral("NULO"), {QStringLiteral("IS NULL"), Operacao::None}},
-    };
-    return table;
-}
-
-// A date typed in another form than day/month/year.
-class DataInvalida : public std::exception {};
 } // namespace
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
@@ -85,9 +59,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox2 = new QComboBox(clientArea());
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
-    QStringList operators = Operacoes().keys();
-    operators.sort();
-    DBComboBox2->addItems(operators);
+    DBComboBox2->addItems(CriteriaFilter::operators());
     DBEdit1 = new plat::DBEdit(DS_Criterio, Valor1, clientArea());
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit2 = new plat::DBEdit(DS_Criterio, Valor2, clientArea());
@@ -202,115 +174,35 @@ void TF_FiltroGlobal2::B_OKClick(QObject *sender) {
 }
 
 void TF_FiltroGlobal2::aplica(plat::Query &Query) {
-    const SecoesFiltro sections = SeparaSecoes(m_lines);
-    QStringList lines = sections.Inicio;
-    const QStringList &orderLines = sections.Ordem;
-
-    m_values.clear();
-    int rows = 0;
-    bool fieldsValid = true;
-    try {
-        for (int row = 0; row < Q_Criterio->recordCount(); ++row) {
-            auto text = [&](const QString &name) {
-                return Q_Criterio->valueAt(row, Q_Criterio->fieldByName(name).index())
-                    .toString()
-                    .trimmed();
-            };
-            const QString fieldName = text(Campo);
-            const plat::Field *field = Query.findField(fieldName);
-            const auto operation = Operacoes().constFind(text(Operador));
-            if (!field || operation == Operacoes().constEnd()) {
-                fieldsValid = false;
-                break;
-            }
-            const bool isDate = TipoData(field->dataType());
-            const bool isNumber = TipoNumerico(field->dataType());
-            auto bind = [&](const QString &value) {
-                const QString name = QStringLiteral("FILTRO_%1").arg(m_values.size() + 1);
-                QVariant bound;
-                const bool typed = operation->kind == Operacao::Value ||
-                                   operation->kind == Operacao::Between ||
-                                   operation->kind == Operacao::In;
-                if (!value.isEmpty() && isDate && typed) {
-                    const QDate date = DataDigitada(value);
-                    if (!date.isValid())
-                        throw DataInvalida();
-                    bound = date;
-                } else if (!value.isEmpty() && isNumber && typed) {
-                    // A decimal comma becomes a point; anything else stays
-                    // as typed, and the test of the criterion refuses it.
-                    const QString number = NumeroDigitado(value);
-                    bound = number.isEmpty() ? value : number;
-                } else if (!value.isEmpty()) {
-                    bound = value;
-                }
-                m_values << qMakePair(name, bound);
-                return QLatin1Char(':') + name;
-            };
-            const QString value1 = text(Valor1);
-            QString column = plat::sqltext::quoteIdentifier(field->fieldName());
-            QString valuePart;
-            switch (operation->kind) {
-            case Operacao::Value:
-                valuePart = bind(value1);
-                break;
-            case Operacao::Starts:
-                column = ColunaComoTexto(field->fieldName(), field->dataType());
-                valuePart = bind(value1 + u'%');
-                break;
-            case Operacao::Ends:
-                column = ColunaComoTexto(field->fieldName(), field->dataType());
-                valuePart = bind(u'%' + value1);
-                break;
-            case Operacao::Contains:
-                column = ColunaComoTexto(field->fieldName(), field->dataType());
-                valuePart = bind(u'%' + value1 + u'%');
-                break;
-            case Operacao::Between:
-                valuePart = bind(value1);
-                valuePart += QStringLiteral(" AND ") + bind(text(Valor2));
-                break;
-            case Operacao::In: {
-                QStringList elements;
-                for (const QString &element : value1.split(u','))
-                    elements << bind(element.trimmed());
-                valuePart = u'(' + elements.join(QStringLiteral(", ")) + u')';
-                break;
-            }
-            case Operacao::None:
-                break;
-            }
-            if (rows == 0)
-                lines << plat::sqltext::whereMarker << QStringLiteral("WHERE ");
-            const QString connector =
-                rows == 0 ? QString()
-                          : (text(Conector) == QLatin1String("OU") ? QStringLiteral("OR")
-                                                                   : QStringLiteral("AND"));
-            QString line = connector + QStringLiteral("  ") + column + u' ' + operation->sql;
-            if (!valuePart.isEmpty())
-                line += u' ' + valuePart;
-            lines << line;
-            ++rows;
-        }
-    } catch (const DataInvalida &) {
+    QList<CriteriaFilter::Column> columns;
+    for (const plat::Field *field : Query.fields())
+        columns << CriteriaFilter::Column{field->fieldName(), field->dataType()};
+    QList<CriteriaFilter::Criterion> criteria;
+    for (int row = 0; row < Q_Criterio->recordCount(); ++row) {
+        auto text = [&](const QString &name) {
+            return Q_Criterio->valueAt(row, Q_Criterio->fieldByName(name).index()).toString();
+        };
+        criteria << CriteriaFilter::Criterion{text(Conector), text(Campo), text(Operador),
+                                              text(Valor1), text(Valor2)};
+    }
+    using Outcome = CriteriaFilter::Statement::Outcome;
+    const CriteriaFilter::Statement statement = CriteriaFilter::build(m_lines, columns, criteria);
+    if (statement.outcome == Outcome::InvalidDate) {
         plat::showError(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
         return;
     }
-    m_newLines = lines;
-    const bool tested = fieldsValid && [&] {
-        QStringList test = lines;
-        test << (rows > 0 ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0"));
+    m_values = statement.values;
+    const bool tested = statement.outcome == Outcome::Built && [&] {
         m_test->close();
-        m_test->setSql(test);
+        m_test->setSql(statement.test);
         return TestaCriterio(*m_test);
     }();
     if (!tested) {
         plat::showError(QStringLiteral("Erro no Critério de Seleção!"));
         return;
     }
-    m_newLines << orderLines;
     Query.close();
-    Query.setSql(m_newLines);
+    Query.setSql(statement.lines);
     ligaValores(Query);
     Query.open();
     OK = true;

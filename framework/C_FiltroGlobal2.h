@@ -18,8 +18,9 @@ class ToolButton;
 
 // The criteria filter of a list: rows of connector, field, operator and
 // values. On OK it rewrites the WHERE section of the list query between its
-// marker lines, tests it and reopens the query itself. Every value is bound
-// as a parameter named FILTRO_n, apart from the list's own parameters.
+// marker lines (CriteriaFilter::build), tests it and reopens the query
+// itself. Every value is bound as a parameter named FILTRO_n, apart from
+// the list's own parameters.
 class TF_FiltroGlobal2 : public TFilter {
     Q_OBJECT
 public:
@@ -63,8 +64,7 @@ private:
     QStringList m_fields;
     bool m_confirmed = false;
     bool m_showing = false;
-    // The statement built on OK and the criterion values to bind.
-    QStringList m_newLines;
+    // The criterion values to bind.
     QList<QPair<QString, QVariant>> m_values;
 };
 
