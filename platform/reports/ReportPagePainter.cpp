@@ -9,6 +9,9 @@ namespace plat {
 namespace {
 // Below this resolution glyph widths depart from the layout's measure.
 constexpr double coarseDeviceDpi = 300;
+// The narrowest a screen draws a line it widens (of its own width there);
+// what is still wider is cut at the box.
+constexpr double maxSqueeze = 0.85;
 } // namespace
 
 void ReportPagePainter::paint(QPainter &painter, const ReportPage &page, double zoom) {
@@ -53,13 +56,20 @@ void ReportPagePainter::paint(QPainter &painter, const ReportPage &page, double 
             // Fine devices differ from that measure by a percent or two,
             // so only lines near the edge need the clip; a screen rounds
             // small glyphs to its pixels and measures for itself.
+            // On a screen, a line the layout fitted but the screen's glyphs
+            // widen is drawn a little narrower rather than cut: every
+            // letter stays readable, and inside its box.
             const QFontMetricsF metrics(font, device);
             bool clip = item.textWidth > 0.95 * item.rect.width();
-            if (!clip && pxPerMmX < coarseDeviceDpi / 25.4) {
+            double squeeze = 1;
+            if (pxPerMmX < coarseDeviceDpi / 25.4) {
                 double widest = 0;
                 for (const QString &line : item.text.split(u'\n'))
                     widest = std::max(widest, metrics.horizontalAdvance(line));
-                clip = widest > box.width();
+                if (widest > box.width() && box.width() > 0) {
+                    squeeze = std::max(box.width() / widest, maxSqueeze);
+                    clip = true;
+                }
             }
             if (clip) {
                 painter.save();
@@ -67,7 +77,16 @@ void ReportPagePainter::paint(QPainter &painter, const ReportPage &page, double 
                                            3 * box.height() + metrics.height()),
                                     Qt::IntersectClip);
             }
-            painter.drawText(box, int(item.alignment) | Qt::TextDontClip, item.text);
+            if (squeeze < 1) {
+                painter.save();
+                painter.translate(box.left(), 0);
+                painter.scale(squeeze, 1);
+                painter.drawText(QRectF(0, box.top(), box.width() / squeeze, box.height()),
+                                 int(item.alignment) | Qt::TextDontClip, item.text);
+                painter.restore();
+            } else {
+                painter.drawText(box, int(item.alignment) | Qt::TextDontClip, item.text);
+            }
             if (clip)
                 painter.restore();
             break;

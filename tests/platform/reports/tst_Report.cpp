@@ -45,6 +45,8 @@ private slots:
     void longTextsStayInTheirBox();
     void longTextsStayInTheirBoxOnScreen_data();
     void longTextsStayInTheirBoxOnScreen();
+    void fittedTextsWholeOnScreen_data();
+    void fittedTextsWholeOnScreen();
     void emptyDataset_data();
     void emptyDataset();
     void groupsWithTotalsAndNewPages();
@@ -425,6 +427,62 @@ void tst_Report::longTextsStayInTheirBoxOnScreen() {
         for (int x = int(25 * pxPerMm); x < int(75 * pxPerMm); ++x)
             inside += page.pixelColor(x, y) != QColor(Qt::white);
     QVERIFY(inside > 0);
+}
+
+void tst_Report::fittedTextsWholeOnScreen_data() {
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("real size") << 1.0;
+    QTest::newRow("page width") << 1.3;
+    QTest::newRow("enlarged") << 1.7;
+    QTest::newRow("twice") << 2.0;
+}
+
+// A text the layout found room for keeps every letter on the screen, even
+// where the screen's glyphs come out wider than the layout measured them:
+// in a box just as wide as the layout measures it, a line ending in a
+// block shows the whole block, as in a box with room to spare.
+void tst_Report::fittedTextsWholeOnScreen() {
+    QFETCH(double, zoom);
+    const QString text = QStringLiteral("lançamento; Conta contábil 3.1.02.004 sem centro \u2588");
+    Report report;
+    report.detail.height = 5;
+    report.titleBand.height = 20;
+    QFont font;
+    font.setPointSizeF(10);
+    const double width = plat::TextMeasurer::textWidth(text, font) + 0.01;
+    for (const auto &[name, top, room] : {std::tuple{"Fitted", 2.0, 0.0}, {"Roomy", 10.0, 40.0}})
+        report.titleBand.addLabel(QString::fromLatin1(name), QRectF(10, top, width + room, 5), text)
+            .font = font;
+    const ReportDocument doc = report.layout();
+    const double pxPerMm = 96 / 25.4 * zoom;
+    QImage page(QSize(int(210 * pxPerMm), int(40 * pxPerMm)), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        plat::ReportPagePainter::paint(painter, doc.pages.front(), zoom);
+    }
+    // The block: the widest last dark run along the rows of a line.
+    auto block = [&](double fromMm, double toMm) {
+        int widest = 0;
+        for (int y = int((10 + fromMm) * pxPerMm); y < int((10 + toMm) * pxPerMm); ++y) {
+            int run = 0;
+            int last = 0;
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) < 128) {
+                    ++run;
+                    last = run;
+                } else {
+                    run = 0;
+                }
+            }
+            widest = std::max(widest, last);
+        }
+        return widest;
+    };
+    const int whole = block(10, 15);
+    QVERIFY(whole > 3);
+    QVERIFY2(block(2, 7) >= 0.8 * whole,
+             qPrintable(QStringLiteral("%1 of %2 px").arg(block(2, 7)).arg(whole)));
 }
 
 void tst_Report::emptyDataset_data() {
