@@ -55,9 +55,11 @@ const QColor CorMenu(0xF0, 0xF0, 0xF0);
 const QColor CorBotao(0xF0, 0xF0, 0xF0);
 const int AlturaJanela = 660;
 
+// A disabled control keeps the look of a disabled one.
 void pinta(QWidget *control, const QColor &color) {
     QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Active, QPalette::Base, color);
+    palette.setColor(QPalette::Inactive, QPalette::Base, color);
     control->setPalette(palette);
 }
 

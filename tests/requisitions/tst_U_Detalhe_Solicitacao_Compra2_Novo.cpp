@@ -494,9 +494,17 @@ private slots:
                  (QList<QStringList>{{"S", "1101", "10", "1", "1"}}));
     }
 
+    void aprovadaSoLeitura_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("stock") << 9420 << "1";
+        QTest::newRow("direct application") << 9422 << "2";
+    }
     void aprovadaSoLeitura() {
-        requisicao(9420, {{"aprovado", "S"}, {"data_aprovacao", "2025-06-19"}});
-        QVERIFY(alterando(9420, [](Detalhe &d) {
+        QFETCH(int, numero);
+        QFETCH(QString, tipo);
+        requisicao(numero, {{"aprovado", "S"}, {"data_aprovacao", "2025-06-19"}, {"tipo", tipo}});
+        QVERIFY(alterando(numero, [](Detalhe &d) {
             for (QWidget *w : d.findChildren<QWidget *>()) {
                 const bool campoOuBusca =
                     qobject_cast<plat::DBEdit *>(w) || qobject_cast<plat::DBMemo *>(w) ||
