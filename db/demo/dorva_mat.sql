@@ -381,6 +381,30 @@ VALUES (1, 'À VISTA', 2, NULL),
        (6, '45 DIAS - PROGRESSO', 0, 1001);
 SELECT setval('dorva_mat.sq_condicao_pagamento_compra', 6);
 
+-- The payment forms and the instalments of the demo terms.
+INSERT INTO dorva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, data, tipo)
+VALUES (1, 'À VISTA', 0, 0, 'VI'),
+       (2, '28 DIAS', 28, 0, 'PR'),
+       (3, '30 DIAS', 30, 0, 'PR'),
+       (4, '45 DIAS', 45, 0, 'PR'),
+       (5, '60 DIAS', 60, 0, 'PR'),
+       (6, '90 DIAS', 90, 0, 'PR'),
+       (7, 'DATA FIXA', 0, 1, 'PR'),
+       (8, 'ANTECIPADO', 0, 0, 'AN');
+INSERT INTO dorva_mat.condicao_pagamento_compra_item
+       (id_condicao_pagamento_compra_i, id_condicao_pagamento_compra, codigo_forma_pagamento,
+        data, percentual_pagamento, gerar_adiantamento)
+VALUES (1, 1, 1, NULL, 100, 1),
+       (2, 2, 2, NULL, 100, 0),
+       (3, 3, 3, NULL, 50, 0),
+       (4, 3, 5, NULL, 50, 0),
+       (5, 4, 3, NULL, 33.33, 0),
+       (6, 4, 5, NULL, 33.33, 0),
+       (7, 4, 6, NULL, 33.34, 0),
+       (8, 5, 8, NULL, 100, 0),
+       (9, 6, 4, NULL, 100, 0);
+SELECT setval('dorva_mat.sq_condicao_pagamento_compra_i', 9);
+
 -- Bearing 6205 ZZ under contract with Rolamentos Paraná.
 INSERT INTO dorva_mat.contrato_fornecedor
        (id_contrato_fornecedor, codigo_fornecedor, codigo_empresa, data_validade, tipo_frete,

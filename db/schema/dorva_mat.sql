@@ -568,6 +568,39 @@ CREATE TABLE dorva_mat.condicao_pagamento_compra (
 CREATE INDEX condicao_pagamento_compra_fornecedor
     ON dorva_mat.condicao_pagamento_compra (codigo_fornecedor);
 
+-- A supplier is 'A' (active) or 'I' (inactive); searches offer the active ones.
+ALTER TABLE dorva_mat.fornecedor
+    ADD COLUMN situacao varchar(1) NOT NULL DEFAULT 'A' CHECK (situacao IN ('A', 'I'));
+
+-- Payment forms: DIAS after the order until the payment, DATA = 1 when an
+-- instalment of this form is paid on a fixed date of its own, and TIPO, the
+-- kind of payment ('VI' at sight, 'PR' on term, 'AN' in advance).
+CREATE TABLE dorva_mat.forma_pagamento (
+    codigo_forma_pagamento numeric(6) PRIMARY KEY,
+    descricao varchar(60) NOT NULL,
+    dias numeric(4) NOT NULL DEFAULT 0,
+    data numeric(1) NOT NULL DEFAULT 0 CHECK (data IN (0, 1)),
+    tipo varchar(2) NOT NULL
+);
+
+-- The instalments of a payment term: each a payment form with the share
+-- of the total it pays (the shares of a term add up to 100), a fixed DATA
+-- for forms that take one, and GERAR_ADIANTAMENTO = 1 to generate an
+-- advance payment. Deleting a term deletes its instalments with it.
+CREATE SEQUENCE dorva_mat.sq_condicao_pagamento_compra_i;
+CREATE TABLE dorva_mat.condicao_pagamento_compra_item (
+    id_condicao_pagamento_compra_i numeric(10) PRIMARY KEY,
+    id_condicao_pagamento_compra numeric(10) NOT NULL
+        REFERENCES dorva_mat.condicao_pagamento_compra ON DELETE CASCADE,
+    codigo_forma_pagamento numeric(6) NOT NULL REFERENCES dorva_mat.forma_pagamento,
+    data timestamp(0),
+    percentual_pagamento numeric(5, 2) NOT NULL DEFAULT 0
+        CHECK (percentual_pagamento BETWEEN 0 AND 100),
+    gerar_adiantamento numeric(1) DEFAULT 0 CHECK (gerar_adiantamento IN (0, 1))
+);
+CREATE INDEX condicao_pagamento_compra_item_condicao
+    ON dorva_mat.condicao_pagamento_compra_item (id_condicao_pagamento_compra);
+
 -- Supplier contracts of a company, valid while DATA_VALIDADE has not
 -- passed, with the contracted price of each material.
 CREATE TABLE dorva_mat.contrato_fornecedor (

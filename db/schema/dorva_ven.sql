@@ -11,6 +11,11 @@ CREATE TABLE dorva_ven.entidade (
     ativa numeric(1) DEFAULT 1 CHECK (ativa IN (0, 1))
 );
 
+-- The entities as the screens look them up.
+CREATE VIEW dorva_ven.v_entidade AS
+    SELECT e.id_entidade, e.codigo_entidade, e.nome, e.fantasia, e.fone, e.fax, e.e_mail, e.ativa
+      FROM dorva_ven.entidade e;
+
 -- E-mail addresses of an entity, typed FI (financial), FA (invoicing),
 -- CO (commercial), EX (export), PE (personal) or CP (purchasing).
 CREATE SEQUENCE dorva_ven.sq_entidade_email;

@@ -23,6 +23,7 @@
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
 #include "TestDb.h"
+#include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraHistorico.h"
@@ -318,6 +319,22 @@ QList<Window> windows() {
             form->Q_Historico->open();
             visitShown(form, visit);
         }};
+
+    // The payment-term register and its editor on the term of three
+    // instalments.
+    list << Window{QStringLiteral("F_CondicaoPagamentoCompra"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       visitShown(plat::createForm<TF_CondicaoPagamentoCompra>(&app()), visit);
+                   }};
+    list << Window{QStringLiteral("F_CondicaoPagamentoCompraDetalhe"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       auto *form = plat::createForm<TF_CondicaoPagamentoCompra>(&app());
+                       layoutcheck::showAndSettle(form);
+                       form->MainTable->locate(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"), 4);
+                       visitModal(visit, [form] { form->B_Altera->click(); });
+                       form->close();
+                       form->free();
+                   }};
 
     // The listing of the process list in the listings' own preview.
     list << Window{QStringLiteral("Listagem5.Preview"), [](LibraryFixture &, const Visit &visit) {

@@ -1,0 +1,103 @@
+#pragma once
+
+// The payment-term register on a loaded library, as the user drives it:
+// the list shown, the editor opened modally from its buttons and worked
+// from inside its modal loop, the boxes it shows answered.
+
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "TestDb.h"
+#include "U_CondicaoPagamentoCompra.h"
+#include "U_CondicaoPagamentoCompraDetalhe.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "dbcontrols/DBEdit.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "windows/ToolButton.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace termos {
+
+inline TF_CondicaoPagamentoCompraDetalhe *editor() {
+    return F_CondicaoPagamentoCompraDetalhe;
+}
+
+inline plat::Query &itens() {
+    return *editor()->Q_PagamentoItem;
+}
+
+// Runs what may show a box once the answerer's step is over: the box
+// would otherwise wait inside the step that has to answer it.
+inline void depois(const std::function<void()> &acao) {
+    QTimer::singleShot(0, qApp, [acao] { plat::guarded(qApp, acao); });
+}
+inline void clicaDepois(plat::ToolButton *button) {
+    depois([button] { button->click(); });
+}
+
+// Writes a cell of the instalments as the grid's editor does.
+inline void celula(int row, const QString &field, const QVariant &value) {
+    plat::GridTableView *view = editor()->cxGrid1DBTableView1;
+    const QModelIndex index = view->model()->index(row, view->indexOf(view->columnByField(field)));
+    view->model()->setData(index, value);
+}
+
+// Ticks a check-box cell as a click does.
+inline void marca(int row, const QString &field) {
+    plat::GridTableView *view = editor()->cxGrid1DBTableView1;
+    const QModelIndex index = view->model()->index(row, view->indexOf(view->columnByField(field)));
+    view->model()->setData(index, Qt::Checked, Qt::CheckStateRole);
+}
+
+// Adds an instalment of a payment form with a share.
+inline void parcela(const QString &forma, double percentual) {
+    editor()->B_Adiciona->click();
+    const int row = editor()->Q_PagamentoItem->currentIndex();
+    celula(row, QStringLiteral("CODIGO_FORMA_PAGAMENTO"), forma);
+    celula(row, QStringLiteral("PERCENTUAL_PAGAMENTO"), percentual);
+}
+
+// Types into an edit of the editor and leaves it for the next control.
+inline void digita(plat::DBEdit *edit, const QString &text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// The instalments stored for a term: "form share date advance" each,
+// in key order.
+inline QStringList parcelasGravadas(PGconn *admin, int termo) {
+    QStringList lista;
+    for (const QStringList &r :
+         testdb::rows(admin,
+                      "SELECT codigo_forma_pagamento, percentual_pagamento,"
+                      " coalesce(to_char(data, 'DD/MM/YYYY'), '-'), gerar_adiantamento"
+                      "  FROM dorva_mat.condicao_pagamento_compra_item"
+                      " WHERE id_condicao_pagamento_compra = $1"
+                      " ORDER BY id_condicao_pagamento_compra_i",
+                      {QString::number(termo)}))
+        lista << r.join(u' ');
+    return lista;
+}
+
+// The list shown, as the quote terms open it (but not modally).
+inline TF_CondicaoPagamentoCompra *abreLista() {
+    auto *lista = plat::createForm<TF_CondicaoPagamentoCompra>(&plat::Application::instance());
+    F_CondicaoPagamentoCompra = lista;
+    lista->show();
+    QApplication::processEvents();
+    return lista;
+}
+
+inline void fechaLista(TF_CondicaoPagamentoCompra *&lista) {
+    if (lista)
+        lista->free();
+    lista = nullptr;
+    F_CondicaoPagamentoCompra = nullptr;
+}
+
+} // namespace termos

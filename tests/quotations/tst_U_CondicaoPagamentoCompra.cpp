@@ -1,0 +1,257 @@
+// The payment-term register's list on a loaded library: the groups, new
+// terms with their defaults, the inactive supplier refused on saving, the
+// deletion with the instalments, the title sort and the three languages,
+// against the real test database.
+
+#include "CondicaoPagamentoFixture.h"
+#include "TitleClick.h"
+#include "U_Datamodule_Library.h"
+#include "dbcontrols/DBLookupComboBox.h"
+#include "dbcontrols/DBText.h"
+#include "lang/LangDispatcher.h"
+#include "windows/MenuItem.h"
+
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace termos;
+
+class tst_U_CondicaoPagamentoCompra : public QObject {
+    Q_OBJECT
+
+    LibraryFixture *m_lib = nullptr;
+    TF_CondicaoPagamentoCompra *m_lista = nullptr;
+
+    PGconn *admin() { return m_lib->admin(); }
+    plat::Query &lista() { return *m_lista->MainTable; }
+    QStringList codigos() {
+        QStringList c;
+        // The demo's global terms.
+        for (lista().first(); !lista().eof(); lista().next())
+            if (lista().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger() <= 6)
+                c << lista().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asString();
+        return c;
+    }
+    QStringList grupos() {
+        QStringList g;
+        plat::Query &q = *m_lista->Q_Grupo;
+        for (q.first(); !q.eof(); q.next())
+            g << q.fieldByName("CODIGO_GRUPO").asString() + ' ' +
+                     q.fieldByName("DESCRICAO_GRUPO").asString();
+        return g;
+    }
+    void escolheGrupo(int grupo) {
+        m_lista->DBLookupComboBox1->setKeyValue(grupo);
+        plat::guarded(m_lista->DBLookupComboBox1, [this] {
+            m_lista->DBLookupComboBox1->OnCloseUp(m_lista->DBLookupComboBox1);
+        });
+    }
+
+private slots:
+    void initTestCase() {
+        m_lib = new LibraryFixture();
+        m_lib->sync();
+    }
+    void cleanupTestCase() { delete m_lib; }
+    void init() { m_lista = abreLista(); }
+    void cleanup() {
+        fechaLista(m_lista);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+    }
+
+    void abreComGlobais() {
+        QCOMPARE(codigos(), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(m_lista->DBLookupComboBox1->text(), QString("Globais"));
+        QCOMPARE(grupos(), (QStringList{"0 Globais", "1001 Ferragens Progresso Ltda"}));
+        QCOMPARE(m_lista->cxGrid1DBTableView1->model()
+                     ->index(0, m_lista->cxGrid1DBTableView1->indexOf(
+                                    m_lista->cxGrid1DBTableView1->columnByField("DESCONTO")))
+                     .data()
+                     .toString(),
+                 QString("2,00"));
+        QVERIFY(m_lista->B_Altera->isEnabled());
+        QVERIFY(m_lista->B_Exclui->isEnabled());
+    }
+
+    void grupoDoFornecedor() {
+        escolheGrupo(1001);
+        QCOMPARE(codigos(), QStringList{"6"});
+        // Refreshing keeps the group chosen.
+        m_lista->B_Localiza->click();
+        QCOMPARE(codigos(), QStringList{"6"});
+        QCOMPARE(m_lista->DBLookupComboBox1->text(), QString("Ferragens Progresso Ltda"));
+        escolheGrupo(0);
+        QCOMPARE(codigos().size(), 5);
+    }
+
+    void novoTermo() {
+        // A new term starts global, whatever group is shown.
+        escolheGrupo(1001);
+        QString codigo, desconto, fornecedor;
+        ModalAnswerer answer([&](QWidget *) {
+            codigo = editor()->DBText_Codigo->text();
+            desconto = lista().fieldByName("DESCONTO").asString();
+            fornecedor = editor()->DBEdit_Fornecedor->text();
+            QCOMPARE(QApplication::focusWidget(), editor()->DBEdit_Descricao);
+            digita(editor()->DBEdit_Descricao, "PRAZO TESTE");
+            clicaDepois(editor()->B_Grava);
+        });
+        m_lista->B_Novo->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(desconto, QString("0"));
+        QCOMPARE(fornecedor, QString());
+        QCOMPARE(testdb::rows(admin(),
+                              "SELECT descricao, desconto, coalesce(codigo_fornecedor::text, '-')"
+                              "  FROM dorva_mat.condicao_pagamento_compra"
+                              " WHERE id_condicao_pagamento_compra = $1",
+                              {codigo}),
+                 (QList<QStringList>{{"PRAZO TESTE", "0.00", "-"}}));
+        QCOMPARE(codigo, testdb::scalar(admin(), "SELECT last_value::text FROM"
+                                                 " dorva_mat.sq_condicao_pagamento_compra"));
+    }
+
+    // The group list names a supplier once one of its terms was saved and
+    // the list refreshed.
+    void grupoAposGravar() {
+        const QString antes = testdb::scalar(admin(), "SELECT count(*)::text FROM "
+                                                      "dorva_mat.condicao_pagamento_compra");
+        ModalAnswerer answer([&](QWidget *) {
+            digita(editor()->DBEdit_Descricao, "ROLAMENTOS 30 DIAS");
+            digita(editor()->DBEdit_Fornecedor, "1002");
+            editor()->DBEdit_Descricao->setFocus();
+            clicaDepois(editor()->B_Grava);
+        });
+        m_lista->B_Novo->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(testdb::scalar(admin(),
+                                "SELECT count(*)::text FROM dorva_mat.condicao_pagamento_compra"),
+                 QString::number(antes.toInt() + 1));
+        QVERIFY(!grupos().join(',').contains("1002"));
+        m_lista->B_Localiza->click();
+        QVERIFY2(grupos().contains("1002 Rolamentos Paraná Comércio Ltda"),
+                 qPrintable(grupos().join(',')));
+        escolheGrupo(1002);
+        QCOMPARE(lista().recordCount(), 1);
+        QCOMPARE(lista().fieldByName("DESCRICAO").asString(), QString("ROLAMENTOS 30 DIAS"));
+    }
+
+    // A supplier whose entity is inactive cannot be saved, however it came
+    // into the field.
+    void fornecedorInativoAoGravar() {
+        const QString antes = testdb::scalar(admin(), "SELECT count(*)::text FROM "
+                                                      "dorva_mat.condicao_pagamento_compra");
+        ModalAnswerer answer([&](QWidget *) {
+            digita(editor()->DBEdit_Descricao, "LUZ E FORÇA");
+            lista().fieldByName("CODIGO_FORNECEDOR").setAsInteger(1003);
+            clicaDepois(editor()->B_Grava);
+        });
+        answer.then("OK");
+        bool aberto = false;
+        answer.then([&](QWidget *modal) {
+            aberto = modal == editor();
+            clicaDepois(editor()->B_Sair);
+        });
+        answer.then("&Não"); // keep nothing
+        m_lista->B_Novo->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(1), FornecedorInativado);
+        QCOMPARE(answer.type(1), QString("Error"));
+        QVERIFY(aberto);
+        QCOMPARE(answer.text(3), QString("Dados alterados. Deseja gravar o registro?"));
+        QCOMPARE(testdb::scalar(admin(),
+                                "SELECT count(*)::text FROM dorva_mat.condicao_pagamento_compra"),
+                 antes);
+    }
+
+    void exclui_data() {
+        QTest::addColumn<bool>("emUso");
+        QTest::newRow("with its instalments") << false;
+        QTest::newRow("named by a quote") << true;
+    }
+    void exclui() {
+        QFETCH(bool, emUso);
+        testdb::exec(admin(), "INSERT INTO dorva_mat.condicao_pagamento_compra"
+                              " (id_condicao_pagamento_compra, descricao, desconto)"
+                              " VALUES (90, 'A EXCLUIR', 0)");
+        testdb::exec(admin(), "INSERT INTO dorva_mat.condicao_pagamento_compra_item"
+                              " (id_condicao_pagamento_compra_i, id_condicao_pagamento_compra,"
+                              "  codigo_forma_pagamento, percentual_pagamento)"
+                              " VALUES (901, 90, 3, 50), (902, 90, 5, 50)");
+        if (emUso)
+            testdb::exec(admin(), "UPDATE dorva_mat.cotacao_compra_fornecedor"
+                                  "   SET id_condicao_pagamento_compra = 90"
+                                  " WHERE id_cotacao_compra_fornecedor ="
+                                  "       (SELECT min(id_cotacao_compra_fornecedor)"
+                                  "          FROM dorva_mat.cotacao_compra_fornecedor)");
+        m_lista->B_Localiza->click();
+        QVERIFY(lista().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 90));
+
+        ModalAnswerer answer("&Sim");
+        if (emUso)
+            answer.then([](QWidget *modal) { modal->close(); }); // the error window
+        m_lista->B_Exclui->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(), QString("Deseja excluir registro?"));
+        QCOMPARE(testdb::scalar(admin(), "SELECT count(*)::text FROM"
+                                         " dorva_mat.condicao_pagamento_compra"
+                                         " WHERE id_condicao_pagamento_compra = 90"),
+                 QString(emUso ? "1" : "0"));
+        QCOMPARE(parcelasGravadas(admin(), 90).size(), emUso ? 2 : 0);
+        QCOMPARE(lista().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 90), emUso);
+        if (emUso) {
+            QCOMPARE(answer.names().value(1), QString("F_Erro"));
+            testdb::exec(admin(), "UPDATE dorva_mat.cotacao_compra_fornecedor"
+                                  "   SET id_condicao_pagamento_compra = NULL"
+                                  " WHERE id_condicao_pagamento_compra = 90");
+            testdb::exec(admin(), "DELETE FROM dorva_mat.condicao_pagamento_compra"
+                                  " WHERE id_condicao_pagamento_compra = 90");
+        }
+    }
+
+    void ordenaPorTitulo_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QStringList>("ascendente");
+        QTest::newRow("Código") << "ID_CONDICAO_PAGAMENTO_COMPRA"
+                                << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("Descrição") << "DESCRICAO" << QStringList{"2", "3", "4", "5", "1"};
+        // Equal discounts come in any order ("*").
+        QTest::newRow("Desconto") << "DESCONTO" << QStringList{"*", "*", "*", "1", "5"};
+    }
+    void ordenaPorTitulo() {
+        QFETCH(QString, campo);
+        QFETCH(QStringList, ascendente);
+        QStringList descendente = ascendente;
+        std::reverse(descendente.begin(), descendente.end());
+        plat::GridTableView *view = m_lista->cxGrid1DBTableView1;
+        auto confere = [this](const QStringList &esperado) {
+            QStringList lidos = codigos();
+            for (int i = 0; i < lidos.size() && i < esperado.size(); ++i)
+                if (esperado[i] == "*")
+                    lidos[i] = "*";
+            return lidos == esperado ? QString() : lidos.join(',');
+        };
+        QCOMPARE(clickTitle(view, campo), QString());
+        QCOMPARE(confere(ascendente), QString());
+        QCOMPARE(clickTitle(view, campo), QString());
+        QCOMPARE(confere(descendente), QString());
+        // The group still applies.
+        QCOMPARE(lista().paramByName("codigo_grupo").value().toInt(), 0);
+    }
+
+    void idiomas_data() {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("altera");
+        QTest::newRow("pt") << 1 << "&Altera";
+        QTest::newRow("es") << 2 << "&Edita";
+        QTest::newRow("en") << 3 << "&Edit";
+    }
+    void idiomas() {
+        QFETCH(int, idioma);
+        QFETCH(QString, altera);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(idioma);
+        QCOMPARE(m_lista->B_Altera->caption(), altera);
+    }
+};
+
+QTEST_MAIN(tst_U_CondicaoPagamentoCompra)
+#include "tst_U_CondicaoPagamentoCompra.moc"

@@ -1,0 +1,357 @@
+// The payment-term editor on a loaded library, opened from the register's
+// list: the 100 % rule on closing, the advance only at sight, the date per
+// row's payment form, unknown payment forms, the supplier field and its
+// search, and deleting an instalment, against the real test database.
+
+#include "C_PesquisaGlobal5.h"
+#include "CondicaoPagamentoFixture.h"
+#include "U_Datamodule_Library.h"
+#include "dbcontrols/DBText.h"
+#include "lang/LangDispatcher.h"
+#include "windows/MenuItem.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace termos;
+
+class tst_U_CondicaoPagamentoCompraDetalhe : public QObject {
+    Q_OBJECT
+
+    LibraryFixture *m_lib = nullptr;
+    TF_CondicaoPagamentoCompra *m_lista = nullptr;
+
+    PGconn *admin() { return m_lib->admin(); }
+    plat::Query &termo() { return *m_lista->MainTable; }
+    // A new term of the test with its instalments stored.
+    int termoGravado(const QList<QPair<int, QString>> &parcelas) {
+        // The key from the term sequence, as the screen takes its keys.
+        const int id =
+            testdb::scalar(admin(), "SELECT nextval('dorva_mat.sq_condicao_pagamento_compra')")
+                .toInt();
+        testdb::exec(admin(),
+                     "INSERT INTO dorva_mat.condicao_pagamento_compra"
+                     " (id_condicao_pagamento_compra, descricao, desconto) VALUES ($1, 'TESTE', 0)",
+                     {QString::number(id)});
+        int n = 0;
+        for (const auto &[forma, percentual] : parcelas)
+            testdb::exec(
+                admin(),
+                "INSERT INTO dorva_mat.condicao_pagamento_compra_item"
+                " (id_condicao_pagamento_compra_i, id_condicao_pagamento_compra,"
+                "  codigo_forma_pagamento, percentual_pagamento)"
+                " VALUES ($1::numeric * 100 + $2::numeric, $1, $3, $4)",
+                {QString::number(id), QString::number(++n), QString::number(forma), percentual});
+        m_lista->B_Localiza->click();
+        termo().locate("ID_CONDICAO_PAGAMENTO_COMPRA", id);
+        return id;
+    }
+
+private slots:
+    void initTestCase() {
+        m_lib = new LibraryFixture();
+        m_lib->sync();
+    }
+    void cleanupTestCase() { delete m_lib; }
+    void init() { m_lista = abreLista(); }
+    void cleanup() {
+        fechaLista(m_lista);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+    }
+
+    // The shares must add up to exactly 100 % when the editor closes; a
+    // refused closing keeps it open until they do.
+    void cemPorCento_data() {
+        QTest::addColumn<QList<double>>("parcelas");
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<QStringList>("gravadas");
+        QTest::newRow("30 30 40") << QList<double>{30, 30, 40} << true
+                                  << QStringList{"3 30.00 - 0", "5 30.00 - 0", "6 40.00 - 0"};
+        QTest::newRow("30 30") << QList<double>{30, 30} << false
+                               << QStringList{"3 30.00 - 0", "5 30.00 - 0", "6 40.00 - 0"};
+        QTest::newRow("thirds") << QList<double>{33.33, 33.33, 33.34} << true
+                                << QStringList{"3 33.33 - 0", "5 33.33 - 0", "6 33.34 - 0"};
+        QTest::newRow("99.99") << QList<double>{33.33, 33.33, 33.33} << false
+                               << QStringList{"3 33.33 - 0", "5 33.33 - 0", "6 33.33 - 0",
+                                              "6 0.01 - 0"};
+    }
+    void cemPorCento() {
+        QFETCH(QList<double>, parcelas);
+        QFETCH(bool, fecha);
+        QFETCH(QStringList, gravadas);
+        const QStringList formas = {"3", "5", "6"};
+        int id = 0;
+        bool gravadoComPrimeira = false;
+        ModalAnswerer answer([&](QWidget *) {
+            digita(editor()->DBEdit_Descricao, "PARCELADO");
+            for (int i = 0; i < parcelas.size(); ++i) {
+                parcela(formas[i], parcelas[i]);
+                if (i == 0) {
+                    // The term is written with its first instalment.
+                    id = termo().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger();
+                    gravadoComPrimeira =
+                        testdb::scalar(admin(),
+                                       "SELECT descricao FROM dorva_mat.condicao_pagamento_compra"
+                                       " WHERE id_condicao_pagamento_compra = $1",
+                                       {QString::number(id)}) == "PARCELADO";
+                }
+            }
+            clicaDepois(editor()->B_Sair);
+        });
+        bool abertoAposRecusa = false;
+        if (!fecha) {
+            answer.then("OK");
+            answer.then([&](QWidget *modal) {
+                abertoAposRecusa = modal == editor();
+                double soma = 0;
+                for (double p : parcelas)
+                    soma += p;
+                parcela("6", std::round((100 - soma) * 100) / 100);
+                clicaDepois(editor()->B_Sair);
+            });
+        }
+        m_lista->B_Novo->click();
+        QVERIFY(answer.waitDone());
+        QVERIFY(gravadoComPrimeira);
+        if (!fecha) {
+            QCOMPARE(answer.text(1), QString("Soma do percentual das parcelas não atingiu 100%"));
+            QCOMPARE(answer.type(1), QString("Error"));
+            QVERIFY(abertoAposRecusa);
+        }
+        QVERIFY(!editor()->isVisible());
+        QCOMPARE(parcelasGravadas(admin(), id), gravadas);
+    }
+
+    // A term without instalments closes without the rule.
+    void semParcelas() {
+        ModalAnswerer answer([&](QWidget *) {
+            digita(editor()->DBEdit_Descricao, "SEM PARCELAS");
+            editor()->DBEdit_Desconto->setFocus();
+            clicaDepois(editor()->B_Sair);
+        });
+        answer.then("&Sim"); // save the changed term
+        m_lista->B_Novo->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(1), QString("Dados alterados. Deseja gravar o registro?"));
+        QCOMPARE(testdb::scalar(admin(),
+                                "SELECT count(*)::text FROM dorva_mat.condicao_pagamento_compra"
+                                " WHERE descricao = 'SEM PARCELAS'"),
+                 QString("1"));
+    }
+
+    // Only an instalment at sight may generate an advance; the box is
+    // written as soon as it is ticked.
+    void adiantamento_data() {
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("at sight") << 1 << true;
+        QTest::newRow("on term") << 3 << false;
+        QTest::newRow("in advance") << 8 << false;
+    }
+    void adiantamento() {
+        QFETCH(int, forma);
+        QFETCH(bool, aceito);
+        const int id = termoGravado({{forma, "100"}});
+        ModalAnswerer answer([&](QWidget *) { depois([] { marca(0, "GERAR_ADIANTAMENTO"); }); });
+        if (!aceito) {
+            answer.then("OK");
+            answer.then([](QWidget *) {
+                // The refused row is left as it was.
+                itens().cancel();
+                clicaDepois(editor()->B_Sair);
+            });
+        } else {
+            answer.then([](QWidget *) { clicaDepois(editor()->B_Sair); });
+        }
+        m_lista->B_Altera->click();
+        QVERIFY(answer.waitDone());
+        if (!aceito)
+            QCOMPARE(answer.text(1), QString("Atenção! Não é permitido selecionar Gerar "
+                                             "Adiantamento em Condição de Pagamento diferente de "
+                                             "à vista"));
+        QCOMPARE(parcelasGravadas(admin(), id),
+                 QStringList{QString::number(forma) + " 100.00 - " + (aceito ? "1" : "0")});
+    }
+
+    // Whether a row's date can be typed follows that row's payment form; a
+    // form without a date clears it.
+    void dataPorLinha() {
+        int id = 0;
+        bool primeiraEditavel = false, segundaEditavel = true, limpa = false;
+        ModalAnswerer answer([&](QWidget *) {
+            digita(editor()->DBEdit_Descricao, "DATA FIXA E 30");
+            parcela("7", 50);
+            id = termo().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger();
+            celula(0, "DATA", "15/04/2026");
+            parcela("3", 50);
+            primeiraEditavel = editor()->DataEditavel(0);
+            segundaEditavel = editor()->DataEditavel(1);
+            // The grid opens no editor on the second row's date.
+            plat::GridTableView *view = editor()->cxGrid1DBTableView1;
+            view->edit(view->model()->index(1, view->indexOf(view->columnByField("DATA"))));
+            segundaEditavel = segundaEditavel || view->findChild<QLineEdit *>("edtData");
+            // Choosing a form without a date clears the row's.
+            itens().first();
+            celula(0, "CODIGO_FORMA_PAGAMENTO", "4");
+            limpa = itens().fieldByName("DATA").isNull();
+            celula(0, "CODIGO_FORMA_PAGAMENTO", "7");
+            celula(0, "DATA", "20/04/2026");
+            clicaDepois(editor()->B_Sair);
+        });
+        m_lista->B_Novo->click();
+        QVERIFY(answer.waitDone());
+        QVERIFY(primeiraEditavel);
+        QVERIFY(!segundaEditavel);
+        QVERIFY(limpa);
+        QCOMPARE(parcelasGravadas(admin(), id),
+                 (QStringList{"7 50.00 20/04/2026 0", "3 50.00 - 0"}));
+    }
+
+    // A code without a payment form is told, stays in the row, and the row
+    // is not saved with it.
+    void formaInexistente() {
+        const int id = termoGravado({{3, "100"}});
+        QString codigo, descricao;
+        ModalAnswerer answer(
+            [&](QWidget *) { depois([] { celula(0, "CODIGO_FORMA_PAGAMENTO", "99"); }); });
+        answer.then("OK");
+        answer.then([&](QWidget *) {
+            codigo = itens().fieldByName("CODIGO_FORMA_PAGAMENTO").asString();
+            descricao = itens().fieldByName("DESCRICAO_FORMA_PAGAMENTO").asString();
+            depois([] { itens().post(); });
+        });
+        answer.then("OK");
+        answer.then([](QWidget *) {
+            itens().cancel();
+            clicaDepois(editor()->B_Sair);
+        });
+        m_lista->B_Altera->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(1), QString("Atenção! Forma de Pagamento não cadatrada!"));
+        QCOMPARE(answer.type(1), QString("Warning"));
+        QCOMPARE(answer.text(3), QString("Atenção! Forma de Pagamento não cadatrada!"));
+        QCOMPARE(codigo, QString("99"));
+        QCOMPARE(descricao, QString());
+        QCOMPARE(parcelasGravadas(admin(), id), QStringList{"3 100.00 - 0"});
+    }
+
+    // Leaving the supplier field: a supplier shows its name; one whose
+    // entity is inactive keeps the focus; an unknown code is cleared.
+    void fornecedor_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("razao");
+        QTest::addColumn<QString>("fica");
+        QTest::newRow("active") << "1002"
+                                << ""
+                                << "Rolamentos Paraná Comércio Ltda"
+                                << "1002";
+        QTest::newRow("inactive entity")
+            << "1003" << FornecedorInativado << "Elétrica Luz & Força ME"
+            << "1003";
+        QTest::newRow("unknown") << "4242"
+                                 << "Fornecedor inexistente ou inativo!"
+                                 << ""
+                                 << "";
+    }
+    void fornecedor() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, razao);
+        QFETCH(QString, fica);
+        QString nome, campo;
+        bool focoNoCampo = false;
+        ModalAnswerer answer([&](QWidget *) {
+            digita(editor()->DBEdit_Descricao, "FORNECEDOR");
+            digita(editor()->DBEdit_Fornecedor, codigo);
+            depois([] { editor()->DBEdit_Desconto->setFocus(); });
+            if (mensagem.isEmpty())
+                depois([&] {
+                    nome = editor()->DBText_RazaoSocial->text();
+                    campo = termo().fieldByName("CODIGO_FORNECEDOR").asString();
+                    editor()->close();
+                });
+        });
+        if (!mensagem.isEmpty()) {
+            answer.then("OK");
+            answer.then([&](QWidget *) {
+                nome = editor()->DBText_RazaoSocial->text();
+                campo = termo().fieldByName("CODIGO_FORNECEDOR").asString();
+                focoNoCampo = editor()->focusWidget() == editor()->DBEdit_Fornecedor;
+                editor()->DBEdit_Descricao->setFocus();
+                clicaDepois(editor()->B_Sair);
+            });
+        }
+        answer.then("&Não"); // keep nothing
+        m_lista->B_Novo->click();
+        QVERIFY(answer.waitDone());
+        if (!mensagem.isEmpty())
+            QCOMPARE(answer.text(1), mensagem);
+        QCOMPARE(nome, razao);
+        QCOMPARE(campo, fica);
+        QCOMPARE(focoNoCampo, mensagem == FornecedorInativado);
+    }
+
+    // F3 in the supplier field searches the active suppliers.
+    void pesquisaFornecedor() {
+        QString nome;
+        ModalAnswerer answer([&](QWidget *) {
+            editor()->DBEdit_Fornecedor->setFocus();
+            depois([] { QTest::keyClick(editor()->DBEdit_Fornecedor, Qt::Key_F3); });
+        });
+        answer.then([](QWidget *pesquisa) {
+            QCOMPARE(pesquisa, static_cast<QWidget *>(F_PesquisaGlobal5));
+            QVERIFY(F_PesquisaGlobal5->Query->locate("Código", 1001));
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        answer.then([&](QWidget *) {
+            nome = editor()->DBText_RazaoSocial->text();
+            clicaDepois(editor()->B_Sair);
+        });
+        answer.then("&Não");
+        m_lista->B_Novo->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(nome, QString("Ferragens Progresso Ltda"));
+    }
+
+    void excluiParcela_data() {
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QStringList>("restam");
+        QTest::newRow("yes") << "&Sim" << QStringList{"5 100.00 - 0"};
+        QTest::newRow("no") << "&Não" << QStringList{"3 0.00 - 0", "5 100.00 - 0"};
+    }
+    void excluiParcela() {
+        QFETCH(QString, resposta);
+        QFETCH(QStringList, restam);
+        const int id = termoGravado({{3, "0"}, {5, "100"}});
+        ModalAnswerer answer([](QWidget *) {
+            itens().first();
+            clicaDepois(editor()->B_Exclui);
+        });
+        answer.then(resposta);
+        answer.then([](QWidget *) { clicaDepois(editor()->B_Sair); });
+        m_lista->B_Altera->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(1), QString("Deseja excluir registro?"));
+        QCOMPARE(parcelasGravadas(admin(), id), restam);
+    }
+
+    void idiomas_data() {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("sair");
+        QTest::newRow("pt") << 1 << "&Sair";
+        QTest::newRow("es") << 2 << "&Salir";
+        QTest::newRow("en") << 3 << "E&xit";
+    }
+    void idiomas() {
+        QFETCH(int, idioma);
+        QFETCH(QString, sair);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(idioma);
+        QCOMPARE(editor()->B_Sair->caption(), sair);
+        QCOMPARE(editor()->GroupBox_Parcelas->title(), QString("Parcelas"));
+        QVERIFY(!editor()->Modifica1->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_U_CondicaoPagamentoCompraDetalhe)
+#include "tst_U_CondicaoPagamentoCompraDetalhe.moc"
