@@ -3,6 +3,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "NumEdit.h"
 #include "U_DORVA.h"
+#include "U_IdentificacaoCreditoPagarDetalhe.h"
 #include "U_Preview.h"
 #include "app/Application.h"
 #include "app/Formats.h"
@@ -403,10 +404,17 @@ void TF_IdentificacaoCreditoPagar::FormCreate(QObject *sender) {
     MainTable = Q_Credito;
     if (!F_IdentificacaoCreditoPagar)
         F_IdentificacaoCreditoPagar = this;
+    F_IdentificacaoCreditoPagarDetalhe =
+        plat::createForm<TF_IdentificacaoCreditoPagarDetalhe>(this);
 }
 
 void TF_IdentificacaoCreditoPagar::FormDestroy(QObject *sender) {
     TF_EntryGrid2::FormDestroy(sender);
+    if (F_IdentificacaoCreditoPagarDetalhe) {
+        TF_IdentificacaoCreditoPagarDetalhe *detalhe = F_IdentificacaoCreditoPagarDetalhe;
+        F_IdentificacaoCreditoPagarDetalhe = nullptr;
+        detalhe->free();
+    }
 }
 
 void TF_IdentificacaoCreditoPagar::FormShow(QObject *sender) {
@@ -494,7 +502,15 @@ void TF_IdentificacaoCreditoPagar::EdFornecedorExit(QObject *) {
 }
 
 void TF_IdentificacaoCreditoPagar::B_AlteraClick(QObject *sender) {
+    if (!Q_Credito->isActive() || Q_Credito->isEmpty())
+        return;
     TF_EntryGrid2::B_AlteraClick(sender);
+    // Without the update right the credit is only looked at.
+    if (NO_Update)
+        F_IdentificacaoCreditoPagarDetalhe->VisualizaCredito();
+    else
+        F_IdentificacaoCreditoPagarDetalhe->AlteraRegistro(*Q_Credito);
+    AtualizaValueFields(ChaveCredito);
 }
 
 void TF_IdentificacaoCreditoPagar::AbreResumo() {

@@ -1,15 +1,20 @@
 #include "CreditCatalog.h"
 
 #include "LayoutCheck.h"
+#include "ModalAnswerer.h"
 #include "U_DORVA.h"
 #include "U_IdentificacaoCreditoPagar.h"
+#include "U_IdentificacaoCreditoPagarDetalhe.h"
 #include "app/Application.h"
+#include "data/Query.h"
 #include "dbcontrols/DBDateEdit.h"
 #include "reports/ReportPdfWriter.h"
+#include "windows/Button.h"
 #include "windows/ToolButton.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 
 namespace catalog {
 
@@ -33,6 +38,22 @@ void fechaListaCreditos(TF_IdentificacaoCreditoPagar *form) {
     form->free();
 }
 
+// The identification of the demo credit paid in part, opened from the
+// list; inside it runs with it shown.
+void comDetalheCredito(const std::function<void(TF_IdentificacaoCreditoPagarDetalhe &)> &inside) {
+    TF_IdentificacaoCreditoPagar *form = abreListaCreditos();
+    form->Q_Credito->locate(QStringLiteral("ID_CREDITO_PAGAR"), 2);
+    ModalAnswerer detalhe([&](QWidget *modal) {
+        auto *d = qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal);
+        layoutcheck::showAndSettle(d);
+        inside(*d);
+        d->close();
+    });
+    form->B_Altera->click();
+    detalhe.waitDone();
+    fechaListaCreditos(form);
+}
+
 } // namespace
 
 QList<Window> creditWindows() {
@@ -42,6 +63,21 @@ QList<Window> creditWindows() {
                        TF_IdentificacaoCreditoPagar *form = abreListaCreditos();
                        visit(form);
                        fechaListaCreditos(form);
+                   }};
+    list << Window{QStringLiteral("F_IdentificacaoCreditoPagarDetalhe"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       comDetalheCredito(
+                           [&](TF_IdentificacaoCreditoPagarDetalhe &d) { visit(&d); });
+                   }};
+    // The payment of an open title with an early-payment discount.
+    list << Window{QStringLiteral("F_IdentificacaoCreditoPagarDetalheTitulo"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       comDetalheCredito([&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+                           windowvisit::visitModal(visit, [&] {
+                               d.edPesquisa->setText(QStringLiteral("102"));
+                               d.b_baixardetalhe->click();
+                           });
+                       });
                    }};
     return list;
 }

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "C_DetailGrid2.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class TF_IdentificacaoCreditoPagar;
+class TF_IdentificacaoCreditoPagarDetalheTitulo;
+
+namespace plat {
+class Button;
+class DBGrid;
+class DBText;
+class DataSource;
+class UpdateSQL;
+} // namespace plat
+
+// Identifies one supplier credit, the current row of the credit list:
+// sets it off against open payable titles of the same supplier, company
+// and currency by payments linked to it, shows those payments and their
+// net total, and stamps the credit identified, with date and user, exactly
+// while that total equals its value to the cent. It stays open while the
+// total exceeds the credit.
+//
+// Opened for viewing (VisualizaCredito, or without the update right) it
+// writes nothing: every write-off, change and deletion does nothing.
+class TF_IdentificacaoCreditoPagarDetalhe : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    explicit TF_IdentificacaoCreditoPagarDetalhe(QWidget *parent = nullptr);
+    ~TF_IdentificacaoCreditoPagarDetalhe() override;
+
+    // The list whose current credit is identified.
+    TF_IdentificacaoCreditoPagar *Lista;
+
+    QComboBox *ComboBox1; // "&Critério": "Chave", "Número Título", "Código Barras"
+    QLineEdit *edPesquisa;
+    plat::ToolButton *b_titulos;
+    plat::Button *b_baixar;
+    plat::Button *b_baixardetalhe;
+    plat::Button *b_modifica;
+    plat::Button *b_exclui;
+    plat::DBGrid *DBGrid1;
+    plat::DBText *DBTextTotal;
+    QGroupBox *GroupBox1;
+
+    plat::Query *Q_Titulo;
+    plat::UpdateSQL *Upd_Titulo_Aberto;
+    plat::DataSource *DS_Titulo;
+    plat::Query *Q_Total;
+    plat::DataSource *DS_Total;
+    plat::Query *Q_Parametros;
+    plat::Query *Q_Titulo_Selecionado;
+    plat::Query *Q_ValidaConta;
+
+    TF_IdentificacaoCreditoPagarDetalheTitulo *F_IdentificacaoCreditoPagarDetalheTitulo = nullptr;
+
+    // Shows the list's current credit read-only.
+    void VisualizaCredito();
+    bool Visualizando() const { return m_visualizando; }
+
+    // The net total anew, and the credit row's pending value from it (in
+    // the list only).
+    void AtualizaTotal();
+    // Stamps the credit identified (today, the user) when the net total
+    // equals its value to the cent; clears the stamp otherwise.
+    void AtualizaDataIdentificacao();
+    // The finance parameters of the credit's company, opened.
+    void AbreParametros();
+    // The credit being identified: the list's current row.
+    plat::Query &Credito() const;
+    // The company condition on DORVA_FIS.CONTA_CONTABIL (its own alias
+    // given): the company's accounts and those of its parent.
+    static QString CondicaoEmpresaConta(const QString &alias, const QString &param);
+    // The description of an account number of the credit's company (or of
+    // its parent); null when there is none.
+    QVariant DescricaoConta(const QVariant &numero) const;
+
+    void FormCreate(QObject *sender) override;
+    void FormShow(QObject *sender) override;
+    void FormClose(QObject *sender, plat::CloseAction &action) override;
+    virtual void FormDestroy(QObject *sender);
+    bool FormKeyPress(QObject *sender, QKeyEvent *key) override;
+    virtual void edPesquisaChange();
+    virtual void b_titulosClick(QObject *sender);
+    virtual void b_baixarClick(QObject *sender);
+    virtual void b_baixardetalheClick(QObject *sender);
+    virtual void b_modificaClick(QObject *sender);
+    virtual void b_excluiClick(QObject *sender);
+    void Q_TituloAfterInsert(plat::Query &query);
+    void Q_TituloBeforePost(plat::Query &query);
+    void Q_TituloBeforeDelete(plat::Query &query);
+    void Q_TotalAfterOpen(plat::Query &query);
+
+private:
+    void buildDataSets();
+    void buildControls();
+    void buildTranslator();
+    void abreTitulos();
+    // A write-off refused: the message, the search text cleared and
+    // focused, the new row discarded, the operation abandoned.
+    [[noreturn]] void recusa(plat::Query &query, const QString &mensagem);
+    // The credit row saved when it is being edited, and put back in edit.
+    void gravaCredito();
+    void limpaPesquisa();
+
+    bool m_consulta = false;
+    bool m_visualizando = false;
+};

@@ -1,0 +1,436 @@
+#include "U_IdentificacaoCreditoPagarDetalheTitulo.h"
+
+#include "C_PesquisaGlobal.h"
+#include "U_DORVA.h"
+#include "U_IdentificacaoCreditoPagar.h"
+#include "U_IdentificacaoCreditoPagarDetalhe.h"
+#include "app/Application.h"
+#include "data/Database.h"
+#include "data/Query.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBText.h"
+#include "dbcontrols/DataSource.h"
+#include "dbcontrols/FieldDataLink.h"
+#include "dialect/Dialect.h"
+#include "format/DisplayFormat.h"
+#include "lang/Translator.h"
+#include "windows/Glyphs.h"
+#include "windows/MessageBox.h"
+#include "windows/ToolButton.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cmath>
+
+TF_IdentificacaoCreditoPagarDetalheTitulo *F_IdentificacaoCreditoPagarDetalheTitulo = nullptr;
+
+namespace {
+
+const QString FormatoValorTitulo = QStringLiteral(",0.00");
+
+double valorCampo(const plat::Field &field) {
+    return field.isNull() ? 0.0 : field.asFloat();
+}
+
+QVariant valorOuNulo(const plat::Field &field) {
+    return field.isNull() ? QVariant() : field.value();
+}
+
+// Amounts shown with their format.
+void comFormato(plat::DBText *text) {
+    text->dataLink().showField = [text](plat::Field *f) {
+        text->setText(f && !f->isNull()
+                          ? plat::DisplayFormat::formatNumber(f->asFloat(), FormatoValorTitulo)
+                          : QString());
+    };
+    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace
+
+TF_IdentificacaoCreditoPagarDetalheTitulo::TF_IdentificacaoCreditoPagarDetalheTitulo(
+    QWidget *parent)
+    : TF_DetailGrid2(parent) {
+    setObjectName(QStringLiteral("F_IdentificacaoCreditoPagarDetalheTitulo"));
+    setWindowTitle(QStringLiteral("Detalhes Pagamento"));
+    B_Novo->hide();
+    Novo1->setVisible(false);
+    buildControls();
+    buildTranslator();
+    if (!F_IdentificacaoCreditoPagarDetalheTitulo)
+        F_IdentificacaoCreditoPagarDetalheTitulo = this;
+}
+
+TF_IdentificacaoCreditoPagarDetalheTitulo::~TF_IdentificacaoCreditoPagarDetalheTitulo() {
+    if (F_IdentificacaoCreditoPagarDetalheTitulo == this)
+        F_IdentificacaoCreditoPagarDetalheTitulo = nullptr;
+}
+
+TF_IdentificacaoCreditoPagarDetalhe *TF_IdentificacaoCreditoPagarDetalheTitulo::detalhe() const {
+    return qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(parentWidget());
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::buildControls() {
+    QWidget *area = clientArea();
+    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
+    plat::DataSource *titulo = credito ? credito->DS_Titulo : nullptr;
+    const QFontMetrics metrics = fontMetrics();
+    const int larguraValor = metrics.horizontalAdvance(QStringLiteral("000.000.000,00")) + 16;
+    const int larguraConta = metrics.horizontalAdvance(QStringLiteral("00000000000")) + 16;
+    const int larguraData = metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+
+    auto rotulo = [area](const char *name, const QString &text) {
+        auto *l = new QLabel(text, area);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto texto = [&](const char *name, const char *field) {
+        auto *t = new plat::DBText(area);
+        t->setObjectName(QLatin1String(name));
+        t->setDataField(QLatin1String(field));
+        t->setDataSource(titulo);
+        t->setFrameShape(QFrame::StyledPanel);
+        return t;
+    };
+    auto valor = [&](const char *name, const char *field) {
+        plat::DBText *t = texto(name, field);
+        comFormato(t);
+        t->setMinimumWidth(larguraValor);
+        return t;
+    };
+    auto edit = [&](const char *name, const char *field, int largura, bool numero) {
+        auto *e = new plat::DBEdit(titulo, QLatin1String(field), area);
+        e->setObjectName(QLatin1String(name));
+        e->setFixedWidth(largura);
+        if (numero) {
+            e->setAlignment(Qt::AlignRight);
+            // Amounts read as they print: "1.234,56".
+            e->dataLink().showField = [e](plat::Field *f) {
+                const QString shown =
+                    f && !f->isNull()
+                        ? plat::DisplayFormat::formatNumber(f->asFloat(), FormatoValorTitulo)
+                        : QString();
+                if (shown != e->text())
+                    e->setText(shown);
+            };
+        }
+        return e;
+    };
+    auto busca = [&](const char *name) {
+        auto *b = new plat::ToolButton(area, QLatin1String(name), QString(),
+                                       QStringLiteral("Pesquisa conta contábil"));
+        b->setGlyph(plat::glyph(plat::Glyph::Find));
+        return b;
+    };
+
+    // "Título": the species, a dash and the number.
+    DBText1 = texto("DBText1", "CODIGO_ESPECIE");
+    auto *traco = rotulo("Label10", QStringLiteral("-"));
+    plat::DBText *numero = texto("DBText13", "NUMERO_TITULO");
+    numero->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('0')) * 16);
+    DBText2 = texto("DBText2", "DATA_VENCIMENTO");
+    DBText2->setMinimumWidth(larguraData);
+    DBText3 = valor("DBText3", "VALOR");
+    DBText4 = valor("DBText4", "VALOR_ABERTO");
+    DBEdit1 = edit("DBEdit1", "VALOR_BRUTO", larguraValor, true);
+    DBText5 = texto("DBText5", "DATA_BASE");
+    DBText5->setMinimumWidth(larguraData);
+    DBText10 = valor("DBText10", "VALOR_ABERTO_DIA");
+    DBText11 = texto("DBText11", "DATA_DIA");
+    DBText11->setMinimumWidth(larguraData);
+    DBEdit7 = edit("DBEdit7", "ACRESCIMO1", larguraValor, true);
+    DBEdit8 = edit("DBEdit8", "ACRESCIMO2", larguraValor, true);
+    DBEdit9 = edit("DBEdit9", "DESCONTO1", larguraValor, true);
+    DBEdit10 = edit("DBEdit10", "DESCONTO2", larguraValor, true);
+    DBEdit11 = edit("DBEdit11", "CONTA_CA1", larguraConta, false);
+    DBEdit12 = edit("DBEdit12", "CONTA_CA2", larguraConta, false);
+    DBEdit13 = edit("DBEdit13", "CONTA_CD1", larguraConta, false);
+    DBEdit14 = edit("DBEdit14", "CONTA_CD2", larguraConta, false);
+    b_ca1 = busca("b_ca1");
+    b_ca2 = busca("b_ca2");
+    b_cd1 = busca("b_cd1");
+    b_cd2 = busca("b_cd2");
+    DBText6 = texto("DBText6", "DESCRICAO_CONTA_CA1");
+    DBText7 = texto("DBText7", "DESCRICAO_CONTA_CA2");
+    DBText8 = texto("DBText8", "DESCRICAO_CONTA_CD1");
+    DBText9 = texto("DBText9", "DESCRICAO_CONTA_CD2");
+    for (plat::DBText *d : {DBText6, DBText7, DBText8, DBText9})
+        d->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 18);
+    DBText12 = valor("DBText12", "VALOR_LIQUIDO");
+
+    auto *grade = new QGridLayout;
+    int linha = 0;
+    auto adiciona = [&](const char *name, const QString &caption, QList<QWidget *> ws) {
+        if (name)
+            grade->addWidget(rotulo(name, caption), linha, 0);
+        auto *box = new QHBoxLayout;
+        for (QWidget *w : ws)
+            box->addWidget(w);
+        box->addStretch(1);
+        grade->addLayout(box, linha, 1);
+        ++linha;
+    };
+    adiciona("Label1", QStringLiteral("Título"), {DBText1, traco, numero});
+    adiciona("Label2", QStringLiteral("Vencimento"), {DBText2});
+    adiciona("Label3", QStringLiteral("Valor"), {DBText3});
+    adiciona("Label4", QStringLiteral("Valor em Aberto"), {DBText4});
+    adiciona("Label5", QStringLiteral("Bruto"),
+             {DBEdit1, rotulo("Label11", QStringLiteral("em")), DBText5});
+    adiciona(nullptr, QString(), {DBText10, rotulo("Label12", QStringLiteral("em")), DBText11});
+    adiciona("Label6", QStringLiteral("Acréscimo"), {DBEdit7, DBEdit11, b_ca1, DBText6});
+    adiciona(nullptr, QString(), {DBEdit8, DBEdit12, b_ca2, DBText7});
+    adiciona("Label7", QStringLiteral("Desconto"), {DBEdit9, DBEdit13, b_cd1, DBText8});
+    adiciona(nullptr, QString(), {DBEdit10, DBEdit14, b_cd2, DBText9});
+    adiciona("Label8", QStringLiteral("Líquido"), {DBText12});
+    grade->setColumnStretch(1, 1);
+    auto *layout = new QVBoxLayout(area);
+    layout->addLayout(grade);
+    layout->addStretch(1);
+
+    for (plat::DBEdit *v : {DBEdit1, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
+        v->OnExit = [this](QObject *) { Atualiza_Valor(); };
+    const QList<QPair<plat::DBEdit *, plat::ToolButton *>> contas = {
+        {DBEdit11, b_ca1}, {DBEdit12, b_ca2}, {DBEdit13, b_cd1}, {DBEdit14, b_cd2}};
+    for (const auto &[conta, botao] : contas) {
+        plat::DBEdit *e = conta;
+        plat::ToolButton *b = botao;
+        e->OnExit = [this, e](QObject *) { ContaExit(e); };
+        e->OnKeyDown = [b](QObject *, QKeyEvent *key) {
+            if (key->key() != Qt::Key_F3 || key->modifiers() != Qt::NoModifier)
+                return false;
+            if (b->isEnabled())
+                b->click();
+            return true;
+        };
+        b->OnClick = [this, e](QObject *) { PesquisaConta(e); };
+    }
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::buildTranslator() {
+    plat::Translator &t = *siLang_F_DetailGrid2;
+    t.addProperty(QString(), "windowTitle",
+                  {QStringLiteral("Detalhes Pagamento"), QStringLiteral("Detalles Pago"),
+                   QStringLiteral("Payment Details")});
+    const QList<QStringList> captions = {
+        {"Label1", "Título", "Título", "Bill"},
+        {"Label2", "Vencimento", "Vencimiento", "Due Date"},
+        {"Label3", "Valor", "Valor", "Value"},
+        {"Label4", "Valor em Aberto", "Valor Pendiente", "Open Value"},
+        {"Label5", "Bruto", "Bruto", "Gross"},
+        {"Label6", "Acréscimo", "Recargo", "Surcharge"},
+        {"Label7", "Desconto", "Descuento", "Discount"},
+        {"Label8", "Líquido", "Neto", "Net"},
+        {"Label11", "em", "en", "on"},
+        {"Label12", "em", "en", "on"},
+    };
+    for (const QStringList &c : captions)
+        t.addCaption(c.first(), c.mid(1));
+    t.apply();
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::Editavel(QWidget *control, bool editable,
+                                                         bool enabled) {
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setReadOnly(!editable);
+    control->setEnabled(enabled);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, editable && enabled
+                                         ? QApplication::palette().color(QPalette::Base)
+                                         : QApplication::palette().color(QPalette::Button));
+    control->setPalette(palette);
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::ValoresEditaveis(bool editable) {
+    for (plat::DBEdit *valor : {DBEdit1, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
+        Editavel(valor, editable);
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::FormCreate(QObject *sender) {
+    TF_DetailGrid2::FormCreate(sender);
+    OnCommit = [this](bool deleted) { GravaCreditoIdentificado(deleted); };
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::FormShow(QObject *sender) {
+    OnCommit = [this](bool deleted) { GravaCreditoIdentificado(deleted); };
+    FirstTabField = DBEdit1;
+    TF_DetailGrid2::FormShow(sender);
+    B_Novo->setEnabled(false);
+    Novo1->setEnabled(false);
+    DBEdit1->setEnabled(Tag == 0);
+    Editavel(DBEdit1, Tag == 0 && !DBEdit1->isReadOnly(), Tag == 0);
+
+    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
+    if (!credito)
+        return;
+    credito->AbreParametros();
+    plat::Query &p = *credito->Q_Parametros;
+    const auto conta = [&p](const char *name) {
+        return p.isEmpty() ? QVariant() : valorOuNulo(p.fieldByName(QLatin1String(name)));
+    };
+    v_conta_acrescimo1 = conta("PAG_ACRESCIMO1");
+    v_conta_acrescimo2 = conta("PAG_ACRESCIMO2");
+    v_conta_desconto1 = conta("PAG_DESCONTO1");
+    v_conta_desconto2 = conta("PAG_DESCONTO2");
+
+    const auto permite = [&p](const char *name) {
+        return !p.isEmpty() && !p.fieldByName(QLatin1String(name)).isNull() &&
+               p.fieldByName(QLatin1String(name)).asInteger() == 1;
+    };
+    const struct {
+        const char *conta;
+        const char *valor;
+        plat::DBEdit *editConta;
+        plat::ToolButton *busca;
+        plat::DBEdit *editValor;
+    } pares[] = {
+        {"PAG_ACRESCIMO1_PERMITE_CONTA", "PAG_ACRESCIMO1_PERMITE_VALOR", DBEdit11, b_ca1, DBEdit7},
+        {"PAG_ACRESCIMO2_PERMITE_CONTA", "PAG_ACRESCIMO2_PERMITE_VALOR", DBEdit12, b_ca2, DBEdit8},
+        {"PAG_DESCONTO1_PERMITE_CONTA", "PAG_DESCONTO1_PERMITE_VALOR", DBEdit13, b_cd1, DBEdit9},
+        {"PAG_DESCONTO2_PERMITE_CONTA", "PAG_DESCONTO2_PERMITE_VALOR", DBEdit14, b_cd2, DBEdit10},
+    };
+    for (const auto &par : pares) {
+        // Not permitted: off; permitted: on for a new payment, as it was
+        // otherwise.
+        if (!permite(par.conta)) {
+            Editavel(par.editConta, false, false);
+            par.busca->setEnabled(false);
+        } else if (Tag == 0) {
+            Editavel(par.editConta, true);
+            par.busca->setEnabled(true);
+        }
+        if (!permite(par.valor))
+            Editavel(par.editValor, false, false);
+        else if (Tag == 0)
+            Editavel(par.editValor, true);
+    }
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::B_SairClick(QObject *sender) {
+    ExecutaOnExit();
+    removeFocus();
+    Atualiza_Valor();
+    TF_DetailGrid2::B_SairClick(sender);
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::Atualiza_Valor() {
+    if (!MainTable || !MainTable->isEditing())
+        return;
+    plat::Query &q = *MainTable;
+    const auto v = [&q](const char *name) {
+        return valorCampo(q.fieldByName(QLatin1String(name)));
+    };
+    q.fieldByName(QStringLiteral("VALOR_LIQUIDO"))
+        .setValue(v("VALOR_BRUTO") + v("ACRESCIMO1") + v("ACRESCIMO2") - v("DESCONTO1") -
+                  v("DESCONTO2"));
+    AjustaContaPadrao(QStringLiteral("ACRESCIMO1"), QStringLiteral("CONTA_CA1"),
+                      v_conta_acrescimo1);
+    AjustaContaPadrao(QStringLiteral("ACRESCIMO2"), QStringLiteral("CONTA_CA2"),
+                      v_conta_acrescimo2);
+    AjustaContaPadrao(QStringLiteral("DESCONTO1"), QStringLiteral("CONTA_CD1"), v_conta_desconto1);
+    AjustaContaPadrao(QStringLiteral("DESCONTO2"), QStringLiteral("CONTA_CD2"), v_conta_desconto2);
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::AjustaContaPadrao(const QString &Valor,
+                                                                  const QString &Conta,
+                                                                  const QVariant &Padrao) {
+    plat::Query &q = *MainTable;
+    plat::Field &conta = q.fieldByName(Conta);
+    plat::Field &descricao = q.fieldByName(QStringLiteral("DESCRICAO_") + Conta);
+    const double valor = valorCampo(q.fieldByName(Valor));
+    if (valor == 0) {
+        conta.clear();
+        descricao.clear();
+        return;
+    }
+    if (!conta.isNull() && !conta.asString().trimmed().isEmpty())
+        return;
+    conta.setValue(Padrao);
+    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
+    descricao.setValue(credito ? credito->DescricaoConta(Padrao) : QVariant());
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::ContaExit(plat::DBEdit *edit) {
+    if (!MainTable || !MainTable->isEditing())
+        return;
+    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
+    if (!credito)
+        return;
+    const plat::Field &conta = MainTable->fieldByName(edit->dataField());
+    MainTable->fieldByName(QStringLiteral("DESCRICAO_") + edit->dataField())
+        .setValue(credito->DescricaoConta(valorOuNulo(conta)));
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::PesquisaConta(plat::DBEdit *edit) {
+    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
+    if (!credito || !MainTable)
+        return;
+    edit->setFocus();
+    TF_PesquisaGlobal &dialogo = *F_PesquisaGlobal;
+    dialogo.Query->close();
+    dialogo.Query->sql() = QStringList{
+        QStringLiteral("SELECT /*PRG # 7156*/ Descricao \"Descrição\", Conta \"Conta Contábil\""),
+        QStringLiteral("  FROM DORVA_FIS.CONTA_CONTABIL"),
+        QStringLiteral(" WHERE descricao LIKE :wordsearch"),
+        QStringLiteral("   AND ") +
+            TF_IdentificacaoCreditoPagarDetalhe::CondicaoEmpresaConta(
+                QStringLiteral("CONTA_CONTABIL"), QStringLiteral("empresa")),
+        QStringLiteral("   AND PKG_CONTA_CONTABIL.POSSUI_FILHOS(codigo_conta_contabil) = 0"),
+        QStringLiteral(" ORDER BY Descricao"),
+    };
+    dialogo.Query->paramByName(QStringLiteral("empresa"))
+        .setValue(valorOuNulo(credito->Credito().fieldByName(QStringLiteral("CODIGO_EMPRESA"))));
+    dialogo.ResultField = 2;
+    dialogo.WordSearch = true;
+    const QVariant escolhido = dialogo.Open();
+    if (escolhido.isNull())
+        return;
+    if (!MainTable->isEditing())
+        MainTable->edit();
+    MainTable->fieldByName(edit->dataField()).setValue(escolhido);
+    ContaExit(edit);
+}
+
+void TF_IdentificacaoCreditoPagarDetalheTitulo::GravaCreditoIdentificado(bool deleted) {
+    if (deleted || !NovoPagamento || !MainTable)
+        return;
+    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
+    if (!credito)
+        return;
+    plat::Database &db = *MainTable->database();
+    const QVariantMap chaves{
+        {QStringLiteral("id_credito_pagar"),
+         valorOuNulo(credito->Credito().fieldByName(QStringLiteral("ID_CREDITO_PAGAR")))},
+        {QStringLiteral("id_pagamento_fatura"),
+         valorOuNulo(MainTable->fieldByName(QStringLiteral("ID_PAGAMENTO_FATURA")))},
+        {QStringLiteral("sequencia"), QStringLiteral("DORVA_FIN.SQ_CREDITO_PAGAR_IDENTIFICADO")},
+    };
+    // The credit's row stays locked until the save commits, so two users
+    // paying against it cannot take it past its value together.
+    const QVariant valor = db.selectValue(
+        QStringLiteral("SELECT /*PRG # 7156*/ VALOR FROM DORVA_FIN.CREDITO_PAGAR"
+                       " WHERE ID_CREDITO_PAGAR = CAST(:id_credito_pagar AS NUMERIC) FOR UPDATE"),
+        chaves);
+    const QVariant total = db.selectValue(
+        QStringLiteral("SELECT /*PRG # 7156*/ NVL(SUM(r.valor_liquido), 0)"
+                       "  FROM DORVA_FIN.PAGAMENTO_FATURA r"
+                       " WHERE r.id_pagamento_fatura = CAST(:id_pagamento_fatura AS NUMERIC)"
+                       "    OR r.id_pagamento_fatura IN (SELECT ci.id_pagamento_fatura"
+                       "  FROM DORVA_FIN.CREDITO_PAGAR_IDENTIFICADO ci"
+                       " WHERE ci.id_credito_pagar = CAST(:id_credito_pagar AS NUMERIC))"),
+        chaves);
+    if (std::round(total.toDouble() * 100) > std::round(valor.toDouble() * 100)) {
+        plat::showError(QStringLiteral(
+            "ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !"));
+        plat::abort();
+    }
+    db.execute(QStringLiteral("INSERT INTO /*PRG # 7156*/ DORVA_FIN.CREDITO_PAGAR_IDENTIFICADO"
+                              " (id_credito_pagar_identificado, id_credito_pagar, "
+                              "id_pagamento_fatura)"
+                              " VALUES (%1, CAST(:id_credito_pagar AS NUMERIC),"
+                              " CAST(:id_pagamento_fatura AS NUMERIC))")
+                   .arg(plat::dialect::nextval(QStringLiteral("sequencia"))),
+               chaves);
+}

@@ -1,0 +1,270 @@
+// The credit identification opened from the credit list, on the real
+// screen: write-offs by each criterion until the credit is identified,
+// the stamp cleared by a deletion, the refusals (another supplier, another
+// currency, no such title, an ambiguous number), the over-credit refusal
+// and the close it blocks, a write-off only on Enter or the button, and
+// the viewer that writes nothing.
+
+#include "CreditFixture.h"
+#include "U_IdentificacaoCreditoPagarDetalheTitulo.h"
+#include "dbcontrols/DBText.h"
+#include "windows/Button.h"
+#include "windows/MenuItem.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+class tst_U_IdentificacaoCreditoPagarDetalhe : public QObject {
+    Q_OBJECT
+    CreditFixture f;
+
+    // Writes the search text off with Enter, as the user does.
+    static void baixaComEnter(TF_IdentificacaoCreditoPagarDetalhe &d, int criterio,
+                              const QString &texto) {
+        d.ComboBox1->setCurrentIndex(criterio);
+        d.edPesquisa->setFocus();
+        d.edPesquisa->setText(texto);
+        QTest::keyClick(d.edPesquisa, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() {
+        f.start();
+        // Rolamentos Paraná: a credit of 100,00 and titles of 60,00 and
+        // 40,00, one of 150,00 and two instalments sharing a number.
+        f.credito(50, 1002, "100.00");
+        f.titulo(501, 1002, "7001/1", "60.00", "dorva.sysdate() + 10");
+        f.titulo(502, 1002, "7001/2", "40.00", "dorva.sysdate() + 40");
+        f.titulo(503, 1002, "7002/1", "150.00", "dorva.sysdate() + 20");
+        f.titulo(504, 1002, "7003", "10.00", "dorva.sysdate() + 20");
+        f.titulo(505, 1002, "7003", "15.00", "dorva.sysdate() + 50");
+        // A title of another company, never seen.
+        f.exec("INSERT INTO dorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa,"
+               " codigo_empresa_local, codigo_fornecedor, codigo_indice, "
+               "sequencial_especie_titulo, numero_titulo, data_emissao, data_vencimento,"
+               " data_vencimento_original, valor) VALUES (506, 2, 2, 1002, 1, 1, '7004',"
+               " current_date, current_date, current_date, 5)");
+        f.abreLista();
+    }
+    void cleanupTestCase() { f.stop(); }
+
+    // The header shows the list's credit, the grid its payments.
+    void cabecalho() {
+        f.comDetalhe(2, [](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            QCOMPARE(d.windowTitle(), QString("Detalhes Crédito Fornecedor"));
+            QVERIFY(d.B_Grava->isHidden() && !d.B_Grava->isEnabled());
+            QVERIFY(d.B_Novo->isHidden());
+            QCOMPARE(d.ComboBox1->currentText(), QString("Chave"));
+            QVERIFY(!d.b_baixar->isEnabled());
+            QCOMPARE(d.findChild<plat::DBText *>("DBText3")->text(),
+                     QString("Ferragens Progresso Ltda"));
+            QCOMPARE(d.findChild<plat::DBText *>("DBText8")->text(), QString("500,00"));
+            QCOMPARE(d.findChild<plat::DBText *>("DBText10")->text(), QString("300,00"));
+            QCOMPARE(d.Q_Titulo->recordCount(), 1);
+            QCOMPARE(d.Q_Titulo->fieldByName("NUMERO_TITULO").asString(), QString("3301/1"));
+            QCOMPARE(d.DBTextTotal->text(), QString("200,00"));
+            QVERIFY(d.focusWidget() == d.edPesquisa);
+        });
+    }
+
+    // 60,00 then 40,00 identify the credit of 100,00, stamped today by the
+    // user; deleting a payment clears the stamp again.
+    void identificacao() {
+        const QString hoje = f.scalar("SELECT to_char(dorva.sysdate(), 'YYYY-MM-DD')");
+        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            baixaComEnter(d, 1, "7001/1");
+            QCOMPARE(d.Q_Titulo->recordCount(), 1);
+            QCOMPARE(d.edPesquisa->text(), QString());
+            QCOMPARE(f.identificacao(50), QString());
+            QCOMPARE(d.Credito().fieldByName("VALOR_PENDENTE").asFloat(), 40.0);
+            baixaComEnter(d, 2, "B7001/2");
+            QCOMPARE(d.Q_Titulo->recordCount(), 2);
+            QCOMPARE(d.DBTextTotal->text(), QString("100,00"));
+            QCOMPARE(f.identificacao(50), hoje + " COMPRADOR");
+            QCOMPARE(d.Credito().fieldByName("VALOR_PENDENTE").asFloat(), 0.0);
+            // No question on closing: the credit row holds no change.
+        });
+        QCOMPARE(f.pagamentos(50), 2);
+        QCOMPARE(f.lista->Q_Credito->fieldByName("SITUACAO").asString(), QString("Identificado"));
+
+        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            QVERIFY(d.Q_Titulo->locate("SEQUENCIAL_TITULO_PAGAR", 502));
+            ModalAnswerer sim("Yes");
+            d.b_exclui->click();
+            QVERIFY(sim.waitDone());
+            QCOMPARE(sim.text(), QString("Deseja excluir registro?"));
+            QCOMPARE(d.Q_Titulo->recordCount(), 1);
+            QCOMPARE(f.identificacao(50), QString());
+        });
+        QCOMPARE(f.pagamentos(50), 1);
+        QCOMPARE(f.pagamentosDoTitulo(502), 0);
+        QCOMPARE(f.lista->Q_Credito->fieldByName("VALOR_PENDENTE").asFloat(), 40.0);
+        QCOMPARE(f.lista->Q_Credito->fieldByName("SITUACAO").asString(), QString("Pendente"));
+    }
+
+    void recusas_data() {
+        QTest::addColumn<int>("credito");
+        QTest::addColumn<int>("criterio");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("another supplier's title")
+            << 50 << 0 << "102"
+            << "Este título não pertence ao fornecedor do crédito !";
+        QTest::newRow("another currency") << 2 << 0 << "105"
+                                          << "Título pagar de moeda diferente do crédito !";
+        QTest::newRow("no such key") << 50 << 0 << "999999"
+                                     << "Título pagar inexistente nesta empresa!";
+        QTest::newRow("a key that is no number") << 50 << 0 << "7001/1"
+                                                 << "Título pagar inexistente nesta empresa!";
+        QTest::newRow("a paid title") << 2 << 0 << "101"
+                                      << "Título pagar inexistente nesta empresa!";
+        QTest::newRow("another company's title") << 50 << 1 << "7004"
+                                                 << "Título pagar inexistente nesta empresa!";
+        QTest::newRow("a number two titles share")
+            << 50 << 1 << "7003"
+            << "Mais de um título pagar atende a este critério! Informe a chave do título.";
+    }
+    // Each refusal clears the search text and writes nothing.
+    void recusas() {
+        QFETCH(int, credito);
+        QFETCH(int, criterio);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        const int antes = f.pagamentos(credito);
+        const QString escritos = f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura");
+        f.comDetalhe(credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            const int linhas = d.Q_Titulo->recordCount();
+            ModalAnswerer erro("OK");
+            baixaComEnter(d, criterio, texto);
+            QVERIFY(erro.waitDone());
+            QCOMPARE(erro.text(), mensagem);
+            QCOMPARE(erro.type(), QString("Error"));
+            QCOMPARE(d.edPesquisa->text(), QString());
+            QCOMPARE(d.Q_Titulo->recordCount(), linhas);
+            QVERIFY(!d.Q_Titulo->isEditing());
+        });
+        QCOMPARE(f.pagamentos(credito), antes);
+        QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura"), escritos);
+    }
+
+    // A write-off past the credit's value is refused before anything is
+    // written; the other instalment then fits.
+    void alemDoCredito() {
+        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            ModalAnswerer erro("OK");
+            baixaComEnter(d, 1, "7002/1");
+            QVERIFY(erro.waitDone());
+            QCOMPARE(
+                erro.text(),
+                QString("ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !"));
+            QCOMPARE(d.Q_Titulo->recordCount(), 1);
+            QVERIFY(!d.Q_Titulo->updatesPending());
+        });
+        QCOMPARE(f.pagamentosDoTitulo(503), 0);
+        QCOMPARE(f.pagamentos(50), 1);
+    }
+
+    // A total above the value (written by another way) keeps the window
+    // open until a payment goes.
+    void fechamentoBloqueado() {
+        f.exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
+               " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
+               " VALUES (900, 503, 1, current_date, 150, 150)");
+        f.exec("INSERT INTO dorva_fin.credito_pagar_identificado (id_credito_pagar_identificado,"
+               " id_credito_pagar, id_pagamento_fatura) VALUES (900, 50, 900)");
+        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            ModalAnswerer erro("OK");
+            d.B_Sair->click();
+            QVERIFY(erro.waitDone());
+            QCOMPARE(
+                erro.text(),
+                QString("ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !"));
+            QVERIFY(d.isVisible());
+            QVERIFY(d.Q_Titulo->locate("ID_PAGAMENTO_FATURA", 900));
+            ModalAnswerer sim("Yes");
+            d.b_exclui->click();
+            QVERIFY(sim.waitDone());
+        });
+        QCOMPARE(f.pagamentosDoTitulo(503), 0);
+    }
+
+    // Leaving the search text writes nothing; Enter and the button do.
+    void somenteComEnterOuBotao() {
+        f.credito(51, 1002, "500.00");
+        f.titulo(511, 1002, "7011/1", "20.00", "dorva.sysdate() + 10");
+        f.titulo(512, 1002, "7011/2", "30.00", "dorva.sysdate() + 10");
+        f.comDetalhe(51, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            d.edPesquisa->setFocus();
+            QTest::keyClicks(d.edPesquisa, "511");
+            QVERIFY(d.b_baixar->isEnabled());
+            QVERIFY(d.b_baixardetalhe->isEnabled());
+            d.ComboBox1->setFocus();
+            QCoreApplication::processEvents();
+            QCOMPARE(f.pagamentos(51), 0);
+            d.edPesquisa->setFocus();
+            QTest::keyClick(d.edPesquisa, Qt::Key_Return);
+            QCOMPARE(f.pagamentos(51), 1);
+            d.edPesquisa->setText("512");
+            d.b_baixar->click();
+            QCOMPARE(f.pagamentos(51), 2);
+            QVERIFY(!d.b_baixar->isEnabled());
+            // Leaving an empty text writes nothing either.
+            d.ComboBox1->setFocus();
+            QCOMPARE(f.pagamentos(51), 2);
+        });
+    }
+
+    // Looked at only (as the quotation's credits window and a user
+    // without the update right open it), nothing is written whatever is
+    // pressed.
+    void visualizacao_data() {
+        QTest::addColumn<bool>("semDireito");
+        QTest::newRow("viewer") << false;
+        QTest::newRow("no update right") << true;
+    }
+    void visualizacao() {
+        QFETCH(bool, semDireito);
+        f.credito(semDireito ? 53 : 52, 1002, "100.00");
+        const int credito = semDireito ? 53 : 52;
+        const QString escritos = f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura");
+        auto pressiona = [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            QVERIFY(d.Visualizando());
+            d.edPesquisa->setText("501");
+            d.b_baixar->click();
+            d.b_baixardetalhe->click();
+            d.b_modifica->click();
+            d.b_exclui->click();
+            d.Modifica1->click();
+            d.Exclui1->click();
+            d.b_baixarClick(nullptr);
+            d.b_baixardetalheClick(nullptr);
+            d.b_titulosClick(nullptr);
+            QTest::keyClick(&d, Qt::Key_Return);
+            QTest::keyClick(&d, Qt::Key_F3);
+            d.B_Sair->click();
+        };
+        if (semDireito) {
+            f.exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
+            f.lista.reset();
+            f.abreLista();
+            QCOMPARE(f.lista->B_Altera->caption(), QString("&Visualiza"));
+            f.comDetalhe(credito, pressiona);
+            f.exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
+            f.lista.reset();
+            f.abreLista();
+        } else {
+            f.vaiPara(credito);
+            ModalAnswerer detalhe([&](QWidget *modal) {
+                pressiona(*qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal));
+            });
+            f.lista->F_IdentificacaoCreditoPagarDetalhe->VisualizaCredito();
+            QVERIFY(detalhe.waitDone());
+        }
+        QCOMPARE(f.pagamentos(credito), 0);
+        QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura"), escritos);
+        QCOMPARE(f.identificacao(credito), QString());
+    }
+};
+
+QTEST_MAIN(tst_U_IdentificacaoCreditoPagarDetalhe)
+#include "tst_U_IdentificacaoCreditoPagarDetalhe.moc"

@@ -1,0 +1,261 @@
+// The payment of a title against a credit, on the real screens: the
+// amounts and accounts the finance parameters propose (on time, overdue by
+// the weekday rule, fine and late interest, discounts before their date, a
+// daily discount, expenses and a rebate, a title paid in part), no finance
+// parameters, the payment dialog's defaults and account checks, and a
+// change of accounts. The server's clock stands on Monday 16/03/2026.
+
+#include "C_PesquisaGlobal.h"
+#include "CreditFixture.h"
+#include "U_IdentificacaoCreditoPagarDetalheTitulo.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBText.h"
+#include "windows/Button.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+const QString Agora = QStringLiteral("2026-03-16 10:00:00");
+// The credit the payments are made against: large enough for them all.
+const int Credito = 60;
+const int Fornecedor = 1003;
+} // namespace
+
+class tst_U_IdentificacaoCreditoPagarDetalheTitulo : public QObject {
+    Q_OBJECT
+    CreditFixture f;
+
+    // The payment written for the title, as "bruto a1 a2 d1 d2 líquido"
+    // and its four internal accounts ("-" for none).
+    QStringList pagamento(int titulo) {
+        const QString valores = f.scalar(
+            "SELECT valor_bruto || ' ' || acrescimo1 || ' ' || acrescimo2 || ' ' || desconto1"
+            " || ' ' || desconto2 || ' ' || valor_liquido || ' ' ||"
+            " coalesce(conta_acrescimo1::text, '-') || ' ' || coalesce(conta_acrescimo2::text, "
+            "'-') || ' ' || coalesce(conta_desconto1::text, '-') || ' ' ||"
+            " coalesce(conta_desconto2::text, '-')"
+            " FROM dorva_fin.pagamento_fatura WHERE sequencial_titulo_pagar = $1",
+            {QString::number(titulo)});
+        return valores.split(u' ', Qt::SkipEmptyParts);
+    }
+    void baixa(TF_IdentificacaoCreditoPagarDetalhe &d, int titulo) {
+        d.ComboBox1->setCurrentIndex(0);
+        d.edPesquisa->setText(QString::number(titulo));
+        d.b_baixar->click();
+    }
+    static void digita(plat::DBEdit *edit, const QString &texto, QWidget *depois) {
+        // Back from a message box, the window takes the focus again first.
+        edit->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(edit->window()));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, texto);
+        depois->setFocus();
+        QCoreApplication::processEvents();
+    }
+    // A title of the credit's supplier, due (first due) at the date given.
+    void titulo(int seq, const QString &valor, const QString &vencimento,
+                const QString &extra = {}) {
+        f.titulo(seq, Fornecedor, QString::number(seq), valor,
+                 QStringLiteral("timestamp '%1'").arg(vencimento), 1, extra);
+    }
+
+private slots:
+    void initTestCase() {
+        f.start();
+        testdb::exec(f.lib->hostConnection(), "SET dorva.data_fixa = '" + Agora + "'");
+        f.credito(Credito, Fornecedor, "10000.00", 1, "timestamp '2026-03-16 00:00:00'");
+        f.abreLista();
+    }
+    void cleanupTestCase() { f.stop(); }
+
+    void proposta_data() {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("vencimento");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("on time, no charges") << "250.00"
+                                             << "2026-03-20 00:00:00"
+                                             << ""
+                                             << "250.00 0.00 0.00 0.00 0.00 250.00 - - - -";
+        // Fine 10,00 and 3 days x 0,50 into surcharge 1, with its account.
+        QTest::newRow("overdue three days") << "300.00"
+                                            << "2026-03-13 00:00:00"
+                                            << "multa = 10, mora_diaria = 0.5"
+                                            << "300.00 11.50 0.00 0.00 0.00 311.50 21 - - -";
+        // On a Monday a Saturday or Sunday first due date counts from the
+        // Monday: not overdue.
+        QTest::newRow("due on Saturday, paid on Monday")
+            << "300.00"
+            << "2026-03-14 00:00:00"
+            << "multa = 10, mora_diaria = 0.5"
+            << "300.00 0.00 0.00 0.00 0.00 300.00 - - - -";
+        QTest::newRow("due on Sunday, paid on Monday")
+            << "300.00"
+            << "2026-03-15 00:00:00"
+            << "multa = 10, mora_diaria = 0.5"
+            << "300.00 0.00 0.00 0.00 0.00 300.00 - - - -";
+        QTest::newRow("percentage discount before its date")
+            << "500.00"
+            << "2026-04-10 00:00:00"
+            << "data_desconto = '2026-03-20', desconto = 2, tipo_desconto = 'P'"
+            << "500.00 0.00 0.00 10.00 0.00 490.00 - - 24 -";
+        QTest::newRow("discount date passed")
+            << "500.00"
+            << "2026-04-10 00:00:00"
+            << "data_desconto = '2026-03-15', desconto = 2, tipo_desconto = 'P'"
+            << "500.00 0.00 0.00 0.00 0.00 500.00 - - - -";
+        QTest::newRow("discount as an amount")
+            << "500.00"
+            << "2026-04-10 00:00:00"
+            << "data_desconto = '2026-03-16 10:00', desconto = 7.5, tipo_desconto = 'V'"
+            << "500.00 0.00 0.00 7.50 0.00 492.50 - - 24 -";
+        // Five and a half days before the first due date at 0,10 a day.
+        QTest::newRow("daily discount") << "100.00"
+                                        << "2026-03-21 22:00:00"
+                                        << "desconto_diario = 0.10"
+                                        << "100.00 0.00 0.00 0.55 0.00 99.45 - - 24 -";
+        QTest::newRow("expenses, interest and a rebate")
+            << "100.00"
+            << "2026-03-30 00:00:00"
+            << "despesas = 2.5, valor_juros = 1, abatimento = 5"
+            << "100.00 0.00 3.50 0.00 5.00 98.50 - 22 - 25";
+    }
+    void proposta() {
+        QFETCH(QString, valor);
+        QFETCH(QString, vencimento);
+        QFETCH(QString, extra);
+        QFETCH(QString, esperado);
+        static int seq = 600;
+        const int t = ++seq;
+        titulo(t, valor, vencimento, extra);
+        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) { baixa(d, t); });
+        QCOMPARE(pagamento(t).join(u' '), esperado);
+        QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.credito_pagar_identificado ci"
+                          " JOIN dorva_fin.pagamento_fatura r USING (id_pagamento_fatura)"
+                          " WHERE ci.id_credito_pagar = $1 AND r.sequencial_titulo_pagar = $2",
+                          {QString::number(Credito), QString::number(t)}),
+                 QString("1"));
+    }
+
+    // What was paid of a title before the credit's date is no longer open.
+    void pagoEmParte() {
+        titulo(650, "200.00", "2026-03-30 00:00:00");
+        f.exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
+               " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
+               " VALUES (650, 650, 1, '2026-03-10', 50, 50)");
+        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) { baixa(d, 650); });
+        QCOMPARE(f.scalar("SELECT valor_bruto FROM dorva_fin.pagamento_fatura"
+                          " WHERE sequencial_titulo_pagar = 650 AND id_pagamento_fatura <> 650"),
+                 QString("150.00"));
+    }
+
+    void semParametros() {
+        titulo(660, "80.00", "2026-03-30 00:00:00");
+        f.exec("UPDATE dorva_fin.parametros SET codigo_empresa = 7 WHERE codigo_empresa = 1");
+        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            ModalAnswerer erro("OK");
+            baixa(d, 660);
+            QVERIFY(erro.waitDone());
+            QCOMPARE(erro.text(), QString("Parâmetros Financeiros inexistente nesta empresa!"));
+            QVERIFY(!d.Q_Titulo->isEditing());
+        });
+        f.exec("UPDATE dorva_fin.parametros SET codigo_empresa = 1 WHERE codigo_empresa = 7");
+        QCOMPARE(f.pagamentosDoTitulo(660), 0);
+    }
+
+    // The detailed write-off: what the parameters let be typed, the
+    // default account of a value typed, the last-level and existence
+    // checks of the accounts, and the payment linked on saving.
+    void dialogo() {
+        titulo(670, "120.00", "2026-03-30 00:00:00");
+        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            d.ComboBox1->setCurrentIndex(1);
+            d.edPesquisa->setText("670");
+            ModalAnswerer pagamento([&](QWidget *modal) {
+                auto &p = *qobject_cast<TF_IdentificacaoCreditoPagarDetalheTitulo *>(modal);
+                QCOMPARE(p.windowTitle(), QString("Detalhes Pagamento"));
+                QVERIFY(p.DBEdit1->isEnabled() && !p.DBEdit1->isReadOnly());
+                // Surcharge 2's value may not be typed; its account may.
+                QVERIFY(!p.DBEdit8->isEnabled());
+                QVERIFY(p.DBEdit12->isEnabled());
+                QCOMPARE(p.DBText4->text(), QString("120,00"));
+                QCOMPARE(p.DBText12->text(), QString("120,00"));
+                QCOMPARE(p.DBEdit11->text(), QString());
+
+                digita(p.DBEdit9, "5", p.DBEdit10);
+                QCOMPARE(p.DBEdit13->text(), QString("4301"));
+                QCOMPARE(p.DBText8->text(), QString("DESCONTOS OBTIDOS"));
+                QCOMPARE(p.DBText12->text(), QString("115,00"));
+                digita(p.DBEdit9, "0", p.DBEdit10);
+                QCOMPARE(p.DBEdit13->text(), QString());
+                QCOMPARE(p.DBText8->text(), QString());
+
+                digita(p.DBEdit7, "4", p.DBEdit10);
+                QCOMPARE(p.DBEdit11->text(), QString("3301"));
+                digita(p.DBEdit11, "3300", p.DBEdit10);
+                QCOMPARE(p.DBText6->text(), QString("DESPESAS FINANCEIRAS"));
+                for (const auto &[conta, mensagem] :
+                     {std::pair{"3300", "A conta acréscimo 1 não é do último nível !"},
+                      std::pair{"9999", "A conta acréscimo 1 não existe nesta empresa !"}}) {
+                    digita(p.DBEdit11, QString::fromUtf8(conta), p.DBEdit10);
+                    ModalAnswerer erro("OK");
+                    p.B_Grava->click();
+                    QVERIFY(erro.waitDone());
+                    QCOMPARE(erro.text(), QString::fromUtf8(mensagem));
+                    QVERIFY(p.isVisible());
+                }
+                QCOMPARE(f.pagamentosDoTitulo(670), 0);
+                digita(p.DBEdit11, "3302", p.DBEdit10);
+                p.B_Grava->click();
+            });
+            d.b_baixardetalhe->click();
+            QVERIFY(pagamento.waitDone());
+            QCOMPARE(d.DBTextTotal->text().isEmpty(), false);
+        });
+        QCOMPARE(pagamento(670).join(u' '), QString("120.00 4.00 0.00 0.00 0.00 124.00 22 - - -"));
+        QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.credito_pagar_identificado ci"
+                          " JOIN dorva_fin.pagamento_fatura r USING (id_pagamento_fatura)"
+                          " WHERE r.sequencial_titulo_pagar = 670"),
+                 QString("1"));
+    }
+
+    // Changing the accounts of a payment: its values stay as they are.
+    void alteraContas() {
+        titulo(680, "300.00", "2026-03-13 00:00:00", "multa = 10, mora_diaria = 0.5");
+        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            baixa(d, 680);
+            QVERIFY(d.Q_Titulo->locate("SEQUENCIAL_TITULO_PAGAR", 680));
+            ModalAnswerer pagamento([&](QWidget *modal) {
+                auto &p = *qobject_cast<TF_IdentificacaoCreditoPagarDetalheTitulo *>(modal);
+                QVERIFY(!p.DBEdit1->isEnabled());
+                QVERIFY(p.DBEdit7->isReadOnly());
+                QCOMPARE(p.DBEdit11->text(), QString("3301"));
+                // The search lists last-level accounts of the company only.
+                ModalAnswerer busca([&](QWidget *pesquisa) {
+                    QStringList contas;
+                    plat::Query &q = *F_PesquisaGlobal->Query;
+                    for (q.first(); !q.eof(); q.next())
+                        contas << q.field(1).asString();
+                    QVERIFY(contas.contains("3302"));
+                    QVERIFY(!contas.contains("3300"));
+                    QVERIFY(!contas.contains("7101"));
+                    QVERIFY(q.locate(q.field(1).fieldName(), 3302));
+                    pesquisa->findChild<QAbstractButton *>("B_OK")->click();
+                });
+                p.b_ca1->click();
+                QVERIFY(busca.waitDone());
+                QCOMPARE(p.DBEdit11->text(), QString("3302"));
+                QCOMPARE(p.DBText6->text(), QString("DESPESAS BANCÁRIAS"));
+                p.B_Grava->click();
+            });
+            d.b_modifica->click();
+            QVERIFY(pagamento.waitDone());
+        });
+        QCOMPARE(pagamento(680).join(u' '), QString("300.00 11.50 0.00 0.00 0.00 311.50 22 - - -"));
+    }
+};
+
+QTEST_MAIN(tst_U_IdentificacaoCreditoPagarDetalheTitulo)
+#include "tst_U_IdentificacaoCreditoPagarDetalheTitulo.moc"
