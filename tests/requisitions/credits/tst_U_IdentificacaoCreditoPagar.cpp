@@ -4,6 +4,7 @@
 // criterion, and the print with one total line per currency, against the
 // demo credits of the real test database.
 
+#include "C_PesquisaGlobal2.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
 #include "NumEdit.h"
@@ -21,6 +22,7 @@
 #include "windows/MenuItem.h"
 #include "windows/ToolButton.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QtTest>
@@ -130,11 +132,30 @@ private slots:
         m_form->EdFornecedor->setValue(1001);
         m_form->EdFornecedorExit(m_form->EdFornecedor);
         QCOMPARE(m_form->lbRazaoFornecedor->text(), QString("Ferragens Progresso Ltda"));
-        m_form->Executar1->click();
+        // F9 runs the query ("Executar").
+        m_form->DBGrid1->setFocus();
+        QTest::keyClick(m_form->DBGrid1, Qt::Key_F9);
         QCOMPARE(listados(), (QStringList{"4", "2"}));
         m_form->EdFornecedor->setValue(0);
         m_form->EdFornecedorExit(m_form->EdFornecedor);
         QCOMPARE(m_form->lbRazaoFornecedor->text(), QString("< Todos >"));
+    }
+
+    // F3 in the supplier code looks the supplier up; the chosen code and
+    // its legal name fill the filter.
+    void pesquisaFornecedor() {
+        ModalAnswerer pesquisa([](QWidget *modal) {
+            plat::Query &q = *F_PesquisaGlobal2->Query;
+            QCOMPARE(q.fieldNames().mid(0, 4),
+                     (QStringList{"Razão Social", "Código", "CGC", "Fantasia"}));
+            QVERIFY(q.locate(q.field(1).fieldName(), 1008));
+            modal->findChild<QAbstractButton *>("B_OK")->click();
+        });
+        m_form->EdFornecedor->setFocus();
+        QTest::keyClick(m_form->EdFornecedor, Qt::Key_F3);
+        QVERIFY(pesquisa.waitDone());
+        QCOMPARE(m_form->EdFornecedor->value(), 1008.0);
+        QCOMPARE(m_form->lbRazaoFornecedor->text(), QString("Global Bearings Import Inc."));
     }
 
     // Credit 2 of 500,00 has a payment of 200,00 linked: 300,00 pending.

@@ -5,6 +5,7 @@
 // and the close it blocks, a write-off only on Enter or the button, and
 // the viewer that writes nothing.
 
+#include "C_PesquisaGlobal2.h"
 #include "CreditFixture.h"
 #include "U_IdentificacaoCreditoPagarDetalheTitulo.h"
 #include "dbcontrols/DBText.h"
@@ -162,6 +163,67 @@ private slots:
         });
         QCOMPARE(f.pagamentosDoTitulo(503), 0);
         QCOMPARE(f.pagamentos(50), 1);
+    }
+
+    // The check reads the credit as it stands when the payment is saved:
+    // a payment another user linked meanwhile counts.
+    void pagamentoDeOutroUsuario() {
+        f.credito(54, 1002, "100.00");
+        f.titulo(541, 1002, "7041/1", "60.00", "dorva.sysdate() + 10");
+        f.titulo(542, 1002, "7041/2", "50.00", "dorva.sysdate() + 10");
+        f.comDetalhe(54, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            QCOMPARE(d.Q_Titulo->recordCount(), 0);
+            f.exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
+                   " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
+                   " VALUES (541, 541, 1, current_date, 60, 60)");
+            f.exec("INSERT INTO dorva_fin.credito_pagar_identificado "
+                   "(id_credito_pagar_identificado, id_credito_pagar, id_pagamento_fatura)"
+                   " VALUES (541, 54, 541)");
+            ModalAnswerer erro("OK");
+            baixaComEnter(d, 0, "542");
+            QVERIFY(erro.waitDone());
+            QCOMPARE(
+                erro.text(),
+                QString("ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !"));
+        });
+        QCOMPARE(f.pagamentosDoTitulo(542), 0);
+        QCOMPARE(f.pagamentos(54), 1);
+    }
+
+    void pesquisaTitulos_data() {
+        QTest::addColumn<int>("criterio");
+        QTest::addColumn<QString>("escolhido");
+        QTest::newRow("key") << 0 << "501";
+        QTest::newRow("title number") << 1 << "7001/1";
+        QTest::newRow("bank number") << 2 << "B7001/1";
+    }
+    // F3 in the search text lists the open titles of the credit's
+    // supplier, currency and company; the chosen one's key or number, by
+    // the criterion, goes into the search text.
+    void pesquisaTitulos() {
+        QFETCH(int, criterio);
+        QFETCH(QString, escolhido);
+        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            d.ComboBox1->setCurrentIndex(criterio);
+            QStringList chaves;
+            ModalAnswerer pesquisa([&](QWidget *modal) {
+                plat::Query &q = *F_PesquisaGlobal2->Query;
+                for (q.first(); !q.eof(); q.next())
+                    chaves << q.field(0).asString();
+                QVERIFY(q.locate(q.field(0).fieldName(), 501));
+                modal->findChild<QAbstractButton *>("B_OK")->click();
+            });
+            d.edPesquisa->setFocus();
+            QTest::keyClick(d.edPesquisa, Qt::Key_F3);
+            QVERIFY(pesquisa.waitDone());
+            for (const char *deste : {"301", "501", "502", "503", "504", "505"})
+                QVERIFY2(chaves.contains(deste), deste);
+            // Another company's, another supplier's, a paid one.
+            for (const char *outro : {"506", "102", "101"})
+                QVERIFY2(!chaves.contains(outro), outro);
+            QCOMPARE(d.edPesquisa->text(), escolhido);
+            d.edPesquisa->clear();
+        });
     }
 
     // A total above the value (written by another way) keeps the window
