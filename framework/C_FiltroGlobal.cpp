@@ -164,12 +164,12 @@ QString TF_FiltroGlobal::OrderSelectCommaText() const {
     QStringList items;
     for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
         items << ListFieldOrderSelect->item(i)->text();
-    return ParaCommaText(items);
+    return toCommaText(items);
 }
 
 void TF_FiltroGlobal::setOrderSelectCommaText(const QString &text) {
     ListFieldOrderSelect->clear();
-    ListFieldOrderSelect->addItems(DeCommaText(text));
+    ListFieldOrderSelect->addItems(fromCommaText(text));
 }
 
 QString TF_FiltroGlobal::Filtro(plat::Query &Query, bool Oculto) {
@@ -223,9 +223,9 @@ bool TF_FiltroGlobal::Confirma() {
     QStringList entries;
     for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
         entries << ListFieldOrderSelect->item(i)->text();
-    const ComandoFiltro statement =
-        MontaComandoFiltro(SQL_MAINTABLE, condition, ClausulaOrdemFiltro(entries));
-    const QString &test = statement.Teste;
+    const FilterStatements statement =
+        filterStatements(SQL_MAINTABLE, condition, filterOrderClause(entries));
+    const QString &test = statement.test;
     try {
         m_test->close();
         m_test->setSql(test);
@@ -246,7 +246,7 @@ bool TF_FiltroGlobal::Confirma() {
                         plat::messageOf(e));
         return false;
     }
-    ResultCommand = statement.Comando;
+    ResultCommand = statement.command;
     m_confirmed = true;
     return true;
 }
@@ -265,7 +265,7 @@ QString TF_FiltroGlobal::selectedField() const {
 }
 
 QString TF_FiltroGlobal::dateText(const QString &value) const {
-    const QDate date = DataDigitada(value);
+    const QDate date = readTypedDate(value);
     if (!date.isValid()) {
         plat::showError(QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
         plat::abort();
@@ -278,16 +278,16 @@ QString TF_FiltroGlobal::formatValue(const QString &value) const {
     const plat::FieldType type = field ? field->dataType() : plat::FieldType::String;
     switch (type) {
     case plat::FieldType::String:
-        return TextoLiteral(value);
+        return stringLiteral(value);
     case plat::FieldType::Date:
     case plat::FieldType::DateTime:
-        return QStringLiteral("TO_DATE(%1,'DD-MM-YYYY')").arg(TextoLiteral(dateText(value)));
+        return QStringLiteral("TO_DATE(%1,'DD-MM-YYYY')").arg(stringLiteral(dateText(value)));
     case plat::FieldType::Integer:
     case plat::FieldType::LargeInt:
     case plat::FieldType::Float:
     case plat::FieldType::Numeric: {
         // A decimal comma becomes the point the statement needs.
-        const QString number = NumeroDigitado(value);
+        const QString number = readTypedNumber(value);
         return number.isEmpty() ? value : number;
     }
     default:
@@ -322,13 +322,13 @@ void TF_FiltroGlobal::likeClick(const QString &title, bool before, bool after) {
     const plat::FieldType type = column ? column->dataType() : plat::FieldType::String;
     QString text = value.trimmed();
     // A date is matched against its day/month/year text.
-    if (TipoData(type))
+    if (isDateType(type))
         text = dateText(text);
     const QString pattern = (before ? QStringLiteral("%") : QString()) + text +
                             (after ? QStringLiteral("%") : QString());
     // LIKE needs the text form of numbers and dates.
-    const QString form = ColunaComoTexto(field, type);
-    appendCriterion(u' ' + form + QStringLiteral(" like ") + TextoLiteral(pattern));
+    const QString form = columnAsText(field, type);
+    appendCriterion(u' ' + form + QStringLiteral(" like ") + stringLiteral(pattern));
 }
 
 void TF_FiltroGlobal::periodClick() {

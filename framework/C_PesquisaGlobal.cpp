@@ -122,7 +122,7 @@ void OrdenaGridPorTitulo(plat::GridTableView &Grid, plat::GridColumn *Column) {
         kept[i].assign(query->params()[i]);
     const QStringList oldLines = query->sql();
     const QString sorted =
-        OrdenadaPorTitulo(oldLines.join(u'\n'), TitleSort::resultName(query, Column->fieldName()));
+        orderedByTitle(oldLines.join(u'\n'), TitleSort::resultName(query, Column->fieldName()));
 
     auto restoreParams = [&] {
         for (int i = 0; i < kept.count(); ++i)

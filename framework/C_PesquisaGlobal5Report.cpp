@@ -242,14 +242,14 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *) {
             QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
-    const CondicaoPesquisa condition = linhaPesquisa();
-    QStringList lines = ComCondicaoPesquisa(linhasConsulta(), condition.Linha);
+    const SearchCondition condition = linhaPesquisa();
+    QStringList lines = withSearchCondition(linhasConsulta(), condition.line);
     if (active && chkAtivos->isChecked() != chkInativos->isChecked())
         lines << QStringLiteral(" AND ") + plat::sqltext::quoteIdentifier(m_campoAtivo) +
                      (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
     Query->close();
     Query->setSql(lines);
-    LigaValorPesquisa(*Query, condition);
+    bindSearchValue(*Query, condition);
     Query->open();
     if (Query->isEmpty())
         return;

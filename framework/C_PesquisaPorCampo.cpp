@@ -45,23 +45,23 @@ TF_PesquisaPorCampo::TF_PesquisaPorCampo(QWidget *parent, const QStringList &ope
 }
 
 QString TF_PesquisaPorCampo::Predicado(const QString &operador, const QString &valor) const {
-    return MontaPredicado(operador, valor).Texto;
+    return searchPredicate(operador, valor).text;
 }
 
-FormaComparacao TF_PesquisaPorCampo::formaComparacao() const {
+Comparison TF_PesquisaPorCampo::formaComparacao() const {
     if (RadioMinuscula->isChecked())
-        return FormaComparacao::Minusculas;
+        return Comparison::Lowercase;
     if (RadioIdentico->isChecked())
-        return FormaComparacao::Identico;
-    return FormaComparacao::Maiusculas;
+        return Comparison::Identical;
+    return Comparison::Uppercase;
 }
 
-CondicaoPesquisa TF_PesquisaPorCampo::linhaPesquisa() const {
+SearchCondition TF_PesquisaPorCampo::linhaPesquisa() const {
     const auto found = m_campos.constFind(ComboBox1->currentText().toLower());
     if (found == m_campos.constEnd())
         throw plat::Error(QStringLiteral("Campo inválido: %1").arg(ComboBox1->currentText()));
-    return MontaCondicaoPesquisa(found->first, found->second, ComboBox2->currentText(),
-                                 formaComparacao(), Word_Search->text());
+    return searchCondition(found->first, found->second, ComboBox2->currentText(), formaComparacao(),
+                           Word_Search->text());
 }
 
 void TF_PesquisaPorCampo::preencheCampos() {
@@ -76,22 +76,21 @@ void TF_PesquisaPorCampo::preencheCampos() {
 
 void TF_PesquisaPorCampo::reescreveCondicao() {
     plat::WaitCursor hourglass;
-    const CondicaoPesquisa condition = linhaPesquisa();
-    const QStringList lines = ComCondicaoPesquisa(Query->sql(), condition.Linha);
+    const SearchCondition condition = linhaPesquisa();
+    const QStringList lines = withSearchCondition(Query->sql(), condition.line);
     Query->close();
     Query->setSql(lines);
     m_condicao = condition;
-    LigaValorPesquisa(*Query, m_condicao);
+    bindSearchValue(*Query, m_condicao);
     Query->open();
 }
 
 void TF_PesquisaPorCampo::ordenaPor(const QString &fieldName) {
     plat::WaitCursor hourglass;
-    const QStringList lines =
-        OrdenadaPorCampo(Query->sql(), TitleSort::resultName(Query, fieldName));
+    const QStringList lines = orderedByField(Query->sql(), TitleSort::resultName(Query, fieldName));
     Query->close();
     Query->setSql(lines);
-    if (Query->findParam(ParametroPesquisa))
-        LigaValorPesquisa(*Query, m_condicao);
+    if (Query->findParam(SearchParameter))
+        bindSearchValue(*Query, m_condicao);
     Query->open();
 }

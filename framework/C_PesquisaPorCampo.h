@@ -31,10 +31,10 @@ public:
     QString Predicado(const QString &operador, const QString &valor) const;
 
 protected:
-    FormaComparacao formaComparacao() const;
+    Comparison formaComparacao() const;
     // The search line for the current choices and the value to bind. The
     // field must be one of the columns noted by preencheCampos.
-    CondicaoPesquisa linhaPesquisa() const;
+    SearchCondition linhaPesquisa() const;
     // Fills the field list with the open query's field names and notes
     // their kinds, so a search still knows them after a failed one.
     void preencheCampos();
@@ -53,5 +53,5 @@ private:
     // Lower-case name -> (name, kind) of the result's columns.
     QHash<QString, QPair<QString, plat::FieldType>> m_campos;
     // The last search, bound again after a sort.
-    CondicaoPesquisa m_condicao;
+    SearchCondition m_condicao;
 };

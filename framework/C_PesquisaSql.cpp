@@ -12,27 +12,27 @@ using plat::sqltext::whereMarker;
 
 namespace {
 
-bool Comparacao(const QString &Operador) {
+bool isComparison(const QString &op) {
     static const QStringList comparisons = {QStringLiteral("="),  QStringLiteral("<"),
                                             QStringLiteral("<="), QStringLiteral(">"),
                                             QStringLiteral(">="), QStringLiteral("<>")};
-    return comparisons.contains(Operador);
+    return comparisons.contains(op);
 }
 
 } // namespace
 
-bool TipoNumerico(plat::FieldType Tipo) {
-    return Tipo == plat::FieldType::Integer || Tipo == plat::FieldType::LargeInt ||
-           Tipo == plat::FieldType::Float || Tipo == plat::FieldType::Numeric;
+bool isNumericType(plat::FieldType type) {
+    return type == plat::FieldType::Integer || type == plat::FieldType::LargeInt ||
+           type == plat::FieldType::Float || type == plat::FieldType::Numeric;
 }
 
-bool TipoData(plat::FieldType Tipo) {
-    return Tipo == plat::FieldType::Date || Tipo == plat::FieldType::DateTime;
+bool isDateType(plat::FieldType type) {
+    return type == plat::FieldType::Date || type == plat::FieldType::DateTime;
 }
 
-QString ColunaComoTexto(const QString &Campo, plat::FieldType Tipo) {
-    const QString column = quoteIdentifier(Campo);
-    switch (Tipo) {
+QString columnAsText(const QString &field, plat::FieldType type) {
+    const QString column = quoteIdentifier(field);
+    switch (type) {
     case plat::FieldType::String:
         return column;
     case plat::FieldType::Date:
@@ -43,92 +43,91 @@ QString ColunaComoTexto(const QString &Campo, plat::FieldType Tipo) {
     }
 }
 
-PredicadoPesquisa MontaPredicado(const QString &Operador, const QString &Valor) {
-    const QString value = Valor.trimmed();
-    const QString param = QLatin1Char(':') + ParametroPesquisa;
-    if (Operador == QLatin1String("Contendo"))
-        return {QStringLiteral("LIKE ") + param, QLatin1Char('%') + value + QLatin1Char('%')};
-    if (Operador == QLatin1String("Iniciado"))
-        return {QStringLiteral("LIKE ") + param, value + QLatin1Char('%')};
-    if (Operador == QLatin1String("Finalizado"))
-        return {QStringLiteral("LIKE ") + param, QLatin1Char('%') + value};
-    if (Comparacao(Operador))
-        return {Operador + QLatin1Char(' ') + param, value};
-    throw plat::Error(QStringLiteral("Operador inválido: %1").arg(Operador));
+SearchPredicate searchPredicate(const QString &op, const QString &value) {
+    const QString trimmed = value.trimmed();
+    const QString param = QLatin1Char(':') + SearchParameter;
+    if (op == QLatin1String("Contendo"))
+        return {QStringLiteral("LIKE ") + param, QLatin1Char('%') + trimmed + QLatin1Char('%')};
+    if (op == QLatin1String("Iniciado"))
+        return {QStringLiteral("LIKE ") + param, trimmed + QLatin1Char('%')};
+    if (op == QLatin1String("Finalizado"))
+        return {QStringLiteral("LIKE ") + param, QLatin1Char('%') + trimmed};
+    if (isComparison(op))
+        return {op + QLatin1Char(' ') + param, trimmed};
+    throw plat::Error(QStringLiteral("Operador inválido: %1").arg(op));
 }
 
-CondicaoPesquisa MontaCondicaoPesquisa(const QString &Campo, plat::FieldType Tipo,
-                                       const QString &Operador, FormaComparacao Forma,
-                                       const QString &Texto) {
-    if (Forma == FormaComparacao::Identico && Comparacao(Operador) &&
-        (TipoNumerico(Tipo) || TipoData(Tipo))) {
-        const QString predicate = MontaPredicado(Operador, QString()).Texto;
-        return {QStringLiteral("WHERE ") + quoteIdentifier(Campo) + QLatin1Char(' ') + predicate,
-                ValorDigitado(Texto, Tipo),
-                TipoData(Tipo) ? plat::FieldType::Date : plat::FieldType::Numeric};
+SearchCondition searchCondition(const QString &field, plat::FieldType type, const QString &op,
+                                Comparison comparison, const QString &text) {
+    if (comparison == Comparison::Identical && isComparison(op) &&
+        (isNumericType(type) || isDateType(type))) {
+        const QString predicate = searchPredicate(op, QString()).text;
+        return {QStringLiteral("WHERE ") + quoteIdentifier(field) + QLatin1Char(' ') + predicate,
+                readTypedValue(text, type),
+                isDateType(type) ? plat::FieldType::Date : plat::FieldType::Numeric};
     }
-    const QString column = ColunaComoTexto(Campo, Tipo);
+    const QString column = columnAsText(field, type);
     QString form;
     QString value;
-    switch (Forma) {
-    case FormaComparacao::Maiusculas:
+    switch (comparison) {
+    case Comparison::Uppercase:
         form = QStringLiteral("Upper(%1)").arg(column);
-        value = Texto.toUpper();
+        value = text.toUpper();
         break;
-    case FormaComparacao::Minusculas:
+    case Comparison::Lowercase:
         form = QStringLiteral("Lower(%1)").arg(column);
-        value = Texto.toLower();
+        value = text.toLower();
         break;
-    case FormaComparacao::Identico:
+    case Comparison::Identical:
         form = column;
-        value = Texto;
+        value = text;
         break;
     }
-    const PredicadoPesquisa predicate = MontaPredicado(Operador, value);
-    return {QStringLiteral("WHERE ") + form + QLatin1Char(' ') + predicate.Texto,
-            predicate.Valor.isEmpty() ? QVariant() : QVariant(predicate.Valor),
+    const SearchPredicate predicate = searchPredicate(op, value);
+    return {QStringLiteral("WHERE ") + form + QLatin1Char(' ') + predicate.text,
+            predicate.value.isEmpty() ? QVariant() : QVariant(predicate.value),
             plat::FieldType::String};
 }
 
-void LigaValorPesquisa(plat::Query &Query, const CondicaoPesquisa &Condicao) {
-    plat::Param &param = Query.paramByName(ParametroPesquisa);
-    param.setDataType(Condicao.Tipo);
-    if (Condicao.Valor.isNull())
+void bindSearchValue(plat::Query &query, const SearchCondition &condition) {
+    plat::Param &param = query.paramByName(SearchParameter);
+    param.setDataType(condition.type);
+    if (condition.value.isNull())
         param.clear();
     else
-        param.setValue(Condicao.Valor);
+        param.setValue(condition.value);
 }
 
-QString NumeroDigitado(const QString &Texto) {
-    QString text = Texto.trimmed();
-    if (text.count(u',') == 1 && !text.contains(u'.'))
-        text.replace(u',', u'.');
+QString readTypedNumber(const QString &text) {
+    QString number = text.trimmed();
+    if (number.count(u',') == 1 && !number.contains(u'.'))
+        number.replace(u',', u'.');
     // Digits as the server reads a number: no grouping, no exponent.
     static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return plain.match(text).hasMatch() ? text : QString();
+    return plain.match(number).hasMatch() ? number : QString();
 }
 
-QVariant ValorDigitado(const QString &Texto, plat::FieldType Tipo) {
-    if (Texto.trimmed().isEmpty())
+QVariant readTypedValue(const QString &text, plat::FieldType type) {
+    if (text.trimmed().isEmpty())
         return {};
-    if (TipoData(Tipo)) {
-        const QDate date = DataDigitada(Texto);
+    if (isDateType(type)) {
+        const QDate date = readTypedDate(text);
         if (!date.isValid())
             throw plat::Error(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
         return date;
     }
-    if (TipoNumerico(Tipo)) {
-        const QString number = NumeroDigitado(Texto);
+    if (isNumericType(type)) {
+        const QString number = readTypedNumber(text);
         if (number.isEmpty())
             throw plat::Error(
-                QStringLiteral("Valor Inválido!\nNúmero esperado: %1").arg(Texto.trimmed()));
+                QStringLiteral("Valor Inválido!\nNúmero esperado: %1").arg(text.trimmed()));
         return number;
     }
-    return Texto;
+    return text;
 }
 
-QStringList ComCondicaoPesquisa(const QStringList &Linhas, const QString &Linha) {
-    QStringList lines = Linhas;
+QStringList withSearchCondition(const QStringList &statement, const QString &line) {
+    QStringList lines = statement;
     int where = plat::sqltext::lastMarkerLine(lines, whereMarker);
     const int order = plat::sqltext::lastMarkerLine(lines, orderByMarker);
     if (where < 0)
@@ -136,23 +135,23 @@ QStringList ComCondicaoPesquisa(const QStringList &Linhas, const QString &Linha)
     else if (order > where)
         lines.remove(where, order - where);
     lines.insert(where, whereMarker);
-    lines.insert(where + 1, Linha);
+    lines.insert(where + 1, line);
     return lines;
 }
 
-QStringList OrdenadaPorCampo(const QStringList &Linhas, const QString &Campo) {
-    QStringList lines = Linhas;
+QStringList orderedByField(const QStringList &statement, const QString &field) {
+    QStringList lines = statement;
     const int order = plat::sqltext::lastMarkerLine(lines, orderByMarker);
     if (order >= 0)
         lines.remove(order, lines.size() - order);
-    lines << orderByMarker << QStringLiteral("ORDER BY ") + quoteIdentifier(Campo);
+    lines << orderByMarker << QStringLiteral("ORDER BY ") + quoteIdentifier(field);
     return lines;
 }
 
-QString OrdenadaPorTitulo(const QString &Sql, const QString &Campo) {
-    const QString field = quoteIdentifier(Campo);
+QString orderedByTitle(const QString &sql, const QString &field) {
+    const QString quoted = quoteIdentifier(field);
     // The text as one block that ends in a line break.
-    const QString text = Sql + u'\n';
+    const QString text = sql + u'\n';
     const plat::sqltext::Match w = plat::sqltext::findKeyword(text, QStringLiteral("where"));
     const plat::sqltext::Match o = plat::sqltext::findKeyword(text, QStringLiteral("order by"));
     const qsizetype end = text.size() - 1;
@@ -178,29 +177,29 @@ QString OrdenadaPorTitulo(const QString &Sql, const QString &Campo) {
     if (!condition.trimmed().isEmpty())
         sorted = plat::sqltext::append(sorted, QStringLiteral(" where ") + condition.trimmed());
     const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
-    const QString direction = text.contains(QStringLiteral(" order by ") + field + ascending)
+    const QString direction = text.contains(QStringLiteral(" order by ") + quoted + ascending)
                                   ? QStringLiteral(" DESC /* ORDER DESC */")
                                   : ascending;
-    if (order != field)
-        sorted = plat::sqltext::append(sorted, QStringLiteral(" order by ") + field + direction);
+    if (order != quoted)
+        sorted = plat::sqltext::append(sorted, QStringLiteral(" order by ") + quoted + direction);
     return sorted;
 }
 
-SecoesFiltro SeparaSecoes(const QStringList &Linhas) {
-    const int where = plat::sqltext::lastMarkerLine(Linhas, whereMarker);
-    const int order = plat::sqltext::lastMarkerLine(Linhas, orderByMarker);
-    SecoesFiltro sections;
+FilterSections filterSections(const QStringList &lines) {
+    const int where = plat::sqltext::lastMarkerLine(lines, whereMarker);
+    const int order = plat::sqltext::lastMarkerLine(lines, orderByMarker);
+    FilterSections sections;
     if (order >= 0)
-        sections.Ordem = Linhas.mid(order);
+        sections.order = lines.mid(order);
     const int end = where >= 0 ? where : order;
-    sections.Inicio = end >= 0 ? Linhas.mid(0, end) : Linhas;
+    sections.head = end >= 0 ? lines.mid(0, end) : lines;
     return sections;
 }
 
-QString ClausulaOrdemFiltro(const QStringList &Entradas) {
+QString filterOrderClause(const QStringList &entries) {
     static const QString desc = QStringLiteral(" desc");
     QStringList orderList;
-    for (const QString &item : Entradas) {
+    for (const QString &item : entries) {
         const QString entry = item.trimmed();
         if (entry.endsWith(desc, Qt::CaseInsensitive))
             orderList << quoteIdentifier(entry.left(entry.size() - desc.size()).trimmed()) + desc;
@@ -212,32 +211,31 @@ QString ClausulaOrdemFiltro(const QStringList &Entradas) {
     return orderByMarker + QStringLiteral(" order by ") + orderList.join(u',');
 }
 
-ComandoFiltro MontaComandoFiltro(const QString &SqlPrincipal, const QString &Condicao,
-                                 const QString &ClausulaOrdem) {
-    const QString wrapped =
-        plat::dialect::subquery(SqlPrincipal, QStringLiteral("SELECT * FROM ( "));
+FilterStatements filterStatements(const QString &mainSql, const QString &condition,
+                                  const QString &orderClause) {
+    const QString wrapped = plat::dialect::subquery(mainSql, QStringLiteral("SELECT * FROM ( "));
     using plat::sqltext::append;
-    ComandoFiltro result;
-    result.Teste = Condicao.isEmpty()
-                       ? append(wrapped, QStringLiteral(" where 1 = 0"))
-                       : append(append(wrapped, QStringLiteral(" where ") + Condicao),
-                                QStringLiteral(" and 1 = 0"));
-    result.Teste = append(result.Teste, ClausulaOrdem);
-    result.Comando =
-        Condicao.isEmpty() ? wrapped : append(wrapped, QStringLiteral(" where ") + Condicao);
-    result.Comando = append(result.Comando, ClausulaOrdem);
+    FilterStatements result;
+    result.test = condition.isEmpty()
+                      ? append(wrapped, QStringLiteral(" where 1 = 0"))
+                      : append(append(wrapped, QStringLiteral(" where ") + condition),
+                               QStringLiteral(" and 1 = 0"));
+    result.test = append(result.test, orderClause);
+    result.command =
+        condition.isEmpty() ? wrapped : append(wrapped, QStringLiteral(" where ") + condition);
+    result.command = append(result.command, orderClause);
     return result;
 }
 
-QString TextoLiteral(const QString &Texto) {
-    QString text = Texto;
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
+QString stringLiteral(const QString &text) {
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
-QString ParaCommaText(const QStringList &Itens) {
-    QStringList items;
-    for (const QString &item : Itens) {
+QString toCommaText(const QStringList &items) {
+    QStringList written;
+    for (const QString &item : items) {
         bool quote = item.isEmpty();
         for (QChar c : item)
             if (c.isSpace() || c == u',' || c == u'"')
@@ -245,30 +243,30 @@ QString ParaCommaText(const QStringList &Itens) {
         if (quote) {
             QString inner = item;
             inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            items << QLatin1Char('"') + inner + QLatin1Char('"');
+            written << QLatin1Char('"') + inner + QLatin1Char('"');
         } else {
-            items << item;
+            written << item;
         }
     }
-    return items.join(u',');
+    return written.join(u',');
 }
 
-QStringList DeCommaText(const QString &Texto) {
+QStringList fromCommaText(const QString &text) {
     QStringList items;
-    const int n = int(Texto.size());
+    const int n = int(text.size());
     int i = 0;
     auto skipBlanks = [&] {
-        while (i < n && Texto[i].isSpace())
+        while (i < n && text[i].isSpace())
             ++i;
     };
     skipBlanks();
     while (i < n) {
         QString item;
-        if (Texto[i] == u'"') {
+        if (text[i] == u'"') {
             ++i;
             while (i < n) {
-                if (Texto[i] == u'"') {
-                    if (i + 1 < n && Texto[i + 1] == u'"') {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
                         item += u'"';
                         i += 2;
                         continue;
@@ -276,15 +274,15 @@ QStringList DeCommaText(const QString &Texto) {
                     ++i;
                     break;
                 }
-                item += Texto[i++];
+                item += text[i++];
             }
         } else {
-            while (i < n && Texto[i] != u',' && !Texto[i].isSpace())
-                item += Texto[i++];
+            while (i < n && text[i] != u',' && !text[i].isSpace())
+                item += text[i++];
         }
         items << item;
         skipBlanks();
-        if (i < n && Texto[i] == u',') {
+        if (i < n && text[i] == u',') {
             ++i;
             skipBlanks();
         }
@@ -292,10 +290,10 @@ QStringList DeCommaText(const QString &Texto) {
     return items;
 }
 
-QDate DataDigitada(const QString &Texto) {
-    const QString text = Texto.trimmed();
+QDate readTypedDate(const QString &text) {
+    const QString trimmed = text.trimmed();
     const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
+    const QRegularExpressionMatch match = pattern.match(trimmed);
     if (!match.hasMatch())
         return {};
     return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());

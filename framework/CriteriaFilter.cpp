@@ -54,13 +54,13 @@ public:
     QString bind(const QString &value, const Column &column, bool typed) {
         const QString name = QStringLiteral("FILTRO_%1").arg(m_values.size() + 1);
         QVariant bound;
-        if (!value.isEmpty() && typed && TipoData(column.type)) {
-            const QDate date = DataDigitada(value);
+        if (!value.isEmpty() && typed && isDateType(column.type)) {
+            const QDate date = readTypedDate(value);
             if (!date.isValid())
                 throw Refused{Statement::Outcome::InvalidDate};
             bound = date;
-        } else if (!value.isEmpty() && typed && TipoNumerico(column.type)) {
-            const QString number = NumeroDigitado(value);
+        } else if (!value.isEmpty() && typed && isNumericType(column.type)) {
+            const QString number = readTypedNumber(value);
             bound = number.isEmpty() ? value : number;
         } else if (!value.isEmpty()) {
             bound = value;
@@ -78,7 +78,7 @@ QString criterionLine(const Criterion &criterion, const Column &column, const Op
                       Binder &binder) {
     const QString value1 = criterion.value1.trimmed();
     QString columnText = plat::sqltext::quoteIdentifier(column.name);
-    auto asText = [&] { columnText = ColunaComoTexto(column.name, column.type); };
+    auto asText = [&] { columnText = columnAsText(column.name, column.type); };
     QString values;
     switch (operation.kind) {
     case Operation::Value:
@@ -129,9 +129,9 @@ QStringList operators() {
 
 Statement build(const QStringList &listLines, const QList<Column> &columns,
                 const QList<Criterion> &criteria) {
-    const SecoesFiltro sections = SeparaSecoes(listLines);
+    const FilterSections sections = filterSections(listLines);
     Statement statement;
-    QStringList lines = sections.Inicio;
+    QStringList lines = sections.head;
     Binder binder(statement.values);
     int written = 0;
     try {
@@ -156,7 +156,7 @@ Statement build(const QStringList &listLines, const QList<Column> &columns,
     statement.test = lines;
     statement.test << (criteria.isEmpty() ? QStringLiteral("WHERE 1 = 0")
                                           : QStringLiteral("AND 1 = 0"));
-    statement.lines = lines + sections.Ordem;
+    statement.lines = lines + sections.order;
     return statement;
 }
 

@@ -65,31 +65,31 @@ const QHash<QString, Rewriter> &rewriters() {
                  .join(u'\n');
          }},
         {"older look-up sort",
-         [](const QString &sql, const QString &field) { return OrdenadaPorTitulo(sql, field); }},
+         [](const QString &sql, const QString &field) { return orderedByTitle(sql, field); }},
         {"dialog search",
          [](const QString &sql, const QString &line) {
-             return ComCondicaoPesquisa(lines(sql), line).join(u'\n');
+             return withSearchCondition(lines(sql), line).join(u'\n');
          }},
         {"dialog sort",
          [](const QString &sql, const QString &field) {
-             return OrdenadaPorCampo(lines(sql), field).join(u'\n');
+             return orderedByField(lines(sql), field).join(u'\n');
          }},
         {"criteria filter",
          [](const QString &sql, const QString &criteria) {
-             const SecoesFiltro sections = SeparaSecoes(lines(sql));
-             return (sections.Inicio + lines(criteria) + sections.Ordem).join(u'\n');
+             const FilterSections sections = filterSections(lines(sql));
+             return (sections.head + lines(criteria) + sections.order).join(u'\n');
          }},
         {"free filter",
          [](const QString &sql, const QString &condition) {
-             return MontaComandoFiltro(sql, condition, {}).Comando;
+             return filterStatements(sql, condition, {}).command;
          }},
         {"free filter, test",
          [](const QString &sql, const QString &condition) {
-             return MontaComandoFiltro(sql, condition, {}).Teste;
+             return filterStatements(sql, condition, {}).test;
          }},
         {"free filter, order",
          [](const QString &sql, const QString &entries) {
-             return MontaComandoFiltro(sql, {}, ClausulaOrdemFiltro(entries.split(u','))).Comando;
+             return filterStatements(sql, {}, filterOrderClause(entries.split(u','))).command;
          }},
     };
     return all;

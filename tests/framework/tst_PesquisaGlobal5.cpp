@@ -97,10 +97,10 @@ void tst_PesquisaGlobal5::predicado() {
         QVERIFY_THROWS_EXCEPTION(plat::Error, F_PesquisaGlobal5->Predicado(op, text));
         return;
     }
-    const QString param = ":" + ParametroPesquisa;
+    const QString param = ":" + SearchParameter;
     QCOMPARE(F_PesquisaGlobal5->Predicado(op, text),
              (op.front().isLetter() ? QString("LIKE") : op) + " " + param);
-    QCOMPARE(MontaPredicado(op, text).Valor, bound);
+    QCOMPARE(searchPredicate(op, text).value, bound);
 }
 
 void tst_PesquisaGlobal5::search_data() {
@@ -290,7 +290,7 @@ void tst_PesquisaGlobal5::statementAfterSearchAndSort() {
         choose(d, "codigo", ">", "RadioIdentico", "2");
         plat::guarded(d, [&] { d->B_LocalizaClick(d->B_Localiza); });
         afterThird = d->Query->sql();
-        bound = d->Query->paramByName(ParametroPesquisa).asString();
+        bound = d->Query->paramByName(SearchParameter).asString();
         d->DBGrid1->setFocus();
         QTest::keyClick(d->DBGrid1, Qt::Key_Return);
     });
