@@ -54,11 +54,6 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget *parent)
     Novo1->OnClick = [this](QObject *) { B_Novo->click(); };
     Grava1->OnClick = [this](QObject *) { B_Grava->click(); };
     Sair1->OnClick = [this](QObject *) { B_Sair->click(); };
-    OnCreate = [this](QObject *sender) { FormCreate(sender); };
-    OnShow = [this](QObject *sender) { FormShow(sender); };
-    OnActivate = [this](QObject *sender) { FormActivate(sender); };
-    OnClose = [this](QObject *sender, plat::CloseAction &action) { FormClose(sender, action); };
-    OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 }
 
 void TF_DetailGrid2::NovoRegistro(plat::Query &MTable) {

@@ -67,11 +67,6 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
     Novo1->OnClick = [this](QObject *) { B_Novo->click(); };
     Grava1->OnClick = [this](QObject *) { B_Grava->click(); };
     Sair1->OnClick = [this](QObject *) { B_Sair->click(); };
-    OnCreate = [this](QObject *sender) { FormCreate(sender); };
-    OnShow = [this](QObject *sender) { FormShow(sender); };
-    OnActivate = [this](QObject *sender) { FormActivate(sender); };
-    OnClose = [this](QObject *sender, plat::CloseAction &action) { FormClose(sender, action); };
-    OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 }
 
 void TF_DetailGrid5::NovoRegistro(plat::Query &MTable) {

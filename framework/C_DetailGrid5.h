@@ -52,9 +52,9 @@ public:
     virtual void B_NovoClick(QObject *sender);
     virtual void B_GravaClick(QObject *sender);
     virtual void B_SairClick(QObject *sender);
-    virtual void FormCreate(QObject *sender);
-    virtual void FormShow(QObject *sender);
-    virtual void FormActivate(QObject *sender);
-    virtual void FormClose(QObject *sender, plat::CloseAction &action);
-    virtual bool FormKeyPress(QObject *sender, QKeyEvent *key);
+    void FormCreate(QObject *sender) override;
+    void FormShow(QObject *sender) override;
+    void FormActivate(QObject *sender) override;
+    void FormClose(QObject *sender, plat::CloseAction &action) override;
+    bool FormKeyPress(QObject *sender, QKeyEvent *key) override;
 };

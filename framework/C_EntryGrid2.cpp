@@ -74,10 +74,6 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *parent) : TF_Global_Form(parent) {
         {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair}};
     for (const auto &[item, button] : clicks)
         item->OnClick = [button](QObject *) { button->click(); };
-    OnCreate = [this](QObject *sender) { FormCreate(sender); };
-    OnShow = [this](QObject *sender) { FormShow(sender); };
-    OnDestroy = [this](QObject *sender) { FormDestroy(sender); };
-    OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 }
 
 void TF_EntryGrid2::FormCreate(QObject *) {

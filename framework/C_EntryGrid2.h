@@ -58,10 +58,10 @@ public:
     plat::GridTableView *cxGridTV = nullptr;
     plat::GridBandedView *cxGridBandTV = nullptr;
 
-    virtual void FormCreate(QObject *sender);
-    virtual void FormShow(QObject *sender);
-    virtual void FormDestroy(QObject *sender);
-    virtual bool FormKeyPress(QObject *sender, QKeyEvent *key);
+    void FormCreate(QObject *sender) override;
+    void FormShow(QObject *sender) override;
+    void FormDestroy(QObject *sender) override;
+    bool FormKeyPress(QObject *sender, QKeyEvent *key) override;
     virtual void B_FiltroClick(QObject *sender);
     // The remembered filter again, silently, with Condicao as its extra
     // condition.

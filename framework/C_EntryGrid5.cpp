@@ -136,11 +136,6 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent) {
         {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair}};
     for (const auto &[item, button] : clicks)
         item->OnClick = [button](QObject *) { button->click(); };
-    OnCreate = [this](QObject *sender) { FormCreate(sender); };
-    OnShow = [this](QObject *sender) { FormShow(sender); };
-    OnClose = [this](QObject *sender, plat::CloseAction &action) { FormClose(sender, action); };
-    OnDestroy = [this](QObject *sender) { FormDestroy(sender); };
-    OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 }
 
 void TF_EntryGrid5::FormCreate(QObject *) {

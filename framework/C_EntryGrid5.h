@@ -59,11 +59,11 @@ public:
     plat::GridTableView *cxGridTV = nullptr;
     plat::GridBandedView *cxGridBandTV = nullptr;
 
-    virtual void FormCreate(QObject *sender);
-    virtual void FormShow(QObject *sender);
-    virtual void FormClose(QObject *sender, plat::CloseAction &action);
-    virtual void FormDestroy(QObject *sender);
-    virtual bool FormKeyPress(QObject *sender, QKeyEvent *key);
+    void FormCreate(QObject *sender) override;
+    void FormShow(QObject *sender) override;
+    void FormClose(QObject *sender, plat::CloseAction &action) override;
+    void FormDestroy(QObject *sender) override;
+    bool FormKeyPress(QObject *sender, QKeyEvent *key) override;
     virtual void B_FiltroClick(QObject *sender);
     // Posts a value being typed; the descendant then searches.
     virtual void B_LocalizaClick(QObject *sender);

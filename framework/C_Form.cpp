@@ -28,10 +28,6 @@ TF_Single_Form::TF_Single_Form(QWidget *parent) : TF_Global_Form(parent) {
 
     B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
     Sair1->OnClick = [this](QObject *sender) { Sair1Click(sender); };
-    OnCreate = [this](QObject *sender) { FormCreate(sender); };
-    OnShow = [this](QObject *sender) { FormShow(sender); };
-    OnDestroy = [this](QObject *sender) { FormDestroy(sender); };
-    OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 }
 
 void TF_Single_Form::B_SairClick(QObject *sender) {

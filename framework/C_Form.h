@@ -22,8 +22,8 @@ public:
 
     void B_SairClick(QObject *sender) override;
     virtual void Sair1Click(QObject *sender);
-    virtual void FormCreate(QObject *sender);
-    virtual void FormShow(QObject *sender);
-    virtual void FormDestroy(QObject *sender);
-    virtual bool FormKeyPress(QObject *sender, QKeyEvent *key);
+    void FormCreate(QObject *sender) override;
+    void FormShow(QObject *sender) override;
+    void FormDestroy(QObject *sender) override;
+    bool FormKeyPress(QObject *sender, QKeyEvent *key) override;
 };

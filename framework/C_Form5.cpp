@@ -29,10 +29,6 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent) {
 
     B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
     Sair1->OnClick = [this](QObject *sender) { Sair1Click(sender); };
-    OnCreate = [this](QObject *sender) { FormCreate(sender); };
-    OnShow = [this](QObject *sender) { FormShow(sender); };
-    OnDestroy = [this](QObject *sender) { FormDestroy(sender); };
-    OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 }
 
 void TF_Single_Form5::B_SairClick(QObject *) {

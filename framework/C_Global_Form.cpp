@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 TF_Global_Form::TF_Global_Form(QWidget *parent) : plat::Form(parent) {
+    bindFormEvents(*this);
     setObjectName(QStringLiteral("F_Global_Form"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setBorderStyle(plat::BorderStyle::Single);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormHandlers.h"
 #include "windows/Form.h"
 
 class QFrame;
@@ -12,7 +13,7 @@ class ToolBarPanel;
 
 // The first-generation window with a toolbar: a white band across the top
 // and the client area below, where descendants place their controls.
-class TF_Global_Form : public plat::Form {
+class TF_Global_Form : public plat::Form, public FormHandlers {
     Q_OBJECT
 public:
     explicit TF_Global_Form(QWidget *parent = nullptr);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 TF_Global_Form5::TF_Global_Form5(QWidget *parent) : plat::Form(parent) {
+    bindFormEvents(*this);
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setBorderStyle(plat::BorderStyle::Single);

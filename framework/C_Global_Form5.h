@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormHandlers.h"
 #include "windows/Form.h"
 
 class QFrame;
@@ -12,7 +13,7 @@ class ToolBarPanel;
 
 // The fifth-generation window with a toolbar; its bar starts with a thin
 // white separator.
-class TF_Global_Form5 : public plat::Form {
+class TF_Global_Form5 : public plat::Form, public FormHandlers {
     Q_OBJECT
 public:
     explicit TF_Global_Form5(QWidget *parent = nullptr);

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 TF_Print_Form::TF_Print_Form(QWidget *parent) : plat::Form(parent) {
+    bindFormEvents(*this);
     setObjectName(QStringLiteral("F_Print_Form"));
     setWindowTitle(QStringLiteral("Relatorio"));
     setBorderStyle(plat::BorderStyle::Single);
@@ -59,9 +60,6 @@ TF_Print_Form::TF_Print_Form(QWidget *parent) : plat::Form(parent) {
     B_Visualiza->OnClick = [this](QObject *sender) { B_VisualizaClick(sender); };
     B_Imprime->OnClick = [this](QObject *sender) { B_ImprimeClick(sender); };
     B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
-    OnCreate = [this](QObject *sender) { FormCreate(sender); };
-    OnShow = [this](QObject *sender) { FormShow(sender); };
-    OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 
     setClientSize(467, 199);
 }

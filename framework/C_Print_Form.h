@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormHandlers.h"
 #include "windows/Form.h"
 #include "windows/NotifyEvent.h"
 
@@ -21,7 +22,7 @@ class ToolButton;
 // The print-options base: "&Visualiza", "&Imprime" and "&Sair". The
 // descendant's preview and print handlers run guarded: a second click while
 // the first one's work runs does nothing.
-class TF_Print_Form : public plat::Form {
+class TF_Print_Form : public plat::Form, public FormHandlers {
     Q_OBJECT
 public:
     explicit TF_Print_Form(QWidget *parent = nullptr);
@@ -46,9 +47,9 @@ public:
     // A guarded handler is running.
     bool isButtonRunning() const { return BotaoClicado; }
 
-    virtual void FormCreate(QObject *sender);
-    virtual void FormShow(QObject *sender);
-    virtual bool FormKeyPress(QObject *sender, QKeyEvent *key);
+    void FormCreate(QObject *sender) override;
+    void FormShow(QObject *sender) override;
+    bool FormKeyPress(QObject *sender, QKeyEvent *key) override;
     virtual void B_SairClick(QObject *sender);
     virtual void B_ConfiguraClick(QObject *sender);
     virtual void B_VisualizaClick(QObject *sender);
