@@ -124,6 +124,7 @@ void Query::deactivateFields() {
         field->m_index = -1;
     m_fields.clear();
     m_fieldsByName.clear();
+    m_fieldsAsAsked.clear();
 }
 
 void Query::buildFields(const Result *result) {
@@ -412,7 +413,14 @@ Field &Query::fieldByName(const QString &name) {
 }
 
 Field *Query::findField(const QString &name) const {
-    return m_fieldsByName.value(name.trimmed().toLower(), nullptr);
+    // Screens and grids ask by the same spellings again and again (a grid
+    // for every cell it draws): each spelling is folded once per field set.
+    const auto known = m_fieldsAsAsked.constFind(name);
+    if (known != m_fieldsAsAsked.cend())
+        return known.value();
+    Field *field = m_fieldsByName.value(name.trimmed().toLower(), nullptr);
+    m_fieldsAsAsked.insert(name, field);
+    return field;
 }
 
 QList<Field *> Query::fields() const {

@@ -241,6 +241,9 @@ private:
     std::vector<std::unique_ptr<Field>> m_fieldPool;
     std::vector<Field *> m_fields;
     QHash<QString, Field *> m_fieldsByName;
+    // findField's answers by the name as asked (null for none), for the
+    // current field set.
+    mutable QHash<QString, Field *> m_fieldsAsAsked;
     QVector<QVariant> m_buffer;
     int m_cur = -1;
     int m_positionBeforeInsert = -1;

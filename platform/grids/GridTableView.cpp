@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QtMath>
 
 namespace plat {
 
@@ -351,13 +352,46 @@ int GridTableView::rowHeight() const {
 }
 
 int GridTableView::valuesWidth(int column, int first, int last) const {
-    QStyleOptionViewItem cell;
-    initViewItemOption(&cell);
     int width = 0;
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex at = m_model->index(row, column);
-        if (QAbstractItemDelegate *delegate = itemDelegateForIndex(at))
-            width = qMax(width, delegate->sizeHint(cell, at).width());
+    const GridColumn *shown = m_columns.value(column);
+    if (shown && shown->kind() == GridColumn::Kind::Text) {
+        // A text cell needs its text in the cell's font and the item's
+        // margins, as the style sizes it: the margins are taken once from
+        // the delegate's size of the first cell with text, the text of
+        // every cell measured without laying it out (a sheet fits
+        // thousands of cells at once).
+        int margin = -1;
+        const QFontMetricsF plain(font());
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex at = m_model->index(row, column);
+            const QString text = at.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            // As a text layout measures it, to the pixel above.
+            int advance = qCeil(plain.horizontalAdvance(text));
+            // A cell's own font (bold) is asked for only where it could
+            // make the column wider.
+            if (margin < 0 || advance * 5 / 4 + margin > width) {
+                const QVariant font = at.data(Qt::FontRole);
+                if (font.isValid())
+                    advance = qCeil(QFontMetricsF(font.value<QFont>()).horizontalAdvance(text));
+            }
+            if (margin < 0) {
+                QStyleOptionViewItem cell;
+                initViewItemOption(&cell);
+                QAbstractItemDelegate *delegate = itemDelegateForIndex(at);
+                margin = delegate ? qMax(0, delegate->sizeHint(cell, at).width() - advance) : 0;
+            }
+            width = qMax(width, advance + margin);
+        }
+    } else {
+        QStyleOptionViewItem cell;
+        initViewItemOption(&cell);
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex at = m_model->index(row, column);
+            if (QAbstractItemDelegate *delegate = itemDelegateForIndex(at))
+                width = qMax(width, delegate->sizeHint(cell, at).width());
+        }
     }
     if (showGrid())
         width += 1;
