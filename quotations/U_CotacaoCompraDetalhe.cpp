@@ -746,10 +746,12 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
     codigo->setVisible(false);
     {
         const QFontMetrics fm(cxGridDBTableView5->font());
-        qtde->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("99.999,99")),
+        qtde->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("99.999,9")),
                             fm.horizontalAdvance(QStringLiteral("Qtde"))) +
                        14);
-        und->setWidth(fm.horizontalAdvance(QStringLiteral("MMMM")) + 12);
+        und->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("MMM")),
+                           fm.horizontalAdvance(QStringLiteral("Und"))) +
+                      12);
         cxGridDBTableView5DETALHES->setWidth(m_metrics.rowHeight + 2);
         material->setWidth(fm.horizontalAdvance(QStringLiteral("PARAFUSO SEXTAVADO M8 X 40")) + 12);
         cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -141,6 +141,7 @@ private slots:
     void materialHint();
     void readOnlyView();
     void scrollToTheEnd();
+    void pricesReadWhole();
     void mailPasswordNotRead();
     void layoutInThreeLanguages();
 };
@@ -1072,6 +1073,45 @@ void tst_U_CotacaoCompraDetalhe::scrollToTheEnd() {
         QCOMPARE(bar->value(), bar->maximum());
         d.SpeedButton3->click();
         QCOMPARE(bar->value(), 0);
+    });
+}
+
+// Every participant's values read whole, side by side: no cell of a
+// supplier's grid is narrower than what it shows, and the sheet shows two
+// participants' grids whole on the users' desktop.
+void tst_U_CotacaoCompraDetalhe::pricesReadWhole() {
+    naTela(16, [&](TF_CotacaoCompraDetalhe &d) {
+        layoutcheck::showAndSettle(&d);
+        for (int n = 1; n <= d.Participantes(); ++n) {
+            plat::GridTableView *grid = d.Coluna(n)->cxGridFor;
+            QStyleOptionViewItem option;
+            option.initFrom(grid);
+            option.font = grid->font();
+            for (int col = 0; col < grid->columnCount(); ++col) {
+                if (grid->isColumnHidden(col))
+                    continue;
+                const int width = grid->horizontalHeader()->sectionSize(col);
+                for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                    const QModelIndex cell = grid->model()->index(row, col);
+                    const int needs =
+                        grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+                    QVERIFY2(
+                        needs <= width,
+                        qPrintable(QStringLiteral("column %1, %2 \"%3\": %4 > %5")
+                                       .arg(n)
+                                       .arg(grid->columnAt(col)->name(), cell.data().toString())
+                                       .arg(needs)
+                                       .arg(width)));
+                }
+            }
+            QVERIFY(d.Coluna(n)->pnlFornecedor->width() >= grid->horizontalHeader()->length());
+        }
+        const int room = d.ScrollBox1->viewport()->width();
+        QVERIFY2(d.Coluna(1)->pnlFornecedor->width() + d.Coluna(2)->pnlFornecedor->width() <= room,
+                 qPrintable(QStringLiteral("%1 + %2 > %3")
+                                .arg(d.Coluna(1)->pnlFornecedor->width())
+                                .arg(d.Coluna(2)->pnlFornecedor->width())
+                                .arg(room)));
     });
 }
 

@@ -312,6 +312,22 @@ QList<Window> windows() {
                        visitModal(visit, [form] { form->B_Altera->click(); });
                        fechaListaProcessos(form);
                    }};
+    // The same sheet scrolled to its last participants ("Final dos
+    // Fornecedores").
+    list << Window{QStringLiteral("F_CotacaoCompraDetalhe.fim"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       TF_CotacaoCompra *form = abreListaProcessos(false);
+                       layoutcheck::showAndSettle(form);
+                       const Visit noFim = [&visit](QWidget *shown) {
+                           if (auto *sheet = qobject_cast<TF_CotacaoCompraDetalhe *>(shown)) {
+                               sheet->SpeedButton2->click();
+                               QCoreApplication::processEvents();
+                           }
+                           visit(shown);
+                       };
+                       visitModal(noFim, [form] { form->B_Altera->click(); });
+                       fechaListaProcessos(form);
+                   }};
     list << Window{
         QStringLiteral("F_CotacaoCompraHistorico"), [](LibraryFixture &, const Visit &visit) {
             auto *form = plat::createForm<TF_CotacaoCompraHistorico>(&app());
