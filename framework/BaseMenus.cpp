@@ -2,9 +2,78 @@
 
 #include "lang/Translator.h"
 #include "windows/Form.h"
+#include "windows/Glyphs.h"
 #include "windows/MenuItem.h"
 #include "windows/PopupMenu.h"
+#include "windows/ToolBar.h"
 #include "windows/ToolButton.h"
+
+const ListGeneration ListGeneration2 = {{67, 26}, false, false, false, "Fechar a tela"};
+const ListGeneration ListGeneration5 = {{65, 26}, true, true, true, "Fechar a janela"};
+
+namespace {
+
+// A command of the list toolbar: its button, caption in Portuguese,
+// Spanish and English, hint and glyph.
+struct ListCommand {
+    const char *name;
+    const char *captions[3];
+    const char *hint;
+    plat::Glyph glyph;
+};
+
+const ListCommand Novo = {
+    "B_Novo", {"&Novo", "&Nuevo", "&New"}, "Cria um novo registro", plat::Glyph::New};
+const ListCommand Altera = {
+    "B_Altera", {"&Altera", "&Edita", "&Edit"}, "Altera o registro corrente", plat::Glyph::Edit};
+const ListCommand Exclui = {"B_Exclui",
+                            {"&Exclui", "&Borra", "&Delete"},
+                            "Exclui o registro corrente",
+                            plat::Glyph::Delete};
+const ListCommand Localiza = {
+    "B_Localiza", {"&Localiza", "En&contra", "&Find"}, "Localiza um registro", plat::Glyph::Find};
+const ListCommand Pesquisa = {"B_Pesquisa_Principal", {"&Pesquisa", "", ""}, "", plat::Glyph::Find};
+const ListCommand Filtro = {
+    "B_Filtro", {"&Filtro", "&Filtro", "&Filter"}, "Filtra os dados", plat::Glyph::Filter};
+const ListCommand Imprime = {"B_Print",
+                             {"&Imprime", "&Imprime", "&Print"},
+                             "Imprime relatório de conferência",
+                             plat::Glyph::Print};
+const ListCommand Sair = {"B_Sair", {"&Sair", "&Salir", "E&xit"}, nullptr, plat::Glyph::Exit};
+
+} // namespace
+
+ListButtons createListToolbar(plat::ToolBar *bar, const ListGeneration &generation) {
+    auto add = [&](const ListCommand &c, const char *hint = nullptr) {
+        return bar->addButton(
+            QString::fromLatin1(c.name), QString::fromUtf8(c.captions[0]),
+            QString::fromUtf8(hint ? hint : c.hint), c.glyph, generation.buttonSize,
+            generation.glyphAbove ? plat::GlyphLayout::Top : plat::GlyphLayout::Left);
+    };
+    ListButtons buttons{};
+    buttons.B_Novo = add(Novo);
+    buttons.B_Altera = add(Altera);
+    buttons.B_Exclui = add(Exclui);
+    bar->addDivider();
+    if (generation.find) {
+        buttons.B_Localiza = add(Localiza);
+        buttons.B_Pesquisa_Principal = add(Pesquisa);
+        buttons.B_Pesquisa_Principal->hide();
+    }
+    buttons.B_Filtro = add(Filtro);
+    buttons.B_Print = add(Imprime);
+    buttons.B_Print->setEnabled(generation.printEnabled);
+    bar->addDivider();
+    buttons.B_Sair = add(Sair, generation.exitHint);
+    return buttons;
+}
+
+void addListButtonTexts(plat::Translator &translator) {
+    for (const ListCommand *c : {&Altera, &Exclui, &Localiza, &Novo, &Filtro, &Imprime, &Sair})
+        translator.addCaption(QString::fromLatin1(c->name),
+                              {QString::fromUtf8(c->captions[0]), QString::fromUtf8(c->captions[1]),
+                               QString::fromUtf8(c->captions[2])});
+}
 
 EditorMenus createEditorMenus(plat::Form *form, const QKeySequence &modifyKey) {
     EditorMenus menus;
@@ -73,6 +142,15 @@ void addBaseHintTexts(plat::Translator &translator, const plat::Form *form) {
                 break;
             }
     }
+}
+
+void clickButtonsFromMenu(const ListMenus &menus, const ListButtons &buttons) {
+    const QList<QPair<plat::MenuItem *, plat::ToolButton *>> clicks = {
+        {menus.Novo1, buttons.B_Novo},     {menus.Altera1, buttons.B_Altera},
+        {menus.Exclui1, buttons.B_Exclui}, {menus.Filtro1, buttons.B_Filtro},
+        {menus.Imprime1, buttons.B_Print}, {menus.Sair1, buttons.B_Sair}};
+    for (const auto &[item, button] : clicks)
+        item->OnClick = [button](QObject *) { button->click(); };
 }
 
 ListMenus createListMenus(plat::Form *form) {

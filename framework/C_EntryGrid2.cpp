@@ -34,26 +34,13 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *parent) : TF_Global_Form(parent) {
         {plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize, plat::BorderIcon::Maximize});
     setOpeningSize(plat::OpeningSize::Content);
 
-    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                                 QStringLiteral("Cria um novo registro"), plat::Glyph::New,
-                                 QSize{67, 26});
-    B_Altera = ToolBar1->addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
-                                   QStringLiteral("Altera o registro corrente"), plat::Glyph::Edit,
-                                   QSize{67, 26});
-    B_Exclui = ToolBar1->addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
-                                   QStringLiteral("Exclui o registro corrente"),
-                                   plat::Glyph::Delete, QSize{67, 26});
-    ToolBar1->addDivider();
-    B_Filtro =
-        ToolBar1->addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
-                            QStringLiteral("Filtra os dados"), plat::Glyph::Filter, QSize{67, 26});
-    B_Print = ToolBar1->addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
-                                  QStringLiteral("Imprime relatório de conferência"),
-                                  plat::Glyph::Print, QSize{67, 26});
-    B_Print->setEnabled(false);
-    ToolBar1->addDivider();
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                 QStringLiteral("Fechar a tela"), plat::Glyph::Exit, QSize{67, 26});
+    const ListButtons buttons = createListToolbar(ToolBar1, ListGeneration2);
+    B_Novo = buttons.B_Novo;
+    B_Altera = buttons.B_Altera;
+    B_Exclui = buttons.B_Exclui;
+    B_Filtro = buttons.B_Filtro;
+    B_Print = buttons.B_Print;
+    B_Sair = buttons.B_Sair;
 
     const ListMenus menus = createListMenus(this);
     PopupMenu1 = menus.PopupMenu1;
@@ -69,11 +56,7 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *parent) : TF_Global_Form(parent) {
     B_Filtro->OnClick = [this](QObject *sender) { B_FiltroClick(sender); };
     B_Print->OnClick = [this](QObject *sender) { B_PrintClick(sender); };
     B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
-    const QList<QPair<plat::MenuItem *, plat::ToolButton *>> clicks = {
-        {Novo1, B_Novo},     {Altera1, B_Altera}, {Exclui1, B_Exclui},
-        {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair}};
-    for (const auto &[item, button] : clicks)
-        item->OnClick = [button](QObject *) { button->click(); };
+    clickButtonsFromMenu(menus, buttons);
 }
 
 void TF_EntryGrid2::FormCreate(QObject *) {

@@ -49,33 +49,15 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent) {
     Template_Panel1 = Panel_ToolBar;
     Template_Panel1->setObjectName(QStringLiteral("Template_Panel1"));
 
-    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                                 QStringLiteral("Cria um novo registro"), plat::Glyph::New,
-                                 QSize{65, 26}, plat::GlyphLayout::Top);
-    B_Altera = ToolBar1->addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
-                                   QStringLiteral("Altera o registro corrente"), plat::Glyph::Edit,
-                                   QSize{65, 26}, plat::GlyphLayout::Top);
-    B_Exclui = ToolBar1->addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
-                                   QStringLiteral("Exclui o registro corrente"),
-                                   plat::Glyph::Delete, QSize{65, 26}, plat::GlyphLayout::Top);
-    ToolBar1->addDivider();
-    B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
-                                     QStringLiteral("Localiza um registro"), plat::Glyph::Find,
-                                     QSize{65, 26}, plat::GlyphLayout::Top);
-    B_Pesquisa_Principal =
-        ToolBar1->addButton(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"),
-                            QString(), plat::Glyph::Find, QSize{65, 26}, plat::GlyphLayout::Top);
-    B_Pesquisa_Principal->hide();
-    B_Filtro = ToolBar1->addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
-                                   QStringLiteral("Filtra os dados"), plat::Glyph::Filter,
-                                   QSize{65, 26}, plat::GlyphLayout::Top);
-    B_Print = ToolBar1->addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
-                                  QStringLiteral("Imprime relatório de conferência"),
-                                  plat::Glyph::Print, QSize{65, 26}, plat::GlyphLayout::Top);
-    ToolBar1->addDivider();
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                 QStringLiteral("Fechar a janela"), plat::Glyph::Exit,
-                                 QSize{65, 26}, plat::GlyphLayout::Top);
+    const ListButtons buttons = createListToolbar(ToolBar1, ListGeneration5);
+    B_Novo = buttons.B_Novo;
+    B_Altera = buttons.B_Altera;
+    B_Exclui = buttons.B_Exclui;
+    B_Localiza = buttons.B_Localiza;
+    B_Pesquisa_Principal = buttons.B_Pesquisa_Principal;
+    B_Filtro = buttons.B_Filtro;
+    B_Print = buttons.B_Print;
+    B_Sair = buttons.B_Sair;
 
     const ListMenus menus = createListMenus(this);
     PopupMenu1 = menus.PopupMenu1;
@@ -88,14 +70,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent) {
 
     siLang_F_EntryGrid5 = new plat::Translator(this, MainLangDispatcher());
     siLang_F_EntryGrid5->setObjectName(QStringLiteral("siLang_F_EntryGrid5"));
-    siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Altera"), {"&Altera", "&Edita", "&Edit"});
-    siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Exclui"), {"&Exclui", "&Borra", "&Delete"});
-    siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Localiza"),
-                                    {"&Localiza", "En&contra", "&Find"});
-    siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Novo"), {"&Novo", "&Nuevo", "&New"});
-    siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Filtro"), {"&Filtro", "&Filtro", "&Filter"});
-    siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Print"), {"&Imprime", "&Imprime", "&Print"});
-    siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
+    addListButtonTexts(*siLang_F_EntryGrid5);
     addListMenuTexts(*siLang_F_EntryGrid5);
     addBaseHintTexts(*siLang_F_EntryGrid5, this);
     siLang_F_EntryGrid5->addString(QStringLiteral("IDS_0"), {"Listagem", "Listado", "Report"});
@@ -131,11 +106,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent) {
     B_Filtro->OnClick = [this](QObject *sender) { B_FiltroClick(sender); };
     B_Print->OnClick = [this](QObject *sender) { B_PrintClick(sender); };
     B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
-    const QList<QPair<plat::MenuItem *, plat::ToolButton *>> clicks = {
-        {Novo1, B_Novo},     {Altera1, B_Altera}, {Exclui1, B_Exclui},
-        {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair}};
-    for (const auto &[item, button] : clicks)
-        item->OnClick = [button](QObject *) { button->click(); };
+    clickButtonsFromMenu(menus, buttons);
 }
 
 void TF_EntryGrid5::FormCreate(QObject *) {
