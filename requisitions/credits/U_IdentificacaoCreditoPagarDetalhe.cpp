@@ -504,7 +504,10 @@ plat::Query &TF_IdentificacaoCreditoPagarDetalhe::Credito() const {
 
 void TF_IdentificacaoCreditoPagarDetalhe::FormShow(QObject *sender) {
     FirstTabField = edPesquisa;
-    m_visualizando = m_consulta || NO_Update;
+    // A viewer however it is opened: for a look, without the update right,
+    // or with its controls locked by the caller.
+    m_visualizando = m_consulta || NO_Update || edPesquisa->isReadOnly() ||
+                     !edPesquisa->isEnabled() || !GroupBox1->isEnabled();
     TF_DetailGrid2::FormShow(sender);
     if (Lista)
         MainTable = Lista->Q_Credito;

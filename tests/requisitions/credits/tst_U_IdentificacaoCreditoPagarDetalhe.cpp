@@ -7,6 +7,7 @@
 
 #include "C_PesquisaGlobal2.h"
 #include "CreditFixture.h"
+#include "U_DORVA.h"
 #include "U_IdentificacaoCreditoPagarDetalheTitulo.h"
 #include "dbcontrols/DBText.h"
 #include "windows/Button.h"
@@ -280,14 +281,16 @@ private slots:
     // without the update right open it), nothing is written whatever is
     // pressed.
     void visualizacao_data() {
-        QTest::addColumn<bool>("semDireito");
-        QTest::newRow("viewer") << false;
-        QTest::newRow("no update right") << true;
+        QTest::addColumn<int>("modo");
+        QTest::newRow("viewer") << 0;
+        QTest::newRow("no update right") << 1;
+        QTest::newRow("controls locked by the caller") << 2;
     }
     void visualizacao() {
-        QFETCH(bool, semDireito);
-        f.credito(semDireito ? 53 : 52, 1002, "100.00");
-        const int credito = semDireito ? 53 : 52;
+        QFETCH(int, modo);
+        const bool semDireito = modo == 1;
+        const int credito = 55 + modo;
+        f.credito(credito, 1002, "100.00");
         const QString escritos = f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura");
         auto pressiona = [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
             QVERIFY(d.Visualizando());
@@ -316,10 +319,17 @@ private slots:
             f.abreLista();
         } else {
             f.vaiPara(credito);
+            TF_IdentificacaoCreditoPagarDetalhe &d = *f.lista->F_IdentificacaoCreditoPagarDetalhe;
             ModalAnswerer detalhe([&](QWidget *modal) {
                 pressiona(*qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal));
             });
-            f.lista->F_IdentificacaoCreditoPagarDetalhe->VisualizaCredito();
+            if (modo == 0) {
+                d.VisualizaCredito();
+            } else {
+                HabilitaControles(d.clientArea(), false);
+                d.ConsultaRegistro(*f.lista->Q_Credito);
+                HabilitaControles(d.clientArea(), true);
+            }
             QVERIFY(detalhe.waitDone());
         }
         QCOMPARE(f.pagamentos(credito), 0);
