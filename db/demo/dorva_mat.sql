@@ -405,6 +405,24 @@ VALUES (1, 1, 1, NULL, 100, 1),
        (9, 6, 4, NULL, 100, 0);
 SELECT setval('dorva_mat.sq_condicao_pagamento_compra_i', 9);
 
+-- Banks, and how the first suppliers are paid: Ferragens Progresso by
+-- deposit, Transportes Rápido Sul by PIX; Rolamentos Paraná never said.
+INSERT INTO dorva_fin.banco (codigo_banco, nome)
+VALUES ('001', 'Banco do Brasil S.A.'),
+       ('033', 'Banco Santander (Brasil) S.A.'),
+       ('104', 'Caixa Econômica Federal'),
+       ('237', 'Banco Bradesco S.A.'),
+       ('341', 'Itaú Unibanco S.A.'),
+       ('756', 'Banco Cooperativo Sicoob S.A.');
+UPDATE dorva_mat.fornecedor
+   SET forma_lancamento = 'D', codigo_banco = '001', codigo_agencia = '1234',
+       digito_agencia = '5', conta_corrente_fornecedor = '56789', digito_conta_corrente = '0'
+ WHERE codigo_fornecedor = 1001;
+UPDATE dorva_mat.fornecedor
+   SET forma_lancamento = 'P', codigo_banco = '341', tipo_chave = '02',
+       chave_pix = 'financeiro@rapidosul.example'
+ WHERE codigo_fornecedor = 1004;
+
 -- Bearing 6205 ZZ under contract with Rolamentos Paraná.
 INSERT INTO dorva_mat.contrato_fornecedor
        (id_contrato_fornecedor, codigo_fornecedor, codigo_empresa, data_validade, tipo_frete,

@@ -149,3 +149,11 @@ CREATE TABLE dorva_fin.parametros (
     pag_desconto2_permite_valor numeric(1)
 );
 -- ===== end of supplier credits =====
+
+-- ===== Supplier bank data =====
+-- Banks by their clearing code ('001', '237').
+CREATE TABLE dorva_fin.banco (
+    codigo_banco varchar(3) PRIMARY KEY,
+    nome varchar(60) NOT NULL
+);
+-- ===== end of supplier bank data =====

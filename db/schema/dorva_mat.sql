@@ -601,6 +601,43 @@ CREATE TABLE dorva_mat.condicao_pagamento_compra_item (
 CREATE INDEX condicao_pagamento_compra_item_condicao
     ON dorva_mat.condicao_pagamento_compra_item (id_condicao_pagamento_compra);
 
+-- How a supplier prefers to be paid: FORMA_LANCAMENTO 'D' deposit into its
+-- account (bank, agency and account with their check digits), 'B' boleto
+-- (the bank), 'P' PIX (TIPO_CHAVE '01' phone, '02' e-mail, '03' CPF/CNPJ,
+-- '04' random key, and the key CHAVE_PIX). Only a user with the update
+-- right may change them: a payment is never redirected by one who may not
+-- change data.
+ALTER TABLE dorva_mat.fornecedor
+    ADD COLUMN forma_lancamento varchar(1) CHECK (forma_lancamento IN ('D', 'B', 'P')),
+    ADD COLUMN codigo_banco varchar(3),
+    ADD COLUMN codigo_agencia varchar(10),
+    ADD COLUMN digito_agencia varchar(10),
+    ADD COLUMN conta_corrente_fornecedor varchar(20),
+    ADD COLUMN digito_conta_corrente varchar(10),
+    ADD COLUMN tipo_chave varchar(2) CHECK (tipo_chave IN ('01', '02', '03', '04')),
+    ADD COLUMN chave_pix varchar(77);
+
+CREATE FUNCTION dorva_mat.fornecedor_dados_pagamento() RETURNS trigger
+    LANGUAGE plpgsql
+    AS $$
+    BEGIN
+        IF (NEW.forma_lancamento, NEW.codigo_banco, NEW.codigo_agencia, NEW.digito_agencia,
+            NEW.conta_corrente_fornecedor, NEW.digito_conta_corrente, NEW.tipo_chave,
+            NEW.chave_pix)
+           IS DISTINCT FROM
+           (OLD.forma_lancamento, OLD.codigo_banco, OLD.codigo_agencia, OLD.digito_agencia,
+            OLD.conta_corrente_fornecedor, OLD.digito_conta_corrente, OLD.tipo_chave,
+            OLD.chave_pix)
+           AND coalesce(pkg_dorva.get_no_update(), 0) = 1 THEN
+            RAISE EXCEPTION 'Usuário sem permissão para alterar os dados de pagamento do fornecedor'
+                USING ERRCODE = '42501';
+        END IF;
+        RETURN NEW;
+    END
+    $$;
+CREATE TRIGGER fornecedor_dados_pagamento BEFORE UPDATE ON dorva_mat.fornecedor
+    FOR EACH ROW EXECUTE FUNCTION dorva_mat.fornecedor_dados_pagamento();
+
 -- Supplier contracts of a company, valid while DATA_VALIDADE has not
 -- passed, with the contracted price of each material.
 CREATE TABLE dorva_mat.contrato_fornecedor (

@@ -26,6 +26,7 @@
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheFechamentoDadosBancarios.h"
 #include "U_CotacaoCompraHistorico.h"
 #include "U_Datamodule_Library.h"
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
@@ -350,6 +351,16 @@ QList<Window> windows() {
                        visitModal(visit, [form] { form->B_Altera->click(); });
                        form->close();
                        form->free();
+                   }};
+
+    // The payment preference of two pending orders: one supplier paid by
+    // deposit, one that never said.
+    list << Window{QStringLiteral("F_CotacaoCompraDetalheFechamentoDadosBancarios"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       auto dialog =
+                           plat::makeForm<TF_CotacaoCompraDetalheFechamentoDadosBancarios>(&app());
+                       dialog->DefineOrdens({QStringLiteral("2026/2"), QStringLiteral("2026/4")});
+                       visitModal(visit, [&dialog] { dialog->showModal(); });
                    }};
 
     // The listing of the process list in the listings' own preview.

@@ -1,0 +1,601 @@
+#include "U_CotacaoCompraDetalheFechamentoDadosBancarios.h"
+
+#include "C_PesquisaGlobal2.h"
+#include "U_DORVA.h"
+#include "U_Datamodule_Library.h"
+#include "app/Application.h"
+#include "app/Error.h"
+#include "data/Query.h"
+#include "data/UpdateSQL.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBMemo.h"
+#include "dbcontrols/DBRadioGroup.h"
+#include "dbcontrols/DBText.h"
+#include "dbcontrols/DataSource.h"
+#include "windows/Glyphs.h"
+#include "windows/MessageBox.h"
+#include "windows/ToolBar.h"
+#include "windows/ToolButton.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString FormName = QStringLiteral("F_CotacaoCompraDetalheFechamentoDadosBancarios");
+const QString BancoNaoEncontrado =
+    QStringLiteral("Atenção! Banco não cadastrado! Por favor, verifique!!");
+
+// The columns the dialog writes, as the audit entry names them.
+const char *const ColunasPagamento[] = {
+    "FORMA_LANCAMENTO",          "CODIGO_BANCO",          "CODIGO_AGENCIA", "DIGITO_AGENCIA",
+    "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_CORRENTE", "TIPO_CHAVE",     "CHAVE_PIX"};
+
+QString textoDe(const QVariant &value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The refusal of a missing or wrong value: the box, the focus on its
+// control when it can take it, and the silent abort.
+[[noreturn]] void recusa(const QString &mensagem, QWidget *controle = nullptr) {
+    plat::showError(mensagem);
+    if (controle && controle->isEnabled() && controle->isVisible())
+        controle->setFocus();
+    plat::abort();
+}
+
+} // namespace
+
+TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamentoDadosBancarios(
+    QWidget *parent)
+    : TF_Single_Form5(parent) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Preferência de Pagamento e Dados Bancários"));
+
+    SpB_Gravar =
+        new plat::ToolButton(ToolBar1, QStringLiteral("SpB_Gravar"), QStringLiteral("&Grava"),
+                             QStringLiteral("Grava e fecha a tela"));
+    SpB_Gravar->setGlyph(plat::glyph(plat::Glyph::Save));
+    SpB_Gravar->setGlyphLayout(plat::GlyphLayout::Top);
+    SpB_Gravar->setDesignSize({65, 26});
+    // "&Grava" stands before "&Sair".
+    ToolBar1->insertControl(qMax(0, ToolBar1->controlCount() - 1), SpB_Gravar);
+
+    UPD_FornecedorDadosBancario = new plat::UpdateSQL(this);
+    UPD_FornecedorDadosBancario->setObjectName(QStringLiteral("UPD_FornecedorDadosBancario"));
+    UPD_FornecedorDadosBancario->setModifySQL({
+        QStringLiteral("UPDATE DORVA_MAT.FORNECEDOR"),
+        QStringLiteral("   SET FORMA_LANCAMENTO = :FORMA_LANCAMENTO,"),
+        QStringLiteral("       CODIGO_BANCO = :CODIGO_BANCO,"),
+        QStringLiteral("       CODIGO_AGENCIA = :CODIGO_AGENCIA,"),
+        QStringLiteral("       DIGITO_AGENCIA = :DIGITO_AGENCIA,"),
+        QStringLiteral("       CONTA_CORRENTE_FORNECEDOR = :CONTA_CORRENTE_FORNECEDOR,"),
+        QStringLiteral("       DIGITO_CONTA_CORRENTE = :DIGITO_CONTA_CORRENTE,"),
+        QStringLiteral("       TIPO_CHAVE = :TIPO_CHAVE,"),
+        QStringLiteral("       CHAVE_PIX = :CHAVE_PIX"),
+        QStringLiteral(" WHERE CODIGO_FORNECEDOR = :OLD_CODIGO_FORNECEDOR"),
+    });
+    Qr_FornecedorDadosBancario = new plat::Query(this);
+    Qr_FornecedorDadosBancario->setObjectName(QStringLiteral("Qr_FornecedorDadosBancario"));
+    Qr_FornecedorDadosBancario->setDatabaseName(DATA_BASE);
+    Qr_FornecedorDadosBancario->setCachedUpdates(true);
+    Qr_FornecedorDadosBancario->setUpdateObject(UPD_FornecedorDadosBancario);
+    Qr_FornecedorDadosBancario->setBindBlankAsNull(true);
+    Qr_FornecedorDadosBancario->sql() = QStringList{
+        QStringLiteral(
+            "SELECT F.CODIGO_FORNECEDOR, F.ID_ENTIDADE, F.RAZAO_SOCIAL, F.NOME_FANTASIA,"),
+        QStringLiteral("       F.CODIGO_FORNECEDOR || '   ' || F.RAZAO_SOCIAL AS NOME_FORNECEDOR,"),
+        QStringLiteral("       F.FORMA_LANCAMENTO, F.CODIGO_BANCO, B.NOME AS DESCRICAO_BANCO,"),
+        QStringLiteral("       F.CODIGO_AGENCIA, F.DIGITO_AGENCIA, F.CONTA_CORRENTE_FORNECEDOR,"),
+        QStringLiteral("       F.DIGITO_CONTA_CORRENTE, F.TIPO_CHAVE, F.CHAVE_PIX"),
+        QStringLiteral("  FROM DORVA_MAT.FORNECEDOR F"),
+        QStringLiteral(
+            "  JOIN DORVA_MAT.ORDEM_COMPRA OC ON OC.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR"),
+        QStringLiteral("  LEFT JOIN DORVA_FIN.BANCO B ON B.CODIGO_BANCO = F.CODIGO_BANCO"),
+        QStringLiteral(" WHERE OC.ANO_ORDEM_COMPRA = :ano_ordem_compra"),
+        QStringLiteral("   AND OC.NUMERO_ORDEM_COMPRA = :numero_ordem_compra"),
+    };
+    Qr_FornecedorDadosBancario->afterOpen = [this](plat::Query &q) { QrAfterOpen(q); };
+    Qr_FornecedorDadosBancario->beforePost = [this](plat::Query &q) { QrBeforePost(q); };
+    Qr_FornecedorDadosBancario->afterPost = [this](plat::Query &q) { QrAfterPost(q); };
+    DS_FornecedorDadosBancario = new plat::DataSource(Qr_FornecedorDadosBancario, this);
+    DS_FornecedorDadosBancario->setObjectName(QStringLiteral("DS_FornecedorDadosBancario"));
+    plat::DataSource *ds = DS_FornecedorDadosBancario;
+
+    TabOCFornecedor = new QTabBar(clientArea());
+    TabOCFornecedor->setObjectName(QStringLiteral("TabOCFornecedor"));
+    TabOCFornecedor->setDrawBase(false);
+    TabOCFornecedor->setExpanding(false);
+    TabOCFornecedor->addTab(QStringLiteral("OC"));
+
+    auto *dados = new QWidget(clientArea());
+    dados->setObjectName(QStringLiteral("Panel_Dados"));
+    auto rotulo = [dados](const QString &name, const QString &caption) {
+        auto *label = new QLabel(caption, dados);
+        label->setObjectName(name);
+        return label;
+    };
+    auto edit = [dados, ds](const QString &name, const QString &field, int maxLength) {
+        auto *e = new plat::DBEdit(ds, field, dados);
+        e->setObjectName(name);
+        e->setCharCase(plat::DBEdit::CharCase::Upper);
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        return e;
+    };
+    Label_Fornecedor = rotulo(QStringLiteral("Label_Fornecedor"), QStringLiteral("Fornecedor"));
+    DBT_NomeFornecedor = new plat::DBText(ds, QStringLiteral("NOME_FORNECEDOR"), dados);
+    DBT_NomeFornecedor->setObjectName(QStringLiteral("DBT_NomeFornecedor"));
+
+    DBRG_FormaLancamento = new plat::DBRadioGroup(dados, QStringLiteral("DBRG_FormaLancamento"),
+                                                  QStringLiteral("Forma de Pagamento"));
+    DBRG_FormaLancamento->setItems(
+        {QStringLiteral("Depósito"), QStringLiteral("Boleto Bancário"), QStringLiteral("PIX")});
+    DBRG_FormaLancamento->setValues(
+        {QStringLiteral("D"), QStringLiteral("B"), QStringLiteral("P")});
+    DBRG_FormaLancamento->setColumns(3);
+    DBRG_FormaLancamento->setDataSource(ds);
+    DBRG_FormaLancamento->setDataField(QStringLiteral("FORMA_LANCAMENTO"));
+
+    Label_Banco = rotulo(QStringLiteral("Label_Banco"), QStringLiteral("Banco"));
+    DBE_Banco = edit(QStringLiteral("DBE_Banco"), QStringLiteral("CODIGO_BANCO"), 3);
+    DBE_Banco->setMaximumWidth(60);
+    SB_Banco = new plat::ToolButton(dados, QStringLiteral("SB_Banco"), QString(),
+                                    QStringLiteral("Pesquisa Banco"));
+    SB_Banco->setGlyph(plat::glyph(plat::Glyph::Find));
+    DBT_DescricaoBanco = new plat::DBText(ds, QStringLiteral("DESCRICAO_BANCO"), dados);
+    DBT_DescricaoBanco->setObjectName(QStringLiteral("DBT_DescricaoBanco"));
+    Label_Agencia = rotulo(QStringLiteral("Label_Agencia"), QStringLiteral("Agência"));
+    DBE_Agencia = edit(QStringLiteral("DBE_Agencia"), QStringLiteral("CODIGO_AGENCIA"), 10);
+    Label_DigitoAgencia = rotulo(QStringLiteral("Label_DigitoAgencia"), QStringLiteral("Digito"));
+    DBE_DigitoAgencia =
+        edit(QStringLiteral("DBE_DigitoAgencia"), QStringLiteral("DIGITO_AGENCIA"), 10);
+    Label_Conta = rotulo(QStringLiteral("Label_Conta"), QStringLiteral("Conta"));
+    DBE_ContaCorrente =
+        edit(QStringLiteral("DBE_ContaCorrente"), QStringLiteral("CONTA_CORRENTE_FORNECEDOR"), 20);
+    Label_DigitoConta = rotulo(QStringLiteral("Label_DigitoConta"), QStringLiteral("Digito"));
+    DBE_DigitoConta =
+        edit(QStringLiteral("DBE_DigitoConta"), QStringLiteral("DIGITO_CONTA_CORRENTE"), 10);
+
+    DBRG_TipoChavePix = new plat::DBRadioGroup(dados, QStringLiteral("DBRG_TipoChavePix"),
+                                               QStringLiteral("Tipo Chave Pix"));
+    DBRG_TipoChavePix->setItems({QStringLiteral("Telefone"), QStringLiteral("E-mail"),
+                                 QStringLiteral("CPF/CNPJ"), QStringLiteral("Chave Aleatória")});
+    DBRG_TipoChavePix->setValues(
+        {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04")});
+    DBRG_TipoChavePix->setColumns(4);
+    DBRG_TipoChavePix->setDataSource(ds);
+    DBRG_TipoChavePix->setDataField(QStringLiteral("TIPO_CHAVE"));
+    DBRG_TipoChavePix->setEnabled(false);
+    Label_ChavePix = rotulo(QStringLiteral("Label_ChavePix"), QStringLiteral("Chave Pix"));
+    DBM_ChavePix = new plat::DBMemo(ds, QStringLiteral("CHAVE_PIX"), dados);
+    DBM_ChavePix->setObjectName(QStringLiteral("DBM_ChavePix"));
+    DBM_ChavePix->setEnabled(false);
+    DBM_ChavePix->setFixedHeight(DBM_ChavePix->fontMetrics().lineSpacing() * 2 + 12);
+    DBM_ChavePix->installEventFilter(this);
+
+    for (plat::DBEdit *digito : {DBE_DigitoAgencia, DBE_DigitoConta})
+        digito->setMaximumWidth(80);
+    auto *grade = new QGridLayout(dados);
+    grade->addWidget(Label_Fornecedor, 0, 0);
+    grade->addWidget(DBT_NomeFornecedor, 0, 1, 1, 5);
+    grade->addWidget(DBRG_FormaLancamento, 1, 0, 1, 6);
+    grade->addWidget(Label_Banco, 2, 0);
+    auto *banco = new QHBoxLayout;
+    banco->addWidget(DBE_Banco);
+    banco->addWidget(SB_Banco);
+    banco->addWidget(DBT_DescricaoBanco, 1);
+    grade->addLayout(banco, 2, 1, 1, 5);
+    grade->addWidget(Label_Agencia, 3, 0);
+    grade->addWidget(DBE_Agencia, 3, 1);
+    grade->addWidget(Label_DigitoAgencia, 3, 2);
+    grade->addWidget(DBE_DigitoAgencia, 3, 3);
+    grade->addWidget(Label_Conta, 4, 0);
+    grade->addWidget(DBE_ContaCorrente, 4, 1);
+    grade->addWidget(Label_DigitoConta, 4, 2);
+    grade->addWidget(DBE_DigitoConta, 4, 3);
+    grade->addWidget(DBRG_TipoChavePix, 5, 0, 1, 6);
+    grade->addWidget(Label_ChavePix, 6, 0);
+    grade->addWidget(DBM_ChavePix, 6, 1, 1, 5);
+    grade->setColumnStretch(5, 1);
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->addWidget(TabOCFornecedor);
+    layout->addWidget(dados, 1);
+    setClientSize(560, 420);
+
+    plat::setTabOrder({DBE_Banco, DBE_Agencia, DBE_DigitoAgencia, DBE_ContaCorrente,
+                       DBE_DigitoConta, DBM_ChavePix});
+
+    SpB_Gravar->OnClick = [this](QObject *sender) { SpB_GravarClick(sender); };
+    SB_Banco->OnClick = [this](QObject *sender) { SB_BancoClick(sender); };
+    DBE_Banco->OnKeyDown = [this](QObject *, QKeyEvent *key) {
+        if (key->key() != Qt::Key_F3 || key->modifiers() != Qt::NoModifier)
+            return false;
+        SB_BancoClick(DBE_Banco);
+        return true;
+    };
+    connect(TabOCFornecedor, &QTabBar::currentChanged, this,
+            [this](int aba) { plat::guarded(this, [&] { trocaAba(aba); }); });
+
+    DBRG_FormaLancamento->OnClick = [this](QObject *) {
+        habilita(DBRG_FormaLancamento->value());
+        V_Alterou = true;
+        V_IndiceAbaErro = TabOCFornecedor->currentIndex();
+    };
+    DBRG_TipoChavePix->OnChange = [this](QObject *) { ajustaChavePix(); };
+    DBRG_TipoChavePix->OnClick = [this](QObject *) {
+        ajustaChavePix();
+        if (DBM_ChavePix->isEnabled() && DBM_ChavePix->isVisible()) {
+            DBM_ChavePix->setFocus();
+            V_Alterou = true;
+        }
+    };
+
+    // Entering and leaving each value tracks whether the tab changed.
+    const struct {
+        plat::DBEdit *edit;
+        QString *antigo;
+        QString *novo;
+        const char *campo;
+    } edits[] = {
+        {DBE_Agencia, &Old_Agencia, &New_Agencia, "CODIGO_AGENCIA"},
+        {DBE_DigitoAgencia, &Old_DigitoAgencia, &New_DigitoAgencia, "DIGITO_AGENCIA"},
+        {DBE_ContaCorrente, &Old_ContaCorrente, &New_ContaCorrente, "CONTA_CORRENTE_FORNECEDOR"},
+        {DBE_DigitoConta, &Old_DigitoConta, &New_DigitoConta, "DIGITO_CONTA_CORRENTE"},
+    };
+    for (const auto &e : edits) {
+        QString *antigo = e.antigo;
+        QString *novo = e.novo;
+        const QString campo = QString::fromLatin1(e.campo);
+        e.edit->OnEnter = [this, antigo, campo](QObject *) { entra(*antigo, campo); };
+        e.edit->OnExit = [this, antigo, novo, campo](QObject *) { sai(*antigo, *novo, campo); };
+    }
+    DBE_Banco->OnEnter = [this](QObject *) { entra(Old_Banco, QStringLiteral("CODIGO_BANCO")); };
+    DBE_Banco->OnExit = [this](QObject *sender) { DBE_BancoExit(sender); };
+    DBM_ChavePix->OnEnter = [this](QObject *) {
+        Old_ChavePix = texto(QStringLiteral("CHAVE_PIX"), QString());
+    };
+    DBM_ChavePix->OnExit = [this](QObject *) {
+        New_ChavePix = texto(QStringLiteral("CHAVE_PIX"), QString());
+        if (New_ChavePix != Old_ChavePix) {
+            V_Alterou = true;
+            V_IndiceAbaErro = TabOCFornecedor->currentIndex();
+            Old_ChavePix = New_ChavePix;
+        }
+    };
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::FormCreate(QObject *sender) {
+    TF_Single_Form5::FormCreate(sender);
+    // A change of where a supplier is paid is always logged.
+    AtivaLogAuditoria();
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::DefineOrdens(const QStringList &Chaves) {
+    const QSignalBlocker bloqueio(TabOCFornecedor);
+    while (TabOCFornecedor->count() > 0)
+        TabOCFornecedor->removeTab(0);
+    for (const QString &chave : Chaves)
+        TabOCFornecedor->addTab(chave);
+}
+
+QString TF_CotacaoCompraDetalheFechamentoDadosBancarios::texto(const QString &campo,
+                                                               const QString &nulo) const {
+    const plat::Field *field = Qr_FornecedorDadosBancario->findField(campo);
+    if (!field || field->isNull())
+        return nulo;
+    return field->asString();
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::FormShow(QObject *sender) {
+    TF_Single_Form5::FormShow(sender);
+    NO_Update = LeDireitos().NO_Update;
+    {
+        const QSignalBlocker bloqueio(TabOCFornecedor);
+        TabOCFornecedor->setCurrentIndex(0);
+    }
+    CarregaDadosBancariosFornecedor(0, QStringLiteral("N"));
+    habilita(texto(QStringLiteral("FORMA_LANCAMENTO"), QString()));
+    V_Alterou = false;
+    V_IndiceAbaErro = 0;
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::CarregaDadosBancariosFornecedor(
+    int Aba, const QString &Flag) {
+    if (Flag != QLatin1String("N"))
+        return;
+    const QString chave = TabOCFornecedor->tabText(Aba);
+    plat::Query &q = *Qr_FornecedorDadosBancario;
+    q.close();
+    q.paramByName(QStringLiteral("ano_ordem_compra")).setAsString(chave.left(4));
+    q.paramByName(QStringLiteral("numero_ordem_compra")).setAsString(chave.mid(5).trimmed());
+    // Without the update right the data are shown and cannot be changed.
+    q.setReadOnly(NO_Update);
+    q.open();
+    if (!NO_Update && !q.isEmpty())
+        q.edit();
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrAfterOpen(plat::Query &) {
+    V_Alterou = false;
+    Old_FormaLancamento = New_FormaLancamento = texto(QStringLiteral("FORMA_LANCAMENTO"));
+    Old_Banco = New_Banco = texto(QStringLiteral("CODIGO_BANCO"));
+    Old_Agencia = New_Agencia = texto(QStringLiteral("CODIGO_AGENCIA"));
+    Old_DigitoAgencia = New_DigitoAgencia = texto(QStringLiteral("DIGITO_AGENCIA"));
+    Old_ContaCorrente = New_ContaCorrente = texto(QStringLiteral("CONTA_CORRENTE_FORNECEDOR"));
+    Old_DigitoConta = New_DigitoConta = texto(QStringLiteral("DIGITO_CONTA_CORRENTE"));
+    Old_ChavePix = New_ChavePix = texto(QStringLiteral("CHAVE_PIX"), QString());
+    Old_TipoChavePix = New_TipoChavePix = texto(QStringLiteral("TIPO_CHAVE"));
+    habilita(texto(QStringLiteral("FORMA_LANCAMENTO"), QString()));
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::habilita(const QString &formaLancamento) {
+    const bool pix = formaLancamento == QLatin1String("P");
+    const bool deposito = formaLancamento == QLatin1String("D");
+    DBRG_TipoChavePix->setEnabled(pix);
+    if (!pix && DBRG_TipoChavePix->itemIndex() >= 0) {
+        plat::Field *tipo = Qr_FornecedorDadosBancario->findField(QStringLiteral("TIPO_CHAVE"));
+        if (tipo && Qr_FornecedorDadosBancario->isEditing())
+            tipo->clear();
+        DBRG_TipoChavePix->setItemIndex(-1);
+    }
+    ajustaChavePix();
+    for (plat::DBEdit *e : {DBE_Agencia, DBE_DigitoAgencia, DBE_ContaCorrente, DBE_DigitoConta}) {
+        e->setEnabled(deposito);
+        QPalette cores = e->palette();
+        cores.setColor(QPalette::Base,
+                       QApplication::palette().color(deposito ? QPalette::Base : QPalette::Button));
+        e->setPalette(cores);
+    }
+    DBE_Banco->setEnabled(true);
+    SB_Banco->setEnabled(true);
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::ajustaChavePix() {
+    static const int tamanhos[] = {14, 77, 14, 40};
+    const int tipo = DBRG_TipoChavePix->itemIndex();
+    DBM_ChavePix->setEnabled(tipo >= 0);
+    if (tipo >= 0)
+        DBM_ChavePix->setMaxLength(tamanhos[tipo]);
+}
+
+bool TF_CotacaoCompraDetalheFechamentoDadosBancarios::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != DBM_ChavePix || event->type() != QEvent::KeyPress)
+        return TF_Single_Form5::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QString tipo = DBRG_TipoChavePix->value();
+    const QString typed = key->text();
+    const bool caractere = !typed.isEmpty() && typed.at(0).isPrint();
+    if ((tipo == QLatin1String("01") || tipo == QLatin1String("03")) && caractere &&
+        !(typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9'))
+        return true; // only digits (and backspace) for a phone or a tax number
+    if (tipo == QLatin1String("01") && caractere) {
+        const QString atual = DBM_ChavePix->toPlainText();
+        if (atual.size() == 1 && atual.at(0).isDigit()) {
+            DBM_ChavePix->setPlainText(QStringLiteral("+55") + atual);
+            DBM_ChavePix->moveCursor(QTextCursor::End);
+        }
+    }
+    return TF_Single_Form5::eventFilter(watched, event);
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::entra(QString &antigo, const QString &campo) {
+    antigo = texto(campo);
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::sai(QString &antigo, QString &novo,
+                                                          const QString &campo) {
+    novo = texto(campo);
+    if (novo != antigo) {
+        V_Alterou = true;
+        V_IndiceAbaErro = TabOCFornecedor->currentIndex();
+        antigo = novo;
+    }
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::SB_BancoClick(QObject *) {
+    if (!SB_Banco->isEnabled())
+        return;
+    DBE_Banco->setFocus();
+    const QVariant codigo = F_PesquisaGlobal2->Open(
+        QStringLiteral("SELECT NOME AS \"Nome\", CODIGO_BANCO AS \"Código\" FROM DORVA_FIN.BANCO "
+                       "ORDER BY NOME ASC"),
+        2, 2, 1, pgWordSearch);
+    if (codigo.isNull() || Qr_FornecedorDadosBancario->isReadOnly())
+        return;
+    if (!Qr_FornecedorDadosBancario->isEditing())
+        Qr_FornecedorDadosBancario->edit();
+    Qr_FornecedorDadosBancario->fieldByName(QStringLiteral("CODIGO_BANCO")).setValue(codigo);
+    DBE_BancoExit(DBE_Banco);
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::DBE_BancoExit(QObject *) {
+    plat::Query &q = *Qr_FornecedorDadosBancario;
+    if (!q.isActive() || q.isEmpty())
+        return;
+    const QString codigo = texto(QStringLiteral("CODIGO_BANCO"), QString()).trimmed();
+    bool numero = false;
+    const double valor = codigo.toDouble(&numero);
+    const bool digitos = QRegularExpression(QStringLiteral("^\\d+$")).match(codigo).hasMatch();
+    auto poeDescricao = [&q](const QVariant &nome) {
+        if (q.isReadOnly())
+            return;
+        if (!q.isEditing())
+            q.edit();
+        q.fieldByName(QStringLiteral("DESCRICAO_BANCO")).setValue(nome);
+    };
+    if (!codigo.isEmpty() && !(numero && digitos && valor == 0)) {
+        // A code that is no number names no bank.
+        const QVariant nome =
+            digitos ? BuscaDescricao(QStringLiteral("DORVA_FIN.BANCO"), QStringLiteral("NOME"),
+                                     QStringLiteral("CODIGO_BANCO"), QString(), codigo)
+                    : QVariant();
+        if (nome.isNull()) {
+            poeDescricao(QVariant());
+            plat::showError(BancoNaoEncontrado);
+            DBE_Banco->setFocus();
+            plat::abort();
+        }
+        poeDescricao(nome);
+    } else {
+        poeDescricao(QVariant());
+    }
+    sai(Old_Banco, New_Banco, QStringLiteral("CODIGO_BANCO"));
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrBeforePost(plat::Query &q) {
+    // Every value is tested and stored trimmed.
+    for (const char *coluna : ColunasPagamento) {
+        plat::Field &f = q.fieldByName(QLatin1String(coluna));
+        const QString valor = textoDe(f.value());
+        if (valor.trimmed() != valor)
+            f.setAsString(valor.trimmed());
+    }
+    auto valor = [&q](const char *coluna) {
+        return textoDe(q.fieldByName(QLatin1String(coluna)).value()).trimmed();
+    };
+    auto limpa = [&q](std::initializer_list<const char *> colunas) {
+        for (const char *c : colunas)
+            q.fieldByName(QLatin1String(c)).clear();
+    };
+    const QString forma = valor("FORMA_LANCAMENTO");
+    if (forma == QLatin1String("B")) {
+        if (valor("CODIGO_BANCO").isEmpty())
+            recusa(
+                QStringLiteral("Atenção! É obrigatório informar o Banco! Por favor, verifique!!"),
+                DBE_Banco);
+        limpa({"CODIGO_AGENCIA", "DIGITO_AGENCIA", "CONTA_CORRENTE_FORNECEDOR",
+               "DIGITO_CONTA_CORRENTE", "TIPO_CHAVE", "CHAVE_PIX"});
+    } else if (forma == QLatin1String("D")) {
+        const struct {
+            const char *coluna;
+            const char *mensagem;
+            QWidget *controle;
+        } exigidos[] = {
+            {"CODIGO_BANCO", "Atenção! É obrigatório informar o Banco! Por favor, verifique!!",
+             DBE_Banco},
+            {"CODIGO_AGENCIA", "Atenção! É obrigatório informar a Agência! Por favor, verifique!!",
+             DBE_Agencia},
+            {"DIGITO_AGENCIA",
+             "Atenção! É obrigatório informar o Digito da Agência! Por favor, verifique!!",
+             DBE_DigitoAgencia},
+            {"CONTA_CORRENTE_FORNECEDOR",
+             "Atenção! É obrigatório informar a Conta! Por favor, verifique!!", DBE_ContaCorrente},
+            {"DIGITO_CONTA_CORRENTE",
+             "Atenção! É obrigatório informar o Digito da Conta! Por favor, verifique!!",
+             DBE_DigitoConta},
+        };
+        for (const auto &e : exigidos)
+            if (valor(e.coluna).isEmpty())
+                recusa(QString::fromUtf8(e.mensagem), e.controle);
+        limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+    } else if (forma == QLatin1String("P")) {
+        const QString tipo = valor("TIPO_CHAVE");
+        const QString chave = valor("CHAVE_PIX");
+        if (tipo.isEmpty())
+            recusa(QStringLiteral(
+                       "Atenção! É obrigatório informar o Tipo Chave Pix! Por favor, verifique!!"),
+                   DBRG_TipoChavePix);
+        if (chave.isEmpty())
+            recusa(QStringLiteral(
+                       "Atenção! É obrigatório informar a Chave Pix! Por favor, verifique!!"),
+                   DBM_ChavePix);
+        if (tipo == QLatin1String("02") && !chave.contains(u'@'))
+            recusa(
+                QStringLiteral("Padrão tipo chave E-mail está incorreto! Por favor, verifique!"));
+        if (tipo == QLatin1String("03") && chave.size() != 11 && chave.size() != 14)
+            recusa(
+                QStringLiteral("Padrão tipo chave CPF/CNPJ está incorreto! Por favor, verifique!"));
+        // A phone key is "+55" and its digits, however it was typed.
+        if (tipo == QLatin1String("01") &&
+            (chave.size() < 14 ||
+             !QRegularExpression(QStringLiteral("^\\+55\\d+$")).match(chave).hasMatch()))
+            recusa(
+                QStringLiteral("Padrão tipo chave Telefone está incorreto! Por favor, verifique!"));
+        limpa({"CODIGO_AGENCIA", "DIGITO_AGENCIA", "CONTA_CORRENTE_FORNECEDOR",
+               "DIGITO_CONTA_CORRENTE"});
+    }
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrAfterPost(plat::Query &q) {
+    // What changed, old and new, for the audit entry.
+    QStringList mudancas;
+    for (const char *coluna : ColunasPagamento) {
+        const plat::Field &f = q.fieldByName(QLatin1String(coluna));
+        const QString antes = textoDe(f.oldValue());
+        const QString depois = textoDe(f.value());
+        if (antes != depois)
+            mudancas
+                << QStringLiteral("%1: '%2' -> '%3'").arg(QLatin1String(coluna), antes, depois);
+    }
+    try {
+        q.applyUpdates();
+    } catch (...) {
+        q.edit();
+        throw;
+    }
+    q.commitUpdates();
+    if (mudancas.isEmpty())
+        return;
+    QString log = QStringLiteral("Fornecedor %1 - dados de pagamento alterados: %2")
+                      .arg(q.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asString(),
+                           mudancas.join(QStringLiteral("; ")));
+    GravaLogAuditoria(log, QStringLiteral("UPDATE"), FormName);
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::GravaRegistro() {
+    plat::Query &q = *Qr_FornecedorDadosBancario;
+    if (!q.isActive() || q.isEmpty() || q.isReadOnly())
+        return;
+    // What is typed and not yet left reaches its field first.
+    DS_FornecedorDadosBancario->updateRecord();
+    if (!q.isEditing())
+        q.edit();
+    try {
+        q.post();
+    } catch (...) {
+        // Refused or not written: the data stay on screen for correction.
+        if (!q.isEditing())
+            q.edit();
+        throw;
+    }
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::trocaAba(int aba) {
+    if (V_Alterou) {
+        try {
+            GravaRegistro();
+        } catch (...) {
+            // The switch is cancelled: the previous tab with its data.
+            const QSignalBlocker bloqueio(TabOCFornecedor);
+            TabOCFornecedor->setCurrentIndex(V_IndiceAbaErro);
+            return;
+        }
+    }
+    CarregaDadosBancariosFornecedor(aba, QStringLiteral("N"));
+}
+
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::SpB_GravarClick(QObject *) {
+    if (NO_Update) {
+        close();
+        return;
+    }
+    GravaRegistro();
+    for (int aba = 0; aba < TabOCFornecedor->count(); ++aba) {
+        {
+            const QSignalBlocker bloqueio(TabOCFornecedor);
+            TabOCFornecedor->setCurrentIndex(aba);
+        }
+        CarregaDadosBancariosFornecedor(aba, QStringLiteral("N"));
+        GravaRegistro();
+    }
+    close();
+}
