@@ -8,9 +8,6 @@
 #include "windows/ToolBar.h"
 #include "windows/ToolButton.h"
 
-const ListGeneration ListGeneration2 = {{67, 26}, false, false, false, "Fechar a tela"};
-const ListGeneration ListGeneration5 = {{65, 26}, true, true, true, "Fechar a janela"};
-
 namespace {
 
 // A command of the list toolbar: its button, caption in Portuguese,

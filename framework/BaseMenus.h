@@ -1,7 +1,8 @@
 #pragma once
 
+#include "BaseGenerations.h"
+
 #include <QKeySequence>
-#include <QSize>
 
 namespace plat {
 class Form;
@@ -11,22 +12,6 @@ class ToolBar;
 class ToolButton;
 class Translator;
 } // namespace plat
-
-// The toolbar of the list windows. The two generations differ in it only
-// as this says; the commands, captions, hints and glyphs are one table.
-struct ListGeneration {
-    QSize buttonSize;
-    // The glyph above the caption (the fifth generation) or left of it.
-    bool glyphAbove;
-    // B_Localiza and the hidden B_Pesquisa_Principal after the divider.
-    bool find;
-    // B_Print usable in the base (the descendant enables it otherwise).
-    bool printEnabled;
-    // B_Sair's hint.
-    const char *exitHint;
-};
-extern const ListGeneration ListGeneration2;
-extern const ListGeneration ListGeneration5;
 
 struct ListButtons {
     plat::ToolButton *B_Novo;

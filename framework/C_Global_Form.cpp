@@ -1,31 +1,15 @@
 #include "C_Global_Form.h"
 
-#include "windows/ToolBar.h"
-#include "windows/ToolBarPanel.h"
-
-#include <QVBoxLayout>
+#include "BaseGenerations.h"
 
 TF_Global_Form::TF_Global_Form(QWidget *parent) : plat::Form(parent) {
     bindFormEvents(*this);
-    setObjectName(QStringLiteral("F_Global_Form"));
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
-    setBorderStyle(plat::BorderStyle::Single);
-    setPosition(plat::FormPosition::ScreenCenter);
-
-    Panel_ToolBar = new plat::ToolBarPanel(this);
-    Panel_TopToolBar = Panel_ToolBar->topStrip();
-    ToolBar1 = Panel_ToolBar->toolBar();
-    Bevel_Panel = Panel_ToolBar->bevel();
-    m_clientArea = new QWidget(this);
-    m_clientArea->setObjectName(QStringLiteral("ClientArea"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(m_clientArea, 1);
-
-    setClientSize(400, 212);
+    const ToolbarWindow parts = layOutToolbarWindow(this, WindowGeneration1);
+    Panel_ToolBar = parts.Panel_ToolBar;
+    Panel_TopToolBar = parts.Panel_TopToolBar;
+    ToolBar1 = parts.ToolBar1;
+    Bevel_Panel = parts.Bevel_Panel;
+    m_clientArea = parts.clientArea;
 }
 
 void TF_Global_Form::B_SairClick(QObject *) {
