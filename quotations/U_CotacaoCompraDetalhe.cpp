@@ -265,20 +265,22 @@ std::unique_ptr<plat::Query> consulta(const QStringList &sql, const QVariantMap 
 // Participants' queries sent together: make gives participant n's query,
 // or none; the result holds it at index n (null where none was made).
 using PorParticipante = std::vector<std::unique_ptr<plat::Query>>;
-PorParticipante porParticipante(plat::Database &db, int participantes,
-                                const std::function<std::unique_ptr<plat::Query>(int n)> &make) {
+using Consulta = std::function<std::unique_ptr<plat::Query>(int n)>;
+// The queries made and opened into a pipeline the caller sends.
+PorParticipante abrePorParticipante(plat::Pipeline &pipeline, int participantes,
+                                    const Consulta &make) {
     PorParticipante queries(size_t(participantes + 1));
-    plat::Pipeline pipeline(db);
-    bool algum = false;
     for (int n = 1; n <= participantes; ++n) {
         queries[size_t(n)] = make(n);
-        if (!queries[size_t(n)])
-            continue;
-        queries[size_t(n)]->open(pipeline);
-        algum = true;
+        if (queries[size_t(n)])
+            queries[size_t(n)]->open(pipeline);
     }
-    if (algum)
-        pipeline.send();
+    return queries;
+}
+PorParticipante porParticipante(plat::Database &db, int participantes, const Consulta &make) {
+    plat::Pipeline pipeline(db);
+    PorParticipante queries = abrePorParticipante(pipeline, participantes, make);
+    pipeline.send();
     return queries;
 }
 
@@ -1911,6 +1913,12 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterInsert(plat::Query &q) {
 }
 
 void TF_CotacaoCompraDetalhe::Q_MaterialBeforePost(plat::Query &q) {
+    // What the checks read travels in one round trip; each takes its part.
+    leLeituras();
+    struct Esquece {
+        std::unique_ptr<Leituras> &leituras;
+        ~Esquece() { leituras.reset(); }
+    } esquece{m_leituras};
     // The winner lock first: with winners, nothing of the row is checked,
     // asked for or written.
     VerificaCotacaoEncerrada();
@@ -1922,8 +1930,95 @@ void TF_CotacaoCompraDetalhe::Q_MaterialBeforePost(plat::Query &q) {
     Q_MaterialAfterPost(q);
 }
 
+struct TF_CotacaoCompraDetalhe::Leituras {
+    PorParticipante conversoes, convertidas, contratos, fatores;
+};
+
+void TF_CotacaoCompraDetalhe::leLeituras() {
+    m_leituras.reset();
+    auto leituras = std::make_unique<Leituras>();
+    Q_ExisteVencedor->close();
+    Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
+        .setValue(processo("ID_COTACAO_COMPRA"));
+    {
+        plat::Pipeline pipeline(banco());
+        Q_ExisteVencedor->open(pipeline);
+        const int n = m_participantes;
+        leituras->conversoes =
+            abrePorParticipante(pipeline, n, [this](int i) { return consultaConversao(i); });
+        if (Q_Material->isEditing()) {
+            leituras->convertidas =
+                abrePorParticipante(pipeline, n, [this](int i) { return consultaQuantidade(i); });
+            leituras->contratos =
+                abrePorParticipante(pipeline, n, [this](int i) { return consultaContrato(i); });
+            leituras->fatores =
+                abrePorParticipante(pipeline, n, [this](int i) { return consultaFator(i); });
+        }
+        pipeline.send();
+    }
+    m_leituras = std::move(leituras);
+}
+
+PorParticipante TF_CotacaoCompraDetalhe::toma(PorParticipante *lidas, const Consulta &make) {
+    if (lidas && lidas->size() == size_t(m_participantes + 1))
+        return std::move(*lidas);
+    return porParticipante(banco(), m_participantes, make);
+}
+
+std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaConversao(int n) {
+    const plat::Field &unidade =
+        Q_Material->fieldByName(comparison::field(QStringLiteral("UNIDADE_COMPRA"), n));
+    if (unidade.isNull() ||
+        unidade.asString() ==
+            Q_Material->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString())
+        return {};
+    return consulta(lines(ConversaoUnidadeSql),
+                    {{QStringLiteral("codigo_material"),
+                      valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
+                     {QStringLiteral("unidade_medida"), unidade.value()}});
+}
+
+std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaQuantidade(int n) {
+    const plat::Field &qtde =
+        Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
+    const sheet::SupplierColumn *c = Coluna(n);
+    if (!qtde.isChanged() || !c || !temLinha(c->Q_Fornecedor))
+        return {};
+    return consulta(lines(QuantidadeConvertidaSql),
+                    {{QStringLiteral("codigo_material"),
+                      valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
+                     {QStringLiteral("unidade_medida"),
+                      valorDe(*Q_Material, comparison::field(QStringLiteral("UNIDADE_COMPRA"), n))},
+                     {QStringLiteral("quantidade"), qtde.isNull() ? QVariant(0) : qtde.value()}});
+}
+
+std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaContrato(int n) {
+    const plat::Field &preco =
+        Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), n));
+    const sheet::SupplierColumn *c = Coluna(n);
+    if (!preco.isChanged() || !c || !temLinha(c->Q_Fornecedor))
+        return {};
+    return consulta(plat::dialect::withSysdate(QString::fromUtf8(ItemContratoSql)).split(u'\n'),
+                    {{QStringLiteral("codigo_empresa"), processo("CODIGO_EMPRESA")},
+                     {QStringLiteral("codigo_material"),
+                      valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
+                     {QStringLiteral("id_cotacao_compra_fornecedor"),
+                      valorDe(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
+}
+
+std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaFator(int n) {
+    const plat::Param *converter = Q_Material->findParam(QStringLiteral("converter"));
+    return consulta(
+        lines(ValorIndiceSql),
+        {{QStringLiteral("converter"),
+          converter && !converter->isNull() ? converter->value() : QVariant(QStringLiteral("N"))},
+         {QStringLiteral("codigo_moeda"),
+          valorDe(*Q_Material, comparison::field(QStringLiteral("CODIGO_MOEDA"), n))},
+         {QStringLiteral("data_base"), processo("DATA_ABERTURA").toDate()}});
+}
+
 void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
-    if (existeVencedor()) {
+    if (m_leituras ? temLinha(Q_ExisteVencedor) : existeVencedor()) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
@@ -1933,18 +2028,8 @@ void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
 // units' conversions are read together.
 void TF_CotacaoCompraDetalhe::validaTiposEUnidades() {
     const QVariant material = valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
-    const QString unidadeCotacao =
-        Q_Material->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString();
-    const PorParticipante conversoes =
-        porParticipante(banco(), m_participantes, [&](int n) -> std::unique_ptr<plat::Query> {
-            const plat::Field &unidade =
-                Q_Material->fieldByName(comparison::field(QStringLiteral("UNIDADE_COMPRA"), n));
-            if (unidade.isNull() || unidade.asString() == unidadeCotacao)
-                return {};
-            return consulta(lines(ConversaoUnidadeSql),
-                            {{QStringLiteral("codigo_material"), material},
-                             {QStringLiteral("unidade_medida"), unidade.value()}});
-        });
+    const PorParticipante conversoes = toma(m_leituras ? &m_leituras->conversoes : nullptr,
+                                            [this](int n) { return consultaConversao(n); });
     for (int n = 1; n <= m_participantes; ++n) {
         if (!pricing::isValidTaxType(
                 valorDe(*Q_Material, comparison::field(QStringLiteral("TIPO_IMPOSTO"), n)))) {
@@ -1989,21 +2074,8 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
     m_justificativasLimpas.clear();
     if (!Q_Material->isEditing())
         return;
-    const QVariant material = valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
-    const PorParticipante convertidas =
-        porParticipante(banco(), m_participantes, [&](int n) -> std::unique_ptr<plat::Query> {
-            const plat::Field &qtde =
-                Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
-            sheet::SupplierColumn *c = Coluna(n);
-            if (!qtde.isChanged() || !c || !temLinha(c->Q_Fornecedor))
-                return {};
-            return consulta(
-                lines(QuantidadeConvertidaSql),
-                {{QStringLiteral("codigo_material"), material},
-                 {QStringLiteral("unidade_medida"),
-                  valorDe(*Q_Material, comparison::field(QStringLiteral("UNIDADE_COMPRA"), n))},
-                 {QStringLiteral("quantidade"), qtde.isNull() ? QVariant(0) : qtde.value()}});
-        });
+    const PorParticipante convertidas = toma(m_leituras ? &m_leituras->convertidas : nullptr,
+                                             [this](int n) { return consultaQuantidade(n); });
     const double solicitada =
         Q_Material->fieldByName(QStringLiteral("QUANTIDADE_SOLICITACAO")).asFloat();
     for (int n = 1; n <= m_participantes; ++n) {
@@ -2028,21 +2100,8 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
 void TF_CotacaoCompraDetalhe::ValidaValorItem() {
     if (!Q_Material->isEditing())
         return;
-    const QVariant material = valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
-    const PorParticipante contratos =
-        porParticipante(banco(), m_participantes, [&](int n) -> std::unique_ptr<plat::Query> {
-            const plat::Field &preco =
-                Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), n));
-            sheet::SupplierColumn *c = Coluna(n);
-            if (!preco.isChanged() || !c || !temLinha(c->Q_Fornecedor))
-                return {};
-            return consulta(
-                plat::dialect::withSysdate(QString::fromUtf8(ItemContratoSql)).split(u'\n'),
-                {{QStringLiteral("codigo_empresa"), processo("CODIGO_EMPRESA")},
-                 {QStringLiteral("codigo_material"), material},
-                 {QStringLiteral("id_cotacao_compra_fornecedor"),
-                  valorDe(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
-        });
+    const PorParticipante contratos = toma(m_leituras ? &m_leituras->contratos : nullptr,
+                                           [this](int n) { return consultaContrato(n); });
     for (int n = 1; n <= m_participantes; ++n) {
         const std::unique_ptr<plat::Query> &contrato = contratos[size_t(n)];
         if (!contrato || contrato->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0)
@@ -2060,17 +2119,8 @@ QList<double> TF_CotacaoCompraDetalhe::fatoresMoeda() {
     QList<double> fatores(m_participantes + 1, 1.0);
     if (m_participantes == 0)
         return fatores;
-    const plat::Param *converter = Q_Material->findParam(QStringLiteral("converter"));
-    const QVariant conversao =
-        converter && !converter->isNull() ? converter->value() : QVariant(QStringLiteral("N"));
-    const PorParticipante consultas = porParticipante(banco(), m_participantes, [&](int n) {
-        return consulta(
-            lines(ValorIndiceSql),
-            {{QStringLiteral("converter"), conversao},
-             {QStringLiteral("codigo_moeda"),
-              valorDe(*Q_Material, comparison::field(QStringLiteral("CODIGO_MOEDA"), n))},
-             {QStringLiteral("data_base"), processo("DATA_ABERTURA").toDate()}});
-    });
+    const PorParticipante consultas = toma(m_leituras ? &m_leituras->fatores : nullptr,
+                                           [this](int n) { return consultaFator(n); });
     for (int n = 1; n <= m_participantes; ++n)
         fatores[n] = consultas[size_t(n)]->fieldByName(QStringLiteral("FATOR")).asFloat();
     return fatores;

@@ -313,6 +313,20 @@ private:
     void VerificaCotacaoEncerrada();
     void validaTiposEUnidades();
     QList<double> fatoresMoeda();
+    // Participant n's query of each check (none where the check has
+    // nothing to read for n).
+    std::unique_ptr<plat::Query> consultaConversao(int n);
+    std::unique_ptr<plat::Query> consultaQuantidade(int n);
+    std::unique_ptr<plat::Query> consultaContrato(int n);
+    std::unique_ptr<plat::Query> consultaFator(int n);
+    // What a row's post reads before it decides, read in one round trip;
+    // each check takes its part (and reads by itself when called alone).
+    struct Leituras;
+    void leLeituras();
+    // A check's queries: those read with the post's others, or read now.
+    std::vector<std::unique_ptr<plat::Query>>
+    toma(std::vector<std::unique_ptr<plat::Query>> *lidas,
+         const std::function<std::unique_ptr<plat::Query>(int n)> &make);
     void recalcula(const QList<double> &fatores);
     void gravaMaterial(plat::Query &dataSet);
     void aplicaTotalFornecedor(plat::Query &fornecedor, double itens);
@@ -345,6 +359,7 @@ private:
     // The participants whose stored quantity justification the row's post
     // clears (their offered quantity equals the requested one again).
     QList<int> m_justificativasLimpas;
+    std::unique_ptr<Leituras> m_leituras;
 };
 
 extern TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe;

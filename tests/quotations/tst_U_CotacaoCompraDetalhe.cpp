@@ -138,6 +138,7 @@ private slots:
     void extendTermsAfterWinners();
     void closingWritesOnlyWithoutWinner();
     void closingKeepsPriceInEditor();
+    void closingCancelledStaysOpen();
     void materialHint();
     void readOnlyView();
     void scrollToTheEnd();
@@ -659,6 +660,9 @@ void tst_U_CotacaoCompraDetalhe::onlyChangedParticipantsWritten() {
         }
         QCOMPARE(begins, 1);
         QCOMPARE(commits, 1);
+        // The checks' reads travel together with the winner lock; then the
+        // lowest value, and the transaction's own three.
+        QVERIFY2(plat::Trace::roundTrips() <= 5, qPrintable(plat::Trace::statements().join('\n')));
         QCOMPARE(item(526, 11, 102, "valor_unitario"), QStringLiteral("2.5"));
         plat::Trace::clear();
         q.edit();
@@ -993,6 +997,31 @@ void tst_U_CotacaoCompraDetalhe::closingKeepsPriceInEditor() {
     });
     QCOMPARE(item(538, 2, 101, "valor_unitario"), QStringLiteral("4.25"));
     QCOMPARE(item(538, 2, 101, "valor_total"), QStringLiteral("42.5"));
+}
+
+// Cancel at the closing question keeps the window open: nothing of the
+// sheet is written and the list is not refreshed.
+void tst_U_CotacaoCompraDetalhe::closingCancelledStaysOpen() {
+    criaProcesso(540, 1, 1);
+    naTela(540, [&](TF_CotacaoCompraDetalhe &d) {
+        d.MainTable->edit();
+        d.MainTable->fieldByName("DESCRICAO").setValue("OUTRA");
+        d.Q_Material->edit();
+        d.Q_Material->fieldByName("VALOR_UNITARIO_1").setValue(3);
+        plat::Trace::clear();
+        ModalAnswerer answer("Cancel");
+        d.close();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(), QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.Q_Material->state(), plat::Query::State::Edit);
+        QVERIFY2(plat::Trace::entries().isEmpty(),
+                 qPrintable(plat::Trace::statements().join('\n')));
+        d.Q_Material->cancel();
+    });
+    QCOMPARE(item(540, 1, 101, "valor_unitario"), QStringLiteral("11"));
+    QCOMPARE(valor("SELECT descricao FROM dorva_mat.processo_compra WHERE numero_processo = 540"),
+             QStringLiteral("TESTE 540"));
 }
 
 // Over a material's name (the focused column) the hint tells its code,
