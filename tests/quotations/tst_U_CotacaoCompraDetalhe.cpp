@@ -5,6 +5,7 @@
 // and what is refused), the quote terms and their totals, the header's
 // save, closing, and the read-only view.
 
+#include "C_PesquisaGlobal2.h"
 #include "ComparisonStatement.h"
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
@@ -135,6 +136,7 @@ private slots:
     void currencyFlag();
     void headerRefusedWhenChangedByAnother();
     void unknownCodesRefused();
+    void currencySearchByF3();
     void extendTermsAfterWinners();
     void closingWritesOnlyWithoutWinner();
     void closingKeepsPriceInEditor();
@@ -912,6 +914,35 @@ void tst_U_CotacaoCompraDetalhe::unknownCodesRefused() {
         d.edtLocalEntregaExit(c.edtLocalEntrega);
         QCOMPARE(f.fieldByName("DESCRICAO_LOCAL").asString(),
                  QStringLiteral("MANUTENÇÃO INDUSTRIAL"));
+        f.cancel();
+    });
+}
+
+// F3 in a column's currency opens the search; the chosen currency goes
+// into the quote header, whose description and symbol follow.
+void tst_U_CotacaoCompraDetalhe::currencySearchByF3() {
+    criaProcesso(541, 2, 1);
+    naTela(541, [&](TF_CotacaoCompraDetalhe &d) {
+        sheet::SupplierColumn &c = *d.Coluna(2);
+        c.edtMoeda->setFocus();
+        int linhas = 0;
+        ModalAnswerer answer([&](QWidget *modal) {
+            auto *busca = qobject_cast<TF_PesquisaGlobal2 *>(modal);
+            QVERIFY(busca);
+            linhas = busca->Query->recordCount();
+            for (busca->Query->first(); !busca->Query->eof(); busca->Query->next())
+                if (busca->Query->field(0).asInteger() == 2)
+                    break;
+            QTest::keyClick(busca->DBGrid1, Qt::Key_Return);
+        });
+        QTest::keyClick(c.edtMoeda, Qt::Key_F3);
+        QVERIFY(answer.waitDone());
+        QCOMPARE(linhas, 3);
+        plat::Query &f = *c.Q_Fornecedor;
+        QVERIFY(f.isEditing());
+        QCOMPARE(f.fieldByName("CODIGO_MOEDA").asInteger(), 2);
+        QCOMPARE(f.fieldByName("DESCRICAO_MOEDA").asString(), QStringLiteral("DÓLAR AMERICANO"));
+        QCOMPARE(c.txtCifraMoeda->text(), QStringLiteral("US$"));
         f.cancel();
     });
 }
