@@ -44,6 +44,8 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget *parent)
 
     siLang_F_DetailGrid2 = new plat::Translator(this, MainLangDispatcher());
     siLang_F_DetailGrid2->setObjectName(QStringLiteral("siLang_F_DetailGrid2"));
+    siLang_F_DetailGrid2->addCaption(QStringLiteral("B_Novo"), {"&Novo", "&Nuevo", "&New"});
+    siLang_F_DetailGrid2->addCaption(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
     addEditorMenuTexts(*siLang_F_DetailGrid2);
     addBaseHintTexts(*siLang_F_DetailGrid2, this);
     siLang_F_DetailGrid2->apply();

@@ -426,6 +426,7 @@ void TF_CotacaoCompra::buildTranslator() {
         {"B_Altera", "Altera1", "&Altera", "&Edita", "&Edit"},
         {"B_Exclui", "Exclui1", "&Exclui", "&Borra", "&Delete"},
         {"B_Filtro", "Filtro1", "&Filtro", "&Filtro", "&Filter"},
+        {"B_Print", "Imprime1", "&Imprime", "&Imprime", "&Print"},
         {"B_Sair", "Sair1", "&Sair", "&Salir", "E&xit"},
         {"B_Localiza", "Localiza1", "&Localiza", "En&contra", "&Find"},
     };

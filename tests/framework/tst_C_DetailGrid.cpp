@@ -177,6 +177,8 @@ void tst_C_DetailGrid::layoutAndTexts() {
     QCOMPARE(editor2->Sair1->caption(), "E&xit");
     QCOMPARE(editor2->Adiciona1->caption(), "&Adds");
     QCOMPARE(editor2->Grava1->caption(), "&Grava");
+    QCOMPARE(editor2->B_Novo->caption(), "&New");
+    QCOMPARE(editor2->B_Sair->hint(), "Close the screen");
     QVERIFY(editor2->Sair1->text().endsWith("\tEsc"));
     QCOMPARE(editor5->B_Novo->caption(), "&New");
     QCOMPARE(editor5->siLang_F_DetailGrid5->string("IDS_0"), "Do you delete record?");

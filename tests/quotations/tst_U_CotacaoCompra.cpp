@@ -855,6 +855,7 @@ void tst_U_CotacaoCompra::idiomas() {
     QFETCH(QString, dica);
     QFETCH(QStringList, colunas);
     QCOMPARE(m_form->B_Altera->hint(), dica);
+    QCOMPARE(m_form->Imprime1->caption(), idioma == 3 ? "&Print" : "&Imprime");
     // The headers the grid shows.
     QStringList titulos;
     plat::GridTableView *grade = m_form->DTVMaintable;
