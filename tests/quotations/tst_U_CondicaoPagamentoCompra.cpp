@@ -208,6 +208,40 @@ private slots:
         }
     }
 
+    // Without rights the list offers no new term and no deletion, and the
+    // editor is a look: neither the term nor its instalments change.
+    void semDireitos() {
+        fechaLista(m_lista);
+        testdb::exec(admin(), "UPDATE dorva.direito_usuario SET no_insert = 1, no_update = 1,"
+                              " no_delete = 1 WHERE usuario = 'COMPRADOR'");
+        m_lista = abreLista();
+        const bool novo = m_lista->B_Novo->isEnabled();
+        const bool exclui = m_lista->B_Exclui->isEnabled();
+        QVERIFY(lista().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 4));
+        bool grava = true, adiciona = true, gradeSoLeitura = false;
+        ModalAnswerer answer([&](QWidget *) {
+            grava = editor()->B_Grava->isEnabled();
+            adiciona = editor()->B_Adiciona->isEnabled() || editor()->B_Exclui->isEnabled();
+            gradeSoLeitura = editor()->cxGrid1DBTableView1->isReadOnly();
+            digita(editor()->DBEdit_Descricao, "OUTRA");
+            clicaDepois(editor()->B_Sair);
+        });
+        m_lista->B_Altera->click();
+        const bool respondido = answer.waitDone();
+        testdb::exec(admin(), "UPDATE dorva.direito_usuario SET no_insert = 0, no_update = 0,"
+                              " no_delete = 0 WHERE usuario = 'COMPRADOR'");
+        QVERIFY(respondido);
+        QVERIFY(!novo);
+        QVERIFY(!exclui);
+        QVERIFY(!grava);
+        QVERIFY(!adiciona);
+        QVERIFY(gradeSoLeitura);
+        QCOMPARE(testdb::scalar(admin(), "SELECT descricao FROM dorva_mat.condicao_pagamento_compra"
+                                         " WHERE id_condicao_pagamento_compra = 4"),
+                 QString("30/60/90 DIAS"));
+        QCOMPARE(parcelasGravadas(admin(), 4).size(), 3);
+    }
+
     void ordenaPorTitulo_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QStringList>("ascendente");
