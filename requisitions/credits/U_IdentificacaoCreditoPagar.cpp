@@ -31,14 +31,14 @@ TF_IdentificacaoCreditoPagar *F_IdentificacaoCreditoPagar = nullptr;
 
 namespace {
 
-const QString Pendente = QStringLiteral("PENDENTE");
-const QString Identificado = QStringLiteral("IDENTIFICADO");
-const QString ChaveCredito = QStringLiteral("ID_CREDITO_PAGAR");
-const QString FormatoValor = QStringLiteral(",0.00");
-const QString FormatoRelatorio = QStringLiteral("#,0.00;-#,0.00");
+const QString PendingPart = QStringLiteral("PENDENTE");
+const QString IdentifiedPart = QStringLiteral("IDENTIFICADO");
+const QString CreditKey = QStringLiteral("ID_CREDITO_PAGAR");
+const QString AmountFormat = QStringLiteral(",0.00");
+const QString ReportAmountFormat = QStringLiteral("#,0.00;-#,0.00");
 
 // Both optional parts on; the list switches them by the state boxes.
-const char *const CreditoSql = R"SQL(SELECT C.*,
+const char *const CreditSql = R"SQL(SELECT C.*,
        F.RAZAO_SOCIAL AS RAZAO_SOCIAL_FORNECEDOR,
        T.DESCRICAO AS DESCRICAO_TIPO_BAIXA,
        D.NUMERO_NOTA_SAIDA AS DOCUMENTO,
@@ -105,9 +105,9 @@ TF_IdentificacaoCreditoPagar::~TF_IdentificacaoCreditoPagar() {
         F_IdentificacaoCreditoPagar = nullptr;
 }
 
-QStringList TF_IdentificacaoCreditoPagar::TextoCredito() {
+QStringList TF_IdentificacaoCreditoPagar::creditStatement() {
     using plat::dialect::decodeZero;
-    return QString::fromUtf8(CreditoSql)
+    return QString::fromUtf8(CreditSql)
         .arg(decodeZero(QStringLiteral("codigo_fornecedor"), QStringLiteral("C.CODIGO_FORNECEDOR")),
              decodeZero(QStringLiteral("chave"), QStringLiteral("C.ID_CREDITO_PAGAR")))
         .split(u'\n');
@@ -117,7 +117,7 @@ void TF_IdentificacaoCreditoPagar::buildDataSets() {
     Q_Credito = new plat::Query(this);
     Q_Credito->setObjectName(QStringLiteral("Q_Credito"));
     Q_Credito->setDatabaseName(DATA_BASE);
-    Q_Credito->sql() = TextoCredito();
+    Q_Credito->sql() = creditStatement();
     Q_Credito->setCachedUpdates(true);
     Upd_Credito = new plat::UpdateSQL(this);
     Upd_Credito->setObjectName(QStringLiteral("Upd_Credito"));
@@ -146,7 +146,7 @@ void TF_IdentificacaoCreditoPagar::buildFilterPanel() {
         return l;
     };
 
-    QLabel *fornecedor = label("Label1", QStringLiteral("Fornecedor"));
+    QLabel *supplier = label("Label1", QStringLiteral("Fornecedor"));
     EdFornecedor = new TNumEdit(panel);
     EdFornecedor->setObjectName(QStringLiteral("EdFornecedor"));
     EdFornecedor->setDecimals(0);
@@ -161,7 +161,7 @@ void TF_IdentificacaoCreditoPagar::buildFilterPanel() {
     lbRazaoFornecedor->setMinimumWidth(
         lbRazaoFornecedor->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 24);
 
-    QLabel *data = label("Label2", QStringLiteral("Data"));
+    QLabel *dateLabel = label("Label2", QStringLiteral("Data"));
     AdrockDateTimeEdit1 = new plat::DBDateEdit(panel);
     AdrockDateTimeEdit1->setObjectName(QStringLiteral("AdrockDateTimeEdit1"));
     AdrockDateTimeEdit2 = new plat::DBDateEdit(panel);
@@ -188,12 +188,12 @@ void TF_IdentificacaoCreditoPagar::buildFilterPanel() {
                                      QStringLiteral("Executa a consulta"));
     b_executa->setGlyph(plat::glyph(plat::Glyph::Find));
 
-    row->addWidget(fornecedor);
+    row->addWidget(supplier);
     row->addWidget(EdFornecedor);
     row->addWidget(b_fornecedor);
     row->addWidget(lbRazaoFornecedor, 1);
     row->addSpacing(12);
-    row->addWidget(data);
+    row->addWidget(dateLabel);
     row->addWidget(AdrockDateTimeEdit1);
     row->addWidget(label("Label3", QStringLiteral("a")));
     row->addWidget(AdrockDateTimeEdit2);
@@ -232,7 +232,7 @@ void TF_IdentificacaoCreditoPagar::buildGrid() {
     }
     for (const char *date : {"DATA", "DATA_IDENTIFICACAO"})
         DBGrid1->columnByField(QLatin1String(date))->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    DBGrid1->columnByField(QStringLiteral("VALOR"))->setDisplayFormat(FormatoValor);
+    DBGrid1->columnByField(QStringLiteral("VALOR"))->setDisplayFormat(AmountFormat);
     DBGrid1->columnByField(QStringLiteral("VALOR"))
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBGrid1->columnByField(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))->setWidth(280);
@@ -262,139 +262,138 @@ void TF_IdentificacaoCreditoPagar::buildReport() {
     r.title = QStringLiteral("Identificação Crédito Fornecedor");
     r.creator = PDF_CREATOR;
     r.beforePrint = [this](plat::Report &sender) { ppReport1BeforePrint(sender); };
-    const double largura = r.page.bodyRect().width();
+    const double width = r.page.bodyRect().width();
 
-    plat::ReportBand &cabecalho = r.pageHeader;
-    cabecalho.height = 26;
-    ppImage1 = &cabecalho.addImage(QStringLiteral("ppImage1"), QRectF(0, 0, 40, 15));
+    plat::ReportBand &header = r.pageHeader;
+    header.height = 26;
+    ppImage1 = &header.addImage(QStringLiteral("ppImage1"), QRectF(0, 0, 40, 15));
     ppImage1->keepAspect = true;
-    plat::ReportElement &titulo =
-        cabecalho.addLabel(QStringLiteral("ppLabel1"), QRectF(45, 0, largura - 45, 8), r.title);
-    titulo.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    titulo.font.setPointSizeF(14);
-    titulo.font.setBold(true);
-    pplbPeriodo = &cabecalho.addLabel(QStringLiteral("pplbPeriodo"), QRectF(45, 9, largura - 45, 5),
-                                      QString());
+    plat::ReportElement &title =
+        header.addLabel(QStringLiteral("ppLabel1"), QRectF(45, 0, width - 45, 8), r.title);
+    title.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    title.font.setPointSizeF(14);
+    title.font.setBold(true);
+    pplbPeriodo =
+        &header.addLabel(QStringLiteral("pplbPeriodo"), QRectF(45, 9, width - 45, 5), QString());
     pplbPeriodo->alignment = Qt::AlignRight | Qt::AlignTop;
-    pplbSituacao = &cabecalho.addLabel(QStringLiteral("pplbSituacao"),
-                                       QRectF(45, 14, largura - 45, 5), QString());
+    pplbSituacao =
+        &header.addLabel(QStringLiteral("pplbSituacao"), QRectF(45, 14, width - 45, 5), QString());
     pplbSituacao->alignment = Qt::AlignRight | Qt::AlignTop;
-    cabecalho.addLine(QStringLiteral("ppLine1"), QPointF(0, 22), QPointF(largura, 22));
+    header.addLine(QStringLiteral("ppLine1"), QPointF(0, 22), QPointF(width, 22));
 
     // Column edges (mm), shared by the titles, the rows and the sums.
-    struct Coluna {
-        const char *titulo;
-        const char *campo;
-        double esquerda;
-        double largura;
-        bool valor;
+    struct Column {
+        const char *title;
+        const char *field;
+        double left;
+        double width;
+        bool amount;
     };
-    const Coluna colunas[] = {{"Data", "DATA", 4, 20, false},
+    const Column columns[] = {{"Data", "DATA", 4, 20, false},
                               {"Documento", "DOCUMENTO", 26, 22, false},
                               {"Identificação", "DATA_USUARIO_IDENTIFICACAO", 50, 58, false},
                               {"Valor", "VALOR", 110, 28, true},
                               {"Pendente", "VALOR_PENDENTE", 140, 28, true},
-                              {"Situação", "SITUACAO", 172, largura - 172, false}};
-    auto alinhamento = [](bool valor) {
-        return (valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+                              {"Situação", "SITUACAO", 172, width - 172, false}};
+    auto alignmentOf = [](bool amount) {
+        return (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
     };
 
-    plat::ReportGroup &fornecedor = r.addGroup(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
-    plat::ReportBand &cabecalhoFornecedor = fornecedor.header;
-    cabecalhoFornecedor.height = 13;
-    cabecalhoFornecedor
+    plat::ReportGroup &supplier = r.addGroup(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+    plat::ReportBand &supplierHeader = supplier.header;
+    supplierHeader.height = 13;
+    supplierHeader
         .addLabel(QStringLiteral("ppLabel2"), QRectF(0, 1, 22, 5), QStringLiteral("Fornecedor:"))
         .font.setBold(true);
-    cabecalhoFornecedor
+    supplierHeader
         .addDataText(QStringLiteral("ppDBText1"), QRectF(23, 1, 20, 5),
                      QStringLiteral("CODIGO_FORNECEDOR"))
         .font.setBold(true);
-    cabecalhoFornecedor
-        .addDataText(QStringLiteral("ppDBText2"), QRectF(45, 1, largura - 45, 5),
+    supplierHeader
+        .addDataText(QStringLiteral("ppDBText2"), QRectF(45, 1, width - 45, 5),
                      QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))
         .font.setBold(true);
-    for (const Coluna &c : colunas) {
-        plat::ReportElement &rotulo = cabecalhoFornecedor.addLabel(
-            QStringLiteral("ppTitulo") + QLatin1String(c.campo),
-            QRectF(c.esquerda, 7, c.largura, 5), QString::fromUtf8(c.titulo));
-        rotulo.alignment = alinhamento(c.valor);
-        rotulo.font.setBold(true);
+    for (const Column &c : columns) {
+        plat::ReportElement &caption =
+            supplierHeader.addLabel(QStringLiteral("ppTitulo") + QLatin1String(c.field),
+                                    QRectF(c.left, 7, c.width, 5), QString::fromUtf8(c.title));
+        caption.alignment = alignmentOf(c.amount);
+        caption.font.setBold(true);
     }
-    cabecalhoFornecedor.addLine(QStringLiteral("ppLine2"), QPointF(4, 12.5),
-                                QPointF(largura, 12.5));
+    supplierHeader.addLine(QStringLiteral("ppLine2"), QPointF(4, 12.5), QPointF(width, 12.5));
 
-    plat::ReportBand &detalhe = r.detail;
-    detalhe.height = 5;
-    for (const Coluna &c : colunas) {
-        const QString campo = QString::fromLatin1(c.campo);
-        plat::ReportElement &dado = detalhe.addDataText(
-            QStringLiteral("ppDB") + campo, QRectF(c.esquerda, 0.5, c.largura, 4), campo);
-        dado.alignment = alinhamento(c.valor);
-        if (c.valor)
-            dado.displayFormat = FormatoRelatorio;
-        else if (campo == QLatin1String("DATA"))
-            dado.displayFormat = QStringLiteral("dd/mm/yyyy");
+    plat::ReportBand &detail = r.detail;
+    detail.height = 5;
+    for (const Column &c : columns) {
+        const QString field = QString::fromLatin1(c.field);
+        plat::ReportElement &cell = detail.addDataText(QStringLiteral("ppDB") + field,
+                                                       QRectF(c.left, 0.5, c.width, 4), field);
+        cell.alignment = alignmentOf(c.amount);
+        if (c.amount)
+            cell.displayFormat = ReportAmountFormat;
+        else if (field == QLatin1String("DATA"))
+            cell.displayFormat = QStringLiteral("dd/mm/yyyy");
     }
 
     // The sums of one supplier's credits in one currency.
-    plat::ReportGroup &moeda = r.addGroup(QStringLiteral("CODIGO_INDICE"));
-    plat::ReportBand &rodapeMoeda = moeda.footer;
-    rodapeMoeda.height = 7;
-    rodapeMoeda.addLine(QStringLiteral("ppLine3"), QPointF(110, 0.5), QPointF(168, 0.5));
-    plat::ReportElement &cifra = rodapeMoeda.addDataText(
+    plat::ReportGroup &currency = r.addGroup(QStringLiteral("CODIGO_INDICE"));
+    plat::ReportBand &currencyFooter = currency.footer;
+    currencyFooter.height = 7;
+    currencyFooter.addLine(QStringLiteral("ppLine3"), QPointF(110, 0.5), QPointF(168, 0.5));
+    plat::ReportElement &symbol = currencyFooter.addDataText(
         QStringLiteral("ppDBText3"), QRectF(90, 1.5, 18, 4.5), QStringLiteral("CIFRA_INDICE"));
-    cifra.alignment = Qt::AlignRight | Qt::AlignTop;
-    cifra.font.setBold(true);
-    for (const Coluna &c : colunas) {
-        if (!c.valor)
+    symbol.alignment = Qt::AlignRight | Qt::AlignTop;
+    symbol.font.setBold(true);
+    for (const Column &c : columns) {
+        if (!c.amount)
             continue;
-        const QString campo = QString::fromLatin1(c.campo);
-        plat::ReportElement &soma = rodapeMoeda.addDataText(
-            QStringLiteral("ppDBCalc") + campo, QRectF(c.esquerda, 1.5, c.largura, 4.5), campo);
-        soma.aggregate = plat::ReportElement::Aggregate::Sum;
-        soma.displayFormat = FormatoRelatorio;
-        soma.alignment = alinhamento(true);
-        soma.font.setBold(true);
+        const QString field = QString::fromLatin1(c.field);
+        plat::ReportElement &sum = currencyFooter.addDataText(
+            QStringLiteral("ppDBCalc") + field, QRectF(c.left, 1.5, c.width, 4.5), field);
+        sum.aggregate = plat::ReportElement::Aggregate::Sum;
+        sum.displayFormat = ReportAmountFormat;
+        sum.alignment = alignmentOf(true);
+        sum.font.setBold(true);
     }
 
     // One line per currency of everything listed.
-    plat::ReportBand &resumo = r.summary;
-    resumo.height = 8;
-    resumo.addLine(QStringLiteral("ppLine4"), QPointF(0, 1), QPointF(largura, 1));
-    plat::ReportElement &total =
-        resumo.addLabel(QStringLiteral("ppLabel3"), QRectF(4, 2.5, 30, 5), QStringLiteral("Total"));
+    plat::ReportBand &summary = r.summary;
+    summary.height = 8;
+    summary.addLine(QStringLiteral("ppLine4"), QPointF(0, 1), QPointF(width, 1));
+    plat::ReportElement &total = summary.addLabel(QStringLiteral("ppLabel3"), QRectF(4, 2.5, 30, 5),
+                                                  QStringLiteral("Total"));
     total.font.setBold(true);
     total.font.setPointSizeF(11);
-    plat::ReportSubDetail &porMoeda = resumo.addSubDetail(Q_Resumo);
-    porMoeda.detail.height = 5.5;
-    plat::ReportElement &cifraResumo = porMoeda.detail.addDataText(
+    plat::ReportSubDetail &perCurrency = summary.addSubDetail(Q_Resumo);
+    perCurrency.detail.height = 5.5;
+    plat::ReportElement &summarySymbol = perCurrency.detail.addDataText(
         QStringLiteral("ppDBText4"), QRectF(90, 0.5, 18, 4.5), QStringLiteral("CIFRA_INDICE"));
-    cifraResumo.dataSet = Q_Resumo;
-    cifraResumo.alignment = Qt::AlignRight | Qt::AlignTop;
-    cifraResumo.font.setBold(true);
-    for (const Coluna &c : colunas) {
-        if (!c.valor)
+    summarySymbol.dataSet = Q_Resumo;
+    summarySymbol.alignment = Qt::AlignRight | Qt::AlignTop;
+    summarySymbol.font.setBold(true);
+    for (const Column &c : columns) {
+        if (!c.amount)
             continue;
-        const QString campo = QString::fromLatin1(c.campo);
-        plat::ReportElement &valor = porMoeda.detail.addDataText(
-            QStringLiteral("ppResumo") + campo, QRectF(c.esquerda, 0.5, c.largura, 4.5), campo);
-        valor.dataSet = Q_Resumo;
-        valor.displayFormat = FormatoRelatorio;
-        valor.alignment = alinhamento(true);
-        valor.font.setBold(true);
+        const QString field = QString::fromLatin1(c.field);
+        plat::ReportElement &amount = perCurrency.detail.addDataText(
+            QStringLiteral("ppResumo") + field, QRectF(c.left, 0.5, c.width, 4.5), field);
+        amount.dataSet = Q_Resumo;
+        amount.displayFormat = ReportAmountFormat;
+        amount.alignment = alignmentOf(true);
+        amount.font.setBold(true);
     }
 
-    plat::ReportBand &rodape = r.pageFooter;
-    rodape.height = 7;
-    rodape.addLine(QStringLiteral("ppLine5"), QPointF(0, 1), QPointF(largura, 1));
-    rodape.addLabel(QStringLiteral("ppLabel4"), QRectF(0, 2, 90, 5),
+    plat::ReportBand &footer = r.pageFooter;
+    footer.height = 7;
+    footer.addLine(QStringLiteral("ppLine5"), QPointF(0, 1), QPointF(width, 1));
+    footer.addLabel(QStringLiteral("ppLabel4"), QRectF(0, 2, 90, 5),
                     QStringLiteral("Dorva - Sistemas Corporativos - RB"));
-    rodape.addLabel(QStringLiteral("ppLabel5"), QRectF(110, 2, 16, 5), QStringLiteral("Emissão:"));
-    rodape.addSystemValue(QStringLiteral("ppSystemVariable1"), QRectF(127, 2, 35, 5),
+    footer.addLabel(QStringLiteral("ppLabel5"), QRectF(110, 2, 16, 5), QStringLiteral("Emissão:"));
+    footer.addSystemValue(QStringLiteral("ppSystemVariable1"), QRectF(127, 2, 35, 5),
                           QStringLiteral("{datetime}"));
-    rodape.addLabel(QStringLiteral("ppLabel6"), QRectF(165, 2, 12, 5), QStringLiteral("Pag.:"));
-    rodape
-        .addSystemValue(QStringLiteral("ppSystemVariable2"), QRectF(178, 2, largura - 178, 5),
+    footer.addLabel(QStringLiteral("ppLabel6"), QRectF(165, 2, 12, 5), QStringLiteral("Pag.:"));
+    footer
+        .addSystemValue(QStringLiteral("ppSystemVariable2"), QRectF(178, 2, width - 178, 5),
                         QStringLiteral("{page}"))
         .alignment = Qt::AlignRight | Qt::AlignTop;
 }
@@ -411,14 +410,14 @@ void TF_IdentificacaoCreditoPagar::FormCreate(QObject *sender) {
 void TF_IdentificacaoCreditoPagar::FormDestroy(QObject *sender) {
     TF_EntryGrid2::FormDestroy(sender);
     if (F_IdentificacaoCreditoPagarDetalhe) {
-        TF_IdentificacaoCreditoPagarDetalhe *detalhe = F_IdentificacaoCreditoPagarDetalhe;
+        TF_IdentificacaoCreditoPagarDetalhe *detail = F_IdentificacaoCreditoPagarDetalhe;
         F_IdentificacaoCreditoPagarDetalhe = nullptr;
-        detalhe->free();
+        detail->free();
     }
 }
 
 void TF_IdentificacaoCreditoPagar::FormShow(QObject *sender) {
-    AtivaTrechoSQL(*Q_Credito, {Pendente, Identificado}, false);
+    AtivaTrechoSQL(*Q_Credito, {PendingPart, IdentifiedPart}, false);
     // Opened with nothing chosen yet, the list is empty.
     for (const char *name : {"codigo_fornecedor", "data_inicial", "data_final", "chave"})
         if (plat::Param *param = Q_Credito->findParam(QLatin1String(name));
@@ -430,9 +429,9 @@ void TF_IdentificacaoCreditoPagar::FormShow(QObject *sender) {
     B_Exclui->setEnabled(false);
     Novo1->setEnabled(false);
     Exclui1->setEnabled(false);
-    const QDate hoje = DataHoraServidor().date();
-    AdrockDateTimeEdit1->setDate(hoje);
-    AdrockDateTimeEdit2->setDate(hoje);
+    const QDate today = DataHoraServidor().date();
+    AdrockDateTimeEdit1->setDate(today);
+    AdrockDateTimeEdit2->setDate(today);
 }
 
 bool TF_IdentificacaoCreditoPagar::FormKeyPress(QObject *sender, QKeyEvent *key) {
@@ -445,16 +444,16 @@ bool TF_IdentificacaoCreditoPagar::FormKeyPress(QObject *sender, QKeyEvent *key)
 }
 
 void TF_IdentificacaoCreditoPagar::b_executaClick(QObject *) {
-    const QString criterio = GetCriterioFiltro();
-    const QString principal = GetSQLPrincipal();
+    const QString criterion = GetCriterioFiltro();
+    const QString mainText = GetSQLPrincipal();
     Q_Credito->close();
-    Q_Credito->setSql(criterio.isEmpty()
-                          ? principal
-                          : plat::dialect::subquery(principal, QStringLiteral("select * from ( "),
+    Q_Credito->setSql(criterion.isEmpty()
+                          ? mainText
+                          : plat::dialect::subquery(mainText, QStringLiteral("select * from ( "),
                                                     QStringLiteral(") ")) +
-                                QStringLiteral(" WHERE (") + criterio + u')');
-    AtivaTrechoSQL(*Q_Credito, {Pendente}, CheckBox1->isChecked() && !CheckBox2->isChecked());
-    AtivaTrechoSQL(*Q_Credito, {Identificado}, CheckBox2->isChecked() && !CheckBox1->isChecked());
+                                QStringLiteral(" WHERE (") + criterion + u')');
+    AtivaTrechoSQL(*Q_Credito, {PendingPart}, CheckBox1->isChecked() && !CheckBox2->isChecked());
+    AtivaTrechoSQL(*Q_Credito, {IdentifiedPart}, CheckBox2->isChecked() && !CheckBox1->isChecked());
     Q_Credito->paramByName(QStringLiteral("codigo_fornecedor"))
         .setValue(qint64(EdFornecedor->value()));
     Q_Credito->paramByName(QStringLiteral("data_inicial")).setAsDate(AdrockDateTimeEdit1->date());
@@ -481,23 +480,23 @@ void TF_IdentificacaoCreditoPagar::ClickCheck(QObject *sender) {
 
 void TF_IdentificacaoCreditoPagar::b_fornecedorClick(QObject *) {
     EdFornecedor->setFocus();
-    const QVariant escolhido = F_PesquisaGlobal2->Open(
+    const QVariant chosen = F_PesquisaGlobal2->Open(
         QStringLiteral("SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_FORNECEDOR \"Código\", "
                        "CGC \"CGC\", NOME_FANTASIA \"Fantasia\" FROM DORVA_MAT.FORNECEDOR"),
         2, 1, 1, pgWordSearch);
-    if (escolhido.isNull())
+    if (chosen.isNull())
         return;
-    EdFornecedor->setValue(escolhido.toDouble());
+    EdFornecedor->setValue(chosen.toDouble());
     EdFornecedorExit(EdFornecedor);
 }
 
 void TF_IdentificacaoCreditoPagar::EdFornecedorExit(QObject *) {
-    const double codigo = EdFornecedor->value();
+    const double code = EdFornecedor->value();
     lbRazaoFornecedor->setText(
-        codigo == 0
+        code == 0
             ? QStringLiteral("< Todos >")
             : BuscaDescricao(QStringLiteral("dorva_mat.fornecedor"), QStringLiteral("razao_social"),
-                             QStringLiteral("codigo_fornecedor"), QString(), qint64(codigo))
+                             QStringLiteral("codigo_fornecedor"), QString(), qint64(code))
                   .toString());
 }
 
@@ -507,41 +506,41 @@ void TF_IdentificacaoCreditoPagar::B_AlteraClick(QObject *sender) {
     TF_EntryGrid2::B_AlteraClick(sender);
     // Without the update right the credit is only looked at.
     if (NO_Update)
-        F_IdentificacaoCreditoPagarDetalhe->VisualizaCredito();
+        F_IdentificacaoCreditoPagarDetalhe->viewCredit();
     else
         F_IdentificacaoCreditoPagarDetalhe->AlteraRegistro(*Q_Credito);
-    AtualizaValueFields(ChaveCredito);
+    AtualizaValueFields(CreditKey);
 }
 
-void TF_IdentificacaoCreditoPagar::AbreResumo() {
-    const QString criterio = GetCriterioFiltro();
-    QString texto = QStringLiteral("select v.cifra_indice, sum(v.valor) valor, "
-                                   "sum(v.valor_pendente) valor_pendente FROM (") +
-                    Q_Credito->sqlText() + QStringLiteral(" ) v ");
-    if (!criterio.isEmpty())
-        texto += QStringLiteral(" WHERE (") + criterio + u')';
-    texto += QStringLiteral(" GROUP BY v.cifra_indice");
+void TF_IdentificacaoCreditoPagar::openSummary() {
+    const QString criterion = GetCriterioFiltro();
+    QString statement = QStringLiteral("select v.cifra_indice, sum(v.valor) valor, "
+                                       "sum(v.valor_pendente) valor_pendente FROM (") +
+                        Q_Credito->sqlText() + QStringLiteral(" ) v ");
+    if (!criterion.isEmpty())
+        statement += QStringLiteral(" WHERE (") + criterion + u')';
+    statement += QStringLiteral(" GROUP BY v.cifra_indice");
     Q_Resumo->close();
-    Q_Resumo->setSql(texto);
-    plat::Params &proprios = Q_Credito->params();
-    plat::Params &resumo = Q_Resumo->params();
-    for (int i = 0; i < resumo.count() && i < proprios.count(); ++i) {
-        resumo.at(i).setDataType(proprios.at(i).dataType());
-        resumo.at(i).setValue(proprios.at(i).value());
+    Q_Resumo->setSql(statement);
+    plat::Params &own = Q_Credito->params();
+    plat::Params &summary = Q_Resumo->params();
+    for (int i = 0; i < summary.count() && i < own.count(); ++i) {
+        summary.at(i).setDataType(own.at(i).dataType());
+        summary.at(i).setValue(own.at(i).value());
     }
     Q_Resumo->open();
 }
 
 void TF_IdentificacaoCreditoPagar::B_PrintClick(QObject *sender) {
     TF_EntryGrid2::B_PrintClick(sender);
-    AbreResumo();
+    openSummary();
     auto preview = plat::makeForm<TF_Preview>(this);
     preview->Execute(ppReport1);
 }
 
 void TF_IdentificacaoCreditoPagar::ppReport1BeforePrint(plat::Report &) {
-    if (!m_logoCarregado) {
-        m_logoCarregado = true;
+    if (!m_logoLoaded) {
+        m_logoLoaded = true;
         try {
             ppImage1->image = LogotipoEmpresa();
         } catch (const std::exception &) {
@@ -550,10 +549,10 @@ void TF_IdentificacaoCreditoPagar::ppReport1BeforePrint(plat::Report &) {
     }
     pplbPeriodo->text = QStringLiteral("Período: ") + AdrockDateTimeEdit1->text() +
                         QStringLiteral(" a ") + AdrockDateTimeEdit2->text();
-    const bool pendentes = CheckBox1->isChecked();
-    const bool identificados = CheckBox2->isChecked();
-    pplbSituacao->text = pendentes && !identificados ? QStringLiteral("Situação: Pendente")
-                         : identificados && !pendentes
+    const bool pending = CheckBox1->isChecked();
+    const bool identified = CheckBox2->isChecked();
+    pplbSituacao->text = pending && !identified ? QStringLiteral("Situação: Pendente")
+                         : identified && !pending
                              ? QStringLiteral("Situação: Identificado")
                              : QStringLiteral("Situação: Pendente, Identificado");
 }

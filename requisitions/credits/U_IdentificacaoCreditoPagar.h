@@ -55,7 +55,7 @@ public:
     TF_IdentificacaoCreditoPagarDetalhe *F_IdentificacaoCreditoPagarDetalhe = nullptr;
 
     // The credit query as the list opens it, both optional parts on.
-    static QStringList TextoCredito();
+    static QStringList creditStatement();
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
@@ -71,14 +71,14 @@ public:
     virtual void ppReport1BeforePrint(plat::Report &sender);
     // Q_Resumo rebuilt over the current text of Q_Credito (and the held
     // filter), with its parameters, and opened.
-    void AbreResumo();
+    void openSummary();
 
 private:
     void buildDataSets();
     void buildFilterPanel();
     void buildGrid();
     void buildReport();
-    bool m_logoCarregado = false;
+    bool m_logoLoaded = false;
 };
 
 extern TF_IdentificacaoCreditoPagar *F_IdentificacaoCreditoPagar;

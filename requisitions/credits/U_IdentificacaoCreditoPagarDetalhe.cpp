@@ -36,34 +36,34 @@
 
 namespace {
 
-const QString FormatoValorDetalhe = QStringLiteral(",0.00");
+const QString IdentificationAmountFormat = QStringLiteral(",0.00");
 
-double valorDe(const plat::Field &field) {
+double amountOf(const plat::Field &field) {
     return field.isNull() ? 0.0 : field.asFloat();
 }
 
 // A field shown with the amounts' format.
-void mostraValor(plat::DBText *text) {
+void showAsAmount(plat::DBText *text) {
     text->dataLink().showField = [text](plat::Field *f) {
-        text->setText(f && !f->isNull()
-                          ? plat::DisplayFormat::formatNumber(f->asFloat(), FormatoValorDetalhe)
-                          : QString());
+        text->setText(f && !f->isNull() ? plat::DisplayFormat::formatNumber(
+                                              f->asFloat(), IdentificationAmountFormat)
+                                        : QString());
     };
 }
 
-QVariant valorParametro(const plat::Field &field) {
+QVariant paramValue(const plat::Field &field) {
     return field.isNull() ? QVariant() : field.value();
 }
 
 // A write-off under way: the payment dialog's mode, and a new payment to
 // link to the credit until the write-off ends.
-struct BaixaEmCurso {
-    TF_IdentificacaoCreditoPagarDetalheTitulo &dialogo;
-    BaixaEmCurso(TF_IdentificacaoCreditoPagarDetalheTitulo &d, int tag) : dialogo(d) {
+struct WriteOffUnderWay {
+    TF_IdentificacaoCreditoPagarDetalheTitulo &dialog;
+    WriteOffUnderWay(TF_IdentificacaoCreditoPagarDetalheTitulo &d, int tag) : dialog(d) {
         d.Tag = tag;
-        d.NovoPagamento = true;
+        d.newPayment = true;
     }
-    ~BaixaEmCurso() { dialogo.NovoPagamento = false; }
+    ~WriteOffUnderWay() { dialog.newPayment = false; }
 };
 
 } // namespace
@@ -72,9 +72,9 @@ TF_IdentificacaoCreditoPagarDetalhe::TF_IdentificacaoCreditoPagarDetalhe(QWidget
     : TF_DetailGrid2(parent) {
     setObjectName(QStringLiteral("F_IdentificacaoCreditoPagarDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes Crédito Fornecedor"));
-    Lista = qobject_cast<TF_IdentificacaoCreditoPagar *>(parent);
-    if (!Lista)
-        Lista = F_IdentificacaoCreditoPagar;
+    CreditList = qobject_cast<TF_IdentificacaoCreditoPagar *>(parent);
+    if (!CreditList)
+        CreditList = F_IdentificacaoCreditoPagar;
 
     B_Novo->hide();
     B_Novo->setEnabled(false);
@@ -94,8 +94,8 @@ TF_IdentificacaoCreditoPagarDetalhe::TF_IdentificacaoCreditoPagarDetalhe(QWidget
 
 TF_IdentificacaoCreditoPagarDetalhe::~TF_IdentificacaoCreditoPagarDetalhe() = default;
 
-QString TF_IdentificacaoCreditoPagarDetalhe::CondicaoEmpresaConta(const QString &alias,
-                                                                  const QString &param) {
+QString TF_IdentificacaoCreditoPagarDetalhe::accountCompanyCondition(const QString &alias,
+                                                                     const QString &param) {
     // A branch works with its parent company's accounts.
     return QStringLiteral("(%1.codigo_empresa = CAST(:%2 AS NUMERIC) OR %1.codigo_empresa IN "
                           "(SELECT f.codigo_empresa FROM dorva_fis.filial f "
@@ -194,7 +194,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildDataSets() {
     DS_Total->setObjectName(QStringLiteral("DS_Total"));
 
     Q_Parametros = query("Q_Parametros");
-    QStringList parametros{QStringLiteral("SELECT /*PRG # 7155*/ P.CODIGO_EMPRESA,")};
+    QStringList parameterSql{QStringLiteral("SELECT /*PRG # 7155*/ P.CODIGO_EMPRESA,")};
     for (const char *flag : {"PAG_ACRESCIMO1_OUTROS",         "PAG_ACRESCIMO2_OUTROS",
                              "PAG_ACRESCIMO1_MULTA",          "PAG_ACRESCIMO2_MULTA",
                              "PAG_ACRESCIMO1_MORA",           "PAG_ACRESCIMO2_MORA",
@@ -205,32 +205,32 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildDataSets() {
                              "PAG_DESCONTO1_PERMITE_CONTA",   "PAG_DESCONTO2_PERMITE_CONTA",
                              "PAG_ACRESCIMO1_PERMITE_VALOR",  "PAG_ACRESCIMO2_PERMITE_VALOR",
                              "PAG_DESCONTO1_PERMITE_VALOR",   "PAG_DESCONTO2_PERMITE_VALOR"})
-        parametros << QStringLiteral("       P.") + QLatin1String(flag) + u',';
-    parametros << QStringLiteral("       A1.CONTA AS PAG_ACRESCIMO1, A2.CONTA AS PAG_ACRESCIMO2,")
-               << QStringLiteral("       D1.CONTA AS PAG_DESCONTO1, D2.CONTA AS PAG_DESCONTO2")
-               << QStringLiteral("  FROM DORVA_FIN.PARAMETROS P")
-               << QStringLiteral("  LEFT JOIN DORVA_FIS.CONTA_CONTABIL A1 ON "
-                                 "A1.CODIGO_CONTA_CONTABIL = P.PAG_ACRESCIMO1")
-               << QStringLiteral("  LEFT JOIN DORVA_FIS.CONTA_CONTABIL A2 ON "
-                                 "A2.CODIGO_CONTA_CONTABIL = P.PAG_ACRESCIMO2")
-               << QStringLiteral("  LEFT JOIN DORVA_FIS.CONTA_CONTABIL D1 ON "
-                                 "D1.CODIGO_CONTA_CONTABIL = P.PAG_DESCONTO1")
-               << QStringLiteral("  LEFT JOIN DORVA_FIS.CONTA_CONTABIL D2 ON "
-                                 "D2.CODIGO_CONTA_CONTABIL = P.PAG_DESCONTO2")
-               << QStringLiteral(" WHERE P.CODIGO_EMPRESA = CAST(:codigo_empresa AS NUMERIC)");
-    Q_Parametros->sql() = parametros;
+        parameterSql << QStringLiteral("       P.") + QLatin1String(flag) + u',';
+    parameterSql << QStringLiteral("       A1.CONTA AS PAG_ACRESCIMO1, A2.CONTA AS PAG_ACRESCIMO2,")
+                 << QStringLiteral("       D1.CONTA AS PAG_DESCONTO1, D2.CONTA AS PAG_DESCONTO2")
+                 << QStringLiteral("  FROM DORVA_FIN.PARAMETROS P")
+                 << QStringLiteral("  LEFT JOIN DORVA_FIS.CONTA_CONTABIL A1 ON "
+                                   "A1.CODIGO_CONTA_CONTABIL = P.PAG_ACRESCIMO1")
+                 << QStringLiteral("  LEFT JOIN DORVA_FIS.CONTA_CONTABIL A2 ON "
+                                   "A2.CODIGO_CONTA_CONTABIL = P.PAG_ACRESCIMO2")
+                 << QStringLiteral("  LEFT JOIN DORVA_FIS.CONTA_CONTABIL D1 ON "
+                                   "D1.CODIGO_CONTA_CONTABIL = P.PAG_DESCONTO1")
+                 << QStringLiteral("  LEFT JOIN DORVA_FIS.CONTA_CONTABIL D2 ON "
+                                   "D2.CODIGO_CONTA_CONTABIL = P.PAG_DESCONTO2")
+                 << QStringLiteral(" WHERE P.CODIGO_EMPRESA = CAST(:codigo_empresa AS NUMERIC)");
+    Q_Parametros->sql() = parameterSql;
 
     // Every occurrence of data_base is the credit's date.
     Q_Titulo_Selecionado = query("Q_Titulo_Selecionado");
     // Whole days between two calendar dates (the product's DATE here is a
     // date and time, so the difference is taken between pg_catalog dates).
-    const QString atraso = QStringLiteral(
+    const QString overdueDays = QStringLiteral(
         "NVL(CAST(TRUNC(SYSDATE) AS pg_catalog.date) -"
         " (CAST(TRUNC(v.data_vencimento_original) AS pg_catalog.date) +"
         " CASE WHEN TO_CHAR(SYSDATE, 'D') = '2' THEN"
         " CASE TO_CHAR(v.data_vencimento_original, 'D') WHEN '7' THEN 2 WHEN '1' THEN 1 ELSE 0"
         " END ELSE 0 END), 0)");
-    const QString emMoeda =
+    const QString inOwnCurrency =
         QStringLiteral("CASE WHEN c.moeda_estrangeira1 IS NULL THEN 1 ELSE 0 END");
     Q_Titulo_Selecionado->sql() =
         plat::dialect::withSysdate(
@@ -267,11 +267,11 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildDataSets() {
                 QStringLiteral("               END AS valor_indice,"),
                 QStringLiteral("               PKG_TITULO_PAGAR.VALOR_ABERTO(v.sequencial_titulo_"
                                "pagar, CAST(:data_base AS TIMESTAMP(0)),") +
-                    emMoeda + QStringLiteral(") AS valor_aberto,"),
+                    inOwnCurrency + QStringLiteral(") AS valor_aberto,"),
                 QStringLiteral("               PKG_TITULO_PAGAR.VALOR_ABERTO(v.sequencial_titulo_"
                                "pagar, TRUNC(SYSDATE),") +
-                    emMoeda + QStringLiteral(") AS valor_aberto_dia,"),
-                QStringLiteral("               ") + atraso + QStringLiteral(" AS dias_atraso"),
+                    inOwnCurrency + QStringLiteral(") AS valor_aberto_dia,"),
+                QStringLiteral("               ") + overdueDays + QStringLiteral(" AS dias_atraso"),
                 QStringLiteral("          FROM DORVA_FIN.TITULO_PAGAR v, DORVA_FIN.ESPECIE_TITULO "
                                "e, DORVA.CONFIG_DORVA c"),
                 QStringLiteral("         WHERE e.sequencial_especie_titulo = "
@@ -290,76 +290,76 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildDataSets() {
         QStringLiteral("  FROM DORVA_FIS.CONTA_CONTABIL c"),
         QStringLiteral(" WHERE c.conta = CAST(:numero_conta AS NUMERIC)"),
         QStringLiteral("   AND ") +
-            CondicaoEmpresaConta(QStringLiteral("c"), QStringLiteral("codigo_empresa")),
+            accountCompanyCondition(QStringLiteral("c"), QStringLiteral("codigo_empresa")),
     };
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::buildControls() {
     QWidget *area = clientArea();
-    plat::DataSource *credito = Lista ? Lista->DS_Credito : nullptr;
+    plat::DataSource *creditSource = CreditList ? CreditList->DS_Credito : nullptr;
 
-    auto rotulo = [area](const char *name, const QString &text) {
+    auto labelOf = [area](const char *name, const QString &text) {
         auto *l = new QLabel(text, area);
         l->setObjectName(QLatin1String(name));
         return l;
     };
-    auto texto = [&](const char *name, const char *field, bool valor = false) {
+    auto dbText = [&](const char *name, const char *field, bool amount = false) {
         auto *t = new plat::DBText(area);
         t->setObjectName(QLatin1String(name));
         t->setDataField(QLatin1String(field));
-        t->setDataSource(credito);
-        if (valor) {
-            mostraValor(t);
+        t->setDataSource(creditSource);
+        if (amount) {
+            showAsAmount(t);
             t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         t->setFrameShape(QFrame::StyledPanel);
         return t;
     };
-    auto *cabecalho = new QGridLayout;
-    auto par = [&](int row, int column, const char *name, const QString &caption,
-                   QList<QWidget *> ws) {
-        cabecalho->addWidget(rotulo(name, caption), row, column);
+    auto *header = new QGridLayout;
+    auto pair = [&](int row, int column, const char *name, const QString &caption,
+                    QList<QWidget *> ws) {
+        header->addWidget(labelOf(name, caption), row, column);
         auto *box = new QHBoxLayout;
         for (QWidget *w : ws)
             box->addWidget(w, w == ws.last() ? 1 : 0);
-        cabecalho->addLayout(box, row, column + 1);
+        header->addLayout(box, row, column + 1);
     };
-    plat::DBText *data = texto("DBText1", "DATA");
-    plat::DBText *codigoFornecedor = texto("DBText2", "CODIGO_FORNECEDOR");
-    plat::DBText *razao = texto("DBText3", "RAZAO_SOCIAL_FORNECEDOR");
-    plat::DBText *documento = texto("DBText4", "DOCUMENTO");
-    plat::DBText *tipo = texto("DBText5", "CODIGO_TIPO_BAIXA");
-    plat::DBText *descricaoTipo = texto("DBText6", "DESCRICAO_TIPO_BAIXA");
-    plat::DBText *moeda1 = texto("DBText7", "CIFRA_INDICE");
-    plat::DBText *valor = texto("DBText8", "VALOR", true);
-    plat::DBText *moeda2 = texto("DBText9", "CIFRA_INDICE");
-    plat::DBText *pendente = texto("DBText10", "VALOR_PENDENTE", true);
+    plat::DBText *dateText = dbText("DBText1", "DATA");
+    plat::DBText *supplierCode = dbText("DBText2", "CODIGO_FORNECEDOR");
+    plat::DBText *legalName = dbText("DBText3", "RAZAO_SOCIAL_FORNECEDOR");
+    plat::DBText *document = dbText("DBText4", "DOCUMENTO");
+    plat::DBText *type = dbText("DBText5", "CODIGO_TIPO_BAIXA");
+    plat::DBText *typeDescription = dbText("DBText6", "DESCRICAO_TIPO_BAIXA");
+    plat::DBText *currency1 = dbText("DBText7", "CIFRA_INDICE");
+    plat::DBText *amount = dbText("DBText8", "VALOR", true);
+    plat::DBText *currency2 = dbText("DBText9", "CIFRA_INDICE");
+    plat::DBText *pending = dbText("DBText10", "VALOR_PENDENTE", true);
     const QFontMetrics metrics = fontMetrics();
-    data->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
-    for (plat::DBText *codigo : {codigoFornecedor, tipo, documento})
-        codigo->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("0000000000")) + 12);
-    for (plat::DBText *m : {moeda1, moeda2})
+    dateText->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
+    for (plat::DBText *code : {supplierCode, type, document})
+        code->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("0000000000")) + 12);
+    for (plat::DBText *m : {currency1, currency2})
         m->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("US$$")) + 12);
-    for (plat::DBText *v : {valor, pendente})
+    for (plat::DBText *v : {amount, pending})
         v->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
-    razao->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 26);
-    par(0, 0, "Label1", QStringLiteral("Data"), {data});
-    par(0, 2, "Label2", QStringLiteral("Fornecedor"), {codigoFornecedor, razao});
-    par(1, 0, "Label3", QStringLiteral("Documento"), {documento});
-    par(1, 2, "Label4", QStringLiteral("Tipo Baixa"), {tipo, descricaoTipo});
-    par(2, 0, "Label5", QStringLiteral("Valor"), {moeda1, valor});
-    par(2, 2, "Label6", QStringLiteral("Valor Pendente"), {moeda2, pendente});
-    cabecalho->setColumnStretch(3, 1);
+    legalName->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 26);
+    pair(0, 0, "Label1", QStringLiteral("Data"), {dateText});
+    pair(0, 2, "Label2", QStringLiteral("Fornecedor"), {supplierCode, legalName});
+    pair(1, 0, "Label3", QStringLiteral("Documento"), {document});
+    pair(1, 2, "Label4", QStringLiteral("Tipo Baixa"), {type, typeDescription});
+    pair(2, 0, "Label5", QStringLiteral("Valor"), {currency1, amount});
+    pair(2, 2, "Label6", QStringLiteral("Valor Pendente"), {currency2, pending});
+    header->setColumnStretch(3, 1);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Títulos"), area);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *criterio = new QLabel(QStringLiteral("&Critério"), GroupBox1);
-    criterio->setObjectName(QStringLiteral("Label7"));
+    auto *criterionLabel = new QLabel(QStringLiteral("&Critério"), GroupBox1);
+    criterionLabel->setObjectName(QStringLiteral("Label7"));
     ComboBox1 = new QComboBox(GroupBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("Chave"), QStringLiteral("Número Título"),
                          QStringLiteral("Código Barras")});
-    criterio->setBuddy(ComboBox1);
+    criterionLabel->setBuddy(ComboBox1);
     edPesquisa = new QLineEdit(GroupBox1);
     edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
     edPesquisa->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('0')) * 24);
@@ -378,7 +378,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildControls() {
     const struct {
         const char *field;
         const char *caption;
-        bool valor;
+        bool amount;
     } columns[] = {{"SEQUENCIAL_TITULO_PAGAR", "Chave", false}, {"NUMERO_TITULO", "Título", false},
                    {"CODIGO_ESPECIE", "Espécie", false},        {"VALOR_BRUTO", "Bruto", true},
                    {"ACRESCIMOS", "Acréscimos", true},          {"DESCONTOS", "Descontos", true},
@@ -387,8 +387,8 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildControls() {
         const QString field = QString::fromLatin1(c.field);
         plat::GridColumn *column = DBGrid1->createColumn(QStringLiteral("DBGrid1") + field, field,
                                                          QString::fromUtf8(c.caption));
-        if (c.valor) {
-            column->setDisplayFormat(FormatoValorDetalhe);
+        if (c.amount) {
+            column->setDisplayFormat(IdentificationAmountFormat);
             column->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
@@ -398,35 +398,35 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildControls() {
     b_exclui = new plat::Button(GroupBox1, QStringLiteral("b_exclui"), QStringLiteral("Exclui"));
     auto *total = new QLabel(QStringLiteral("Total"), GroupBox1);
     total->setObjectName(QStringLiteral("Label8"));
-    DBTextTotal = new plat::DBText(GroupBox1);
-    DBTextTotal->setObjectName(QStringLiteral("DBTextTotal"));
-    DBTextTotal->setDataField(QStringLiteral("VALOR_TOTAL"));
-    DBTextTotal->setDataSource(DS_Total);
-    DBTextTotal->setFrameShape(QFrame::StyledPanel);
-    DBTextTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DBTextTotal->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
-    mostraValor(DBTextTotal);
+    DBText11 = new plat::DBText(GroupBox1);
+    DBText11->setObjectName(QStringLiteral("DBTextTotal"));
+    DBText11->setDataField(QStringLiteral("VALOR_TOTAL"));
+    DBText11->setDataSource(DS_Total);
+    DBText11->setFrameShape(QFrame::StyledPanel);
+    DBText11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBText11->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
+    showAsAmount(DBText11);
 
-    auto *pesquisa = new QHBoxLayout;
-    pesquisa->addWidget(criterio);
-    pesquisa->addWidget(ComboBox1);
-    pesquisa->addWidget(edPesquisa, 1);
-    pesquisa->addWidget(b_titulos);
-    pesquisa->addWidget(b_baixar);
-    pesquisa->addWidget(b_baixardetalhe);
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(b_modifica);
-    rodape->addWidget(b_exclui);
-    rodape->addStretch(1);
-    rodape->addWidget(total);
-    rodape->addWidget(DBTextTotal);
-    auto *titulos = new QVBoxLayout(GroupBox1);
-    titulos->addLayout(pesquisa);
-    titulos->addWidget(DBGrid1, 1);
-    titulos->addLayout(rodape);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(criterionLabel);
+    searchRow->addWidget(ComboBox1);
+    searchRow->addWidget(edPesquisa, 1);
+    searchRow->addWidget(b_titulos);
+    searchRow->addWidget(b_baixar);
+    searchRow->addWidget(b_baixardetalhe);
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(b_modifica);
+    footer->addWidget(b_exclui);
+    footer->addStretch(1);
+    footer->addWidget(total);
+    footer->addWidget(DBText11);
+    auto *titles = new QVBoxLayout(GroupBox1);
+    titles->addLayout(searchRow);
+    titles->addWidget(DBGrid1, 1);
+    titles->addLayout(footer);
 
     auto *layout = new QVBoxLayout(area);
-    layout->addLayout(cabecalho);
+    layout->addLayout(header);
     layout->addWidget(GroupBox1, 1);
 
     PopupMenu2->attachTo(edPesquisa);
@@ -488,40 +488,40 @@ void TF_IdentificacaoCreditoPagarDetalhe::FormCreate(QObject *sender) {
 
 void TF_IdentificacaoCreditoPagarDetalhe::FormDestroy(QObject *) {
     if (F_IdentificacaoCreditoPagarDetalheTitulo) {
-        auto *titulo = F_IdentificacaoCreditoPagarDetalheTitulo;
+        auto *payment = F_IdentificacaoCreditoPagarDetalheTitulo;
         F_IdentificacaoCreditoPagarDetalheTitulo = nullptr;
-        titulo->free();
+        payment->free();
     }
 }
 
-plat::Query &TF_IdentificacaoCreditoPagarDetalhe::Credito() const {
+plat::Query &TF_IdentificacaoCreditoPagarDetalhe::credit() const {
     if (MainTable)
         return *MainTable;
-    if (!Lista)
+    if (!CreditList)
         throw plat::Error(QStringLiteral("No credit list"));
-    return *Lista->Q_Credito;
+    return *CreditList->Q_Credito;
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::FormShow(QObject *sender) {
     FirstTabField = edPesquisa;
     // A viewer however it is opened: for a look, without the update right,
     // or with its controls locked by the caller.
-    m_visualizando = m_consulta || NO_Update || edPesquisa->isReadOnly() ||
-                     !edPesquisa->isEnabled() || !GroupBox1->isEnabled();
+    m_viewer = m_lookOnly || NO_Update || edPesquisa->isReadOnly() || !edPesquisa->isEnabled() ||
+               !GroupBox1->isEnabled();
     TF_DetailGrid2::FormShow(sender);
-    if (Lista)
-        MainTable = Lista->Q_Credito;
+    if (CreditList)
+        MainTable = CreditList->Q_Credito;
     ComboBox1->setCurrentIndex(0);
-    limpaPesquisa();
+    clearSearch();
     for (QWidget *w : std::initializer_list<QWidget *>{b_titulos, b_modifica, b_exclui})
-        w->setEnabled(!m_visualizando);
-    Modifica1->setEnabled(!m_visualizando);
-    Exclui1->setEnabled(!m_visualizando);
-    abreTitulos();
+        w->setEnabled(!m_viewer);
+    Modifica1->setEnabled(!m_viewer);
+    Exclui1->setEnabled(!m_viewer);
+    openPayments();
 }
 
-void TF_IdentificacaoCreditoPagarDetalhe::abreTitulos() {
-    const QVariant id = valorParametro(Credito().fieldByName(QStringLiteral("ID_CREDITO_PAGAR")));
+void TF_IdentificacaoCreditoPagarDetalhe::openPayments() {
+    const QVariant id = paramValue(credit().fieldByName(QStringLiteral("ID_CREDITO_PAGAR")));
     Q_Titulo->close();
     Q_Titulo->paramByName(QStringLiteral("id_credito_pagar")).setValue(id);
     Q_Titulo->open();
@@ -530,23 +530,23 @@ void TF_IdentificacaoCreditoPagarDetalhe::abreTitulos() {
     Q_Total->open();
 }
 
-void TF_IdentificacaoCreditoPagarDetalhe::VisualizaCredito() {
-    if (!Lista)
+void TF_IdentificacaoCreditoPagarDetalhe::viewCredit() {
+    if (!CreditList)
         return;
-    m_consulta = true;
-    struct Volta {
+    m_lookOnly = true;
+    struct GiveBack {
         TF_IdentificacaoCreditoPagarDetalhe *form;
-        ~Volta() {
+        ~GiveBack() {
             HabilitaControles(form->clientArea(), true);
-            form->m_consulta = false;
-            form->m_visualizando = false;
+            form->m_lookOnly = false;
+            form->m_viewer = false;
         }
-    } volta{this};
+    } giveBack{this};
     HabilitaControles(clientArea(), false);
-    ConsultaRegistro(*Lista->Q_Credito);
+    ConsultaRegistro(*CreditList->Q_Credito);
 }
 
-void TF_IdentificacaoCreditoPagarDetalhe::limpaPesquisa() {
+void TF_IdentificacaoCreditoPagarDetalhe::clearSearch() {
     edPesquisa->clear();
     edPesquisaChange();
     if (edPesquisa->isEnabled() && edPesquisa->isVisible())
@@ -554,9 +554,9 @@ void TF_IdentificacaoCreditoPagarDetalhe::limpaPesquisa() {
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::edPesquisaChange() {
-    const bool texto = !edPesquisa->text().isEmpty() && !m_visualizando;
-    b_baixar->setEnabled(texto);
-    b_baixardetalhe->setEnabled(texto);
+    const bool typed = !edPesquisa->text().isEmpty() && !m_viewer;
+    b_baixar->setEnabled(typed);
+    b_baixardetalhe->setEnabled(typed);
 }
 
 bool TF_IdentificacaoCreditoPagarDetalhe::FormKeyPress(QObject *sender, QKeyEvent *key) {
@@ -577,7 +577,7 @@ bool TF_IdentificacaoCreditoPagarDetalhe::FormKeyPress(QObject *sender, QKeyEven
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::b_titulosClick(QObject *) {
-    if (m_visualizando)
+    if (m_viewer)
         return;
     edPesquisa->setFocus();
     const QString sql = QStringLiteral(
@@ -592,47 +592,47 @@ void TF_IdentificacaoCreditoPagarDetalhe::b_titulosClick(QObject *) {
         " AND t.codigo_fornecedor = CAST(:codigo_fornecedor AS NUMERIC)"
         " AND t.codigo_indice = CAST(:codigo_indice AS NUMERIC)"
         " AND t.codigo_empresa_local = CAST(:codigo_empresa_local AS NUMERIC)");
-    plat::Query &credito = Credito();
+    plat::Query &creditRow = credit();
     // The dialog's own text keeps the values of the names it repeats.
-    plat::Query &dialogo = *F_PesquisaGlobal2->Query;
-    dialogo.close();
-    dialogo.setSql(sql);
-    dialogo.paramByName(QStringLiteral("codigo_fornecedor"))
-        .setValue(valorParametro(credito.fieldByName(QStringLiteral("CODIGO_FORNECEDOR"))));
-    dialogo.paramByName(QStringLiteral("codigo_indice"))
-        .setValue(valorParametro(credito.fieldByName(QStringLiteral("CODIGO_INDICE"))));
-    dialogo.paramByName(QStringLiteral("codigo_empresa_local"))
-        .setValue(valorParametro(credito.fieldByName(QStringLiteral("CODIGO_EMPRESA"))));
-    const QVariant escolhido =
+    plat::Query &dialog = *F_PesquisaGlobal2->Query;
+    dialog.close();
+    dialog.setSql(sql);
+    dialog.paramByName(QStringLiteral("codigo_fornecedor"))
+        .setValue(paramValue(creditRow.fieldByName(QStringLiteral("CODIGO_FORNECEDOR"))));
+    dialog.paramByName(QStringLiteral("codigo_indice"))
+        .setValue(paramValue(creditRow.fieldByName(QStringLiteral("CODIGO_INDICE"))));
+    dialog.paramByName(QStringLiteral("codigo_empresa_local"))
+        .setValue(paramValue(creditRow.fieldByName(QStringLiteral("CODIGO_EMPRESA"))));
+    const QVariant chosen =
         F_PesquisaGlobal2->Open(sql, ComboBox1->currentIndex() + 1, 2, 1, pgWordSearch);
-    if (escolhido.isNull()) {
+    if (chosen.isNull()) {
         edPesquisa->clear();
         return;
     }
-    const bool numero = escolhido.typeId() == QMetaType::Double;
-    edPesquisa->setText(numero ? QString::number(qint64(std::llround(escolhido.toDouble())))
-                               : escolhido.toString());
+    const bool number = chosen.typeId() == QMetaType::Double;
+    edPesquisa->setText(number ? QString::number(qint64(std::llround(chosen.toDouble())))
+                               : chosen.toString());
 }
 
-void TF_IdentificacaoCreditoPagarDetalhe::gravaCredito() {
-    plat::Query &credito = Credito();
-    if (!credito.isEditing())
+void TF_IdentificacaoCreditoPagarDetalhe::saveCreditRow() {
+    plat::Query &creditRow = credit();
+    if (!creditRow.isEditing())
         return;
     Grava();
     Altera();
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::b_baixarClick(QObject *) {
-    if (m_visualizando || edPesquisa->text().isEmpty())
+    if (m_viewer || edPesquisa->text().isEmpty())
         return;
-    gravaCredito();
-    TF_IdentificacaoCreditoPagarDetalheTitulo &dialogo = *F_IdentificacaoCreditoPagarDetalheTitulo;
-    const BaixaEmCurso baixa(dialogo, 1);
+    saveCreditRow();
+    TF_IdentificacaoCreditoPagarDetalheTitulo &dialog = *F_IdentificacaoCreditoPagarDetalheTitulo;
+    const WriteOffUnderWay writeOff(dialog, 1);
     Q_Titulo->insert();
-    dialogo.MainTable = Q_Titulo;
+    dialog.MainTable = Q_Titulo;
     try {
         // Validated, written and linked to the credit in one transaction.
-        dialogo.Grava();
+        dialog.Grava();
     } catch (...) {
         // Nothing of a refused write-off stays behind.
         if (Q_Titulo->isEditing())
@@ -642,18 +642,18 @@ void TF_IdentificacaoCreditoPagarDetalhe::b_baixarClick(QObject *) {
     }
     AtualizaTotal();
     AtualizaDataIdentificacao();
-    limpaPesquisa();
+    clearSearch();
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::b_baixardetalheClick(QObject *) {
-    if (m_visualizando || edPesquisa->text().isEmpty())
+    if (m_viewer || edPesquisa->text().isEmpty())
         return;
-    gravaCredito();
-    TF_IdentificacaoCreditoPagarDetalheTitulo &dialogo = *F_IdentificacaoCreditoPagarDetalheTitulo;
-    dialogo.ValoresEditaveis(true);
-    const BaixaEmCurso baixa(dialogo, 0);
+    saveCreditRow();
+    TF_IdentificacaoCreditoPagarDetalheTitulo &dialog = *F_IdentificacaoCreditoPagarDetalheTitulo;
+    dialog.setAmountsEditable(true);
+    const WriteOffUnderWay writeOff(dialog, 0);
     try {
-        dialogo.NovoRegistro(*Q_Titulo);
+        dialog.NovoRegistro(*Q_Titulo);
     } catch (...) {
         Q_Titulo->cancelUpdates();
         throw;
@@ -664,26 +664,26 @@ void TF_IdentificacaoCreditoPagarDetalhe::b_baixardetalheClick(QObject *) {
     Q_Titulo->cancelUpdates();
     AtualizaTotal();
     AtualizaDataIdentificacao();
-    limpaPesquisa();
+    clearSearch();
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::b_modificaClick(QObject *) {
-    if (m_visualizando || !Q_Titulo->isActive() || Q_Titulo->isEmpty())
+    if (m_viewer || !Q_Titulo->isActive() || Q_Titulo->isEmpty())
         return;
-    TF_IdentificacaoCreditoPagarDetalheTitulo &dialogo = *F_IdentificacaoCreditoPagarDetalheTitulo;
-    dialogo.ValoresEditaveis(false);
-    dialogo.Tag = 1;
-    dialogo.NovoPagamento = false;
-    dialogo.AlteraRegistro(*Q_Titulo);
+    TF_IdentificacaoCreditoPagarDetalheTitulo &dialog = *F_IdentificacaoCreditoPagarDetalheTitulo;
+    dialog.setAmountsEditable(false);
+    dialog.Tag = 1;
+    dialog.newPayment = false;
+    dialog.AlteraRegistro(*Q_Titulo);
     Q_Titulo->cancelUpdates();
     AtualizaTotal();
     AtualizaDataIdentificacao();
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::b_excluiClick(QObject *) {
-    if (m_visualizando || !Q_Titulo->isActive() || Q_Titulo->isEmpty())
+    if (m_viewer || !Q_Titulo->isActive() || Q_Titulo->isEmpty())
         return;
-    F_IdentificacaoCreditoPagarDetalheTitulo->NovoPagamento = false;
+    F_IdentificacaoCreditoPagarDetalheTitulo->newPayment = false;
     F_IdentificacaoCreditoPagarDetalheTitulo->ExcluiRegistro(*Q_Titulo);
     AtualizaTotal();
     AtualizaDataIdentificacao();
@@ -694,55 +694,56 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloBeforeDelete(plat::Query &quer
         QStringLiteral("DELETE /*PRG # 7155*/ FROM dorva_fin.credito_pagar_identificado"
                        " WHERE id_pagamento_fatura = CAST(:id_pagamento_fatura AS NUMERIC)"),
         {{QStringLiteral("id_pagamento_fatura"),
-          valorParametro(query.fieldByName(QStringLiteral("ID_PAGAMENTO_FATURA")))}});
+          paramValue(query.fieldByName(QStringLiteral("ID_PAGAMENTO_FATURA")))}});
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::Q_TotalAfterOpen(plat::Query &) {
-    DBTextTotal->dataLink().reset();
+    DBText11->dataLink().reset();
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::AtualizaTotal() {
-    plat::Query &credito = Credito();
+    plat::Query &creditRow = credit();
     Q_Total->close();
     Q_Total->paramByName(QStringLiteral("id_credito_pagar"))
-        .setValue(valorParametro(credito.fieldByName(QStringLiteral("ID_CREDITO_PAGAR"))));
+        .setValue(paramValue(creditRow.fieldByName(QStringLiteral("ID_CREDITO_PAGAR"))));
     Q_Total->open();
-    if (credito.isEmpty())
+    if (creditRow.isEmpty())
         return;
-    const double pendente = valorDe(credito.fieldByName(QStringLiteral("VALOR"))) -
-                            valorDe(Q_Total->fieldByName(QStringLiteral("VALOR_TOTAL")));
+    const double pending = amountOf(creditRow.fieldByName(QStringLiteral("VALOR"))) -
+                           amountOf(Q_Total->fieldByName(QStringLiteral("VALOR_TOTAL")));
     // Shown in the list only: the row keeps no change to ask about.
-    const bool editando = credito.isEditing();
-    if (!editando)
-        credito.edit();
-    credito.fieldByName(QStringLiteral("VALOR_PENDENTE")).setValue(pendente);
-    credito.post();
-    credito.applyUpdates();
-    credito.commitUpdates();
-    if (editando)
-        credito.edit();
+    const bool editing = creditRow.isEditing();
+    if (!editing)
+        creditRow.edit();
+    creditRow.fieldByName(QStringLiteral("VALOR_PENDENTE")).setValue(pending);
+    creditRow.post();
+    creditRow.applyUpdates();
+    creditRow.commitUpdates();
+    if (editing)
+        creditRow.edit();
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::AtualizaDataIdentificacao() {
-    plat::Query &credito = Credito();
+    plat::Query &creditRow = credit();
     const plat::Field &total = Q_Total->fieldByName(QStringLiteral("VALOR_TOTAL"));
-    const QString textoTotal =
-        total.isNull() ? QString()
-                       : plat::DisplayFormat::formatNumber(total.asFloat(), FormatoValorDetalhe);
-    const QString textoValor = plat::DisplayFormat::formatNumber(
-        valorDe(credito.fieldByName(QStringLiteral("VALOR"))), FormatoValorDetalhe);
+    const QString totalText =
+        total.isNull()
+            ? QString()
+            : plat::DisplayFormat::formatNumber(total.asFloat(), IdentificationAmountFormat);
+    const QString valueText = plat::DisplayFormat::formatNumber(
+        amountOf(creditRow.fieldByName(QStringLiteral("VALOR"))), IdentificationAmountFormat);
     const QString stamp =
-        textoTotal == textoValor
+        totalText == valueText
             ? plat::dialect::withSysdate(
                   QStringLiteral("UPDATE /*PRG # 7155*/ DORVA_FIN.CREDITO_PAGAR SET "
                                  "DATA_IDENTIFICACAO = TRUNC(SYSDATE), USUARIO_IDENTIFICACAO = ") +
                   plat::dialect::user)
             : QStringLiteral("UPDATE /*PRG # 7155*/ DORVA_FIN.CREDITO_PAGAR SET "
                              "DATA_IDENTIFICACAO = NULL, USUARIO_IDENTIFICACAO = NULL");
-    credito.database()->execute(
+    creditRow.database()->execute(
         stamp + QStringLiteral(" WHERE ID_CREDITO_PAGAR = CAST(:id_credito_pagar AS NUMERIC)"),
         {{QStringLiteral("id_credito_pagar"),
-          valorParametro(credito.fieldByName(QStringLiteral("ID_CREDITO_PAGAR")))}});
+          paramValue(creditRow.fieldByName(QStringLiteral("ID_CREDITO_PAGAR")))}});
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::FormClose(QObject *sender, plat::CloseAction &action) {
@@ -750,64 +751,64 @@ void TF_IdentificacaoCreditoPagarDetalhe::FormClose(QObject *sender, plat::Close
     if (action == plat::CloseAction::None)
         return;
     AtualizaTotal();
-    if (m_visualizando)
+    if (m_viewer)
         return;
-    const double total = valorDe(Q_Total->fieldByName(QStringLiteral("VALOR_TOTAL")));
-    const double valor = valorDe(Credito().fieldByName(QStringLiteral("VALOR")));
-    if (std::round(total * 100) > std::round(valor * 100)) {
+    const double total = amountOf(Q_Total->fieldByName(QStringLiteral("VALOR_TOTAL")));
+    const double amount = amountOf(credit().fieldByName(QStringLiteral("VALOR")));
+    if (std::round(total * 100) > std::round(amount * 100)) {
         plat::showError(QStringLiteral(
             "ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !"));
         action = plat::CloseAction::None;
     }
 }
 
-void TF_IdentificacaoCreditoPagarDetalhe::recusa(plat::Query &query, const QString &mensagem) {
+void TF_IdentificacaoCreditoPagarDetalhe::refuse(plat::Query &query, const QString &message) {
     if (query.isEditing())
         query.cancel();
-    plat::showError(mensagem);
-    limpaPesquisa();
+    plat::showError(message);
+    clearSearch();
     plat::abort();
 }
 
-void TF_IdentificacaoCreditoPagarDetalhe::AbreParametros() {
+void TF_IdentificacaoCreditoPagarDetalhe::openParameters() {
     Q_Parametros->close();
     Q_Parametros->paramByName(QStringLiteral("codigo_empresa"))
-        .setValue(valorParametro(Credito().fieldByName(QStringLiteral("CODIGO_EMPRESA"))));
+        .setValue(paramValue(credit().fieldByName(QStringLiteral("CODIGO_EMPRESA"))));
     Q_Parametros->open();
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query) {
-    plat::Query &credito = Credito();
-    const QString texto = edPesquisa->text().trimmed();
-    const QVariant empresa = valorParametro(credito.fieldByName(QStringLiteral("CODIGO_EMPRESA")));
-    const QVariant indice = valorParametro(credito.fieldByName(QStringLiteral("CODIGO_INDICE")));
-    const QVariant fornecedor =
-        valorParametro(credito.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")));
+    plat::Query &creditRow = credit();
+    const QString typed = edPesquisa->text().trimmed();
+    const QVariant company = paramValue(creditRow.fieldByName(QStringLiteral("CODIGO_EMPRESA")));
+    const QVariant currency = paramValue(creditRow.fieldByName(QStringLiteral("CODIGO_INDICE")));
+    const QVariant supplier =
+        paramValue(creditRow.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")));
 
     // 1. The title the criterion names, open, of the credit's company.
-    QString condicao;
-    QVariant chave;
+    QString condition;
+    QVariant key;
     switch (ComboBox1->currentIndex()) {
     case 0: {
-        bool numero = false;
-        const qlonglong valor = texto.toLongLong(&numero);
+        bool number = false;
+        const qlonglong amount = typed.toLongLong(&number);
         // A key that is no number names no title.
-        if (!numero)
-            recusa(query, QStringLiteral("Título pagar inexistente nesta empresa!"));
-        condicao = QStringLiteral("sequencial_titulo_pagar = CAST(:chave AS NUMERIC)");
-        chave = valor;
+        if (!number)
+            refuse(query, QStringLiteral("Título pagar inexistente nesta empresa!"));
+        condition = QStringLiteral("sequencial_titulo_pagar = CAST(:chave AS NUMERIC)");
+        key = amount;
         break;
     }
     case 1:
-        condicao = QStringLiteral("numero_titulo = :chave");
-        chave = texto;
+        condition = QStringLiteral("numero_titulo = :chave");
+        key = typed;
         break;
     default:
-        condicao = QStringLiteral("numero_titulo_banco = :chave");
-        chave = texto;
+        condition = QStringLiteral("numero_titulo_banco = :chave");
+        key = typed;
         break;
     }
-    auto titulos = NovaConsulta({
+    auto titles = NovaConsulta({
         QStringLiteral("SELECT /*PRG # 7155*/ sequencial_titulo_pagar, codigo_indice, "
                        "codigo_fornecedor"),
         QStringLiteral("  FROM DORVA_FIN.TITULO_PAGAR"),
@@ -815,55 +816,55 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
         QStringLiteral("   AND codigo_empresa_local = CAST(:codigo_empresa_local AS NUMERIC)"),
         QStringLiteral("   AND codigo_empresa IN (SELECT codigo_empresa FROM "
                        "DORVA.EMPRESAS_PERMITIDAS)"),
-        QStringLiteral("   AND ") + condicao,
+        QStringLiteral("   AND ") + condition,
         QStringLiteral(" ORDER BY sequencial_titulo_pagar"),
     });
-    titulos->paramByName(QStringLiteral("codigo_empresa_local")).setValue(empresa);
-    titulos->paramByName(QStringLiteral("chave")).setValue(chave);
-    titulos->open();
+    titles->paramByName(QStringLiteral("codigo_empresa_local")).setValue(company);
+    titles->paramByName(QStringLiteral("chave")).setValue(key);
+    titles->open();
 
     // 2. Of the credit's supplier and currency, and only one.
-    const auto igual = [](const plat::Field &field, const QVariant &value) {
+    const auto same = [](const plat::Field &field, const QVariant &value) {
         return !field.isNull() && !value.isNull() && field.asFloat() == value.toDouble();
     };
-    QVariant sequencial;
-    int doCredito = 0;
-    bool doFornecedor = false;
-    for (titulos->first(); !titulos->eof(); titulos->next()) {
-        const bool mesmoFornecedor =
-            igual(titulos->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")), fornecedor);
-        const bool mesmaMoeda =
-            igual(titulos->fieldByName(QStringLiteral("CODIGO_INDICE")), indice);
-        doFornecedor = doFornecedor || mesmoFornecedor;
-        if (mesmoFornecedor && mesmaMoeda) {
-            ++doCredito;
-            sequencial = titulos->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value();
+    QVariant titleKey;
+    int ofCredit = 0;
+    bool ofSupplier = false;
+    for (titles->first(); !titles->eof(); titles->next()) {
+        const bool sameSupplier =
+            same(titles->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")), supplier);
+        const bool sameCurrency =
+            same(titles->fieldByName(QStringLiteral("CODIGO_INDICE")), currency);
+        ofSupplier = ofSupplier || sameSupplier;
+        if (sameSupplier && sameCurrency) {
+            ++ofCredit;
+            titleKey = titles->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value();
         }
     }
-    if (titulos->isEmpty())
-        recusa(query, QStringLiteral("Título pagar inexistente nesta empresa!"));
-    if (doCredito > 1)
-        recusa(query, QStringLiteral("Mais de um título pagar atende a este critério! "
+    if (titles->isEmpty())
+        refuse(query, QStringLiteral("Título pagar inexistente nesta empresa!"));
+    if (ofCredit > 1)
+        refuse(query, QStringLiteral("Mais de um título pagar atende a este critério! "
                                      "Informe a chave do título."));
-    if (doCredito == 0) {
-        titulos->first();
-        const bool moedaDiferente =
-            doFornecedor || !igual(titulos->fieldByName(QStringLiteral("CODIGO_INDICE")), indice);
-        recusa(query, moedaDiferente
+    if (ofCredit == 0) {
+        titles->first();
+        const bool otherCurrency =
+            ofSupplier || !same(titles->fieldByName(QStringLiteral("CODIGO_INDICE")), currency);
+        refuse(query, otherCurrency
                           ? QStringLiteral("Título pagar de moeda diferente do crédito !")
                           : QStringLiteral("Este título não pertence ao fornecedor do crédito !"));
     }
 
     // 3. Its figures at the credit's date.
-    plat::Query &figuras = *Q_Titulo_Selecionado;
-    figuras.close();
-    figuras.paramByName(QStringLiteral("sequencial_titulo_pagar")).setValue(sequencial);
-    figuras.paramByName(QStringLiteral("data_base"))
-        .setValue(valorParametro(credito.fieldByName(QStringLiteral("DATA"))));
-    figuras.open();
+    plat::Query &figures = *Q_Titulo_Selecionado;
+    figures.close();
+    figures.paramByName(QStringLiteral("sequencial_titulo_pagar")).setValue(titleKey);
+    figures.paramByName(QStringLiteral("data_base"))
+        .setValue(paramValue(creditRow.fieldByName(QStringLiteral("DATA"))));
+    figures.open();
 
     // 4. The finance parameters of the credit's company.
-    AbreParametros();
+    openParameters();
     if (Q_Parametros->isEmpty()) {
         if (query.isEditing())
             query.cancel();
@@ -876,159 +877,156 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
         const plat::Field &f = Q_Parametros->fieldByName(QLatin1String(name));
         return !f.isNull() && f.asInteger() == 1;
     };
-    const auto figura = [&figuras](const char *name) {
-        return valorDe(figuras.fieldByName(QLatin1String(name)));
+    const auto figure = [&figures](const char *name) {
+        return amountOf(figures.fieldByName(QLatin1String(name)));
     };
     const auto set = [&query](const char *name, const QVariant &value) {
         query.fieldByName(QLatin1String(name)).setValue(value);
     };
-    const double bruto = figura("VALOR_ABERTO");
-    double acrescimo1 = 0, acrescimo2 = 0, desconto1 = 0, desconto2 = 0;
-    const double outros = figura("DESPESAS") + figura("VALOR_JUROS");
-    if (figura("DESPESAS") != 0 || figura("VALOR_JUROS") != 0) {
+    const double gross = figure("VALOR_ABERTO");
+    double surcharge1 = 0, surcharge2 = 0, discount1 = 0, discount2 = 0;
+    const double others = figure("DESPESAS") + figure("VALOR_JUROS");
+    if (figure("DESPESAS") != 0 || figure("VALOR_JUROS") != 0) {
         if (flag("PAG_ACRESCIMO1_OUTROS"))
-            acrescimo1 += outros;
+            surcharge1 += others;
         if (flag("PAG_ACRESCIMO2_OUTROS"))
-            acrescimo2 += outros;
+            surcharge2 += others;
     }
-    if (figura("DIAS_ATRASO") > 0) {
+    if (figure("DIAS_ATRASO") > 0) {
         if (flag("PAG_ACRESCIMO1_MULTA"))
-            acrescimo1 += figura("MULTA");
+            surcharge1 += figure("MULTA");
         if (flag("PAG_ACRESCIMO1_MORA"))
-            acrescimo1 += figura("VALOR_MORA");
+            surcharge1 += figure("VALOR_MORA");
         if (flag("PAG_ACRESCIMO2_MULTA"))
-            acrescimo2 += figura("MULTA");
+            surcharge2 += figure("MULTA");
         if (flag("PAG_ACRESCIMO2_MORA"))
-            acrescimo2 += figura("VALOR_MORA");
+            surcharge2 += figure("VALOR_MORA");
     }
-    if (figura("ABATIMENTO") > 0) {
+    if (figure("ABATIMENTO") > 0) {
         if (flag("PAG_DESCONTO1_ABATIMENTO"))
-            desconto1 += figura("ABATIMENTO");
+            discount1 += figure("ABATIMENTO");
         if (flag("PAG_DESCONTO2_ABATIMENTO"))
-            desconto2 += figura("ABATIMENTO");
+            discount2 += figure("ABATIMENTO");
     }
-    const QDateTime agora = DataHoraServidor();
-    const plat::Field &dataDesconto = figuras.fieldByName(QStringLiteral("DATA_DESCONTO"));
-    if (!dataDesconto.isNull() && agora <= dataDesconto.asDateTime()) {
-        const bool percentual =
-            figuras.fieldByName(QStringLiteral("TIPO_DESCONTO")).asString() == QLatin1String("P");
-        const double desconto = percentual ? figura("DESCONTO") / 100 * bruto : figura("DESCONTO");
+    const QDateTime now = DataHoraServidor();
+    const plat::Field &discountDate = figures.fieldByName(QStringLiteral("DATA_DESCONTO"));
+    if (!discountDate.isNull() && now <= discountDate.asDateTime()) {
+        const bool percentage =
+            figures.fieldByName(QStringLiteral("TIPO_DESCONTO")).asString() == QLatin1String("P");
+        const double discount = percentage ? figure("DESCONTO") / 100 * gross : figure("DESCONTO");
         if (flag("PAG_DESCONTO1_DESCONTO_ATE"))
-            desconto1 += desconto;
+            discount1 += discount;
         if (flag("PAG_DESCONTO2_DESCONTO_ATE"))
-            desconto2 += desconto;
+            discount2 += discount;
     }
-    const plat::Field &vencimentoOriginal =
-        figuras.fieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"));
-    if (!vencimentoOriginal.isNull() && agora <= vencimentoOriginal.asDateTime() &&
-        figura("DESCONTO_DIARIO") > 0) {
+    const plat::Field &firstDue = figures.fieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"));
+    if (!firstDue.isNull() && now <= firstDue.asDateTime() && figure("DESCONTO_DIARIO") > 0) {
         // Every day paid early counts, its fraction too.
-        const double dias = agora.secsTo(vencimentoOriginal.asDateTime()) / 86400.0;
-        const double diario = dias * figura("DESCONTO_DIARIO");
+        const double days = now.secsTo(firstDue.asDateTime()) / 86400.0;
+        const double daily = days * figure("DESCONTO_DIARIO");
         if (flag("PAG_DESCONTO1_DESCONTO_DIARIO"))
-            desconto1 += diario;
+            discount1 += daily;
         if (flag("PAG_DESCONTO2_DESCONTO_DIARIO"))
-            desconto2 += diario;
+            discount2 += daily;
     }
 
-    set("SEQUENCIAL_TITULO_PAGAR", sequencial);
-    set("VALOR_BRUTO", bruto);
-    set("ACRESCIMO1", acrescimo1);
-    set("ACRESCIMO2", acrescimo2);
-    set("DESCONTO1", desconto1);
-    set("DESCONTO2", desconto2);
-    set("ACRESCIMOS", acrescimo1 + acrescimo2);
-    set("DESCONTOS", desconto1 + desconto2);
-    set("VALOR_LIQUIDO", bruto + acrescimo1 + acrescimo2 - desconto1 - desconto2);
+    set("SEQUENCIAL_TITULO_PAGAR", titleKey);
+    set("VALOR_BRUTO", gross);
+    set("ACRESCIMO1", surcharge1);
+    set("ACRESCIMO2", surcharge2);
+    set("DESCONTO1", discount1);
+    set("DESCONTO2", discount2);
+    set("ACRESCIMOS", surcharge1 + surcharge2);
+    set("DESCONTOS", discount1 + discount2);
+    set("VALOR_LIQUIDO", gross + surcharge1 + surcharge2 - discount1 - discount2);
     set("CODIGO_TIPO_BAIXA",
-        valorParametro(credito.fieldByName(QStringLiteral("CODIGO_TIPO_BAIXA"))));
-    set("DATA", valorParametro(credito.fieldByName(QStringLiteral("DATA"))));
+        paramValue(creditRow.fieldByName(QStringLiteral("CODIGO_TIPO_BAIXA"))));
+    set("DATA", paramValue(creditRow.fieldByName(QStringLiteral("DATA"))));
     for (const char *name : {"CODIGO_ESPECIE", "NUMERO_TITULO", "DATA_VENCIMENTO", "VALOR_ABERTO",
                              "VALOR", "DATA_DIA", "VALOR_ABERTO_DIA", "DATA_BASE"})
-        set(name, valorParametro(figuras.fieldByName(QLatin1String(name))));
+        set(name, paramValue(figures.fieldByName(QLatin1String(name))));
     set("ID_PAGAMENTO_FATURA",
         qint64(ProximoSequencial(QStringLiteral("DORVA_FIN.SQ_PAGAMENTO_FATURA"))));
 
     // The parameters' accounts of the amounts proposed.
     const struct {
-        double valor;
-        const char *conta;
-        const char *descricao;
-        const char *padrao;
-    } contas[] = {{acrescimo1, "CONTA_CA1", "DESCRICAO_CONTA_CA1", "PAG_ACRESCIMO1"},
-                  {acrescimo2, "CONTA_CA2", "DESCRICAO_CONTA_CA2", "PAG_ACRESCIMO2"},
-                  {desconto1, "CONTA_CD1", "DESCRICAO_CONTA_CD1", "PAG_DESCONTO1"},
-                  {desconto2, "CONTA_CD2", "DESCRICAO_CONTA_CD2", "PAG_DESCONTO2"}};
-    for (const auto &c : contas) {
-        const QVariant numero =
-            c.valor != 0 ? valorParametro(Q_Parametros->fieldByName(QLatin1String(c.padrao)))
-                         : QVariant();
-        set(c.conta, numero);
-        set(c.descricao, DescricaoConta(numero));
+        double amount;
+        const char *account;
+        const char *description;
+        const char *defaultName;
+    } accounts[] = {{surcharge1, "CONTA_CA1", "DESCRICAO_CONTA_CA1", "PAG_ACRESCIMO1"},
+                    {surcharge2, "CONTA_CA2", "DESCRICAO_CONTA_CA2", "PAG_ACRESCIMO2"},
+                    {discount1, "CONTA_CD1", "DESCRICAO_CONTA_CD1", "PAG_DESCONTO1"},
+                    {discount2, "CONTA_CD2", "DESCRICAO_CONTA_CD2", "PAG_DESCONTO2"}};
+    for (const auto &c : accounts) {
+        const QVariant number =
+            c.amount != 0 ? paramValue(Q_Parametros->fieldByName(QLatin1String(c.defaultName)))
+                          : QVariant();
+        set(c.account, number);
+        set(c.description, accountDescription(number));
     }
 }
 
-QVariant TF_IdentificacaoCreditoPagarDetalhe::DescricaoConta(const QVariant &numero) const {
-    if (numero.isNull() || numero.toString().trimmed().isEmpty())
+QVariant TF_IdentificacaoCreditoPagarDetalhe::accountDescription(const QVariant &number) const {
+    if (number.isNull() || number.toString().trimmed().isEmpty())
         return {};
     // The company is the credit's own number, read from the database.
-    const qint64 empresa = qint64(valorDe(Credito().fieldByName(QStringLiteral("CODIGO_EMPRESA"))));
+    const qint64 company = qint64(amountOf(credit().fieldByName(QStringLiteral("CODIGO_EMPRESA"))));
     return BuscaDescricao(
         QStringLiteral("DORVA_FIS.Conta_Contabil"), QStringLiteral("Descricao"),
         QStringLiteral("Conta"),
         QStringLiteral("Conta_Contabil.codigo_empresa = %1 OR Conta_Contabil.codigo_empresa IN "
                        "(SELECT f.codigo_empresa FROM dorva_fis.filial f "
                        "WHERE f.codigo_empresa_filial = %1)")
-            .arg(empresa),
-        numero);
+            .arg(company),
+        number);
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloBeforePost(plat::Query &query) {
     const struct {
-        const char *numero;
-        const char *interna;
-        const char *valor;
-        const char *nome;
-    } pares[] = {{"CONTA_CA1", "CONTA_ACRESCIMO1", "ACRESCIMO1", "acréscimo 1"},
+        const char *number;
+        const char *internal;
+        const char *amount;
+        const char *name;
+    } pairs[] = {{"CONTA_CA1", "CONTA_ACRESCIMO1", "ACRESCIMO1", "acréscimo 1"},
                  {"CONTA_CA2", "CONTA_ACRESCIMO2", "ACRESCIMO2", "acréscimo 2"},
                  {"CONTA_CD1", "CONTA_DESCONTO1", "DESCONTO1", "desconto 1"},
                  {"CONTA_CD2", "CONTA_DESCONTO2", "DESCONTO2", "desconto 2"}};
-    const QVariant empresa =
-        valorParametro(Credito().fieldByName(QStringLiteral("CODIGO_EMPRESA")));
-    for (const auto &p : pares) {
-        const plat::Field &numero = query.fieldByName(QLatin1String(p.numero));
-        plat::Field &interna = query.fieldByName(QLatin1String(p.interna));
-        if (numero.isNull() || numero.asFloat() == 0) {
-            interna.clear();
+    const QVariant company = paramValue(credit().fieldByName(QStringLiteral("CODIGO_EMPRESA")));
+    for (const auto &p : pairs) {
+        const plat::Field &number = query.fieldByName(QLatin1String(p.number));
+        plat::Field &internal = query.fieldByName(QLatin1String(p.internal));
+        if (number.isNull() || number.asFloat() == 0) {
+            internal.clear();
             continue;
         }
-        const QString nome = QString::fromUtf8(p.nome);
+        const QString name = QString::fromUtf8(p.name);
         Q_ValidaConta->close();
-        Q_ValidaConta->paramByName(QStringLiteral("numero_conta")).setValue(numero.value());
-        Q_ValidaConta->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
+        Q_ValidaConta->paramByName(QStringLiteral("numero_conta")).setValue(number.value());
+        Q_ValidaConta->paramByName(QStringLiteral("codigo_empresa")).setValue(company);
         Q_ValidaConta->open();
         if (Q_ValidaConta->isEmpty()) {
             // An account that does not exist cannot take an amount.
-            if (valorDe(query.fieldByName(QLatin1String(p.valor))) != 0) {
-                plat::showError(QStringLiteral("A conta ") + nome +
+            if (amountOf(query.fieldByName(QLatin1String(p.amount))) != 0) {
+                plat::showError(QStringLiteral("A conta ") + name +
                                 QStringLiteral(" não existe nesta empresa !"));
                 plat::abort();
             }
-            interna.clear();
+            internal.clear();
             continue;
         }
-        if (valorDe(Q_ValidaConta->fieldByName(QStringLiteral("POSSUI_FILHOS"))) > 0) {
-            plat::showError(QStringLiteral("A conta ") + nome +
+        if (amountOf(Q_ValidaConta->fieldByName(QStringLiteral("POSSUI_FILHOS"))) > 0) {
+            plat::showError(QStringLiteral("A conta ") + name +
                             QStringLiteral(" não é do último nível !"));
             plat::abort();
         }
-        interna.setValue(
+        internal.setValue(
             Q_ValidaConta->fieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).value());
     }
     query.fieldByName(QStringLiteral("ACRESCIMOS"))
-        .setValue(valorDe(query.fieldByName(QStringLiteral("ACRESCIMO1"))) +
-                  valorDe(query.fieldByName(QStringLiteral("ACRESCIMO2"))));
+        .setValue(amountOf(query.fieldByName(QStringLiteral("ACRESCIMO1"))) +
+                  amountOf(query.fieldByName(QStringLiteral("ACRESCIMO2"))));
     query.fieldByName(QStringLiteral("DESCONTOS"))
-        .setValue(valorDe(query.fieldByName(QStringLiteral("DESCONTO1"))) +
-                  valorDe(query.fieldByName(QStringLiteral("DESCONTO2"))));
+        .setValue(amountOf(query.fieldByName(QStringLiteral("DESCONTO1"))) +
+                  amountOf(query.fieldByName(QStringLiteral("DESCONTO2"))));
 }

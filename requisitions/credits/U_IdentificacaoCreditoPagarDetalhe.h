@@ -32,7 +32,7 @@ public:
     ~TF_IdentificacaoCreditoPagarDetalhe() override;
 
     // The list whose current credit is identified.
-    TF_IdentificacaoCreditoPagar *Lista;
+    TF_IdentificacaoCreditoPagar *CreditList;
 
     QComboBox *ComboBox1; // "&Critério": "Chave", "Número Título", "Código Barras"
     QLineEdit *edPesquisa;
@@ -42,7 +42,7 @@ public:
     plat::Button *b_modifica;
     plat::Button *b_exclui;
     plat::DBGrid *DBGrid1;
-    plat::DBText *DBTextTotal;
+    plat::DBText *DBText11;
     QGroupBox *GroupBox1;
 
     plat::Query *Q_Titulo;
@@ -57,8 +57,8 @@ public:
     TF_IdentificacaoCreditoPagarDetalheTitulo *F_IdentificacaoCreditoPagarDetalheTitulo = nullptr;
 
     // Shows the list's current credit read-only.
-    void VisualizaCredito();
-    bool Visualizando() const { return m_visualizando; }
+    void viewCredit();
+    bool isViewer() const { return m_viewer; }
 
     // The net total anew, and the credit row's pending value from it (in
     // the list only).
@@ -67,15 +67,15 @@ public:
     // equals its value to the cent; clears the stamp otherwise.
     void AtualizaDataIdentificacao();
     // The finance parameters of the credit's company, opened.
-    void AbreParametros();
+    void openParameters();
     // The credit being identified: the list's current row.
-    plat::Query &Credito() const;
+    plat::Query &credit() const;
     // The company condition on DORVA_FIS.CONTA_CONTABIL (its own alias
     // given): the company's accounts and those of its parent.
-    static QString CondicaoEmpresaConta(const QString &alias, const QString &param);
+    static QString accountCompanyCondition(const QString &alias, const QString &param);
     // The description of an account number of the credit's company (or of
     // its parent); null when there is none.
-    QVariant DescricaoConta(const QVariant &numero) const;
+    QVariant accountDescription(const QVariant &number) const;
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
@@ -97,14 +97,14 @@ private:
     void buildDataSets();
     void buildControls();
     void buildTranslator();
-    void abreTitulos();
+    void openPayments();
     // A write-off refused: the message, the search text cleared and
     // focused, the new row discarded, the operation abandoned.
-    [[noreturn]] void recusa(plat::Query &query, const QString &mensagem);
+    [[noreturn]] void refuse(plat::Query &query, const QString &message);
     // The credit row saved when it is being edited, and put back in edit.
-    void gravaCredito();
-    void limpaPesquisa();
+    void saveCreditRow();
+    void clearSearch();
 
-    bool m_consulta = false;
-    bool m_visualizando = false;
+    bool m_lookOnly = false;
+    bool m_viewer = false;
 };

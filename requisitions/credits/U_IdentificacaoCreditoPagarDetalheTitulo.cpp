@@ -29,21 +29,21 @@ TF_IdentificacaoCreditoPagarDetalheTitulo *F_IdentificacaoCreditoPagarDetalheTit
 
 namespace {
 
-const QString FormatoValorTitulo = QStringLiteral(",0.00");
+const QString PaymentAmountFormat = QStringLiteral(",0.00");
 
-double valorCampo(const plat::Field &field) {
+double fieldAmount(const plat::Field &field) {
     return field.isNull() ? 0.0 : field.asFloat();
 }
 
-QVariant valorOuNulo(const plat::Field &field) {
+QVariant valueOrNull(const plat::Field &field) {
     return field.isNull() ? QVariant() : field.value();
 }
 
 // Amounts shown with their format.
-void comFormato(plat::DBText *text) {
+void showAmount(plat::DBText *text) {
     text->dataLink().showField = [text](plat::Field *f) {
         text->setText(f && !f->isNull()
-                          ? plat::DisplayFormat::formatNumber(f->asFloat(), FormatoValorTitulo)
+                          ? plat::DisplayFormat::formatNumber(f->asFloat(), PaymentAmountFormat)
                           : QString());
     };
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -69,49 +69,50 @@ TF_IdentificacaoCreditoPagarDetalheTitulo::~TF_IdentificacaoCreditoPagarDetalheT
         F_IdentificacaoCreditoPagarDetalheTitulo = nullptr;
 }
 
-TF_IdentificacaoCreditoPagarDetalhe *TF_IdentificacaoCreditoPagarDetalheTitulo::detalhe() const {
+TF_IdentificacaoCreditoPagarDetalhe *
+TF_IdentificacaoCreditoPagarDetalheTitulo::identification() const {
     return qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(parentWidget());
 }
 
 void TF_IdentificacaoCreditoPagarDetalheTitulo::buildControls() {
     QWidget *area = clientArea();
-    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
-    plat::DataSource *titulo = credito ? credito->DS_Titulo : nullptr;
+    TF_IdentificacaoCreditoPagarDetalhe *credit = identification();
+    plat::DataSource *payment = credit ? credit->DS_Titulo : nullptr;
     const QFontMetrics metrics = fontMetrics();
-    const int larguraValor = metrics.horizontalAdvance(QStringLiteral("000.000.000,00")) + 16;
-    const int larguraConta = metrics.horizontalAdvance(QStringLiteral("00000000000")) + 16;
-    const int larguraData = metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+    const int amountWidth = metrics.horizontalAdvance(QStringLiteral("000.000.000,00")) + 16;
+    const int accountWidth = metrics.horizontalAdvance(QStringLiteral("00000000000")) + 16;
+    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
 
-    auto rotulo = [area](const char *name, const QString &text) {
+    auto labelOf = [area](const char *name, const QString &text) {
         auto *l = new QLabel(text, area);
         l->setObjectName(QLatin1String(name));
         return l;
     };
-    auto texto = [&](const char *name, const char *field) {
+    auto dbText = [&](const char *name, const char *field) {
         auto *t = new plat::DBText(area);
         t->setObjectName(QLatin1String(name));
         t->setDataField(QLatin1String(field));
-        t->setDataSource(titulo);
+        t->setDataSource(payment);
         t->setFrameShape(QFrame::StyledPanel);
         return t;
     };
-    auto valor = [&](const char *name, const char *field) {
-        plat::DBText *t = texto(name, field);
-        comFormato(t);
-        t->setMinimumWidth(larguraValor);
+    auto amountText = [&](const char *name, const char *field) {
+        plat::DBText *t = dbText(name, field);
+        showAmount(t);
+        t->setMinimumWidth(amountWidth);
         return t;
     };
-    auto edit = [&](const char *name, const char *field, int largura, bool numero) {
-        auto *e = new plat::DBEdit(titulo, QLatin1String(field), area);
+    auto edit = [&](const char *name, const char *field, int width, bool number) {
+        auto *e = new plat::DBEdit(payment, QLatin1String(field), area);
         e->setObjectName(QLatin1String(name));
-        e->setFixedWidth(largura);
-        if (numero) {
+        e->setFixedWidth(width);
+        if (number) {
             e->setAlignment(Qt::AlignRight);
             // Amounts read as they print: "1.234,56".
             e->dataLink().showField = [e](plat::Field *f) {
                 const QString shown =
                     f && !f->isNull()
-                        ? plat::DisplayFormat::formatNumber(f->asFloat(), FormatoValorTitulo)
+                        ? plat::DisplayFormat::formatNumber(f->asFloat(), PaymentAmountFormat)
                         : QString();
                 if (shown != e->text())
                     e->setText(shown);
@@ -119,7 +120,7 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::buildControls() {
         }
         return e;
     };
-    auto busca = [&](const char *name) {
+    auto searchButton = [&](const char *name) {
         auto *b = new plat::ToolButton(area, QLatin1String(name), QString(),
                                        QStringLiteral("Pesquisa conta contábil"));
         b->setGlyph(plat::glyph(plat::Glyph::Find));
@@ -127,77 +128,77 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::buildControls() {
     };
 
     // "Título": the species, a dash and the number.
-    DBText1 = texto("DBText1", "CODIGO_ESPECIE");
-    auto *traco = rotulo("Label10", QStringLiteral("-"));
-    plat::DBText *numero = texto("DBText13", "NUMERO_TITULO");
-    numero->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('0')) * 16);
-    DBText2 = texto("DBText2", "DATA_VENCIMENTO");
-    DBText2->setMinimumWidth(larguraData);
-    DBText3 = valor("DBText3", "VALOR");
-    DBText4 = valor("DBText4", "VALOR_ABERTO");
-    DBEdit1 = edit("DBEdit1", "VALOR_BRUTO", larguraValor, true);
-    DBText5 = texto("DBText5", "DATA_BASE");
-    DBText5->setMinimumWidth(larguraData);
-    DBText10 = valor("DBText10", "VALOR_ABERTO_DIA");
-    DBText11 = texto("DBText11", "DATA_DIA");
-    DBText11->setMinimumWidth(larguraData);
-    DBEdit7 = edit("DBEdit7", "ACRESCIMO1", larguraValor, true);
-    DBEdit8 = edit("DBEdit8", "ACRESCIMO2", larguraValor, true);
-    DBEdit9 = edit("DBEdit9", "DESCONTO1", larguraValor, true);
-    DBEdit10 = edit("DBEdit10", "DESCONTO2", larguraValor, true);
-    DBEdit11 = edit("DBEdit11", "CONTA_CA1", larguraConta, false);
-    DBEdit12 = edit("DBEdit12", "CONTA_CA2", larguraConta, false);
-    DBEdit13 = edit("DBEdit13", "CONTA_CD1", larguraConta, false);
-    DBEdit14 = edit("DBEdit14", "CONTA_CD2", larguraConta, false);
-    b_ca1 = busca("b_ca1");
-    b_ca2 = busca("b_ca2");
-    b_cd1 = busca("b_cd1");
-    b_cd2 = busca("b_cd2");
-    DBText6 = texto("DBText6", "DESCRICAO_CONTA_CA1");
-    DBText7 = texto("DBText7", "DESCRICAO_CONTA_CA2");
-    DBText8 = texto("DBText8", "DESCRICAO_CONTA_CD1");
-    DBText9 = texto("DBText9", "DESCRICAO_CONTA_CD2");
+    DBText1 = dbText("DBText1", "CODIGO_ESPECIE");
+    auto *dash = labelOf("Label10", QStringLiteral("-"));
+    plat::DBText *number = dbText("DBText13", "NUMERO_TITULO");
+    number->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('0')) * 16);
+    DBText2 = dbText("DBText2", "DATA_VENCIMENTO");
+    DBText2->setMinimumWidth(dateWidth);
+    DBText3 = amountText("DBText3", "VALOR");
+    DBText4 = amountText("DBText4", "VALOR_ABERTO");
+    DBEdit1 = edit("DBEdit1", "VALOR_BRUTO", amountWidth, true);
+    DBText5 = dbText("DBText5", "DATA_BASE");
+    DBText5->setMinimumWidth(dateWidth);
+    DBText10 = amountText("DBText10", "VALOR_ABERTO_DIA");
+    DBText11 = dbText("DBText11", "DATA_DIA");
+    DBText11->setMinimumWidth(dateWidth);
+    DBEdit7 = edit("DBEdit7", "ACRESCIMO1", amountWidth, true);
+    DBEdit8 = edit("DBEdit8", "ACRESCIMO2", amountWidth, true);
+    DBEdit9 = edit("DBEdit9", "DESCONTO1", amountWidth, true);
+    DBEdit10 = edit("DBEdit10", "DESCONTO2", amountWidth, true);
+    DBEdit11 = edit("DBEdit11", "CONTA_CA1", accountWidth, false);
+    DBEdit12 = edit("DBEdit12", "CONTA_CA2", accountWidth, false);
+    DBEdit13 = edit("DBEdit13", "CONTA_CD1", accountWidth, false);
+    DBEdit14 = edit("DBEdit14", "CONTA_CD2", accountWidth, false);
+    b_ca1 = searchButton("b_ca1");
+    b_ca2 = searchButton("b_ca2");
+    b_cd1 = searchButton("b_cd1");
+    b_cd2 = searchButton("b_cd2");
+    DBText6 = dbText("DBText6", "DESCRICAO_CONTA_CA1");
+    DBText7 = dbText("DBText7", "DESCRICAO_CONTA_CA2");
+    DBText8 = dbText("DBText8", "DESCRICAO_CONTA_CD1");
+    DBText9 = dbText("DBText9", "DESCRICAO_CONTA_CD2");
     for (plat::DBText *d : {DBText6, DBText7, DBText8, DBText9})
         d->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 18);
-    DBText12 = valor("DBText12", "VALOR_LIQUIDO");
+    DBText12 = amountText("DBText12", "VALOR_LIQUIDO");
 
-    auto *grade = new QGridLayout;
-    int linha = 0;
-    auto adiciona = [&](const char *name, const QString &caption, QList<QWidget *> ws) {
+    auto *grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const char *name, const QString &caption, QList<QWidget *> ws) {
         if (name)
-            grade->addWidget(rotulo(name, caption), linha, 0);
+            grid->addWidget(labelOf(name, caption), row, 0);
         auto *box = new QHBoxLayout;
         for (QWidget *w : ws)
             box->addWidget(w);
         box->addStretch(1);
-        grade->addLayout(box, linha, 1);
-        ++linha;
+        grid->addLayout(box, row, 1);
+        ++row;
     };
-    adiciona("Label1", QStringLiteral("Título"), {DBText1, traco, numero});
-    adiciona("Label2", QStringLiteral("Vencimento"), {DBText2});
-    adiciona("Label3", QStringLiteral("Valor"), {DBText3});
-    adiciona("Label4", QStringLiteral("Valor em Aberto"), {DBText4});
-    adiciona("Label5", QStringLiteral("Bruto"),
-             {DBEdit1, rotulo("Label11", QStringLiteral("em")), DBText5});
-    adiciona(nullptr, QString(), {DBText10, rotulo("Label12", QStringLiteral("em")), DBText11});
-    adiciona("Label6", QStringLiteral("Acréscimo"), {DBEdit7, DBEdit11, b_ca1, DBText6});
-    adiciona(nullptr, QString(), {DBEdit8, DBEdit12, b_ca2, DBText7});
-    adiciona("Label7", QStringLiteral("Desconto"), {DBEdit9, DBEdit13, b_cd1, DBText8});
-    adiciona(nullptr, QString(), {DBEdit10, DBEdit14, b_cd2, DBText9});
-    adiciona("Label8", QStringLiteral("Líquido"), {DBText12});
-    grade->setColumnStretch(1, 1);
+    addRow("Label1", QStringLiteral("Título"), {DBText1, dash, number});
+    addRow("Label2", QStringLiteral("Vencimento"), {DBText2});
+    addRow("Label3", QStringLiteral("Valor"), {DBText3});
+    addRow("Label4", QStringLiteral("Valor em Aberto"), {DBText4});
+    addRow("Label5", QStringLiteral("Bruto"),
+           {DBEdit1, labelOf("Label11", QStringLiteral("em")), DBText5});
+    addRow(nullptr, QString(), {DBText10, labelOf("Label12", QStringLiteral("em")), DBText11});
+    addRow("Label6", QStringLiteral("Acréscimo"), {DBEdit7, DBEdit11, b_ca1, DBText6});
+    addRow(nullptr, QString(), {DBEdit8, DBEdit12, b_ca2, DBText7});
+    addRow("Label7", QStringLiteral("Desconto"), {DBEdit9, DBEdit13, b_cd1, DBText8});
+    addRow(nullptr, QString(), {DBEdit10, DBEdit14, b_cd2, DBText9});
+    addRow("Label8", QStringLiteral("Líquido"), {DBText12});
+    grid->setColumnStretch(1, 1);
     auto *layout = new QVBoxLayout(area);
-    layout->addLayout(grade);
+    layout->addLayout(grid);
     layout->addStretch(1);
 
     for (plat::DBEdit *v : {DBEdit1, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
         v->OnExit = [this](QObject *) { Atualiza_Valor(); };
-    const QList<QPair<plat::DBEdit *, plat::ToolButton *>> contas = {
+    const QList<QPair<plat::DBEdit *, plat::ToolButton *>> accounts = {
         {DBEdit11, b_ca1}, {DBEdit12, b_ca2}, {DBEdit13, b_cd1}, {DBEdit14, b_cd2}};
-    for (const auto &[conta, botao] : contas) {
-        plat::DBEdit *e = conta;
-        plat::ToolButton *b = botao;
-        e->OnExit = [this, e](QObject *) { ContaExit(e); };
+    for (const auto &[account, button] : accounts) {
+        plat::DBEdit *e = account;
+        plat::ToolButton *b = button;
+        e->OnExit = [this, e](QObject *) { accountExit(e); };
         e->OnKeyDown = [b](QObject *, QKeyEvent *key) {
             if (key->key() != Qt::Key_F3 || key->modifiers() != Qt::NoModifier)
                 return false;
@@ -205,7 +206,7 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::buildControls() {
                 b->click();
             return true;
         };
-        b->OnClick = [this, e](QObject *) { PesquisaConta(e); };
+        b->OnClick = [this, e](QObject *) { searchAccount(e); };
     }
 }
 
@@ -231,8 +232,8 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::buildTranslator() {
     t.apply();
 }
 
-void TF_IdentificacaoCreditoPagarDetalheTitulo::Editavel(QWidget *control, bool editable,
-                                                         bool enabled) {
+void TF_IdentificacaoCreditoPagarDetalheTitulo::setEditable(QWidget *control, bool editable,
+                                                            bool enabled) {
     if (auto *edit = qobject_cast<QLineEdit *>(control))
         edit->setReadOnly(!editable);
     control->setEnabled(enabled);
@@ -243,9 +244,9 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::Editavel(QWidget *control, bool 
     control->setPalette(palette);
 }
 
-void TF_IdentificacaoCreditoPagarDetalheTitulo::ValoresEditaveis(bool editable) {
-    for (plat::DBEdit *valor : {DBEdit1, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
-        Editavel(valor, editable);
+void TF_IdentificacaoCreditoPagarDetalheTitulo::setAmountsEditable(bool editable) {
+    for (plat::DBEdit *amount : {DBEdit1, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
+        setEditable(amount, editable);
 }
 
 void TF_IdentificacaoCreditoPagarDetalheTitulo::FormCreate(QObject *sender) {
@@ -260,51 +261,51 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::FormShow(QObject *sender) {
     B_Novo->setEnabled(false);
     Novo1->setEnabled(false);
     DBEdit1->setEnabled(Tag == 0);
-    Editavel(DBEdit1, Tag == 0 && !DBEdit1->isReadOnly(), Tag == 0);
+    setEditable(DBEdit1, Tag == 0 && !DBEdit1->isReadOnly(), Tag == 0);
 
-    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
-    if (!credito)
+    TF_IdentificacaoCreditoPagarDetalhe *credit = identification();
+    if (!credit)
         return;
-    credito->AbreParametros();
-    plat::Query &p = *credito->Q_Parametros;
-    const auto conta = [&p](const char *name) {
-        return p.isEmpty() ? QVariant() : valorOuNulo(p.fieldByName(QLatin1String(name)));
+    credit->openParameters();
+    plat::Query &p = *credit->Q_Parametros;
+    const auto account = [&p](const char *name) {
+        return p.isEmpty() ? QVariant() : valueOrNull(p.fieldByName(QLatin1String(name)));
     };
-    v_conta_acrescimo1 = conta("PAG_ACRESCIMO1");
-    v_conta_acrescimo2 = conta("PAG_ACRESCIMO2");
-    v_conta_desconto1 = conta("PAG_DESCONTO1");
-    v_conta_desconto2 = conta("PAG_DESCONTO2");
+    v_conta_acrescimo1 = account("PAG_ACRESCIMO1");
+    v_conta_acrescimo2 = account("PAG_ACRESCIMO2");
+    v_conta_desconto1 = account("PAG_DESCONTO1");
+    v_conta_desconto2 = account("PAG_DESCONTO2");
 
-    const auto permite = [&p](const char *name) {
+    const auto permits = [&p](const char *name) {
         return !p.isEmpty() && !p.fieldByName(QLatin1String(name)).isNull() &&
                p.fieldByName(QLatin1String(name)).asInteger() == 1;
     };
     const struct {
-        const char *conta;
-        const char *valor;
-        plat::DBEdit *editConta;
-        plat::ToolButton *busca;
-        plat::DBEdit *editValor;
-    } pares[] = {
+        const char *account;
+        const char *amount;
+        plat::DBEdit *accountEdit;
+        plat::ToolButton *searchButton;
+        plat::DBEdit *amountEdit;
+    } pairs[] = {
         {"PAG_ACRESCIMO1_PERMITE_CONTA", "PAG_ACRESCIMO1_PERMITE_VALOR", DBEdit11, b_ca1, DBEdit7},
         {"PAG_ACRESCIMO2_PERMITE_CONTA", "PAG_ACRESCIMO2_PERMITE_VALOR", DBEdit12, b_ca2, DBEdit8},
         {"PAG_DESCONTO1_PERMITE_CONTA", "PAG_DESCONTO1_PERMITE_VALOR", DBEdit13, b_cd1, DBEdit9},
         {"PAG_DESCONTO2_PERMITE_CONTA", "PAG_DESCONTO2_PERMITE_VALOR", DBEdit14, b_cd2, DBEdit10},
     };
-    for (const auto &par : pares) {
+    for (const auto &pair : pairs) {
         // Not permitted: off; permitted: on for a new payment, as it was
         // otherwise.
-        if (!permite(par.conta)) {
-            Editavel(par.editConta, false, false);
-            par.busca->setEnabled(false);
+        if (!permits(pair.account)) {
+            setEditable(pair.accountEdit, false, false);
+            pair.searchButton->setEnabled(false);
         } else if (Tag == 0) {
-            Editavel(par.editConta, true);
-            par.busca->setEnabled(true);
+            setEditable(pair.accountEdit, true);
+            pair.searchButton->setEnabled(true);
         }
-        if (!permite(par.valor))
-            Editavel(par.editValor, false, false);
+        if (!permits(pair.amount))
+            setEditable(pair.amountEdit, false, false);
         else if (Tag == 0)
-            Editavel(par.editValor, true);
+            setEditable(pair.amountEdit, true);
     }
 }
 
@@ -320,7 +321,7 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::Atualiza_Valor() {
         return;
     plat::Query &q = *MainTable;
     const auto v = [&q](const char *name) {
-        return valorCampo(q.fieldByName(QLatin1String(name)));
+        return fieldAmount(q.fieldByName(QLatin1String(name)));
     };
     q.fieldByName(QStringLiteral("VALOR_LIQUIDO"))
         .setValue(v("VALOR_BRUTO") + v("ACRESCIMO1") + v("ACRESCIMO2") - v("DESCONTO1") -
@@ -337,82 +338,82 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::AjustaContaPadrao(const QString 
                                                                   const QString &Conta,
                                                                   const QVariant &Padrao) {
     plat::Query &q = *MainTable;
-    plat::Field &conta = q.fieldByName(Conta);
-    plat::Field &descricao = q.fieldByName(QStringLiteral("DESCRICAO_") + Conta);
-    const double valor = valorCampo(q.fieldByName(Valor));
-    if (valor == 0) {
-        conta.clear();
-        descricao.clear();
+    plat::Field &account = q.fieldByName(Conta);
+    plat::Field &description = q.fieldByName(QStringLiteral("DESCRICAO_") + Conta);
+    const double amount = fieldAmount(q.fieldByName(Valor));
+    if (amount == 0) {
+        account.clear();
+        description.clear();
         return;
     }
-    if (!conta.isNull() && !conta.asString().trimmed().isEmpty())
+    if (!account.isNull() && !account.asString().trimmed().isEmpty())
         return;
-    conta.setValue(Padrao);
-    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
-    descricao.setValue(credito ? credito->DescricaoConta(Padrao) : QVariant());
+    account.setValue(Padrao);
+    TF_IdentificacaoCreditoPagarDetalhe *credit = identification();
+    description.setValue(credit ? credit->accountDescription(Padrao) : QVariant());
 }
 
-void TF_IdentificacaoCreditoPagarDetalheTitulo::ContaExit(plat::DBEdit *edit) {
+void TF_IdentificacaoCreditoPagarDetalheTitulo::accountExit(plat::DBEdit *edit) {
     if (!MainTable || !MainTable->isEditing())
         return;
-    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
-    if (!credito)
+    TF_IdentificacaoCreditoPagarDetalhe *credit = identification();
+    if (!credit)
         return;
-    const plat::Field &conta = MainTable->fieldByName(edit->dataField());
+    const plat::Field &account = MainTable->fieldByName(edit->dataField());
     MainTable->fieldByName(QStringLiteral("DESCRICAO_") + edit->dataField())
-        .setValue(credito->DescricaoConta(valorOuNulo(conta)));
+        .setValue(credit->accountDescription(valueOrNull(account)));
 }
 
-void TF_IdentificacaoCreditoPagarDetalheTitulo::PesquisaConta(plat::DBEdit *edit) {
-    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
-    if (!credito || !MainTable)
+void TF_IdentificacaoCreditoPagarDetalheTitulo::searchAccount(plat::DBEdit *edit) {
+    TF_IdentificacaoCreditoPagarDetalhe *credit = identification();
+    if (!credit || !MainTable)
         return;
     edit->setFocus();
-    TF_PesquisaGlobal &dialogo = *F_PesquisaGlobal;
-    dialogo.Query->close();
-    dialogo.Query->sql() = QStringList{
+    TF_PesquisaGlobal &dialog = *F_PesquisaGlobal;
+    dialog.Query->close();
+    dialog.Query->sql() = QStringList{
         QStringLiteral("SELECT /*PRG # 7156*/ Descricao \"Descrição\", Conta \"Conta Contábil\""),
         QStringLiteral("  FROM DORVA_FIS.CONTA_CONTABIL"),
         QStringLiteral(" WHERE descricao LIKE :wordsearch"),
         QStringLiteral("   AND ") +
-            TF_IdentificacaoCreditoPagarDetalhe::CondicaoEmpresaConta(
+            TF_IdentificacaoCreditoPagarDetalhe::accountCompanyCondition(
                 QStringLiteral("CONTA_CONTABIL"), QStringLiteral("empresa")),
         QStringLiteral("   AND PKG_CONTA_CONTABIL.POSSUI_FILHOS(codigo_conta_contabil) = 0"),
         QStringLiteral(" ORDER BY Descricao"),
     };
-    dialogo.Query->paramByName(QStringLiteral("empresa"))
-        .setValue(valorOuNulo(credito->Credito().fieldByName(QStringLiteral("CODIGO_EMPRESA"))));
-    dialogo.ResultField = 2;
-    dialogo.WordSearch = true;
-    const QVariant escolhido = dialogo.Open();
-    if (escolhido.isNull())
+    dialog.Query->paramByName(QStringLiteral("empresa"))
+        .setValue(valueOrNull(credit->credit().fieldByName(QStringLiteral("CODIGO_EMPRESA"))));
+    dialog.ResultField = 2;
+    dialog.WordSearch = true;
+    const QVariant chosen = dialog.Open();
+    if (chosen.isNull())
         return;
     if (!MainTable->isEditing())
         MainTable->edit();
-    MainTable->fieldByName(edit->dataField()).setValue(escolhido);
-    ContaExit(edit);
+    MainTable->fieldByName(edit->dataField()).setValue(chosen);
+    accountExit(edit);
 }
 
 void TF_IdentificacaoCreditoPagarDetalheTitulo::GravaCreditoIdentificado(bool deleted) {
-    if (deleted || !NovoPagamento || !MainTable)
+    if (deleted || !newPayment || !MainTable)
         return;
-    TF_IdentificacaoCreditoPagarDetalhe *credito = detalhe();
-    if (!credito)
+    TF_IdentificacaoCreditoPagarDetalhe *credit = identification();
+    if (!credit)
         return;
     plat::Database &db = *MainTable->database();
-    const QVariantMap chaves{
+    const QVariantMap keys{
         {QStringLiteral("id_credito_pagar"),
-         valorOuNulo(credito->Credito().fieldByName(QStringLiteral("ID_CREDITO_PAGAR")))},
+         valueOrNull(credit->credit().fieldByName(QStringLiteral("ID_CREDITO_PAGAR")))},
         {QStringLiteral("id_pagamento_fatura"),
-         valorOuNulo(MainTable->fieldByName(QStringLiteral("ID_PAGAMENTO_FATURA")))},
+         valueOrNull(MainTable->fieldByName(QStringLiteral("ID_PAGAMENTO_FATURA")))},
         {QStringLiteral("sequencia"), QStringLiteral("DORVA_FIN.SQ_CREDITO_PAGAR_IDENTIFICADO")},
     };
     // The credit's row stays locked until the save commits, so two users
     // paying against it cannot take it past its value together.
-    const QVariant valor = db.selectValue(
+    const QVariant amount = db.selectValue(
         QStringLiteral("SELECT /*PRG # 7156*/ VALOR FROM DORVA_FIN.CREDITO_PAGAR"
                        " WHERE ID_CREDITO_PAGAR = CAST(:id_credito_pagar AS NUMERIC) FOR UPDATE"),
-        chaves);
+        keys);
     const QVariant total = db.selectValue(
         QStringLiteral("SELECT /*PRG # 7156*/ NVL(SUM(r.valor_liquido), 0)"
                        "  FROM DORVA_FIN.PAGAMENTO_FATURA r"
@@ -420,8 +421,8 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::GravaCreditoIdentificado(bool de
                        "    OR r.id_pagamento_fatura IN (SELECT ci.id_pagamento_fatura"
                        "  FROM DORVA_FIN.CREDITO_PAGAR_IDENTIFICADO ci"
                        " WHERE ci.id_credito_pagar = CAST(:id_credito_pagar AS NUMERIC))"),
-        chaves);
-    if (std::round(total.toDouble() * 100) > std::round(valor.toDouble() * 100)) {
+        keys);
+    if (std::round(total.toDouble() * 100) > std::round(amount.toDouble() * 100)) {
         plat::showError(QStringLiteral(
             "ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !"));
         plat::abort();
@@ -432,5 +433,5 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::GravaCreditoIdentificado(bool de
                               " VALUES (%1, CAST(:id_credito_pagar AS NUMERIC),"
                               " CAST(:id_pagamento_fatura AS NUMERIC))")
                    .arg(plat::dialect::nextval(QStringLiteral("sequencia"))),
-               chaves);
+               keys);
 }

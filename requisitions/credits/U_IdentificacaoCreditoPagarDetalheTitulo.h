@@ -34,7 +34,7 @@ public:
     // 0: a new payment entered in the dialog; 1: otherwise.
     int Tag = 0;
     // The save being run writes a new payment, to be linked to the credit.
-    bool NovoPagamento = false;
+    bool newPayment = false;
 
     // The default account numbers of the surcharges and discounts, read
     // when the dialog shows.
@@ -81,18 +81,18 @@ public:
     // The commit step of the save: links a new payment to the credit.
     void GravaCreditoIdentificado(bool deleted);
     // The description of the account number typed into the edit.
-    void ContaExit(plat::DBEdit *edit);
+    void accountExit(plat::DBEdit *edit);
     // The last-level accounts of the credit's company for the edit.
-    void PesquisaConta(plat::DBEdit *edit);
+    void searchAccount(plat::DBEdit *edit);
 
     // The gross value, the surcharges and the discounts typed (window
     // colour) or read-only (button-face colour).
-    void ValoresEditaveis(bool editable);
+    void setAmountsEditable(bool editable);
     // Whether a control may be typed into, and the colour that shows it.
-    static void Editavel(QWidget *control, bool editable, bool enabled = true);
+    static void setEditable(QWidget *control, bool editable, bool enabled = true);
 
 private:
-    TF_IdentificacaoCreditoPagarDetalhe *detalhe() const;
+    TF_IdentificacaoCreditoPagarDetalhe *identification() const;
     void buildControls();
     void buildTranslator();
 };

@@ -32,10 +32,10 @@ class tst_U_IdentificacaoCreditoPagar : public QObject {
 
     LibraryFixture *m_lib = nullptr;
     plat::FormPtr<TF_IdentificacaoCreditoPagar> m_form;
-    QDate m_hoje;
+    QDate m_today;
 
     // The listed credits' ids, in the list's order.
-    QStringList listados() {
+    QStringList listed() {
         QStringList ids;
         plat::Query &q = *m_form->Q_Credito;
         for (q.first(); !q.eof(); q.next())
@@ -43,11 +43,11 @@ class tst_U_IdentificacaoCreditoPagar : public QObject {
         return ids;
     }
     // Every demo credit's period.
-    void periodoDemo() {
-        m_form->AdrockDateTimeEdit1->setDate(m_hoje.addDays(-60));
-        m_form->AdrockDateTimeEdit2->setDate(m_hoje);
+    void demoPeriod() {
+        m_form->AdrockDateTimeEdit1->setDate(m_today.addDays(-60));
+        m_form->AdrockDateTimeEdit2->setDate(m_today);
     }
-    static QStringList textos(const plat::ReportDocument &doc) {
+    static QStringList texts(const plat::ReportDocument &doc) {
         QStringList t;
         for (const plat::ReportPage &page : doc.pages)
             for (const plat::ReportPrimitive &p : page.items)
@@ -60,7 +60,7 @@ private slots:
     void initTestCase() {
         m_lib = new LibraryFixture();
         m_lib->sync();
-        m_hoje = DataHoraServidor().date();
+        m_today = DataHoraServidor().date();
     }
     void cleanupTestCase() {
         m_form.reset();
@@ -73,7 +73,7 @@ private slots:
     }
     void cleanup() { m_form.reset(); }
 
-    void abertura() {
+    void opening() {
         QCOMPARE(m_form->windowTitle(), QString("Identificação Crédito Fornecedor"));
         // The base captions "Altera" by the user's right as the list shows.
         QCOMPARE(m_form->B_Altera->caption(), QString("&Altera"));
@@ -81,8 +81,8 @@ private slots:
         QVERIFY(m_form->B_Novo->isHidden() && !m_form->B_Novo->isEnabled());
         QVERIFY(m_form->B_Exclui->isHidden() && !m_form->B_Exclui->isEnabled());
         QVERIFY(m_form->B_Print->isEnabled());
-        QCOMPARE(m_form->AdrockDateTimeEdit1->date(), m_hoje);
-        QCOMPARE(m_form->AdrockDateTimeEdit2->date(), m_hoje);
+        QCOMPARE(m_form->AdrockDateTimeEdit1->date(), m_today);
+        QCOMPARE(m_form->AdrockDateTimeEdit2->date(), m_today);
         QVERIFY(m_form->CheckBox1->isChecked());
         QVERIFY(!m_form->CheckBox2->isChecked());
         QCOMPARE(m_form->lbRazaoFornecedor->text(), QString("< Todos >"));
@@ -91,43 +91,43 @@ private slots:
         QVERIFY(m_form->Q_Credito->isEmpty());
     }
 
-    void situacao_data() {
-        QTest::addColumn<bool>("pendentes");
-        QTest::addColumn<bool>("identificados");
+    void states_data() {
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("identified");
         QTest::addColumn<QStringList>("ids");
         // By legal name, currency, date; credit 5 names no settlement type.
         QTest::newRow("pending") << true << false << QStringList{"2", "3", "6", "1"};
         QTest::newRow("identified") << false << true << QStringList{"4"};
         QTest::newRow("both") << true << true << QStringList{"4", "2", "3", "6", "1"};
     }
-    void situacao() {
-        QFETCH(bool, pendentes);
-        QFETCH(bool, identificados);
+    void states() {
+        QFETCH(bool, pending);
+        QFETCH(bool, identified);
         QFETCH(QStringList, ids);
-        periodoDemo();
-        m_form->CheckBox1->setChecked(pendentes);
-        m_form->CheckBox2->setChecked(identificados);
+        demoPeriod();
+        m_form->CheckBox1->setChecked(pending);
+        m_form->CheckBox2->setChecked(identified);
         m_form->b_executa->click();
-        QCOMPARE(listados(), ids);
+        QCOMPARE(listed(), ids);
     }
 
     // Clearing one box leaves the other state; the last one cannot be
     // cleared: the other is ticked instead. Every click runs the query.
-    void acoplamento() {
-        periodoDemo();
+    void coupling() {
+        demoPeriod();
         QTest::mouseClick(m_form->CheckBox2, Qt::LeftButton);
-        QCOMPARE(listados(), (QStringList{"4", "2", "3", "6", "1"}));
+        QCOMPARE(listed(), (QStringList{"4", "2", "3", "6", "1"}));
         QTest::mouseClick(m_form->CheckBox1, Qt::LeftButton);
         QVERIFY(!m_form->CheckBox1->isChecked());
-        QCOMPARE(listados(), QStringList{"4"});
+        QCOMPARE(listed(), QStringList{"4"});
         QTest::mouseClick(m_form->CheckBox2, Qt::LeftButton);
         QVERIFY(m_form->CheckBox1->isChecked());
         QVERIFY(!m_form->CheckBox2->isChecked());
-        QCOMPARE(listados(), (QStringList{"2", "3", "6", "1"}));
+        QCOMPARE(listed(), (QStringList{"2", "3", "6", "1"}));
     }
 
-    void fornecedor() {
-        periodoDemo();
+    void supplier() {
+        demoPeriod();
         m_form->CheckBox2->setChecked(true);
         m_form->EdFornecedor->setValue(1001);
         m_form->EdFornecedorExit(m_form->EdFornecedor);
@@ -135,7 +135,7 @@ private slots:
         // F9 runs the query ("Executar").
         m_form->DBGrid1->setFocus();
         QTest::keyClick(m_form->DBGrid1, Qt::Key_F9);
-        QCOMPARE(listados(), (QStringList{"4", "2"}));
+        QCOMPARE(listed(), (QStringList{"4", "2"}));
         m_form->EdFornecedor->setValue(0);
         m_form->EdFornecedorExit(m_form->EdFornecedor);
         QCOMPARE(m_form->lbRazaoFornecedor->text(), QString("< Todos >"));
@@ -143,8 +143,8 @@ private slots:
 
     // F3 in the supplier code looks the supplier up; the chosen code and
     // its legal name fill the filter.
-    void pesquisaFornecedor() {
-        ModalAnswerer pesquisa([](QWidget *modal) {
+    void supplierSearch() {
+        ModalAnswerer search([](QWidget *modal) {
             plat::Query &q = *F_PesquisaGlobal2->Query;
             QCOMPARE(q.fieldNames().mid(0, 4),
                      (QStringList{"Razão Social", "Código", "CGC", "Fantasia"}));
@@ -153,14 +153,14 @@ private slots:
         });
         m_form->EdFornecedor->setFocus();
         QTest::keyClick(m_form->EdFornecedor, Qt::Key_F3);
-        QVERIFY(pesquisa.waitDone());
+        QVERIFY(search.waitDone());
         QCOMPARE(m_form->EdFornecedor->value(), 1008.0);
         QCOMPARE(m_form->lbRazaoFornecedor->text(), QString("Global Bearings Import Inc."));
     }
 
     // Credit 2 of 500,00 has a payment of 200,00 linked: 300,00 pending.
-    void valorPendente() {
-        periodoDemo();
+    void pendingValue() {
+        demoPeriod();
         m_form->b_executa->click();
         QVERIFY(m_form->Q_Credito->locate("ID_CREDITO_PAGAR", 2));
         QCOMPARE(m_form->Q_Credito->fieldByName("VALOR_PENDENTE").asFloat(), 300.0);
@@ -169,55 +169,55 @@ private slots:
         QCOMPARE(m_form->Q_Credito->fieldByName("DOCUMENTO").asString(), QString("4502"));
         QCOMPARE(m_form->Q_Credito->fieldByName("CODIGO_EMPRESA").asInteger(), 1);
         // Pending credits are drawn red, identified ones blue.
-        const plat::GridCell pendente{m_form->DBGrid1, m_form->Q_Credito->currentIndex(),
-                                      m_form->DBGrid1->columnByField("VALOR")};
-        plat::CellStyle estilo;
-        m_form->DBGrid1->OnCellStyle(pendente, estilo);
-        QCOMPARE(estilo.textColor, QColor(Qt::red));
+        const plat::GridCell pendingCell{m_form->DBGrid1, m_form->Q_Credito->currentIndex(),
+                                         m_form->DBGrid1->columnByField("VALOR")};
+        plat::CellStyle style;
+        m_form->DBGrid1->OnCellStyle(pendingCell, style);
+        QCOMPARE(style.textColor, QColor(Qt::red));
         m_form->CheckBox2->setChecked(true);
         m_form->CheckBox1->setChecked(false);
         m_form->b_executa->click();
         QCOMPARE(m_form->Q_Credito->fieldByName("DATA_USUARIO_IDENTIFICACAO").asString(),
-                 m_hoje.addDays(-38).toString("dd/MM/yyyy") + " - COMPRADOR");
-        const plat::GridCell identificado{m_form->DBGrid1, 0,
-                                          m_form->DBGrid1->columnByField("VALOR")};
-        m_form->DBGrid1->OnCellStyle(identificado, estilo);
-        QCOMPARE(estilo.textColor, QColor(Qt::blue));
+                 m_today.addDays(-38).toString("dd/MM/yyyy") + " - COMPRADOR");
+        const plat::GridCell identifiedCell{m_form->DBGrid1, 0,
+                                            m_form->DBGrid1->columnByField("VALOR")};
+        m_form->DBGrid1->OnCellStyle(identifiedCell, style);
+        QCOMPARE(style.textColor, QColor(Qt::blue));
     }
 
     // A credit stamped late on the period's last day is still in it.
-    void ultimoDiaInteiro() {
+    void lastDayWhole() {
         testdb::exec(m_lib->admin(),
                      "INSERT INTO dorva_fin.credito_pagar (id_credito_pagar, codigo_fornecedor,"
                      " valor, data, codigo_tipo_baixa, id_nota_devolucao)"
                      " VALUES (90, 1002, 12.34, current_date + interval '23 hours 30 minutes',"
                      " 1, 5)");
         m_form->b_executa->click();
-        QCOMPARE(listados(), QStringList{"90"});
+        QCOMPARE(listed(), QStringList{"90"});
         testdb::exec(m_lib->admin(), "DELETE FROM dorva_fin.credito_pagar"
                                      " WHERE id_credito_pagar = 90");
     }
 
     // A held criterion wraps the principal text on every run, and the
     // print's totals follow it.
-    void criterioFiltro() {
-        periodoDemo();
+    void filterCriterion() {
+        demoPeriod();
         m_form->CheckBox2->setChecked(true);
         m_form->ULTIMO_CRITERIO_Filtro = "codigo_indice = 2";
         m_form->b_executa->click();
-        QCOMPARE(listados(), (QStringList{"3", "6"}));
+        QCOMPARE(listed(), (QStringList{"3", "6"}));
         QVERIFY(m_form->Q_Credito->sqlText().startsWith("select * from ( "));
-        m_form->AbreResumo();
+        m_form->openSummary();
         QCOMPARE(m_form->Q_Resumo->recordCount(), 1);
         QCOMPARE(m_form->Q_Resumo->fieldByName("CIFRA_INDICE").asString(), QString("US$"));
         QCOMPARE(m_form->Q_Resumo->fieldByName("VALOR").asFloat(), 1450.0);
     }
 
-    void impressao_data() {
-        QTest::addColumn<bool>("pendentes");
-        QTest::addColumn<bool>("identificados");
-        QTest::addColumn<QString>("situacao");
-        QTest::addColumn<QMap<QString, QStringList>>("totais");
+    void print_data() {
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("identified");
+        QTest::addColumn<QString>("stateLine");
+        QTest::addColumn<QMap<QString, QStringList>>("totals");
         QTest::newRow("pending") << true << false << "Situação: Pendente"
                                  << QMap<QString, QStringList>{{"R$", {"680,00", "480,00"}},
                                                                {"US$", {"1.450,00", "1.450,00"}}};
@@ -229,51 +229,51 @@ private slots:
     }
     // The print shows the period and the states, each supplier's credits
     // with their sums per currency, and a total line per currency.
-    void impressao() {
-        QFETCH(bool, pendentes);
-        QFETCH(bool, identificados);
-        QFETCH(QString, situacao);
-        using Totais = QMap<QString, QStringList>;
-        QFETCH(Totais, totais);
-        periodoDemo();
-        m_form->CheckBox1->setChecked(pendentes);
-        m_form->CheckBox2->setChecked(identificados);
+    void print() {
+        QFETCH(bool, pending);
+        QFETCH(bool, identified);
+        QFETCH(QString, stateLine);
+        using Totals = QMap<QString, QStringList>;
+        QFETCH(Totals, totals);
+        demoPeriod();
+        m_form->CheckBox1->setChecked(pending);
+        m_form->CheckBox2->setChecked(identified);
         m_form->b_executa->click();
 
-        QString janela;
-        int paginas = 0;
+        QString window;
+        int pages = 0;
         ModalAnswerer preview([&](QWidget *modal) {
-            janela = modal->objectName();
+            window = modal->objectName();
             if (auto *p = qobject_cast<TF_Preview *>(modal))
-                paginas = p->paginasGeradas() ? 1 : 0;
+                pages = p->paginasGeradas() ? 1 : 0;
             modal->close();
         });
         m_form->B_Print->click();
         QVERIFY(preview.waitDone());
-        QCOMPARE(janela, QString("F_Preview"));
-        QCOMPARE(paginas, 1);
+        QCOMPARE(window, QString("F_Preview"));
+        QCOMPARE(pages, 1);
 
-        Totais lidos;
+        Totals read;
         plat::Query &r = *m_form->Q_Resumo;
         for (r.first(); !r.eof(); r.next())
-            lidos.insert(r.fieldByName("CIFRA_INDICE").asString(),
-                         {QString::number(r.fieldByName("VALOR").asFloat(), 'f', 2),
-                          QString::number(r.fieldByName("VALOR_PENDENTE").asFloat(), 'f', 2)});
-        QCOMPARE(lidos.keys(), totais.keys());
+            read.insert(r.fieldByName("CIFRA_INDICE").asString(),
+                        {QString::number(r.fieldByName("VALOR").asFloat(), 'f', 2),
+                         QString::number(r.fieldByName("VALOR_PENDENTE").asFloat(), 'f', 2)});
+        QCOMPARE(read.keys(), totals.keys());
 
-        const QStringList t = textos(m_form->ppReport1.layout());
-        const QString periodo = "Período: " + m_hoje.addDays(-60).toString("dd/MM/yyyy") + " a " +
-                                m_hoje.toString("dd/MM/yyyy");
-        QVERIFY2(t.contains(periodo), qPrintable(t.join(" | ")));
-        QVERIFY(t.contains(situacao));
+        const QStringList t = texts(m_form->ppReport1.layout());
+        const QString period = "Período: " + m_today.addDays(-60).toString("dd/MM/yyyy") + " a " +
+                               m_today.toString("dd/MM/yyyy");
+        QVERIFY2(t.contains(period), qPrintable(t.join(" | ")));
+        QVERIFY(t.contains(stateLine));
         QVERIFY(t.contains("Total"));
         QVERIFY(t.contains("Ferragens Progresso Ltda"));
         // The summary's lines close the report: symbol, value, pending.
-        QStringList fim = t.mid(t.lastIndexOf("Total") + 1);
-        for (auto it = totais.cbegin(); it != totais.cend(); ++it) {
-            const int at = fim.indexOf(it.key());
-            QVERIFY2(at >= 0, qPrintable(fim.join(" | ")));
-            QCOMPARE(fim.mid(at + 1, 2), it.value());
+        QStringList end = t.mid(t.lastIndexOf("Total") + 1);
+        for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
+            const int at = end.indexOf(it.key());
+            QVERIFY2(at >= 0, qPrintable(end.join(" | ")));
+            QCOMPARE(end.mid(at + 1, 2), it.value());
         }
     }
 };

@@ -21,11 +21,11 @@ class tst_U_IdentificacaoCreditoPagarDetalhe : public QObject {
     CreditFixture f;
 
     // Writes the search text off with Enter, as the user does.
-    static void baixaComEnter(TF_IdentificacaoCreditoPagarDetalhe &d, int criterio,
-                              const QString &texto) {
-        d.ComboBox1->setCurrentIndex(criterio);
+    static void writeOffWithEnter(TF_IdentificacaoCreditoPagarDetalhe &d, int criterion,
+                                  const QString &text) {
+        d.ComboBox1->setCurrentIndex(criterion);
         d.edPesquisa->setFocus();
-        d.edPesquisa->setText(texto);
+        d.edPesquisa->setText(text);
         QTest::keyClick(d.edPesquisa, Qt::Key_Return);
     }
 
@@ -34,25 +34,25 @@ private slots:
         f.start();
         // Rolamentos Paraná: a credit of 100,00 and titles of 60,00 and
         // 40,00, one of 150,00 and two instalments sharing a number.
-        f.credito(50, 1002, "100.00");
-        f.titulo(501, 1002, "7001/1", "60.00", "dorva.sysdate() + 10");
-        f.titulo(502, 1002, "7001/2", "40.00", "dorva.sysdate() + 40");
-        f.titulo(503, 1002, "7002/1", "150.00", "dorva.sysdate() + 20");
-        f.titulo(504, 1002, "7003", "10.00", "dorva.sysdate() + 20");
-        f.titulo(505, 1002, "7003", "15.00", "dorva.sysdate() + 50");
+        f.addCredit(50, 1002, "100.00");
+        f.addTitle(501, 1002, "7001/1", "60.00", "dorva.sysdate() + 10");
+        f.addTitle(502, 1002, "7001/2", "40.00", "dorva.sysdate() + 40");
+        f.addTitle(503, 1002, "7002/1", "150.00", "dorva.sysdate() + 20");
+        f.addTitle(504, 1002, "7003", "10.00", "dorva.sysdate() + 20");
+        f.addTitle(505, 1002, "7003", "15.00", "dorva.sysdate() + 50");
         // A title of another company, never seen.
         f.exec("INSERT INTO dorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa,"
                " codigo_empresa_local, codigo_fornecedor, codigo_indice, "
                "sequencial_especie_titulo, numero_titulo, data_emissao, data_vencimento,"
                " data_vencimento_original, valor) VALUES (506, 2, 2, 1002, 1, 1, '7004',"
                " current_date, current_date, current_date, 5)");
-        f.abreLista();
+        f.openList();
     }
     void cleanupTestCase() { f.stop(); }
 
     // The header shows the list's credit, the grid its payments.
-    void cabecalho() {
-        f.comDetalhe(2, [](TF_IdentificacaoCreditoPagarDetalhe &d) {
+    void header() {
+        f.withIdentification(2, [](TF_IdentificacaoCreditoPagarDetalhe &d) {
             QCOMPARE(d.windowTitle(), QString("Detalhes Crédito Fornecedor"));
             QVERIFY(d.B_Grava->isHidden() && !d.B_Grava->isEnabled());
             QVERIFY(d.B_Novo->isHidden());
@@ -64,51 +64,51 @@ private slots:
             QCOMPARE(d.findChild<plat::DBText *>("DBText10")->text(), QString("300,00"));
             QCOMPARE(d.Q_Titulo->recordCount(), 1);
             QCOMPARE(d.Q_Titulo->fieldByName("NUMERO_TITULO").asString(), QString("3301/1"));
-            QCOMPARE(d.DBTextTotal->text(), QString("200,00"));
+            QCOMPARE(d.DBText11->text(), QString("200,00"));
             QVERIFY(d.focusWidget() == d.edPesquisa);
         });
     }
 
     // 60,00 then 40,00 identify the credit of 100,00, stamped today by the
     // user; deleting a payment clears the stamp again.
-    void identificacao() {
-        const QString hoje = f.scalar("SELECT to_char(dorva.sysdate(), 'YYYY-MM-DD')");
-        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
-            baixaComEnter(d, 1, "7001/1");
+    void identifiedAtValue() {
+        const QString today = f.scalar("SELECT to_char(dorva.sysdate(), 'YYYY-MM-DD')");
+        f.withIdentification(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            writeOffWithEnter(d, 1, "7001/1");
             QCOMPARE(d.Q_Titulo->recordCount(), 1);
             QCOMPARE(d.edPesquisa->text(), QString());
-            QCOMPARE(f.identificacao(50), QString());
-            QCOMPARE(d.Credito().fieldByName("VALOR_PENDENTE").asFloat(), 40.0);
-            baixaComEnter(d, 2, "B7001/2");
+            QCOMPARE(f.stamp(50), QString());
+            QCOMPARE(d.credit().fieldByName("VALOR_PENDENTE").asFloat(), 40.0);
+            writeOffWithEnter(d, 2, "B7001/2");
             QCOMPARE(d.Q_Titulo->recordCount(), 2);
-            QCOMPARE(d.DBTextTotal->text(), QString("100,00"));
-            QCOMPARE(f.identificacao(50), hoje + " COMPRADOR");
-            QCOMPARE(d.Credito().fieldByName("VALOR_PENDENTE").asFloat(), 0.0);
+            QCOMPARE(d.DBText11->text(), QString("100,00"));
+            QCOMPARE(f.stamp(50), today + " COMPRADOR");
+            QCOMPARE(d.credit().fieldByName("VALOR_PENDENTE").asFloat(), 0.0);
             // No question on closing: the credit row holds no change.
         });
-        QCOMPARE(f.pagamentos(50), 2);
-        QCOMPARE(f.lista->Q_Credito->fieldByName("SITUACAO").asString(), QString("Identificado"));
+        QCOMPARE(f.linkedPayments(50), 2);
+        QCOMPARE(f.list->Q_Credito->fieldByName("SITUACAO").asString(), QString("Identificado"));
 
-        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+        f.withIdentification(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
             QVERIFY(d.Q_Titulo->locate("SEQUENCIAL_TITULO_PAGAR", 502));
-            ModalAnswerer sim("Yes");
+            ModalAnswerer yes("Yes");
             d.b_exclui->click();
-            QVERIFY(sim.waitDone());
-            QCOMPARE(sim.text(), QString("Deseja excluir registro?"));
+            QVERIFY(yes.waitDone());
+            QCOMPARE(yes.text(), QString("Deseja excluir registro?"));
             QCOMPARE(d.Q_Titulo->recordCount(), 1);
-            QCOMPARE(f.identificacao(50), QString());
+            QCOMPARE(f.stamp(50), QString());
         });
-        QCOMPARE(f.pagamentos(50), 1);
-        QCOMPARE(f.pagamentosDoTitulo(502), 0);
-        QCOMPARE(f.lista->Q_Credito->fieldByName("VALOR_PENDENTE").asFloat(), 40.0);
-        QCOMPARE(f.lista->Q_Credito->fieldByName("SITUACAO").asString(), QString("Pendente"));
+        QCOMPARE(f.linkedPayments(50), 1);
+        QCOMPARE(f.paymentsOfTitle(502), 0);
+        QCOMPARE(f.list->Q_Credito->fieldByName("VALOR_PENDENTE").asFloat(), 40.0);
+        QCOMPARE(f.list->Q_Credito->fieldByName("SITUACAO").asString(), QString("Pendente"));
     }
 
-    void recusas_data() {
-        QTest::addColumn<int>("credito");
-        QTest::addColumn<int>("criterio");
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("mensagem");
+    void refusals_data() {
+        QTest::addColumn<int>("creditId");
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
         QTest::newRow("another supplier's title")
             << 50 << 0 << "102"
             << "Este título não pertence ao fornecedor do crédito !";
@@ -127,52 +127,52 @@ private slots:
             << "Mais de um título pagar atende a este critério! Informe a chave do título.";
     }
     // Each refusal clears the search text and writes nothing.
-    void recusas() {
-        QFETCH(int, credito);
-        QFETCH(int, criterio);
-        QFETCH(QString, texto);
-        QFETCH(QString, mensagem);
-        const int antes = f.pagamentos(credito);
-        const QString escritos = f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura");
-        f.comDetalhe(credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
-            const int linhas = d.Q_Titulo->recordCount();
-            ModalAnswerer erro("OK");
-            baixaComEnter(d, criterio, texto);
-            QVERIFY(erro.waitDone());
-            QCOMPARE(erro.text(), mensagem);
-            QCOMPARE(erro.type(), QString("Error"));
+    void refusals() {
+        QFETCH(int, creditId);
+        QFETCH(int, criterion);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const int before = f.linkedPayments(creditId);
+        const QString written = f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura");
+        f.withIdentification(creditId, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            const int rows = d.Q_Titulo->recordCount();
+            ModalAnswerer error("OK");
+            writeOffWithEnter(d, criterion, text);
+            QVERIFY(error.waitDone());
+            QCOMPARE(error.text(), message);
+            QCOMPARE(error.type(), QString("Error"));
             QCOMPARE(d.edPesquisa->text(), QString());
-            QCOMPARE(d.Q_Titulo->recordCount(), linhas);
+            QCOMPARE(d.Q_Titulo->recordCount(), rows);
             QVERIFY(!d.Q_Titulo->isEditing());
         });
-        QCOMPARE(f.pagamentos(credito), antes);
-        QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura"), escritos);
+        QCOMPARE(f.linkedPayments(creditId), before);
+        QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura"), written);
     }
 
     // A write-off past the credit's value is refused before anything is
     // written; the other instalment then fits.
-    void alemDoCredito() {
-        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
-            ModalAnswerer erro("OK");
-            baixaComEnter(d, 1, "7002/1");
-            QVERIFY(erro.waitDone());
+    void pastTheCredit() {
+        f.withIdentification(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            ModalAnswerer error("OK");
+            writeOffWithEnter(d, 1, "7002/1");
+            QVERIFY(error.waitDone());
             QCOMPARE(
-                erro.text(),
+                error.text(),
                 QString("ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !"));
             QCOMPARE(d.Q_Titulo->recordCount(), 1);
             QVERIFY(!d.Q_Titulo->updatesPending());
         });
-        QCOMPARE(f.pagamentosDoTitulo(503), 0);
-        QCOMPARE(f.pagamentos(50), 1);
+        QCOMPARE(f.paymentsOfTitle(503), 0);
+        QCOMPARE(f.linkedPayments(50), 1);
     }
 
     // The check reads the credit as it stands when the payment is saved:
     // a payment another user linked meanwhile counts.
-    void pagamentoDeOutroUsuario() {
-        f.credito(54, 1002, "100.00");
-        f.titulo(541, 1002, "7041/1", "60.00", "dorva.sysdate() + 10");
-        f.titulo(542, 1002, "7041/2", "50.00", "dorva.sysdate() + 10");
-        f.comDetalhe(54, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+    void anotherUsersPayment() {
+        f.addCredit(54, 1002, "100.00");
+        f.addTitle(541, 1002, "7041/1", "60.00", "dorva.sysdate() + 10");
+        f.addTitle(542, 1002, "7041/2", "50.00", "dorva.sysdate() + 10");
+        f.withIdentification(54, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
             QCOMPARE(d.Q_Titulo->recordCount(), 0);
             f.exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
                    " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
@@ -180,20 +180,20 @@ private slots:
             f.exec("INSERT INTO dorva_fin.credito_pagar_identificado "
                    "(id_credito_pagar_identificado, id_credito_pagar, id_pagamento_fatura)"
                    " VALUES (541, 54, 541)");
-            ModalAnswerer erro("OK");
-            baixaComEnter(d, 0, "542");
-            QVERIFY(erro.waitDone());
+            ModalAnswerer error("OK");
+            writeOffWithEnter(d, 0, "542");
+            QVERIFY(error.waitDone());
             QCOMPARE(
-                erro.text(),
+                error.text(),
                 QString("ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !"));
         });
-        QCOMPARE(f.pagamentosDoTitulo(542), 0);
-        QCOMPARE(f.pagamentos(54), 1);
+        QCOMPARE(f.paymentsOfTitle(542), 0);
+        QCOMPARE(f.linkedPayments(54), 1);
     }
 
-    void pesquisaTitulos_data() {
-        QTest::addColumn<int>("criterio");
-        QTest::addColumn<QString>("escolhido");
+    void titleSearch_data() {
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("chosen");
         QTest::newRow("key") << 0 << "501";
         QTest::newRow("title number") << 1 << "7001/1";
         QTest::newRow("bank number") << 2 << "B7001/1";
@@ -201,99 +201,99 @@ private slots:
     // F3 in the search text lists the open titles of the credit's
     // supplier, currency and company; the chosen one's key or number, by
     // the criterion, goes into the search text.
-    void pesquisaTitulos() {
-        QFETCH(int, criterio);
-        QFETCH(QString, escolhido);
-        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
-            d.ComboBox1->setCurrentIndex(criterio);
-            QStringList chaves;
-            ModalAnswerer pesquisa([&](QWidget *modal) {
+    void titleSearch() {
+        QFETCH(int, criterion);
+        QFETCH(QString, chosen);
+        f.withIdentification(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            d.ComboBox1->setCurrentIndex(criterion);
+            QStringList keys;
+            ModalAnswerer search([&](QWidget *modal) {
                 plat::Query &q = *F_PesquisaGlobal2->Query;
                 for (q.first(); !q.eof(); q.next())
-                    chaves << q.field(0).asString();
+                    keys << q.field(0).asString();
                 QVERIFY(q.locate(q.field(0).fieldName(), 501));
                 modal->findChild<QAbstractButton *>("B_OK")->click();
             });
             d.edPesquisa->setFocus();
             QTest::keyClick(d.edPesquisa, Qt::Key_F3);
-            QVERIFY(pesquisa.waitDone());
-            for (const char *deste : {"301", "501", "502", "503", "504", "505"})
-                QVERIFY2(chaves.contains(deste), deste);
+            QVERIFY(search.waitDone());
+            for (const char *own : {"301", "501", "502", "503", "504", "505"})
+                QVERIFY2(keys.contains(own), own);
             // Another company's, another supplier's, a paid one.
-            for (const char *outro : {"506", "102", "101"})
-                QVERIFY2(!chaves.contains(outro), outro);
-            QCOMPARE(d.edPesquisa->text(), escolhido);
+            for (const char *other : {"506", "102", "101"})
+                QVERIFY2(!keys.contains(other), other);
+            QCOMPARE(d.edPesquisa->text(), chosen);
             d.edPesquisa->clear();
         });
     }
 
     // A total above the value (written by another way) keeps the window
     // open until a payment goes.
-    void fechamentoBloqueado() {
+    void closeBlocked() {
         f.exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
                " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
                " VALUES (900, 503, 1, current_date, 150, 150)");
         f.exec("INSERT INTO dorva_fin.credito_pagar_identificado (id_credito_pagar_identificado,"
                " id_credito_pagar, id_pagamento_fatura) VALUES (900, 50, 900)");
-        f.comDetalhe(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
-            ModalAnswerer erro("OK");
+        f.withIdentification(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            ModalAnswerer error("OK");
             d.B_Sair->click();
-            QVERIFY(erro.waitDone());
+            QVERIFY(error.waitDone());
             QCOMPARE(
-                erro.text(),
+                error.text(),
                 QString("ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !"));
             QVERIFY(d.isVisible());
             QVERIFY(d.Q_Titulo->locate("ID_PAGAMENTO_FATURA", 900));
-            ModalAnswerer sim("Yes");
+            ModalAnswerer yes("Yes");
             d.b_exclui->click();
-            QVERIFY(sim.waitDone());
+            QVERIFY(yes.waitDone());
         });
-        QCOMPARE(f.pagamentosDoTitulo(503), 0);
+        QCOMPARE(f.paymentsOfTitle(503), 0);
     }
 
     // Leaving the search text writes nothing; Enter and the button do.
-    void somenteComEnterOuBotao() {
-        f.credito(51, 1002, "500.00");
-        f.titulo(511, 1002, "7011/1", "20.00", "dorva.sysdate() + 10");
-        f.titulo(512, 1002, "7011/2", "30.00", "dorva.sysdate() + 10");
-        f.comDetalhe(51, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+    void onlyEnterOrButton() {
+        f.addCredit(51, 1002, "500.00");
+        f.addTitle(511, 1002, "7011/1", "20.00", "dorva.sysdate() + 10");
+        f.addTitle(512, 1002, "7011/2", "30.00", "dorva.sysdate() + 10");
+        f.withIdentification(51, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
             d.edPesquisa->setFocus();
             QTest::keyClicks(d.edPesquisa, "511");
             QVERIFY(d.b_baixar->isEnabled());
             QVERIFY(d.b_baixardetalhe->isEnabled());
             d.ComboBox1->setFocus();
             QCoreApplication::processEvents();
-            QCOMPARE(f.pagamentos(51), 0);
+            QCOMPARE(f.linkedPayments(51), 0);
             d.edPesquisa->setFocus();
             QTest::keyClick(d.edPesquisa, Qt::Key_Return);
-            QCOMPARE(f.pagamentos(51), 1);
+            QCOMPARE(f.linkedPayments(51), 1);
             d.edPesquisa->setText("512");
             d.b_baixar->click();
-            QCOMPARE(f.pagamentos(51), 2);
+            QCOMPARE(f.linkedPayments(51), 2);
             QVERIFY(!d.b_baixar->isEnabled());
             // Leaving an empty text writes nothing either.
             d.ComboBox1->setFocus();
-            QCOMPARE(f.pagamentos(51), 2);
+            QCOMPARE(f.linkedPayments(51), 2);
         });
     }
 
     // Looked at only (as the quotation's credits window and a user
     // without the update right open it), nothing is written whatever is
     // pressed.
-    void visualizacao_data() {
-        QTest::addColumn<int>("modo");
+    void viewer_data() {
+        QTest::addColumn<int>("mode");
         QTest::newRow("viewer") << 0;
         QTest::newRow("no update right") << 1;
         QTest::newRow("controls locked by the caller") << 2;
     }
-    void visualizacao() {
-        QFETCH(int, modo);
-        const bool semDireito = modo == 1;
-        const int credito = 55 + modo;
-        f.credito(credito, 1002, "100.00");
-        const QString escritos = f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura");
-        auto pressiona = [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
-            QVERIFY(d.Visualizando());
+    void viewer() {
+        QFETCH(int, mode);
+        const bool noRight = mode == 1;
+        const int creditId = 55 + mode;
+        f.addCredit(creditId, 1002, "100.00");
+        const QString written = f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura");
+        auto pressEverything = [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            QVERIFY(d.isViewer());
             d.edPesquisa->setText("501");
             d.b_baixar->click();
             d.b_baixardetalhe->click();
@@ -308,33 +308,33 @@ private slots:
             QTest::keyClick(&d, Qt::Key_F3);
             d.B_Sair->click();
         };
-        if (semDireito) {
+        if (noRight) {
             f.exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
-            f.lista.reset();
-            f.abreLista();
-            QCOMPARE(f.lista->B_Altera->caption(), QString("&Visualiza"));
-            f.comDetalhe(credito, pressiona);
+            f.list.reset();
+            f.openList();
+            QCOMPARE(f.list->B_Altera->caption(), QString("&Visualiza"));
+            f.withIdentification(creditId, pressEverything);
             f.exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
-            f.lista.reset();
-            f.abreLista();
+            f.list.reset();
+            f.openList();
         } else {
-            f.vaiPara(credito);
-            TF_IdentificacaoCreditoPagarDetalhe &d = *f.lista->F_IdentificacaoCreditoPagarDetalhe;
-            ModalAnswerer detalhe([&](QWidget *modal) {
-                pressiona(*qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal));
+            f.goTo(creditId);
+            TF_IdentificacaoCreditoPagarDetalhe &d = *f.list->F_IdentificacaoCreditoPagarDetalhe;
+            ModalAnswerer identification([&](QWidget *modal) {
+                pressEverything(*qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal));
             });
-            if (modo == 0) {
-                d.VisualizaCredito();
+            if (mode == 0) {
+                d.viewCredit();
             } else {
                 HabilitaControles(d.clientArea(), false);
-                d.ConsultaRegistro(*f.lista->Q_Credito);
+                d.ConsultaRegistro(*f.list->Q_Credito);
                 HabilitaControles(d.clientArea(), true);
             }
-            QVERIFY(detalhe.waitDone());
+            QVERIFY(identification.waitDone());
         }
-        QCOMPARE(f.pagamentos(credito), 0);
-        QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura"), escritos);
-        QCOMPARE(f.identificacao(credito), QString());
+        QCOMPARE(f.linkedPayments(creditId), 0);
+        QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura"), written);
+        QCOMPARE(f.stamp(creditId), QString());
     }
 };
 

@@ -16,10 +16,10 @@
 #include <QLineEdit>
 
 namespace {
-const QString Agora = QStringLiteral("2026-03-16 10:00:00");
+const QString Now = QStringLiteral("2026-03-16 10:00:00");
 // The credit the payments are made against: large enough for them all.
-const int Credito = 60;
-const int Fornecedor = 1003;
+const int CreditId = 60;
+const int SupplierId = 1003;
 } // namespace
 
 class tst_U_IdentificacaoCreditoPagarDetalheTitulo : public QObject {
@@ -28,53 +28,52 @@ class tst_U_IdentificacaoCreditoPagarDetalheTitulo : public QObject {
 
     // The payment written for the title, as "bruto a1 a2 d1 d2 líquido"
     // and its four internal accounts ("-" for none).
-    QStringList pagamento(int titulo) {
-        const QString valores = f.scalar(
+    QStringList paymentOf(int addTitle) {
+        const QString values = f.scalar(
             "SELECT valor_bruto || ' ' || acrescimo1 || ' ' || acrescimo2 || ' ' || desconto1"
             " || ' ' || desconto2 || ' ' || valor_liquido || ' ' ||"
             " coalesce(conta_acrescimo1::text, '-') || ' ' || coalesce(conta_acrescimo2::text, "
             "'-') || ' ' || coalesce(conta_desconto1::text, '-') || ' ' ||"
             " coalesce(conta_desconto2::text, '-')"
             " FROM dorva_fin.pagamento_fatura WHERE sequencial_titulo_pagar = $1",
-            {QString::number(titulo)});
-        return valores.split(u' ', Qt::SkipEmptyParts);
+            {QString::number(addTitle)});
+        return values.split(u' ', Qt::SkipEmptyParts);
     }
-    void baixa(TF_IdentificacaoCreditoPagarDetalhe &d, int titulo) {
+    void writeOff(TF_IdentificacaoCreditoPagarDetalhe &d, int addTitle) {
         d.ComboBox1->setCurrentIndex(0);
-        d.edPesquisa->setText(QString::number(titulo));
+        d.edPesquisa->setText(QString::number(addTitle));
         d.b_baixar->click();
     }
-    static void digita(plat::DBEdit *edit, const QString &texto, QWidget *depois) {
+    static void type(plat::DBEdit *edit, const QString &text, QWidget *next) {
         // Back from a message box, the window takes the focus again first.
         edit->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(edit->window()));
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClicks(edit, texto);
-        depois->setFocus();
+        QTest::keyClicks(edit, text);
+        next->setFocus();
         QCoreApplication::processEvents();
     }
     // A title of the credit's supplier, due (first due) at the date given.
-    void titulo(int seq, const QString &valor, const QString &vencimento,
-                const QString &extra = {}) {
-        f.titulo(seq, Fornecedor, QString::number(seq), valor,
-                 QStringLiteral("timestamp '%1'").arg(vencimento), 1, extra);
+    void addTitle(int key, const QString &amount, const QString &due, const QString &extra = {}) {
+        f.addTitle(key, SupplierId, QString::number(key), amount,
+                   QStringLiteral("timestamp '%1'").arg(due), 1, extra);
     }
 
 private slots:
     void initTestCase() {
         f.start();
-        testdb::exec(f.lib->hostConnection(), "SET dorva.data_fixa = '" + Agora + "'");
-        f.credito(Credito, Fornecedor, "10000.00", 1, "timestamp '2026-03-16 00:00:00'");
-        f.abreLista();
+        testdb::exec(f.lib->hostConnection(), "SET dorva.data_fixa = '" + Now + "'");
+        f.addCredit(CreditId, SupplierId, "10000.00", 1, "timestamp '2026-03-16 00:00:00'");
+        f.openList();
     }
     void cleanupTestCase() { f.stop(); }
 
-    void proposta_data() {
-        QTest::addColumn<QString>("valor");
-        QTest::addColumn<QString>("vencimento");
+    void proposal_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("due");
         QTest::addColumn<QString>("extra");
-        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("expected");
         QTest::newRow("on time, no charges") << "250.00"
                                              << "2026-03-20 00:00:00"
                                              << ""
@@ -122,58 +121,60 @@ private slots:
             << "despesas = 2.5, valor_juros = 1, abatimento = 5"
             << "100.00 0.00 3.50 0.00 5.00 98.50 - 22 - 25";
     }
-    void proposta() {
-        QFETCH(QString, valor);
-        QFETCH(QString, vencimento);
+    void proposal() {
+        QFETCH(QString, amount);
+        QFETCH(QString, due);
         QFETCH(QString, extra);
-        QFETCH(QString, esperado);
-        static int seq = 600;
-        const int t = ++seq;
-        titulo(t, valor, vencimento, extra);
-        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) { baixa(d, t); });
-        QCOMPARE(pagamento(t).join(u' '), esperado);
+        QFETCH(QString, expected);
+        static int key = 600;
+        const int t = ++key;
+        addTitle(t, amount, due, extra);
+        f.withIdentification(CreditId,
+                             [&](TF_IdentificacaoCreditoPagarDetalhe &d) { writeOff(d, t); });
+        QCOMPARE(paymentOf(t).join(u' '), expected);
         QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.credito_pagar_identificado ci"
                           " JOIN dorva_fin.pagamento_fatura r USING (id_pagamento_fatura)"
                           " WHERE ci.id_credito_pagar = $1 AND r.sequencial_titulo_pagar = $2",
-                          {QString::number(Credito), QString::number(t)}),
+                          {QString::number(CreditId), QString::number(t)}),
                  QString("1"));
     }
 
     // What was paid of a title before the credit's date is no longer open.
-    void pagoEmParte() {
-        titulo(650, "200.00", "2026-03-30 00:00:00");
+    void paidInPart() {
+        addTitle(650, "200.00", "2026-03-30 00:00:00");
         f.exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
                " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
                " VALUES (650, 650, 1, '2026-03-10', 50, 50)");
-        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) { baixa(d, 650); });
+        f.withIdentification(CreditId,
+                             [&](TF_IdentificacaoCreditoPagarDetalhe &d) { writeOff(d, 650); });
         QCOMPARE(f.scalar("SELECT valor_bruto FROM dorva_fin.pagamento_fatura"
                           " WHERE sequencial_titulo_pagar = 650 AND id_pagamento_fatura <> 650"),
                  QString("150.00"));
     }
 
-    void semParametros() {
-        titulo(660, "80.00", "2026-03-30 00:00:00");
+    void noParameters() {
+        addTitle(660, "80.00", "2026-03-30 00:00:00");
         f.exec("UPDATE dorva_fin.parametros SET codigo_empresa = 7 WHERE codigo_empresa = 1");
-        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
-            ModalAnswerer erro("OK");
-            baixa(d, 660);
-            QVERIFY(erro.waitDone());
-            QCOMPARE(erro.text(), QString("Parâmetros Financeiros inexistente nesta empresa!"));
+        f.withIdentification(CreditId, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            ModalAnswerer error("OK");
+            writeOff(d, 660);
+            QVERIFY(error.waitDone());
+            QCOMPARE(error.text(), QString("Parâmetros Financeiros inexistente nesta empresa!"));
             QVERIFY(!d.Q_Titulo->isEditing());
         });
         f.exec("UPDATE dorva_fin.parametros SET codigo_empresa = 1 WHERE codigo_empresa = 7");
-        QCOMPARE(f.pagamentosDoTitulo(660), 0);
+        QCOMPARE(f.paymentsOfTitle(660), 0);
     }
 
     // The detailed write-off: what the parameters let be typed, the
     // default account of a value typed, the last-level and existence
     // checks of the accounts, and the payment linked on saving.
-    void dialogo() {
-        titulo(670, "120.00", "2026-03-30 00:00:00");
-        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+    void dialog() {
+        addTitle(670, "120.00", "2026-03-30 00:00:00");
+        f.withIdentification(CreditId, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
             d.ComboBox1->setCurrentIndex(1);
             d.edPesquisa->setText("670");
-            ModalAnswerer pagamento([&](QWidget *modal) {
+            ModalAnswerer paymentOf([&](QWidget *modal) {
                 auto &p = *qobject_cast<TF_IdentificacaoCreditoPagarDetalheTitulo *>(modal);
                 QCOMPARE(p.windowTitle(), QString("Detalhes Pagamento"));
                 QVERIFY(p.DBEdit1->isEnabled() && !p.DBEdit1->isReadOnly());
@@ -184,37 +185,37 @@ private slots:
                 QCOMPARE(p.DBText12->text(), QString("120,00"));
                 QCOMPARE(p.DBEdit11->text(), QString());
 
-                digita(p.DBEdit9, "5", p.DBEdit10);
+                type(p.DBEdit9, "5", p.DBEdit10);
                 QCOMPARE(p.DBEdit13->text(), QString("4301"));
                 QCOMPARE(p.DBText8->text(), QString("DESCONTOS OBTIDOS"));
                 QCOMPARE(p.DBText12->text(), QString("115,00"));
-                digita(p.DBEdit9, "0", p.DBEdit10);
+                type(p.DBEdit9, "0", p.DBEdit10);
                 QCOMPARE(p.DBEdit13->text(), QString());
                 QCOMPARE(p.DBText8->text(), QString());
 
-                digita(p.DBEdit7, "4", p.DBEdit10);
+                type(p.DBEdit7, "4", p.DBEdit10);
                 QCOMPARE(p.DBEdit11->text(), QString("3301"));
-                digita(p.DBEdit11, "3300", p.DBEdit10);
+                type(p.DBEdit11, "3300", p.DBEdit10);
                 QCOMPARE(p.DBText6->text(), QString("DESPESAS FINANCEIRAS"));
-                for (const auto &[conta, mensagem] :
+                for (const auto &[account, message] :
                      {std::pair{"3300", "A conta acréscimo 1 não é do último nível !"},
                       std::pair{"9999", "A conta acréscimo 1 não existe nesta empresa !"}}) {
-                    digita(p.DBEdit11, QString::fromUtf8(conta), p.DBEdit10);
-                    ModalAnswerer erro("OK");
+                    type(p.DBEdit11, QString::fromUtf8(account), p.DBEdit10);
+                    ModalAnswerer error("OK");
                     p.B_Grava->click();
-                    QVERIFY(erro.waitDone());
-                    QCOMPARE(erro.text(), QString::fromUtf8(mensagem));
+                    QVERIFY(error.waitDone());
+                    QCOMPARE(error.text(), QString::fromUtf8(message));
                     QVERIFY(p.isVisible());
                 }
-                QCOMPARE(f.pagamentosDoTitulo(670), 0);
-                digita(p.DBEdit11, "3302", p.DBEdit10);
+                QCOMPARE(f.paymentsOfTitle(670), 0);
+                type(p.DBEdit11, "3302", p.DBEdit10);
                 p.B_Grava->click();
             });
             d.b_baixardetalhe->click();
-            QVERIFY(pagamento.waitDone());
-            QCOMPARE(d.DBTextTotal->text().isEmpty(), false);
+            QVERIFY(paymentOf.waitDone());
+            QCOMPARE(d.DBText11->text().isEmpty(), false);
         });
-        QCOMPARE(pagamento(670).join(u' '), QString("120.00 4.00 0.00 0.00 0.00 124.00 22 - - -"));
+        QCOMPARE(paymentOf(670).join(u' '), QString("120.00 4.00 0.00 0.00 0.00 124.00 22 - - -"));
         QCOMPARE(f.scalar("SELECT count(*) FROM dorva_fin.credito_pagar_identificado ci"
                           " JOIN dorva_fin.pagamento_fatura r USING (id_pagamento_fatura)"
                           " WHERE r.sequencial_titulo_pagar = 670"),
@@ -222,38 +223,38 @@ private slots:
     }
 
     // Changing the accounts of a payment: its values stay as they are.
-    void alteraContas() {
-        titulo(680, "300.00", "2026-03-13 00:00:00", "multa = 10, mora_diaria = 0.5");
-        f.comDetalhe(Credito, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
-            baixa(d, 680);
+    void changeAccounts() {
+        addTitle(680, "300.00", "2026-03-13 00:00:00", "multa = 10, mora_diaria = 0.5");
+        f.withIdentification(CreditId, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            writeOff(d, 680);
             QVERIFY(d.Q_Titulo->locate("SEQUENCIAL_TITULO_PAGAR", 680));
-            ModalAnswerer pagamento([&](QWidget *modal) {
+            ModalAnswerer paymentOf([&](QWidget *modal) {
                 auto &p = *qobject_cast<TF_IdentificacaoCreditoPagarDetalheTitulo *>(modal);
                 QVERIFY(!p.DBEdit1->isEnabled());
                 QVERIFY(p.DBEdit7->isReadOnly());
                 QCOMPARE(p.DBEdit11->text(), QString("3301"));
                 // The search lists last-level accounts of the company only.
-                ModalAnswerer busca([&](QWidget *pesquisa) {
-                    QStringList contas;
+                ModalAnswerer lookup([&](QWidget *search) {
+                    QStringList accounts;
                     plat::Query &q = *F_PesquisaGlobal->Query;
                     for (q.first(); !q.eof(); q.next())
-                        contas << q.field(1).asString();
-                    QVERIFY(contas.contains("3302"));
-                    QVERIFY(!contas.contains("3300"));
-                    QVERIFY(!contas.contains("7101"));
+                        accounts << q.field(1).asString();
+                    QVERIFY(accounts.contains("3302"));
+                    QVERIFY(!accounts.contains("3300"));
+                    QVERIFY(!accounts.contains("7101"));
                     QVERIFY(q.locate(q.field(1).fieldName(), 3302));
-                    pesquisa->findChild<QAbstractButton *>("B_OK")->click();
+                    search->findChild<QAbstractButton *>("B_OK")->click();
                 });
                 p.b_ca1->click();
-                QVERIFY(busca.waitDone());
+                QVERIFY(lookup.waitDone());
                 QCOMPARE(p.DBEdit11->text(), QString("3302"));
                 QCOMPARE(p.DBText6->text(), QString("DESPESAS BANCÁRIAS"));
                 p.B_Grava->click();
             });
             d.b_modifica->click();
-            QVERIFY(pagamento.waitDone());
+            QVERIFY(paymentOf.waitDone());
         });
-        QCOMPARE(pagamento(680).join(u' '), QString("300.00 11.50 0.00 0.00 0.00 311.50 22 - - -"));
+        QCOMPARE(paymentOf(680).join(u' '), QString("300.00 11.50 0.00 0.00 0.00 311.50 22 - - -"));
     }
 };
 
