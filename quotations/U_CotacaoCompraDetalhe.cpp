@@ -755,7 +755,8 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
                            fm.horizontalAdvance(QStringLiteral("Und"))) +
                       12);
         cxGridDBTableView5DETALHES->setWidth(m_metrics.rowHeight + 2);
-        material->setWidth(fm.horizontalAdvance(QStringLiteral("PARAFUSO SEXTAVADO M8 X 40")) + 12);
+        // Longer names end in an ellipsis; the hint tells them whole.
+        material->setWidth(fm.horizontalAdvance(QStringLiteral("PARAFUSO SEXTAVADO M8 X")) + 12);
         cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         cxGridDBTableView5->horizontalHeader()->setStretchLastSection(false);
         cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -144,6 +144,7 @@ private slots:
     void materialHint();
     void readOnlyView();
     void scrollToTheEnd();
+    void pricesReadWhole_data();
     void pricesReadWhole();
     void mailPasswordNotRead();
     void layoutInThreeLanguages();
@@ -1139,7 +1140,16 @@ void tst_U_CotacaoCompraDetalhe::scrollToTheEnd() {
 // Every participant's values read whole, side by side: no cell of a
 // supplier's grid is narrower than what it shows, and the sheet shows two
 // participants' grids whole on the users' desktop.
+void tst_U_CotacaoCompraDetalhe::pricesReadWhole_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("pt") << 1;
+    QTest::newRow("es") << 2;
+    QTest::newRow("en") << 3;
+}
+
 void tst_U_CotacaoCompraDetalhe::pricesReadWhole() {
+    QFETCH(int, language);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
     naTela(16, [&](TF_CotacaoCompraDetalhe &d) {
         layoutcheck::showAndSettle(&d);
         for (int n = 1; n <= d.Participantes(); ++n) {
