@@ -167,8 +167,8 @@ TF_CondicaoPagamentoCompra::TF_CondicaoPagamentoCompra(QWidget *parent) : TF_Ent
 
 void TF_CondicaoPagamentoCompra::FormCreate(QObject *sender) {
     TF_EntryGrid5::FormCreate(sender);
-    F_CondicaoPagamentoCompraDetalhe =
-        plat::createForm<TF_CondicaoPagamentoCompraDetalhe>(this, DS_MainTable);
+    m_detalhe = plat::createForm<TF_CondicaoPagamentoCompraDetalhe>(this, DS_MainTable);
+    F_CondicaoPagamentoCompraDetalhe = m_detalhe;
 }
 
 void TF_CondicaoPagamentoCompra::FormShow(QObject *sender) {
@@ -182,25 +182,28 @@ void TF_CondicaoPagamentoCompra::FormShow(QObject *sender) {
 
 void TF_CondicaoPagamentoCompra::FormDestroy(QObject *sender) {
     TF_EntryGrid5::FormDestroy(sender);
-    if (F_CondicaoPagamentoCompraDetalhe) {
-        TF_CondicaoPagamentoCompraDetalhe *detalhe = F_CondicaoPagamentoCompraDetalhe;
-        F_CondicaoPagamentoCompraDetalhe = nullptr;
+    if (m_detalhe) {
+        // The global names the editor of the list created last.
+        if (F_CondicaoPagamentoCompraDetalhe == m_detalhe)
+            F_CondicaoPagamentoCompraDetalhe = nullptr;
+        TF_CondicaoPagamentoCompraDetalhe *detalhe = m_detalhe;
+        m_detalhe = nullptr;
         detalhe->free();
     }
 }
 
 void TF_CondicaoPagamentoCompra::B_NovoClick(QObject *) {
-    F_CondicaoPagamentoCompraDetalhe->NovoRegistro(*MainTable);
+    m_detalhe->NovoRegistro(*MainTable);
 }
 
 void TF_CondicaoPagamentoCompra::B_AlteraClick(QObject *sender) {
     TF_EntryGrid5::B_AlteraClick(sender);
-    F_CondicaoPagamentoCompraDetalhe->AlteraRegistro(*MainTable);
+    m_detalhe->AlteraRegistro(*MainTable);
 }
 
 void TF_CondicaoPagamentoCompra::B_ExcluiClick(QObject *sender) {
     TF_EntryGrid5::B_ExcluiClick(sender);
-    F_CondicaoPagamentoCompraDetalhe->ExcluiRegistro(*MainTable, true, plat::mrNone);
+    m_detalhe->ExcluiRegistro(*MainTable, true, plat::mrNone);
 }
 
 void TF_CondicaoPagamentoCompra::B_LocalizaClick(QObject *sender) {

@@ -42,6 +42,8 @@ public:
 
 private:
     void reabreLista(const QVariant &grupo);
+    // This list's editor (owned by the list).
+    TF_CondicaoPagamentoCompraDetalhe *m_detalhe = nullptr;
     void MainTableAfterInsert(plat::Query &query);
     void MainTableBeforePost(plat::Query &query);
 };

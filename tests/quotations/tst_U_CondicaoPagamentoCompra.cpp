@@ -242,6 +242,22 @@ private slots:
         QCOMPARE(parcelasGravadas(admin(), 4).size(), 3);
     }
 
+    // As the quote terms open it: modal, in the global, released after.
+    void cadastroModal() {
+        QString titulo;
+        bool global = false;
+        ModalAnswerer answer([&](QWidget *modal) {
+            titulo = modal->windowTitle();
+            global = modal == F_CondicaoPagamentoCompra;
+            clicaDepois(F_CondicaoPagamentoCompra->B_Sair);
+        });
+        CadastraCondicoesPagamentoCompra();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(titulo, QString("Condições Pagamento"));
+        QVERIFY(global);
+        QVERIFY(!F_CondicaoPagamentoCompra);
+    }
+
     void ordenaPorTitulo_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QStringList>("ascendente");
