@@ -340,21 +340,31 @@ void TF_IdentificacaoCreditoPagar::buildReport() {
     plat::ReportBand &currencyFooter = currency.footer;
     currencyFooter.height = 7;
     currencyFooter.addLine(QStringLiteral("ppLine3"), QPointF(110, 0.5), QPointF(168, 0.5));
-    plat::ReportElement &symbol = currencyFooter.addDataText(
-        QStringLiteral("ppDBText3"), QRectF(90, 1.5, 18, 4.5), QStringLiteral("CIFRA_INDICE"));
-    symbol.alignment = Qt::AlignRight | Qt::AlignTop;
-    symbol.font.setBold(true);
-    for (const Column &c : columns) {
-        if (!c.amount)
-            continue;
-        const QString field = QString::fromLatin1(c.field);
-        plat::ReportElement &sum = currencyFooter.addDataText(
-            QStringLiteral("ppDBCalc") + field, QRectF(c.left, 1.5, c.width, 4.5), field);
-        sum.aggregate = plat::ReportElement::Aggregate::Sum;
-        sum.displayFormat = ReportAmountFormat;
-        sum.alignment = alignmentOf(true);
-        sum.font.setBold(true);
-    }
+    // A line of totals: the currency's symbol and the two amounts, summed
+    // over the group's rows or read from the summary's row.
+    const auto totalLine = [&](plat::ReportBand &band, const QString &prefix, double top,
+                               plat::Query *dataSet) {
+        plat::ReportElement &symbol =
+            band.addDataText(prefix + QStringLiteral("CIFRA_INDICE"), QRectF(90, top, 18, 4.5),
+                             QStringLiteral("CIFRA_INDICE"));
+        symbol.dataSet = dataSet;
+        symbol.alignment = Qt::AlignRight | Qt::AlignTop;
+        symbol.font.setBold(true);
+        for (const Column &c : columns) {
+            if (!c.amount)
+                continue;
+            const QString field = QString::fromLatin1(c.field);
+            plat::ReportElement &amount =
+                band.addDataText(prefix + field, QRectF(c.left, top, c.width, 4.5), field);
+            amount.dataSet = dataSet;
+            if (!dataSet)
+                amount.aggregate = plat::ReportElement::Aggregate::Sum;
+            amount.displayFormat = ReportAmountFormat;
+            amount.alignment = alignmentOf(true);
+            amount.font.setBold(true);
+        }
+    };
+    totalLine(currencyFooter, QStringLiteral("ppDBCalc"), 1.5, nullptr);
 
     // One line per currency of everything listed.
     plat::ReportBand &summary = r.summary;
@@ -366,22 +376,7 @@ void TF_IdentificacaoCreditoPagar::buildReport() {
     total.font.setPointSizeF(11);
     plat::ReportSubDetail &perCurrency = summary.addSubDetail(Q_Resumo);
     perCurrency.detail.height = 5.5;
-    plat::ReportElement &summarySymbol = perCurrency.detail.addDataText(
-        QStringLiteral("ppDBText4"), QRectF(90, 0.5, 18, 4.5), QStringLiteral("CIFRA_INDICE"));
-    summarySymbol.dataSet = Q_Resumo;
-    summarySymbol.alignment = Qt::AlignRight | Qt::AlignTop;
-    summarySymbol.font.setBold(true);
-    for (const Column &c : columns) {
-        if (!c.amount)
-            continue;
-        const QString field = QString::fromLatin1(c.field);
-        plat::ReportElement &amount = perCurrency.detail.addDataText(
-            QStringLiteral("ppResumo") + field, QRectF(c.left, 0.5, c.width, 4.5), field);
-        amount.dataSet = Q_Resumo;
-        amount.displayFormat = ReportAmountFormat;
-        amount.alignment = alignmentOf(true);
-        amount.font.setBold(true);
-    }
+    totalLine(perCurrency.detail, QStringLiteral("ppResumo"), 0.5, Q_Resumo);
 
     plat::ReportBand &footer = r.pageFooter;
     footer.height = 7;

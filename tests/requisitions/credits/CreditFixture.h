@@ -75,17 +75,17 @@ public:
         list->b_executa->click();
     }
     // The list's current row on the credit.
-    void goTo(int addCredit) {
+    void goTo(int credit) {
         list->b_executa->click();
-        QVERIFY(list->Q_Credito->locate("ID_CREDITO_PAGAR", addCredit));
+        QVERIFY(list->Q_Credito->locate("ID_CREDITO_PAGAR", credit));
     }
 
     // Opens the identification of the credit from the list ("&Detalhes"),
-    // runs acoes on it and closes it with "Sair".
+    // runs the actions on it and closes it with "Sair".
     void
-    withIdentification(int addCredit,
+    withIdentification(int credit,
                        const std::function<void(TF_IdentificacaoCreditoPagarDetalhe &)> &actions) {
-        goTo(addCredit);
+        goTo(credit);
         ModalAnswerer identification([&](QWidget *modal) {
             auto &d = *qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal);
             actions(d);
@@ -139,23 +139,36 @@ public:
                      QStringLiteral(" WHERE sequencial_titulo_pagar = $1"),
                  {QString::number(key)});
     }
-    int linkedPayments(int addCredit) {
+    // A payment of the title written as another program does, linked to the
+    // credit unless that is 0.
+    void addPayment(int id, int title, const QString &amount, int credit,
+                    const QString &date = QStringLiteral("today")) {
+        exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
+             " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
+             " VALUES ($1, $2, 1, $4::timestamp, $3, $3)",
+             {QString::number(id), QString::number(title), amount, date});
+        if (credit != 0)
+            exec("INSERT INTO dorva_fin.credito_pagar_identificado (id_credito_pagar_identificado,"
+                 " id_credito_pagar, id_pagamento_fatura) VALUES ($1, $2, $1)",
+                 {QString::number(id), QString::number(credit)});
+    }
+    int linkedPayments(int credit) {
         return scalar("SELECT count(*) FROM dorva_fin.credito_pagar_identificado"
                       " WHERE id_credito_pagar = $1",
-                      {QString::number(addCredit)})
+                      {QString::number(credit)})
             .toInt();
     }
-    int paymentsOfTitle(int addTitle) {
+    int paymentsOfTitle(int title) {
         return scalar("SELECT count(*) FROM dorva_fin.pagamento_fatura"
                       " WHERE sequencial_titulo_pagar = $1",
-                      {QString::number(addTitle)})
+                      {QString::number(title)})
             .toInt();
     }
     // "" while pending; the date and user once identified.
-    QString stamp(int addCredit) {
+    QString stamp(int credit) {
         return scalar("SELECT to_char(data_identificacao, 'YYYY-MM-DD') || ' ' ||"
                       " usuario_identificacao FROM dorva_fin.credito_pagar"
                       " WHERE id_credito_pagar = $1",
-                      {QString::number(addCredit)});
+                      {QString::number(credit)});
     }
 };

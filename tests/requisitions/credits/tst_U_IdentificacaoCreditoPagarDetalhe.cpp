@@ -174,12 +174,7 @@ private slots:
         f.addTitle(542, 1002, "7041/2", "50.00", "dorva.sysdate() + 10");
         f.withIdentification(54, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
             QCOMPARE(d.Q_Titulo->recordCount(), 0);
-            f.exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
-                   " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
-                   " VALUES (541, 541, 1, current_date, 60, 60)");
-            f.exec("INSERT INTO dorva_fin.credito_pagar_identificado "
-                   "(id_credito_pagar_identificado, id_credito_pagar, id_pagamento_fatura)"
-                   " VALUES (541, 54, 541)");
+            f.addPayment(541, 541, "60", 54);
             ModalAnswerer error("OK");
             writeOffWithEnter(d, 0, "542");
             QVERIFY(error.waitDone());
@@ -230,11 +225,7 @@ private slots:
     // A total above the value (written by another way) keeps the window
     // open until a payment goes.
     void closeBlocked() {
-        f.exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
-               " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
-               " VALUES (900, 503, 1, current_date, 150, 150)");
-        f.exec("INSERT INTO dorva_fin.credito_pagar_identificado (id_credito_pagar_identificado,"
-               " id_credito_pagar, id_pagamento_fatura) VALUES (900, 50, 900)");
+        f.addPayment(900, 503, "150", 50);
         f.withIdentification(50, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
             ModalAnswerer error("OK");
             d.B_Sair->click();

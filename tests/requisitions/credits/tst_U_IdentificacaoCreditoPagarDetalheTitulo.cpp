@@ -142,9 +142,7 @@ private slots:
     // What was paid of a title before the credit's date is no longer open.
     void paidInPart() {
         addTitle(650, "200.00", "2026-03-30 00:00:00");
-        f.exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
-               " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto, valor_liquido)"
-               " VALUES (650, 650, 1, '2026-03-10', 50, 50)");
+        f.addPayment(650, 650, "50", 0, "2026-03-10");
         f.withIdentification(CreditId,
                              [&](TF_IdentificacaoCreditoPagarDetalhe &d) { writeOff(d, 650); });
         QCOMPARE(f.scalar("SELECT valor_bruto FROM dorva_fin.pagamento_fatura"
