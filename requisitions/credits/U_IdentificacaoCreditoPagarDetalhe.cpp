@@ -791,12 +791,12 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
     switch (ComboBox1->currentIndex()) {
     case 0: {
         bool number = false;
-        const qlonglong amount = typed.toLongLong(&number);
+        const qlonglong typedKey = typed.toLongLong(&number);
         // A key that is no number names no title.
         if (!number)
             refuse(query, QStringLiteral("Título pagar inexistente nesta empresa!"));
         condition = QStringLiteral("sequencial_titulo_pagar = CAST(:chave AS NUMERIC)");
-        key = amount;
+        key = typedKey;
         break;
     }
     case 1:
