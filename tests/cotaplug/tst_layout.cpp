@@ -1,13 +1,58 @@
 // Every window of cotaplug, opened as its callers open it on the demo data,
 // laid out so that a person sees all of it: no caption cut, no window
 // smaller than its content or larger than the 1366x768 desktop, nothing
-// drawn over its neighbour, in Portuguese, Spanish and English.
+// drawn over its neighbour, in Portuguese, Spanish and English; and on a
+// translated window, no text left in Portuguese in English.
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
 #include "WindowCatalog.h"
+#include "grids/GridColumn.h"
+#include "lang/Translator.h"
+#include "windows/MenuItem.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
+#include <QRegularExpression>
 #include <QWidget>
 #include <QtTest>
+
+namespace {
+
+// What a person reads on a window: the captions, hints and titles of its
+// visible controls, its menu items, its visible grids' column captions.
+QMap<QString, QString> shownTexts(QWidget *window) {
+    QMap<QString, QString> texts;
+    auto add = [&](const QObject *o, const char *what, const QString &text) {
+        if (!text.isEmpty())
+            texts.insert(o->objectName() + u'.' + QLatin1String(what), text);
+    };
+    add(window, "title", window->windowTitle());
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        add(w, "hint", w->toolTip());
+        // A data-aware text shows data, not a caption.
+        if (auto *label = qobject_cast<QLabel *>(w); label && !w->inherits("plat::DBText"))
+            add(w, "text", label->text());
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            add(w, "text", button->text());
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            add(w, "title", box->title());
+    }
+    for (const plat::MenuItem *item : window->findChildren<plat::MenuItem *>())
+        add(item, "caption", item->caption());
+    for (const plat::GridColumn *column : window->findChildren<plat::GridColumn *>()) {
+        const auto *view = qobject_cast<const QWidget *>(column->parent());
+        if (column->isVisible() && view && view->isVisibleTo(window))
+            add(column, "caption", column->caption());
+    }
+    return texts;
+}
+
+} // namespace
 
 class tst_layout : public QObject {
     Q_OBJECT
@@ -43,6 +88,46 @@ private slots:
             layoutcheck::verify(window, __FILE__, __LINE__);
         });
         QVERIFY2(visited, "the window was not shown");
+    }
+
+    // A window with a translator of its own (siLang_ and its name, not
+    // only its base's) reads English everywhere in English, but for the
+    // texts its translator keeps in Portuguese.
+    void translatedWindowsInEnglish_data() {
+        QTest::addColumn<int>("index");
+        const QList<catalog::Window> all = catalog::windows();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(qPrintable(all[i].name)) << i;
+    }
+    void translatedWindowsInEnglish() {
+        QFETCH(int, index);
+        const QStringList kept = {"&Grava", "&Modifica", "<Inserir um Título>", "EntryGrid5"};
+        QMap<QString, QString> texts[2];
+        bool translated = false;
+        QString name;
+        for (int i : {0, 1}) {
+            catalog::setLanguage(i == 0 ? 1 : 3);
+            catalog::windows().at(index).open(*m_library, [&](QWidget *window) {
+                translated = window->findChild<plat::Translator *>(
+                                 QStringLiteral("siLang_") + window->objectName(),
+                                 Qt::FindDirectChildrenOnly) != nullptr;
+                texts[i] = shownTexts(window);
+                name = window->objectName();
+            });
+        }
+        if (!translated)
+            QSKIP("no translator of its own");
+        // Translated in part so far; leaves this list once it is whole.
+        const QStringList partly = {"F_CotacaoCompraDetalhe"};
+        if (partly.contains(name))
+            QSKIP("translated in part");
+        QStringList portuguese;
+        static const QRegularExpression word(QStringLiteral("[A-Za-zÀ-ú]{3}"));
+        for (auto it = texts[0].cbegin(); it != texts[0].cend(); ++it)
+            if (texts[1].value(it.key()) == it.value() && it.value().contains(word) &&
+                !kept.contains(it.value()))
+                portuguese << it.key() + QStringLiteral(" \"") + it.value() + u'"';
+        QVERIFY2(portuguese.isEmpty(), qPrintable(portuguese.join(u'\n')));
     }
 };
 
