@@ -1461,6 +1461,7 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
 
     FInserindoFornecedor = false;
     FItensRastreados = -1;
+    m_processoPerdido.clear();
     m_somenteLeitura = NO_Update && MainTable && MainTable->state() != plat::Query::State::Insert;
     Q_Material->setReadOnly(m_somenteLeitura);
     if (m_usuario.isEmpty())
@@ -2761,8 +2762,6 @@ void TF_CotacaoCompraDetalhe::ComboPropostaClick(QObject *sender) {
 // =====================================================================
 
 void TF_CotacaoCompraDetalhe::b_EnviarConviteClick(QObject *) {}
-void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {}
-void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::IncluiParticipante(QObject *) {}
@@ -2773,10 +2772,7 @@ void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *) {}
 void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *) {}
-void TF_CotacaoCompraDetalhe::AdicionarRemoverVencedor(QObject *) {}
-void TF_CotacaoCompraDetalhe::AlterarVencedor(QObject *) {}
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *) {}
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *) {}
-void TF_CotacaoCompraDetalhe::PedeJustificativaQuantidade(plat::Query &) {}
 void TF_CotacaoCompraDetalhe::AbreUltimasCompras() {}
 void TF_CotacaoCompraDetalhe::AbreCondicoesPagamento() {}

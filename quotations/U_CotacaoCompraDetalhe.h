@@ -272,7 +272,28 @@ public:
     virtual void EnviarProposta(QObject *sender);
     virtual void EncerrarCotacao(QObject *sender);
 
+    // ---- Winners and closing the purchase (U_CotacaoCompraDetalheVencedor
+    // and U_CotacaoCompraDetalheFechaCompra).
+    // The names of the participants whose quote is still open, as the
+    // columns show them, in column order.
+    QStringList ParticipantesAbertos() const;
+    // Shows the open-quote refusal when there are names; true then.
+    static bool RecusaAbertas(const QStringList &nomes);
+    // The buttons of the states winners obtained (true) and no winner.
+    void MostraEstadoVencedor(bool vencedor);
+    static QString MensagemVencedorApurado();
+    static QString MensagemCompraFechada();
+    // The detail a dialog works for: the one among its owners, else the
+    // global one.
+    static TF_CotacaoCompraDetalhe &DetalheDe(const QObject *dialogo);
+    // The value of a field of the dataset's current row; null without a
+    // row or field.
+    static QVariant ValorAtual(const plat::Query *q, const QString &field);
+
 protected:
+    // The closing form on the process's orders ("year/number" texts, in
+    // order), shown modally; opened here once that form exists.
+    virtual void AbreFechamentoCompra(const QStringList &ordens);
     // The justification of an offered quantity that differs from the
     // requested one, asked of the buyer for the participant's quote
     // (QueryFornecedor); sets v_informouJustificativa once it was stored.
@@ -308,6 +329,14 @@ private:
     void completaFornecedores(const QList<int> &columns);
     void mostraBotoesVencedor();
     bool existeVencedor();
+
+    // Winners and closing.
+    bool obtemVencedor();
+    void cancelaVencedor();
+    // After closing, a process the refreshed list no longer shows: the
+    // window says so, closes and acts no more on the list's current row.
+    void RecusaProcessoPerdido();
+    QString m_processoPerdido;
 
     // Item pricing.
     void VerificaCotacaoEncerrada();

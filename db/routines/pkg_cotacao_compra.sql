@@ -50,3 +50,193 @@ CREATE FUNCTION pkg_cotacao_compra.alterar_ordem_compra(p_ano_processo numeric,
     END
     $$;
 -- ===== end of quotation spreadsheet =====
+
+-- ===== Winners and closing the purchase =====
+-- The texts a second session meets when the first already acted.
+CREATE FUNCTION pkg_cotacao_compra.msg_vencedor_apurado() RETURNS varchar
+    LANGUAGE sql IMMUTABLE
+    AS $$ SELECT 'O Vencedor já foi apurado por outro usuário! Por favor, saia e entre novamente '
+                 'neste Processo de Compra para Atualizar sua tela! '::varchar $$;
+CREATE FUNCTION pkg_cotacao_compra.msg_compra_fechada() RETURNS varchar
+    LANGUAGE sql IMMUTABLE
+    AS $$ SELECT 'Esta Compra já foi fechada por outro usuário! Por favor, saia e entre novamente '
+                 'neste Processo de Compra para Atualizar sua tela! '::varchar $$;
+
+-- Locks the quotation's row (so that two sessions act on it one after the
+-- other) and refuses while the process has purchase orders.
+CREATE FUNCTION pkg_cotacao_compra.trava_cotacao(p_id_cotacao_compra numeric)
+    RETURNS void
+    LANGUAGE plpgsql
+    AS $$
+    DECLARE
+        v_ano numeric;
+        v_numero numeric;
+    BEGIN
+        SELECT c.ano_processo, c.numero_processo INTO v_ano, v_numero
+          FROM dorva_mat.cotacao_compra c
+         WHERE c.id_cotacao_compra = p_id_cotacao_compra
+           FOR UPDATE;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'Cotação % não encontrada.', p_id_cotacao_compra;
+        END IF;
+        IF EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                    WHERE o.ano_processo = v_ano AND o.numero_processo = v_numero) THEN
+            RAISE EXCEPTION '%', pkg_cotacao_compra.msg_compra_fechada();
+        END IF;
+    END
+    $$;
+
+-- Obtains the winners of a quotation: for every material, the participant
+-- whose item total, converted to the national currency at the base date
+-- when p_converter is 'S', is the lowest above zero. Where the company
+-- allows several winners per material every participant tied at that
+-- total wins, otherwise the first of them in column order. With the BRC
+-- rule on, a tracked material (one with a BRC type) goes only to a
+-- participant holding a homologation in force for that type, so such a
+-- material may end without a winner. Refused when the quotation already
+-- has winners or the process has orders.
+CREATE FUNCTION pkg_cotacao_compra.apurar_vencedor(p_id_cotacao_compra numeric,
+                                                   p_data_base timestamp,
+                                                   p_converter varchar)
+    RETURNS void
+    LANGUAGE plpgsql
+    AS $$
+    DECLARE
+        v_varios numeric;
+        v_brc numeric;
+    BEGIN
+        PERFORM pkg_cotacao_compra.trava_cotacao(p_id_cotacao_compra);
+        IF EXISTS (SELECT 1
+                     FROM dorva_mat.cotacao_compra_material cm
+                     JOIN dorva_mat.cotacao_compra_fornecedor cf
+                       ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor
+                    WHERE cf.id_cotacao_compra = p_id_cotacao_compra AND cm.vencedor = 1) THEN
+            RAISE EXCEPTION '%', pkg_cotacao_compra.msg_vencedor_apurado();
+        END IF;
+        SELECT coalesce(pm.permite_varios_vencedores, 0), coalesce(pm.utiliza_normativa_brc, 0)
+          INTO v_varios, v_brc
+          FROM dorva_mat.cotacao_compra c
+          JOIN dorva_mat.processo_compra p
+            ON p.ano_processo = c.ano_processo AND p.numero_processo = c.numero_processo
+          LEFT JOIN dorva_mat.parametro_materiais pm ON pm.codigo_empresa = p.codigo_empresa
+         WHERE c.id_cotacao_compra = p_id_cotacao_compra;
+        WITH candidatos AS (
+            SELECT cm.id_cotacao_compra_fornecedor, cm.codigo_material, cf.ordem,
+                   cm.valor_total
+                   * CASE WHEN p_converter = 'S'
+                          THEN dorva_fin.valor_indice(coalesce(cf.codigo_moeda, 1), p_data_base)
+                          ELSE 1 END AS convertido
+              FROM dorva_mat.cotacao_compra_material cm
+              JOIN dorva_mat.cotacao_compra_fornecedor cf
+                ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor
+              JOIN dorva_mat.material m ON m.codigo_material = cm.codigo_material
+             WHERE cf.id_cotacao_compra = p_id_cotacao_compra
+               AND cm.valor_total > 0
+               AND (v_brc <> 1 OR m.id_tipo_material_brc IS NULL
+                    OR EXISTS (SELECT 1
+                                 FROM dorva_mat.v_brc_homolog_forncedor h
+                                 JOIN dorva_mat.brc_homolog_fornec_material hm
+                                   ON hm.id_homolog_fornecedor = h.id_homolog_fornecedor
+                                WHERE h.codigo_fornecedor = cf.codigo_fornecedor
+                                  AND h.descricao_situacao = 'VIGENTE'
+                                  AND hm.id_tipo_material_brc = m.id_tipo_material_brc))),
+        ordenados AS (
+            SELECT c.id_cotacao_compra_fornecedor, c.codigo_material,
+                   rank() OVER (PARTITION BY c.codigo_material ORDER BY c.convertido) AS empate,
+                   row_number() OVER (PARTITION BY c.codigo_material
+                                      ORDER BY c.convertido, c.ordem) AS posicao
+              FROM candidatos c
+             WHERE c.convertido IS NOT NULL)
+        UPDATE dorva_mat.cotacao_compra_material cm
+           SET vencedor = 1
+          FROM ordenados o
+         WHERE cm.id_cotacao_compra_fornecedor = o.id_cotacao_compra_fornecedor
+           AND cm.codigo_material = o.codigo_material
+           AND CASE WHEN v_varios = 1 THEN o.empate = 1 ELSE o.posicao = 1 END;
+    END
+    $$;
+
+-- Removes every winner of a quotation; refused once the process has orders.
+CREATE FUNCTION pkg_cotacao_compra.cancelar_apuracao_vencedor(p_id_cotacao_compra numeric)
+    RETURNS void
+    LANGUAGE plpgsql
+    AS $$
+    BEGIN
+        PERFORM pkg_cotacao_compra.trava_cotacao(p_id_cotacao_compra);
+        UPDATE dorva_mat.cotacao_compra_material cm
+           SET vencedor = 0
+          FROM dorva_mat.cotacao_compra_fornecedor cf
+         WHERE cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor
+           AND cf.id_cotacao_compra = p_id_cotacao_compra
+           AND cm.vencedor = 1;
+    END
+    $$;
+
+-- Closes a purchase: one order per winning participant, in column order,
+-- numbered from DORVA_MAT.SQ_ORDEM_COMPRA in the year of the issue date,
+-- issued today by the process's company, expected after the participant's
+-- delivery days, with the participant's winning items (quantity, unit
+-- price) and their total. Refused while the process already has orders or
+-- its quotation has no winner.
+CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
+                                                      p_numero_processo numeric)
+    RETURNS void
+    LANGUAGE plpgsql
+    AS $$
+    DECLARE
+        v_processo record;
+        v_fornecedor record;
+        v_hoje timestamp(0) := trunc(dorva.sysdate());
+        v_numero numeric;
+    BEGIN
+        SELECT p.codigo_empresa, c.id_cotacao_compra INTO v_processo
+          FROM dorva_mat.processo_compra p
+          JOIN dorva_mat.cotacao_compra c
+            ON c.ano_processo = p.ano_processo AND c.numero_processo = p.numero_processo
+         WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo
+           FOR UPDATE OF p, c;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'Processo de compra %/% não encontrado.', p_ano_processo, p_numero_processo;
+        END IF;
+        IF EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                    WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo) THEN
+            RAISE EXCEPTION '%', pkg_cotacao_compra.msg_compra_fechada();
+        END IF;
+        FOR v_fornecedor IN
+            SELECT cf.id_cotacao_compra_fornecedor, cf.codigo_fornecedor, cf.prazo_entrega
+              FROM dorva_mat.cotacao_compra_fornecedor cf
+             WHERE cf.id_cotacao_compra = v_processo.id_cotacao_compra
+               AND EXISTS (SELECT 1 FROM dorva_mat.cotacao_compra_material cm
+                            WHERE cm.id_cotacao_compra_fornecedor = cf.id_cotacao_compra_fornecedor
+                              AND cm.vencedor = 1)
+             ORDER BY cf.ordem, cf.id_cotacao_compra_fornecedor
+        LOOP
+            v_numero := nextval('dorva_mat.sq_ordem_compra');
+            INSERT INTO dorva_mat.ordem_compra
+                   (ano_ordem_compra, numero_ordem_compra, ano_processo, numero_processo,
+                    codigo_empresa, codigo_fornecedor, data_emissao, previsao_entrega,
+                    aprovado, enviada, valor_total)
+            VALUES (extract(year FROM v_hoje), v_numero, p_ano_processo, p_numero_processo,
+                    v_processo.codigo_empresa, v_fornecedor.codigo_fornecedor, v_hoje,
+                    v_hoje + make_interval(days => coalesce(v_fornecedor.prazo_entrega, 0)::integer),
+                    NULL, 0,
+                    (SELECT round(sum(cm.valor_total), 2)
+                       FROM dorva_mat.cotacao_compra_material cm
+                      WHERE cm.id_cotacao_compra_fornecedor = v_fornecedor.id_cotacao_compra_fornecedor
+                        AND cm.vencedor = 1));
+            INSERT INTO dorva_mat.item_compra
+                   (ano_ordem_compra, numero_ordem_compra, sequencial_item_compra, codigo_material,
+                    quantidade, quantidade_recebida, valor_unitario)
+            SELECT extract(year FROM v_hoje), v_numero,
+                   row_number() OVER (ORDER BY cm.codigo_material), cm.codigo_material,
+                   cm.quantidade, 0, cm.valor_unitario
+              FROM dorva_mat.cotacao_compra_material cm
+             WHERE cm.id_cotacao_compra_fornecedor = v_fornecedor.id_cotacao_compra_fornecedor
+               AND cm.vencedor = 1;
+        END LOOP;
+        IF v_numero IS NULL THEN
+            RAISE EXCEPTION 'Não é possível Fechar a Compra sem antes Apurar o Vencedor!';
+        END IF;
+    END
+    $$;
+-- ===== end of winners and closing =====

@@ -806,3 +806,8 @@ ALTER TABLE dorva_fin.credito_pagar
 ALTER TABLE dorva_fin.titulo_pagar
     ADD FOREIGN KEY (codigo_fornecedor) REFERENCES dorva_mat.fornecedor;
 -- ===== end of supplier credits =====
+
+-- ===== Winners and closing the purchase =====
+-- The numbers of the purchase orders the closing generates.
+CREATE SEQUENCE dorva_mat.sq_ordem_compra START 1000;
+-- ===== end of winners and closing =====

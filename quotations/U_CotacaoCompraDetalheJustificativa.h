@@ -1,0 +1,44 @@
+#pragma once
+
+#include "C_Filter.h"
+
+class QLabel;
+class TF_CotacaoCompraDetalhe;
+
+namespace plat {
+class DBMemo;
+class Query;
+class Translator;
+} // namespace plat
+
+// Why the buyer departs from what the quotation computed, for the current
+// material of the quotation detail: making another participant its winner
+// (vencedor), offering a quantity other than the requested one, or editing
+// a quantity justification already stored (alteracaoJustificativa). The
+// detail's v_informouJustificativa tells the caller whether one was stored.
+class TF_CotacaoCompraDetalheJustificativa : public TFilter {
+    Q_OBJECT
+public:
+    explicit TF_CotacaoCompraDetalheJustificativa(QWidget *parent = nullptr);
+
+    // The participant's quote row (id_cotacao_compra,
+    // id_cotacao_compra_fornecedor, codigo_fornecedor), set by the caller.
+    plat::Query *QueryFornecedor = nullptr;
+    bool vencedor = true;
+    bool alteracaoJustificativa = false;
+    QLabel *Label1;
+    plat::DBMemo *Memo1;
+    plat::Translator *siLang_F_CotacaoCompraDetalheJustificativa;
+
+    virtual void FormCreate(QObject *sender);
+    virtual void FormShow(QObject *sender);
+    void B_OKClick(QObject *sender) override;
+
+private:
+    TF_CotacaoCompraDetalhe &detalhe() const;
+    void GravaJustificativaQuantidade();
+    void mudaVencedor();
+    // The memo's text as typed, once its trimmed text has 15 characters;
+    // refused with curta when shorter.
+    QString exigeJustificativa(const QString &curta) const;
+};

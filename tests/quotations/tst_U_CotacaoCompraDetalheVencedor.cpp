@@ -1,0 +1,709 @@
+// The winners of a quotation on a loaded library and the real test
+// database, from the process list's detail as the buyer works: obtaining
+// and cancelling them with their checks, changing the winner of a material
+// with its justification, and, where the company allows several, the
+// winners dialog with its justification. Every box is answered here.
+
+#include "LayoutCheck.h"
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "SupplierColumn.h"
+#include "TestDb.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheJustificativa.h"
+#include "U_CotacaoCompraDetalheVencedores.h"
+#include "U_CotacaoCompraDetalheVencedoresJustificativa.h"
+#include "U_Datamodule_Library.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "data/Trace.h"
+#include "dbcontrols/DBMemo.h"
+#include "grids/GridTableView.h"
+#include "lang/LangDispatcher.h"
+#include "windows/Button.h"
+#include "windows/ToolButton.h"
+
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace {
+
+using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
+using Passo = ModalAnswerer::Action;
+
+// A box or the error window: its text kept, then closed (No where asked).
+Passo anota(QString &texto) {
+    return [&texto](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            texto = box->text();
+        else if (auto *memo = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
+            texto = memo->toPlainText();
+        if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
+            no->click();
+        else
+            modal->close();
+    };
+}
+
+// Presses the button once the step that found its window has returned, so
+// that the windows it opens reach the next steps.
+void clicaDepois(QAbstractButton *button) {
+    QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+// Types the text into the dialog's memo and presses OK.
+Passo justifica(const QString &texto, const QString &memo = QStringLiteral("Memo1")) {
+    return [texto, memo](QWidget *modal) {
+        auto *m = modal->findChild<QPlainTextEdit *>(memo);
+        QVERIFY2(m, qPrintable(modal->objectName()));
+        m->setPlainText(texto);
+        clicaDepois(modal->findChild<plat::Button *>(QStringLiteral("B_OK")));
+    };
+}
+
+const QString Abertas = QStringLiteral("Os participantes (%1) ainda não encerraram a cotação !");
+
+} // namespace
+
+class tst_U_CotacaoCompraDetalheVencedor : public QObject {
+    Q_OBJECT
+
+    LibraryFixture *m_lib = nullptr;
+    TF_CotacaoCompra *m_lista = nullptr;
+
+    PGconn *admin() { return m_lib->admin(); }
+    QString valor(const QString &text, const QStringList &params = {}) {
+        return testdb::scalar(admin(), text, params);
+    }
+    void exec(const QString &text, const QStringList &params = {}) {
+        testdb::exec(admin(), text, params);
+    }
+    // A process of company 1 opened today with `participantes` suppliers
+    // (1001 on, quotes closed) quoting `materiais` materials (101 on), each
+    // requested 10 times; material k is cheapest at participant
+    // (k - 1) % participantes + 1.
+    void criaProcesso(int numero, int participantes, int materiais);
+    void naTela(int numero, const Corpo &corpo);
+    // The winners of the process as "material:supplier" in order.
+    QString vencedores(int numero) {
+        return valor("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
+                     " ORDER BY cm.codigo_material, cf.ordem)"
+                     " FROM dorva_mat.cotacao_compra_material cm"
+                     " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                     " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+                     " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
+                     {QString::number(numero)});
+    }
+    QString ultimoLog(const QString &form) {
+        return valor("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
+                     " ORDER BY data DESC, ctid DESC LIMIT 1",
+                     {form});
+    }
+    // Clicks the button and answers the windows it opens with the steps.
+    static void clica(QAbstractButton *button, const QList<Passo> &passos) {
+        ModalAnswerer answer(passos.first());
+        for (qsizetype i = 1; i < passos.size(); ++i)
+            answer.then(passos[i]);
+        button->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void obtainAndCancel();
+    void obtainRefused_data();
+    void obtainRefused();
+    void declinedChangesNothing();
+    void winnersByAnotherSession();
+    void serverRefusesSecondObtain();
+    void brcFailureLeavesNothing();
+    void changeWinner();
+    void changeWinnerRefusedWithoutValue();
+    void quantityJustification();
+    void winnersDialog();
+    void winnersDialogQuantityExcess();
+    void winnersDialogCancelWritesNothing();
+    void layoutInThreeLanguages();
+};
+
+void tst_U_CotacaoCompraDetalheVencedor::criaProcesso(int numero, int participantes,
+                                                      int materiais) {
+    const QString n = QString::number(numero);
+    exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
+         " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega, "
+         "redespacho)"
+         " VALUES (2026, $1::numeric, current_date, 'TESTE ' || $1, 'D', 'COMPRADOR', 1, 1, 0)",
+         {n});
+    exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+         " VALUES ($1::numeric, 2026, $1::numeric)",
+         {n});
+    exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo, "
+         "forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
+         " aprovado, codigo_funcionario, ano_processo, numero_processo)"
+         " SELECT 2026, $1::numeric * 100 + k, 1, 1, 1, current_date, m.codigo_material, 10,"
+         " m.codigo_unidade_medida, 'S', 1, 2026, $1::numeric"
+         " FROM (SELECT codigo_material, codigo_unidade_medida,"
+         " row_number() OVER (ORDER BY codigo_material) k FROM dorva_mat.material"
+         " WHERE codigo_material BETWEEN 101 AND 108) m WHERE k <= $2::integer",
+         {n, QString::number(materiais)});
+    exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+         " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
+         " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
+         " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
+         " SELECT $1::numeric * 100 + j, $1::numeric, 1000 + j, j, 1, 1, 'C', 0, 0, 'P', 0, 'P',"
+         " 5, current_date + 10, 2, 'E', 0 FROM generate_series(1, $2::integer) j",
+         {n, QString::number(participantes)});
+    exec("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+         " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
+         " tipo_imposto, valor_total)"
+         " SELECT cf.id_cotacao_compra_fornecedor, s.codigo_material, s.codigo_unidade_medida,"
+         " 10, 10, p.preco, 'P', 10 * p.preco"
+         " FROM dorva_mat.cotacao_compra_fornecedor cf JOIN dorva_mat.solicitacao_compra s"
+         " ON s.ano_processo = 2026 AND s.numero_processo = $1::numeric"
+         " CROSS JOIN LATERAL (SELECT 10 * (((cf.ordem - s.numero_solicitacao % 100) % $2::integer"
+         " + $2::integer) % $2::integer + 1) + s.numero_solicitacao % 100 AS preco) p"
+         " WHERE cf.id_cotacao_compra = $1::numeric",
+         {n, QString::number(participantes)});
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor cf SET valor_total = (SELECT sum(valor_total)"
+         " FROM dorva_mat.cotacao_compra_material cm WHERE cm.id_cotacao_compra_fornecedor ="
+         " cf.id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = $1::numeric",
+         {n});
+}
+
+void tst_U_CotacaoCompraDetalheVencedor::naTela(int numero, const Corpo &corpo) {
+    m_lista->B_Localiza->click();
+    QVERIFY2(m_lista->Q_Maintable->locate("NUMERO_PROCESSO", numero),
+             qPrintable(QString::number(numero)));
+    bool rodou = false;
+    ModalAnswerer answer([&](QWidget *modal) {
+        auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
+        QVERIFY(detalhe);
+        rodou = true;
+        corpo(*detalhe);
+        QString ignorado;
+        ModalAnswerer fecha(anota(ignorado), 3000);
+        detalhe->close();
+        QTRY_VERIFY(!detalhe->isVisible());
+        fecha.takeError();
+    });
+    m_lista->B_Altera->click();
+    QVERIFY(answer.waitDone());
+    QVERIFY(rodou);
+}
+
+void tst_U_CotacaoCompraDetalheVencedor::initTestCase() {
+    m_lib = new LibraryFixture();
+    m_lib->sync();
+    exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+    plat::Trace::setEnabled(true);
+}
+
+void tst_U_CotacaoCompraDetalheVencedor::cleanupTestCase() {
+    plat::Trace::setEnabled(false);
+    delete m_lib;
+}
+
+void tst_U_CotacaoCompraDetalheVencedor::init() {
+    testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
+    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0,"
+         " utiliza_normativa_brc = 0 WHERE codigo_empresa = 1");
+    m_lista = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+    m_lista->show();
+    QVERIFY(m_lista->Q_Maintable->isActive());
+}
+
+void tst_U_CotacaoCompraDetalheVencedor::cleanup() {
+    if (m_lista)
+        m_lista->free();
+    m_lista = nullptr;
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+}
+
+// Obtaining gives each material its cheapest participant and freezes the
+// quotes; cancelling removes every winner and brings the quotes back.
+void tst_U_CotacaoCompraDetalheVencedor::obtainAndCancel() {
+    criaProcesso(601, 3, 4);
+    naTela(601, [&](TF_CotacaoCompraDetalhe &d) {
+        QVERIFY(d.b_vencedor->isEnabled());
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
+        QString pergunta;
+        clica(d.b_vencedor, {[&](QWidget *m) {
+                  pergunta = qobject_cast<QMessageBox *>(m)->text();
+                  ModalAnswerer::clickButton("Yes")(m);
+              }});
+        QCOMPARE(pergunta, QStringLiteral("Deseja apurar o vencedor deste processo de compra ?"));
+        QCOMPARE(vencedores(601), QStringLiteral("101:1001 102:1002 103:1003 104:1001"));
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
+        QVERIFY(d.b_FecharCotacao->isEnabled());
+        QVERIFY(!d.b_EnviarConvite->isEnabled());
+        QVERIFY(!d.btnAdicionaFornecedor->isEnabled());
+        for (int n = 1; n <= 3; ++n) {
+            QVERIFY(!d.Coluna(n)->btnEncerrarCotacao->isEnabled());
+            QVERIFY(d.Coluna(n)->btnVencedor->isEnabled());
+            QVERIFY(d.Coluna(n)->btnAlteraVencedor->isEnabled());
+        }
+        // The rebuilt comparison shows the winners.
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
+        QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 2);
+
+        clica(d.b_vencedor, {[&](QWidget *m) {
+                  pergunta = qobject_cast<QMessageBox *>(m)->text();
+                  ModalAnswerer::clickButton("Yes")(m);
+              }});
+        QCOMPARE(pergunta, QStringLiteral("Deseja cancelar o processo de apuração do vencedor "
+                                          "deste processo de compra ?"));
+        QCOMPARE(vencedores(601), QString());
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
+        QVERIFY(!d.b_FecharCotacao->isEnabled());
+        QVERIFY(d.b_EnviarConvite->isEnabled());
+        for (int n = 1; n <= 3; ++n) {
+            QVERIFY(d.Coluna(n)->btnEncerrarCotacao->isEnabled());
+            QVERIFY(!d.Coluna(n)->btnVencedor->isEnabled());
+        }
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
+        QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 0);
+    });
+}
+
+// Each refusal shows its text and stores no winner. "before" runs on the
+// database before the screen opens, "meanwhile" once it shows.
+void tst_U_CotacaoCompraDetalheVencedor::obtainRefused_data() {
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<QString>("message");
+    // Reopened by another session after the screen showed them closed: the
+    // database decides, with accented names as they stand.
+    QTest::newRow("open quotes meanwhile")
+        << 611 << ""
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+           " WHERE id_cotacao_compra = 611 AND ordem IN (2, 3)"
+        << true << Abertas.arg("ROLAMENTOS PARAN\u00e1; LUZ & FOR\u00e7A");
+    QTest::newRow("zero priced")
+        << 612
+        << "UPDATE dorva_mat.cotacao_compra_material cm SET valor_total = 0"
+           " FROM dorva_mat.cotacao_compra_fornecedor cf"
+           " WHERE cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+           " AND cf.id_cotacao_compra = 612 AND cm.codigo_material = 102"
+        << "" << true
+        << "ATENÇÃO: Não foi digitado valor em nenhuma cotação para o material "
+           "ROLAMENTO 6205 ZZ.";
+    // Bands 0 to 10 000 need 3; only 2 participants have a total.
+    QTest::newRow("band")
+        << 613
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = NULL"
+           " WHERE id_cotacao_compra = 613 AND ordem = 3;"
+           "UPDATE dorva_mat.parametro_cotacao_participante SET quantidade_participante = 3"
+           " WHERE id_param_cotacao_participante = 1"
+        << "" << true
+        << "ATENÇÃO. De acordo com o valor das cotações deste processo será necessário haver 3 "
+           "fornecedores participantes. Por favor, adicione mais participantes ao processo para "
+           "prosseguir";
+}
+
+void tst_U_CotacaoCompraDetalheVencedor::obtainRefused() {
+    QFETCH(int, numero);
+    QFETCH(QString, before);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, asks);
+    QFETCH(QString, message);
+    criaProcesso(numero, 3, 3);
+    for (const QString &s : before.split(';', Qt::SkipEmptyParts))
+        exec(s);
+    naTela(numero, [&](TF_CotacaoCompraDetalhe &d) {
+        for (const QString &s : meanwhile.split(';', Qt::SkipEmptyParts))
+            exec(s);
+        QString texto;
+        QList<Passo> passos;
+        if (asks)
+            passos << ModalAnswerer::clickButton("Yes");
+        passos << anota(texto);
+        clica(d.b_vencedor, passos);
+        QCOMPARE(texto, message);
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
+        QVERIFY(!d.b_FecharCotacao->isEnabled());
+    });
+    QCOMPARE(vencedores(numero), QString());
+    exec("UPDATE dorva_mat.parametro_cotacao_participante SET quantidade_participante = 1"
+         " WHERE id_param_cotacao_participante = 1");
+}
+
+// Declining either confirmation changes no data.
+void tst_U_CotacaoCompraDetalheVencedor::declinedChangesNothing() {
+    criaProcesso(621, 2, 2);
+    naTela(621, [&](TF_CotacaoCompraDetalhe &d) {
+        clica(d.b_vencedor, {ModalAnswerer::clickButton("No")});
+        QCOMPARE(vencedores(621), QString());
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
+        clica(d.b_vencedor, {ModalAnswerer::clickButton("Yes")});
+        const QString obtidos = vencedores(621);
+        QVERIFY(!obtidos.isEmpty());
+        clica(d.b_vencedor, {ModalAnswerer::clickButton("No")});
+        QCOMPARE(vencedores(621), obtidos);
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
+    });
+}
+
+// Winners obtained or cancelled by another session since the screen
+// opened: the click says so and changes nothing.
+void tst_U_CotacaoCompraDetalheVencedor::winnersByAnotherSession() {
+    criaProcesso(622, 2, 2);
+    naTela(622, [&](TF_CotacaoCompraDetalhe &d) {
+        exec("SELECT pkg_cotacao_compra.apurar_vencedor(622, current_date, 'N')");
+        QString texto;
+        clica(d.b_vencedor, {anota(texto)});
+        QCOMPARE(texto, QStringLiteral("O Vencedor já foi apurado por outro usuário! Por favor, "
+                                       "saia e entre novamente neste Processo de Compra para "
+                                       "Atualizar sua tela! "));
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
+    });
+    naTela(622, [&](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
+        exec("SELECT pkg_cotacao_compra.cancelar_apuracao_vencedor(622)");
+        QString texto;
+        clica(d.b_vencedor, {anota(texto)});
+        QVERIFY2(texto.startsWith(QStringLiteral("O processo de cancelamento da Apuração do "
+                                                 "Vencedor já foi feito por outro usuário!")),
+                 qPrintable(texto));
+    });
+    QCOMPARE(vencedores(622), QString());
+}
+
+// The server obtains once: a second call (a session that passed its checks
+// at the same moment) is refused with the same message, and none while the
+// process has orders.
+void tst_U_CotacaoCompraDetalheVencedor::serverRefusesSecondObtain() {
+    criaProcesso(623, 2, 2);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(623, current_date, 'N')");
+    const QString obtidos = vencedores(623);
+    PGresult *r =
+        PQexec(admin(), "SELECT pkg_cotacao_compra.apurar_vencedor(623, current_date, 'N')");
+    QCOMPARE(PQresultStatus(r), PGRES_FATAL_ERROR);
+    QVERIFY(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+                .startsWith(QStringLiteral("O Vencedor já foi apurado por outro usuário!")));
+    PQclear(r);
+    QCOMPARE(vencedores(623), obtidos);
+}
+
+// With the BRC rule on, a tracked material no homologated participant
+// quotes gets no winner: the error names it and nothing is stored.
+void tst_U_CotacaoCompraDetalheVencedor::brcFailureLeavesNothing() {
+    criaProcesso(624, 2, 2);
+    exec("UPDATE dorva_mat.parametro_materiais SET utiliza_normativa_brc = 1"
+         " WHERE codigo_empresa = 1");
+    exec("UPDATE dorva_mat.material SET id_tipo_material_brc = 1 WHERE codigo_material = 102");
+    naTela(624, [&](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.FItensRastreados, 1);
+        QString texto;
+        clica(d.b_vencedor, {ModalAnswerer::clickButton("Yes"), anota(texto)});
+        QCOMPARE(texto, QStringLiteral("ATENÇÃO. Não foi possível obter o Vendedor para o "
+                                       "Material (102-ROLAMENTO 6205 ZZ, não há fornecedor(es) "
+                                       "informado(s) com homologação BRC Vigente."));
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
+        // The sheet shows what the database kept.
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
+        QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 0);
+    });
+    QCOMPARE(vencedores(624), QString());
+    exec("UPDATE dorva_mat.material SET id_tipo_material_brc = NULL WHERE codigo_material = 102");
+}
+
+// "Alterar Vencedor": 14 characters are refused with the unaccented text,
+// 15 after trimming make the participant the only winner, with the text
+// stored as typed and the audit entry naming both winners.
+void tst_U_CotacaoCompraDetalheVencedor::changeWinner() {
+    criaProcesso(631, 3, 2);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(631, current_date, 'N')");
+    naTela(631, [&](TF_CotacaoCompraDetalhe &d) {
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
+        QString curto, pergunta, prompt;
+        clica(d.Coluna(3)->btnVencedor, {[&](QWidget *m) {
+                                             prompt = m->findChild<QLabel *>("Label1")->text();
+                                             justifica(QStringLiteral("  quatorze chars  "))(m);
+                                         },
+                                         ModalAnswerer::clickButton("Yes"), anota(curto),
+                                         justifica(QStringLiteral(" quinze    chars ")),
+                                         [&](QWidget *m) {
+                                             pergunta = qobject_cast<QMessageBox *>(m)->text();
+                                             ModalAnswerer::clickButton("Yes")(m);
+                                         }});
+        QCOMPARE(prompt, QStringLiteral("Digite a justificativa para mudar o vencedor da proposta "
+                                        "de compra"));
+        QCOMPARE(curto, QStringLiteral("A justificativa deve ter no minimo 15 caracteres"));
+        QCOMPARE(pergunta, QStringLiteral("Deseja mudar o vencedor do material PAPEL SULFITE A4 "
+                                          "75G ?"));
+        QCOMPARE(vencedores(631), QStringLiteral("101:1003 102:1002"));
+        QVERIFY(d.v_informouJustificativa);
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
+        QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 3);
+    });
+    QCOMPARE(ultimoLog("F_CotacaoCompraDetalheJustificativa"),
+             QStringLiteral("(Alteração) Alterado o Vencedor do Processo de Compra: 2026/631 "
+                            "(Material: 101 - Vencedor Anterior: 1001 - Vencedor Atual: 1003)"));
+}
+
+// A participant without a value for the material cannot win it: refused
+// before any dialog.
+void tst_U_CotacaoCompraDetalheVencedor::changeWinnerRefusedWithoutValue() {
+    criaProcesso(632, 2, 2);
+    exec("UPDATE dorva_mat.cotacao_compra_material SET valor_total = 0, valor_unitario = 0"
+         " WHERE id_cotacao_compra_fornecedor = 63202 AND codigo_material = 101");
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(632, current_date, 'N')");
+    naTela(632, [&](TF_CotacaoCompraDetalhe &d) {
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
+        QString texto;
+        clica(d.Coluna(2)->btnVencedor, {anota(texto)});
+        QCOMPARE(texto, QStringLiteral("Este fornecedor não poderá ser o vencedor, pois não "
+                                       "foram digitados os valores para o mesmo !"));
+    });
+    QCOMPARE(vencedores(632), QStringLiteral("101:1001 102:1002"));
+}
+
+// The quantity justification: 14 characters refused with the accented
+// text, then stored as typed; declining stores nothing.
+void tst_U_CotacaoCompraDetalheVencedor::quantityJustification() {
+    criaProcesso(633, 2, 1);
+    naTela(633, [&](TF_CotacaoCompraDetalhe &d) {
+        QString curto, pergunta;
+        auto dialogo = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
+        dialogo->vencedor = false;
+        dialogo->QueryFornecedor = d.Coluna(2)->Q_Fornecedor;
+        ModalAnswerer answer(justifica(QStringLiteral("quatorze chars")));
+        answer.then(ModalAnswerer::clickButton("Yes"))
+            .then(anota(curto))
+            .then(justifica(QStringLiteral(" comprar doze caixas ")))
+            .then([&](QWidget *m) {
+                pergunta = qobject_cast<QMessageBox *>(m)->text();
+                ModalAnswerer::clickButton("Yes")(m);
+            });
+        dialogo->showModal();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+        QCOMPARE(curto, QStringLiteral("A justificativa deve ter no mínimo 15 caracteres"));
+        QCOMPARE(pergunta, QStringLiteral("Deseja realmente informar uma quantidade diferente da "
+                                          "solicitada do material PAPEL SULFITE A4 75G ?"));
+        QVERIFY(d.v_informouJustificativa);
+
+        auto outro = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
+        outro->vencedor = false;
+        outro->QueryFornecedor = d.Coluna(1)->Q_Fornecedor;
+        ModalAnswerer nao(justifica(QStringLiteral("uma justificativa qualquer")));
+        nao.then(ModalAnswerer::clickButton("No"));
+        outro->showModal();
+        QVERIFY(nao.waitDone());
+        QVERIFY(!d.v_informouJustificativa);
+    });
+    QCOMPARE(valor("SELECT justificativa_quantidade || '|' || usuario_justificativa_qtd"
+                   " FROM dorva_mat.cotacao_compra_material"
+                   " WHERE id_cotacao_compra_fornecedor = 63302"),
+             QStringLiteral(" comprar doze caixas |COMPRADOR"));
+    QCOMPARE(valor("SELECT count(*) FROM dorva_mat.cotacao_compra_material"
+                   " WHERE id_cotacao_compra_fornecedor = 63301"
+                   " AND justificativa_quantidade IS NOT NULL"),
+             QStringLiteral("0"));
+}
+
+// Several winners: the grid lists the participants quoting the material
+// (a zero quantity is not), ticks two, edits a quantity; OK writes the
+// quantities, the winners and the audit entry together.
+void tst_U_CotacaoCompraDetalheVencedor::winnersDialog() {
+    criaProcesso(641, 3, 2);
+    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
+         " WHERE codigo_empresa = 1");
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(641, current_date, 'N')");
+    exec("UPDATE dorva_mat.cotacao_compra_material SET quantidade = 0"
+         " WHERE id_cotacao_compra_fornecedor = 64103 AND codigo_material = 102");
+    naTela(641, [&](TF_CotacaoCompraDetalhe &d) {
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
+        QVERIFY(d.Coluna(1)->btnAlteraVencedor->isVisible());
+        QStringList codigos;
+        QString vazio;
+        bool grupo1 = false, grupo2 = true, cancela = false;
+        clica(d.Coluna(1)->btnAlteraVencedor,
+              {[&](QWidget *m) {
+                   auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                   QVERIFY(v);
+                   QVERIFY(v->vencedor);
+                   plat::Query &q = *v->Q_Vencedores;
+                   for (q.first(); !q.eof(); q.next())
+                       codigos << q.fieldByName("CODIGO_FORNECEDOR").asString() + ":" +
+                                      q.fieldByName("VENCEDOR").asString();
+                   q.first();
+                   q.edit();
+                   q.fieldByName("VENCEDOR").setValue(1);
+                   q.fieldByName("QUANTIDADE").setValue(4);
+                   q.post();
+                   q.next();
+                   q.edit();
+                   q.fieldByName("QUANTIDADE").setValue(6);
+                   q.post();
+                   // Nothing is written before the justification.
+                   QCOMPARE(vencedores(641), QStringLiteral("101:1001 102:1002"));
+                   clicaDepois(v->B_OK);
+               },
+               [&](QWidget *m) {
+                   grupo1 = m->findChild<QGroupBox *>("GroupBox1")->isVisible();
+                   grupo2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
+                   cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
+                   clicaDepois(m->findChild<plat::Button *>("B_OK"));
+               },
+               anota(vazio), justifica(QStringLiteral("dois fornecedores"))});
+        QCOMPARE(codigos, (QStringList{"1001:0", "1002:1"}));
+        QCOMPARE(vazio, QStringLiteral("É necessário informar a justificativa por "
+                                       "adicionar/remover vencedores no Processo de Compra!"));
+        QVERIFY(grupo1);
+        QVERIFY(!grupo2); // 4 + 6 is the requested 10
+        QVERIFY(cancela);
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
+        QCOMPARE(d.Q_Material->fieldByName("VENCEDOR_1").asInteger(), 1);
+        QCOMPARE(d.Q_Material->fieldByName("VENCEDOR_2").asInteger(), 1);
+    });
+    QCOMPARE(vencedores(641), QStringLiteral("101:1001 102:1001 102:1002"));
+    QCOMPARE(valor("SELECT string_agg(quantidade::text, ',' ORDER BY id_cotacao_compra_fornecedor)"
+                   " FROM dorva_mat.cotacao_compra_material WHERE codigo_material = 102"
+                   " AND id_cotacao_compra_fornecedor BETWEEN 64101 AND 64103"),
+             QStringLiteral("4,6,0"));
+    QCOMPARE(ultimoLog("F_CotacaoCompraDetalheVencedoresJustificativa"),
+             QStringLiteral("(Alteração) Adicionado/Removido Vencedor no Processo de Compra: "
+                            "2026/641 (Material: 102 - Vencedor(es) Anterior(es): , 1002,  - "
+                            "Vencedores Atuais: 1001, 1002, )"));
+    // The connection's IN-list holds what the server read.
+    QCOMPARE(testdb::scalar(m_lib->hostConnection(),
+                            "SELECT string_agg(chave || ':' || numero, ' ' ORDER BY chave, numero)"
+                            " FROM dorva.clausula_in WHERE chave IN (0, 1, 2)"),
+             QStringLiteral("0:64101 0:64102 1:102 1:102"));
+}
+
+// Winners above the requested quantity need the second justification and
+// cannot be cancelled; no tick at all still reaches the server.
+void tst_U_CotacaoCompraDetalheVencedor::winnersDialogQuantityExcess() {
+    criaProcesso(642, 2, 1);
+    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
+         " WHERE codigo_empresa = 1");
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(642, current_date, 'N')");
+    naTela(642, [&](TF_CotacaoCompraDetalhe &d) {
+        bool grupo2 = false, cancela = true;
+        QString falta;
+        clica(d.Coluna(1)->btnAlteraVencedor,
+              {[&](QWidget *m) {
+                   auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                   plat::Query &q = *v->Q_Vencedores;
+                   q.last();
+                   q.edit();
+                   q.fieldByName("VENCEDOR").setValue(1);
+                   q.post(); // both win: 10 + 10 for 10 requested
+                   clicaDepois(v->B_OK);
+               },
+               [&](QWidget *m) {
+                   grupo2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
+                   cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
+                   justifica(QStringLiteral("mais de um"))(m);
+               },
+               anota(falta), justifica(QStringLiteral("estoque de segurança"), "Memo2")});
+        QVERIFY(grupo2);
+        QVERIFY(!cancela);
+        QCOMPARE(falta, QStringLiteral("É necessário informar a justificativa por informar "
+                                       "quantidade maior que a solicitada!"));
+        clica(d.Coluna(1)->btnAlteraVencedor,
+              {[&](QWidget *m) {
+                   auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                   plat::Query &q = *v->Q_Vencedores;
+                   for (q.first(); !q.eof(); q.next()) {
+                       q.edit();
+                       q.fieldByName("VENCEDOR").setValue(0);
+                       q.post();
+                   }
+                   clicaDepois(v->B_OK);
+               },
+               justifica(QStringLiteral("nenhum"))});
+    });
+    QCOMPARE(valor("SELECT string_agg(justificativa_quantidade, ',' ORDER BY"
+                   " id_cotacao_compra_fornecedor) FROM dorva_mat.cotacao_compra_material"
+                   " WHERE id_cotacao_compra_fornecedor IN (64201, 64202)"),
+             QStringLiteral("estoque de segurança,estoque de segurança"));
+    QCOMPARE(vencedores(642), QString());
+}
+
+// Cancelling the justification writes nothing: neither the quantities
+// edited in the grid nor the winners.
+void tst_U_CotacaoCompraDetalheVencedor::winnersDialogCancelWritesNothing() {
+    criaProcesso(643, 2, 1);
+    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
+         " WHERE codigo_empresa = 1");
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(643, current_date, 'N')");
+    naTela(643, [&](TF_CotacaoCompraDetalhe &d) {
+        QString negativa;
+        clica(d.Coluna(1)->btnAlteraVencedor,
+              {[&](QWidget *m) {
+                   auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                   plat::Query &q = *v->Q_Vencedores;
+                   q.first();
+                   q.edit();
+                   q.fieldByName("QUANTIDADE").setValue(-1);
+                   ModalAnswerer erro(anota(negativa));
+                   try {
+                       q.post();
+                   } catch (const std::exception &) {
+                   }
+                   QVERIFY(erro.waitDone());
+                   q.fieldByName("QUANTIDADE").setValue(3);
+                   q.fieldByName("VENCEDOR").setValue(0);
+                   q.post();
+                   clicaDepois(v->B_OK);
+               },
+               ModalAnswerer::clickButton("B_Cancela")});
+        QCOMPARE(negativa, QStringLiteral("A quantidade não pode ser negativa!"));
+    });
+    QCOMPARE(vencedores(643), QStringLiteral("101:1001"));
+    QCOMPARE(valor("SELECT quantidade FROM dorva_mat.cotacao_compra_material"
+                   " WHERE id_cotacao_compra_fornecedor = 64301"),
+             QStringLiteral("10"));
+}
+
+// The three dialogs fit their texts in the three languages.
+void tst_U_CotacaoCompraDetalheVencedor::layoutInThreeLanguages() {
+    criaProcesso(651, 2, 1);
+    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
+         " WHERE codigo_empresa = 1");
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(651, current_date, 'N')");
+    for (int language : {1, 2, 3}) {
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+        naTela(651, [&](TF_CotacaoCompraDetalhe &d) {
+            auto justificativa = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
+            justificativa->QueryFornecedor = d.Coluna(1)->Q_Fornecedor;
+            ModalAnswerer a([&](QWidget *m) {
+                layoutcheck::showAndSettle(m);
+                LAYOUT_CHECK(m);
+                m->close();
+            });
+            justificativa->showModal();
+            QVERIFY(a.waitDone());
+            clica(d.Coluna(1)->btnAlteraVencedor, {[&](QWidget *m) {
+                      layoutcheck::showAndSettle(m);
+                      LAYOUT_CHECK(m);
+                      auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                      v->quantidade = true;
+                      v->vencedor = true;
+                      auto j = plat::makeForm<TF_CotacaoCompraDetalheVencedoresJustificativa>(v);
+                      ModalAnswerer b([&](QWidget *jm) {
+                          layoutcheck::showAndSettle(jm);
+                          LAYOUT_CHECK(jm);
+                          jm->close();
+                      });
+                      j->showModal();
+                      QVERIFY(b.waitDone());
+                      m->close();
+                  }});
+        });
+    }
+}
+
+QTEST_MAIN(tst_U_CotacaoCompraDetalheVencedor)
+#include "tst_U_CotacaoCompraDetalheVencedor.moc"
