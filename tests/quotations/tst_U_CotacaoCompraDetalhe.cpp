@@ -611,7 +611,11 @@ void tst_U_CotacaoCompraDetalhe::justificationCancel() {
         QVERIFY(item(524, 1, 101, "justificativa_quantidade").isNull());
         q.edit();
         q.fieldByName("QUANTIDADE_COMPRA_1").setValue(7);
+        // The justification asked for is cancelled.
+        ModalAnswerer cancela("B_Cancela");
         q.post();
+        QVERIFY(cancela.waitDone());
+        QCOMPARE(cancela.names().value(0), QStringLiteral("F_CotacaoCompraDetalheJustificativa"));
         QCOMPARE(q.fieldByName("QUANTIDADE_COMPRA_1").asFloat(), 8.0);
         QVERIFY(!d.v_informouJustificativa);
     });
