@@ -1,0 +1,333 @@
+// Closing a purchase on a loaded library and the real test database, from
+// the process list's detail as the buyer works: the winners become one
+// order per winning supplier, the screen and the list follow, the closing
+// opens again on existing orders, and what another session did first or a
+// failed generation leave nothing behind. Every box is answered here.
+
+#include "LayoutCheck.h"
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "SupplierColumn.h"
+#include "TestDb.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_Datamodule_Library.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "data/Trace.h"
+#include "dbcontrols/DBCheckBox.h"
+#include "grids/GridTableView.h"
+#include "lang/LangDispatcher.h"
+#include "windows/Panel.h"
+#include "windows/ToolButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace {
+
+using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
+using Passo = ModalAnswerer::Action;
+
+// A box or the error window: its text kept, then closed (No where asked).
+Passo anota(QString &texto) {
+    return [&texto](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            texto = box->text();
+        else if (auto *memo = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
+            texto = memo->toPlainText();
+        if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
+            no->click();
+        else
+            modal->close();
+    };
+}
+
+} // namespace
+
+class tst_U_CotacaoCompraDetalheFechaCompra : public QObject {
+    Q_OBJECT
+
+    LibraryFixture *m_lib = nullptr;
+    TF_CotacaoCompra *m_lista = nullptr;
+
+    PGconn *admin() { return m_lib->admin(); }
+    QString valor(const QString &text, const QStringList &params = {}) {
+        return testdb::scalar(admin(), text, params);
+    }
+    void exec(const QString &text, const QStringList &params = {}) {
+        testdb::exec(admin(), text, params);
+    }
+    // A process of company 1 opened today with `participantes` suppliers
+    // (1001 on, quotes closed) quoting `materiais` materials (101 on), each
+    // requested 10 times; material k is cheapest at participant
+    // (k - 1) % participantes + 1.
+    void criaProcesso(int numero, int participantes, int materiais);
+    void naTela(int numero, const Corpo &corpo);
+    // The winners of the process as "material:supplier" in order.
+    QString vencedores(int numero) {
+        return valor("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
+                     " ORDER BY cm.codigo_material, cf.ordem)"
+                     " FROM dorva_mat.cotacao_compra_material cm"
+                     " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                     " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+                     " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
+                     {QString::number(numero)});
+    }
+    QString ultimoLog(const QString &form) {
+        return valor("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
+                     " ORDER BY data DESC, ctid DESC LIMIT 1",
+                     {form});
+    }
+    // Clicks the button and answers the windows it opens with the steps.
+    static void clica(QAbstractButton *button, const QList<Passo> &passos) {
+        ModalAnswerer answer(passos.first());
+        for (qsizetype i = 1; i < passos.size(); ++i)
+            answer.then(passos[i]);
+        button->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+    }
+
+    int ordens(int numero) {
+        return valor("SELECT count(*) FROM dorva_mat.ordem_compra WHERE ano_processo = 2026"
+                     " AND numero_processo = $1::numeric",
+                     {QString::number(numero)})
+            .toInt();
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void closeIntoThreeOrders();
+    void reopenGeneratesNothing();
+    void declinedOnlyResetsRedispatch();
+    void closedByAnotherSession();
+    void generationFailureLeavesNothing();
+};
+
+void tst_U_CotacaoCompraDetalheFechaCompra::criaProcesso(int numero, int participantes,
+                                                         int materiais) {
+    const QString n = QString::number(numero);
+    exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
+         " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega, "
+         "redespacho)"
+         " VALUES (2026, $1::numeric, current_date, 'TESTE ' || $1, 'D', 'COMPRADOR', 1, 1, 0)",
+         {n});
+    exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+         " VALUES ($1::numeric, 2026, $1::numeric)",
+         {n});
+    exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo, "
+         "forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
+         " aprovado, codigo_funcionario, ano_processo, numero_processo)"
+         " SELECT 2026, $1::numeric * 100 + k, 1, 1, 1, current_date, m.codigo_material, 10,"
+         " m.codigo_unidade_medida, 'S', 1, 2026, $1::numeric"
+         " FROM (SELECT codigo_material, codigo_unidade_medida,"
+         " row_number() OVER (ORDER BY codigo_material) k FROM dorva_mat.material"
+         " WHERE codigo_material BETWEEN 101 AND 108) m WHERE k <= $2::integer",
+         {n, QString::number(materiais)});
+    exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+         " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
+         " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
+         " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
+         " SELECT $1::numeric * 100 + j, $1::numeric, 1000 + j, j, 1, 1, 'C', 0, 0, 'P', 0, 'P',"
+         " 5, current_date + 10, 2, 'E', 0 FROM generate_series(1, $2::integer) j",
+         {n, QString::number(participantes)});
+    exec("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+         " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
+         " tipo_imposto, valor_total)"
+         " SELECT cf.id_cotacao_compra_fornecedor, s.codigo_material, s.codigo_unidade_medida,"
+         " 10, 10, p.preco, 'P', 10 * p.preco"
+         " FROM dorva_mat.cotacao_compra_fornecedor cf JOIN dorva_mat.solicitacao_compra s"
+         " ON s.ano_processo = 2026 AND s.numero_processo = $1::numeric"
+         " CROSS JOIN LATERAL (SELECT 10 * (((cf.ordem - s.numero_solicitacao % 100) % $2::integer"
+         " + $2::integer) % $2::integer + 1) + s.numero_solicitacao % 100 AS preco) p"
+         " WHERE cf.id_cotacao_compra = $1::numeric",
+         {n, QString::number(participantes)});
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor cf SET valor_total = (SELECT sum(valor_total)"
+         " FROM dorva_mat.cotacao_compra_material cm WHERE cm.id_cotacao_compra_fornecedor ="
+         " cf.id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = $1::numeric",
+         {n});
+}
+
+void tst_U_CotacaoCompraDetalheFechaCompra::naTela(int numero, const Corpo &corpo) {
+    m_lista->B_Localiza->click();
+    QVERIFY2(m_lista->Q_Maintable->locate("NUMERO_PROCESSO", numero),
+             qPrintable(QString::number(numero)));
+    bool rodou = false;
+    ModalAnswerer answer([&](QWidget *modal) {
+        auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
+        QVERIFY(detalhe);
+        rodou = true;
+        corpo(*detalhe);
+        QString ignorado;
+        ModalAnswerer fecha(anota(ignorado), 3000);
+        detalhe->close();
+        QTRY_VERIFY(!detalhe->isVisible());
+        fecha.takeError();
+    });
+    m_lista->B_Altera->click();
+    QVERIFY(answer.waitDone());
+    QVERIFY(rodou);
+}
+
+void tst_U_CotacaoCompraDetalheFechaCompra::initTestCase() {
+    m_lib = new LibraryFixture();
+    m_lib->sync();
+    exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+    plat::Trace::setEnabled(true);
+}
+
+void tst_U_CotacaoCompraDetalheFechaCompra::cleanupTestCase() {
+    plat::Trace::setEnabled(false);
+    delete m_lib;
+}
+
+void tst_U_CotacaoCompraDetalheFechaCompra::init() {
+    testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
+    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0,"
+         " utiliza_normativa_brc = 0 WHERE codigo_empresa = 1");
+    m_lista = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+    m_lista->show();
+    QVERIFY(m_lista->Q_Maintable->isActive());
+}
+
+void tst_U_CotacaoCompraDetalheFechaCompra::cleanup() {
+    if (m_lista)
+        m_lista->free();
+    m_lista = nullptr;
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+}
+
+// Three winning suppliers give three orders with their items and totals;
+// the screen shows the closed state, the list ticks "Liberado Aprovação",
+// adds status 2 to its filter and keeps the process current, in edit.
+void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
+    criaProcesso(701, 3, 3);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(701, current_date, 'N')");
+    m_lista->ckbLiberadoAprovacao->setChecked(false);
+    naTela(701, [&](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
+        QVERIFY(d.b_FecharCotacao->isEnabled());
+        QString pergunta;
+        clica(d.b_FecharCotacao, {[&](QWidget *m) {
+                  pergunta = qobject_cast<QMessageBox *>(m)->text();
+                  ModalAnswerer::clickButton("Yes")(m);
+              }});
+        QCOMPARE(pergunta, QStringLiteral("Deseja fechar a compra?"));
+        QCOMPARE(ordens(701), 3);
+        QStringList textos;
+        for (d.Q_ExisteOrdemCompra->first(); !d.Q_ExisteOrdemCompra->eof();
+             d.Q_ExisteOrdemCompra->next())
+            textos << d.Q_ExisteOrdemCompra->fieldByName("ORDEM_COMPRA").asString();
+        QCOMPARE(textos,
+                 QString(valor("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra,"
+                               " ';' ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
+                               " WHERE numero_processo = 701"))
+                     .split(';'));
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
+        QVERIFY(!d.b_vencedor->isEnabled());
+        QVERIFY(!d.DBCkB_Redespacho->isEnabled());
+        QVERIFY(d.lbOrdemCompra->isVisibleTo(&d));
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(!d.Coluna(n)->PanelFornecedorBotoes->isEnabled());
+        QVERIFY(m_lista->ckbLiberadoAprovacao->isChecked());
+        QCOMPARE(m_lista->Q_Maintable->fieldByName("NUMERO_PROCESSO").asInteger(), 701);
+        QVERIFY(m_lista->Q_Maintable->isEditing());
+        QVERIFY(testdb::scalar(m_lib->hostConnection(),
+                               "SELECT count(*) FROM dorva.clausula_in WHERE chave = 99"
+                               " AND numero = 2")
+                    .toInt() >= 1);
+    });
+    // One order per supplier, in column order, with its winning items.
+    QCOMPARE(valor("SELECT string_agg(o.codigo_fornecedor || ':' || i.codigo_material || ':'"
+                   " || i.quantidade::numeric(10) || ':' || o.valor_total, ' '"
+                   " ORDER BY o.numero_ordem_compra)"
+                   " FROM dorva_mat.ordem_compra o JOIN dorva_mat.item_compra i"
+                   " ON i.ano_ordem_compra = o.ano_ordem_compra"
+                   " AND i.numero_ordem_compra = o.numero_ordem_compra"
+                   " WHERE o.numero_processo = 701"),
+             QStringLiteral("1001:101:10:110.00 1002:102:10:120.00 1003:103:10:130.00"));
+}
+
+// "Reabrir Compra" asks its own question and generates nothing.
+void tst_U_CotacaoCompraDetalheFechaCompra::reopenGeneratesNothing() {
+    criaProcesso(702, 2, 2);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(702, current_date, 'N')");
+    exec("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 702)");
+    naTela(702, [&](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
+        QString pergunta;
+        clica(d.b_FecharCotacao, {[&](QWidget *m) {
+                  pergunta = qobject_cast<QMessageBox *>(m)->text();
+                  ModalAnswerer::clickButton("Yes")(m);
+              }});
+        QCOMPARE(pergunta, QStringLiteral("Deseja reabrir a compra?"));
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
+    });
+    QCOMPARE(ordens(702), 2);
+}
+
+// Declining leaves the data untouched; only the redispatch box is set by
+// the caption.
+void tst_U_CotacaoCompraDetalheFechaCompra::declinedOnlyResetsRedispatch() {
+    criaProcesso(703, 2, 2);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(703, current_date, 'N')");
+    naTela(703, [&](TF_CotacaoCompraDetalhe &d) {
+        d.DBCkB_Redespacho->setEnabled(false);
+        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("No")});
+        QVERIFY(d.DBCkB_Redespacho->isEnabled());
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
+    });
+    QCOMPARE(ordens(703), 0);
+}
+
+// Closed by another session since the screen opened: refused with the
+// message, nothing generated twice.
+void tst_U_CotacaoCompraDetalheFechaCompra::closedByAnotherSession() {
+    criaProcesso(704, 2, 2);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(704, current_date, 'N')");
+    naTela(704, [&](TF_CotacaoCompraDetalhe &d) {
+        exec("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 704)");
+        QString texto;
+        clica(d.b_FecharCotacao, {anota(texto)});
+        QCOMPARE(texto, QStringLiteral("Esta Compra já foi fechada por outro usuário! Por favor, "
+                                       "saia e entre novamente neste Processo de Compra para "
+                                       "Atualizar sua tela! "));
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
+    });
+    QCOMPARE(ordens(704), 2);
+    // The server itself refuses a second generation.
+    PGresult *r = PQexec(admin(), "SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 704)");
+    QCOMPARE(PQresultStatus(r), PGRES_FATAL_ERROR);
+    PQclear(r);
+    QCOMPARE(ordens(704), 2);
+}
+
+// A generation failing at its second order leaves no order; the screen
+// keeps the state winners obtained.
+void tst_U_CotacaoCompraDetalheFechaCompra::generationFailureLeavesNothing() {
+    criaProcesso(705, 2, 2);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(705, current_date, 'N')");
+    exec("SELECT setval('dorva_mat.sq_ordem_compra', 90000)");
+    exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+         " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao)"
+         " VALUES (extract(year FROM dorva.sysdate()), 90002, 2026, 2, 1, 1001, current_date)");
+    naTela(705, [&](TF_CotacaoCompraDetalhe &d) {
+        QString texto;
+        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), anota(texto)});
+        QVERIFY2(!texto.isEmpty(), "the failure is shown");
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
+        QVERIFY(d.b_vencedor->isEnabled());
+    });
+    QCOMPARE(ordens(705), 0);
+    exec("DELETE FROM dorva_mat.ordem_compra WHERE numero_ordem_compra = 90002");
+}
+
+QTEST_MAIN(tst_U_CotacaoCompraDetalheFechaCompra)
+#include "tst_U_CotacaoCompraDetalheFechaCompra.moc"
