@@ -24,6 +24,25 @@ const DialogGeneration DialogGeneration5 = {"F_Single_Form5",
                                             plat::EnterSpare::Grid | plat::EnterSpare::Memo |
                                                 plat::EnterSpare::GridSite};
 
+const EditorGeneration EditorGeneration2 = {"F_DetailGrid2",
+                                            {535, 245},
+                                            {67, 26},
+                                            false,
+                                            false,
+                                            "Grava e insere um novo registro",
+                                            "Grava e fecha a tela",
+                                            "Fechar a tela",
+                                            QKeySequence(Qt::ALT | Qt::Key_Return)};
+const EditorGeneration EditorGeneration5 = {"F_DetailGrid5",
+                                            {525, 347},
+                                            {65, 26},
+                                            true,
+                                            true,
+                                            "Gravar e inserir um registro",
+                                            "Gravar e fechar a tela",
+                                            "Fechar a janela",
+                                            QKeySequence(Qt::Key_Return)};
+
 const ListGeneration ListGeneration2 = {{67, 26}, false, false, false, "Fechar a tela"};
 const ListGeneration ListGeneration5 = {{65, 26}, true, true, true, "Fechar a janela"};
 

@@ -2,6 +2,7 @@
 
 #include "windows/EnterRule.h"
 
+#include <QKeySequence>
 #include <QSize>
 
 namespace plat {
@@ -65,6 +66,23 @@ struct ExitCommand {
 // seen by the form first, and adds B_Sair and PopupMenu3 with Sair1.
 ExitCommand createExitCommand(plat::Form *form, plat::ToolBar *bar,
                               const DialogGeneration &generation);
+
+// The record editor: its design size and its toolbar of new, save and exit.
+struct EditorGeneration {
+    const char *name;
+    QSize clientSize;
+    QSize buttonSize;
+    bool glyphAbove;
+    // A divider before the exit button.
+    bool exitDivider;
+    const char *newHint;
+    const char *saveHint;
+    const char *exitHint;
+    // The detail rows' menu item that changes a row.
+    QKeySequence modifyKey;
+};
+extern const EditorGeneration EditorGeneration2;
+extern const EditorGeneration EditorGeneration5;
 
 // The toolbar of the list windows. The two generations differ in it only
 // as this says; the commands, captions, hints and glyphs are one table.

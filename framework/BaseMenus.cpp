@@ -141,6 +141,44 @@ void addBaseHintTexts(plat::Translator &translator, const plat::Form *form) {
     }
 }
 
+EditorButtons createEditorToolbar(plat::Form *form, plat::ToolBar *bar,
+                                  const EditorGeneration &generation) {
+    form->setObjectName(QString::fromLatin1(generation.name));
+    form->setBorderStyle(plat::BorderStyle::Sizeable);
+    form->setBorderIcons({plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize});
+    form->setKeyPreview(true);
+    form->setClientSize(generation.clientSize.width(), generation.clientSize.height());
+    const plat::GlyphLayout layout =
+        generation.glyphAbove ? plat::GlyphLayout::Top : plat::GlyphLayout::Left;
+    EditorButtons buttons{};
+    buttons.B_Novo = bar->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                    QString::fromUtf8(generation.newHint), plat::Glyph::New,
+                                    generation.buttonSize, layout);
+    buttons.B_Grava = bar->addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                                     QString::fromUtf8(generation.saveHint), plat::Glyph::Save,
+                                     generation.buttonSize, layout);
+    if (generation.exitDivider)
+        bar->addDivider();
+    buttons.B_Sair = bar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                    QString::fromUtf8(generation.exitHint), plat::Glyph::Exit,
+                                    generation.buttonSize, layout);
+    return buttons;
+}
+
+void clickButtonsFromMenu(const EditorMenus &menus, const EditorButtons &buttons) {
+    for (const auto &[item, button] :
+         {std::pair{menus.Novo1, buttons.B_Novo}, std::pair{menus.Grava1, buttons.B_Grava},
+          std::pair{menus.Sair1, buttons.B_Sair}})
+        item->OnClick = [button](QObject *) { button->click(); };
+}
+
+void addEditorTexts(plat::Translator &translator, const plat::Form *form) {
+    translator.addCaption(QStringLiteral("B_Novo"), {"&Novo", "&Nuevo", "&New"});
+    translator.addCaption(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
+    addEditorMenuTexts(translator);
+    addBaseHintTexts(translator, form);
+}
+
 void clickButtonsFromMenu(const ListMenus &menus, const ListButtons &buttons) {
     const QList<QPair<plat::MenuItem *, plat::ToolButton *>> clicks = {
         {menus.Novo1, buttons.B_Novo},     {menus.Altera1, buttons.B_Altera},

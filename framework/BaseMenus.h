@@ -60,6 +60,22 @@ struct EditorMenus {
 };
 
 EditorMenus createEditorMenus(plat::Form *form, const QKeySequence &modifyKey);
+
+struct EditorButtons {
+    plat::ToolButton *B_Novo;
+    plat::ToolButton *B_Grava;
+    plat::ToolButton *B_Sair;
+};
+// Names the editor, makes it sizeable (it edits a record) with a system
+// menu and minimize button, keys seen by the form first, gives it its
+// design size, and adds new, save and exit to its toolbar.
+EditorButtons createEditorToolbar(plat::Form *form, plat::ToolBar *bar,
+                                  const EditorGeneration &generation);
+// Each item of the window's own menu clicks its button.
+void clickButtonsFromMenu(const EditorMenus &menus, const EditorButtons &buttons);
+// The buttons' and menu items' Spanish and English texts ("&Grava" and
+// "&Modifica" read the same in every language) and the hints.
+void addEditorTexts(plat::Translator &translator, const plat::Form *form);
 // The menu items' Spanish and English captions.
 void addEditorMenuTexts(plat::Translator &translator);
 // The list menu's items read as the list's buttons in Spanish and English.

@@ -17,22 +17,12 @@
 
 TF_DetailGrid2::TF_DetailGrid2(QWidget *parent)
     : TF_Global_Form(parent), RecordEditor(static_cast<plat::Form &>(*this)) {
-    setObjectName(QStringLiteral("F_DetailGrid2"));
-    setBorderStyle(plat::BorderStyle::Sizeable);
-    setBorderIcons({plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize});
-    setKeyPreview(true);
-    setClientSize(535, 245);
+    const EditorButtons buttons = createEditorToolbar(this, ToolBar1, EditorGeneration2);
+    B_Novo = buttons.B_Novo;
+    B_Grava = buttons.B_Grava;
+    B_Sair = buttons.B_Sair;
 
-    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                                 QStringLiteral("Grava e insere um novo registro"),
-                                 plat::Glyph::New, QSize{67, 26});
-    B_Grava = ToolBar1->addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
-                                  QStringLiteral("Grava e fecha a tela"), plat::Glyph::Save,
-                                  QSize{67, 26});
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                 QStringLiteral("Fechar a tela"), plat::Glyph::Exit, QSize{67, 26});
-
-    const EditorMenus menus = createEditorMenus(this, QKeySequence(Qt::ALT | Qt::Key_Return));
+    const EditorMenus menus = createEditorMenus(this, EditorGeneration2.modifyKey);
     PopupMenu1 = menus.PopupMenu1;
     Novo1 = menus.Novo1;
     Grava1 = menus.Grava1;
@@ -44,18 +34,13 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget *parent)
 
     siLang_F_DetailGrid2 = new plat::Translator(this, MainLangDispatcher());
     siLang_F_DetailGrid2->setObjectName(QStringLiteral("siLang_F_DetailGrid2"));
-    siLang_F_DetailGrid2->addCaption(QStringLiteral("B_Novo"), {"&Novo", "&Nuevo", "&New"});
-    siLang_F_DetailGrid2->addCaption(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
-    addEditorMenuTexts(*siLang_F_DetailGrid2);
-    addBaseHintTexts(*siLang_F_DetailGrid2, this);
+    addEditorTexts(*siLang_F_DetailGrid2, this);
     siLang_F_DetailGrid2->apply();
 
     B_Novo->OnClick = [this](QObject *sender) { B_NovoClick(sender); };
     B_Grava->OnClick = [this](QObject *sender) { B_GravaClick(sender); };
     B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
-    Novo1->OnClick = [this](QObject *) { B_Novo->click(); };
-    Grava1->OnClick = [this](QObject *) { B_Grava->click(); };
-    Sair1->OnClick = [this](QObject *) { B_Sair->click(); };
+    clickButtonsFromMenu(menus, buttons);
 }
 
 void TF_DetailGrid2::NovoRegistro(plat::Query &MTable) {

@@ -19,25 +19,12 @@
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
     : TF_Global_Form5(parent), RecordEditor(static_cast<plat::Form &>(*this)) {
-    setObjectName(QStringLiteral("F_DetailGrid5"));
-    // It edits a record: the user may enlarge it.
-    setBorderStyle(plat::BorderStyle::Sizeable);
-    setBorderIcons({plat::BorderIcon::SystemMenu, plat::BorderIcon::Minimize});
-    setKeyPreview(true);
-    setClientSize(525, 347);
+    const EditorButtons buttons = createEditorToolbar(this, ToolBar1, EditorGeneration5);
+    B_Novo = buttons.B_Novo;
+    B_Grava = buttons.B_Grava;
+    B_Sair = buttons.B_Sair;
 
-    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                                 QStringLiteral("Gravar e inserir um registro"), plat::Glyph::New,
-                                 QSize{65, 26}, plat::GlyphLayout::Top);
-    B_Grava = ToolBar1->addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
-                                  QStringLiteral("Gravar e fechar a tela"), plat::Glyph::Save,
-                                  QSize{65, 26}, plat::GlyphLayout::Top);
-    ToolBar1->addDivider();
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                 QStringLiteral("Fechar a janela"), plat::Glyph::Exit,
-                                 QSize{65, 26}, plat::GlyphLayout::Top);
-
-    const EditorMenus menus = createEditorMenus(this, QKeySequence(Qt::Key_Return));
+    const EditorMenus menus = createEditorMenus(this, EditorGeneration5.modifyKey);
     PopupMenu1 = menus.PopupMenu1;
     Novo1 = menus.Novo1;
     Grava1 = menus.Grava1;
@@ -49,10 +36,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
 
     siLang_F_DetailGrid5 = new plat::Translator(this, MainLangDispatcher());
     siLang_F_DetailGrid5->setObjectName(QStringLiteral("siLang_F_DetailGrid5"));
-    siLang_F_DetailGrid5->addCaption(QStringLiteral("B_Novo"), {"&Novo", "&Nuevo", "&New"});
-    siLang_F_DetailGrid5->addCaption(QStringLiteral("B_Sair"), {"&Sair", "&Salir", "E&xit"});
-    addEditorMenuTexts(*siLang_F_DetailGrid5);
-    addBaseHintTexts(*siLang_F_DetailGrid5, this);
+    addEditorTexts(*siLang_F_DetailGrid5, this);
     siLang_F_DetailGrid5->addString(
         QStringLiteral("IDS_0"),
         {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
@@ -64,9 +48,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
     B_Novo->OnClick = [this](QObject *sender) { B_NovoClick(sender); };
     B_Grava->OnClick = [this](QObject *sender) { B_GravaClick(sender); };
     B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
-    Novo1->OnClick = [this](QObject *) { B_Novo->click(); };
-    Grava1->OnClick = [this](QObject *) { B_Grava->click(); };
-    Sair1->OnClick = [this](QObject *) { B_Sair->click(); };
+    clickButtonsFromMenu(menus, buttons);
 }
 
 void TF_DetailGrid5::NovoRegistro(plat::Query &MTable) {
