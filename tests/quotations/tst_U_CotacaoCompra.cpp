@@ -817,8 +817,8 @@ void tst_U_CotacaoCompra::idiomas_data() {
     QTest::addColumn<QString>("recebidas");
     QTest::addColumn<QString>("localiza");
     QTest::addColumn<QString>("altera");
-    QTest::addColumn<QString>("dica");
-    QTest::addColumn<QStringList>("colunas");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QStringList>("columns");
     QTest::newRow("pt") << 1 << "Compra de Suprimentos"
                         << "Recebidas"
                         << "&Localiza"
@@ -852,18 +852,18 @@ void tst_U_CotacaoCompra::idiomas() {
     QCOMPARE(m_form->Localiza1->caption(), localiza);
     QCOMPARE(m_form->B_Altera->caption(), altera);
     QCOMPARE(m_form->Altera1->caption(), altera);
-    QFETCH(QString, dica);
-    QFETCH(QStringList, colunas);
-    QCOMPARE(m_form->B_Altera->hint(), dica);
+    QFETCH(QString, hint);
+    QFETCH(QStringList, columns);
+    QCOMPARE(m_form->B_Altera->hint(), hint);
     QCOMPARE(m_form->Imprime1->caption(), idioma == 3 ? "&Print" : "&Imprime");
     // The headers the grid shows.
-    QStringList titulos;
-    plat::GridTableView *grade = m_form->DTVMaintable;
-    for (const char *campo : {"ANO_ABERTURA", "SITUACAO_COMPRA", "ORDEM_COMPRA"})
-        titulos << grade->model()
-                       ->headerData(grade->indexOf(grade->columnByField(campo)), Qt::Horizontal)
+    QStringList headers;
+    plat::GridTableView *view = m_form->DTVMaintable;
+    for (const char *field : {"ANO_ABERTURA", "SITUACAO_COMPRA", "ORDEM_COMPRA"})
+        headers << view->model()
+                       ->headerData(view->indexOf(view->columnByField(field)), Qt::Horizontal)
                        .toString();
-    QCOMPARE(titulos, colunas);
+    QCOMPARE(headers, columns);
     // Opened in the language, the change button keeps it; without the
     // update right it reads "&Visualiza", which no other language has.
     abreLista();

@@ -198,7 +198,7 @@ Window listaProcessos(const QString &name, bool todas) {
 
 // The requisitions of this year's last 60 days, every company and
 // material.
-void listaRequisicoes(TF_Historico_Consumo_Compras &form) {
+void listRequisitions(TF_Historico_Consumo_Compras &form) {
     const QDate today = QDate::currentDate();
     form.DateEdit1->setDate(std::max(today.addDays(-60), QDate(today.year(), 1, 1)));
     form.DateEdit2->setDate(today);
@@ -448,7 +448,7 @@ QList<Window> windows() {
     list << Window{QStringLiteral("F_Historico_Consumo_Compras"),
                    [](LibraryFixture &, const Visit &visit) {
                        auto *form = plat::createForm<TF_Historico_Consumo_Compras>(&app());
-                       listaRequisicoes(*form);
+                       listRequisitions(*form);
                        visitShown(form, visit);
                    }};
     list << Window{QStringLiteral("F_SolicitacoesPendentes"),
@@ -577,7 +577,7 @@ QList<Report> reports() {
                        // Two pages: the requisitions numbered 1 and 2.
                        form->Edit_Numero_Sol_Inicial->setValue(1);
                        form->Edit_Numero_Sol_Final->setValue(2);
-                       listaRequisicoes(*form);
+                       listRequisitions(*form);
                        form->Button1->click();
                        return form->PreparaRelatorio()->ExportaPdf(pdf);
                    }};
