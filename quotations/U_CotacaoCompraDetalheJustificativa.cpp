@@ -61,6 +61,22 @@ TF_CotacaoCompraDetalheJustificativa::TF_CotacaoCompraDetalheJustificativa(QWidg
                                                             {QStringLiteral("Justificativa"),
                                                              QStringLiteral("Justificación"),
                                                              QStringLiteral("Justification")});
+    siLang_F_CotacaoCompraDetalheJustificativa->addCaption(
+        QStringLiteral("B_Cancela"),
+        {QStringLiteral("&Cancela"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancel")});
+    siLang_F_CotacaoCompraDetalheJustificativa->addString(
+        QStringLiteral("PromptVencedor"),
+        {PromptVencedor,
+         QStringLiteral("Escriba la justificación para cambiar el ganador de la propuesta de "
+                        "compra"),
+         QStringLiteral("Type the justification for changing the winner of the purchase "
+                        "proposal")});
+    siLang_F_CotacaoCompraDetalheJustificativa->addString(
+        QStringLiteral("PromptQuantidade"),
+        {PromptQuantidade,
+         QStringLiteral("Escriba la justificación para informar una cantidad distinta de la "
+                        "solicitada"),
+         QStringLiteral("Type the justification for a quantity other than the requested one")});
     siLang_F_CotacaoCompraDetalheJustificativa->apply();
 
     OnCreate = [this](QObject *s) { FormCreate(s); };
@@ -79,14 +95,18 @@ void TF_CotacaoCompraDetalheJustificativa::FormCreate(QObject *) {
 }
 
 void TF_CotacaoCompraDetalheJustificativa::FormShow(QObject *) {
+    // The cancel button takes its caption's width in every language.
+    B_Cancela->setFixedWidth(qMax(76, B_Cancela->sizeHint().width()));
     Memo1->setEnabled(true);
     if (vencedor) {
-        Label1->setText(PromptVencedor);
+        Label1->setText(
+            siLang_F_CotacaoCompraDetalheJustificativa->string(QStringLiteral("PromptVencedor")));
         QPalette p = Memo1->palette();
         p.setColor(QPalette::Base, palette().color(QPalette::Window));
         Memo1->setPalette(p);
     } else {
-        Label1->setText(PromptQuantidade);
+        Label1->setText(
+            siLang_F_CotacaoCompraDetalheJustificativa->string(QStringLiteral("PromptQuantidade")));
     }
     B_Cancela->setVisible(true);
 }

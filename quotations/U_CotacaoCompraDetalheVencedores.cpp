@@ -112,6 +112,9 @@ TF_CotacaoCompraDetalheVencedores::TF_CotacaoCompraDetalheVencedores(QWidget *pa
     };
     for (const QStringList &c : captions)
         t.addProperty(QStringLiteral("cxGrid1DBTableView1") + c.first(), "caption", c.mid(1));
+    t.addCaption(
+        QStringLiteral("B_Cancela"),
+        {QStringLiteral("&Cancela"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancel")});
     t.apply();
 
     OnShow = [this](QObject *s) { FormShow(s); };
@@ -122,6 +125,8 @@ TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheVencedores::detalhe() const {
 }
 
 void TF_CotacaoCompraDetalheVencedores::FormShow(QObject *) {
+    // The cancel button takes its caption's width in every language.
+    B_Cancela->setFixedWidth(qMax(76, B_Cancela->sizeHint().width()));
     TF_CotacaoCompraDetalhe &d = detalhe();
     plat::Query *processo = d.Lista() ? d.Lista()->Q_Maintable : nullptr;
     Q_Vencedores->close();

@@ -90,6 +90,9 @@ TF_CotacaoCompraDetalheVencedoresJustificativa::TF_CotacaoCompraDetalheVencedore
                                   "solicitada"),
                    QStringLiteral("Type the justification for a quantity greater than the "
                                   "requested one")});
+    t.addCaption(
+        QStringLiteral("B_Cancela"),
+        {QStringLiteral("&Cancela"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancel")});
     t.apply();
 
     OnShow = [this](QObject *s) { FormShow(s); };
@@ -104,6 +107,8 @@ TF_CotacaoCompraDetalheVencedoresJustificativa::vencedores() const {
 }
 
 void TF_CotacaoCompraDetalheVencedoresJustificativa::FormShow(QObject *) {
+    // The cancel button takes its caption's width in every language.
+    B_Cancela->setFixedWidth(qMax(76, B_Cancela->sizeHint().width()));
     const TF_CotacaoCompraDetalheVencedores &v = vencedores();
     GroupBox1->setVisible(v.vencedor);
     GroupBox2->setVisible(v.quantidade);

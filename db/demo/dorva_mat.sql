@@ -581,3 +581,71 @@ SELECT setval('dorva_mat.sq_cotacao_compra_fornecedor', 1000);
 INSERT INTO dorva_fin.credito_pagar (id_credito_pagar, codigo_fornecedor, valor, data)
 VALUES (1, 1007, 180.00, current_date - 20);
 -- ===== end of quotation spreadsheet =====
+
+-- ===== Winners and closing the purchase =====
+-- Three processes whose participants all closed their quotes: 17 ready for
+-- its winners, 18 with them obtained and 19 closed into its orders.
+INSERT INTO dorva_mat.processo_compra
+       (ano_processo, numero_processo, data_abertura, descricao, situacao, codigo_usuario,
+        codigo_empresa, sequencial_local_entrega, redespacho)
+VALUES (2026, 17, current_date - 4, 'MATERIAL DE EXPEDIENTE - MATRIZ', 'D', 'COMPRADOR', 1, 1, 0),
+       (2026, 18, current_date - 5, 'ROLAMENTOS E PARAFUSOS - LINHA 1', 'D', 'COMPRADOR', 1, 1, 0),
+       (2026, 19, current_date - 6, 'LIMPEZA E EPI - FILIAL NORTE', 'D', 'COMPRADOR', 1, 2, 0);
+INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)
+VALUES (17, 2026, 17), (18, 2026, 18), (19, 2026, 19);
+SELECT setval('dorva_mat.sq_numero_processo_compra', 19);
+SELECT setval('dorva_mat.sq_cotacao_compra', 19);
+
+INSERT INTO dorva_mat.solicitacao_compra
+       (ano_solicitacao, numero_solicitacao, tipo, forma, codigo_empresa, data, codigo_material,
+        quantidade, codigo_unidade_medida, codigo_almoxarifado, previsao_entrega, marca,
+        codigo_funcionario, codigo_empenho, codigo_objeto_custo, codigo_objeto_custo_orcamento,
+        aprovado, data_aprovacao, autorizante, prioridade, codigo_usuario, ano_processo,
+        numero_processo)
+SELECT extract(year FROM current_date),
+       (SELECT max(numero_solicitacao) FROM dorva_mat.solicitacao_compra)
+           + row_number() OVER (ORDER BY r.processo, r.material),
+       1, 1, 1, current_date - 12, r.material, r.quantidade, m.codigo_unidade_medida,
+       m.codigo_almoxarifado, current_date + 20, NULL, 1, 3101, 10, 10, 'S',
+       current_date - 11, 'GERENTE', 0, 'COMPRADOR', 2026, r.processo
+  FROM (VALUES (17, 101, 20::numeric), (17, 104, 10), (17, 108, 2),
+               (18, 102, 6), (18, 105, 400), (18, 103, 4),
+               (19, 107, 20), (19, 106, 50), (19, 101, 10))
+       AS r (processo, material, quantidade)
+  JOIN dorva_mat.material m ON m.codigo_material = r.material;
+SELECT setval('dorva_mat.sq_solicitacao_compra',
+              (SELECT max(numero_solicitacao) FROM dorva_mat.solicitacao_compra)::bigint);
+
+INSERT INTO dorva_mat.cotacao_compra_fornecedor
+       (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, ordem, encerrada,
+        encerrada_web, enviou_proposta, codigo_moeda, tipo_frete, valor_frete, desconto,
+        tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega, data_validade,
+        sequencial_local_entrega, id_condicao_pagamento_compra, formato_envio)
+SELECT p * 100 + n, p, 1000 + n, n, 1, 0, 1, 1, 'C', 0, 0, 'P', 0, 'P', 5 + n,
+       current_date + 20, 1, 2, 'E'
+  FROM generate_series(17, 19) p, generate_series(1, 3) n;
+
+-- Each material is cheapest at another participant.
+INSERT INTO dorva_mat.cotacao_compra_material
+       (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida, quantidade,
+        quantidade_compra, valor_unitario, tipo_imposto, percentual_icms, valor_imposto,
+        valor_icms_st, valor_acrescimo, valor_desconto, valor_total, prazo_entrega)
+SELECT cf.id_cotacao_compra_fornecedor, s.codigo_material, s.codigo_unidade_medida,
+       s.quantidade, s.quantidade, q.preco, 'P', 0, 0, 0, 0, 0, round(s.quantidade * q.preco, 2),
+       cf.prazo_entrega
+  FROM dorva_mat.cotacao_compra_fornecedor cf
+  JOIN dorva_mat.cotacao_compra c ON c.id_cotacao_compra = cf.id_cotacao_compra
+  JOIN dorva_mat.solicitacao_compra s
+    ON s.ano_processo = c.ano_processo AND s.numero_processo = c.numero_processo
+  CROSS JOIN LATERAL (SELECT round((5 + s.codigo_material % 7 * 3)
+                                   * (1 + ((cf.ordem + s.codigo_material) % 3) / 10.0), 2) AS preco) q
+ WHERE c.id_cotacao_compra BETWEEN 17 AND 19;
+UPDATE dorva_mat.cotacao_compra_fornecedor cf
+   SET valor_total = (SELECT sum(cm.valor_total) FROM dorva_mat.cotacao_compra_material cm
+                       WHERE cm.id_cotacao_compra_fornecedor = cf.id_cotacao_compra_fornecedor)
+ WHERE cf.id_cotacao_compra BETWEEN 17 AND 19;
+
+SELECT pkg_cotacao_compra.apurar_vencedor(id_cotacao_compra, current_date, 'N')
+  FROM dorva_mat.cotacao_compra WHERE id_cotacao_compra IN (18, 19);
+SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 19);
+-- ===== end of winners and closing =====

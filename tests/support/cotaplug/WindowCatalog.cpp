@@ -27,6 +27,9 @@
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraDetalheFechamentoDadosBancarios.h"
+#include "U_CotacaoCompraDetalheJustificativa.h"
+#include "U_CotacaoCompraDetalheVencedores.h"
+#include "U_CotacaoCompraDetalheVencedoresJustificativa.h"
 #include "U_CotacaoCompraHistorico.h"
 #include "U_Datamodule_Library.h"
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
@@ -131,6 +134,24 @@ void fechaListaProcessos(TF_CotacaoCompra *form) {
     form->close();
     form->free();
     F_CotacaoCompra = nullptr;
+}
+
+// The detail of a demo process, opened from the list as "Altera" does, on
+// its first material while use runs.
+void naDetalhe(int numero, const std::function<void(TF_CotacaoCompraDetalhe &)> &use) {
+    TF_CotacaoCompra *form = abreListaProcessos(false);
+    layoutcheck::showAndSettle(form);
+    form->Q_Maintable->locate(QStringLiteral("NUMERO_PROCESSO"), numero);
+    ModalAnswerer answer([&use](QWidget *modal) {
+        if (auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal)) {
+            detalhe->Q_Material->first();
+            use(*detalhe);
+        }
+        modal->close();
+    });
+    form->B_Altera->click();
+    answer.waitDone();
+    fechaListaProcessos(form);
 }
 
 // The listing the print button makes of the process list, every status
@@ -328,6 +349,36 @@ QList<Window> windows() {
                        };
                        visitModal(noFim, [form] { form->B_Altera->click(); });
                        fechaListaProcessos(form);
+                   }};
+    // The justification and winners dialogs of process 18, whose winners
+    // were obtained.
+    list << Window{QStringLiteral("F_CotacaoCompraDetalheJustificativa"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       naDetalhe(18, [&](TF_CotacaoCompraDetalhe &d) {
+                           auto dialog = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
+                           dialog->QueryFornecedor = d.Coluna(2)->Q_Fornecedor;
+                           visitModal(visit, [&] { dialog->showModal(); });
+                       });
+                   }};
+    list << Window{QStringLiteral("F_CotacaoCompraDetalheVencedores"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       naDetalhe(18, [&](TF_CotacaoCompraDetalhe &d) {
+                           auto dialog = plat::makeForm<TF_CotacaoCompraDetalheVencedores>(&d);
+                           dialog->vencedor = true;
+                           visitModal(visit, [&] { dialog->showModal(); });
+                       });
+                   }};
+    list << Window{QStringLiteral("F_CotacaoCompraDetalheVencedoresJustificativa"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       naDetalhe(18, [&](TF_CotacaoCompraDetalhe &d) {
+                           auto vencedores = plat::makeForm<TF_CotacaoCompraDetalheVencedores>(&d);
+                           vencedores->vencedor = true;
+                           vencedores->quantidade = true;
+                           auto dialog =
+                               plat::makeForm<TF_CotacaoCompraDetalheVencedoresJustificativa>(
+                                   vencedores.get());
+                           visitModal(visit, [&] { dialog->showModal(); });
+                       });
                    }};
     list << Window{
         QStringLiteral("F_CotacaoCompraHistorico"), [](LibraryFixture &, const Visit &visit) {
