@@ -199,6 +199,7 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
     Label3 = rotulo(QStringLiteral("Label3"), QStringLiteral("Desconto"));
     DBEdit_Desconto = new plat::DBEdit(source, QStringLiteral("DESCONTO"), dados);
     DBEdit_Desconto->setObjectName(QStringLiteral("DBEdit_Desconto"));
+    DBEdit_Desconto->setDisplayFormat(QStringLiteral(",0.00"));
     DBEdit_Desconto->setMaximumWidth(90);
     Label4 = rotulo(QStringLiteral("Label4"), QStringLiteral("%"));
     Label5 = rotulo(QStringLiteral("Label5"), QStringLiteral("Fornecedor"));

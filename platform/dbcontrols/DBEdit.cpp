@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "data/Field.h"
+#include "format/DisplayFormat.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -34,10 +35,21 @@ bool DBEdit::canEdit() const {
     return !isReadOnly() && (!m_link->isBound() || m_link->canModify());
 }
 
+void DBEdit::setDisplayFormat(const QString &format) {
+    m_displayFormat = format;
+    showField(m_link->field());
+}
+
 void DBEdit::showField(Field *f) {
     if (!m_link->isBound())
         return;
-    const QString shown = fieldtext::display(f);
+    const bool number =
+        f && !f->isNull() &&
+        (f->dataType() == FieldType::Integer || f->dataType() == FieldType::LargeInt ||
+         f->dataType() == FieldType::Float || f->dataType() == FieldType::Numeric);
+    const QString shown = number && !m_displayFormat.isEmpty()
+                              ? DisplayFormat::formatNumber(f->asFloat(), m_displayFormat)
+                              : fieldtext::display(f);
     if (shown != text())
         setText(shown);
 }

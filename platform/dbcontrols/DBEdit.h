@@ -31,6 +31,12 @@ public:
     // The user may type now: neither the edit nor its field is read-only.
     bool canEdit() const;
 
+    // A number field shown by a display format (",0.00" shows "1.234,50");
+    // empty, as every control shows numbers. The text shown reads back as
+    // the same number.
+    QString displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &format);
+
     // Typed letters become upper or lower case.
     CharCase charCase() const { return m_charCase; }
     void setCharCase(CharCase charCase) { m_charCase = charCase; }
@@ -52,6 +58,7 @@ private:
     QString cased(const QString &text) const;
 
     CharCase m_charCase = CharCase::Normal;
+    QString m_displayFormat;
 };
 
 } // namespace plat

@@ -20,6 +20,7 @@ public:
 private slots:
     void followsCurrentRecord_data();
     void followsCurrentRecord();
+    void displayFormat();
     void typedTextReachesFieldOnExit_data();
     void typedTextReachesFieldOnExit();
     void refusedTextKeepsFocus();
@@ -54,6 +55,30 @@ void tst_DBEdit::followsCurrentRecord() {
     m_items->open();
     QCOMPARE(edit->text(), shown[0]);
     QVERIFY(edit->canEdit());
+}
+
+// A number shown by its display format reads back as itself and follows
+// what is typed.
+void tst_DBEdit::displayFormat() {
+    auto *edit = m_window->add(new DBEdit(m_source.get(), QStringLiteral("price")));
+    edit->setDisplayFormat(QStringLiteral(",0.00"));
+    QCOMPARE(edit->text(), QStringLiteral("12,50"));
+    m_items->setRecNo(2);
+    QCOMPARE(edit->text(), QString());
+    m_items->first();
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    m_window->leave();
+    QCOMPARE(m_items->fieldByName(QStringLiteral("price")).asFloat(), 12.5);
+    ControlWindow::enter(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1234,5"));
+    m_window->leave();
+    QCOMPARE(m_items->fieldByName(QStringLiteral("price")).asFloat(), 1234.5);
+    QCOMPARE(edit->text(), QStringLiteral("1.234,50"));
+    // Without a format, as before.
+    edit->setDisplayFormat(QString());
+    QCOMPARE(edit->text(), QStringLiteral("1234,5"));
 }
 
 void tst_DBEdit::typedTextReachesFieldOnExit_data() {
