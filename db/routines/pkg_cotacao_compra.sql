@@ -176,8 +176,12 @@ CREATE FUNCTION pkg_cotacao_compra.cancelar_apuracao_vencedor(p_id_cotacao_compr
 -- numbered from DORVA_MAT.SQ_ORDEM_COMPRA in the year of the issue date,
 -- issued today by the process's company, expected after the participant's
 -- delivery days, with the participant's winning items (quantity, unit
--- price) and their total. Refused while the process already has orders or
--- its quotation has no winner.
+-- price) and their total, and the instalments of the participant's payment
+-- term: one per payment form, due the form's days after the expected
+-- delivery (or on the term's own date for a form with a fixed date),
+-- paying its share of the total; where the shares make 100 % the last
+-- instalment takes what the rounding left. Refused while the process
+-- already has orders or its quotation has no winner.
 CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
                                                       p_numero_processo numeric)
     RETURNS void
@@ -188,6 +192,8 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
         v_fornecedor record;
         v_hoje timestamp(0) := trunc(dorva.sysdate());
         v_numero numeric;
+        v_total numeric;
+        v_previsao timestamp(0);
     BEGIN
         SELECT p.codigo_empresa, c.id_cotacao_compra INTO v_processo
           FROM dorva_mat.processo_compra p
@@ -203,7 +209,8 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
             RAISE EXCEPTION '%', pkg_cotacao_compra.msg_compra_fechada();
         END IF;
         FOR v_fornecedor IN
-            SELECT cf.id_cotacao_compra_fornecedor, cf.codigo_fornecedor, cf.prazo_entrega
+            SELECT cf.id_cotacao_compra_fornecedor, cf.codigo_fornecedor, cf.prazo_entrega,
+                   cf.id_condicao_pagamento_compra
               FROM dorva_mat.cotacao_compra_fornecedor cf
              WHERE cf.id_cotacao_compra = v_processo.id_cotacao_compra
                AND EXISTS (SELECT 1 FROM dorva_mat.cotacao_compra_material cm
@@ -212,18 +219,55 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
              ORDER BY cf.ordem, cf.id_cotacao_compra_fornecedor
         LOOP
             v_numero := nextval('dorva_mat.sq_ordem_compra');
+            v_previsao := v_hoje
+                          + make_interval(days => coalesce(v_fornecedor.prazo_entrega, 0)::integer);
+            SELECT coalesce(round(sum(cm.valor_total), 2), 0) INTO v_total
+              FROM dorva_mat.cotacao_compra_material cm
+             WHERE cm.id_cotacao_compra_fornecedor = v_fornecedor.id_cotacao_compra_fornecedor
+               AND cm.vencedor = 1;
             INSERT INTO dorva_mat.ordem_compra
                    (ano_ordem_compra, numero_ordem_compra, ano_processo, numero_processo,
                     codigo_empresa, codigo_fornecedor, data_emissao, previsao_entrega,
                     aprovado, enviada, valor_total)
             VALUES (extract(year FROM v_hoje), v_numero, p_ano_processo, p_numero_processo,
                     v_processo.codigo_empresa, v_fornecedor.codigo_fornecedor, v_hoje,
-                    v_hoje + make_interval(days => coalesce(v_fornecedor.prazo_entrega, 0)::integer),
-                    NULL, 0,
-                    (SELECT round(sum(cm.valor_total), 2)
-                       FROM dorva_mat.cotacao_compra_material cm
-                      WHERE cm.id_cotacao_compra_fornecedor = v_fornecedor.id_cotacao_compra_fornecedor
-                        AND cm.vencedor = 1));
+                    v_previsao, NULL, 0, v_total);
+            INSERT INTO dorva_mat.pagamento_compra
+                   (ano_processo, numero_processo, codigo_fornecedor, codigo_forma_pagamento,
+                    data_vencimento, valor_parcela)
+            SELECT p_ano_processo, p_numero_processo, v_fornecedor.codigo_fornecedor,
+                   i.codigo_forma_pagamento,
+                   max(CASE WHEN f.data = 1 AND i.data IS NOT NULL THEN trunc(i.data)
+                            ELSE v_previsao + make_interval(days => f.dias::integer) END),
+                   round(v_total * sum(i.percentual_pagamento) / 100, 2)
+              FROM dorva_mat.condicao_pagamento_compra_item i
+              JOIN dorva_mat.forma_pagamento f ON f.codigo_forma_pagamento = i.codigo_forma_pagamento
+             WHERE i.id_condicao_pagamento_compra = v_fornecedor.id_condicao_pagamento_compra
+               AND NOT EXISTS (SELECT 1 FROM dorva_mat.pagamento_compra p
+                                WHERE p.ano_processo = p_ano_processo
+                                  AND p.numero_processo = p_numero_processo
+                                  AND p.codigo_fornecedor = v_fornecedor.codigo_fornecedor)
+             GROUP BY i.codigo_forma_pagamento;
+            IF (SELECT sum(i.percentual_pagamento) FROM dorva_mat.condicao_pagamento_compra_item i
+                 WHERE i.id_condicao_pagamento_compra = v_fornecedor.id_condicao_pagamento_compra)
+               = 100 THEN
+                UPDATE dorva_mat.pagamento_compra p
+                   SET valor_parcela = p.valor_parcela
+                       + (v_total - (SELECT sum(q.valor_parcela) FROM dorva_mat.pagamento_compra q
+                                      WHERE q.ano_processo = p.ano_processo
+                                        AND q.numero_processo = p.numero_processo
+                                        AND q.codigo_fornecedor = p.codigo_fornecedor))
+                 WHERE (p.ano_processo, p.numero_processo, p.codigo_fornecedor,
+                        p.codigo_forma_pagamento) =
+                       (SELECT u.ano_processo, u.numero_processo, u.codigo_fornecedor,
+                               u.codigo_forma_pagamento
+                          FROM dorva_mat.pagamento_compra u
+                         WHERE u.ano_processo = p_ano_processo
+                           AND u.numero_processo = p_numero_processo
+                           AND u.codigo_fornecedor = v_fornecedor.codigo_fornecedor
+                         ORDER BY u.data_vencimento DESC, u.codigo_forma_pagamento DESC
+                         LIMIT 1);
+            END IF;
             INSERT INTO dorva_mat.item_compra
                    (ano_ordem_compra, numero_ordem_compra, sequencial_item_compra, codigo_material,
                     quantidade, quantidade_recebida, valor_unitario)

@@ -810,4 +810,16 @@ ALTER TABLE dorva_fin.titulo_pagar
 -- ===== Winners and closing the purchase =====
 -- The numbers of the purchase orders the closing generates.
 CREATE SEQUENCE dorva_mat.sq_ordem_compra START 1000;
+-- The instalments of the orders of a process, one per supplier and payment
+-- form: when it falls due and how much it pays.
+CREATE TABLE dorva_mat.pagamento_compra (
+    ano_processo numeric(4) NOT NULL,
+    numero_processo numeric(10) NOT NULL,
+    codigo_fornecedor numeric(10) NOT NULL REFERENCES dorva_mat.fornecedor,
+    codigo_forma_pagamento numeric(6) NOT NULL REFERENCES dorva_mat.forma_pagamento,
+    data_vencimento timestamp(0),
+    valor_parcela numeric(15, 2),
+    PRIMARY KEY (ano_processo, numero_processo, codigo_fornecedor, codigo_forma_pagamento),
+    FOREIGN KEY (ano_processo, numero_processo) REFERENCES dorva_mat.processo_compra
+);
 -- ===== end of winners and closing =====

@@ -209,6 +209,9 @@ void tst_U_CotacaoCompraDetalheFechaCompra::cleanup() {
 // adds status 2 to its filter and keeps the process current, in edit.
 void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
     criaProcesso(701, 3, 3);
+    // The third pays half at 30 and half at 60 days.
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET id_condicao_pagamento_compra = 3"
+         " WHERE id_cotacao_compra_fornecedor = 70103");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(701, current_date, 'N')");
     m_lista->ckbLiberadoAprovacao->setChecked(false);
     naTela(701, [&](TF_CotacaoCompraDetalhe &d) {
@@ -253,6 +256,14 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
                    " AND i.numero_ordem_compra = o.numero_ordem_compra"
                    " WHERE o.numero_processo = 701"),
              QStringLiteral("1001:101:10:110.00 1002:102:10:120.00 1003:103:10:130.00"));
+    // The instalments of each supplier's term, due after the expected
+    // delivery (5 days): supplier, form, value, days from today.
+    QCOMPARE(valor("SELECT string_agg(codigo_fornecedor || ':' || codigo_forma_pagamento || ':'"
+                   " || valor_parcela || ':' || (data_vencimento::pg_catalog.date - "
+                   "dorva.sysdate()::pg_catalog.date),"
+                   " ' ' ORDER BY codigo_fornecedor, data_vencimento)"
+                   " FROM dorva_mat.pagamento_compra WHERE numero_processo = 701"),
+             QStringLiteral("1001:2:110.00:33 1002:2:120.00:33 1003:3:65.00:35 1003:5:65.00:65"));
 }
 
 // "Reabrir Compra" asks its own question and generates nothing.
