@@ -763,12 +763,21 @@ void tst_U_CotacaoCompra::cliqueNaListaAposEmpresa() {
     QObject contagem;
     connect(&lista(), &plat::Query::dataChanged, &contagem, [&] { ++reaberturas; });
 
+    QElapsedTimer desdeAbertura;
+    desdeAbertura.start();
     QTest::mouseClick(empresa, Qt::LeftButton);
     QAbstractItemView *itens = empresa->view();
     QTRY_VERIFY(itens->isVisible());
     QCOMPARE(reaberturas, 0);
-    // A release right after the opening click is no choice.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    // A release right after the opening click is no choice: the list takes
+    // one only once a timer of the double-click interval, started by that
+    // click, has run out. Wait for the time to pass, then deliver the
+    // timer's event (a wait under load may end before its last round of
+    // events comes after the timer's due time; coarse timers may run up to
+    // 5% late).
+    const qint64 intervalo = QApplication::doubleClickInterval() * 105 / 100 + 10;
+    QTest::qWait(int(std::max<qint64>(0, intervalo - desdeAbertura.elapsed())));
+    QCoreApplication::processEvents();
     QTest::mouseClick(itens->viewport(), Qt::LeftButton, {},
                       itens->visualRect(itens->model()->index(0, 0)).center());
     QVERIFY(!itens->isVisible());
