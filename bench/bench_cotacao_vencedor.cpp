@@ -1,0 +1,161 @@
+// Obtaining the winners of a process with 12 participants and 500
+// materials and closing it into its orders, from the quotation detail's
+// buttons (their questions answered Yes), with the round trips and time
+// the data layer's trace counts. Target: the round trips of each action
+// the same for 3 participants and 50 materials as for 12 and 500. Run by
+// hand against the test cluster:
+//   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_vencedor [materials]
+
+#include "LibraryFixture.h"
+#include "TestDb.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "data/Trace.h"
+#include "windows/ToolButton.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Process `numero` of company 1, opened today, with `participantes`
+// suppliers (1001 on, quotes closed) quoting `materiais` generated
+// materials, each cheapest at another participant.
+void generate(LibraryFixture &lib, int numero, int participantes, int materiais) {
+    auto run = [&](const QString &sql) {
+        testdb::exec(lib.admin(), QString(sql)
+                                      .replace(QStringLiteral("$1"), QString::number(numero))
+                                      .replace(QStringLiteral("$2"), QString::number(participantes))
+                                      .replace(QStringLiteral("$3"), QString::number(materiais)));
+    };
+    run("INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo,"
+        " codigo_unidade_medida)"
+        " SELECT 100000 + m, 'MATERIAL GERADO ' || lpad(m::text, 4, '0'), 1, 1, 'UN'"
+        " FROM generate_series(1, $3) m ON CONFLICT DO NOTHING");
+    run("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
+        " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega,"
+        " redespacho) VALUES (2026, $1, current_date, 'BENCHMARK $2 X $3', 'D', 'COMPRADOR',"
+        " 1, 1, 0)");
+    run("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+        " VALUES ($1, 2026, $1)");
+    run("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
+        " forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
+        " aprovado, codigo_funcionario, ano_processo, numero_processo)"
+        " SELECT 2026, $1 * 10000 + m, 1, 1, 1, current_date, 100000 + m, 10, 'UN', 'S', 1,"
+        " 2026, $1 FROM generate_series(1, $3) m");
+    run("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+        " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
+        " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
+        " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
+        " SELECT $1 * 100 + j, $1, 1000 + j, j, 1, 1, 'C', 0, 0, 'P', 0, 'P', 5,"
+        " current_date + 10, 3, 'E', 1000 FROM generate_series(1, $2) j");
+    run("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+        " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
+        " tipo_imposto, valor_total)"
+        " SELECT $1 * 100 + j, 100000 + m, 'UN', 10, 10, 1 + (j + m) % $2, 'P',"
+        " 10 * (1 + (j + m) % $2)"
+        " FROM generate_series(1, $2) j, generate_series(1, $3) m");
+    run("ANALYZE");
+}
+
+struct Medida {
+    double ms = 0;
+    int roundTrips = 0;
+    int statements = 0;
+};
+
+// Clicks the button, saying Yes to every question it asks, and measures
+// it from the trace.
+Medida mede(QAbstractButton *button) {
+    QTimer sim;
+    QObject::connect(&sim, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            if (auto *yes = modal->findChild<QAbstractButton *>(QStringLiteral("Yes")))
+                yes->click();
+    });
+    sim.start(5);
+    plat::Trace::clear();
+    plat::Trace::setEnabled(true);
+    QElapsedTimer timer;
+    timer.start();
+    button->click();
+    Medida m;
+    m.ms = timer.nsecsElapsed() / 1e6;
+    m.roundTrips = plat::Trace::roundTrips();
+    m.statements = int(plat::Trace::entries().size());
+    plat::Trace::setEnabled(false);
+    return m;
+}
+
+// Obtaining and closing on the process's detail, opened from the list.
+std::pair<Medida, Medida> obtemEFecha(TF_CotacaoCompra &list, int numero) {
+    // Each closing ticks "Liberado Aprovação" and refreshes the list.
+    list.ckbLiberadoAprovacao->setChecked(false);
+    list.B_Localiza->click();
+    if (!list.Q_Maintable->locate(QStringLiteral("NUMERO_PROCESSO"), numero))
+        throw std::runtime_error("the process is not listed");
+    TF_CotacaoCompraDetalhe &detail = *F_CotacaoCompraDetalhe;
+    std::pair<Medida, Medida> result;
+    std::function<void()> shown = [&] {
+        if (!detail.isVisible() || detail.FLoading) {
+            QTimer::singleShot(0, &detail, shown);
+            return;
+        }
+        result.first = mede(detail.b_vencedor);
+        result.second = mede(detail.b_FecharCotacao);
+        QTimer::singleShot(0, &detail, [&detail] { detail.close(); });
+    };
+    QTimer::singleShot(0, &detail, shown);
+    list.B_Altera->click();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int materials = argc > 1 ? std::max(10, std::atoi(argv[1])) : 500;
+    try {
+        LibraryFixture lib;
+        lib.sync();
+        generate(lib, 911, 12, materials);
+        generate(lib, 912, 3, 50);
+        std::printf("generated a process of 12 participants and %d materials\n", materials);
+        auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+        list->show();
+
+        const auto [obtem, fecha] = obtemEFecha(*list, 911);
+        const auto [obtemPequeno, fechaPequeno] = obtemEFecha(*list, 912);
+        const QString ordens =
+            testdb::scalar(lib.admin(), QStringLiteral("SELECT count(*) FROM dorva_mat.ordem_compra"
+                                                       " WHERE numero_processo = 911"));
+        std::printf("obtaining the winners, 12 x %d: %8.1f ms, %d statements in %d round trips\n",
+                    materials, obtem.ms, obtem.statements, obtem.roundTrips);
+        std::printf("closing into %s orders, 12 x %d: %8.1f ms, %d statements in %d round trips\n",
+                    qPrintable(ordens), materials, fecha.ms, fecha.statements, fecha.roundTrips);
+        std::printf("round trips 3 x 50: obtaining %d, closing %d\n", obtemPequeno.roundTrips,
+                    fechaPequeno.roundTrips);
+        int result = 0;
+        if (obtemPequeno.roundTrips != obtem.roundTrips ||
+            fechaPequeno.roundTrips != fecha.roundTrips) {
+            std::printf("TARGET MISSED: the round trips grow with the process\n");
+            result = 1;
+        } else {
+            std::printf("target met: the round trips do not grow with the process\n");
+        }
+        list->free();
+        return result;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 2;
+    }
+}
