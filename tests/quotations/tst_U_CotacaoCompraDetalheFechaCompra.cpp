@@ -109,6 +109,7 @@ private slots:
     void declinedOnlyResetsRedispatch();
     void closedByAnotherSession();
     void generationFailureLeavesNothing();
+    void processLeftTheList();
 };
 
 void tst_U_CotacaoCompraDetalheFechaCompra::criaProcesso(int numero, int participantes,
@@ -338,6 +339,27 @@ void tst_U_CotacaoCompraDetalheFechaCompra::generationFailureLeavesNothing() {
     });
     QCOMPARE(ordens(705), 0);
     exec("DELETE FROM dorva_mat.ordem_compra WHERE numero_ordem_compra = 90002");
+}
+
+// The refreshed list no longer shows the process (its orders wait to be
+// released while "Pendente" was unticked): the detail says so and closes,
+// acting on no other process.
+void tst_U_CotacaoCompraDetalheFechaCompra::processLeftTheList() {
+    criaProcesso(706, 2, 2);
+    criaProcesso(707, 2, 2);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(706, current_date, 'N')");
+    m_lista->ckbLiberadoAprovacao->setChecked(false);
+    naTela(706, [&](TF_CotacaoCompraDetalhe &d) {
+        m_lista->ckbPendente->setChecked(false);
+        QString texto;
+        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), anota(texto)});
+        QCOMPARE(texto, QStringLiteral("O processo de compra 2026/706 não está mais na lista. Por "
+                                       "favor, entre novamente neste Processo de Compra."));
+        QTRY_VERIFY(!d.isVisible());
+    });
+    QCOMPARE(ordens(706), 2);
+    QCOMPARE(ordens(707), 0);
+    m_lista->ckbPendente->setChecked(true);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompraDetalheFechaCompra)
