@@ -3,6 +3,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "ComparisonStatement.h"
 #include "ItemPricing.h"
+#include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
@@ -2775,4 +2776,6 @@ void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *) {}
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *) {}
 void TF_CotacaoCompraDetalhe::AbreUltimasCompras() {}
-void TF_CotacaoCompraDetalhe::AbreCondicoesPagamento() {}
+void TF_CotacaoCompraDetalhe::AbreCondicoesPagamento() {
+    CadastraCondicoesPagamentoCompra();
+}

@@ -12,6 +12,7 @@
 #include "ModalAnswerer.h"
 #include "SupplierColumn.h"
 #include "TestDb.h"
+#include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_Datamodule_Library.h"
@@ -137,6 +138,7 @@ private slots:
     void headerRefusedWhenChangedByAnother();
     void unknownCodesRefused();
     void currencySearchByF3();
+    void paymentTermRegister();
     void extendTermsAfterWinners();
     void closingWritesOnlyWithoutWinner();
     void closingKeepsPriceInEditor();
@@ -949,6 +951,27 @@ void tst_U_CotacaoCompraDetalhe::currencySearchByF3() {
         QCOMPARE(f.fieldByName("DESCRICAO_MOEDA").asString(), QStringLiteral("DÓLAR AMERICANO"));
         QCOMPARE(c.txtCifraMoeda->text(), QStringLiteral("US$"));
         f.cancel();
+    });
+}
+
+// The column's register button posts the typed row, then shows the
+// payment-term register modally and releases it.
+void tst_U_CotacaoCompraDetalhe::paymentTermRegister() {
+    criaProcesso(542, 2, 1);
+    naTela(542, [&](TF_CotacaoCompraDetalhe &d) {
+        sheet::SupplierColumn &c = *d.Coluna(1);
+        QString titulo;
+        bool global = false;
+        ModalAnswerer answer([&](QWidget *modal) {
+            titulo = modal->windowTitle();
+            global = modal == F_CondicaoPagamentoCompra;
+            modal->close();
+        });
+        c.btnCadastroPrazoPagamento->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(titulo, QStringLiteral("Condições Pagamento"));
+        QVERIFY(global);
+        QVERIFY(!F_CondicaoPagamentoCompra);
     });
 }
 
