@@ -121,11 +121,13 @@ private slots:
     void obtainRefused_data();
     void obtainRefused();
     void declinedChangesNothing();
+    void overlappingBandsLowestStart();
     void winnersByAnotherSession();
     void serverRefusesSecondObtain();
     void brcFailureLeavesNothing();
     void changeWinner();
     void changeWinnerRefusedWithoutValue();
+    void changeWinnerWithoutPrevious();
     void quantityJustification();
     void winnersDialog();
     void winnersDialogQuantityExcess();
@@ -703,6 +705,39 @@ void tst_U_CotacaoCompraDetalheVencedor::layoutInThreeLanguages() {
                   }});
         });
     }
+}
+
+// Bands that overlap: the one starting lowest that covers the highest
+// total decides (here the one asking a single participant).
+void tst_U_CotacaoCompraDetalheVencedor::overlappingBandsLowestStart() {
+    criaProcesso(625, 2, 2);
+    exec("INSERT INTO dorva_mat.parametro_cotacao_participante (id_param_cotacao_participante,"
+         " id_parametro_materiais, valor_inicial, valor_final, quantidade_participante)"
+         " VALUES (90, 1, 5, 99999999, 5)");
+    naTela(625, [&](TF_CotacaoCompraDetalhe &d) {
+        clica(d.b_vencedor, {ModalAnswerer::clickButton("Yes")});
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
+    });
+    QCOMPARE(vencedores(625), QStringLiteral("101:1001 102:1002"));
+    exec("DELETE FROM dorva_mat.parametro_cotacao_participante"
+         " WHERE id_param_cotacao_participante = 90");
+}
+
+// A material without a winner names none as the previous one.
+void tst_U_CotacaoCompraDetalheVencedor::changeWinnerWithoutPrevious() {
+    criaProcesso(634, 2, 2);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(634, current_date, 'N')");
+    exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 0"
+         " WHERE id_cotacao_compra_fornecedor IN (63401, 63402) AND codigo_material = 102");
+    naTela(634, [&](TF_CotacaoCompraDetalhe &d) {
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
+        clica(d.Coluna(1)->btnVencedor,
+              {justifica(QStringLiteral("sem vencedor antes")), ModalAnswerer::clickButton("Yes")});
+    });
+    QCOMPARE(vencedores(634), QStringLiteral("101:1001 102:1001"));
+    QCOMPARE(ultimoLog("F_CotacaoCompraDetalheJustificativa"),
+             QStringLiteral("(Alteração) Alterado o Vencedor do Processo de Compra: 2026/634 "
+                            "(Material: 102 - Vencedor Anterior:  - Vencedor Atual: 1001)"));
 }
 
 QTEST_MAIN(tst_U_CotacaoCompraDetalheVencedor)
