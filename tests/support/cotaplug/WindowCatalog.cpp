@@ -350,6 +350,18 @@ QList<Window> windows() {
                        visitModal(noFim, [form] { form->B_Altera->click(); });
                        fechaListaProcessos(form);
                    }};
+    // The detail of process 18 in the state winners obtained, and of 19,
+    // closed into its orders.
+    for (int numero : {18, 19})
+        list << Window{
+            QStringLiteral("F_CotacaoCompraDetalhe.%1")
+                .arg(numero == 18 ? QStringLiteral("vencedores") : QStringLiteral("fechada")),
+            [numero](LibraryFixture &, const Visit &visit) {
+                naDetalhe(numero, [&](TF_CotacaoCompraDetalhe &d) {
+                    layoutcheck::showAndSettle(&d);
+                    visit(&d);
+                });
+            }};
     // The justification and winners dialogs of process 18, whose winners
     // were obtained.
     list << Window{QStringLiteral("F_CotacaoCompraDetalheJustificativa"),
