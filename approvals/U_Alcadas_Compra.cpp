@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/Error.h"
 #include "data/Database.h"
+#include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DataSource.h"
@@ -404,6 +405,7 @@ void TF_Alcadas_Compra::btnCopiarClick(QObject *) {
                  {QStringLiteral("p_empresa_destino"), destino}});
         });
     } catch (const std::exception &e) {
+        plat::rethrowIfConnectionLost(e);
         plat::showWarning(plat::messageOf(e));
         return;
     }

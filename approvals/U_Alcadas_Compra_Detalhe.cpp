@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/Error.h"
 #include "data/Database.h"
+#include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DBText.h"
@@ -1007,6 +1008,7 @@ void TF_Alcadas_Compra_Detalhe::CopiaRegra(TAbaAlcada &Aba) {
     } catch (const plat::SilentAbort &) {
         throw;
     } catch (const std::exception &e) {
+        plat::rethrowIfConnectionLost(e);
         plat::showWarning(plat::messageOf(e));
         return;
     }

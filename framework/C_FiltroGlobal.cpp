@@ -2,6 +2,7 @@
 
 #include "C_PesquisaSql.h"
 #include "app/Error.h"
+#include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "windows/Button.h"
 #include "windows/MessageBox.h"
@@ -241,6 +242,7 @@ bool TF_FiltroGlobal::Confirma() {
         m_test->close();
     } catch (const std::exception &e) {
         m_test->close();
+        plat::rethrowIfConnectionLost(e);
         plat::showError(QStringLiteral("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não "
                                        "possui erros.\n") +
                         plat::messageOf(e));

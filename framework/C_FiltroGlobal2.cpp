@@ -3,6 +3,7 @@
 #include "CriteriaFilter.h"
 #include "app/Application.h"
 #include "app/Error.h"
+#include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DataSource.h"
@@ -232,8 +233,9 @@ bool TF_FiltroGlobal2::TestaCriterio(plat::Query &Query) {
         Query.open();
         Query.close();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         Query.close();
+        plat::rethrowIfConnectionLost(e);
         return false;
     }
 }

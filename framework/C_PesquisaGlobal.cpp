@@ -2,6 +2,7 @@
 
 #include "C_PesquisaSql.h"
 #include "TitleSort.h"
+#include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
@@ -134,11 +135,20 @@ void OrdenaGridPorTitulo(plat::GridTableView &Grid, plat::GridColumn *Column) {
         query->setSql(QStringList{sorted});
         restoreParams();
         query->open();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        auto restoreOld = [&] {
+            query->close();
+            query->setSql(oldLines);
+            restoreParams();
+        };
+        // Without a connection the old text cannot reopen either: it is
+        // only put back.
+        if (plat::isConnectionLost(e)) {
+            restoreOld();
+            throw;
+        }
         plat::showError(QStringLiteral("Erro no filtro!"));
-        query->close();
-        query->setSql(oldLines);
-        restoreParams();
+        restoreOld();
         query->open();
     }
 }

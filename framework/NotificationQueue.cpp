@@ -3,6 +3,7 @@
 #include "U_DORVA.h"
 #include "U_NotifyRotinas.h"
 #include "data/Database.h"
+#include "data/DatabaseError.h"
 #include "data/Transaction.h"
 #include "dialect/Dialect.h"
 
@@ -48,6 +49,7 @@ template <class Step> void passo(Failure::Stage stage, Step step) {
     try {
         step();
     } catch (const std::exception &e) {
+        plat::rethrowIfConnectionLost(e);
         throw Failure(stage, plat::messageOf(e));
     }
 }

@@ -4,6 +4,7 @@
 #include "NotificationQueue.h"
 #include "U_DORVA.h"
 #include "data/Database.h"
+#include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "dbcontrols/DBLookupComboBox.h"
@@ -635,6 +636,7 @@ void TF_Notify::btnEnviarClick(QObject *) {
         close();
     } catch (const std::exception &e) {
         listaNotificacoes.clear();
+        plat::rethrowIfConnectionLost(e);
         plat::showWarning(QStringLiteral("Erro: ") + plat::messageOf(e));
     }
 }

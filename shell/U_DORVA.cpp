@@ -93,7 +93,8 @@ double LeProximoSequencial(const QString &Sequencia, plat::Database *Banco) {
 double ProximoSequencial(const QString &Sequencia) {
     try {
         return LeProximoSequencial(Sequencia);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        plat::rethrowIfConnectionLost(e);
         throw plat::Error(QStringLiteral("Sequence ") + Sequencia.trimmed() +
                           QStringLiteral(" não existe!"));
     }

@@ -1,10 +1,13 @@
 #include "U_Erro.h"
 
 #include "U_DORVA.h"
+#include "U_Datamodule_Library.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "app/Application.h"
 #include "app/Error.h"
+#include "data/DatabaseError.h"
 #include "data/Query.h"
+#include "lang/LangDispatcher.h"
 #include "windows/Clipboard.h"
 #include "windows/MenuItem.h"
 #include "windows/PopupMenu.h"
@@ -93,6 +96,13 @@ void TF_Erro::Copiarinformaestcnicas1Click(QObject *) {
 
 void TF_Erro::Translate(QObject *, const std::exception &E) {
     const QString Mensagem = plat::messageOf(E);
+    // Without a connection the database can word nothing: the window says
+    // so itself, each time, and keeps the driver's text for the copy.
+    if (plat::isConnectionLost(E)) {
+        const plat::LangDispatcher *Idioma = MainLangDispatcher();
+        Exibe(plat::connectionLostText(Idioma ? Idioma->activeLanguage() : 1), Mensagem);
+        return;
+    }
     if (Mensagem.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive))
         ProcessaContabilizacao(Mensagem);
     else
@@ -116,8 +126,12 @@ QString TF_Erro::TraduzMensagem(const QString &Mensagem) {
 }
 
 void TF_Erro::ExibeMensagem(const QString &Mensagem, const QString &Tecnica) {
+    Exibe(TraduzMensagem(Mensagem), Tecnica);
+}
+
+void TF_Erro::Exibe(const QString &Texto, const QString &Tecnica) {
     sMensagemTecnica = Tecnica;
-    Memo1->setPlainText(TraduzMensagem(Mensagem));
+    Memo1->setPlainText(Texto);
     Memo1->setFocus();
     showModal();
 }

@@ -40,6 +40,8 @@ public:
 
 private:
     void ExibeMensagem(const QString &Mensagem, const QString &Tecnica);
+    // Shows Texto as it stands, keeping Tecnica for the clipboard.
+    void Exibe(const QString &Texto, const QString &Tecnica);
     QString TraduzMensagem(const QString &Mensagem);
     void ProcessaContabilizacao(const QString &Mensagem);
 

@@ -13,6 +13,12 @@ QString messageOf(const std::exception &e) {
     return QString::fromUtf8(e.what());
 }
 
+QString userMessageOf(const std::exception &e) {
+    if (auto *error = dynamic_cast<const Error *>(&e))
+        return error->userMessage();
+    return QString::fromUtf8(e.what());
+}
+
 namespace {
 Application *g_instance = nullptr;
 }
@@ -77,14 +83,14 @@ void Application::handleException(QObject *sender, std::exception_ptr error) {
                 } catch (const std::exception &inner) {
                     m_reporting = false;
                     QMessageBox::critical(QApplication::activeWindow(), QString(),
-                                          messageOf(inner));
+                                          userMessageOf(inner));
                     return;
                 } catch (...) {
                     m_reporting = false;
                 }
             }
         }
-        QMessageBox::critical(QApplication::activeWindow(), QString(), messageOf(e));
+        QMessageBox::critical(QApplication::activeWindow(), QString(), userMessageOf(e));
     } catch (...) {
         QMessageBox::critical(QApplication::activeWindow(), QString(),
                               QStringLiteral("Unknown error"));

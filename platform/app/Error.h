@@ -12,6 +12,12 @@ public:
     explicit Error(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
+    // What a plain error box shows; the message unless the error has
+    // plainer words for the user.
+    virtual QString userMessage() const { return m_message; }
+    // The connection to the database is gone: nothing that needs it can
+    // work until the user signs in again.
+    virtual bool connectionLost() const { return false; }
 
 private:
     QString m_message;
@@ -30,5 +36,7 @@ public:
 
 // The text of any exception, for handlers that only have the exception.
 QString messageOf(const std::exception &e);
+// The same, as a plain error box shows it (Error::userMessage).
+QString userMessageOf(const std::exception &e);
 
 } // namespace plat

@@ -2,6 +2,7 @@
 
 #include "app/Error.h"
 
+#include <exception>
 #include <utility>
 
 namespace plat {
@@ -33,7 +34,11 @@ public:
     const QString &hint() const { return m_details.hint; }
     // The statement as the program wrote it (":name" parameters).
     const QString &statement() const { return m_details.statement; }
-    bool connectionLost() const { return m_details.connectionLost; }
+    bool connectionLost() const override { return m_details.connectionLost; }
+
+    // A lost connection is told in plain words (connectionLostText); the
+    // driver's text stays in message() for the technical copy.
+    QString userMessage() const override;
 
     // Class 23: not null, foreign key, unique and check violations.
     bool isConstraintViolation() const { return sqlState().startsWith(QLatin1String("23")); }
@@ -48,5 +53,18 @@ public:
 private:
     Details m_details;
 };
+
+// What the user is told when the connection to the database is gone, in
+// the language of that number (1 Portuguese, 2 Spanish, 3 English; any
+// other gives Portuguese).
+QString connectionLostText(int language = 1);
+
+// The error tells that the connection is gone (Error::connectionLost).
+bool isConnectionLost(const std::exception &e);
+
+// Inside a handler that words a failure of its own ("Erro no filtro!"):
+// a lost connection is no failure of that operation, so it passes on
+// unchanged (rethrown) to the error window instead.
+void rethrowIfConnectionLost(const std::exception &e);
 
 } // namespace plat

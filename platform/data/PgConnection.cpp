@@ -24,7 +24,12 @@ QString field(const PGresult *result, int code) {
 DatabaseError errorOf(PGconn *conn, PGresult *result) {
     DatabaseError::Details details;
     QString message;
+    // A fatal error ends the session, also when libpq has not yet seen
+    // the connection close (the first answer of a pipeline).
+    bool fatal = false;
     if (result) {
+        const QString severity = field(result, PG_DIAG_SEVERITY_NONLOCALIZED);
+        fatal = severity == QLatin1String("FATAL") || severity == QLatin1String("PANIC");
         details.sqlState = field(result, PG_DIAG_SQLSTATE);
         details.primary = field(result, PG_DIAG_MESSAGE_PRIMARY);
         details.detail = field(result, PG_DIAG_MESSAGE_DETAIL);
@@ -36,7 +41,7 @@ DatabaseError errorOf(PGconn *conn, PGresult *result) {
         message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     if (details.primary.isEmpty())
         details.primary = message;
-    details.connectionLost = PQstatus(conn) != CONNECTION_OK;
+    details.connectionLost = fatal || PQstatus(conn) != CONNECTION_OK;
     if (details.sqlState.isEmpty() && details.connectionLost)
         details.sqlState = QStringLiteral("08006"); // connection failure
     return DatabaseError(message, std::move(details));

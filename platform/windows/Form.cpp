@@ -289,13 +289,31 @@ void Form::hideEvent(QHideEvent *event) {
 void Form::closeEvent(QCloseEvent *event) {
     bool canClose = true;
     CloseAction action = CloseAction::Hide;
+    bool lost = false;
     const bool ok = guarded(this, [&] {
-        if (OnCloseQuery)
-            OnCloseQuery(this, canClose);
-        if (canClose && OnClose)
-            OnClose(this, action);
+        try {
+            if (OnCloseQuery)
+                OnCloseQuery(this, canClose);
+            if (canClose && OnClose)
+                OnClose(this, action);
+        } catch (const Error &e) {
+            lost = e.connectionLost();
+            throw;
+        }
     });
-    if (!ok || !canClose || action == CloseAction::None || action == CloseAction::Minimize) {
+    bool held = !ok;
+    if (lost) {
+        // A lost connection holds the window once, so that what was typed
+        // can still be read and copied; not again, since without the
+        // connection its closing can never succeed.
+        held = !m_closeHeldOnLoss;
+        m_closeHeldOnLoss = true;
+        if (!held) {
+            canClose = true;
+            action = CloseAction::Hide;
+        }
+    }
+    if (held || !canClose || action == CloseAction::None || action == CloseAction::Minimize) {
         if (ok && canClose && action == CloseAction::Minimize)
             showMinimized();
         if (m_loop)
@@ -305,6 +323,7 @@ void Form::closeEvent(QCloseEvent *event) {
     }
     if (m_loop && m_modalResult == mrNone)
         m_modalResult = mrCancel;
+    m_closeHeldOnLoss = false;
     event->accept();
     if (action == CloseAction::Free)
         deleteLater();

@@ -127,6 +127,7 @@ private:
     bool m_destroyed = false;
     bool m_keyPreview = false;
     bool m_loopRunning = false;
+    bool m_closeHeldOnLoss = false;
     ModalResult m_modalResult = mrNone;
     QEventLoop *m_loop = nullptr;
     BorderStyle m_borderStyle = BorderStyle::Sizeable;

@@ -1,18 +1,27 @@
+#include "Library.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
 #include "TestDb.h"
+#include "TitleClick.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
 #include "U_Erro.h"
+#include "U_Notify.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "app/Application.h"
 #include "app/Error.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
 #include "windows/Clipboard.h"
 #include "windows/MenuItem.h"
 #include "windows/ToolButton.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 // The error window on a started library: the database's wording, the
@@ -31,6 +40,7 @@ private slots:
     void closing_data();
     void closing();
     void handlerReachesWindow();
+    void lostConnection();
 
 private:
     PGconn *host() const { return m_lib->hostConnection(); }
@@ -200,6 +210,110 @@ void tst_erro::handlerReachesWindow() {
     QCOMPARE(F_Erro->Memo1->toPlainText(), QString("Campo obrigatório não informado: DESCRICAO."));
     // The silent abort never reaches it.
     plat::guarded(&sender, [] { plat::abort(); });
+}
+
+// The server ends the library's session while its windows are open: each
+// action after it, in every window, shows the error window with the plain
+// words (the driver's text kept for the copy), and what the user typed stays.
+void tst_erro::lostConnection() {
+    testdb::exec(m_lib->admin(),
+                 "insert into dorva_ven.entidade (id_entidade, codigo_entidade, nome)"
+                 " values (9201, 9201, 'Fornecedor Um')");
+    testdb::exec(m_lib->admin(),
+                 "insert into dorva_ven.entidade_email (id_entidade_email, id_entidade,"
+                 " tipo_mail, email) values (9001, 9201, 'CP', 'compras@um.example')");
+    // A session of its own, handed over as the host does: the other tests
+    // keep theirs.
+    testdb::Connection sessao(testdb::connect(m_lib->database()));
+    cotaplug::DBSync(sessao.get());
+    const auto devolve = qScopeGuard([this] { cotaplug::DBSync(host()); });
+    const QString pid = testdb::scalar(sessao.get(), "select pg_backend_pid()");
+    auto derruba = [&] {
+        testdb::exec(m_lib->admin(), "select pg_terminate_backend($1::int)", {pid});
+    };
+
+    // Opened while the server answers.
+    auto lista = plat::makeForm<TF_CotacaoCompra>(nullptr);
+    lista->show();
+    TListaObjetos<TEntidade> destinos;
+    destinos.adicionar("9201", std::make_shared<TEntidade>(9201));
+    auto composer = plat::makeForm<TF_Notify>(nullptr);
+    composer->gerenciarNotificacoes(2, "DORVA_MAT.PROCESSO_COMPRA", destinos, 1, true);
+    composer->show();
+
+    QStringList mostrados, tecnicos;
+    const ModalAnswerer::Action leErro = [&](QWidget *modal) {
+        mostrados << (modal == F_Erro ? F_Erro->Memo1->toPlainText() : modal->objectName());
+        tecnicos << F_Erro->MensagemTecnica();
+        F_Erro->SpeedButton1->click();
+    };
+
+    // The record editor of a new process: the connection goes while the
+    // user types; saving fails twice and keeps the record as typed.
+    QString estado, descricao;
+    bool aberto = false, fechouNaPrimeira = true;
+    ModalAnswerer editor([&](QWidget *) {
+        plat::Query &registro = *F_CotacaoCompraDetalhe->MainTable;
+        registro.fieldByName("DESCRICAO").setAsString("PROCESSO DIGITADO");
+        derruba();
+        ModalAnswerer erros(leErro);
+        erros.then(leErro);
+        F_CotacaoCompraDetalhe->B_Grava->click();
+        F_CotacaoCompraDetalhe->B_Grava->click();
+        erros.waitDone();
+        aberto = F_CotacaoCompraDetalhe->isVisible();
+        estado = registro.state() == plat::Query::State::Insert ? "insert" : "other";
+        descricao = registro.fieldByName("DESCRICAO").asString();
+        // Leaving it unsaved is the user's choice. The window's closing
+        // reads the database: the first time the loss holds the window,
+        // the second it closes.
+        ModalAnswerer sair("&Não");
+        sair.then(leErro).then(leErro);
+        F_CotacaoCompraDetalhe->B_Sair->click();
+        fechouNaPrimeira = !F_CotacaoCompraDetalhe->isVisible();
+        F_CotacaoCompraDetalhe->B_Sair->click();
+        sair.waitDone();
+    });
+    lista->B_Novo->click();
+    QVERIFY(editor.waitDone());
+    QVERIFY(aberto);
+    QVERIFY(!fechouNaPrimeira);
+    QVERIFY(!F_CotacaoCompraDetalhe->isVisible());
+    QCOMPARE(estado, QString("insert"));
+    QCOMPARE(descricao, QString("PROCESSO DIGITADO"));
+
+    // The list: a title sort, then a refresh.
+    QCOMPARE(clickTitle(lista->DTVMaintable, "DESCRICAO"),
+             "F_Erro: " + plat::connectionLostText(1));
+    {
+        ModalAnswerer erro(leErro);
+        lista->B_Localiza->click();
+        QVERIFY(erro.waitDone());
+    }
+
+    // The composer: the typed subject and message stay, nothing is queued.
+    QTest::keyClicks(composer->edtAssunto, "Resposta urgente");
+    QTest::keyClicks(composer->meMensagens, "Favor responder hoje");
+    {
+        ModalAnswerer envio("Yes");
+        envio.then(leErro);
+        composer->btnEnviar->click();
+        QVERIFY(envio.waitDone());
+    }
+    QVERIFY(composer->isVisible());
+    QCOMPARE(composer->edtAssunto->text(), QString("Resposta urgente"));
+    QCOMPARE(composer->meMensagens->toPlainText(), QString("Favor responder hoje"));
+    QCOMPARE(testdb::scalar(m_lib->admin(), "select count(*) from dorva.notificacao"),
+             QString("0"));
+
+    // Every time the same plain words; the driver's own text for the copy.
+    QCOMPARE(mostrados, QStringList(6, plat::connectionLostText(1)));
+    for (const QString &tecnico : std::as_const(tecnicos))
+        QVERIFY2(!tecnico.isEmpty() && tecnico != plat::connectionLostText(1), qPrintable(tecnico));
+    QVERIFY2(tecnicos.first().contains("terminat") || tecnicos.first().contains("closed"),
+             qPrintable(tecnicos.first()));
+    F_Erro->Copiarinformaestcnicas1->click();
+    QVERIFY(plat::Clipboard::text().contains(tecnicos.last()));
 }
 
 QTEST_MAIN(tst_erro)

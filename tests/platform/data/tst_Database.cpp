@@ -1,6 +1,7 @@
 #include "DataTestDb.h"
 
 #include "data/DatabaseError.h"
+#include "data/Pipeline.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +37,8 @@ private slots:
     void executeAndSelectValue();
     void traceMasksSecrets();
     void traceIsOffByDefault();
+    void lostConnection_data();
+    void lostConnection();
 
 private:
     QString serverConnInfo() const;
@@ -405,6 +408,81 @@ void tst_Database::traceIsOffByDefault() {
     QVERIFY(!Trace::isEnabled());
     m_db->database->execute(QStringLiteral("SELECT 1"));
     QVERIFY(Trace::entries().isEmpty());
+}
+
+void tst_Database::lostConnection_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("statement") << "statement";
+    QTest::newRow("dataset") << "dataset";
+    QTest::newRow("in a transaction") << "transaction";
+    QTest::newRow("in a pipeline") << "pipeline";
+}
+
+// The server ends the session (as when it restarts or the network fails):
+// the first statement and every one after it fail as a lost connection,
+// told in plain words, with the driver's text kept for the technical copy.
+void tst_Database::lostConnection() {
+    QFETCH(QString, action);
+    testdb::Connection session(testdb::connect(m_db->name));
+    Database db(QStringLiteral("Perdida"));
+    db.attach(plat::PgConnection::adopt(session.get()));
+    const QString pid =
+        QString::number(db.selectValue(QStringLiteral("SELECT pg_backend_pid()")).toInt());
+    if (action == "transaction") {
+        db.startTransaction();
+        db.execute(QStringLiteral("INSERT INTO public.notes VALUES (40, 'quarenta')"));
+    }
+    testdb::exec(m_db->admin.get(), "SELECT pg_terminate_backend($1::int)", {pid});
+
+    auto act = [&] {
+        if (action == "dataset") {
+            Query q;
+            q.setDatabase(&db);
+            q.setSql(QStringLiteral("SELECT txt FROM public.notes WHERE id = :id"));
+            q.paramByName("id").setValue(1);
+            q.open();
+        } else if (action == "pipeline") {
+            plat::Pipeline batch(db);
+            db.queue(QStringLiteral("UPDATE public.notes SET txt = txt WHERE id = 1"));
+            db.queue(QStringLiteral("UPDATE public.notes SET txt = txt WHERE id = 2"));
+            batch.send();
+        } else {
+            db.execute(QStringLiteral("UPDATE public.notes SET txt = txt WHERE id = 1"));
+        }
+    };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        try {
+            act();
+            QFAIL("a statement ran on a lost connection");
+        } catch (const plat::DatabaseError &e) {
+            QVERIFY2(e.connectionLost(), qPrintable(e.message()));
+            QVERIFY(plat::isConnectionLost(e));
+            QVERIFY(e.sqlState().startsWith(QLatin1String("08")) ||
+                    e.sqlState().startsWith(QLatin1String("57P")));
+            QVERIFY(!e.message().isEmpty());
+            QCOMPARE(e.userMessage(), plat::connectionLostText(1));
+            QCOMPARE(plat::userMessageOf(e), plat::connectionLostText(1));
+        }
+        QVERIFY(!db.isConnected());
+        QVERIFY(db.connectionLost());
+    }
+    // The server undid the open transaction with the session: rolling back
+    // does nothing, committing tells the loss.
+    QVERIFY(!db.inTransaction());
+    db.rollback();
+    try {
+        db.commit();
+        QFAIL("a commit on a lost connection was reported as done");
+    } catch (const plat::DatabaseError &e) {
+        QVERIFY(e.connectionLost());
+    }
+    QCOMPARE(m_db->adminScalar("SELECT count(*) FROM public.notes WHERE id = 40"), QString("0"));
+
+    // Every language has its words; an unknown one gets Portuguese.
+    QVERIFY(plat::connectionLostText(1).startsWith(QStringLiteral("A conexão")));
+    QVERIFY(plat::connectionLostText(2).startsWith(QStringLiteral("Se perdió")));
+    QVERIFY(plat::connectionLostText(3).startsWith(QStringLiteral("The connection")));
+    QCOMPARE(plat::connectionLostText(9), plat::connectionLostText(1));
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

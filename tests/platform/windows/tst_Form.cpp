@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -76,6 +77,8 @@ private slots:
     void openingSize_data();
     void openingSize();
     void showModalOfVisibleWindowFails();
+    void failingCloseHoldsWindow_data();
+    void failingCloseHoldsWindow();
 };
 
 void tst_Form::createRunsOnCreateOnce() {
@@ -279,6 +282,52 @@ void tst_Form::showModalOfVisibleWindowFails() {
     auto form = plat::makeForm<Form>(nullptr);
     form->show();
     QVERIFY_THROWS_EXCEPTION(plat::Error, form->showModal());
+}
+
+namespace {
+// What the data layer throws once the server ended the session.
+class LostConnection : public plat::Error {
+public:
+    LostConnection() : plat::Error(QStringLiteral("server closed the connection")) {}
+    bool connectionLost() const override { return true; }
+};
+} // namespace
+
+void tst_Form::failingCloseHoldsWindow_data() {
+    QTest::addColumn<bool>("lost");
+    QTest::addColumn<QList<bool>>("openAfter");
+    // An ordinary failure holds it each time; a lost connection once, since
+    // without it the closing can never succeed.
+    QTest::newRow("failure") << false << QList<bool>{true, true, true};
+    QTest::newRow("lost connection") << true << QList<bool>{true, false};
+}
+
+void tst_Form::failingCloseHoldsWindow() {
+    QFETCH(bool, lost);
+    QFETCH(QList<bool>, openAfter);
+    QStringList reported;
+    plat::Application::instance().setExceptionHandler(
+        [&](QObject *, const std::exception &e) { reported << plat::messageOf(e); });
+    const auto restore = qScopeGuard([] { plat::Application::instance().setExceptionHandler({}); });
+    auto form = plat::makeForm<LoggingForm>(nullptr);
+    form->OnClose = [lost](QObject *, plat::CloseAction &) {
+        if (lost)
+            throw LostConnection();
+        throw plat::Error(QStringLiteral("could not save"));
+    };
+    form->show();
+    for (const bool open : openAfter) {
+        form->close();
+        QCOMPARE(form->isVisible(), open);
+    }
+    QCOMPARE(reported.size(), openAfter.size());
+
+    // Shown again, the window is held once more.
+    if (lost) {
+        form->show();
+        form->close();
+        QVERIFY(form->isVisible());
+    }
 }
 
 QTEST_MAIN(tst_Form)
