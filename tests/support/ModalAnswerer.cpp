@@ -131,9 +131,24 @@ void ModalAnswerer::fail(const QString &why, QWidget *modal) {
     if (m_error.isEmpty())
         m_error = why;
     m_steps.clear();
-    m_timer.stop();
-    if (!modal)
+    // The timer goes on, to close what opens after the failure.
+    if (modal)
+        dismiss(modal);
+}
+
+bool ModalAnswerer::isIgnored(QWidget *modal) const {
+    return std::any_of(m_ignored.begin(), m_ignored.end(),
+                       [modal](const QPointer<QWidget> &w) { return w == modal; });
+}
+
+void ModalAnswerer::dismiss(QWidget *modal) {
+    const bool again = std::any_of(m_dismissed.begin(), m_dismissed.end(),
+                                   [modal](const QPointer<QWidget> &w) { return w == modal; });
+    if (again) {
+        modal->hide();
         return;
+    }
+    m_dismissed << modal;
     if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->reject();
     else
@@ -141,16 +156,23 @@ void ModalAnswerer::fail(const QString &why, QWidget *modal) {
 }
 
 void ModalAnswerer::poll() {
-    if (m_busy || m_steps.isEmpty())
+    if (m_busy)
         return;
     QWidget *modal = QApplication::activeModalWidget();
-    const bool ignored = std::any_of(m_ignored.begin(), m_ignored.end(),
-                                     [modal](const QPointer<QWidget> &w) { return w == modal; });
-    if (modal && !ignored && modal->isVisible() && isReady(modal)) {
+    const bool open = modal && !isIgnored(modal) && modal->isVisible();
+    if (!m_error.isEmpty()) {
+        if (open)
+            dismiss(modal);
+        return;
+    }
+    if (m_steps.isEmpty())
+        return;
+    if (open && isReady(modal)) {
         m_busy = true;
         const Action step = m_steps.takeFirst();
         record(modal);
         QPointer<QWidget> guard(modal);
+        const bool failedBefore = QTest::currentTestFailed();
         try {
             step(modal);
         } catch (const std::exception &e) {
@@ -159,6 +181,12 @@ void ModalAnswerer::poll() {
             return;
         }
         m_busy = false;
+        // A check of the step failed and returned from it, maybe before the
+        // window was answered.
+        if (!failedBefore && QTest::currentTestFailed()) {
+            fail(QStringLiteral("a check failed while answering the window"), guard);
+            return;
+        }
         if (m_steps.isEmpty())
             m_timer.stop();
         m_clock.restart();

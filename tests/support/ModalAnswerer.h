@@ -19,8 +19,11 @@ class QWidget;
 //     form->B_Exclui->click();
 //     QCOMPARE(answer.text(), "Deseja excluir registro?");
 //
-// A step whose window does not appear within the timeout, or whose button
-// is missing, fails the test (the window is then closed, not left open).
+// A step whose window does not appear within the timeout, whose button is
+// missing or whose checks fail (a QVERIFY in an action) fails the test: the
+// window is then closed, not left open, and so is every modal window that
+// opens after the failure while the answerer lives, so that the code under
+// test returns and the failure is reported instead of a hang.
 // Steps run in order; use then() for a flow of several windows instead of
 // several answerers.
 class ModalAnswerer : public QObject {
@@ -67,9 +70,13 @@ private:
     bool isReady(QWidget *modal);
     void record(QWidget *modal);
     void fail(const QString &why, QWidget *modal);
+    bool isIgnored(QWidget *modal) const;
+    // Closes a window left by a failure; one that refuses is hidden.
+    void dismiss(QWidget *modal);
 
     QList<Action> m_steps;
     QList<QPointer<QWidget>> m_ignored;
+    QList<QPointer<QWidget>> m_dismissed;
     QPointer<QWidget> m_sighted;
     QElapsedTimer m_sightedFor;
     QTimer m_timer;

@@ -100,6 +100,14 @@ void tst_MessageBox::answererFailsInsteadOfHanging() {
         QVERIFY(!nothing.waitDone());
         QVERIFY(nothing.takeError().contains("no modal window appeared"));
     }
+    {
+        // A box that comes after the failure is closed too: the code that
+        // shows it returns.
+        ModalAnswerer late(QStringLiteral("OK"), 50);
+        QVERIFY(!late.waitDone());
+        QCOMPARE(plat::askYesNoCancel(Text), plat::mrCancel);
+        QVERIFY(late.takeError().contains("no modal window appeared"));
+    }
 }
 
 void tst_MessageBox::answererRunsAFlowOfBoxes() {
