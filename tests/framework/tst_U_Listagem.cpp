@@ -500,6 +500,8 @@ void tst_U_Listagem::saveButtonWritesTheChosenType() {
             QVERIFY(name);
             name->setText(typed);
             QMetaObject::invokeMethod(dialog, "accept");
+            // Taken: otherwise the next step's Esc would go to this dialog.
+            QVERIFY(!dialog->isVisible());
         })
         .then(ModalAnswerer::pressEscape());
     F_Listagem = plat::createForm<TF_Listagem>(&plat::Application::instance());

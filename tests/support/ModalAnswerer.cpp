@@ -102,6 +102,9 @@ bool ModalAnswerer::waitDone() {
     waited.start();
     while (!m_steps.isEmpty() && m_error.isEmpty() && waited.elapsed() < m_timeout + 500)
         QTest::qWait(10);
+    // On a loaded machine this wait can end before the timer's last round:
+    // one more answers the window that is there, or fails on the timeout.
+    poll();
     return isDone();
 }
 
