@@ -5,6 +5,7 @@
 #include "app/Error.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/Transaction.h"
 
 namespace U_DORVA7 {
 
@@ -51,16 +52,14 @@ bool RegistroAlterado(const plat::Query *DataSet) {
 }
 
 void EmTransacao(const std::function<void()> &Trabalho, const std::function<void()> &AoFalhar) {
-    plat::Database &db = *conexao();
-    if (!db.inTransaction())
-        db.startTransaction();
+    plat::TransactionScope transacao(*conexao(), plat::TransactionPolicy::JoinAndCommit);
     try {
         Trabalho();
-        db.commit();
+        transacao.commit();
     } catch (...) {
         // The first error is the one to report.
+        transacao.rollback();
         try {
-            db.rollback();
             if (AoFalhar)
                 AoFalhar();
         } catch (...) {

@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "data/UpdateSQL.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBText.h"
@@ -572,18 +573,13 @@ void TF_CondicaoPagamentoCompraDetalhe::B_ExcluiClick(QObject *) {
         return;
     if (!plat::confirm(QStringLiteral("Deseja excluir registro?")))
         return;
-    plat::Database *banco = Q_PagamentoItem->database();
-    const bool propria = !banco->inTransaction();
-    if (propria)
-        banco->startTransaction();
     try {
+        plat::TransactionScope transacao(*Q_PagamentoItem->database(),
+                                         plat::TransactionPolicy::Own);
         Q_PagamentoItem->remove();
         Q_PagamentoItem->applyUpdates();
-        if (propria)
-            banco->commit();
+        transacao.commit();
     } catch (...) {
-        if (banco->inTransaction())
-            banco->rollback();
         Q_PagamentoItem->cancelUpdates();
         throw;
     }

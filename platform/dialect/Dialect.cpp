@@ -3,6 +3,7 @@
 #include "app/Error.h"
 #include "data/Query.h"
 #include "data/SqlText.h"
+#include "data/Transaction.h"
 
 #include <QRegularExpression>
 
@@ -42,24 +43,12 @@ QString nextval(const QString &param) {
 }
 
 void runBlock(Database &db, const QStringList &statements, const QVariantMap &params) {
-    const bool own = !db.inTransaction();
-    if (own)
-        db.startTransaction();
-    try {
-        for (const QString &statement : statements)
-            db.execute(statement, params);
-        if (own)
-            db.commit();
-    } catch (...) {
-        if (own) {
-            try {
-                db.rollback();
-            } catch (...) {
-                // The first error is the one to report.
-            }
-        }
-        throw;
-    }
+    // As the block did: all or nothing, inside the caller's transaction
+    // when there is one.
+    TransactionScope scope(db, TransactionPolicy::Own);
+    for (const QString &statement : statements)
+        db.execute(statement, params);
+    scope.commit();
 }
 
 QString decodeZero(const QString &param, const QString &column) {
