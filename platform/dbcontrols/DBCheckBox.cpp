@@ -95,14 +95,13 @@ void DBCheckBox::nextCheckState() {
 
 void DBCheckBox::focusInEvent(QFocusEvent *event) {
     QCheckBox::focusInEvent(event);
-    if (FieldDataLink::isEnterOrExit(event->reason()))
-        fireGuarded(OnEnter, this);
+    m_link->entered(*event, OnEnter);
 }
 
 void DBCheckBox::focusOutEvent(QFocusEvent *event) {
     QCheckBox::focusOutEvent(event);
-    if (FieldDataLink::isEnterOrExit(event->reason()))
-        fireGuarded(OnExit, this);
+    // Its change is written at once: nothing is pending when it leaves.
+    m_link->exited(*event, OnExit);
 }
 
 } // namespace plat

@@ -105,20 +105,12 @@ bool DBDateEdit::canEdit() const {
 }
 
 void DBDateEdit::userEdited() {
-    if (!m_link->isBound())
-        return;
-    bool editing = false;
-    guarded(this, [&] { editing = m_link->edit(); });
-    if (editing)
-        m_link->setModified();
-    else
-        m_link->reset();
+    m_link->userChanged();
 }
 
 void DBDateEdit::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
-    if (FieldDataLink::isEnterOrExit(event->reason()))
-        fireGuarded(OnEnter, this);
+    m_link->entered(*event, OnEnter);
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent *event) {

@@ -72,30 +72,17 @@ void DBEdit::userEdited() {
         setText(cased(text()));
         setCursorPosition(position);
     }
-    if (!m_link->isBound())
-        return;
-    bool editing = false;
-    guarded(this, [&] { editing = m_link->edit(); });
-    if (editing)
-        m_link->setModified();
-    else
-        m_link->reset();
+    m_link->userChanged();
 }
 
 void DBEdit::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
-    if (FieldDataLink::isEnterOrExit(event->reason()))
-        fireGuarded(OnEnter, this);
+    m_link->entered(*event, OnEnter);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    if (!FieldDataLink::isEnterOrExit(event->reason()))
-        return;
-    if (m_link->isBound())
-        m_link->leave(OnExit);
-    else
-        fireGuarded(OnExit, this);
+    m_link->exited(*event, OnExit);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *event) {

@@ -173,8 +173,7 @@ void DBLookupComboBox::hidePopup() {
 
 void DBLookupComboBox::focusInEvent(QFocusEvent *event) {
     QComboBox::focusInEvent(event);
-    if (FieldDataLink::isEnterOrExit(event->reason()))
-        fireGuarded(OnEnter, this);
+    m_link->entered(*event, OnEnter);
 }
 
 void DBLookupComboBox::focusOutEvent(QFocusEvent *event) {

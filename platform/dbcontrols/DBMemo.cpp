@@ -58,30 +58,17 @@ void DBMemo::userEdited() {
         cursor.setPosition(position);
         setTextCursor(cursor);
     }
-    if (!m_link->isBound())
-        return;
-    bool editing = false;
-    guarded(this, [&] { editing = m_link->edit(); });
-    if (editing)
-        m_link->setModified();
-    else
-        m_link->reset();
+    m_link->userChanged();
 }
 
 void DBMemo::focusInEvent(QFocusEvent *event) {
     QPlainTextEdit::focusInEvent(event);
-    if (FieldDataLink::isEnterOrExit(event->reason()))
-        fireGuarded(OnEnter, this);
+    m_link->entered(*event, OnEnter);
 }
 
 void DBMemo::focusOutEvent(QFocusEvent *event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (!FieldDataLink::isEnterOrExit(event->reason()))
-        return;
-    if (m_link->isBound())
-        m_link->leave(OnExit);
-    else
-        fireGuarded(OnExit, this);
+    m_link->exited(*event, OnExit);
 }
 
 void DBMemo::keyPressEvent(QKeyEvent *event) {

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 
+#include <QFocusEvent>
 #include <QWidget>
 
 namespace plat {
@@ -136,6 +137,31 @@ bool FieldDataLink::leave(const NotifyEvent &onExit) {
     }
     fireGuarded(onExit, m_control);
     return true;
+}
+
+void FieldDataLink::userChanged() {
+    if (!isBound())
+        return;
+    bool editing = false;
+    guarded(m_control, [&] { editing = edit(); });
+    if (editing)
+        setModified();
+    else
+        reset();
+}
+
+void FieldDataLink::entered(const QFocusEvent &event, const NotifyEvent &onEnter) {
+    if (isEnterOrExit(event.reason()))
+        fireGuarded(onEnter, m_control);
+}
+
+void FieldDataLink::exited(const QFocusEvent &event, const NotifyEvent &onExit) {
+    if (!isEnterOrExit(event.reason()))
+        return;
+    if (isBound())
+        leave(onExit);
+    else
+        fireGuarded(onExit, m_control);
 }
 
 bool FieldDataLink::isEnterOrExit(Qt::FocusReason reason) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QFocusEvent;
 class QWidget;
 
 namespace plat {
@@ -56,6 +57,17 @@ public:
     // onExit. A change the field refuses is reported and the focus goes
     // back to the control, without onExit. False when it was refused.
     bool leave(const NotifyEvent &onExit);
+
+    // The protocol every data-aware control follows, in one place.
+    // The user typed into a bound control: puts the dataset into edit and
+    // marks the change pending, or, when it cannot be edited, shows the
+    // field again over what was typed.
+    void userChanged();
+    // The focus came in: onEnter, when that counts as entering.
+    void entered(const QFocusEvent &event, const NotifyEvent &onEnter);
+    // The focus went out, counting as leaving: a bound control writes its
+    // pending change first (leave), an unbound one only runs onExit.
+    void exited(const QFocusEvent &event, const NotifyEvent &onExit);
 
     // How the control shows the current field (nullptr: nothing to show).
     std::function<void(Field *field)> showField;
