@@ -88,36 +88,6 @@ const Fixture Fixtures[] = {
     {118, "E", "B,S,1,-1,10:0,0;-,S,1,5,10:10,1", "Baixadas"},
 };
 
-// The values of a column as the list holds them, and whether they stand in
-// the order the server sorts them (the test cluster sorts text by code
-// point), nulls last when ascending and first when descending.
-bool emOrdem(plat::Query &q, const QString &campo, bool ascendente, QString *valores) {
-    const plat::Field &field = q.fieldByName(campo);
-    QVariantList lidos;
-    for (int row = 0; row < q.recordCount(); ++row)
-        lidos << q.valueAt(row, field.index());
-    auto menor = [&](const QVariant &a, const QVariant &b) {
-        if (a.isNull() || b.isNull())
-            return !a.isNull() && b.isNull();
-        if (field.dataType() == plat::FieldType::String)
-            return a.toString() < b.toString();
-        return QVariant::compare(a, b) == QPartialOrdering::Less;
-    };
-    QVariantList ordenados = lidos;
-    std::stable_sort(ordenados.begin(), ordenados.end(), menor);
-    if (!ascendente)
-        std::reverse(ordenados.begin(), ordenados.end());
-    QStringList texto;
-    for (const QVariant &v : lidos)
-        texto << v.toString();
-    *valores = texto.join(" | ");
-    // Equal values may come in any order: compare the values only.
-    for (int i = 0; i < lidos.size(); ++i)
-        if (menor(lidos[i], ordenados[i]) || menor(ordenados[i], lidos[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 class tst_U_CotacaoCompra : public QObject {
@@ -906,7 +876,7 @@ void tst_U_CotacaoCompra::ordenaPorTitulo() {
     for (bool ascendente : {true, false, true}) {
         QCOMPARE(clickTitle(view, campo), QString());
         QCOMPARE(lista().recordCount(), linhas);
-        QVERIFY2(emOrdem(lista(), campo, ascendente, &valores), qPrintable(valores));
+        QVERIFY2(inSortedOrder(lista(), campo, ascendente, &valores), qPrintable(valores));
         QVERIFY(lista().sql().last().endsWith(ascendente ? " ASC /* ORDER ASC */"
                                                          : " DESC /* ORDER DESC */"));
     }
@@ -940,7 +910,8 @@ void tst_U_CotacaoCompra::ordenaDepoisDoFiltro() {
     for (bool ascendente : {true, false}) {
         QCOMPARE(clickTitle(view, "PROCESSO_COMPRA"), QString());
         QCOMPARE(lista().recordCount(), linhas);
-        QVERIFY2(emOrdem(lista(), "PROCESSO_COMPRA", ascendente, &valores), qPrintable(valores));
+        QVERIFY2(inSortedOrder(lista(), "PROCESSO_COMPRA", ascendente, &valores),
+                 qPrintable(valores));
     }
     for (lista().first(); !lista().eof(); lista().next())
         QVERIFY(lista().fieldByName("NUMERO_PROCESSO").asInteger() < 110);

@@ -7,6 +7,7 @@
 
 #include "RecordSaving.h"
 #include "RequisicaoFixture.h"
+#include "TitleClick.h"
 #include "U_Solicitacao_Compra2_Novo_Legenda.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "grids/DBGrid.h"
@@ -143,6 +144,13 @@ private slots:
         b().abreLista();
     }
     void cleanup() { b().fechaLista(); }
+
+    // Every column title sorts the requisitions, ascending at every click.
+    void everyTitleSorts() {
+        QVERIFY(b().q().recordCount() > 1);
+        const QString faults = sortsByEveryTitle(b().lista()->DBGrid1, b().q(), false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
 
     void situacao_data() {
         QTest::addColumn<int>("baixa");

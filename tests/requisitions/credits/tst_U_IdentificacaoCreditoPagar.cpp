@@ -9,6 +9,7 @@
 #include "ModalAnswerer.h"
 #include "NumEdit.h"
 #include "TestDb.h"
+#include "TitleClick.h"
 #include "U_DORVA.h"
 #include "U_IdentificacaoCreditoPagar.h"
 #include "U_Preview.h"
@@ -72,6 +73,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
     void cleanup() { m_form.reset(); }
+
+    // Every column title sorts the credits, both ways.
+    void everyTitleSorts() {
+        demoPeriod();
+        m_form->CheckBox1->setChecked(true);
+        m_form->CheckBox2->setChecked(true);
+        m_form->b_executa->click();
+        QVERIFY(m_form->Q_Credito->recordCount() > 1);
+        const QString faults = sortsByEveryTitle(m_form->DBGrid1, *m_form->Q_Credito);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
 
     void opening() {
         QCOMPARE(m_form->windowTitle(), QString("Identificação Crédito Fornecedor"));
