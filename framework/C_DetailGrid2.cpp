@@ -5,9 +5,7 @@
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "data/Query.h"
-#include "dbcontrols/DBEdit.h"
 #include "lang/Translator.h"
-#include "windows/EnterRule.h"
 #include "windows/Glyphs.h"
 #include "windows/MenuItem.h"
 #include "windows/MessageBox.h"
@@ -53,12 +51,7 @@ void TF_DetailGrid2::NovoRegistro(plat::Query &MTable) {
 }
 
 void TF_DetailGrid2::AlteraRegistro(plat::Query &MTable) {
-    MainTable = &MTable;
-    readRights();
-    takeBackShowHandler();
-    SaveObjectsNow = NO_Update;
-    Altera();
-    showEditing();
+    changeRecord(MTable);
 }
 
 void TF_DetailGrid2::ExcluiRegistro(plat::Query &MTable) {
@@ -91,24 +84,7 @@ void TF_DetailGrid2::Grava() {
 }
 
 void TF_DetailGrid2::ExecutaOnExit() {
-    auto *edit = qobject_cast<plat::DBEdit *>(activeControl());
-    if (!edit)
-        return;
-    const plat::NotifyEvent handler = edit->OnExit;
-    edit->OnExit = nullptr;
-    // Put the handler and the focus back whatever the handler does.
-    struct Restore {
-        plat::DBEdit *edit;
-        plat::NotifyEvent handler;
-        ~Restore() {
-            edit->OnExit = handler;
-            if (edit->isEnabled() && edit->isVisible())
-                edit->setFocus();
-        }
-    } restore{edit, handler};
-    removeFocus();
-    if (handler)
-        handler(edit);
+    runExitHandler(false);
 }
 
 void TF_DetailGrid2::B_NovoClick(QObject *sender) {
@@ -152,6 +128,5 @@ void TF_DetailGrid2::FormClose(QObject *, plat::CloseAction &action) {
 }
 
 bool TF_DetailGrid2::FormKeyPress(QObject *, QKeyEvent *key) {
-    using plat::EnterSpare;
-    return plat::applyEnterRule(*this, key, EnterSpare::Grid | EnterSpare::Memo);
+    return applyEnterRule(key);
 }

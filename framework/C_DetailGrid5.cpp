@@ -6,11 +6,9 @@
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "data/Query.h"
-#include "dbcontrols/DBEdit.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
 #include "lang/Translator.h"
-#include "windows/EnterRule.h"
 #include "windows/Glyphs.h"
 #include "windows/MenuItem.h"
 #include "windows/MessageBox.h"
@@ -61,12 +59,7 @@ void TF_DetailGrid5::NovoRegistro(plat::Query &MTable) {
 }
 
 void TF_DetailGrid5::AlteraRegistro(plat::Query &MTable) {
-    MainTable = &MTable;
-    readRights();
-    takeBackShowHandler();
-    SaveObjectsNow = NO_Update;
-    Altera();
-    showEditing();
+    changeRecord(MTable);
 }
 
 void TF_DetailGrid5::ExcluiRegistro(plat::Query &MTable, bool Pergunta, int Retorno) {
@@ -90,28 +83,7 @@ void TF_DetailGrid5::Grava() {
 }
 
 void TF_DetailGrid5::ExecutaOnExit() {
-    QWidget *control = activeControl();
-    if (!control)
-        return;
-    auto *edit = qobject_cast<plat::DBEdit *>(control);
-    // Taken off while the focus leaves, so the handler runs only once.
-    const plat::NotifyEvent handler = edit ? edit->OnExit : nullptr;
-    if (edit)
-        edit->OnExit = nullptr;
-    struct Restore {
-        QWidget *control;
-        plat::DBEdit *edit;
-        plat::NotifyEvent handler;
-        ~Restore() {
-            if (edit)
-                edit->OnExit = handler;
-            if (control->isEnabled() && control->isVisible())
-                control->setFocus();
-        }
-    } restore{control, edit, handler};
-    removeFocus();
-    if (handler)
-        handler(edit);
+    runExitHandler(true);
 }
 
 void TF_DetailGrid5::CliqueTitulo(plat::GridColumn *Column) {
@@ -159,6 +131,5 @@ void TF_DetailGrid5::FormClose(QObject *, plat::CloseAction &action) {
 }
 
 bool TF_DetailGrid5::FormKeyPress(QObject *, QKeyEvent *key) {
-    using plat::EnterSpare;
-    return plat::applyEnterRule(*this, key, EnterSpare::Grid | EnterSpare::Memo);
+    return applyEnterRule(key);
 }

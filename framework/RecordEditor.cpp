@@ -3,7 +3,9 @@
 #include "RecordSaving.h"
 #include "U_DORVA.h"
 #include "data/Query.h"
+#include "dbcontrols/DBEdit.h"
 #include "dbcontrols/FieldDataLink.h"
+#include "windows/EnterRule.h"
 #include "windows/Form.h"
 
 #include <QAction>
@@ -94,4 +96,44 @@ void RecordEditor::writeTypedValue(QWidget *control) {
     auto *link = control->findChild<plat::FieldDataLink *>(QString(), Qt::FindDirectChildrenOnly);
     if (link && link->isModified())
         link->updateRecord();
+}
+
+void RecordEditor::changeRecord(plat::Query &MTable) {
+    MainTable = &MTable;
+    readRights();
+    takeBackShowHandler();
+    SaveObjectsNow = NO_Update;
+    Altera();
+    showEditing();
+}
+
+void RecordEditor::runExitHandler(bool anyControl) {
+    QWidget *control = m_form.activeControl();
+    auto *edit = qobject_cast<plat::DBEdit *>(control);
+    if (!control || (!edit && !anyControl))
+        return;
+    // Taken off while the focus leaves, so the handler runs only once.
+    const plat::NotifyEvent handler = edit ? edit->OnExit : nullptr;
+    if (edit)
+        edit->OnExit = nullptr;
+    // Put the handler and the focus back whatever the handler does.
+    struct Restore {
+        QWidget *control;
+        plat::DBEdit *edit;
+        plat::NotifyEvent handler;
+        ~Restore() {
+            if (edit)
+                edit->OnExit = handler;
+            if (control->isEnabled() && control->isVisible())
+                control->setFocus();
+        }
+    } restore{control, edit, handler};
+    m_form.removeFocus();
+    if (handler)
+        handler(edit);
+}
+
+bool RecordEditor::applyEnterRule(QKeyEvent *key) {
+    using plat::EnterSpare;
+    return plat::applyEnterRule(m_form, key, EnterSpare::Grid | EnterSpare::Memo);
 }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QAction;
+class QKeyEvent;
 class QString;
 class QWidget;
 
@@ -48,6 +49,15 @@ protected:
     // afterwards.
     void showForConsultation(plat::Query &MTable, std::initializer_list<QWidget *> buttons,
                              std::initializer_list<QAction *> items);
+    // Puts MTable's current record in edit and shows it modally, read-only
+    // without the update right.
+    void changeRecord(plat::Query &MTable);
+    // Runs the exit handler of the focused data-aware edit once, as the
+    // focus leaving it would, and gives the focus back. With anyControl the
+    // focus also goes back when another kind of control had it.
+    void runExitHandler(bool anyControl);
+    // Enter moves to the next field, except in grids and memos.
+    bool applyEnterRule(QKeyEvent *key);
     // Gives back what a read-only view took.
     void giveBackSavedStates();
     // The window's show handler back from a read-only view, for a change.
