@@ -66,3 +66,42 @@ CREATE FUNCTION dorva_mat.f_fator_conversao_compra(p_codigo_material numeric,
                             AND c.fator_conversao <> 0), 1)
     $$;
 -- ===== end of quotation spreadsheet =====
+
+-- ===== Purchase closing form: names and order items =====
+-- The supplier's own name for a material; this database keeps none, so it
+-- is null and the material's own name stands.
+CREATE FUNCTION dorva_mat.nome_material(p_codigo_material numeric, p_codigo_fornecedor numeric)
+    RETURNS varchar
+    LANGUAGE sql STABLE
+    AS $$ SELECT NULL::varchar $$;
+
+-- An order item written without its unit or total takes the material's
+-- unit and the rounded quantity times unit price; an order without its
+-- delivery term takes the days from issue to expected delivery (the
+-- triggers are on the tables).
+CREATE FUNCTION dorva_mat.completa_item_compra() RETURNS trigger
+    LANGUAGE plpgsql
+    AS $$
+    BEGIN
+        IF NEW.codigo_unidade_medida IS NULL THEN
+            SELECT m.codigo_unidade_medida INTO NEW.codigo_unidade_medida
+              FROM dorva_mat.material m WHERE m.codigo_material = NEW.codigo_material;
+        END IF;
+        IF NEW.valor_total IS NULL THEN
+            NEW.valor_total := round(NEW.quantidade * NEW.valor_unitario, 2);
+        END IF;
+        RETURN NEW;
+    END
+    $$;
+CREATE FUNCTION dorva_mat.completa_ordem_compra() RETURNS trigger
+    LANGUAGE plpgsql
+    AS $$
+    BEGIN
+        IF NEW.prazo_entrega IS NULL AND NEW.previsao_entrega IS NOT NULL THEN
+            NEW.prazo_entrega := extract(day FROM date_trunc('day', NEW.previsao_entrega)
+                                                 - date_trunc('day', NEW.data_emissao));
+        END IF;
+        RETURN NEW;
+    END
+    $$;
+-- ===== end of purchase closing form =====

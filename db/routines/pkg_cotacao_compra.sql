@@ -284,3 +284,61 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
     END
     $$;
 -- ===== end of winners and closing =====
+-- ===== Purchase closing form =====
+-- Releases every order of the process for approval: the orders wait for
+-- the approval (APROVADO null) and the process is marked 'E'.
+CREATE FUNCTION pkg_cotacao_compra.liberar_ordem_compra(p_ano_processo numeric,
+                                                        p_numero_processo numeric)
+    RETURNS void
+    LANGUAGE plpgsql
+    AS $$
+    BEGIN
+        IF NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                        WHERE o.ano_processo = p_ano_processo
+                          AND o.numero_processo = p_numero_processo) THEN
+            RAISE EXCEPTION 'O processo de compra %/% não tem ordens de compra.',
+                p_ano_processo, p_numero_processo;
+        END IF;
+        UPDATE dorva_mat.ordem_compra o SET aprovado = NULL
+         WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo;
+        UPDATE dorva_mat.processo_compra p SET situacao = 'E'
+         WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo;
+    END
+    $$;
+
+-- Deletes the orders of the process with their items, and the process's
+-- instalments once no order is left. Orders already approved, sent to the
+-- supplier or received stay (the caller sees them left); the process goes
+-- back to being quoted when none is left.
+CREATE FUNCTION pkg_cotacao_compra.excluir_ordem_compra(p_ano_processo numeric,
+                                                        p_numero_processo numeric)
+    RETURNS void
+    LANGUAGE plpgsql
+    AS $$
+    BEGIN
+        DELETE FROM dorva_mat.item_compra i
+         WHERE (i.ano_ordem_compra, i.numero_ordem_compra) IN
+               (SELECT o.ano_ordem_compra, o.numero_ordem_compra
+                  FROM dorva_mat.ordem_compra o
+                 WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo
+                   AND o.aprovado IS DISTINCT FROM 'S' AND o.enviada = 0
+                   AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
+                                    WHERE e.ano_ordem_compra = o.ano_ordem_compra
+                                      AND e.numero_ordem_compra = o.numero_ordem_compra));
+        DELETE FROM dorva_mat.ordem_compra o
+         WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo
+           AND o.aprovado IS DISTINCT FROM 'S' AND o.enviada = 0
+           AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
+                            WHERE e.ano_ordem_compra = o.ano_ordem_compra
+                              AND e.numero_ordem_compra = o.numero_ordem_compra);
+        IF NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
+                        WHERE o.ano_processo = p_ano_processo
+                          AND o.numero_processo = p_numero_processo) THEN
+            DELETE FROM dorva_mat.pagamento_compra p
+             WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo;
+            UPDATE dorva_mat.processo_compra p SET situacao = 'D'
+             WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo;
+        END IF;
+    END
+    $$;
+-- ===== end of purchase closing form =====

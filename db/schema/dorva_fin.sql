@@ -157,3 +157,13 @@ CREATE TABLE dorva_fin.banco (
     nome varchar(60) NOT NULL
 );
 -- ===== end of supplier bank data =====
+-- ===== Purchase closing form: holidays =====
+-- The holidays of a company (CODIGO_EMPRESA null: of every company), on
+-- which nothing falls due (DORVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO).
+CREATE TABLE dorva_fin.feriado (
+    data timestamp(0) NOT NULL,
+    codigo_empresa numeric(4),
+    descricao varchar(60),
+    UNIQUE (data, codigo_empresa)
+);
+-- ===== end of holidays =====

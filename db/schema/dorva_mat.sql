@@ -823,3 +823,34 @@ CREATE TABLE dorva_mat.pagamento_compra (
     FOREIGN KEY (ano_processo, numero_processo) REFERENCES dorva_mat.processo_compra
 );
 -- ===== end of winners and closing =====
+-- ===== Purchase closing form =====
+-- What an order carries beside its key: its currency, freight ('C' CIF,
+-- 'F' FOB, 'R' to be collected), delivery term in days, delivery place,
+-- observation and the order-level amounts (freight, IPI, discounts and
+-- surcharges).
+ALTER TABLE dorva_mat.ordem_compra
+    ADD COLUMN codigo_indice numeric(3) NOT NULL DEFAULT 1 REFERENCES dorva_fin.indice,
+    ADD COLUMN tipo_frete varchar(1) DEFAULT 'C',
+    ADD COLUMN prazo_entrega numeric(4),
+    ADD COLUMN sequencial_local_entrega numeric(6) DEFAULT 1
+        REFERENCES dorva_mat.local_entrega,
+    ADD COLUMN observacao varchar(2000),
+    ADD COLUMN frete numeric(15, 2) NOT NULL DEFAULT 0,
+    ADD COLUMN ipi numeric(15, 2) NOT NULL DEFAULT 0,
+    ADD COLUMN valor_descontos numeric(15, 2) NOT NULL DEFAULT 0,
+    ADD COLUMN valor_acrescimos numeric(15, 2) NOT NULL DEFAULT 0;
+-- An item's brand, unit, taxes and total; APROVADO = 1 for an item bought.
+ALTER TABLE dorva_mat.item_compra
+    ADD COLUMN aprovado numeric(1) NOT NULL DEFAULT 1 CHECK (aprovado IN (0, 1)),
+    ADD COLUMN marca varchar(60),
+    ADD COLUMN codigo_unidade_medida varchar(6) REFERENCES dorva_mat.unidade_medida,
+    ADD COLUMN percentual_icms numeric(5, 2) NOT NULL DEFAULT 0,
+    ADD COLUMN percentual_ipi numeric(5, 2) NOT NULL DEFAULT 0,
+    ADD COLUMN valor_icms_st numeric(15, 2),
+    ADD COLUMN valor_total numeric(15, 2);
+-- Units, totals and delivery terms that the writer left out.
+CREATE TRIGGER item_compra_completa BEFORE INSERT ON dorva_mat.item_compra
+    FOR EACH ROW EXECUTE FUNCTION dorva_mat.completa_item_compra();
+CREATE TRIGGER ordem_compra_completa BEFORE INSERT ON dorva_mat.ordem_compra
+    FOR EACH ROW EXECUTE FUNCTION dorva_mat.completa_ordem_compra();
+-- ===== end of purchase closing form =====

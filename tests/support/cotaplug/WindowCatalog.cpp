@@ -26,6 +26,7 @@
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_CotacaoCompraDetalheFechamentoDadosBancarios.h"
 #include "U_CotacaoCompraDetalheJustificativa.h"
 #include "U_CotacaoCompraDetalheVencedores.h"
@@ -414,6 +415,21 @@ QList<Window> windows() {
                        visitModal(visit, [form] { form->B_Altera->click(); });
                        form->close();
                        form->free();
+                   }};
+
+    // The closing form on the orders the demo's closed process generated.
+    list << Window{QStringLiteral("F_CotacaoCompraDetalheFechamento"),
+                   [](LibraryFixture &library, const Visit &visit) {
+                       const QStringList ordens =
+                           testdb::scalar(library.admin(),
+                                          "SELECT string_agg(ano_ordem_compra || '/' ||"
+                                          " numero_ordem_compra, ',' ORDER BY numero_ordem_compra)"
+                                          " FROM dorva_mat.ordem_compra WHERE ano_processo = 2026"
+                                          " AND numero_processo = 19")
+                               .split(',', Qt::SkipEmptyParts);
+                       auto form = plat::makeForm<TF_CotacaoCompraDetalheFechamento>(&app());
+                       form->DefineOrdens(ordens);
+                       visitModal(visit, [&form] { form->showModal(); });
                    }};
 
     // The payment preference of two pending orders: one supplier paid by

@@ -1,0 +1,424 @@
+// The closing form on a loaded library and the real test database: the
+// orders of a closed process one per tab with header, items, instalments
+// and totals; sending them for approval with the payment-preference and
+// instalment-sum checks; undoing the closing. The process is opened in the list's detail as the
+// buyer works; every box is answered here.
+
+#include "LayoutCheck.h"
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "TestDb.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheFechamento.h"
+#include "U_CotacaoCompraDetalheFechamentoCondicao.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "dbcontrols/DBDateEdit.h"
+#include "dbcontrols/DBMemo.h"
+#include "dbcontrols/DBText.h"
+#include "grids/GridTableView.h"
+#include "windows/ToolButton.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QtTest>
+
+namespace {
+
+using Fechamento = TF_CotacaoCompraDetalheFechamento;
+using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
+
+// A box or the error window: its text kept, then closed ("Não" where asked).
+ModalAnswerer::Action anota(QString &texto) {
+    return [&texto](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            texto = box->text();
+        else if (auto *memo = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
+            texto = memo->toPlainText();
+        if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
+            no->click();
+        else
+            modal->close();
+    };
+}
+
+const int Processo = 19;
+
+} // namespace
+
+class tst_U_CotacaoCompraDetalheFechamento : public QObject {
+    Q_OBJECT
+
+    LibraryFixture *m_lib = nullptr;
+    TF_CotacaoCompra *m_lista = nullptr;
+
+    PGconn *admin() { return m_lib->admin(); }
+    QString valor(const QString &text, const QStringList &params = {}) {
+        return testdb::scalar(admin(), text, params);
+    }
+    void exec(const QString &text, const QStringList &params = {}) {
+        testdb::exec(admin(), text, params);
+    }
+    // The keys of the process's orders, in order-number order.
+    QStringList ordens() {
+        return valor("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra, ','"
+                     " ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
+                     " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
+                     {QString::number(Processo)})
+            .split(',', Qt::SkipEmptyParts);
+    }
+    QString ultimoLog(const QString &form) {
+        return valor("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
+                     " ORDER BY data DESC, ctid DESC LIMIT 1",
+                     {form});
+    }
+    // Opens the process in the list's detail and runs corpo on it.
+    void naTela(const Corpo &corpo);
+    // The closing form of the detail on the process's orders, shown
+    // modally; corpo runs on it, then it is closed unless corpo closed it.
+    void noFechamento(TF_CotacaoCompraDetalhe &detalhe,
+                      const std::function<void(Fechamento &)> &corpo);
+    // Both at once.
+    void fechamento(const std::function<void(Fechamento &)> &corpo) {
+        naTela([&](TF_CotacaoCompraDetalhe &d) { noFechamento(d, corpo); });
+    }
+    // Clicks the button and answers the windows it opens with the steps.
+    static void clica(QAbstractButton *button, const QList<ModalAnswerer::Action> &passos) {
+        ModalAnswerer answer(passos.first());
+        for (qsizetype i = 1; i < passos.size(); ++i)
+            answer.then(passos[i]);
+        button->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void tabKeyGivesYearAndNumber_data();
+    void tabKeyGivesYearAndNumber();
+    void showsEachOrderWithItemsInstalmentsAndTotals();
+    void sendRefusesInstalmentsNotMatchingTheTotal();
+    void sendReleasesTheOrders();
+    void sendStopsOnPendingPaymentData();
+    void undoDeletesTheOrdersAndWritesTheAudit();
+    void undoRefusedKeepsTheOrders();
+    void noInstalmentsToChange();
+};
+
+void tst_U_CotacaoCompraDetalheFechamento::naTela(const Corpo &corpo) {
+    m_lista->B_Localiza->click();
+    QVERIFY2(m_lista->Q_Maintable->locate("NUMERO_PROCESSO", Processo), "process not listed");
+    bool rodou = false;
+    ModalAnswerer answer([&](QWidget *modal) {
+        auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
+        QVERIFY(detalhe);
+        rodou = true;
+        corpo(*detalhe);
+        QString ignorado;
+        ModalAnswerer fecha(anota(ignorado), 3000);
+        detalhe->close();
+        QTRY_VERIFY(!detalhe->isVisible());
+        fecha.takeError();
+    });
+    m_lista->B_Altera->click();
+    QVERIFY(answer.waitDone());
+    QVERIFY(rodou);
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::noFechamento(
+    TF_CotacaoCompraDetalhe &detalhe, const std::function<void(Fechamento &)> &corpo) {
+    auto form = plat::makeForm<Fechamento>(&detalhe);
+    form->DefineOrdens(ordens());
+    bool rodou = false;
+    ModalAnswerer answer([&](QWidget *modal) {
+        QCOMPARE(modal, form.get());
+        rodou = true;
+        corpo(*form);
+        if (form->isVisible())
+            form->close();
+    });
+    form->showModal();
+    QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+    QVERIFY(rodou);
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::initTestCase() {
+    m_lib = new LibraryFixture();
+    m_lib->sync();
+    // Only the process worked on is in the list's period.
+    exec("UPDATE dorva_mat.processo_compra SET data_abertura = CASE WHEN ano_processo = 2026"
+         " AND numero_processo = $1::numeric THEN current_date ELSE DATE '2020-01-01' END",
+         {QString::number(Processo)});
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::cleanupTestCase() {
+    delete m_lib;
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::init() {
+    testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
+    // The process closed afresh: its orders generated again from its winners.
+    const QStringList p{QString::number(Processo)};
+    exec("UPDATE dorva_mat.ordem_compra SET aprovado = NULL, enviada = 0"
+         " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
+         p);
+    exec("SELECT pkg_cotacao_compra.excluir_ordem_compra(2026, $1::numeric)", p);
+    exec("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, $1::numeric)", p);
+    exec("UPDATE dorva_mat.parametro_materiais SET ativa_validacao_pagamento_oc = 0,"
+         " tipo_tolerancia_prazo_pagto = 'D', valor_tolerancia_prazo_pagto = 0"
+         " WHERE codigo_empresa = 1");
+    m_lista = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+    m_lista->show();
+    QVERIFY(m_lista->Q_Maintable->isActive());
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::cleanup() {
+    if (m_lista) {
+        m_lista->close();
+        m_lista->free();
+    }
+    m_lista = nullptr;
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::tabKeyGivesYearAndNumber_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<int>("ano");
+    QTest::addColumn<int>("numero");
+    QTest::newRow("two digits") << "2024/15" << 2024 << 15;
+    QTest::newRow("four digits") << "2024/1234" << 2024 << 1234;
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::tabKeyGivesYearAndNumber() {
+    QFETCH(QString, chave);
+    QFETCH(int, ano);
+    QFETCH(int, numero);
+    auto form = plat::makeForm<Fechamento>(&plat::Application::instance());
+    form->DefineOrdens({QStringLiteral("2026/1"), chave});
+    form->atualizaDados(1);
+    QCOMPARE(form->Q_OrdemCompra->paramByName("ano_ordem_compra").value().toInt(), ano);
+    QCOMPARE(form->Q_OrdemCompra->paramByName("numero_ordem_compra").value().toInt(), numero);
+    QCOMPARE(form->Q_Materiais->paramByName("numero_ordem_compra").value().toInt(), numero);
+    QCOMPARE(form->Q_CondicaoPagamento->paramByName("NUMERO_ORDEM_COMPRA").value().toInt(), numero);
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::showsEachOrderWithItemsInstalmentsAndTotals() {
+    const QStringList chaves = ordens();
+    QCOMPARE(chaves.size(), 2);
+    // The second order gets freight, a discount, an unapproved item with
+    // ICMS and an item with IPI and ST, so every part of the total shows.
+    const QString ano = chaves[1].section('/', 0, 0), numero = chaves[1].section('/', 1);
+    exec("UPDATE dorva_mat.ordem_compra SET frete = 10, valor_descontos = 2.5, tipo_frete = 'F',"
+         " observacao = 'Entregar pela manhã' WHERE ano_ordem_compra = $1::numeric"
+         " AND numero_ordem_compra = $2::numeric",
+         {ano, numero});
+    exec("UPDATE dorva_mat.item_compra SET percentual_ipi = 10, valor_icms_st = 1.25"
+         " WHERE ano_ordem_compra = $1::numeric AND numero_ordem_compra = $2::numeric"
+         " AND sequencial_item_compra = 1",
+         {ano, numero});
+    exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+         " sequencial_item_compra, codigo_material, quantidade, valor_unitario, percentual_icms,"
+         " aprovado) VALUES ($1::numeric, $2::numeric, 99, 101, 2, 50, 12, 0)",
+         {ano, numero});
+    const QList<QStringList> esperado = testdb::rows(
+        admin(),
+        "SELECT sum(round(valor_total, 2)), sum(round(quantidade * valor_unitario * percentual_icms"
+        " / 100, 2)), count(*) FILTER (WHERE aprovado = 1)"
+        " FROM dorva_mat.item_compra WHERE ano_ordem_compra = $1::numeric"
+        " AND numero_ordem_compra = $2::numeric",
+        {ano, numero});
+    const double subtotal = esperado[0][0].toDouble();
+    const double icms = esperado[0][1].toDouble();
+    QCOMPARE(icms, 12.0);
+
+    fechamento([&](Fechamento &f) {
+        QCOMPARE(f.tabOC->count(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(f.tabOC->tabText(i), chaves[i]);
+        QCOMPARE(f.DBTxtOC->text(), chaves[0]);
+        QVERIFY(f.btnEnviarParaAprovacao->isEnabled());
+        QVERIFY(f.B_AlteraServico->isEnabled());
+        QVERIFY(f.btnDesfazerFechamento->isEnabled());
+        LAYOUT_CHECK(&f);
+
+        f.tabOC->setCurrentIndex(1);
+        QCOMPARE(f.DBTxtOC->text(), chaves[1]);
+        QCOMPARE(f.DBTxtProcesso->text(), QStringLiteral("2026 / 19"));
+        QVERIFY(f.DBTxtFornecedor->text().startsWith(QStringLiteral("1002 - ")));
+        QCOMPARE(f.DBTxtTipoFrete->text(), QStringLiteral("FOB"));
+        QCOMPARE(f.DBTxtPrazoEntrega->text(), QStringLiteral("7 Dia(s)"));
+        QCOMPARE(f.DBTxtPrevisaoEntrega->text(),
+                 QDate::currentDate().addDays(7).toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(f.DBTxtDataEmissao->text(),
+                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+
+        // Items: only the approved ones; the total carries IPI and ST.
+        plat::Query &itens = *f.Q_Materiais;
+        QCOMPARE(itens.recordCount(), esperado[0][2].toInt());
+        itens.first();
+        const double base = itens.fieldByName("QUANTIDADE").asFloat() *
+                            itens.fieldByName("VALOR_UNITARIO").asFloat();
+        QCOMPARE(itens.fieldByName("VALOR").asFloat(),
+                 std::round(base * 100) / 100 + std::round(base * 10) / 100 + 1.25);
+
+        // Totals: ICMS of the unapproved item counts, added to the total.
+        const plat::Field &st = f.Q_OrdemCompra->fieldByName("TOTAL_ST");
+        QCOMPARE(st.asFloat(), 1.25);
+        const double total = std::round((subtotal + icms + 1.25 + 10 - 2.5) * 100) / 100;
+        QCOMPARE(f.Q_OrdemCompra->fieldByName("TOTAL_ORDEM").asFloat(), total);
+        QCOMPARE(f.DBTxtTotalCompra->text(),
+                 QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'f', 2));
+        QCOMPARE(f.DBTxtDesconto->text(), QStringLiteral("2,50"));
+        QCOMPARE(f.DBTxtICMS->text(), QStringLiteral("12,00"));
+        QCOMPARE(f.DBMObservacao->toPlainText(), QStringLiteral("Entregar pela manhã"));
+
+        // Instalments of the order's supplier, with their footer sum.
+        plat::Query &parcelas = *f.Q_CondicaoPagamento;
+        QVERIFY(parcelas.recordCount() > 0);
+        const QString soma = valor("SELECT to_char(sum(valor_parcela), 'FM999G999G990D00')"
+                                   " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
+                                   " AND numero_processo = 19 AND codigo_fornecedor = 1002");
+        QCOMPARE(f.cxGridCondicaoDBTableView1->footerText(
+                     f.cxGridCondicaoDBTableView1->columnByField("VALOR_PARCELA")),
+                 QString(soma).replace(',', '#').replace('.', ',').replace('#', '.'));
+        QVERIFY(!f.gbCondicaoPagamento->title().isEmpty());
+    });
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::sendRefusesInstalmentsNotMatchingTheTotal() {
+    const QStringList chaves = ordens();
+    // The last order's supplier pays one cent less than its total.
+    exec("UPDATE dorva_mat.pagamento_compra SET valor_parcela = valor_parcela - 0.01"
+         " WHERE (ano_processo, numero_processo, codigo_fornecedor, codigo_forma_pagamento) ="
+         " (SELECT ano_processo, numero_processo, codigo_fornecedor, max(codigo_forma_pagamento)"
+         " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026 AND numero_processo = 19"
+         " AND codigo_fornecedor = 1002 GROUP BY 1, 2, 3)");
+    const QString soma = valor("SELECT sum(valor_parcela)::float8 FROM dorva_mat.pagamento_compra"
+                               " WHERE ano_processo = 2026 AND numero_processo = 19"
+                               " AND codigo_fornecedor = 1002");
+    fechamento([&](Fechamento &f) {
+        QString aviso;
+        clica(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes"), anota(aviso)});
+        QCOMPARE(f.tabOC->currentIndex(), 1);
+        const double total = f.Q_OrdemCompra->fieldByName("TOTAL_ORDEM").asFloat();
+        QCOMPARE(aviso, QStringLiteral("Atenção! Ordem de Compra (") + chaves[1] +
+                            QStringLiteral("), não confere os valores das parcelas com os valores "
+                                           "da compra, total das parcelas (") +
+                            QString::number(soma.toDouble(), 'g', 15) +
+                            QStringLiteral("), total da compra (") +
+                            QString::number(total, 'g', 15) + QStringLiteral(")."));
+        QVERIFY(f.isVisible());
+    });
+    QCOMPARE(valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
+                   " AND numero_processo = 19"),
+             QStringLiteral("D"));
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::sendReleasesTheOrders() {
+    fechamento([&](Fechamento &f) {
+        QString ignorado;
+        clica(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes")});
+        QTRY_VERIFY(!f.isVisible());
+        auto *d = qobject_cast<TF_CotacaoCompraDetalhe *>(f.parent());
+        QCOMPARE(d->MainTable->fieldByName("SITUACAO_COMPRA").asString(),
+                 QStringLiteral("Liberado Aprovação"));
+    });
+    QCOMPARE(valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
+                   " AND numero_processo = 19"),
+             QStringLiteral("E"));
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::sendStopsOnPendingPaymentData() {
+    // Two orders of one supplier whose payment data are incomplete.
+    const QStringList chaves = ordens();
+    exec("UPDATE dorva_mat.parametro_materiais SET ativa_validacao_pagamento_oc = 1"
+         " WHERE codigo_empresa = 1");
+    exec("UPDATE dorva_mat.ordem_compra SET codigo_fornecedor = 1001"
+         " WHERE ano_processo = 2026 AND numero_processo = 19 AND codigo_fornecedor = 1002");
+    const QString salvo = valor("SELECT forma_lancamento FROM dorva_mat.fornecedor"
+                                " WHERE codigo_fornecedor = 1001");
+    exec("UPDATE dorva_mat.fornecedor SET forma_lancamento = NULL WHERE codigo_fornecedor = 1001");
+    fechamento([&](Fechamento &f) {
+        QString aviso;
+        QStringList abas;
+        clica(f.btnEnviarParaAprovacao,
+              {ModalAnswerer::clickButton("Yes"), anota(aviso), [&](QWidget *dialogo) {
+                   auto *tabs = dialogo->findChild<QTabBar *>(QStringLiteral("TabOCFornecedor"));
+                   for (int i = 0; tabs && i < tabs->count(); ++i)
+                       abas << tabs->tabText(i);
+                   dialogo->close();
+               }});
+        QCOMPARE(abas, (QStringList{chaves[0], chaves[1]}));
+        QCOMPARE(aviso, QStringLiteral("Não foi possível Enviar as Ordens de Compra ") + chaves[0] +
+                            " ," + chaves[1] +
+                            QStringLiteral(" para aprovação porque os Fornecedores 1001 ,1001 "
+                                           "estão com a Preferência de Pagamento e Dados "
+                                           "Bancários incompletos! Por favor preencha essas "
+                                           "informações para prosseguir!"));
+        QVERIFY(f.isVisible());
+    });
+    exec("UPDATE dorva_mat.fornecedor SET forma_lancamento = NULLIF($1, '')"
+         " WHERE codigo_fornecedor = 1001",
+         {salvo});
+    QCOMPARE(valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
+                   " AND numero_processo = 19"),
+             QStringLiteral("D"));
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::undoDeletesTheOrdersAndWritesTheAudit() {
+    const QStringList chaves = ordens();
+    naTela([&](TF_CotacaoCompraDetalhe &d) {
+        noFechamento(d, [&](Fechamento &f) {
+            clica(f.btnDesfazerFechamento, {ModalAnswerer::clickButton("Yes")});
+            QTRY_VERIFY(!f.isVisible());
+        });
+        QCOMPARE(d.MainTable->fieldByName("SITUACAO_COMPRA").asString(),
+                 QStringLiteral("Pendente"));
+        QVERIFY(d.lbOrdemCompra->isHidden());
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
+        QVERIFY(d.b_vencedor->isEnabled());
+    });
+    QCOMPARE(ordens(), QStringList());
+    QCOMPARE(ultimoLog("F_CotacaoCompraDetalhe"),
+             QStringLiteral("Reaberto a cotaçao do Processo de Compra: 2026/19.\r"
+                            "Excluída as ordens de compra: ") +
+                 chaves.join("; "));
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::undoRefusedKeepsTheOrders() {
+    const QStringList chaves = ordens();
+    const QString antes = ultimoLog("F_CotacaoCompraDetalhe");
+    fechamento([&](Fechamento &f) {
+        // Sent to its supplier meanwhile.
+        exec("UPDATE dorva_mat.ordem_compra SET enviada = 1 WHERE ano_ordem_compra || '/' ||"
+             " numero_ordem_compra = $1",
+             {chaves[1]});
+        QString aviso;
+        clica(f.btnDesfazerFechamento, {ModalAnswerer::clickButton("Yes"), anota(aviso)});
+        QVERIFY(aviso.contains(chaves[1]));
+        QVERIFY(f.isVisible());
+    });
+    QCOMPARE(ordens(), QStringList{chaves[1]});
+    QCOMPARE(ultimoLog("F_CotacaoCompraDetalhe"), antes);
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::noInstalmentsToChange() {
+    exec("DELETE FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
+         " AND numero_processo = 19 AND codigo_fornecedor = 1001");
+    fechamento([&](Fechamento &f) {
+        QCOMPARE(f.Q_CondicaoPagamento->recordCount(), 0);
+        QString aviso;
+        clica(f.B_AlteraServico, {anota(aviso)});
+        QCOMPARE(aviso, QStringLiteral("Atenção! Não existem Parcelas cadastradas para a Condição "
+                                       "de Pagamento informada. Por favor, verifique!"));
+    });
+}
+
+QTEST_MAIN(tst_U_CotacaoCompraDetalheFechamento)
+#include "tst_U_CotacaoCompraDetalheFechamento.moc"
