@@ -556,7 +556,8 @@ void TF_CotacaoCompraDetalheFechamento::Q_CondicaoPagamentoBeforePost(plat::Quer
     esperado.setDatabaseName(DATA_BASE);
     esperado.setSql(QStringLiteral(
         "SELECT PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(CODIGO_EMPRESA,"
-        " DATA_EMISSAO + :dias_pagto + (PREVISAO_ENTREGA - DATA_EMISSAO)) AS VENCIMENTO,"
+        " DATA_EMISSAO + CAST(:dias_pagto AS INTEGER) + (PREVISAO_ENTREGA - DATA_EMISSAO))"
+        " AS VENCIMENTO,"
         " PREVISAO_ENTREGA"
         " FROM DORVA_MAT.ORDEM_COMPRA"
         " WHERE ANO_ORDEM_COMPRA = :ano_ordem_compra"

@@ -1,8 +1,9 @@
 // The closing form on a loaded library and the real test database: the
 // orders of a closed process one per tab with header, items, instalments
 // and totals; sending them for approval with the payment-preference and
-// instalment-sum checks; undoing the closing. The process is opened in the list's detail as the
-// buyer works; every box is answered here.
+// instalment-sum checks; undoing the closing; and the instalment editor's
+// tolerance rule. The process is opened in the list's detail as the buyer
+// works; every box is answered here.
 
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
@@ -110,6 +111,8 @@ private slots:
     void undoDeletesTheOrdersAndWritesTheAudit();
     void undoRefusedKeepsTheOrders();
     void noInstalmentsToChange();
+    void toleranceRule_data();
+    void toleranceRule();
 };
 
 void tst_U_CotacaoCompraDetalheFechamento::naTela(const Corpo &corpo) {
@@ -417,6 +420,99 @@ void tst_U_CotacaoCompraDetalheFechamento::noInstalmentsToChange() {
         clica(f.B_AlteraServico, {anota(aviso)});
         QCOMPARE(aviso, QStringLiteral("Atenção! Não existem Parcelas cadastradas para a Condição "
                                        "de Pagamento informada. Por favor, verifique!"));
+    });
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::toleranceRule_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("tolerancia");
+    QTest::addColumn<int>("desvio");
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("days, at the limit") << "D" << 3 << 3 << true;
+    QTest::newRow("days, one past") << "D" << 3 << 4 << false;
+    QTest::newRow("days, none allowed, the expected date") << "D" << 0 << 0 << true;
+    QTest::newRow("percent of the average days, at the limit") << "P" << 10 << 0 << true;
+    QTest::newRow("percent of the average days, one past") << "P" << 10 << 0 << false;
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
+    QFETCH(QString, tipo);
+    QFETCH(int, tolerancia);
+    QFETCH(int, desvio);
+    QFETCH(bool, aceita);
+    // The first order's supplier pays in one instalment 30 days after the
+    // expected delivery; the holidays make no difference here.
+    exec("UPDATE dorva_mat.parametro_materiais SET tipo_tolerancia_prazo_pagto = $1,"
+         " valor_tolerancia_prazo_pagto = $2::numeric WHERE codigo_empresa = 1",
+         {tipo, QString::number(tolerancia)});
+    fechamento([&](Fechamento &f) {
+        plat::Query &p = *f.Q_CondicaoPagamento;
+        QVERIFY(!p.isEmpty());
+        p.first();
+        const QDate previsto = QDate::fromString(
+            valor("SELECT to_char(pkg_financeiro.vencimento_prorrogado(1,"
+                  " oc.previsao_entrega + make_interval(days => $3::int)),"
+                  " 'YYYY-MM-DD') FROM dorva_mat.ordem_compra oc"
+                  " WHERE ano_ordem_compra || '/' || numero_ordem_compra = $1"
+                  " AND $2 = $2",
+                  {f.tabOC->tabText(0), QStringLiteral("x"), p.fieldByName("DIAS").asString()}),
+            Qt::ISODate);
+        QVERIFY(previsto.isValid());
+        const double media = p.fieldByName("MEDIA").asFloat();
+        int d = desvio;
+        if (tipo == "P")
+            d = int(std::floor(tolerancia * media / 100)) + (aceita ? 0 : 1);
+        const QDate nova = previsto.addDays(d);
+        QString aviso;
+        QWidget *aberto = nullptr;
+        clica(f.B_AlteraServico, {[&](QWidget *editor) {
+                  aberto = editor;
+                  // Whatever the checks below find, the editor closes.
+                  struct Fecha {
+                      QWidget *e;
+                      plat::Query &p;
+                      ~Fecha() {
+                          if (!e->isVisible())
+                              return;
+                          if (p.isEditing())
+                              p.cancel();
+                          e->close();
+                      }
+                  } fecha{editor, p};
+                  auto *e = qobject_cast<TF_CotacaoCompraDetalheFechamentoCondicao *>(editor);
+                  QVERIFY2(e, qPrintable(editor->objectName()));
+                  QCOMPARE(f.vDataOld.date(), p.fieldByName("DATA_VENCIMENTO").asDateTime().date());
+                  p.fieldByName("DATA_VENCIMENTO").setValue(QDateTime(nova, QTime(0, 0)));
+                  ModalAnswerer box(anota(aviso), aceita ? 500 : ModalAnswerer::DefaultTimeout);
+                  e->B_Grava->click();
+                  if (aceita)
+                      box.takeError();
+                  else
+                      QVERIFY(box.waitDone());
+              }});
+        QVERIFY(aberto);
+        const QString gravado =
+            valor("SELECT to_char(data_vencimento, 'YYYY-MM-DD') FROM dorva_mat.pagamento_compra"
+                  " WHERE ano_processo = 2026 AND numero_processo = 19 AND codigo_fornecedor ="
+                  " $1::numeric AND codigo_forma_pagamento = $2::numeric",
+                  {p.fieldByName("CODIGO_FORNECEDOR").asString(),
+                   p.fieldByName("CODIGO_FORMA_PAGAMENTO").asString()});
+        if (aceita) {
+            QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
+            // Stored as the finance rule makes it: a weekend moves on.
+            const QString esperado =
+                valor("SELECT to_char(pkg_financeiro.vencimento_prorrogado(1, $1::timestamp),"
+                      " 'YYYY-MM-DD')",
+                      {nova.toString(Qt::ISODate)});
+            QCOMPARE(gravado, esperado);
+        } else {
+            QCOMPARE(aviso, QStringLiteral("Atenção! O prazo médio dos vencimentos ultrapassou o "
+                                           "limite de dias de tolerância parametrizado (") +
+                                QString::number(tolerancia) +
+                                (tipo == "D" ? QStringLiteral(" dias) nos parâmetros de Compra.")
+                                             : QStringLiteral(" %) nos parâmetros de Compra.")));
+            QVERIFY(gravado != nova.toString(Qt::ISODate) || desvio == 0);
+        }
     });
 }
 
