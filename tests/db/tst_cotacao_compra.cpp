@@ -133,6 +133,45 @@ private slots:
 
     // One unit of a currency: 1 for the real; the latest value on or
     // before the day for the others; null before any.
+    // The due date the finance rules make of a date: weekends and the
+    // company's or everyone's holidays move to the next working day.
+    void dueDateMovesToAWorkingDay_data() {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("empresa");
+        QTest::addColumn<QString>("vencimento");
+        QTest::newRow("a Wednesday stays") << "2026-12-16 10:30"
+                                           << "1"
+                                           << "2026-12-16";
+        QTest::newRow("a Saturday to Monday") << "2026-12-19"
+                                              << "1"
+                                              << "2026-12-21";
+        QTest::newRow("a Sunday to Monday") << "2026-12-20"
+                                            << "1"
+                                            << "2026-12-21";
+        QTest::newRow("everyone's holiday, then the weekend") << "2026-12-25"
+                                                              << "1"
+                                                              << "2026-12-28";
+        QTest::newRow("the company's holiday") << "2026-12-22"
+                                               << "1"
+                                               << "2026-12-23";
+        QTest::newRow("another company's holiday") << "2026-12-22"
+                                                   << "2"
+                                                   << "2026-12-22";
+    }
+    void dueDateMovesToAWorkingDay() {
+        QFETCH(QString, data);
+        QFETCH(QString, empresa);
+        QFETCH(QString, vencimento);
+        testdb::exec(admin(), "DELETE FROM dorva_fin.feriado");
+        testdb::exec(admin(), "INSERT INTO dorva_fin.feriado (data, codigo_empresa) VALUES"
+                              " ('2026-12-25', NULL), ('2026-12-22', 1)");
+        QCOMPARE(testdb::scalar(admin(),
+                                "SELECT to_char(pkg_financeiro.vencimento_prorrogado($1::numeric,"
+                                " $2::timestamp), 'YYYY-MM-DD HH24:MI')",
+                                {empresa, data}),
+                 vencimento + " 00:00");
+        testdb::exec(admin(), "DELETE FROM dorva_fin.feriado");
+    }
     void currencyValue_data() {
         QTest::addColumn<QString>("indice");
         QTest::addColumn<QString>("data");
