@@ -4,6 +4,7 @@
 // opens again on existing orders, and what another session did first or a
 // failed generation leave nothing behind. Every box is answered here.
 
+#include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
@@ -29,22 +30,10 @@
 
 namespace {
 
+using closingsheet::noteText;
+
 using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
 using Passo = ModalAnswerer::Action;
-
-// A box or the error window: its text kept, then closed (No where asked).
-Passo anota(QString &texto) {
-    return [&texto](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            texto = box->text();
-        else if (auto *memo = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
-            texto = memo->toPlainText();
-        if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
-            no->click();
-        else
-            modal->close();
-    };
-}
 
 } // namespace
 
@@ -114,67 +103,11 @@ private slots:
 
 void tst_U_CotacaoCompraDetalheFechaCompra::criaProcesso(int numero, int participantes,
                                                          int materiais) {
-    const QString n = QString::number(numero);
-    exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
-         " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega, "
-         "redespacho)"
-         " VALUES (2026, $1::numeric, current_date, 'TESTE ' || $1, 'D', 'COMPRADOR', 1, 1, 0)",
-         {n});
-    exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-         " VALUES ($1::numeric, 2026, $1::numeric)",
-         {n});
-    exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo, "
-         "forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
-         " aprovado, codigo_funcionario, ano_processo, numero_processo)"
-         " SELECT 2026, $1::numeric * 100 + k, 1, 1, 1, current_date, m.codigo_material, 10,"
-         " m.codigo_unidade_medida, 'S', 1, 2026, $1::numeric"
-         " FROM (SELECT codigo_material, codigo_unidade_medida,"
-         " row_number() OVER (ORDER BY codigo_material) k FROM dorva_mat.material"
-         " WHERE codigo_material BETWEEN 101 AND 108) m WHERE k <= $2::integer",
-         {n, QString::number(materiais)});
-    exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
-         " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
-         " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
-         " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
-         " SELECT $1::numeric * 100 + j, $1::numeric, 1000 + j, j, 1, 1, 'C', 0, 0, 'P', 0, 'P',"
-         " 5, current_date + 10, 2, 'E', 0 FROM generate_series(1, $2::integer) j",
-         {n, QString::number(participantes)});
-    exec("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
-         " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
-         " tipo_imposto, valor_total)"
-         " SELECT cf.id_cotacao_compra_fornecedor, s.codigo_material, s.codigo_unidade_medida,"
-         " 10, 10, p.preco, 'P', 10 * p.preco"
-         " FROM dorva_mat.cotacao_compra_fornecedor cf JOIN dorva_mat.solicitacao_compra s"
-         " ON s.ano_processo = 2026 AND s.numero_processo = $1::numeric"
-         " CROSS JOIN LATERAL (SELECT 10 * (((cf.ordem - s.numero_solicitacao % 100) % $2::integer"
-         " + $2::integer) % $2::integer + 1) + s.numero_solicitacao % 100 AS preco) p"
-         " WHERE cf.id_cotacao_compra = $1::numeric",
-         {n, QString::number(participantes)});
-    exec("UPDATE dorva_mat.cotacao_compra_fornecedor cf SET valor_total = (SELECT sum(valor_total)"
-         " FROM dorva_mat.cotacao_compra_material cm WHERE cm.id_cotacao_compra_fornecedor ="
-         " cf.id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = $1::numeric",
-         {n});
+    closingsheet::createPricedProcess(admin(), numero, participantes, materiais);
 }
 
 void tst_U_CotacaoCompraDetalheFechaCompra::naTela(int numero, const Corpo &corpo) {
-    m_lista->B_Localiza->click();
-    QVERIFY2(m_lista->Q_Maintable->locate("NUMERO_PROCESSO", numero),
-             qPrintable(QString::number(numero)));
-    bool rodou = false;
-    ModalAnswerer answer([&](QWidget *modal) {
-        auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
-        QVERIFY(detalhe);
-        rodou = true;
-        corpo(*detalhe);
-        QString ignorado;
-        ModalAnswerer fecha(anota(ignorado), 3000);
-        detalhe->close();
-        QTRY_VERIFY(!detalhe->isVisible());
-        fecha.takeError();
-    });
-    m_lista->B_Altera->click();
-    QVERIFY(answer.waitDone());
-    QVERIFY(rodou);
+    closingsheet::openOnSheet(m_lista, numero, corpo);
 }
 
 void tst_U_CotacaoCompraDetalheFechaCompra::initTestCase() {
@@ -307,7 +240,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closedByAnotherSession() {
     naTela(704, [&](TF_CotacaoCompraDetalhe &d) {
         exec("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 704)");
         QString texto;
-        clica(d.b_FecharCotacao, {anota(texto)});
+        clica(d.b_FecharCotacao, {noteText(texto)});
         QCOMPARE(texto, QStringLiteral("Esta Compra já foi fechada por outro usuário! Por favor, "
                                        "saia e entre novamente neste Processo de Compra para "
                                        "Atualizar sua tela! "));
@@ -332,7 +265,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::generationFailureLeavesNothing() {
          " VALUES (extract(year FROM dorva.sysdate()), 90002, 2026, 2, 1, 1001, current_date)");
     naTela(705, [&](TF_CotacaoCompraDetalhe &d) {
         QString texto;
-        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), anota(texto)});
+        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), noteText(texto)});
         QVERIFY2(!texto.isEmpty(), "the failure is shown");
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
         QVERIFY(d.b_vencedor->isEnabled());
@@ -352,7 +285,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::processLeftTheList() {
     naTela(706, [&](TF_CotacaoCompraDetalhe &d) {
         m_lista->ckbPendente->setChecked(false);
         QString texto;
-        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), anota(texto)});
+        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), noteText(texto)});
         QCOMPARE(texto, QStringLiteral("O processo de compra 2026/706 não está mais na lista. Por "
                                        "favor, entre novamente neste Processo de Compra."));
         QTRY_VERIFY(!d.isVisible());

@@ -5,6 +5,7 @@
 // tolerance rule. The process is opened in the list's detail as the buyer
 // works; every box is answered here.
 
+#include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
@@ -30,22 +31,10 @@
 
 namespace {
 
+using closingsheet::noteText;
+
 using Fechamento = TF_CotacaoCompraDetalheFechamento;
 using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
-
-// A box or the error window: its text kept, then closed ("Não" where asked).
-ModalAnswerer::Action anota(QString &texto) {
-    return [&texto](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            texto = box->text();
-        else if (auto *memo = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
-            texto = memo->toPlainText();
-        if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
-            no->click();
-        else
-            modal->close();
-    };
-}
 
 const int Processo = 19;
 
@@ -116,23 +105,7 @@ private slots:
 };
 
 void tst_U_CotacaoCompraDetalheFechamento::naTela(const Corpo &corpo) {
-    m_lista->B_Localiza->click();
-    QVERIFY2(m_lista->Q_Maintable->locate("NUMERO_PROCESSO", Processo), "process not listed");
-    bool rodou = false;
-    ModalAnswerer answer([&](QWidget *modal) {
-        auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
-        QVERIFY(detalhe);
-        rodou = true;
-        corpo(*detalhe);
-        QString ignorado;
-        ModalAnswerer fecha(anota(ignorado), 3000);
-        detalhe->close();
-        QTRY_VERIFY(!detalhe->isVisible());
-        fecha.takeError();
-    });
-    m_lista->B_Altera->click();
-    QVERIFY(answer.waitDone());
-    QVERIFY(rodou);
+    closingsheet::openOnSheet(m_lista, Processo, corpo);
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::noFechamento(
@@ -307,7 +280,7 @@ void tst_U_CotacaoCompraDetalheFechamento::sendRefusesInstalmentsNotMatchingTheT
                                " AND codigo_fornecedor = 1002");
     fechamento([&](Fechamento &f) {
         QString aviso;
-        clica(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes"), anota(aviso)});
+        clica(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes"), noteText(aviso)});
         QCOMPARE(f.tabOC->currentIndex(), 1);
         const double total = f.Q_OrdemCompra->fieldByName("TOTAL_ORDEM").asFloat();
         QCOMPARE(aviso, QStringLiteral("Atenção! Ordem de Compra (") + chaves[1] +
@@ -351,7 +324,7 @@ void tst_U_CotacaoCompraDetalheFechamento::sendStopsOnPendingPaymentData() {
         QString aviso;
         QStringList abas;
         clica(f.btnEnviarParaAprovacao,
-              {ModalAnswerer::clickButton("Yes"), anota(aviso), [&](QWidget *dialogo) {
+              {ModalAnswerer::clickButton("Yes"), noteText(aviso), [&](QWidget *dialogo) {
                    auto *tabs = dialogo->findChild<QTabBar *>(QStringLiteral("TabOCFornecedor"));
                    for (int i = 0; tabs && i < tabs->count(); ++i)
                        abas << tabs->tabText(i);
@@ -403,7 +376,7 @@ void tst_U_CotacaoCompraDetalheFechamento::undoRefusedKeepsTheOrders() {
              " numero_ordem_compra = $1",
              {chaves[1]});
         QString aviso;
-        clica(f.btnDesfazerFechamento, {ModalAnswerer::clickButton("Yes"), anota(aviso)});
+        clica(f.btnDesfazerFechamento, {ModalAnswerer::clickButton("Yes"), noteText(aviso)});
         QVERIFY(aviso.contains(chaves[1]));
         QVERIFY(f.isVisible());
     });
@@ -417,7 +390,7 @@ void tst_U_CotacaoCompraDetalheFechamento::noInstalmentsToChange() {
     fechamento([&](Fechamento &f) {
         QCOMPARE(f.Q_CondicaoPagamento->recordCount(), 0);
         QString aviso;
-        clica(f.B_AlteraServico, {anota(aviso)});
+        clica(f.B_AlteraServico, {noteText(aviso)});
         QCOMPARE(aviso, QStringLiteral("Atenção! Não existem Parcelas cadastradas para a Condição "
                                        "de Pagamento informada. Por favor, verifique!"));
     });
@@ -483,7 +456,7 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
                   QVERIFY2(e, qPrintable(editor->objectName()));
                   QCOMPARE(f.vDataOld.date(), p.fieldByName("DATA_VENCIMENTO").asDateTime().date());
                   p.fieldByName("DATA_VENCIMENTO").setValue(QDateTime(nova, QTime(0, 0)));
-                  ModalAnswerer box(anota(aviso), aceita ? 500 : ModalAnswerer::DefaultTimeout);
+                  ModalAnswerer box(noteText(aviso), aceita ? 500 : ModalAnswerer::DefaultTimeout);
                   e->B_Grava->click();
                   if (aceita)
                       box.takeError();

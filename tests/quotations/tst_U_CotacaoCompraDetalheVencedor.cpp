@@ -4,6 +4,7 @@
 // with its justification, and, where the company allows several, the
 // winners dialog with its justification. Every box is answered here.
 
+#include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
@@ -31,22 +32,10 @@
 
 namespace {
 
+using closingsheet::noteText;
+
 using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
 using Passo = ModalAnswerer::Action;
-
-// A box or the error window: its text kept, then closed (No where asked).
-Passo anota(QString &texto) {
-    return [&texto](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            texto = box->text();
-        else if (auto *memo = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
-            texto = memo->toPlainText();
-        if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
-            no->click();
-        else
-            modal->close();
-    };
-}
 
 // Presses the button once the step that found its window has returned, so
 // that the windows it opens reach the next steps.
@@ -137,67 +126,11 @@ private slots:
 
 void tst_U_CotacaoCompraDetalheVencedor::criaProcesso(int numero, int participantes,
                                                       int materiais) {
-    const QString n = QString::number(numero);
-    exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
-         " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega, "
-         "redespacho)"
-         " VALUES (2026, $1::numeric, current_date, 'TESTE ' || $1, 'D', 'COMPRADOR', 1, 1, 0)",
-         {n});
-    exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-         " VALUES ($1::numeric, 2026, $1::numeric)",
-         {n});
-    exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo, "
-         "forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
-         " aprovado, codigo_funcionario, ano_processo, numero_processo)"
-         " SELECT 2026, $1::numeric * 100 + k, 1, 1, 1, current_date, m.codigo_material, 10,"
-         " m.codigo_unidade_medida, 'S', 1, 2026, $1::numeric"
-         " FROM (SELECT codigo_material, codigo_unidade_medida,"
-         " row_number() OVER (ORDER BY codigo_material) k FROM dorva_mat.material"
-         " WHERE codigo_material BETWEEN 101 AND 108) m WHERE k <= $2::integer",
-         {n, QString::number(materiais)});
-    exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
-         " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
-         " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
-         " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
-         " SELECT $1::numeric * 100 + j, $1::numeric, 1000 + j, j, 1, 1, 'C', 0, 0, 'P', 0, 'P',"
-         " 5, current_date + 10, 2, 'E', 0 FROM generate_series(1, $2::integer) j",
-         {n, QString::number(participantes)});
-    exec("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
-         " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
-         " tipo_imposto, valor_total)"
-         " SELECT cf.id_cotacao_compra_fornecedor, s.codigo_material, s.codigo_unidade_medida,"
-         " 10, 10, p.preco, 'P', 10 * p.preco"
-         " FROM dorva_mat.cotacao_compra_fornecedor cf JOIN dorva_mat.solicitacao_compra s"
-         " ON s.ano_processo = 2026 AND s.numero_processo = $1::numeric"
-         " CROSS JOIN LATERAL (SELECT 10 * (((cf.ordem - s.numero_solicitacao % 100) % $2::integer"
-         " + $2::integer) % $2::integer + 1) + s.numero_solicitacao % 100 AS preco) p"
-         " WHERE cf.id_cotacao_compra = $1::numeric",
-         {n, QString::number(participantes)});
-    exec("UPDATE dorva_mat.cotacao_compra_fornecedor cf SET valor_total = (SELECT sum(valor_total)"
-         " FROM dorva_mat.cotacao_compra_material cm WHERE cm.id_cotacao_compra_fornecedor ="
-         " cf.id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = $1::numeric",
-         {n});
+    closingsheet::createPricedProcess(admin(), numero, participantes, materiais);
 }
 
 void tst_U_CotacaoCompraDetalheVencedor::naTela(int numero, const Corpo &corpo) {
-    m_lista->B_Localiza->click();
-    QVERIFY2(m_lista->Q_Maintable->locate("NUMERO_PROCESSO", numero),
-             qPrintable(QString::number(numero)));
-    bool rodou = false;
-    ModalAnswerer answer([&](QWidget *modal) {
-        auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
-        QVERIFY(detalhe);
-        rodou = true;
-        corpo(*detalhe);
-        QString ignorado;
-        ModalAnswerer fecha(anota(ignorado), 3000);
-        detalhe->close();
-        QTRY_VERIFY(!detalhe->isVisible());
-        fecha.takeError();
-    });
-    m_lista->B_Altera->click();
-    QVERIFY(answer.waitDone());
-    QVERIFY(rodou);
+    closingsheet::openOnSheet(m_lista, numero, corpo);
 }
 
 void tst_U_CotacaoCompraDetalheVencedor::initTestCase() {
@@ -327,7 +260,7 @@ void tst_U_CotacaoCompraDetalheVencedor::obtainRefused() {
         QList<Passo> passos;
         if (asks)
             passos << ModalAnswerer::clickButton("Yes");
-        passos << anota(texto);
+        passos << noteText(texto);
         clica(d.b_vencedor, passos);
         QCOMPARE(texto, message);
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
@@ -361,7 +294,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersByAnotherSession() {
     naTela(622, [&](TF_CotacaoCompraDetalhe &d) {
         exec("SELECT pkg_cotacao_compra.apurar_vencedor(622, current_date, 'N')");
         QString texto;
-        clica(d.b_vencedor, {anota(texto)});
+        clica(d.b_vencedor, {noteText(texto)});
         QCOMPARE(texto, QStringLiteral("O Vencedor já foi apurado por outro usuário! Por favor, "
                                        "saia e entre novamente neste Processo de Compra para "
                                        "Atualizar sua tela! "));
@@ -371,7 +304,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersByAnotherSession() {
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
         exec("SELECT pkg_cotacao_compra.cancelar_apuracao_vencedor(622)");
         QString texto;
-        clica(d.b_vencedor, {anota(texto)});
+        clica(d.b_vencedor, {noteText(texto)});
         QVERIFY2(texto.startsWith(QStringLiteral("O processo de cancelamento da Apuração do "
                                                  "Vencedor já foi feito por outro usuário!")),
                  qPrintable(texto));
@@ -405,7 +338,7 @@ void tst_U_CotacaoCompraDetalheVencedor::brcFailureLeavesNothing() {
     naTela(624, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.FItensRastreados, 1);
         QString texto;
-        clica(d.b_vencedor, {ModalAnswerer::clickButton("Yes"), anota(texto)});
+        clica(d.b_vencedor, {ModalAnswerer::clickButton("Yes"), noteText(texto)});
         QCOMPARE(texto, QStringLiteral("ATENÇÃO. Não foi possível obter o Vendedor para o "
                                        "Material (102-ROLAMENTO 6205 ZZ, não há fornecedor(es) "
                                        "informado(s) com homologação BRC Vigente."));
@@ -431,7 +364,7 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinner() {
                                              prompt = m->findChild<QLabel *>("Label1")->text();
                                              justifica(QStringLiteral("  quatorze chars  "))(m);
                                          },
-                                         ModalAnswerer::clickButton("Yes"), anota(curto),
+                                         ModalAnswerer::clickButton("Yes"), noteText(curto),
                                          justifica(QStringLiteral(" quinze    chars ")),
                                          [&](QWidget *m) {
                                              pergunta = qobject_cast<QMessageBox *>(m)->text();
@@ -462,7 +395,7 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinnerRefusedWithoutValue() {
     naTela(632, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QString texto;
-        clica(d.Coluna(2)->btnVencedor, {anota(texto)});
+        clica(d.Coluna(2)->btnVencedor, {noteText(texto)});
         QCOMPARE(texto, QStringLiteral("Este fornecedor não poderá ser o vencedor, pois não "
                                        "foram digitados os valores para o mesmo !"));
     });
@@ -480,7 +413,7 @@ void tst_U_CotacaoCompraDetalheVencedor::quantityJustification() {
         dialogo->QueryFornecedor = d.Coluna(2)->Q_Fornecedor;
         ModalAnswerer answer(justifica(QStringLiteral("quatorze chars")));
         answer.then(ModalAnswerer::clickButton("Yes"))
-            .then(anota(curto))
+            .then(noteText(curto))
             .then(justifica(QStringLiteral(" comprar doze caixas ")))
             .then([&](QWidget *m) {
                 pergunta = qobject_cast<QMessageBox *>(m)->text();
@@ -556,7 +489,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersDialog() {
                    cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
                    clicaDepois(m->findChild<plat::Button *>("B_OK"));
                },
-               anota(vazio), justifica(QStringLiteral("dois fornecedores"))});
+               noteText(vazio), justifica(QStringLiteral("dois fornecedores"))});
         QCOMPARE(codigos, (QStringList{"1001:0", "1002:1"}));
         QCOMPARE(vazio, QStringLiteral("É necessário informar a justificativa por "
                                        "adicionar/remover vencedores no Processo de Compra!"));
@@ -608,7 +541,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersDialogQuantityExcess() {
                    cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
                    justifica(QStringLiteral("mais de um"))(m);
                },
-               anota(falta), justifica(QStringLiteral("estoque de segurança"), "Memo2")});
+               noteText(falta), justifica(QStringLiteral("estoque de segurança"), "Memo2")});
         QVERIFY(grupo2);
         QVERIFY(!cancela);
         QCOMPARE(falta, QStringLiteral("É necessário informar a justificativa por informar "
@@ -649,7 +582,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersDialogCancelWritesNothing() {
                    q.first();
                    q.edit();
                    q.fieldByName("QUANTIDADE").setValue(-1);
-                   ModalAnswerer erro(anota(negativa));
+                   ModalAnswerer erro(noteText(negativa));
                    try {
                        q.post();
                    } catch (const std::exception &) {

@@ -1,0 +1,117 @@
+#pragma once
+
+// What the winners' and closing tests share: a priced process ready for
+// its winners, the sheet opened from the process list, and boxes answered
+// with their text kept.
+
+#include "ModalAnswerer.h"
+#include "TestDb.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "data/Query.h"
+#include "windows/ToolButton.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <functional>
+
+namespace closingsheet {
+
+// A box or the error window: its text kept, then closed (No where asked).
+inline ModalAnswerer::Action noteText(QString &text) {
+    return [&text](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            text = box->text();
+        else if (auto *memo = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
+            text = memo->toPlainText();
+        if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
+            no->click();
+        else
+            modal->close();
+    };
+}
+
+// Process 2026/number with its requisitions of the first materials and
+// participants whose closed quotes price each material differently.
+inline void createPricedProcess(PGconn *admin, int number, int participants, int materials) {
+    const QString n = QString::number(number);
+    testdb::exec(
+        admin,
+        "INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
+        " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega, "
+        "redespacho)"
+        " VALUES (2026, $1::numeric, current_date, 'TESTE ' || $1, 'D', 'COMPRADOR', 1, 1, 0)",
+        {n});
+    testdb::exec(
+        admin,
+        "INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+        " VALUES ($1::numeric, 2026, $1::numeric)",
+        {n});
+    testdb::exec(
+        admin,
+        "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo, "
+        "forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
+        " aprovado, codigo_funcionario, ano_processo, numero_processo)"
+        " SELECT 2026, $1::numeric * 100 + k, 1, 1, 1, current_date, m.codigo_material, 10,"
+        " m.codigo_unidade_medida, 'S', 1, 2026, $1::numeric"
+        " FROM (SELECT codigo_material, codigo_unidade_medida,"
+        " row_number() OVER (ORDER BY codigo_material) k FROM dorva_mat.material"
+        " WHERE codigo_material BETWEEN 101 AND 108) m WHERE k <= $2::integer",
+        {n, QString::number(materials)});
+    testdb::exec(
+        admin,
+        "INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+        " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
+        " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
+        " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
+        " SELECT $1::numeric * 100 + j, $1::numeric, 1000 + j, j, 1, 1, 'C', 0, 0, 'P', 0, 'P',"
+        " 5, current_date + 10, 2, 'E', 0 FROM generate_series(1, $2::integer) j",
+        {n, QString::number(participants)});
+    testdb::exec(
+        admin,
+        "INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+        " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
+        " tipo_imposto, valor_total)"
+        " SELECT cf.id_cotacao_compra_fornecedor, s.codigo_material, s.codigo_unidade_medida,"
+        " 10, 10, p.preco, 'P', 10 * p.preco"
+        " FROM dorva_mat.cotacao_compra_fornecedor cf JOIN dorva_mat.solicitacao_compra s"
+        " ON s.ano_processo = 2026 AND s.numero_processo = $1::numeric"
+        " CROSS JOIN LATERAL (SELECT 10 * (((cf.ordem - s.numero_solicitacao % 100) % $2::integer"
+        " + $2::integer) % $2::integer + 1) + s.numero_solicitacao % 100 AS preco) p"
+        " WHERE cf.id_cotacao_compra = $1::numeric",
+        {n, QString::number(participants)});
+    testdb::exec(
+        admin,
+        "UPDATE dorva_mat.cotacao_compra_fornecedor cf SET valor_total = (SELECT sum(valor_total)"
+        " FROM dorva_mat.cotacao_compra_material cm WHERE cm.id_cotacao_compra_fornecedor ="
+        " cf.id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = $1::numeric",
+        {n});
+}
+
+// Opens process number's sheet from the list, runs body on it and closes
+// it, answering whatever the closing asks.
+inline void openOnSheet(TF_CotacaoCompra *list, int number,
+                        const std::function<void(TF_CotacaoCompraDetalhe &)> &body) {
+    list->B_Localiza->click();
+    QVERIFY2(list->Q_Maintable->locate("NUMERO_PROCESSO", number),
+             qPrintable(QString::number(number)));
+    bool ran = false;
+    ModalAnswerer answer([&](QWidget *modal) {
+        auto *sheet = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
+        QVERIFY(sheet);
+        ran = true;
+        body(*sheet);
+        QString ignored;
+        ModalAnswerer fecha(noteText(ignored), 3000);
+        sheet->close();
+        QTRY_VERIFY(!sheet->isVisible());
+        fecha.takeError();
+    });
+    list->B_Altera->click();
+    QVERIFY(answer.waitDone());
+    QVERIFY(ran);
+}
+
+} // namespace closingsheet
