@@ -6,6 +6,7 @@
 // hand against the test cluster:
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_vencedor [materials]
 
+#include "BenchQuotation.h"
 #include "LibraryFixture.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
@@ -29,40 +30,21 @@ namespace {
 // suppliers (1001 on, quotes closed) quoting `materiais` generated
 // materials, each cheapest at another participant.
 void generate(LibraryFixture &lib, int numero, int participantes, int materiais) {
-    auto run = [&](const QString &sql) {
-        testdb::exec(lib.admin(), QString(sql)
-                                      .replace(QStringLiteral("$1"), QString::number(numero))
-                                      .replace(QStringLiteral("$2"), QString::number(participantes))
-                                      .replace(QStringLiteral("$3"), QString::number(materiais)));
-    };
-    run("INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo,"
-        " codigo_unidade_medida)"
-        " SELECT 100000 + m, 'MATERIAL GERADO ' || lpad(m::text, 4, '0'), 1, 1, 'UN'"
-        " FROM generate_series(1, $3) m ON CONFLICT DO NOTHING");
-    run("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
-        " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega,"
-        " redespacho) VALUES (2026, $1, current_date, 'BENCHMARK $2 X $3', 'D', 'COMPRADOR',"
-        " 1, 1, 0)");
-    run("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-        " VALUES ($1, 2026, $1)");
-    run("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
-        " forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
-        " aprovado, codigo_funcionario, ano_processo, numero_processo)"
-        " SELECT 2026, $1 * 10000 + m, 1, 1, 1, current_date, 100000 + m, 10, 'UN', 'S', 1,"
-        " 2026, $1 FROM generate_series(1, $3) m");
-    run("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
-        " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
-        " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
-        " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
-        " SELECT $1 * 100 + j, $1, 1000 + j, j, 1, 1, 'C', 0, 0, 'P', 0, 'P', 5,"
-        " current_date + 10, 3, 'E', 1000 FROM generate_series(1, $2) j");
-    run("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
-        " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
-        " tipo_imposto, valor_total)"
-        " SELECT $1 * 100 + j, 100000 + m, 'UN', 10, 10, 1 + (j + m) % $2, 'P',"
-        " 10 * (1 + (j + m) % $2)"
-        " FROM generate_series(1, $2) j, generate_series(1, $3) m");
-    run("ANALYZE");
+    const bench::GeneratedQuotation q{lib, numero, participantes, materiais};
+    q.processWithRequisitions();
+    q.run("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+          " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
+          " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
+          " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
+          " SELECT $1 * 100 + j, $1, 1000 + j, j, 1, 1, 'C', 0, 0, 'P', 0, 'P', 5,"
+          " current_date + 10, 3, 'E', 1000 FROM generate_series(1, $2) j");
+    q.run("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+          " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
+          " tipo_imposto, valor_total)"
+          " SELECT $1 * 100 + j, 100000 + m, 'UN', 10, 10, 1 + (j + m) % $2, 'P',"
+          " 10 * (1 + (j + m) % $2)"
+          " FROM generate_series(1, $2) j, generate_series(1, $3) m");
+    q.run("ANALYZE");
 }
 
 struct Medida {
