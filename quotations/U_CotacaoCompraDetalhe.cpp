@@ -1,4 +1,5 @@
 #include "U_CotacaoCompraDetalhe.h"
+#include "SheetCaptions.h"
 
 #include "C_PesquisaGlobal2.h"
 #include "ComparisonStatement.h"
@@ -236,10 +237,10 @@ const QString PrazoNaoLocalizado =
     QStringLiteral("Prazo Pagamento não localizado para o Fornecedor!");
 const QString MoedaNaoLocalizada = QStringLiteral("Moeda não localizada!");
 const QString LocalNaoLocalizado = QStringLiteral("Local Entrega não localizado!");
-const QString ObterVencedor = QStringLiteral("&Obter Vencedor");
-const QString LimparVencedor = QStringLiteral("Limpar Venced&or");
-const QString FecharCompra = QStringLiteral("&Fechar Compra");
-const QString ReabrirCompra = QStringLiteral("&Reabrir Compra");
+using sheet::caption::FecharCompra;
+using sheet::caption::LimparVencedor;
+using sheet::caption::ObterVencedor;
+using sheet::caption::ReabrirCompra;
 const QString EncerrarCotacaoTexto = QStringLiteral("Encerrar Cotação");
 const QString DesfazerEncerramento = QStringLiteral("Desfazer Encerramento Cotação");
 
@@ -1568,17 +1569,7 @@ void TF_CotacaoCompraDetalhe::AplicaEstadoBotoes() {
     lbOrdemCompra->hide();
     DBTxtOrdemCompra->hide();
     HabilitaDesabilitaBotaoVencedor();
-    const bool vencedor = temLinha(Q_ExisteVencedor);
-    b_vencedor->setCaption(vencedor ? LimparVencedor : ObterVencedor);
-    b_FecharCotacao->setEnabled(vencedor);
-    b_EnviarConvite->setEnabled(!vencedor);
-    btnAdicionaFornecedor->setEnabled(!vencedor);
-    for (int n = 1; n <= m_participantes; ++n)
-        if (sheet::SupplierColumn *c = Coluna(n)) {
-            c->btnVencedor->setEnabled(vencedor);
-            c->btnAlteraVencedor->setEnabled(vencedor);
-            c->btnEncerrarCotacao->setEnabled(!vencedor);
-        }
+    MostraEstadoVencedor(temLinha(Q_ExisteVencedor));
 }
 
 void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {

@@ -2,6 +2,7 @@
 // purchase orders, and the closing form opens on them; while orders exist
 // the same button opens that form again on them.
 
+#include "SheetCaptions.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_DORVA.h"
@@ -30,8 +31,8 @@ const char *const TravaProcessoSql = R"SQL(SELECT ANO_PROCESSO, NUMERO_PROCESSO
 const char *const GerarOrdemCompraSql =
     "SELECT pkg_cotacao_compra.gerar_ordem_compra(:ano_processo, :numero_processo)";
 
-const QString fcFecharCompra = QStringLiteral("&Fechar Compra");
-const QString fcReabrirCompra = QStringLiteral("&Reabrir Compra");
+using sheet::caption::FecharCompra;
+using sheet::caption::ReabrirCompra;
 const QString fcAtualize =
     QStringLiteral("Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua "
                    "tela! ");
@@ -59,7 +60,7 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
     struct Redespacho {
         TF_CotacaoCompraDetalhe *f;
         ~Redespacho() {
-            f->DBCkB_Redespacho->setEnabled(f->b_FecharCotacao->caption() == fcFecharCompra);
+            f->DBCkB_Redespacho->setEnabled(f->b_FecharCotacao->caption() == FecharCompra);
         }
     } redespacho{this};
 
@@ -83,18 +84,18 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
     }
     const bool ordens = fcTemLinha(Q_ExisteOrdemCompra);
     const bool vencedor = fcTemLinha(Q_ExisteVencedor);
-    if (!ordens && !vencedor && caption == fcFecharCompra) {
+    if (!ordens && !vencedor && caption == FecharCompra) {
         plat::showError(
             QStringLiteral("Não é possível Fechar a Compra sem antes Apurar o Vencedor! ") +
             fcAtualize);
         return;
     }
-    if (!ordens && caption != fcFecharCompra) {
+    if (!ordens && caption != FecharCompra) {
         plat::showError(QStringLiteral("Esta Compra já foi reaberta por outro usuário! ") +
                         fcAtualize);
         return;
     }
-    if (ordens && caption == fcFecharCompra) {
+    if (ordens && caption == FecharCompra) {
         plat::showError(MensagemCompraFechada());
         return;
     }
@@ -103,7 +104,7 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
         return;
     if (const QStringList abertas = ParticipantesAbertos(); RecusaAbertas(abertas))
         return;
-    if (!fcTemLinha(Q_Material) && caption == fcFecharCompra) {
+    if (!fcTemLinha(Q_Material) && caption == FecharCompra) {
         plat::showError(
             QStringLiteral("! Atenção! Não é possível fechar a compra sem os itens informados! "));
         return;
@@ -151,7 +152,7 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
             for (int n = 1; n <= m_participantes; ++n)
                 if (sheet::SupplierColumn *c = Coluna(n))
                     c->PanelFornecedorBotoes->setEnabled(false);
-            b_FecharCotacao->setCaption(fcReabrirCompra);
+            b_FecharCotacao->setCaption(ReabrirCompra);
             b_vencedor->setEnabled(false);
             AbreFechamentoCompra(lista);
         }

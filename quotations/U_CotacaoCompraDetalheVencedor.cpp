@@ -3,6 +3,7 @@
 // winners per material.
 
 #include "ComparisonStatement.h"
+#include "SheetCaptions.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraDetalheJustificativa.h"
@@ -59,8 +60,8 @@ const char *const ApurarVencedorSql =
 const char *const CancelarApuracaoSql =
     "SELECT pkg_cotacao_compra.cancelar_apuracao_vencedor(:id_cotacao_compra)";
 
-const QString vObterVencedor = QStringLiteral("&Obter Vencedor");
-const QString vLimparVencedor = QStringLiteral("Limpar Venced&or");
+using sheet::caption::LimparVencedor;
+using sheet::caption::ObterVencedor;
 
 QStringList vLinhas(const char *text) {
     return QString::fromUtf8(text).split(u'\n');
@@ -125,7 +126,7 @@ bool TF_CotacaoCompraDetalhe::RecusaAbertas(const QStringList &nomes) {
 }
 
 void TF_CotacaoCompraDetalhe::MostraEstadoVencedor(bool vencedor) {
-    b_vencedor->setCaption(vencedor ? vLimparVencedor : vObterVencedor);
+    b_vencedor->setCaption(vencedor ? LimparVencedor : ObterVencedor);
     b_EnviarConvite->setEnabled(!vencedor);
     btnAdicionaFornecedor->setEnabled(!vencedor);
     b_FecharCotacao->setEnabled(vencedor);
@@ -141,14 +142,14 @@ void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {
     RecusaProcessoPerdido();
     const bool vencedor = existeVencedor();
     const QString caption = b_vencedor->caption();
-    if (!vencedor && caption != vObterVencedor) {
+    if (!vencedor && caption != ObterVencedor) {
         plat::showError(QStringLiteral(
             "O processo de cancelamento da Apuração do Vencedor já foi feito por outro usuário! "
             "Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua "
             "tela! "));
         return;
     }
-    if (vencedor && caption == vObterVencedor) {
+    if (vencedor && caption == ObterVencedor) {
         plat::showError(MensagemVencedorApurado());
         return;
     }
