@@ -58,9 +58,13 @@ struct Medida {
 Medida mede(QAbstractButton *button) {
     QTimer sim;
     QObject::connect(&sim, &QTimer::timeout, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            if (auto *yes = modal->findChild<QAbstractButton *>(QStringLiteral("Yes")))
-                yes->click();
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *yes = modal->findChild<QAbstractButton *>(QStringLiteral("Yes")))
+            yes->click();
+        else if (modal->objectName() == QLatin1String("F_CotacaoCompraDetalheFechamento"))
+            modal->close(); // the orders as the closing form shows them
     });
     sim.start(5);
     plat::Trace::clear();

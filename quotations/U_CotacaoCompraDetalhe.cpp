@@ -6,6 +6,7 @@
 #include "ItemPricing.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "U_Loading.h"
@@ -1392,6 +1393,7 @@ void TF_CotacaoCompraDetalhe::FormCreate(QObject *sender) {
     TF_DetailGrid2::FormCreate(sender);
     FUltimoIndiceFornecedorCriado = 0;
     Timer1->setInterval(HintHidePause);
+    F_CotacaoCompraDetalheFechamento = plat::createForm<TF_CotacaoCompraDetalheFechamento>(this);
 }
 
 void TF_CotacaoCompraDetalhe::FormDestroy(QObject *) {

@@ -21,6 +21,7 @@ class QLabel;
 class QScrollArea;
 class QTimer;
 class TF_CotacaoCompra;
+class TF_CotacaoCompraDetalheFechamento;
 class TF_Loading;
 
 namespace plat {
@@ -150,6 +151,8 @@ public:
     int FGridRecord = -1;
     plat::GridColumn *FItem = nullptr;
     TF_Loading *FLoading = nullptr;
+    // The closing form, created with this window and shown by each closing.
+    TF_CotacaoCompraDetalheFechamento *F_CotacaoCompraDetalheFechamento = nullptr;
 
     // The list that opened the detail (its owner).
     TF_CotacaoCompra *Lista() const;
@@ -292,7 +295,7 @@ public:
 
 protected:
     // The closing form on the process's orders ("year/number" texts, in
-    // order), shown modally; opened here once that form exists.
+    // order), shown modally.
     virtual void AbreFechamentoCompra(const QStringList &ordens);
     // The justification of an offered quantity that differs from the
     // requested one, asked of the buyer for the participant's quote

@@ -5,6 +5,7 @@
 #include "SheetCaptions.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_DORVA.h"
 #include "app/Application.h"
 #include "app/Error.h"
@@ -53,7 +54,10 @@ void TF_CotacaoCompraDetalhe::RecusaProcessoPerdido() {
     plat::abort();
 }
 
-void TF_CotacaoCompraDetalhe::AbreFechamentoCompra(const QStringList &) {}
+void TF_CotacaoCompraDetalhe::AbreFechamentoCompra(const QStringList &ordens) {
+    F_CotacaoCompraDetalheFechamento->DefineOrdens(ordens);
+    F_CotacaoCompraDetalheFechamento->showModal();
+}
 
 void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
     RecusaProcessoPerdido();

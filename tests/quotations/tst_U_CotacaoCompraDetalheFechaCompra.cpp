@@ -12,11 +12,13 @@
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
 #include "data/Query.h"
 #include "data/Trace.h"
 #include "dbcontrols/DBCheckBox.h"
+#include "dbcontrols/DBText.h"
 #include "grids/GridTableView.h"
 #include "lang/LangDispatcher.h"
 #include "windows/Panel.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QtTest>
 
 namespace {
@@ -78,6 +81,17 @@ class tst_U_CotacaoCompraDetalheFechaCompra : public QObject {
             answer.then(passos[i]);
         button->click();
         QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+    }
+
+    // The closing form the closing opens: its tabs kept, then closed.
+    static Passo fechamento(QStringList &abas) {
+        return [&abas](QWidget *m) {
+            auto *f = qobject_cast<TF_CotacaoCompraDetalheFechamento *>(m);
+            QVERIFY2(f, qPrintable(m->objectName()));
+            for (int i = 0; i < f->tabOC->count(); ++i)
+                abas << f->tabOC->tabText(i);
+            f->close();
+        };
     }
 
     int ordens(int numero) {
@@ -152,10 +166,16 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
         QVERIFY(d.b_FecharCotacao->isEnabled());
         QString pergunta;
+        QStringList abas;
+        QString cabecalho;
         clica(d.b_FecharCotacao, {[&](QWidget *m) {
-                  pergunta = qobject_cast<QMessageBox *>(m)->text();
-                  ModalAnswerer::clickButton("Yes")(m);
-              }});
+                                      pergunta = qobject_cast<QMessageBox *>(m)->text();
+                                      ModalAnswerer::clickButton("Yes")(m);
+                                  },
+                                  [&](QWidget *m) {
+                                      cabecalho = d.DBTxtOrdemCompra->text();
+                                      fechamento(abas)(m);
+                                  }});
         QCOMPARE(pergunta, QStringLiteral("Deseja fechar a compra?"));
         QCOMPARE(ordens(701), 3);
         QStringList textos;
@@ -167,6 +187,9 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
                                " ';' ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
                                " WHERE numero_processo = 701"))
                      .split(';'));
+        // The closing form opened on them, one tab per order, in order.
+        QCOMPARE(abas, textos);
+        QCOMPARE(cabecalho, textos.join(QStringLiteral("; ")));
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
         QVERIFY(!d.b_vencedor->isEnabled());
         QVERIFY(!d.DBCkB_Redespacho->isEnabled());
@@ -208,11 +231,14 @@ void tst_U_CotacaoCompraDetalheFechaCompra::reopenGeneratesNothing() {
     naTela(702, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
         QString pergunta;
+        QStringList abas;
         clica(d.b_FecharCotacao, {[&](QWidget *m) {
-                  pergunta = qobject_cast<QMessageBox *>(m)->text();
-                  ModalAnswerer::clickButton("Yes")(m);
-              }});
+                                      pergunta = qobject_cast<QMessageBox *>(m)->text();
+                                      ModalAnswerer::clickButton("Yes")(m);
+                                  },
+                                  fechamento(abas)});
         QCOMPARE(pergunta, QStringLiteral("Deseja reabrir a compra?"));
+        QCOMPARE(abas.size(), 2);
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
     });
     QCOMPARE(ordens(702), 2);
@@ -285,7 +311,10 @@ void tst_U_CotacaoCompraDetalheFechaCompra::processLeftTheList() {
     naTela(706, [&](TF_CotacaoCompraDetalhe &d) {
         m_lista->ckbPendente->setChecked(false);
         QString texto;
-        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), noteText(texto)});
+        QStringList abas;
+        clica(d.b_FecharCotacao,
+              {ModalAnswerer::clickButton("Yes"), fechamento(abas), noteText(texto)});
+        QCOMPARE(abas.size(), 2);
         QCOMPARE(texto, QStringLiteral("O processo de compra 2026/706 não está mais na lista. Por "
                                        "favor, entre novamente neste Processo de Compra."));
         QTRY_VERIFY(!d.isVisible());
