@@ -5,7 +5,9 @@
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
 #include "app/Error.h"
+#include "data/Database.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "data/UpdateSQL.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBMemo.h"
@@ -536,19 +538,22 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrAfterPost(plat::Query &q
             mudancas
                 << QStringLiteral("%1: '%2' -> '%3'").arg(QLatin1String(coluna), antes, depois);
     }
+    // The change and its audit entry are written together or not at all:
+    // a payment is never redirected without a trace.
     try {
+        plat::TransactionScope transacao(*q.database(), plat::TransactionPolicy::Own);
         q.applyUpdates();
+        if (!mudancas.isEmpty())
+            writeAuditEntry(QStringLiteral("Fornecedor %1 - dados de pagamento alterados: %2")
+                                .arg(q.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asString(),
+                                     mudancas.join(QStringLiteral("; "))),
+                            QStringLiteral("UPDATE"), FormName);
+        transacao.commit();
     } catch (...) {
         q.edit();
         throw;
     }
     q.commitUpdates();
-    if (mudancas.isEmpty())
-        return;
-    QString log = QStringLiteral("Fornecedor %1 - dados de pagamento alterados: %2")
-                      .arg(q.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asString(),
-                           mudancas.join(QStringLiteral("; ")));
-    GravaLogAuditoria(log, QStringLiteral("UPDATE"), FormName);
 }
 
 void TF_CotacaoCompraDetalheFechamentoDadosBancarios::GravaRegistro() {

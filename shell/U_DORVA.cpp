@@ -225,17 +225,21 @@ void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form) {
         return;
     if (!g_logAuditoria)
         return;
-    // The server routine inserts the row and swallows its own errors; like
-    // the original block, the log then commits the whole connection.
-    auto q =
-        NovaConsulta({QStringLiteral("SELECT dorva.grava_log_auditoria(:form, :action, :log)")});
-    q->paramByName(QStringLiteral("form")).setAsString(Form);
-    q->paramByName(QStringLiteral("action")).setAsString(Acao);
-    q->paramByName(QStringLiteral("log")).setAsString(Log);
-    q->execSQL();
+    // The server routine swallows its own errors; like the original
+    // block, the log then commits the whole connection.
+    writeAuditEntry(Log, Acao, Form);
     plat::Database *db = plat::Database::find(DATA_BASE);
     if (db && db->inTransaction())
         db->commit();
+}
+
+void writeAuditEntry(const QString &log, const QString &action, const QString &form) {
+    auto q =
+        NovaConsulta({QStringLiteral("SELECT dorva.grava_log_auditoria(:form, :action, :log)")});
+    q->paramByName(QStringLiteral("form")).setAsString(form);
+    q->paramByName(QStringLiteral("action")).setAsString(action);
+    q->paramByName(QStringLiteral("log")).setAsString(log);
+    q->execSQL();
 }
 
 bool VerificaPermissao(const QString &, const QString &) {

@@ -51,6 +51,10 @@ plat::Query *AbreConsulta(std::unique_ptr<plat::Query> &Query, const QString &SQ
 void LimpaClausulaIn(int Chave);
 void InsereClausulaIn(int Chave, const QVariant &Dado);
 void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form);
+// The audit entry written whatever the audit switch, the user or the
+// list windows say, inside the caller's transaction (no commit of its own),
+// for changes that must never go unrecorded.
+void writeAuditEntry(const QString &log, const QString &action, const QString &form);
 bool VerificaPermissao(const QString &Acao, const QString &Form);
 
 // The audit log writes only once a list window has been created.

@@ -396,11 +396,18 @@ private slots:
 
     // "&Grava" saves every tab, so another tab's incomplete supplier stops
     // it there; the same supplier on two tabs is written twice, with one
-    // audit entry of what changed.
+    // audit entry of what changed, written even with the audit log off.
     void gravaTodasAsAbas() {
         fornecedor(1001, {"D", "001", "1234", "5", "56789", "0", "-", "-"});
         fornecedor(1002, {"D", "-", "-", "-", "-", "-", "-", "-"});
         testdb::exec(admin(), "DELETE FROM dorva.log_dorva");
+        testdb::exec(admin(), "UPDATE dorva.config_dorva SET ativa_log_auditoria = 1");
+        struct LogLigado {
+            PGconn *c;
+            ~LogLigado() {
+                testdb::exec(c, "UPDATE dorva.config_dorva SET ativa_log_auditoria = 0");
+            }
+        } religa{admin()};
         int abaDaRecusa = -1;
         ModalAnswerer answer([&](QWidget *) {
             campo("CODIGO_BANCO", "237");
