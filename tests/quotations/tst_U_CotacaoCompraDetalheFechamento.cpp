@@ -76,6 +76,23 @@ class tst_U_CotacaoCompraDetalheFechamento : public QObject {
     void fechamento(const std::function<void(Fechamento &)> &corpo) {
         naTela([&](TF_CotacaoCompraDetalhe &d) { noFechamento(d, corpo); });
     }
+    // The first instalment's expected due date: the order's expected
+    // delivery plus the payment form's days, as the finance rule makes it.
+    QDate vencimentoEsperado(Fechamento &f);
+    // Opens the instalment editor on the first instalment, enters the due
+    // date (and the value, when given) and saves; the editor is closed
+    // afterwards whatever happened. The box the save shows lands in aviso;
+    // with recusa it must show one, otherwise a short wait tells.
+    void alteraParcela(Fechamento &f, const QDate &vencimento, QString &aviso, bool recusa,
+                       const QVariant &valorParcela = {});
+    // The first order's instalment of the payment form as stored:
+    // due date (ISO) and value.
+    QStringList parcelaGravada(Fechamento &f);
+    // The first instalment's due date as listed.
+    static QDate vencimentoListado(Fechamento &f) {
+        f.Q_CondicaoPagamento->first();
+        return f.Q_CondicaoPagamento->fieldByName("DATA_VENCIMENTO").asDateTime().date();
+    }
     // Clicks the button and answers the windows it opens with the steps.
     static void clica(QAbstractButton *button, const QList<ModalAnswerer::Action> &passos) {
         ModalAnswerer answer(passos.first());
@@ -102,6 +119,13 @@ private slots:
     void noInstalmentsToChange();
     void toleranceRule_data();
     void toleranceRule();
+    void sameDayPostsWithoutTheRule();
+    void acceptedSaturdayMovesToMonday();
+    void noExpectedDeliveryIsRefused();
+    void instalmentEditWritesOnlyItsRow();
+    void instalmentGoneMeanwhileFails();
+    void actionsFollowTheStatus_data();
+    void actionsFollowTheStatus();
 };
 
 void tst_U_CotacaoCompraDetalheFechamento::naTela(const Corpo &corpo) {
@@ -408,6 +432,72 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule_data() {
     QTest::newRow("percent of the average days, one past") << "P" << 10 << 0 << false;
 }
 
+QDate tst_U_CotacaoCompraDetalheFechamento::vencimentoEsperado(Fechamento &f) {
+    plat::Query &p = *f.Q_CondicaoPagamento;
+    p.first();
+    return QDate::fromString(
+        valor("SELECT to_char(pkg_financeiro.vencimento_prorrogado(1,"
+              " oc.previsao_entrega + make_interval(days => $2::int)), 'YYYY-MM-DD')"
+              " FROM dorva_mat.ordem_compra oc"
+              " WHERE ano_ordem_compra || '/' || numero_ordem_compra = $1",
+              {f.tabOC->tabText(0), p.fieldByName("DIAS").asString()}),
+        Qt::ISODate);
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::alteraParcela(Fechamento &f, const QDate &vencimento,
+                                                         QString &aviso, bool recusa,
+                                                         const QVariant &valorParcela) {
+    plat::Query &p = *f.Q_CondicaoPagamento;
+    QVERIFY(!p.isEmpty());
+    p.first();
+    bool aberto = false;
+    clica(f.B_AlteraServico, {[&](QWidget *editor) {
+              aberto = true;
+              // Whatever the checks below find, the editor closes, what a
+              // failed save left unwritten discarded.
+              struct Fecha {
+                  QWidget *e;
+                  plat::Query &p;
+                  ~Fecha() {
+                      if (!e->isVisible())
+                          return;
+                      if (p.isEditing())
+                          p.cancel();
+                      ModalAnswerer descarta(ModalAnswerer::clickButton("No"), 500);
+                      e->close();
+                      descarta.waitDone();
+                      descarta.takeError();
+                  }
+              } fecha{editor, p};
+              auto *e = qobject_cast<TF_CotacaoCompraDetalheFechamentoCondicao *>(editor);
+              QVERIFY2(e, qPrintable(editor->objectName()));
+              QCOMPARE(f.vDataOld.date(), p.fieldByName("DATA_VENCIMENTO").asDateTime().date());
+              // The time of day the date edit gives makes no other day.
+              p.fieldByName("DATA_VENCIMENTO").setValue(QDateTime(vencimento, QTime(10, 30)));
+              if (valorParcela.isValid())
+                  p.fieldByName("VALOR_PARCELA").setValue(valorParcela);
+              ModalAnswerer box(noteText(aviso), recusa ? ModalAnswerer::DefaultTimeout : 500);
+              e->B_Grava->click();
+              if (recusa)
+                  QVERIFY(box.waitDone());
+              else
+                  box.takeError();
+          }});
+    QVERIFY(aberto);
+}
+
+QStringList tst_U_CotacaoCompraDetalheFechamento::parcelaGravada(Fechamento &f) {
+    plat::Query &p = *f.Q_CondicaoPagamento;
+    return testdb::rows(admin(),
+                        "SELECT to_char(data_vencimento, 'YYYY-MM-DD'), valor_parcela::text"
+                        " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
+                        " AND numero_processo = 19 AND codigo_fornecedor = $1::numeric"
+                        " AND codigo_forma_pagamento = $2::numeric",
+                        {p.fieldByName("CODIGO_FORNECEDOR").asString(),
+                         p.fieldByName("CODIGO_FORMA_PAGAMENTO").asString()})
+        .value(0);
+}
+
 void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
     QFETCH(QString, tipo);
     QFETCH(int, tolerancia);
@@ -419,57 +509,16 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
          " valor_tolerancia_prazo_pagto = $2::numeric WHERE codigo_empresa = 1",
          {tipo, QString::number(tolerancia)});
     fechamento([&](Fechamento &f) {
-        plat::Query &p = *f.Q_CondicaoPagamento;
-        QVERIFY(!p.isEmpty());
-        p.first();
-        const QDate previsto = QDate::fromString(
-            valor("SELECT to_char(pkg_financeiro.vencimento_prorrogado(1,"
-                  " oc.previsao_entrega + make_interval(days => $3::int)),"
-                  " 'YYYY-MM-DD') FROM dorva_mat.ordem_compra oc"
-                  " WHERE ano_ordem_compra || '/' || numero_ordem_compra = $1"
-                  " AND $2 = $2",
-                  {f.tabOC->tabText(0), QStringLiteral("x"), p.fieldByName("DIAS").asString()}),
-            Qt::ISODate);
+        const QDate previsto = vencimentoEsperado(f);
         QVERIFY(previsto.isValid());
-        const double media = p.fieldByName("MEDIA").asFloat();
+        const double media = f.Q_CondicaoPagamento->fieldByName("MEDIA").asFloat();
         int d = desvio;
         if (tipo == "P")
             d = int(std::floor(tolerancia * media / 100)) + (aceita ? 0 : 1);
         const QDate nova = previsto.addDays(d);
         QString aviso;
-        QWidget *aberto = nullptr;
-        clica(f.B_AlteraServico, {[&](QWidget *editor) {
-                  aberto = editor;
-                  // Whatever the checks below find, the editor closes.
-                  struct Fecha {
-                      QWidget *e;
-                      plat::Query &p;
-                      ~Fecha() {
-                          if (!e->isVisible())
-                              return;
-                          if (p.isEditing())
-                              p.cancel();
-                          e->close();
-                      }
-                  } fecha{editor, p};
-                  auto *e = qobject_cast<TF_CotacaoCompraDetalheFechamentoCondicao *>(editor);
-                  QVERIFY2(e, qPrintable(editor->objectName()));
-                  QCOMPARE(f.vDataOld.date(), p.fieldByName("DATA_VENCIMENTO").asDateTime().date());
-                  p.fieldByName("DATA_VENCIMENTO").setValue(QDateTime(nova, QTime(0, 0)));
-                  ModalAnswerer box(noteText(aviso), aceita ? 500 : ModalAnswerer::DefaultTimeout);
-                  e->B_Grava->click();
-                  if (aceita)
-                      box.takeError();
-                  else
-                      QVERIFY(box.waitDone());
-              }});
-        QVERIFY(aberto);
-        const QString gravado =
-            valor("SELECT to_char(data_vencimento, 'YYYY-MM-DD') FROM dorva_mat.pagamento_compra"
-                  " WHERE ano_processo = 2026 AND numero_processo = 19 AND codigo_fornecedor ="
-                  " $1::numeric AND codigo_forma_pagamento = $2::numeric",
-                  {p.fieldByName("CODIGO_FORNECEDOR").asString(),
-                   p.fieldByName("CODIGO_FORMA_PAGAMENTO").asString()});
+        alteraParcela(f, nova, aviso, !aceita);
+        const QString gravado = parcelaGravada(f).value(0);
         if (aceita) {
             QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
             // Stored as the finance rule makes it: a weekend moves on.
@@ -486,6 +535,125 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
                                              : QStringLiteral(" %) nos parâmetros de Compra.")));
             QVERIFY(gravado != nova.toString(Qt::ISODate) || desvio == 0);
         }
+    });
+}
+
+// The same day entered again (another time of day) is no change of day:
+// no tolerance is tested, even with none allowed, and the date stays as it
+// was while the new value is written.
+void tst_U_CotacaoCompraDetalheFechamento::sameDayPostsWithoutTheRule() {
+    // The stored date is a Sunday the rule would move; it must stay.
+    exec("UPDATE dorva_mat.pagamento_compra p SET data_vencimento = date_trunc('week',"
+         " p.data_vencimento) + interval '6 days' WHERE ano_processo = 2026"
+         " AND numero_processo = 19");
+    fechamento([&](Fechamento &f) {
+        const QStringList antes = parcelaGravada(f);
+        const QDate dia = QDate::fromString(antes.value(0), Qt::ISODate);
+        QCOMPARE(dia.dayOfWeek(), 7);
+        QString aviso;
+        alteraParcela(f, dia, aviso, false, 123.45);
+        QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
+        QCOMPARE(parcelaGravada(f), (QStringList{antes.value(0), QStringLiteral("123.45")}));
+    });
+}
+
+// A Saturday within the tolerance is accepted and stored as the Monday
+// after it (no holiday in between).
+void tst_U_CotacaoCompraDetalheFechamento::acceptedSaturdayMovesToMonday() {
+    exec("UPDATE dorva_mat.parametro_materiais SET tipo_tolerancia_prazo_pagto = 'D',"
+         " valor_tolerancia_prazo_pagto = 10 WHERE codigo_empresa = 1");
+    fechamento([&](Fechamento &f) {
+        const QDate previsto = vencimentoEsperado(f);
+        QDate sabado = previsto.addDays(6 - previsto.dayOfWeek());
+        if (sabado == vencimentoListado(f) || sabado <= previsto)
+            sabado = sabado.addDays(7);
+        QVERIFY(previsto.daysTo(sabado) <= 10);
+        QString aviso;
+        alteraParcela(f, sabado, aviso, false);
+        QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
+        QCOMPARE(parcelaGravada(f).value(0), sabado.addDays(2).toString(Qt::ISODate));
+    });
+}
+
+// Without an expected delivery there is no expected due date to measure
+// against: the change is refused with a message and nothing is written.
+void tst_U_CotacaoCompraDetalheFechamento::noExpectedDeliveryIsRefused() {
+    exec("UPDATE dorva_mat.parametro_materiais SET tipo_tolerancia_prazo_pagto = 'D',"
+         " valor_tolerancia_prazo_pagto = 30 WHERE codigo_empresa = 1");
+    fechamento([&](Fechamento &f) {
+        exec("UPDATE dorva_mat.ordem_compra SET previsao_entrega = NULL"
+             " WHERE ano_ordem_compra || '/' || numero_ordem_compra = $1",
+             {f.tabOC->tabText(0)});
+        const QStringList antes = parcelaGravada(f);
+        QString aviso;
+        alteraParcela(f, vencimentoListado(f).addDays(1), aviso, true);
+        QCOMPARE(aviso, QStringLiteral("Atenção! A Ordem de Compra não tem Previsão de Entrega; "
+                                       "o vencimento não pode ser conferido."));
+        QCOMPARE(parcelaGravada(f), antes);
+    });
+}
+
+// An instalment is its process, supplier and payment form: the edit of
+// one writes that row, not the other supplier's of the same form.
+void tst_U_CotacaoCompraDetalheFechamento::instalmentEditWritesOnlyItsRow() {
+    const QString outros = "SELECT string_agg(codigo_fornecedor || ':' || codigo_forma_pagamento"
+                           " || ':' || valor_parcela || ':' || data_vencimento, ' ' ORDER BY 1)"
+                           " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
+                           " AND numero_processo = 19 AND codigo_fornecedor <> 1001";
+    const QString antes = valor(outros);
+    QVERIFY(!antes.isEmpty());
+    fechamento([&](Fechamento &f) {
+        QVERIFY(f.DBTxtFornecedor->text().startsWith(QStringLiteral("1001 - ")));
+        QString aviso;
+        alteraParcela(f, vencimentoListado(f), aviso, false, 77.70);
+        QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
+        QCOMPARE(parcelaGravada(f).value(1), QStringLiteral("77.70"));
+    });
+    QCOMPARE(valor(outros), antes);
+}
+
+// The instalment removed by another session after it was listed: the
+// write changes no row, so it fails and says why instead of passing.
+void tst_U_CotacaoCompraDetalheFechamento::instalmentGoneMeanwhileFails() {
+    fechamento([&](Fechamento &f) {
+        exec("DELETE FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
+             " AND numero_processo = 19 AND codigo_fornecedor = 1001");
+        QString erro;
+        alteraParcela(f, vencimentoListado(f), erro, true, 10);
+        QVERIFY2(erro.contains(QStringLiteral("changed or deleted by another user")),
+                 qPrintable(erro));
+    });
+    QCOMPARE(valor("SELECT count(*) FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
+                   " AND numero_processo = 19 AND codigo_fornecedor = 1001"),
+             QStringLiteral("0"));
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::actionsFollowTheStatus_data() {
+    QTest::addColumn<QString>("situacao");
+    QTest::addColumn<bool>("pendente");
+    QTest::addColumn<bool>("desfaz");
+    QTest::newRow("pending") << "Pendente" << true << true;
+    QTest::newRow("released for approval") << "Liberado Aprovação" << false << true;
+    QTest::newRow("approved") << "Aprovado" << false << false;
+    QTest::newRow("awaiting delivery") << "Aguardando Recebimento" << false << false;
+}
+
+// Instalments and the send only while pending; the undo only while the
+// orders can still be undone.
+void tst_U_CotacaoCompraDetalheFechamento::actionsFollowTheStatus() {
+    QFETCH(QString, situacao);
+    QFETCH(bool, pendente);
+    QFETCH(bool, desfaz);
+    naTela([&](TF_CotacaoCompraDetalhe &d) {
+        if (!d.MainTable->isEditing())
+            d.MainTable->edit();
+        d.MainTable->fieldByName("SITUACAO_COMPRA").setValue(situacao);
+        noFechamento(d, [&](Fechamento &f) {
+            QCOMPARE(f.btnEnviarParaAprovacao->isEnabled(), pendente);
+            QCOMPARE(f.B_AlteraServico->isEnabled(), pendente);
+            QCOMPARE(f.btnDesfazerFechamento->isEnabled(), desfaz);
+        });
+        d.MainTable->cancel();
     });
 }
 
