@@ -417,19 +417,37 @@ QList<Window> windows() {
                        form->free();
                    }};
 
-    // The closing form on the orders the demo's closed process generated.
+    // The closing form of the demo's closed process, as its detail opens
+    // it on the process's orders, and its instalment editor on the first
+    // instalment.
+    const auto noFechamento =
+        [](const std::function<void(TF_CotacaoCompraDetalheFechamento &)> &use) {
+            naDetalhe(19, [&use](TF_CotacaoCompraDetalhe &d) {
+                QStringList ordens;
+                plat::Query &q = *d.Q_ExisteOrdemCompra;
+                for (q.first(); !q.eof(); q.next())
+                    ordens << q.fieldByName(QStringLiteral("ORDEM_COMPRA")).asString();
+                d.F_CotacaoCompraDetalheFechamento->DefineOrdens(ordens);
+                use(*d.F_CotacaoCompraDetalheFechamento);
+            });
+        };
     list << Window{QStringLiteral("F_CotacaoCompraDetalheFechamento"),
-                   [](LibraryFixture &library, const Visit &visit) {
-                       const QStringList ordens =
-                           testdb::scalar(library.admin(),
-                                          "SELECT string_agg(ano_ordem_compra || '/' ||"
-                                          " numero_ordem_compra, ',' ORDER BY numero_ordem_compra)"
-                                          " FROM dorva_mat.ordem_compra WHERE ano_processo = 2026"
-                                          " AND numero_processo = 19")
-                               .split(',', Qt::SkipEmptyParts);
-                       auto form = plat::makeForm<TF_CotacaoCompraDetalheFechamento>(&app());
-                       form->DefineOrdens(ordens);
-                       visitModal(visit, [&form] { form->showModal(); });
+                   [noFechamento](LibraryFixture &, const Visit &visit) {
+                       noFechamento([&visit](TF_CotacaoCompraDetalheFechamento &form) {
+                           visitModal(visit, [&form] { form.showModal(); });
+                       });
+                   }};
+    list << Window{QStringLiteral("F_CotacaoCompraDetalheFechamentoCondicao"),
+                   [noFechamento](LibraryFixture &, const Visit &visit) {
+                       noFechamento([&visit](TF_CotacaoCompraDetalheFechamento &form) {
+                           ModalAnswerer answer([&](QWidget *modal) {
+                               layoutcheck::showAndSettle(modal);
+                               visitModal(visit, [&form] { form.B_AlteraServico->click(); });
+                               modal->close();
+                           });
+                           form.showModal();
+                           answer.waitDone();
+                       });
                    }};
 
     // The payment preference of two pending orders: one supplier paid by
