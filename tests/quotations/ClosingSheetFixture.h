@@ -1,14 +1,18 @@
 #pragma once
 
-// What the winners' and closing tests share: a priced process ready for
-// its winners, the sheet opened from the process list, and boxes answered
-// with their text kept.
+// What the quotation sheet's tests share: the suite's library and process
+// list, a priced process ready for its winners, the sheet opened from the
+// process list, and boxes answered with their text kept.
 
+#include "LibraryFixture.h"
 #include "ModalAnswerer.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "U_Datamodule_Library.h"
+#include "app/Application.h"
 #include "data/Query.h"
+#include "lang/LangDispatcher.h"
 #include "windows/ToolButton.h"
 
 #include <QAbstractButton>
@@ -18,6 +22,59 @@
 #include <functional>
 
 namespace closingsheet {
+
+// A suite of the sheet: the library loaded once for the run, the process
+// list of company 1 shown for each test, the test database through the
+// administrator's connection.
+class SheetSuite : public QObject {
+protected:
+    LibraryFixture *m_lib = nullptr;
+    TF_CotacaoCompra *m_lista = nullptr;
+
+    PGconn *admin() { return m_lib->admin(); }
+    QString valor(const QString &text, const QStringList &params = {}) {
+        return testdb::scalar(admin(), text, params);
+    }
+    void exec(const QString &text, const QStringList &params = {}) {
+        testdb::exec(admin(), text, params);
+    }
+    // The text of the form's newest audit entry.
+    QString ultimoLog(const QString &form) {
+        return valor("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
+                     " ORDER BY data DESC, ctid DESC LIMIT 1",
+                     {form});
+    }
+    // Clicks the button and answers the windows it opens with the steps.
+    static void clica(QAbstractButton *button, const QList<ModalAnswerer::Action> &passos) {
+        ModalAnswerer answer(passos.first());
+        for (qsizetype i = 1; i < passos.size(); ++i)
+            answer.then(passos[i]);
+        button->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+    }
+
+    void loadLibrary() {
+        m_lib = new LibraryFixture();
+        m_lib->sync();
+    }
+    void unloadLibrary() {
+        delete m_lib;
+        m_lib = nullptr;
+    }
+    void showList() {
+        testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
+        m_lista = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+        m_lista->show();
+        QVERIFY(m_lista->Q_Maintable->isActive());
+    }
+    // Frees the list and turns the language back to Portuguese.
+    void freeList() {
+        if (m_lista)
+            m_lista->free();
+        m_lista = nullptr;
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+    }
+};
 
 // A box or the error window: its text kept, then closed (No where asked).
 inline ModalAnswerer::Action noteText(QString &text) {

@@ -6,6 +6,7 @@
 // save, closing, and the read-only view.
 
 #include "C_PesquisaGlobal2.h"
+#include "ClosingSheetFixture.h"
 #include "ComparisonStatement.h"
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
@@ -72,19 +73,8 @@ private:
 
 } // namespace
 
-class tst_U_CotacaoCompraDetalhe : public QObject {
+class tst_U_CotacaoCompraDetalhe : public closingsheet::SheetSuite {
     Q_OBJECT
-
-    LibraryFixture *m_lib = nullptr;
-    TF_CotacaoCompra *m_lista = nullptr;
-
-    PGconn *admin() { return m_lib->admin(); }
-    QString valor(const QString &text, const QStringList &params = {}) {
-        return testdb::scalar(admin(), text, params);
-    }
-    void exec(const QString &text, const QStringList &params = {}) {
-        testdb::exec(admin(), text, params);
-    }
 
     // A process of company 1 opened today with `participantes` suppliers
     // (1001 on) quoting `materiais` materials (from 101), each requested
@@ -215,8 +205,7 @@ void tst_U_CotacaoCompraDetalhe::naTela(int numero, const Corpo &corpo) {
 }
 
 void tst_U_CotacaoCompraDetalhe::initTestCase() {
-    m_lib = new LibraryFixture();
-    m_lib->sync();
+    loadLibrary();
     // Only this test's processes in the list.
     exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'"
          " WHERE numero_processo < 13");
@@ -225,21 +214,15 @@ void tst_U_CotacaoCompraDetalhe::initTestCase() {
 
 void tst_U_CotacaoCompraDetalhe::cleanupTestCase() {
     plat::Trace::setEnabled(false);
-    delete m_lib;
+    unloadLibrary();
 }
 
 void tst_U_CotacaoCompraDetalhe::init() {
-    testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
-    m_lista = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
-    m_lista->show();
-    QVERIFY(m_lista->Q_Maintable->isActive());
+    showList();
 }
 
 void tst_U_CotacaoCompraDetalhe::cleanup() {
-    if (m_lista)
-        m_lista->free();
-    m_lista = nullptr;
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+    freeList();
 }
 
 // The comparison and the columns follow the participant count: one and

@@ -40,19 +40,9 @@ using Passo = ModalAnswerer::Action;
 
 } // namespace
 
-class tst_U_CotacaoCompraDetalheFechaCompra : public QObject {
+class tst_U_CotacaoCompraDetalheFechaCompra : public closingsheet::SheetSuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
-    TF_CotacaoCompra *m_lista = nullptr;
-
-    PGconn *admin() { return m_lib->admin(); }
-    QString valor(const QString &text, const QStringList &params = {}) {
-        return testdb::scalar(admin(), text, params);
-    }
-    void exec(const QString &text, const QStringList &params = {}) {
-        testdb::exec(admin(), text, params);
-    }
     // A process of company 1 opened today with `participantes` suppliers
     // (1001 on, quotes closed) quoting `materiais` materials (101 on), each
     // requested 10 times; material k is cheapest at participant
@@ -68,19 +58,6 @@ class tst_U_CotacaoCompraDetalheFechaCompra : public QObject {
                      " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
                      " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
                      {QString::number(numero)});
-    }
-    QString ultimoLog(const QString &form) {
-        return valor("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
-                     " ORDER BY data DESC, ctid DESC LIMIT 1",
-                     {form});
-    }
-    // Clicks the button and answers the windows it opens with the steps.
-    static void clica(QAbstractButton *button, const QList<Passo> &passos) {
-        ModalAnswerer answer(passos.first());
-        for (qsizetype i = 1; i < passos.size(); ++i)
-            answer.then(passos[i]);
-        button->click();
-        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
     }
 
     // The closing form the closing opens: its tabs kept, then closed.
@@ -125,31 +102,24 @@ void tst_U_CotacaoCompraDetalheFechaCompra::naTela(int numero, const Corpo &corp
 }
 
 void tst_U_CotacaoCompraDetalheFechaCompra::initTestCase() {
-    m_lib = new LibraryFixture();
-    m_lib->sync();
+    loadLibrary();
     exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
     plat::Trace::setEnabled(true);
 }
 
 void tst_U_CotacaoCompraDetalheFechaCompra::cleanupTestCase() {
     plat::Trace::setEnabled(false);
-    delete m_lib;
+    unloadLibrary();
 }
 
 void tst_U_CotacaoCompraDetalheFechaCompra::init() {
-    testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0,"
          " utiliza_normativa_brc = 0 WHERE codigo_empresa = 1");
-    m_lista = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
-    m_lista->show();
-    QVERIFY(m_lista->Q_Maintable->isActive());
+    showList();
 }
 
 void tst_U_CotacaoCompraDetalheFechaCompra::cleanup() {
-    if (m_lista)
-        m_lista->free();
-    m_lista = nullptr;
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+    freeList();
 }
 
 // Three winning suppliers give three orders with their items and totals;

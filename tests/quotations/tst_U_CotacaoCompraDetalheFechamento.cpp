@@ -40,19 +40,9 @@ const int Processo = 19;
 
 } // namespace
 
-class tst_U_CotacaoCompraDetalheFechamento : public QObject {
+class tst_U_CotacaoCompraDetalheFechamento : public closingsheet::SheetSuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
-    TF_CotacaoCompra *m_lista = nullptr;
-
-    PGconn *admin() { return m_lib->admin(); }
-    QString valor(const QString &text, const QStringList &params = {}) {
-        return testdb::scalar(admin(), text, params);
-    }
-    void exec(const QString &text, const QStringList &params = {}) {
-        testdb::exec(admin(), text, params);
-    }
     // The keys of the process's orders, in order-number order.
     QStringList ordens() {
         return valor("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra, ','"
@@ -61,15 +51,10 @@ class tst_U_CotacaoCompraDetalheFechamento : public QObject {
                      {QString::number(Processo)})
             .split(',', Qt::SkipEmptyParts);
     }
-    QString ultimoLog(const QString &form) {
-        return valor("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
-                     " ORDER BY data DESC, ctid DESC LIMIT 1",
-                     {form});
-    }
     // Opens the process in the list's detail and runs corpo on it.
     void naTela(const Corpo &corpo);
-    // The closing form of the detail on the process's orders, shown
-    // modally; corpo runs on it, then it is closed unless corpo closed it.
+    // The detail's closing form on the process's orders, shown modally;
+    // corpo runs on it, then it is closed unless corpo closed it.
     void noFechamento(TF_CotacaoCompraDetalhe &detalhe,
                       const std::function<void(Fechamento &)> &corpo);
     // Both at once.
@@ -92,14 +77,6 @@ class tst_U_CotacaoCompraDetalheFechamento : public QObject {
     static QDate vencimentoListado(Fechamento &f) {
         f.Q_CondicaoPagamento->first();
         return f.Q_CondicaoPagamento->fieldByName("DATA_VENCIMENTO").asDateTime().date();
-    }
-    // Clicks the button and answers the windows it opens with the steps.
-    static void clica(QAbstractButton *button, const QList<ModalAnswerer::Action> &passos) {
-        ModalAnswerer answer(passos.first());
-        for (qsizetype i = 1; i < passos.size(); ++i)
-            answer.then(passos[i]);
-        button->click();
-        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
     }
 
 private slots:
@@ -134,11 +111,12 @@ void tst_U_CotacaoCompraDetalheFechamento::naTela(const Corpo &corpo) {
 
 void tst_U_CotacaoCompraDetalheFechamento::noFechamento(
     TF_CotacaoCompraDetalhe &detalhe, const std::function<void(Fechamento &)> &corpo) {
-    auto form = plat::makeForm<Fechamento>(&detalhe);
+    // The detail's own closing form, as its closing shows it.
+    Fechamento *form = detalhe.F_CotacaoCompraDetalheFechamento;
     form->DefineOrdens(ordens());
     bool rodou = false;
     ModalAnswerer answer([&](QWidget *modal) {
-        QCOMPARE(modal, form.get());
+        QCOMPARE(modal, form);
         rodou = true;
         corpo(*form);
         if (form->isVisible())
@@ -150,8 +128,7 @@ void tst_U_CotacaoCompraDetalheFechamento::noFechamento(
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::initTestCase() {
-    m_lib = new LibraryFixture();
-    m_lib->sync();
+    loadLibrary();
     // Only the process worked on is in the list's period.
     exec("UPDATE dorva_mat.processo_compra SET data_abertura = CASE WHEN ano_processo = 2026"
          " AND numero_processo = $1::numeric THEN current_date ELSE DATE '2020-01-01' END",
@@ -159,11 +136,10 @@ void tst_U_CotacaoCompraDetalheFechamento::initTestCase() {
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::cleanupTestCase() {
-    delete m_lib;
+    unloadLibrary();
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::init() {
-    testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
     // The process closed afresh: its orders generated again from its winners.
     const QStringList p{QString::number(Processo)};
     exec("UPDATE dorva_mat.ordem_compra SET aprovado = NULL, enviada = 0"
@@ -174,17 +150,13 @@ void tst_U_CotacaoCompraDetalheFechamento::init() {
     exec("UPDATE dorva_mat.parametro_materiais SET ativa_validacao_pagamento_oc = 0,"
          " tipo_tolerancia_prazo_pagto = 'D', valor_tolerancia_prazo_pagto = 0"
          " WHERE codigo_empresa = 1");
-    m_lista = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
-    m_lista->show();
-    QVERIFY(m_lista->Q_Maintable->isActive());
+    showList();
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::cleanup() {
-    if (m_lista) {
+    if (m_lista)
         m_lista->close();
-        m_lista->free();
-    }
-    m_lista = nullptr;
+    freeList();
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::tabKeyGivesYearAndNumber_data() {
