@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -472,11 +473,7 @@ void TF_CondicaoPagamentoCompraDetalhe::Q_PagamentoItemAfterInsert(plat::Query &
         }
         Altera();
     }
-    m_carregando = true;
-    struct Fim {
-        bool &flag;
-        ~Fim() { flag = false; }
-    } fim{m_carregando};
+    const QScopedValueRollback<bool> carregando(m_carregando, true);
     query.fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA_I"))
         .setAsFloat(ProximoSequencial(QStringLiteral("DORVA_MAT.SQ_CONDICAO_PAGAMENTO_COMPRA_I")));
     query.fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"))
@@ -495,11 +492,7 @@ void TF_CondicaoPagamentoCompraDetalhe::FormaPagamentoButtonClick(QObject *) {
     if (codigo.isNull())
         return;
     {
-        m_carregando = true;
-        struct Fim {
-            bool &flag;
-            ~Fim() { flag = false; }
-        } fim{m_carregando};
+        const QScopedValueRollback<bool> carregando(m_carregando, true);
         Q_PagamentoItem->fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).setValue(codigo);
     }
     CarregaFormaPagamento(codigo);
@@ -520,11 +513,7 @@ void TF_CondicaoPagamentoCompraDetalhe::campoAlterado(plat::Field *field) {
 }
 
 void TF_CondicaoPagamentoCompraDetalhe::CarregaFormaPagamento(const QVariant &Codigo) {
-    m_carregando = true;
-    struct Fim {
-        bool &flag;
-        ~Fim() { flag = false; }
-    } fim{m_carregando};
+    const QScopedValueRollback<bool> carregando(m_carregando, true);
     if (!Q_PagamentoItem->isEditing())
         Q_PagamentoItem->edit();
     auto forma = formaPagamento(Codigo);

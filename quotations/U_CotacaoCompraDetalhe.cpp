@@ -1360,7 +1360,7 @@ TF_CotacaoCompra *TF_CotacaoCompraDetalhe::Lista() const {
     return qobject_cast<TF_CotacaoCompra *>(parentWidget());
 }
 
-plat::Database &TF_CotacaoCompraDetalhe::banco() const {
+plat::Database &TF_CotacaoCompraDetalhe::banco() {
     plat::Database *db = plat::Database::find(DATA_BASE);
     if (!db)
         throw plat::Error(QStringLiteral("Database 'Data_Base' not found"));

@@ -292,6 +292,8 @@ public:
     // The value of a field of the dataset's current row; null without a
     // row or field.
     static QVariant ValorAtual(const plat::Query *q, const QString &field);
+    // "Data_Base", on which the sheet and its dialogs work.
+    static plat::Database &banco();
 
 protected:
     // The closing form on the process's orders ("year/number" texts, in
@@ -319,7 +321,6 @@ private:
 
     void mostraCarregando();
     void liberaCarregando();
-    plat::Database &banco() const;
     QVariant processo(const char *fieldName) const;
     int numeroDe(QObject *sender) const;
     void somenteLeitura();

@@ -8,6 +8,7 @@
 #include "app/Error.h"
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "data/UpdateSQL.h"
 #include "dbcontrols/DBMemo.h"
 #include "dbcontrols/DBText.h"
@@ -170,13 +171,6 @@ void formata(plat::Query &q, std::initializer_list<const char *> campos, const Q
     for (const char *campo : campos)
         if (plat::Field *f = q.findField(QString::fromLatin1(campo)))
             f->setDisplayFormat(formato);
-}
-
-plat::Database &banco() {
-    plat::Database *db = plat::Database::find(DATA_BASE);
-    if (!db)
-        throw plat::Error(QStringLiteral("Database 'Data_Base' not found"));
-    return *db;
 }
 
 // Runs one server routine with the process's year and number.
@@ -707,21 +701,17 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick(QObject *) {
     TF_CotacaoCompraDetalhe *d = detalhe();
     const QVariant ano = processo("ANO_PROCESSO");
     const QVariant numero = processo("NUMERO_PROCESSO");
-    plat::Database &db = banco();
-    try {
-        if (!db.inTransaction())
-            db.startTransaction();
+    {
+        // Inside the caller's transaction when one is open, committed here
+        // either way; a failure rolls the whole of it back.
+        plat::TransactionScope transacao(TF_CotacaoCompraDetalhe::banco(),
+                                         plat::TransactionPolicy::JoinAndCommit);
         executa(QStringLiteral("PKG_COTACAO_COMPRA.EXCLUIR_ORDEM_COMPRA"), ano, numero);
         if (d && d->Q_Material->isActive()) {
             d->Q_Material->close();
             d->Q_Material->open();
         }
-        if (db.inTransaction())
-            db.commit();
-    } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
-        throw;
+        transacao.commit();
     }
 
     QStringList excluidas;
