@@ -487,8 +487,10 @@ void TF_Solicitacao_Compra2_Novo::abre() {
 void TF_Solicitacao_Compra2_Novo::b_executaClick(QObject *) {
     m_situacoes = {simNao(CheckBox1), simNao(CheckBox2), simNao(CheckBox3),
                    simNao(CheckBox4), simNao(CheckBox5), simNao(CheckBox6)};
+    // Wide enough for the write-off's controls; a width the user chose
+    // beyond that stays.
     if (UtilizaBaixa())
-        resize(qMax(800, minimumSizeHint().width()), height());
+        resize(qMax(width(), qMax(800, minimumSizeHint().width())), height());
     abre();
 }
 
@@ -572,7 +574,9 @@ bool TF_Solicitacao_Compra2_Novo::FormKeyPress(QObject *sender, QKeyEvent *key) 
 void TF_Solicitacao_Compra2_Novo::coletaNumero() {
     if (!Q_Solicitacao_Compra->isActive() || Q_Solicitacao_Compra->isEmpty())
         return;
-    aux = Q_Solicitacao_Compra->fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asString();
+    // The same number comes back every year: a row is collected by both.
+    aux = Q_Solicitacao_Compra->fieldByName(QStringLiteral("ANO_SOLICITACAO")).asString() + u'/' +
+          Q_Solicitacao_Compra->fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asString();
     soma = Edit_Solicitacao->text().isEmpty() ? aux : soma + u',' + aux;
     Edit_Solicitacao->setText(soma);
 }
@@ -582,47 +586,95 @@ void TF_Solicitacao_Compra2_Novo::b_LimparSolicitacoesClick(QObject *) {
     soma.clear();
 }
 
-QList<QPair<QVariant, QVariant>>
+TF_Solicitacao_Compra2_Novo::Listadas
 TF_Solicitacao_Compra2_Novo::solicitacoesListadas(const QString &texto) {
-    static const QRegularExpression numeroInteiro(QStringLiteral("^\\s*\\d{1,10}\\s*$"));
-    QSet<qint64> numeros;
-    for (const QString &parte : texto.split(u',')) {
-        if (!numeroInteiro.match(parte).hasMatch())
-            throw plat::Error(QStringLiteral("Número de solicitação inválido: \"%1\"").arg(parte));
-        numeros.insert(parte.trimmed().toLongLong());
+    static const QRegularExpression parte(
+        QStringLiteral("^\\s*(?:(\\d{4})\\s*/\\s*)?(\\d{1,10})\\s*$"));
+    struct Pedida {
+        QString texto;
+        QVariant ano; // null: any year
+        qint64 numero;
+    };
+    QList<Pedida> pedidas;
+    for (const QString &p : texto.split(u',')) {
+        const QRegularExpressionMatch m = parte.match(p);
+        if (!m.hasMatch())
+            throw plat::Error(QStringLiteral("Número de solicitação inválido: \"%1\"").arg(p));
+        pedidas.append({p.trimmed(),
+                        m.captured(1).isEmpty() ? QVariant() : QVariant(m.captured(1).toInt()),
+                        m.captured(2).toLongLong()});
     }
-    // The rows listed now with those numbers, each by its year and number.
-    QList<QPair<QVariant, QVariant>> chaves;
+    // The rows listed now that each part names, by their year and number.
+    Listadas listadas;
     plat::Query &q = *Q_Solicitacao_Compra;
-    if (!q.isActive())
-        return chaves;
-    const int ano = q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).index();
-    const int numero = q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).index();
-    for (int row = 0; row < q.recordCount(); ++row) {
-        const QVariant n = q.valueAt(row, numero);
-        if (!n.isNull() && numeros.contains(qint64(n.toDouble())))
-            chaves.append({q.valueAt(row, ano), n});
+    const int ano = q.isActive() ? q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).index() : -1;
+    const int numero =
+        q.isActive() ? q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).index() : -1;
+    for (const Pedida &pedida : pedidas) {
+        QList<QPair<QVariant, QVariant>> achadas;
+        for (int row = 0; q.isActive() && row < q.recordCount(); ++row) {
+            const QVariant a = q.valueAt(row, ano);
+            const QVariant n = q.valueAt(row, numero);
+            if (n.isNull() || qint64(n.toDouble()) != pedida.numero)
+                continue;
+            if (!pedida.ano.isNull() && (a.isNull() || qint64(a.toDouble()) != pedida.ano.toInt()))
+                continue;
+            achadas.append({a, n});
+        }
+        if (achadas.isEmpty()) {
+            listadas.naoEncontradas << pedida.texto;
+            continue;
+        }
+        if (achadas.size() > 1) {
+            QStringList nomes;
+            for (const auto &[a, n] : std::as_const(achadas))
+                nomes << ChaveSolicitacao(a, n);
+            std::sort(nomes.begin(), nomes.end());
+            recusaAmbigua(pedida.texto, nomes);
+        }
+        for (const auto &chave : std::as_const(achadas))
+            if (!listadas.chaves.contains(chave))
+                listadas.chaves.append(chave);
     }
-    return chaves;
+    return listadas;
 }
 
-void TF_Solicitacao_Compra2_Novo::baixa(bool cancelar,
-                                        const QList<QPair<QVariant, QVariant>> &chaves) {
+void TF_Solicitacao_Compra2_Novo::recusaAmbigua(const QString &numero, const QStringList &nomes) {
+    plat::showError(QStringLiteral("A solicitação %1 corresponde a mais de uma solicitação listada "
+                                   "(%2). Informe ano/número.")
+                        .arg(numero, nomes.join(QStringLiteral(", "))));
+    plat::abort();
+}
+
+QString TF_Solicitacao_Compra2_Novo::ChaveSolicitacao(const QVariant &ano, const QVariant &numero) {
+    const auto inteiro = [](const QVariant &v) {
+        return v.isNull() ? QString() : QString::number(qint64(v.toDouble()));
+    };
+    return inteiro(ano) + u'/' + inteiro(numero);
+}
+
+QStringList TF_Solicitacao_Compra2_Novo::baixa(bool cancelar,
+                                               const QList<QPair<QVariant, QVariant>> &chaves) {
     plat::Database *db = plat::Database::find(DATA_BASE);
     plat::TransactionScope transacao(*db, plat::TransactionPolicy::Own);
+    QStringList alteradas;
     for (const auto &[ano, numero] : chaves) {
         QVariantMap params{{QStringLiteral("ano_solicitacao"), ano},
                            {QStringLiteral("numero_solicitacao"), numero}};
-        db->execute(QStringLiteral("Update /*PRG# 2073*/ dorva_mat.solicitacao_compra"
-                                   " set Data_Baixa = %1, Usuario_baixa = %2"
-                                   " where ano_solicitacao = :ano_solicitacao"
-                                   " and numero_solicitacao = :numero_solicitacao"
-                                   " and dorva.permissao_empresa(codigo_empresa) = 1")
-                        .arg(cancelar ? QStringLiteral("null") : plat::dialect::sysdate,
-                             cancelar ? QStringLiteral("null") : plat::dialect::user),
-                    params);
+        const int linhas =
+            db->execute(QStringLiteral("Update /*PRG# 2073*/ dorva_mat.solicitacao_compra"
+                                       " set Data_Baixa = %1, Usuario_baixa = %2"
+                                       " where ano_solicitacao = :ano_solicitacao"
+                                       " and numero_solicitacao = :numero_solicitacao"
+                                       " and dorva.permissao_empresa(codigo_empresa) = 1")
+                            .arg(cancelar ? QStringLiteral("null") : plat::dialect::sysdate,
+                                 cancelar ? QStringLiteral("null") : plat::dialect::user),
+                        params);
+        if (linhas > 0)
+            alteradas << ChaveSolicitacao(ano, numero);
     }
     transacao.commit();
+    return alteradas;
 }
 
 void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
@@ -640,7 +692,7 @@ void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
         plat::showMessage(QStringLiteral("Selecione a(s) solicitação(ões) primeiro!"));
         return;
     }
-    const auto chaves = solicitacoesListadas(texto);
+    const Listadas listadas = solicitacoesListadas(texto);
     // The question, the answer to No and the answer after the change.
     const QString pergunta =
         cancelar ? QStringLiteral("Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?")
@@ -653,11 +705,31 @@ void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
         plat::showMessage(desistiu);
         return;
     }
-    baixa(cancelar, chaves);
+    const QStringList alteradas = baixa(cancelar, listadas.chaves);
+    // What was asked for and not changed: not listed, gone meanwhile or of
+    // a company the user may no longer use.
+    QStringList recusadas = listadas.naoEncontradas;
+    for (const auto &[ano, numero] : listadas.chaves)
+        if (!alteradas.contains(ChaveSolicitacao(ano, numero)))
+            recusadas << ChaveSolicitacao(ano, numero);
+    const QString naoAlteradas = recusadas.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("\nNão encontrada(s) ou sem permissão: ") +
+                                           recusadas.join(QStringLiteral(", "));
+    abre();
+    if (alteradas.isEmpty()) {
+        plat::showError((cancelar ? QStringLiteral("Nenhuma baixa foi cancelada!")
+                                  : QStringLiteral("Nenhum registro foi baixado!")) +
+                        naoAlteradas);
+        return;
+    }
     Edit_Solicitacao->clear();
     soma.clear();
-    abre();
-    plat::showMessage(feito);
+    plat::showMessage(feito +
+                      QStringLiteral("\n%1 solicitação(ões): %2")
+                          .arg(alteradas.size())
+                          .arg(alteradas.join(QStringLiteral(", "))) +
+                      naoAlteradas);
 }
 
 bool TF_Solicitacao_Compra2_Novo::Material_Bloqueado(double codigo_material) {

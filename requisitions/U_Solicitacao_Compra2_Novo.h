@@ -24,7 +24,7 @@ class TF_Detalhe_Solicitacao_Compra2_Novo;
 // The purchase requisitions of a company by status, each row coloured by
 // its state; it opens the requisition detail for new, changed and deleted
 // requisitions, writes requisitions off (or undoes it) by a list of
-// numbers and prints a listing. It owns the requisition record: its
+// year/number pairs and prints a listing. It owns the requisition record: its
 // query and update statements, the defaults of a new requisition, the
 // approval state and the save rules that run before a requisition is
 // stored, and the removal of a requisition's attachments with it.
@@ -71,9 +71,12 @@ public:
     // "N" while a new requisition is entered through New, "A" while one is
     // changed or saved; read by the detail.
     QString situacao;
-    // The numbers collected with Ctrl+A, and the last one collected.
+    // The requisitions collected with Ctrl+A ("year/number", comma
+    // separated), and the last one collected.
     QString soma;
     QString aux;
+    // A requisition's key as the box and the messages write it.
+    static QString ChaveSolicitacao(const QVariant &ano, const QVariant &numero);
 
     // The statement of the list without and with the write-off.
     static QStringList TextoSolicitacao();
@@ -134,10 +137,18 @@ private:
     void ligaParametros(const QVariant &empresa);
     void abre();
     void coletaNumero();
-    // The (year, number) pairs of the listed rows whose number is in the
-    // box; throws when the box is no list of numbers.
-    QList<QPair<QVariant, QVariant>> solicitacoesListadas(const QString &texto);
-    void baixa(bool cancelar, const QList<QPair<QVariant, QVariant>> &chaves);
+    // What the box names among the listed rows: each part "year/number",
+    // or a bare number that names one listed row (refused with its box
+    // when it names rows of several years); throws when the box is no list
+    // of numbers.
+    struct Listadas {
+        QList<QPair<QVariant, QVariant>> chaves; // (year, number), each once
+        QStringList naoEncontradas;              // the parts no listed row matches
+    };
+    Listadas solicitacoesListadas(const QString &texto);
+    [[noreturn]] void recusaAmbigua(const QString &numero, const QStringList &nomes);
+    // The rows changed, as "year/number".
+    QStringList baixa(bool cancelar, const QList<QPair<QVariant, QVariant>> &chaves);
 
     // The status parameters of the last run (the company's drop-down
     // reopens with them).

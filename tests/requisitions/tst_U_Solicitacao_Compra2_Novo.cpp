@@ -526,7 +526,8 @@ private slots:
                                    << "9040"
                                    << "&Sim"
                                    << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
-                                                  "Registro(s) baixado(s)!!"}
+                                                  "Registro(s) baixado(s)!!\n"
+                                                  "1 solicitação(ões): 2025/9040"}
                                    << true;
         QTest::newRow("write off, no")
             << 9040 << "Baixar"
@@ -552,7 +553,7 @@ private slots:
             << "9041"
             << "&Sim"
             << QStringList{"Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?",
-                           "Registro(s) cancelado(s)!!"}
+                           "Registro(s) cancelado(s)!!\n1 solicitação(ões): 2025/9041"}
             << false;
         QTest::newRow("cancel, no")
             << 9041 << "Cancelar"
@@ -620,6 +621,9 @@ private slots:
         answer.then("OK");
         l->b_baixar->click();
         QVERIFY(answer.waitDone());
+        QCOMPARE(answer.texts().value(1), QString("Registro(s) baixado(s)!!\n"
+                                                  "1 solicitação(ões): 2025/9050\n"
+                                                  "Não encontrada(s) ou sem permissão: 9051"));
         QCOMPARE(testdb::rows(b().admin(), "SELECT numero_solicitacao::text, data_baixa IS NOT NULL"
                                            " FROM dorva_mat.solicitacao_compra"
                                            " WHERE numero_solicitacao IN (9050, 9051)"
@@ -640,6 +644,122 @@ private slots:
                  QString("t"));
     }
 
+    // The same number in two years: Ctrl+A collects year and number, the
+    // box takes either, a bare number of both years is refused naming them,
+    // and exactly the rows named change.
+    void baixaPorAnoENumero_data() {
+        QTest::addColumn<QString>("caixa"); // "": what Ctrl+A collects on 2026/9101
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<QStringList>("baixadas");
+        QTest::newRow("Ctrl+A") << ""
+                                << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
+                                               "Registro(s) baixado(s)!!\n"
+                                               "1 solicitação(ões): 2026/9101"}
+                                << QStringList{"2026/9101"};
+        QTest::newRow("typed year/number")
+            << " 2025 / 9101 "
+            << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
+                           "Registro(s) baixado(s)!!\n1 solicitação(ões): 2025/9101"}
+            << QStringList{"2025/9101"};
+        QTest::newRow("bare number of two years")
+            << "9102,9101"
+            << QStringList{"A solicitação 9101 corresponde a mais de uma solicitação listada "
+                           "(2025/9101, 2026/9101). Informe ano/número."}
+            << QStringList{};
+        QTest::newRow("bare number of one year")
+            << "9102"
+            << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
+                           "Registro(s) baixado(s)!!\n1 solicitação(ões): 2026/9102"}
+            << QStringList{"2026/9102"};
+        QTest::newRow("both years, twice")
+            << "2025/9101,2026/9101,2026/9101"
+            << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
+                           "Registro(s) baixado(s)!!\n"
+                           "2 solicitação(ões): 2025/9101, 2026/9101"}
+            << QStringList{"2025/9101", "2026/9101"};
+        QTest::newRow("nothing listed")
+            << "2024/9101, 9999"
+            << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
+                           "Nenhum registro foi baixado!\n"
+                           "Não encontrada(s) ou sem permissão: 2024/9101, 9999"}
+            << QStringList{};
+    }
+    void baixaPorAnoENumero() {
+        QFETCH(QString, caixa);
+        QFETCH(QStringList, mensagens);
+        QFETCH(QStringList, baixadas);
+        b().exec(
+            "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9101, 9102)");
+        requisicao(9101);
+        requisicao(9101, {{"ano_solicitacao", "2026"}, {"data", "2026-01-10"}});
+        requisicao(9102, {{"ano_solicitacao", "2026"}, {"data", "2026-01-10"}});
+        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        l->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        QVERIFY(b().q().locate("ANO_SOLICITACAO;NUMERO_SOLICITACAO", QVariantList{2026, 9101}));
+        if (caixa.isEmpty()) {
+            l->DBGrid1->setFocus();
+            QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(l->Edit_Solicitacao->text(), QString("2026/9101"));
+        } else {
+            l->Edit_Solicitacao->setText(caixa);
+        }
+        ModalAnswerer answer(mensagens.size() > 1 ? "&Sim" : "OK");
+        if (mensagens.size() > 1)
+            answer.then("OK");
+        l->b_baixar->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.texts(), mensagens);
+        if (baixadas.isEmpty() && mensagens.size() > 1)
+            QCOMPARE(answer.types().value(1), QString("Error"));
+        QStringList mudaram;
+        for (const QStringList &row :
+             testdb::rows(b().admin(), "SELECT ano_solicitacao || '/' || numero_solicitacao"
+                                       "  FROM dorva_mat.solicitacao_compra"
+                                       " WHERE numero_solicitacao IN (9101, 9102)"
+                                       "   AND data_baixa IS NOT NULL ORDER BY 1"))
+            mudaram << row.value(0);
+        QCOMPARE(mudaram, baixadas);
+        // The box keeps what changed nothing, so it can be mended.
+        QCOMPARE(l->Edit_Solicitacao->text().isEmpty(), !baixadas.isEmpty());
+    }
+
+    void baixaDeOutraSessao() {
+        // Listed, then another session takes the company away from the
+        // user: nothing is changed and no success is told.
+        b().exec("DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9103)");
+        requisicao(9103, {{"codigo_empresa", "2"}, {"codigo_almoxarifado", "3"}});
+        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        l->DBLookupComboBox1->setKeyValue(0);
+        b().todas();
+        QVERIFY(b().seleciona(9103));
+        l->Edit_Solicitacao->setText("9103");
+        b().exec(
+            "DELETE FROM dorva.empresa_usuario WHERE usuario = 'COMPRADOR' AND codigo_empresa = 2");
+        ModalAnswerer answer("&Sim");
+        answer.then("OK");
+        l->b_baixar->click();
+        b().exec("INSERT INTO dorva.empresa_usuario VALUES ('COMPRADOR', 2)");
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.texts().value(1), QString("Nenhum registro foi baixado!\n"
+                                                  "Não encontrada(s) ou sem permissão: 2025/9103"));
+        QCOMPARE(b().valor("SELECT data_baixa IS NULL FROM dorva_mat.solicitacao_compra"
+                           " WHERE numero_solicitacao = 9103"),
+                 QString("t"));
+    }
+
+    void larguraDoUsuarioFica() {
+        // Running the list makes room for the write-off's controls and
+        // keeps a width the user made larger.
+        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        l->resize(600, l->height());
+        l->b_executa->click();
+        QVERIFY(l->width() >= 800);
+        l->resize(1200, l->height());
+        l->b_executa->click();
+        QCOMPARE(l->width(), 1200);
+    }
+
     void coletaComCtrlA() {
         TF_Solicitacao_Compra2_Novo *l = b().lista();
         l->DBLookupComboBox1->setKeyValue(0);
@@ -650,8 +770,8 @@ private slots:
         QVERIFY(b().seleciona(9003));
         QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(l->Edit_Solicitacao->text(), QString("9002,9003,9003"));
-        QCOMPARE(l->aux, QString("9003"));
+        QCOMPARE(l->Edit_Solicitacao->text(), QString("2025/9002,2025/9003,2025/9003"));
+        QCOMPARE(l->aux, QString("2025/9003"));
         l->b_LimparSolicitacoes->click();
         QCOMPARE(l->Edit_Solicitacao->text(), QString());
         QCOMPARE(l->soma, QString());
