@@ -68,6 +68,17 @@ void habilita(QWidget *control, bool enable, const QColor &color) {
     pinta(control, color);
 }
 
+// A box that only shows: read-only, drawn so, and passed over by Tab (a
+// click still reaches it, to copy its text).
+void somenteMostra(plat::DBEdit *edit) {
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    pinta(edit, CorBotao);
+}
+
+// The stock panel's numbers, with or without a material.
+const QString FormatoPainel = QStringLiteral("###,##0.00");
+
 // A number as the messages write it: its shortest decimal form.
 QString curto(double value) {
     return QString::number(value, 'g', 15);
@@ -147,7 +158,7 @@ QLabel *rotulo(QWidget *parent, const QString &caption, const QString &name = {}
 
 // A bordered, right-aligned text of the stock panel.
 QLabel *valorPainel(QWidget *parent, const char *name) {
-    auto *l = new QLabel(QStringLiteral("0.00"), parent);
+    auto *l = new QLabel(plat::DisplayFormat::formatNumber(0, FormatoPainel), parent);
     l->setObjectName(QLatin1String(name));
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
@@ -184,7 +195,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
     DBEdit8 = edit(Panel1, ds, "DBEdit8", "ANO_SOLICITACAO", QStringLiteral("00000"));
     DBEdit7 = edit(Panel1, ds, "DBEdit7", "NUMERO_SOLICITACAO", QStringLiteral("0000000000"));
     for (plat::DBEdit *chave : {DBEdit8, DBEdit7}) {
-        chave->setReadOnly(true);
+        somenteMostra(chave);
         chave->setEnabled(false);
     }
     AdrockDBDateTimeEdit1 = new plat::DBDateEdit(ds, QStringLiteral("DATA"), Panel1);
@@ -245,7 +256,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
     DBEdit9 = edit(page, ds, "DBEdit9", "GRUPO", QString());
     DBEdit10 = edit(page, ds, "DBEdit10", "UNIDADE_MEDIDA", QStringLiteral("QUILOGRAMA__"));
     for (plat::DBEdit *e : {DBEdit4, DBEdit6, DBEdit9, DBEdit10}) {
-        e->setReadOnly(true);
+        somenteMostra(e);
         e->setEnabled(false);
     }
     {
@@ -827,6 +838,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaCampos(bool enable) {
 void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaGravacao() {
     // What is typed and not yet in its field counts.
     m_lista->DSQ_Solicitacao_Compra->updateRecord();
+    m_contaEscolhida = valor("CODIGO_EMPENHO");
+    m_objetoEscolhido = valor("CODIGO_OBJETO_CUSTO_ORCAMENTO");
     // 1.
     m_validandoGravacao = true;
     struct Fim {
@@ -858,6 +871,33 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaGravacao() {
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::gravaSemValidar() {
     TF_DetailGrid2::Grava();
+    avisaSubstituidos();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::avisaSubstituidos() {
+    const auto texto = [](const QVariant &v) {
+        return v.isNull() ? QStringLiteral("(nenhum)") : QString::number(qint64(v.toDouble()));
+    };
+    QStringList trocados;
+    const auto compara = [&](const QString &nome, const QVariant &escolhido, const char *field) {
+        const QVariant gravado = valor(field);
+        if (!escolhido.isNull() && texto(escolhido) != texto(gravado))
+            trocados << QStringLiteral("%1: informado %2, gravado %3")
+                            .arg(nome, texto(escolhido), texto(gravado));
+    };
+    compara(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
+                                        : QStringLiteral("Empenho"),
+            m_contaEscolhida, "CODIGO_EMPENHO");
+    compara(QStringLiteral("Objeto Custo"), m_objetoEscolhido, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    m_contaEscolhida.clear();
+    m_objetoEscolhido.clear();
+    if (!trocados.isEmpty())
+        plat::showInformation(
+            QStringLiteral("ATENÇÃO: A solicitação %1 foi gravada com a classificação que as "
+                           "regras de consumo exigem:\n")
+                .arg(m_lista->ChaveSolicitacao(valor("ANO_SOLICITACAO"),
+                                               valor("NUMERO_SOLICITACAO"))) +
+            trocados.join(u'\n'));
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::Grava() {
@@ -885,7 +925,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
     HabilitaControles(Panel1, true);
     HabilitaControles(PageControl1, true);
     for (plat::DBEdit *e : {DBEdit8, DBEdit7, DBEdit4, DBEdit6, DBEdit9, DBEdit10})
-        e->setReadOnly(true);
+        somenteMostra(e);
     B_Grava->setEnabled(true);
     for (plat::DBEdit *e : {DBEdit2, DBEdit3, DBEdit13, DBEdit5, edtOrdemServico, DBEdit1})
         habilita(e, true, CorJanela);
@@ -1148,7 +1188,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::limpaPainel() {
     for (QLabel *l :
          {stEstoqueInicial, stEstoqueMinimo, stEstoqueMaximo, stConsumoAtual, stConsumoAnterior,
           stConsumoTrimestral, stSolicitacoesPendentes, stOrdensPendentes, stPrecoUltimaCompra})
-        l->setText(QStringLiteral("0.00"));
+        l->setText(plat::DisplayFormat::formatNumber(0, FormatoPainel));
     m_solicitacoesPendentes = 0;
     m_ordensPendentes = 0;
 }
@@ -1183,7 +1223,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
                              ? Q_Painel_Estoque->field(i).asFloat()
                              : 0;
         valores << v;
-        textos[i]->setText(plat::DisplayFormat::formatNumber(v, QStringLiteral("###,##0.00")));
+        textos[i]->setText(plat::DisplayFormat::formatNumber(v, FormatoPainel));
     }
     m_solicitacoesPendentes = valores[6];
     m_ordensPendentes = valores[7];

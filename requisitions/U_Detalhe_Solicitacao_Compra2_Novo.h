@@ -225,6 +225,9 @@ private:
     void limpaPainel();
     void aplicaAnexos();
     void gravaSemValidar();
+    // Tells the clerk what was stored when the save rules replaced the
+    // account or cost object typed before the save (m_escolhidos).
+    void avisaSubstituidos();
 
     TF_Solicitacao_Compra2_Novo *m_lista;
     // Shown read-only for the quotations; checks run as part of a save.
@@ -232,6 +235,9 @@ private:
     bool m_validandoGravacao = false;
     double m_solicitacoesPendentes = 0;
     double m_ordensPendentes = 0;
+    // The account and cost object on the screen when the save began.
+    QVariant m_contaEscolhida;
+    QVariant m_objetoEscolhido;
 };
 
 extern TF_Detalhe_Solicitacao_Compra2_Novo *F_Detalhe_Solicitacao_Compra2_Novo;

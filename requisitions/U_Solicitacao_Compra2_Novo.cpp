@@ -823,6 +823,10 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
                          : QStringLiteral("Usuário não tem permissão para alterar o Empenho desta "
                                           "solicitação!"));
 
+    // A new requisition is stamped with the database user who stores it.
+    if (inserindo)
+        campo("CODIGO_USUARIO").setValue(UsuarioBanco());
+
     // 1, 2.
     detalhe.ValidaAlmoxarifado(material, empresa, almoxarifado);
     if (Material_Bloqueado(material))

@@ -203,8 +203,9 @@ private slots:
 
     void painel() {
         QVERIFY(novo([](Detalhe &d) {
-            // Without a material the nine texts read "0.00" and the button hides.
-            QCOMPARE(textosDoPainel(d), QStringList(9, "0.00"));
+            // Without a material the nine texts read 0 in the panel's one
+            // format, and the button hides.
+            QCOMPARE(textosDoPainel(d), QStringList(9, "0,00"));
             QVERIFY(d.B_SolicitacoesPendentes->isHidden());
             campo(d, "CODIGO_MATERIAL").setValue(9401);
             campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
@@ -528,6 +529,35 @@ private slots:
         }));
     }
 
+    void caixasQueSoMostram() {
+        // Year, number and the material's texts only show: Tab passes them
+        // by and they look read-only, also once a closing enabled them.
+        requisicao(9423);
+        const auto confere = [](Detalhe &d) {
+            const QList<plat::DBEdit *> caixas = {d.DBEdit8, d.DBEdit7, d.DBEdit4,
+                                                  d.DBEdit6, d.DBEdit9, d.DBEdit10};
+            for (plat::DBEdit *e : caixas) {
+                QVERIFY2(e->isReadOnly(), qPrintable(e->objectName()));
+                QVERIFY2(e->palette().color(QPalette::Active, QPalette::Base) != QColor(Qt::white),
+                         qPrintable(e->objectName()));
+            }
+            d.DBEdit13->setFocus();
+            QSet<QWidget *> visitados;
+            for (int i = 0; i < 40; ++i) {
+                QWidget *atual = QApplication::focusWidget();
+                QVERIFY(atual);
+                visitados.insert(atual);
+                QTest::keyClick(atual, Qt::Key_Tab);
+            }
+            QVERIFY(visitados.contains(d.DBEdit2));
+            for (plat::DBEdit *e : caixas)
+                QVERIFY2(!visitados.contains(e), qPrintable(e->objectName()));
+        };
+        QVERIFY(alterando(9423, confere));
+        QVERIFY(alterando(9423, confere));
+        QVERIFY(novo(confere));
+    }
+
     void emProcesso() {
         requisicao(9421, {{"ano_processo", "2026"},
                           {"numero_processo", "1"},
@@ -743,6 +773,39 @@ private slots:
                            " WHERE numero_solicitacao = $1",
                            {numero}),
                  mensagem.isEmpty() ? QString("1") : QString("0"));
+    }
+
+    void substituidosPelasRegras() {
+        // A stock requisition is charged to the group's account and the
+        // warehouse's cost object whatever the clerk typed: the clerk is
+        // told what was stored, and the new row carries its user.
+        b().config("utiliza_lead_time = 0");
+        QString numero;
+        QStringList textos;
+        QVERIFY(novo([&](Detalhe &d) {
+            preenche(d, 9433);
+            numero = campo(d, "NUMERO_SOLICITACAO").asString();
+            campo(d, "CODIGO_EMPENHO").setValue(3103);
+            campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(20);
+            ModalAnswerer answer("OK");
+            d.B_Grava->click();
+            QVERIFY(answer.waitDone());
+            textos = answer.texts();
+            QCOMPARE(answer.type(), QString("Information"));
+            QVERIFY(!d.isVisible());
+        }));
+        QCOMPARE(textos, QStringList{QString("ATENÇÃO: A solicitação %1/%2 foi gravada com a "
+                                             "classificação que as regras de consumo exigem:\n"
+                                             "Empenho: informado 3103, gravado 1101\n"
+                                             "Objeto Custo: informado 20, gravado 10")
+                                         .arg(QDate::currentDate().year())
+                                         .arg(numero)});
+        QCOMPARE(testdb::rows(b().admin(),
+                              "SELECT codigo_empenho::text, codigo_objeto_custo_orcamento::text,"
+                              " codigo_usuario FROM dorva_mat.solicitacao_compra"
+                              " WHERE numero_solicitacao = $1",
+                              {numero}),
+                 (QList<QStringList>{{"1101", "10", "COMPRADOR"}}));
     }
 
     void buscaDeObjetoDeCusto_data() {
