@@ -187,13 +187,20 @@ write_server_config() {
 # Unix socket only, every user with a password.
 local all all scram-sha-256
 EOF
+    printf "\ninclude 'dorva.conf'\ninclude_if_exists 'dorva_socket.conf'\n" |
+        as_server tee -a "$DATA/postgresql.conf" >/dev/null
+}
+
+# The server's settings, written at every start so that a cluster made
+# before a change takes it too (db/README.md says why each is chosen).
+write_settings_config() {
     cat <<EOF | server_write "$DATA/dorva.conf"
 # Private cluster of the stand-in product database: reachable only through
 # the Unix socket in its own folder; durability traded for speed.
 listen_addresses = ''
 port = $PGPORT
 max_connections = 200
-shared_buffers = 64MB
+shared_buffers = 128MB
 fsync = off
 synchronous_commit = off
 full_page_writes = off
@@ -202,9 +209,13 @@ password_encryption = 'scram-sha-256'
 log_min_messages = warning
 log_checkpoints = off
 log_parameter_max_length_on_error = 0
+# The screens' statements: short, or one large read of a list or a sheet.
+jit = off
+work_mem = 64MB
+maintenance_work_mem = 64MB
+effective_cache_size = 1GB
+random_page_cost = 1.1
 EOF
-    printf "\ninclude 'dorva.conf'\ninclude_if_exists 'dorva_socket.conf'\n" |
-        as_server tee -a "$DATA/postgresql.conf" >/dev/null
 }
 
 # Cluster-wide roles: the owner of the product's objects, the product role
@@ -271,7 +282,10 @@ cmd_init() {
 
 cmd_start() {
     load_settings
+    write_settings_config
     if is_running; then
+        # Settings that need no restart take effect now.
+        as_server "$PG_BIN/pg_ctl" -D "$DATA" -s reload
         say "already running in $DIR"
         return
     fi
