@@ -213,6 +213,33 @@ private slots:
         QCOMPARE(nomes, ordenados);
     }
 
+    // A participant without a quote row of a material reads 0 in its
+    // numbers and nothing in its texts; a null delivery term reads 0 once
+    // another participant quotes the material, and stays null when nobody
+    // else does.
+    void participantWithoutRow() {
+        admin("DELETE FROM dorva_mat.cotacao_compra_material"
+              " WHERE id_cotacao_compra_fornecedor = 142 AND codigo_material = 102");
+        admin("UPDATE dorva_mat.cotacao_compra_material SET prazo_entrega = NULL, marca = 'BIC'"
+              " WHERE id_cotacao_compra_fornecedor IN (131, 141) AND codigo_material IN (102, "
+              "104)");
+        auto sheet = abre(db(), 14, 3, QStringLiteral("N"));
+        QVERIFY(vaiPara(*sheet, 102));
+        QCOMPARE(valor(*sheet, "QUANTIDADE_2"), 0.0);
+        QCOMPARE(valor(*sheet, "VALOR_TOTAL_2"), 0.0);
+        QVERIFY(!sheet->fieldByName("VALOR_TOTAL_2").isNull());
+        QVERIFY(sheet->fieldByName("UNIDADE_COMPRA_2").isNull());
+        QVERIFY(sheet->fieldByName("MARCA_2").isNull());
+        QVERIFY(sheet->fieldByName("ENCERRADA_2").isNull());
+        QVERIFY(sheet->fieldByName("PERCENTUAL_MENOR_VALOR_2").isNull());
+        QCOMPARE(sheet->fieldByName("MARCA_1").asString(), QStringLiteral("BIC"));
+        QVERIFY(!sheet->fieldByName("PRAZO_ENTREGA_1").isNull());
+        QCOMPARE(valor(*sheet, "PRAZO_ENTREGA_1"), 0.0);
+        auto alone = abre(db(), 13, 1);
+        QVERIFY(vaiPara(*alone, 104));
+        QVERIFY(alone->fieldByName("PRAZO_ENTREGA_1").isNull());
+    }
+
     // The write of one quote row changes it only while it still holds the
     // values the sheet loaded.
     void itemUpdateAgainstLoaded() {
