@@ -48,12 +48,19 @@ REVOKE INSERT, UPDATE, DELETE ON dorva.log_dorva FROM dorva_user;
 -- behind the per-connection views included, shows and takes rows only in a
 -- connection that passed dorva.habilita_role (dorva_interno.sessao_habilitada).
 -- Forced, so that views and routines running as the owner are bound too.
+--
+-- The user's own rights: every product table but the per-connection ones
+-- carries the statement trigger of dorva_interno.verifica_direito for each
+-- of insert, update and delete that dorva_user may run on it (what is
+-- revoked above is the server's routines' to write, as the audit trail).
 DO $$
 DECLARE
     tabela regclass;
+    por_conexao boolean;
+    eventos text;
 BEGIN
-    FOR tabela IN
-        SELECT c.oid::regclass
+    FOR tabela, por_conexao IN
+        SELECT c.oid::regclass, n.nspname = 'dorva_interno'
           FROM pg_class c
           JOIN pg_namespace n ON n.oid = c.relnamespace
          WHERE c.relkind IN ('r', 'p') AND c.relowner = 'dorva_dono'::regrole
@@ -73,6 +80,14 @@ BEGIN
         EXECUTE format('CREATE POLICY sessao_habilitada ON %s AS RESTRICTIVE'
                        ' USING (dorva_interno.sessao_habilitada())'
                        ' WITH CHECK (dorva_interno.sessao_habilitada())', tabela);
+        SELECT string_agg(op, ' OR ') INTO eventos
+          FROM unnest(ARRAY['INSERT', 'UPDATE', 'DELETE']) op
+         WHERE NOT por_conexao AND has_table_privilege('dorva_user', tabela, op);
+        IF eventos IS NOT NULL THEN
+            EXECUTE format('CREATE TRIGGER verifica_direito BEFORE %s ON %s'
+                           ' FOR EACH STATEMENT EXECUTE FUNCTION dorva_interno.verifica_direito()',
+                           eventos, tabela);
+        END IF;
     END LOOP;
 END
 $$;

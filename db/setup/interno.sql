@@ -141,6 +141,40 @@ CREATE FUNCTION dorva_interno.sessao_habilitada() RETURNS boolean
 REVOKE EXECUTE ON FUNCTION dorva_interno.sessao_habilitada() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dorva_interno.sessao_habilitada() TO dorva_user;
 
+-- The user's own rights held by the server: a statement-level trigger on
+-- every product table the users may write (setup/grants.sql) refuses, with
+-- 42501, an insert, update or delete that the connection's user is denied
+-- (DORVA.PKG_DORVA.GET_NO_INSERT and its siblings, the rights the windows
+-- read). Read at each statement, so a right changed meanwhile holds at
+-- once; a trigger, not a policy, so that no plan changes. The
+-- per-connection tables carry none: reading needs them.
+CREATE FUNCTION dorva_interno.verifica_direito() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    DECLARE
+        negado numeric;
+        acao text;
+    BEGIN
+        IF TG_OP = 'INSERT' THEN
+            negado := pkg_dorva.get_no_insert();
+            acao := 'incluir';
+        ELSIF TG_OP = 'UPDATE' THEN
+            negado := pkg_dorva.get_no_update();
+            acao := 'alterar';
+        ELSE
+            negado := pkg_dorva.get_no_delete();
+            acao := 'excluir';
+        END IF;
+        IF negado = 1 THEN
+            RAISE EXCEPTION 'O usuário % não tem permissão para % registros (%.%).',
+                            session_user, acao, upper(TG_TABLE_SCHEMA), upper(TG_TABLE_NAME)
+                USING ERRCODE = '42501';
+        END IF;
+        RETURN NULL;
+    END
+    $$;
+
 -- The clean-up bypasses the per-connection policies under a role of its own.
 RESET ROLE;
 ALTER FUNCTION dorva_interno.limpa_sessoes_encerradas() OWNER TO dorva_limpeza;

@@ -10,21 +10,12 @@
 
 using testdb::Connection;
 using testdb::DbError;
+using testdb::failureState;
 
 namespace {
 
 QString roleSecret() {
     return testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD"));
-}
-
-// The SQLSTATE of a statement that must fail ("" when it succeeded).
-QString failureState(PGconn *conn, const QString &sql, const QStringList &params = {}) {
-    try {
-        testdb::exec(conn, sql, params);
-    } catch (const DbError &e) {
-        return e.sqlState();
-    }
-    return {};
 }
 
 // The messages of a failing statement as a client receives them: libpq's

@@ -167,6 +167,15 @@ void exec(PGconn *conn, const QString &sql, const QStringList &params) {
     run(conn, sql, params);
 }
 
+QString failureState(PGconn *conn, const QString &sql, const QStringList &params) {
+    try {
+        run(conn, sql, params);
+    } catch (const DbError &e) {
+        return e.sqlState();
+    }
+    return {};
+}
+
 QString scalar(PGconn *conn, const QString &sql, const QStringList &params) {
     const Result res = run(conn, sql, params);
     if (PQntuples(res.get()) == 0 || PQnfields(res.get()) == 0)

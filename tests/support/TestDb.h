@@ -61,6 +61,9 @@ PGconn *connectAdmin(const QString &db);
 // Runs one statement; params are bound as untyped text, a null QString as
 // SQL NULL. Throws DbError on failure.
 void exec(PGconn *conn, const QString &sql, const QStringList &params = {});
+// Runs a statement expected to fail: the server's SQLSTATE, or an empty
+// text when it succeeded.
+QString failureState(PGconn *conn, const QString &sql, const QStringList &params = {});
 // The first column of the first row; a null QString for no row or NULL.
 QString scalar(PGconn *conn, const QString &sql, const QStringList &params = {});
 // Every row, each as its columns' texts (null QString for NULL).

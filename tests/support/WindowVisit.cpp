@@ -2,6 +2,7 @@
 
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
+#include "data/Trace.h"
 #include "windows/Form.h"
 
 #include <QAbstractButton>
@@ -59,6 +60,14 @@ void visitModal(const Visit &visit, const std::function<void()> &opener) {
     });
     opener();
     answer.waitDone();
+}
+
+QStringList refusedStatements() {
+    QStringList texts;
+    for (const plat::TraceEntry &entry : plat::Trace::entries())
+        if (!entry.ok)
+            texts << entry.sqlState + u' ' + entry.toString();
+    return texts;
 }
 
 } // namespace windowvisit

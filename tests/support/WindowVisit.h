@@ -58,4 +58,8 @@ void visitShown(plat::Form *form, const Visit &visit);
 // answered "No".
 void visitModal(const Visit &visit, const std::function<void()> &opener);
 
+// The statements the server refused since the statement trace was last
+// cleared (plat::Trace, enabled by the caller), each with its SQLSTATE.
+QStringList refusedStatements();
+
 } // namespace windowvisit

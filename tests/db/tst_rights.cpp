@@ -1,0 +1,197 @@
+// The user's own rights held by the server: every insert, update and
+// delete that DORVA.PKG_DORVA's rights deny is refused (42501), from any
+// client and through the server's routines, while the per-connection rows
+// that reading needs stay writable.
+
+#include "TestDb.h"
+
+#include <QtTest>
+
+using testdb::Connection;
+using testdb::DbError;
+using testdb::failureState;
+
+namespace {
+
+// The SQLSTATE of a statement ("" when it succeeded) run inside a
+// transaction rolled back afterwards, so that the demo rows stay as they
+// are for the next case.
+QString stateRolledBack(PGconn *conn, const QString &sql) {
+    testdb::exec(conn, QStringLiteral("BEGIN"));
+    const QString state = testdb::failureState(conn, sql);
+    testdb::exec(conn, QStringLiteral("ROLLBACK"));
+    return state;
+}
+
+const QString Denied = QStringLiteral("42501");
+
+} // namespace
+
+class tst_Rights : public QObject {
+    Q_OBJECT
+
+    QString m_db;
+    Connection m_admin, m_comprador, m_consulta;
+
+    PGconn *admin() { return m_admin.get(); }
+
+    // COMPRADOR's rights as the administrator keeps them; each 1 denies.
+    void setBuyerRights(int noInsert, int noUpdate, int noDelete) {
+        testdb::exec(
+            admin(),
+            QStringLiteral("UPDATE dorva.direito_usuario SET no_insert = $1,"
+                           " no_update = $2, no_delete = $3 WHERE usuario = 'COMPRADOR'"),
+            {QString::number(noInsert), QString::number(noUpdate), QString::number(noDelete)});
+    }
+
+private slots:
+    void initTestCase() {
+        m_db = testdb::createDatabase(QStringLiteral("rights"));
+        m_admin.reset(testdb::connectAdmin(m_db));
+        m_comprador.reset(testdb::connect(m_db));
+        m_consulta.reset(testdb::connect(m_db, QStringLiteral("CONSULTA")));
+    }
+    void cleanupTestCase() {
+        m_consulta.reset();
+        m_comprador.reset();
+        m_admin.reset();
+        testdb::dropDatabase(m_db);
+    }
+    void cleanup() { setBuyerRights(0, 0, 0); }
+
+    // What the windows hide from a user without the right, typed from any
+    // client: refused for CONSULTA, done by COMPRADOR, refused again for
+    // COMPRADOR once that one right is taken (at once, on the connection
+    // already open), and done while only the other two are.
+    void deniedWithoutTheRight_data() {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("every price at 0,01")
+            << "update"
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 0.01";
+        QTest::newRow("every winner marked")
+            << "update"
+            << "UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1";
+        QTest::newRow("winner changed through the server's routine")
+            << "update"
+            << "SELECT pkg_cotacao_compra_material.mudar_vencedor(18, 1802, 102, 'melhor prazo')";
+        QTest::newRow("a change that matches no row")
+            << "update"
+            << "UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1 WHERE false";
+        QTest::newRow("instalment changed")
+            << "update"
+            << "UPDATE dorva_mat.pagamento_compra SET valor_parcela = 359.99,"
+               " data_vencimento = '2027-02-01' WHERE numero_processo = 19";
+        QTest::newRow("instalment added")
+            << "insert"
+            << "INSERT INTO dorva_mat.pagamento_compra (ano_processo, numero_processo,"
+               " codigo_fornecedor, codigo_forma_pagamento, data_vencimento, valor_parcela)"
+               " VALUES (2026, 19, 1001, 8, '2026-12-20', 100.50)";
+        QTest::newRow("instalments removed") << "delete"
+                                             << "DELETE FROM dorva_mat.pagamento_compra";
+        QTest::newRow("attachments removed") << "delete"
+                                             << "DELETE FROM dorva_mat.solicitacao_compra_anexos";
+        QTest::newRow("attachment added")
+            << "insert"
+            << "INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+               " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo)"
+               " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2026, 1,"
+               " 'orcamento.pdf', '\\x255044462d')";
+        QTest::newRow("credits zeroed") << "update"
+                                        << "UPDATE dorva_fin.credito_pagar SET valor = 0";
+        QTest::newRow("credit identifications removed")
+            << "delete"
+            << "DELETE FROM dorva_fin.credito_pagar_identificado";
+        QTest::newRow("approval rule's approver changed")
+            << "update"
+            << "UPDATE dorva_ger.alcada_wf_grupo SET nivel_1 = 'CONSULTA'";
+        QTest::newRow("value bands removed") << "delete"
+                                             << "DELETE FROM dorva_ger.alcada_wf_grupo_valor";
+        QTest::newRow("approval header added")
+            << "insert"
+            << "INSERT INTO dorva_ger.alcada_wf (id_alcada_wf, codigo_empresa)"
+               " VALUES (nextval('dorva_ger.sq_alcada_wf'), 7)";
+        QTest::newRow("workflow items removed") << "delete"
+                                                << "DELETE FROM dorva_ger.workflow_item";
+        QTest::newRow("workflow group deactivated")
+            << "update"
+            << "UPDATE dorva_ger.grupo_workflow SET ativo = 0";
+        QTest::newRow("requisition added")
+            << "insert"
+            << "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+               " tipo, codigo_empresa, data, codigo_material, quantidade, aprovado)"
+               " VALUES (2026, 9901, 1, 1, '2026-12-18 09:15', 101, 12.5, 'P')";
+    }
+    void deniedWithoutTheRight() {
+        QFETCH(QString, right);
+        QFETCH(QString, sql);
+        QCOMPARE(stateRolledBack(m_consulta.get(), sql), Denied);
+        QCOMPARE(stateRolledBack(m_comprador.get(), sql), QString());
+        const bool insert = right == u"insert", update = right == u"update",
+                   remove = right == u"delete";
+        setBuyerRights(insert, update, remove);
+        QCOMPARE(stateRolledBack(m_comprador.get(), sql), Denied);
+        setBuyerRights(!insert, !update, !remove);
+        QCOMPARE(stateRolledBack(m_comprador.get(), sql), QString());
+    }
+
+    // The refusal names the user and what was refused; the error window
+    // shows that line.
+    void refusalText() {
+        const QString text = QStringLiteral("O usuário CONSULTA não tem permissão para excluir "
+                                            "registros (DORVA_GER.WORKFLOW_ITEM).");
+        try {
+            testdb::exec(m_consulta.get(), QStringLiteral("DELETE FROM dorva_ger.workflow_item"));
+            QFAIL("the delete was not refused");
+        } catch (const DbError &e) {
+            QCOMPARE(testdb::scalar(m_consulta.get(),
+                                    QStringLiteral("SELECT pkg_erro.mensagem_erro($1)"),
+                                    {QString::fromUtf8(e.what())}),
+                     text);
+        }
+    }
+
+    // A read-only user still writes the rows of its own connection that
+    // reading needs: the IN-list, the hand-over rows, the accounting
+    // inconsistencies of its session.
+    void sessionRowsStayWritable_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("IN-list filled")
+            << "INSERT INTO dorva.clausula_in (chave, numero) VALUES (99, 1)";
+        QTest::newRow("IN-list cleared") << "DELETE FROM dorva.clausula_in WHERE chave = 99";
+        QTest::newRow("hand-over row written")
+            << "INSERT INTO dorva.dorva_session (name, c_value, n_value)"
+               " VALUES ('*BDE*LANGUAGE', '1', 1)";
+        QTest::newRow("hand-over row changed") << "UPDATE dorva.dorva_session SET c_value = '2'";
+        QTest::newRow("hand-over rows consumed") << "DELETE FROM dorva.dorva_session";
+        QTest::newRow("inconsistency registered")
+            << "SELECT pkg_inconsistencia_contabil.registra(1, '2026-02-02'::timestamp,"
+               " '20260202001', 'NFE', '000123456', 'Lançamento sem conta de contrapartida')";
+        QTest::newRow("inconsistencies kept")
+            << "SELECT pkg_inconsistencia_contabil.grava_inconsistencia()";
+        QTest::newRow("inconsistencies cleared")
+            << "SELECT pkg_inconsistencia_contabil.zera_inconsistencia()";
+        QTest::newRow("inconsistency list emptied")
+            << "DELETE FROM dorva_fis.inconsistencia_contabilizacao";
+    }
+    void sessionRowsStayWritable() {
+        QFETCH(QString, sql);
+        QCOMPARE(failureState(m_consulta.get(), sql), QString());
+    }
+
+    // The audit trail is the server's: a user who may change but not insert
+    // still leaves the entry of a change.
+    void auditEntryWithoutTheInsertRight() {
+        const QString count = QStringLiteral("SELECT count(*) FROM dorva.log_dorva");
+        const int before = testdb::scalar(admin(), count).toInt();
+        setBuyerRights(1, 0, 0);
+        testdb::exec(
+            m_comprador.get(),
+            QStringLiteral("SELECT dorva.grava_log_auditoria("
+                           "'F_CotacaoCompraDetalheJustificativa', 'UPDATE', 'vencedor')"));
+        QCOMPARE(testdb::scalar(admin(), count).toInt(), before + 1);
+    }
+};
+
+QTEST_MAIN(tst_Rights)
+#include "tst_rights.moc"
