@@ -99,11 +99,10 @@ void TF_CotacaoCompraDetalheJustificativa::FormShow(QObject *) {
     B_Cancela->setFixedWidth(qMax(76, B_Cancela->sizeHint().width()));
     Memo1->setEnabled(true);
     if (vencedor) {
+        // The memo keeps the edit's own background (a window colour of its
+        // own is the edit's, not the form's grey a disabled box shows).
         Label1->setText(
             siLang_F_CotacaoCompraDetalheJustificativa->string(QStringLiteral("PromptVencedor")));
-        QPalette p = Memo1->palette();
-        p.setColor(QPalette::Base, palette().color(QPalette::Window));
-        Memo1->setPalette(p);
     } else {
         Label1->setText(
             siLang_F_CotacaoCompraDetalheJustificativa->string(QStringLiteral("PromptQuantidade")));

@@ -330,8 +330,16 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinner() {
     naTela(631, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QString curto, pergunta, prompt;
+        bool memoLooksEditable = false;
         clica(d.Coluna(3)->btnVencedor, {[&](QWidget *m) {
                                              prompt = m->findChild<QLabel *>("Label1")->text();
+                                             // Drawn as an enabled edit, not
+                                             // in the window's grey.
+                                             auto *memo = m->findChild<QWidget *>("Memo1");
+                                             const QPalette p = memo->palette();
+                                             memoLooksEditable =
+                                                 memo->isEnabled() && p.color(QPalette::Base) !=
+                                                                          p.color(QPalette::Window);
                                              justifica(QStringLiteral("  quatorze chars  "))(m);
                                          },
                                          ModalAnswerer::clickButton("Yes"), noteText(curto),
@@ -342,6 +350,7 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinner() {
                                          }});
         QCOMPARE(prompt, QStringLiteral("Digite a justificativa para mudar o vencedor da proposta "
                                         "de compra"));
+        QVERIFY(memoLooksEditable);
         QCOMPARE(curto, QStringLiteral("A justificativa deve ter no minimo 15 caracteres"));
         QCOMPARE(pergunta, QStringLiteral("Deseja mudar o vencedor do material PAPEL SULFITE A4 "
                                           "75G ?"));
