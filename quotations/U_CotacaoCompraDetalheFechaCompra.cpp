@@ -31,6 +31,10 @@ const char *const TravaProcessoSql = R"SQL(SELECT ANO_PROCESSO, NUMERO_PROCESSO
    FOR UPDATE)SQL";
 const char *const GerarOrdemCompraSql =
     "SELECT pkg_cotacao_compra.gerar_ordem_compra(:ano_processo, :numero_processo)";
+// The winners without a payment term, named in the refusal; null when
+// every winner has one.
+const char *const MissingPaymentTermSql =
+    "SELECT pkg_cotacao_compra.missing_payment_term_refusal(:id_cotacao_compra) AS REFUSAL";
 
 using sheet::caption::FecharCompra;
 using sheet::caption::ReabrirCompra;
@@ -112,6 +116,18 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
         plat::showError(
             QStringLiteral("! Atenção! Não é possível fechar a compra sem os itens informados! "));
         return;
+    }
+    if (!ordens) {
+        // An order without instalments could never be sent for approval.
+        auto terms = NovaConsulta({QString::fromLatin1(MissingPaymentTermSql)});
+        terms->paramByName(QStringLiteral("id_cotacao_compra"))
+            .setValue(processo("ID_COTACAO_COMPRA"));
+        terms->open();
+        if (const plat::Field &refusal = terms->fieldByName(QStringLiteral("REFUSAL"));
+            !refusal.isNull()) {
+            plat::showError(refusal.asString());
+            return;
+        }
     }
 
     plat::Database &db = banco();

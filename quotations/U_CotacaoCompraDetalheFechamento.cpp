@@ -13,6 +13,7 @@
 #include "dbcontrols/DBMemo.h"
 #include "dbcontrols/DBText.h"
 #include "dbcontrols/DataSource.h"
+#include "format/DisplayFormat.h"
 #include "grids/Grid.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
@@ -184,9 +185,10 @@ void executa(const QString &rotina, const QVariant &ano, const QVariant &numero)
     q.execSQL();
 }
 
-// A number as plain text, the way the messages show amounts ("1000.5").
-QString textoSimples(const plat::Field &f) {
-    return f.isNull() ? QString() : QString::number(f.asFloat(), 'g', 15);
+// An amount as the screens show it ("1.247,74"); empty for null.
+QString amountText(const plat::Field &f) {
+    return f.isNull() ? QString()
+                      : plat::DisplayFormat::formatNumber(f.asFloat(), QStringLiteral(",0.00"));
 }
 
 } // namespace
@@ -579,7 +581,7 @@ void TF_CotacaoCompraDetalheFechamento::Q_CondicaoPagamentoBeforePost(plat::Quer
     if (double(desvio) > permitido) {
         plat::showWarning(QStringLiteral("Atenção! O prazo médio dos vencimentos ultrapassou o "
                                          "limite de dias de tolerância parametrizado (") +
-                          QString::number(valor, 'g', 15) +
+                          plat::DisplayFormat::numberText(valor) +
                           (emDias ? QStringLiteral(" dias) nos parâmetros de Compra.")
                                   : QStringLiteral(" %) nos parâmetros de Compra.")));
         plat::abort();
@@ -683,7 +685,7 @@ void TF_CotacaoCompraDetalheFechamento::btnEnviarParaAprovacaoClick(QObject *) {
                 Q_OrdemCompra->fieldByName(QStringLiteral("OC")).asString() +
                 QStringLiteral("), não confere os valores das parcelas com os valores da compra, "
                                "total das parcelas (") +
-                textoSimples(soma) + QStringLiteral("), total da compra (") + textoSimples(total) +
+                amountText(soma) + QStringLiteral("), total da compra (") + amountText(total) +
                 QStringLiteral(")."));
             plat::abort();
         }

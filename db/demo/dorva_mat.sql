@@ -583,18 +583,20 @@ VALUES (1, 1007, 180.00, current_date - 20);
 -- ===== end of quotation spreadsheet =====
 
 -- ===== Winners and closing the purchase =====
--- Three processes whose participants all closed their quotes: 17 ready for
--- its winners, 18 with them obtained and 19 closed into its orders.
+-- Processes whose participants all closed their quotes: 17 ready for its
+-- winners, 18 with them obtained, 19 closed into its orders and 20 ready
+-- for its winners with quotes as the sheet stores them (below).
 INSERT INTO dorva_mat.processo_compra
        (ano_processo, numero_processo, data_abertura, descricao, situacao, codigo_usuario,
         codigo_empresa, sequencial_local_entrega, redespacho)
 VALUES (2026, 17, current_date - 4, 'MATERIAL DE EXPEDIENTE - MATRIZ', 'D', 'COMPRADOR', 1, 1, 0),
        (2026, 18, current_date - 5, 'ROLAMENTOS E PARAFUSOS - LINHA 1', 'D', 'COMPRADOR', 1, 1, 0),
-       (2026, 19, current_date - 6, 'LIMPEZA E EPI - FILIAL NORTE', 'D', 'COMPRADOR', 1, 2, 0);
+       (2026, 19, current_date - 6, 'LIMPEZA E EPI - FILIAL NORTE', 'D', 'COMPRADOR', 1, 2, 0),
+       (2026, 20, current_date - 2, 'FERRAGENS E ELÉTRICA - OBRA 2', 'D', 'COMPRADOR', 1, 1, 0);
 INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)
-VALUES (17, 2026, 17), (18, 2026, 18), (19, 2026, 19);
-SELECT setval('dorva_mat.sq_numero_processo_compra', 19);
-SELECT setval('dorva_mat.sq_cotacao_compra', 19);
+VALUES (17, 2026, 17), (18, 2026, 18), (19, 2026, 19), (20, 2026, 20);
+SELECT setval('dorva_mat.sq_numero_processo_compra', 20);
+SELECT setval('dorva_mat.sq_cotacao_compra', 20);
 
 INSERT INTO dorva_mat.solicitacao_compra
        (ano_solicitacao, numero_solicitacao, tipo, forma, codigo_empresa, data, codigo_material,
@@ -610,7 +612,8 @@ SELECT extract(year FROM current_date),
        current_date - 11, 'GERENTE', 0, 'COMPRADOR', 2026, r.processo
   FROM (VALUES (17, 101, 20::numeric), (17, 104, 10), (17, 108, 2),
                (18, 102, 6), (18, 105, 400), (18, 103, 4),
-               (19, 107, 20), (19, 106, 50), (19, 101, 10))
+               (19, 107, 20), (19, 106, 50), (19, 101, 10),
+               (20, 102, 12), (20, 103, 8), (20, 108, 3))
        AS r (processo, material, quantidade)
   JOIN dorva_mat.material m ON m.codigo_material = r.material;
 SELECT setval('dorva_mat.sq_solicitacao_compra',
@@ -648,4 +651,29 @@ UPDATE dorva_mat.cotacao_compra_fornecedor cf
 SELECT pkg_cotacao_compra.apurar_vencedor(id_cotacao_compra, current_date, 'N')
   FROM dorva_mat.cotacao_compra WHERE id_cotacao_compra IN (18, 19);
 SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 19);
+
+-- 20's quotes: totals with cents over ICMS, IPI, ST, discounts and
+-- surcharges, a freight, a quote discount and surcharge, and terms of one,
+-- two and three instalments. Each participant wins one material.
+INSERT INTO dorva_mat.cotacao_compra_fornecedor
+       (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, ordem, encerrada,
+        encerrada_web, enviou_proposta, codigo_moeda, tipo_frete, valor_frete, desconto,
+        tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega, data_validade,
+        sequencial_local_entrega, id_condicao_pagamento_compra, formato_envio, valor_total)
+VALUES (201, 20, 1001, 1, 1, 0, 1, 1, 'F', 35, 2, 'P', 0, 'P', 6, current_date + 20, 1, 3, 'E', 5366.55),
+       (202, 20, 1002, 2, 1, 0, 1, 1, 'C', 0, 0, 'P', 18, 'V', 7, current_date + 20, 1, 4, 'E', 5624.93),
+       (203, 20, 1009, 3, 1, 0, 1, 1, 'R', 0, 0, 'P', 0, 'P', 8, current_date + 20, 1, 2, 'E', 5462.44);
+INSERT INTO dorva_mat.cotacao_compra_material
+       (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida, quantidade,
+        quantidade_compra, valor_unitario, tipo_imposto, percentual_icms, valor_imposto,
+        valor_icms_st, valor_acrescimo, valor_desconto, valor_total, prazo_entrega, marca)
+VALUES (201, 102, 'UN', 12, 12, 79.90, 'P', 12, 5, 0, 0, 0, 1121.80, 6, 'NSK'),
+       (201, 103, 'RL', 8, 8, 312.45, 'P', 18, 10, 14.37, 0, 25, 3188.86, 6, NULL),
+       (201, 108, 'UN', 3, 3, 280.00, 'P', 18, 15, 0, 12.50, 0, 1129.70, 6, 'HP'),
+       (202, 102, 'UN', 12, 12, 76.35, 'P', 12, 5, 0, 0, 5, 1066.95, 7, 'SKF'),
+       (202, 103, 'RL', 8, 8, 329.90, 'P', 18, 10, 15.10, 0, 0, 3393.28, 7, 'SIL'),
+       (202, 108, 'UN', 3, 3, 289.90, 'P', 18, 15, 0, 0, 10, 1146.70, 7, 'HP'),
+       (203, 102, 'UN', 12, 12, 81.20, 'P', 12, 5, 0, 0, 0, 1140.05, 8, 'FAG'),
+       (203, 103, 'RL', 8, 8, 305.80, 'P', 18, 10, 13.95, 0, 0, 3145.34, 8, 'COBRECOM'),
+       (203, 108, 'UN', 3, 3, 295.00, 'P', 18, 15, 0, 0, 0, 1177.05, 8, 'HP');
 -- ===== end of winners and closing =====

@@ -172,16 +172,119 @@ CREATE FUNCTION pkg_cotacao_compra.cancelar_apuracao_vencedor(p_id_cotacao_compr
     END
     $$;
 
+-- The participants winning a material without a payment term, named
+-- "code - name": the refusal of the closing, null when every one has a
+-- term (an order without instalments could never be sent).
+CREATE FUNCTION pkg_cotacao_compra.missing_payment_term_refusal(p_id_cotacao_compra numeric)
+    RETURNS varchar
+    LANGUAGE plpgsql STABLE
+    AS $$
+    DECLARE
+        v_names varchar;
+        v_count integer;
+    BEGIN
+        SELECT string_agg(f.codigo_fornecedor || ' - ' || f.razao_social, '; ' ORDER BY cf.ordem),
+               count(*)
+          INTO v_names, v_count
+          FROM dorva_mat.cotacao_compra_fornecedor cf
+          JOIN dorva_mat.fornecedor f ON f.codigo_fornecedor = cf.codigo_fornecedor
+         WHERE cf.id_cotacao_compra = p_id_cotacao_compra
+           AND cf.id_condicao_pagamento_compra IS NULL
+           AND EXISTS (SELECT 1 FROM dorva_mat.cotacao_compra_material cm
+                        WHERE cm.id_cotacao_compra_fornecedor = cf.id_cotacao_compra_fornecedor
+                          AND cm.vencedor = 1);
+        IF v_count = 0 THEN
+            RETURN NULL;
+        ELSIF v_count = 1 THEN
+            RETURN 'Não é possível Fechar a Compra: o fornecedor ' || v_names
+                   || ' não tem Prazo de Pagamento informado! Por favor, informe o Prazo de '
+                   'Pagamento do participante para prosseguir!';
+        END IF;
+        RETURN 'Não é possível Fechar a Compra: os fornecedores ' || v_names
+               || ' não têm Prazo de Pagamento informado! Por favor, informe o Prazo de '
+               'Pagamento dos participantes para prosseguir!';
+    END
+    $$;
+
+-- The percentage of base that amount is, as an order item holds it (two
+-- decimals, 0 to 999.99); 0 without a base.
+CREATE FUNCTION pkg_cotacao_compra.percentage_of(p_amount numeric, p_base numeric)
+    RETURNS numeric
+    LANGUAGE sql IMMUTABLE
+    AS $$ SELECT CASE WHEN coalesce(p_base, 0) = 0 THEN 0
+                      ELSE least(greatest(round(coalesce(p_amount, 0) * 100 / p_base, 2), 0), 999.99)
+                 END $$;
+
+-- A participant's winning items as its order holds them: quantity and
+-- price to the columns' scale, unit, brand, ICMS and IPI as percentages
+-- (amounts quoted as such turned into the percentage that gives them
+-- back), ST, discount and surcharge (the bought units' share of them when
+-- fewer are bought than were quoted) and what the buyer accepted (the
+-- stored total, to the cent, in that share); ipi_amount is the item's IPI
+-- and valor_total its value before taxes, ST, discount and surcharge, so
+-- that those parts, each rounded to the cent, add up to what was accepted.
+CREATE FUNCTION pkg_cotacao_compra.winning_items(p_id_cotacao_compra_fornecedor numeric)
+    RETURNS TABLE (codigo_material numeric, codigo_unidade_medida varchar, marca varchar,
+                   quantidade numeric, valor_unitario numeric, percentual_icms numeric,
+                   percentual_ipi numeric, valor_icms_st numeric, discount numeric,
+                   surcharge numeric, accepted numeric, ipi_amount numeric, valor_total numeric)
+    LANGUAGE sql STABLE
+    AS $$
+        WITH quoted AS (
+            SELECT cm.codigo_material, cm.codigo_unidade_medida, cm.marca,
+                   round(cm.quantidade, 4) AS q, round(cm.valor_unitario, 4) AS p,
+                   cm.tipo_imposto, cm.percentual_icms, cm.valor_imposto, cm.valor_icms_st,
+                   cm.valor_desconto, cm.valor_acrescimo, cm.valor_total,
+                   CASE WHEN cm.quantidade_compra > 0 AND cm.quantidade_compra <> cm.quantidade
+                        THEN cm.quantidade / cm.quantidade_compra ELSE 1 END AS r
+              FROM dorva_mat.cotacao_compra_material cm
+             WHERE cm.id_cotacao_compra_fornecedor = p_id_cotacao_compra_fornecedor
+               AND cm.vencedor = 1),
+        parts AS (
+            SELECT c.codigo_material, c.codigo_unidade_medida, c.marca, c.q, c.p,
+                   -- Percentages quoted ('P') are kept (to the column);
+                   -- anything else quoted amounts.
+                   CASE WHEN c.tipo_imposto = 'P'
+                        THEN pkg_cotacao_compra.percentage_of(c.percentual_icms, 100)
+                        ELSE pkg_cotacao_compra.percentage_of(c.percentual_icms * c.r, c.q * c.p)
+                   END AS icms,
+                   CASE WHEN c.tipo_imposto = 'P'
+                        THEN pkg_cotacao_compra.percentage_of(c.valor_imposto, 100)
+                        ELSE pkg_cotacao_compra.percentage_of(c.valor_imposto * c.r, c.q * c.p)
+                   END AS ipi,
+                   round(coalesce(c.valor_icms_st, 0) * c.r, 2) AS st,
+                   round(coalesce(c.valor_desconto, 0) * c.r, 2) AS discount,
+                   round(coalesce(c.valor_acrescimo, 0) * c.r, 2) AS surcharge,
+                   round(coalesce(c.valor_total, 0) * c.r, 2) AS accepted
+              FROM quoted c)
+        SELECT p.codigo_material, p.codigo_unidade_medida, p.marca, p.q, p.p, p.icms, p.ipi,
+               p.st, p.discount, p.surcharge, p.accepted,
+               round(p.q * p.p * p.ipi / 100, 2),
+               p.accepted - round(p.q * p.p * p.icms / 100, 2) - round(p.q * p.p * p.ipi / 100, 2)
+               - p.st + p.discount - p.surcharge
+          FROM parts p
+    $$;
+
 -- Closes a purchase: one order per winning participant, in column order,
 -- numbered from DORVA_MAT.SQ_ORDEM_COMPRA in the year of the issue date,
--- issued today by the process's company, expected after the participant's
--- delivery days, with the participant's winning items (quantity, unit
--- price) and their total, and the instalments of the participant's payment
--- term: one per payment form, due the form's days after the expected
--- delivery (or on the term's own date for a form with a fixed date),
--- paying its share of the total; where the shares make 100 % the last
--- instalment takes what the rounding left. Refused while the process
--- already has orders or its quotation has no winner.
+-- issued today by the process's company in the participant's currency,
+-- freight and delivery place (the process's when it names none), expected
+-- after its delivery days. Each order carries what the buyer accepted:
+-- every winning item with its quantity, price, unit, brand, ICMS and IPI
+-- (amounts quoted as such become the percentages that give them back), ST,
+-- discount and surcharge, the item's share of them when fewer units are
+-- bought than were quoted; the participant's freight, and its discount and
+-- surcharge over the items won (an amount in proportion to them). The
+-- order's total is the winning items' stored totals plus those terms, and
+-- its parts (the items' value, IPI, ICMS, ST, freight, discounts and
+-- surcharges, each to the cent) add up to it: what the items' rounded
+-- taxes leave is in the items' value. The instalments of the participant's
+-- payment term pay shares of that total: one per payment form, due the
+-- form's days after the expected delivery (or on the term's own date for a
+-- form with a fixed date); where the shares make 100 % the last instalment
+-- takes what the rounding left. The process is pending again (not released
+-- for approval). Refused while the process already has orders, its
+-- quotation has no winner or a winner has no payment term.
 CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
                                                       p_numero_processo numeric)
     RETURNS void
@@ -191,11 +294,21 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
         v_processo record;
         v_fornecedor record;
         v_hoje timestamp(0) := trunc(dorva.sysdate());
+        v_year numeric := extract(year FROM trunc(dorva.sysdate()));
         v_numero numeric;
+        v_accepted numeric;
+        v_ipi_total numeric;
+        v_discounts numeric;
+        v_surcharges numeric;
+        v_quoted numeric;
+        v_share numeric;
+        v_quote_discount numeric;
+        v_quote_surcharge numeric;
         v_total numeric;
         v_previsao timestamp(0);
+        v_refusal varchar;
     BEGIN
-        SELECT p.codigo_empresa, c.id_cotacao_compra INTO v_processo
+        SELECT p.codigo_empresa, p.sequencial_local_entrega, c.id_cotacao_compra INTO v_processo
           FROM dorva_mat.processo_compra p
           JOIN dorva_mat.cotacao_compra c
             ON c.ano_processo = p.ano_processo AND c.numero_processo = p.numero_processo
@@ -208,9 +321,15 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
                     WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo) THEN
             RAISE EXCEPTION '%', pkg_cotacao_compra.msg_compra_fechada();
         END IF;
+        v_refusal := pkg_cotacao_compra.missing_payment_term_refusal(v_processo.id_cotacao_compra);
+        IF v_refusal IS NOT NULL THEN
+            RAISE EXCEPTION '%', v_refusal;
+        END IF;
         FOR v_fornecedor IN
             SELECT cf.id_cotacao_compra_fornecedor, cf.codigo_fornecedor, cf.prazo_entrega,
-                   cf.id_condicao_pagamento_compra
+                   cf.id_condicao_pagamento_compra, cf.codigo_moeda, cf.tipo_frete,
+                   cf.valor_frete, cf.desconto, cf.tipo_desconto, cf.acrescimo,
+                   cf.tipo_acrescimo, cf.sequencial_local_entrega
               FROM dorva_mat.cotacao_compra_fornecedor cf
              WHERE cf.id_cotacao_compra = v_processo.id_cotacao_compra
                AND EXISTS (SELECT 1 FROM dorva_mat.cotacao_compra_material cm
@@ -221,17 +340,56 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
             v_numero := nextval('dorva_mat.sq_ordem_compra');
             v_previsao := v_hoje
                           + make_interval(days => coalesce(v_fornecedor.prazo_entrega, 0)::integer);
-            SELECT coalesce(round(sum(cm.valor_total), 2), 0) INTO v_total
-              FROM dorva_mat.cotacao_compra_material cm
-             WHERE cm.id_cotacao_compra_fornecedor = v_fornecedor.id_cotacao_compra_fornecedor
-               AND cm.vencedor = 1;
             INSERT INTO dorva_mat.ordem_compra
                    (ano_ordem_compra, numero_ordem_compra, ano_processo, numero_processo,
                     codigo_empresa, codigo_fornecedor, data_emissao, previsao_entrega,
-                    aprovado, enviada, valor_total)
-            VALUES (extract(year FROM v_hoje), v_numero, p_ano_processo, p_numero_processo,
+                    aprovado, enviada, codigo_indice, tipo_frete, sequencial_local_entrega,
+                    frete)
+            VALUES (v_year, v_numero, p_ano_processo, p_numero_processo,
                     v_processo.codigo_empresa, v_fornecedor.codigo_fornecedor, v_hoje,
-                    v_previsao, NULL, 0, v_total);
+                    v_previsao, NULL, 0, coalesce(v_fornecedor.codigo_moeda, 1),
+                    coalesce(v_fornecedor.tipo_frete, 'C'),
+                    coalesce(v_fornecedor.sequencial_local_entrega,
+                             v_processo.sequencial_local_entrega, 1),
+                    round(coalesce(v_fornecedor.valor_frete, 0), 2));
+
+            INSERT INTO dorva_mat.item_compra
+                   (ano_ordem_compra, numero_ordem_compra, sequencial_item_compra, codigo_material,
+                    quantidade, quantidade_recebida, valor_unitario, codigo_unidade_medida, marca,
+                    percentual_icms, percentual_ipi, valor_icms_st, valor_total)
+            SELECT v_year, v_numero, row_number() OVER (ORDER BY i.codigo_material),
+                   i.codigo_material, i.quantidade, 0, i.valor_unitario, i.codigo_unidade_medida,
+                   i.marca, i.percentual_icms, i.percentual_ipi, i.valor_icms_st, i.valor_total
+              FROM pkg_cotacao_compra.winning_items(v_fornecedor.id_cotacao_compra_fornecedor) i;
+            SELECT coalesce(sum(i.accepted), 0), coalesce(sum(i.ipi_amount), 0),
+                   coalesce(sum(i.discount), 0), coalesce(sum(i.surcharge), 0)
+              INTO v_accepted, v_ipi_total, v_discounts, v_surcharges
+              FROM pkg_cotacao_compra.winning_items(v_fornecedor.id_cotacao_compra_fornecedor) i;
+
+            -- The participant's own discount and surcharge over the items
+            -- won: a percentage of them, or an amount in the proportion
+            -- they make of all it quoted.
+            SELECT coalesce(sum(round(cm.valor_total, 2)), 0) INTO v_quoted
+              FROM dorva_mat.cotacao_compra_material cm
+             WHERE cm.id_cotacao_compra_fornecedor = v_fornecedor.id_cotacao_compra_fornecedor;
+            v_share := CASE WHEN v_quoted > 0 THEN v_accepted / v_quoted ELSE 1 END;
+            v_quote_discount := round(CASE WHEN v_fornecedor.tipo_desconto = 'P'
+                                           THEN v_accepted * coalesce(v_fornecedor.desconto, 0) / 100
+                                           ELSE coalesce(v_fornecedor.desconto, 0) * v_share
+                                      END, 2);
+            v_quote_surcharge := round(CASE WHEN v_fornecedor.tipo_acrescimo = 'P'
+                                            THEN v_accepted * coalesce(v_fornecedor.acrescimo, 0) / 100
+                                            ELSE coalesce(v_fornecedor.acrescimo, 0) * v_share
+                                       END, 2);
+            v_total := v_accepted + round(coalesce(v_fornecedor.valor_frete, 0), 2)
+                       + v_quote_surcharge - v_quote_discount;
+            UPDATE dorva_mat.ordem_compra o
+               SET ipi = v_ipi_total,
+                   valor_descontos = v_discounts + v_quote_discount,
+                   valor_acrescimos = v_surcharges + v_quote_surcharge,
+                   valor_total = v_total
+             WHERE o.ano_ordem_compra = v_year AND o.numero_ordem_compra = v_numero;
+
             INSERT INTO dorva_mat.pagamento_compra
                    (ano_processo, numero_processo, codigo_fornecedor, codigo_forma_pagamento,
                     data_vencimento, valor_parcela)
@@ -268,19 +426,12 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
                          ORDER BY u.data_vencimento DESC, u.codigo_forma_pagamento DESC
                          LIMIT 1);
             END IF;
-            INSERT INTO dorva_mat.item_compra
-                   (ano_ordem_compra, numero_ordem_compra, sequencial_item_compra, codigo_material,
-                    quantidade, quantidade_recebida, valor_unitario)
-            SELECT extract(year FROM v_hoje), v_numero,
-                   row_number() OVER (ORDER BY cm.codigo_material), cm.codigo_material,
-                   cm.quantidade, 0, cm.valor_unitario
-              FROM dorva_mat.cotacao_compra_material cm
-             WHERE cm.id_cotacao_compra_fornecedor = v_fornecedor.id_cotacao_compra_fornecedor
-               AND cm.vencedor = 1;
         END LOOP;
         IF v_numero IS NULL THEN
             RAISE EXCEPTION 'Não é possível Fechar a Compra sem antes Apurar o Vencedor!';
         END IF;
+        UPDATE dorva_mat.processo_compra p SET situacao = 'D'
+         WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo;
     END
     $$;
 -- ===== end of winners and closing =====

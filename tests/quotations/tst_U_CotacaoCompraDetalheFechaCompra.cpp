@@ -88,6 +88,7 @@ private slots:
     void reopenGeneratesNothing();
     void declinedOnlyResetsRedispatch();
     void closedByAnotherSession();
+    void refusedWithoutPaymentTerm();
     void generationFailureLeavesNothing();
     void processLeftTheList();
 };
@@ -248,6 +249,29 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closedByAnotherSession() {
     QCOMPARE(PQresultStatus(r), PGRES_FATAL_ERROR);
     PQclear(r);
     QCOMPARE(ordens(704), 2);
+}
+
+// A winner without a payment term would get an order that can never be
+// sent: the closing refuses first, naming the supplier, and generates
+// nothing.
+void tst_U_CotacaoCompraDetalheFechaCompra::refusedWithoutPaymentTerm() {
+    criaProcesso(708, 2, 2);
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET id_condicao_pagamento_compra = NULL"
+         " WHERE id_cotacao_compra_fornecedor = 70802");
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(708, current_date, 'N')");
+    const QString name = valor("SELECT razao_social FROM dorva_mat.fornecedor"
+                               " WHERE codigo_fornecedor = 1002");
+    naTela(708, [&](TF_CotacaoCompraDetalhe &d) {
+        QString text;
+        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), noteText(text)});
+        QCOMPARE(text, QStringLiteral("Não é possível Fechar a Compra: o fornecedor 1002 - ") +
+                           name +
+                           QStringLiteral(" não tem Prazo de Pagamento informado! Por favor, "
+                                          "informe o Prazo de Pagamento do participante para "
+                                          "prosseguir!"));
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
+    });
+    QCOMPARE(ordens(708), 0);
 }
 
 // A generation failing at its second order leaves no order; the screen

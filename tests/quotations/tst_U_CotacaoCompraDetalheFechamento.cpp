@@ -73,6 +73,11 @@ class tst_U_CotacaoCompraDetalheFechamento : public closingsheet::SheetSuite {
     // The first order's instalment of the payment form as stored:
     // due date (ISO) and value.
     QStringList parcelaGravada(Fechamento &f);
+    QString storedStatus(int process = Processo) {
+        return valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
+                     " AND numero_processo = $1::numeric",
+                     {QString::number(process)});
+    }
     // The first instalment's due date as listed.
     static QDate vencimentoListado(Fechamento &f) {
         f.Q_CondicaoPagamento->first();
@@ -93,6 +98,7 @@ private slots:
     void sendStopsOnPendingPaymentData();
     void undoDeletesTheOrdersAndWritesTheAudit();
     void undoRefusedKeepsTheOrders();
+    void ordersAgreeWithTheirInstalments();
     void noInstalmentsToChange();
     void toleranceRule_data();
     void toleranceRule();
@@ -271,20 +277,15 @@ void tst_U_CotacaoCompraDetalheFechamento::sendRefusesInstalmentsNotMatchingTheT
          " (SELECT ano_processo, numero_processo, codigo_fornecedor, max(codigo_forma_pagamento)"
          " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026 AND numero_processo = 19"
          " AND codigo_fornecedor = 1002 GROUP BY 1, 2, 3)");
-    const QString soma = valor("SELECT sum(valor_parcela)::float8 FROM dorva_mat.pagamento_compra"
-                               " WHERE ano_processo = 2026 AND numero_processo = 19"
-                               " AND codigo_fornecedor = 1002");
     fechamento([&](Fechamento &f) {
         QString aviso;
         clica(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes"), noteText(aviso)});
         QCOMPARE(f.tabOC->currentIndex(), 1);
-        const double total = f.Q_OrdemCompra->fieldByName("TOTAL_ORDEM").asFloat();
+        // The amounts as the screens show them.
         QCOMPARE(aviso, QStringLiteral("Atenção! Ordem de Compra (") + chaves[1] +
                             QStringLiteral("), não confere os valores das parcelas com os valores "
-                                           "da compra, total das parcelas (") +
-                            QString::number(soma.toDouble(), 'g', 15) +
-                            QStringLiteral("), total da compra (") +
-                            QString::number(total, 'g', 15) + QStringLiteral(")."));
+                                           "da compra, total das parcelas (399,99), total da "
+                                           "compra (400,00)."));
         QVERIFY(f.isVisible());
     });
     QCOMPARE(valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
@@ -378,6 +379,62 @@ void tst_U_CotacaoCompraDetalheFechamento::undoRefusedKeepsTheOrders() {
     });
     QCOMPARE(ordens(), QStringList{chaves[1]});
     QCOMPARE(ultimoLog("F_CotacaoCompraDetalhe"), antes);
+}
+
+// The demo's process 20 closed from its sheet: every order the closing
+// form shows totals what its instalments pay, the quoted taxes, ST,
+// discounts and surcharges included; amounts that do not agree are named
+// as the screens show them; agreeing, the orders are sent.
+void tst_U_CotacaoCompraDetalheFechamento::ordersAgreeWithTheirInstalments() {
+    exec("UPDATE dorva_mat.processo_compra SET data_abertura = current_date"
+         " WHERE ano_processo = 2026 AND numero_processo = 20");
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(20, current_date, 'N')");
+    closingsheet::openOnSheet(m_lista, 20, [&](TF_CotacaoCompraDetalhe &d) {
+        QStringList totals, instalments, items;
+        QString warning;
+        clica(d.b_FecharCotacao,
+              {ModalAnswerer::clickButton("Yes"), [&](QWidget *m) {
+                   auto *f = qobject_cast<Fechamento *>(m);
+                   QVERIFY(f);
+                   for (int tab = 0; tab < f->tabOC->count(); ++tab) {
+                       f->tabOC->setCurrentIndex(tab);
+                       totals << f->DBTxtTotalCompra->text();
+                       instalments << f->cxGridCondicaoDBTableView1->footerText(
+                           f->cxGridCondicaoDBTableView1->columnByField("VALOR_PARCELA"));
+                       plat::Query &i = *f->Q_Materiais;
+                       items << i.fieldByName("MARCA").asString() + ' ' +
+                                    i.fieldByName("PERCENTUAL_ICMS").asString() + ' ' +
+                                    i.fieldByName("PERCENTUAL_IPI").asString() + ' ' +
+                                    i.fieldByName("VALOR_ICMS_ST").asString();
+                   }
+                   // One cent short on the first order.
+                   exec("UPDATE dorva_mat.pagamento_compra SET valor_parcela = valor_parcela"
+                        " - 0.01 WHERE ano_processo = 2026 AND numero_processo = 20"
+                        " AND codigo_fornecedor = 1001 AND codigo_forma_pagamento = 5");
+                   clica(f->btnEnviarParaAprovacao,
+                         {ModalAnswerer::clickButton("Yes"), noteText(warning)});
+                   exec("UPDATE dorva_mat.pagamento_compra SET valor_parcela = valor_parcela"
+                        " + 0.01 WHERE ano_processo = 2026 AND numero_processo = 20"
+                        " AND codigo_fornecedor = 1001 AND codigo_forma_pagamento = 5");
+                   // Agreeing, the send asks and closes the form; a
+                   // refusal would show one box more.
+                   QString extra;
+                   ModalAnswerer send(ModalAnswerer::clickButton("Yes"), 1500);
+                   send.then(noteText(extra));
+                   f->btnEnviarParaAprovacao->click();
+                   send.waitDone();
+                   send.takeError();
+                   QVERIFY2(extra.isEmpty(), qPrintable(extra));
+                   QTRY_VERIFY(!f->isVisible());
+               }});
+        QCOMPARE(totals, (QStringList{"1.142,11", "1.070,38", "3.145,34"}));
+        QCOMPARE(instalments, totals);
+        QCOMPARE(items, (QStringList{"HP 18 15 0", "SKF 12 5 0", "COBRECOM 18 10 13.95"}));
+        QVERIFY2(warning.endsWith(QStringLiteral("total das parcelas (1.142,10), total da compra "
+                                                 "(1.142,11).")),
+                 qPrintable(warning));
+    });
+    QCOMPARE(storedStatus(20), QStringLiteral("E"));
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::noInstalmentsToChange() {

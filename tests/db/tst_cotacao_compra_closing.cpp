@@ -1,0 +1,223 @@
+// The server routine that closes a purchase, on quotes as the sheet
+// stores them: the orders carry what was quoted and agree with their
+// instalments to the cent, and a winner without a payment term is refused.
+
+#include "TestDb.h"
+
+#include <QtTest>
+
+using testdb::Connection;
+using testdb::DbError;
+
+namespace {
+
+// The message of the error a statement fails with; empty when it
+// succeeds.
+QString failure(PGconn *conn, const QString &sql) {
+    try {
+        testdb::exec(conn, sql);
+    } catch (const DbError &e) {
+        return QString::fromUtf8(e.what()).section(u'\n', 0, 0).section(QStringLiteral("ERROR:  "), 1);
+    }
+    return {};
+}
+
+// A transaction on conn, rolled back unless it ended before.
+struct Transaction {
+    PGconn *conn;
+    explicit Transaction(PGconn *c) : conn(c) { testdb::exec(conn, "BEGIN"); }
+    ~Transaction() {
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+            PQclear(PQexec(conn, "ROLLBACK"));
+    }
+};
+
+} // namespace
+
+class tst_CotacaoCompraClosing : public QObject {
+    Q_OBJECT
+
+    QString m_db;
+    Connection m_admin, m_user;
+
+    PGconn *admin() { return m_admin.get(); }
+    PGconn *user() { return m_user.get(); }
+    QString value(const QString &sql, const QStringList &params = {}) {
+        return testdb::scalar(admin(), sql, params);
+    }
+    // Process 2026/number: materials 101, 102 and 105; participant 1
+    // (1001) pays in three instalments, quotes freight and a percentage
+    // discount and wins 101 (percent taxes, an item discount, its total
+    // stored unrounded) and 102 (taxes quoted as amounts, ST and a
+    // surcharge); participant 2 (1002) pays in one, quotes an amount of
+    // discount and wins 105, of which the buyer takes 400 of the 500
+    // quoted. The winners are obtained.
+    void createProcess(int number);
+    QString orders(int number) {
+        return value("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra, '; '"
+                     " ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
+                     " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
+                     {QString::number(number)});
+    }
+    QString status(int number) {
+        return value("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
+                     " AND numero_processo = $1::numeric",
+                     {QString::number(number)});
+    }
+private slots:
+    void initTestCase() {
+        m_db = testdb::createDatabase(QStringLiteral("closing"));
+        m_admin.reset(testdb::connectAdmin(m_db));
+        m_user.reset(testdb::connect(m_db));
+    }
+    void cleanupTestCase() {
+        m_user.reset();
+        m_admin.reset();
+        testdb::dropDatabase(m_db);
+    }
+
+    void ordersCarryWhatWasQuoted();
+    void demoProcessReadyForItsWinners();
+    void winnerWithoutPaymentTermRefused();
+    void generatingMakesTheProcessPendingAgain();
+};
+
+void tst_CotacaoCompraClosing::createProcess(int number) {
+    const QStringList n{QString::number(number)};
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
+                 " data_abertura, descricao, situacao, codigo_usuario, codigo_empresa,"
+                 " sequencial_local_entrega) VALUES (2026, $1::numeric, current_date, 'TESTE',"
+                 " 'D', 'COMPRADOR', 1, 2)",
+                 n);
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
+                 " numero_processo) VALUES ($1::numeric, 2026, $1::numeric)",
+                 n);
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                 " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda,"
+                 " tipo_frete, valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo,"
+                 " prazo_entrega, sequencial_local_entrega, id_condicao_pagamento_compra,"
+                 " valor_total) VALUES"
+                 " ($1::numeric * 10 + 1, $1::numeric, 1001, 1, 1, 1, 'F', 12.40, 1.5, 'P', 0,"
+                 " 'P', 10, NULL, 4, 1814.78),"
+                 " ($1::numeric * 10 + 2, $1::numeric, 1002, 2, 1, 1, 'C', 0, 10, 'V', 0, 'P', 5,"
+                 " 1, 2, 1854.80)",
+                 n);
+    // Participant, material, bought and quoted quantities, price, tax type,
+    // ICMS, IPI, ST, surcharge, discount, stored total, brand.
+    testdb::exec(
+        admin(),
+        "INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+        " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
+        " tipo_imposto, percentual_icms, valor_imposto, valor_icms_st, valor_acrescimo,"
+        " valor_desconto, valor_total, marca) VALUES"
+        " ($1::numeric * 10 + 1, 101, 'PC', 40, 40, 22.457, 'P', 18, 0, 0, 0, 3.10, 1056.8704,"
+        " 'CHAMEX'),"
+        " ($1::numeric * 10 + 1, 102, 'UN', 6, 6, 80.1234, 'V', 57.69, 24.04, 9.99, 4.50, 0,"
+        " 576.96, 'SKF'),"
+        " ($1::numeric * 10 + 1, 105, 'UN', 500, 500, 0.35, 'P', 12, 0, 0, 0, 0, 196.00, NULL),"
+        " ($1::numeric * 10 + 2, 101, 'PC', 40, 40, 23.10, 'P', 18, 0, 0, 0, 0, 1090.32, NULL),"
+        " ($1::numeric * 10 + 2, 102, 'UN', 6, 6, 84.00, 'P', 12, 5, 0, 0, 0, 589.68, 'NSK'),"
+        " ($1::numeric * 10 + 2, 105, 'UN', 400, 500, 0.33, 'P', 12, 0, 0, 0, 0, 184.80,"
+        " 'CISER')",
+        n);
+    testdb::exec(admin(), "SELECT pkg_cotacao_compra.apurar_vencedor($1::numeric, current_date,"
+                          " 'N')",
+                 n);
+}
+
+// Each order holds its winning items with price, unit, brand, taxes and
+// ST as quoted, and its parts add up to what was accepted: the stored item
+// totals (to the cent) with the participant's freight, discount and
+// surcharge over the items won. Its instalments pay exactly that.
+void tst_CotacaoCompraClosing::ordersCarryWhatWasQuoted() {
+    createProcess(801);
+    testdb::exec(user(), "SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 801)");
+    // Supplier: currency, freight type, freight, IPI, discounts,
+    // surcharges, total; the first's discount is 1.5 % of 1633.83 plus
+    // the item's 3.10, the second's 10 in the share 147.84 of 1864.80.
+    QCOMPARE(value("SELECT string_agg(concat_ws(':', codigo_fornecedor, codigo_indice, tipo_frete,"
+                   " frete, ipi, valor_descontos, valor_acrescimos, valor_total),"
+                   " ' ' ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
+                   " WHERE numero_processo = 801"),
+             QStringLiteral("1001:1:F:12.40:24.04:27.61:4.50:1621.72 "
+                            "1002:1:C:0.00:0.00:0.79:0.00:147.05"));
+    // Material, quantity, price, unit, brand, ICMS %, IPI %, ST, value.
+    QCOMPARE(value("SELECT string_agg(concat_ws(':', i.codigo_material, i.quantidade::float8,"
+                   " i.valor_unitario::float8, i.codigo_unidade_medida, i.marca,"
+                   " i.percentual_icms, i.percentual_ipi, i.valor_icms_st, i.valor_total),"
+                   " ' ' ORDER BY i.codigo_material) FROM dorva_mat.item_compra i"
+                   " JOIN dorva_mat.ordem_compra o USING (ano_ordem_compra, numero_ordem_compra)"
+                   " WHERE o.numero_processo = 801"),
+             QStringLiteral("101:40:22.457:PC:CHAMEX:18.00:0.00:0.00:898.28 "
+                            "102:6:80.1234:UN:SKF:12.00:5.00:9.99:480.74 "
+                            "105:400:0.33:UN:CISER:12.00:0.00:0.00:132.00"));
+    QCOMPARE(value("SELECT string_agg(codigo_fornecedor || ':' || valor_parcela, ' '"
+                   " ORDER BY codigo_fornecedor, data_vencimento) FROM dorva_mat.pagamento_compra"
+                   " WHERE numero_processo = 801"),
+             QStringLiteral("1001:540.52 1001:540.52 1001:540.68 1002:147.05"));
+    // The first participant names no place: the process's.
+    QCOMPARE(value("SELECT string_agg(sequencial_local_entrega::text, ' ' ORDER BY"
+                   " numero_ordem_compra) FROM dorva_mat.ordem_compra WHERE numero_processo = 801"),
+             QStringLiteral("2 1"));
+    QCOMPARE(status(801), QStringLiteral("D"));
+}
+
+// The demo's process 20 has closed quotes with taxes, ST, discounts and
+// surcharges and no winner yet; closed, each of its orders agrees with its
+// instalments.
+void tst_CotacaoCompraClosing::demoProcessReadyForItsWinners() {
+    QCOMPARE(value("SELECT count(*) FILTER (WHERE cf.encerrada = 1) || '/' || count(*)"
+                   " FROM dorva_mat.cotacao_compra_fornecedor cf WHERE id_cotacao_compra = 20"),
+             QStringLiteral("3/3"));
+    QCOMPARE(value("SELECT count(*) FROM dorva_mat.cotacao_compra_material cm"
+                   " JOIN dorva_mat.cotacao_compra_fornecedor cf USING"
+                   " (id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = 20"
+                   " AND (cm.vencedor = 1 OR cm.percentual_icms = 0 OR cm.valor_imposto = 0)"),
+             QStringLiteral("0"));
+    const Transaction undone(user());
+    testdb::exec(user(), "SELECT pkg_cotacao_compra.apurar_vencedor(20, current_date, 'N')");
+    testdb::exec(user(), "SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 20)");
+    QCOMPARE(testdb::scalar(user(), "SELECT string_agg(o.codigo_fornecedor || ':' || o.valor_total"
+                                    " || ':' || (SELECT sum(p.valor_parcela)"
+                                    " FROM dorva_mat.pagamento_compra p"
+                                    " WHERE p.numero_processo = 20"
+                                    " AND p.codigo_fornecedor = o.codigo_fornecedor), ' '"
+                                    " ORDER BY o.numero_ordem_compra) FROM dorva_mat.ordem_compra o"
+                                    " WHERE o.numero_processo = 20"),
+             QStringLiteral("1001:1142.11:1142.11 1002:1070.38:1070.38 1009:3145.34:3145.34"));
+}
+
+// A winner whose participant has no payment term would get an order with
+// no instalments, never to be sent: the closing is refused naming it, and
+// nothing is generated.
+void tst_CotacaoCompraClosing::winnerWithoutPaymentTermRefused() {
+    createProcess(802);
+    testdb::exec(admin(), "UPDATE dorva_mat.cotacao_compra_fornecedor"
+                          " SET id_condicao_pagamento_compra = NULL"
+                          " WHERE id_cotacao_compra_fornecedor = 8022");
+    const QString name = value("SELECT razao_social FROM dorva_mat.fornecedor"
+                               " WHERE codigo_fornecedor = 1002");
+    QCOMPARE(failure(user(), "SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 802)"),
+             QStringLiteral("Não é possível Fechar a Compra: o fornecedor 1002 - ") + name +
+                 QStringLiteral(" não tem Prazo de Pagamento informado! Por favor, informe o "
+                                "Prazo de Pagamento do participante para prosseguir!"));
+    QCOMPARE(orders(802), QString());
+    QCOMPARE(value("SELECT count(*) FROM dorva_mat.pagamento_compra WHERE numero_processo = 802"),
+             QStringLiteral("0"));
+}
+
+// A process left marked released with no orders (as a release racing an
+// undo left it) is pending again once its orders are generated anew.
+void tst_CotacaoCompraClosing::generatingMakesTheProcessPendingAgain() {
+    createProcess(803);
+    testdb::exec(admin(), "UPDATE dorva_mat.processo_compra SET situacao = 'E'"
+                          " WHERE numero_processo = 803");
+    testdb::exec(user(), "SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 803)");
+    QCOMPARE(status(803), QStringLiteral("D"));
+}
+
+QTEST_GUILESS_MAIN(tst_CotacaoCompraClosing)
+#include "tst_cotacao_compra_closing.moc"
