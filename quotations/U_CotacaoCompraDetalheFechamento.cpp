@@ -151,6 +151,18 @@ const char *const ValidaTotalSql = R"SQL(SELECT ROUND(SUM(VALOR_PARCELA), 2) AS 
    AND ANO_PROCESSO = :ANO_PROCESSO
    AND CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR)SQL";
 
+// The process as it stands now: its orders ("year/number, ..."), whether
+// they were released, and the refusals the form may show.
+const char *const ClosingStateSql = R"SQL(SELECT
+       PKG_COTACAO_COMPRA.CONCATENA_ORDEM_COMPRA(P.ANO_PROCESSO, P.NUMERO_PROCESSO) AS ORDERS,
+       P.SITUACAO,
+       PKG_COTACAO_COMPRA.CLOSING_UNDONE_MESSAGE() AS UNDONE,
+       PKG_COTACAO_COMPRA.ORDERS_RELEASED_MESSAGE() AS RELEASED,
+       PKG_COTACAO_COMPRA.UNDO_REFUSAL(P.ANO_PROCESSO, P.NUMERO_PROCESSO) AS UNDO_REFUSAL
+  FROM DORVA_MAT.PROCESSO_COMPRA P
+ WHERE P.ANO_PROCESSO = :ano_processo
+   AND P.NUMERO_PROCESSO = :numero_processo)SQL";
+
 const char *const PendenciaSql =
     R"SQL(SELECT OC.CODIGO_FORNECEDOR, OC.NUMERO_ORDEM_COMPRA, OC.ANO_PROCESSO,
        OC.NUMERO_PROCESSO, OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA AS ORDEM_COMPRA
@@ -491,6 +503,58 @@ void TF_CotacaoCompraDetalheFechamento::defineSituacao(const QString &situacao) 
     linha->edit();
 }
 
+QStringList TF_CotacaoCompraDetalheFechamento::shownOrders() const {
+    QStringList orders;
+    for (int tab = 0; tab < tabOC->count(); ++tab)
+        orders << tabOC->tabText(tab);
+    return orders;
+}
+
+void TF_CotacaoCompraDetalheFechamento::checkClosingState(ClosingAction action) {
+    plat::Query q;
+    q.setDatabaseName(DATA_BASE);
+    q.setSql(QString::fromUtf8(ClosingStateSql));
+    q.paramByName(QStringLiteral("ano_processo")).setValue(processo("ANO_PROCESSO"));
+    q.paramByName(QStringLiteral("numero_processo")).setValue(processo("NUMERO_PROCESSO"));
+    q.open();
+    auto text = [&q](const char *field) {
+        return q.fieldByName(QString::fromLatin1(field)).asString();
+    };
+    const QStringList orders = text("ORDERS").split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    QStringList current = orders, shown = shownOrders();
+    current.sort();
+    shown.sort();
+    const bool undone = q.isEmpty() || current != shown;
+    const bool released = text("SITUACAO") == QLatin1String("E");
+    QString refusal;
+    if (undone)
+        refusal = text("UNDONE");
+    else if (action == ClosingAction::Undo)
+        refusal = text("UNDO_REFUSAL");
+    else if (released)
+        refusal = text("RELEASED");
+    if (refusal.isEmpty())
+        return;
+    if (undone || released) {
+        // Not the orders nor the state this form opened on: only the undo
+        // (or leaving) is left.
+        btnEnviarParaAprovacao->setEnabled(false);
+        B_AlteraServico->setEnabled(false);
+    }
+    // The tabs of orders gone go with them (not while an instalment of the
+    // order shown is being posted).
+    if (undone && action != ClosingAction::SaveInstalment) {
+        DefineOrdens(orders);
+        {
+            const QSignalBlocker blocker(tabOC);
+            tabOC->setCurrentIndex(0);
+        }
+        atualizaDados(0);
+    }
+    plat::showError(refusal);
+    plat::abort();
+}
+
 void TF_CotacaoCompraDetalheFechamento::atualizaDados(int indice) {
     const QString chave = tabOC->tabText(indice);
     const QVariant ano = chave.left(4).toInt();
@@ -529,6 +593,7 @@ void TF_CotacaoCompraDetalheFechamento::tabOCChange(QObject *) {
 }
 
 void TF_CotacaoCompraDetalheFechamento::B_AlteraServicoClick(QObject *) {
+    checkClosingState(ClosingAction::OpenInstalment);
     if (!Q_CondicaoPagamento->isActive() || Q_CondicaoPagamento->isEmpty()) {
         plat::showInformation(
             QStringLiteral("Atenção! Não existem Parcelas cadastradas para a Condição de "
@@ -539,6 +604,7 @@ void TF_CotacaoCompraDetalheFechamento::B_AlteraServicoClick(QObject *) {
 }
 
 void TF_CotacaoCompraDetalheFechamento::Q_CondicaoPagamentoBeforePost(plat::Query &q) {
+    checkClosingState(ClosingAction::SaveInstalment);
     const QDateTime novo = q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime();
     if (novo.date() == vDataOld.date())
         return;
@@ -608,6 +674,7 @@ void TF_CotacaoCompraDetalheFechamento::btnEnviarParaAprovacaoClick(QObject *) {
     if (!plat::confirm(QStringLiteral("Todas as Ordens de Compra relacionadas a esse processo "
                                       "serão enviados para aprovação! Confirma?")))
         return;
+    checkClosingState(ClosingAction::Send);
     const QVariant ano = processo("ANO_PROCESSO");
     const QVariant numero = processo("NUMERO_PROCESSO");
 
@@ -700,6 +767,7 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick(QObject *) {
     if (!plat::confirm(QStringLiteral("Este processo, cancelará as ordens de compra que foram "
                                       "liberadas para aprovação, deseja continuar ?")))
         return;
+    checkClosingState(ClosingAction::Undo);
     TF_CotacaoCompraDetalhe *d = detalhe();
     const QVariant ano = processo("ANO_PROCESSO");
     const QVariant numero = processo("NUMERO_PROCESSO");
@@ -716,11 +784,9 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick(QObject *) {
         transacao.commit();
     }
 
-    QStringList excluidas;
+    // The orders shown, which the server held when the undo was checked.
+    const QStringList undoneOrders = shownOrders();
     plat::Query *ordens = d ? d->Q_ExisteOrdemCompra : nullptr;
-    if (ordens && ordens->isActive())
-        for (ordens->first(); !ordens->eof(); ordens->next())
-            excluidas << ordens->fieldByName(QStringLiteral("ORDEM_COMPRA")).asString();
     QStringList restantes;
     if (ordens) {
         ordens->close();
@@ -732,17 +798,17 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick(QObject *) {
         ordens->first();
     }
     if (!restantes.isEmpty()) {
-        plat::showWarning(QStringLiteral("Atenção! As ordens de compra ") +
-                          restantes.join(QStringLiteral("; ")) +
-                          QStringLiteral(" já foram aprovadas, enviadas ou recebidas e não "
-                                         "puderam ser canceladas."));
+        // Closed again by another session since the undo committed.
+        DefineOrdens(restantes);
+        atualizaDados(0);
+        plat::showError(TF_CotacaoCompraDetalhe::MensagemCompraFechada());
         return;
     }
 
     QString log = QStringLiteral("Reaberto a cotaçao do Processo de Compra: ") +
                   processo("PROCESSO_COMPRA").toString() + QStringLiteral(".") + QChar(13) +
                   QStringLiteral("Excluída as ordens de compra: ") +
-                  excluidas.join(QStringLiteral("; "));
+                  undoneOrders.join(QStringLiteral("; "));
     GravaLogAuditoria(log, QStringLiteral("UPDATE"), QStringLiteral("F_CotacaoCompraDetalhe"));
 
     if (d) {

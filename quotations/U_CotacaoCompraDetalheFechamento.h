@@ -104,6 +104,16 @@ protected:
     // The process's status text in its list row, posted and left in edit.
     void defineSituacao(const QString &situacao);
 
+    // What is about to act on the orders shown.
+    enum class ClosingAction { OpenInstalment, SaveInstalment, Send, Undo };
+    // Re-reads the process and its orders and refuses (error box, silent
+    // abort) when another session undid the closing (the orders shown are
+    // gone; their tabs go too, unless an instalment is being posted) or,
+    // but for the undo, released the orders; the undo also when an order
+    // was approved, sent or received.
+    void checkClosingState(ClosingAction action);
+    QStringList shownOrders() const;
+
 private:
     void buildDataSets();
     void buildLayout();

@@ -436,19 +436,90 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
     $$;
 -- ===== end of winners and closing =====
 -- ===== Purchase closing form =====
+-- Locks the process's row, so that closing, releasing and undoing a
+-- purchase run one after the other, and returns its SITUACAO as it
+-- stands once the lock is held.
+CREATE FUNCTION pkg_cotacao_compra.lock_process(p_ano_processo numeric,
+                                                  p_numero_processo numeric)
+    RETURNS varchar
+    LANGUAGE plpgsql
+    AS $$
+    DECLARE
+        v_status varchar;
+    BEGIN
+        SELECT p.situacao INTO v_status
+          FROM dorva_mat.processo_compra p
+         WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo
+           FOR UPDATE;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'Processo de compra %/% não encontrado.', p_ano_processo, p_numero_processo;
+        END IF;
+        RETURN v_status;
+    END
+    $$;
+
+-- The texts a closing form meets when another session undid the closing
+-- or released the orders since it opened.
+CREATE FUNCTION pkg_cotacao_compra.closing_undone_message() RETURNS varchar
+    LANGUAGE sql IMMUTABLE
+    AS $$ SELECT 'O Fechamento desta Compra já foi desfeito por outro usuário! Por favor, saia e '
+                 'entre novamente neste Processo de Compra para Atualizar sua tela! '::varchar $$;
+CREATE FUNCTION pkg_cotacao_compra.orders_released_message() RETURNS varchar
+    LANGUAGE sql IMMUTABLE
+    AS $$ SELECT 'As Ordens de Compra desta Compra já foram enviadas para aprovação por outro '
+                 'usuário! Por favor, saia e entre novamente neste Processo de Compra para '
+                 'Atualizar sua tela! '::varchar $$;
+
+-- The refusal of undoing the closing while an order of the process was
+-- approved, sent to its supplier or received, naming those orders; null
+-- when none was.
+CREATE FUNCTION pkg_cotacao_compra.undo_refusal(p_ano_processo numeric,
+                                                         p_numero_processo numeric)
+    RETURNS varchar
+    LANGUAGE plpgsql STABLE
+    AS $$
+    DECLARE
+        v_orders varchar;
+        v_count integer;
+    BEGIN
+        SELECT string_agg(o.ano_ordem_compra || '/' || o.numero_ordem_compra, '; '
+                          ORDER BY o.ano_ordem_compra, o.numero_ordem_compra),
+               count(*)
+          INTO v_orders, v_count
+          FROM dorva_mat.ordem_compra o
+         WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo
+           AND (o.aprovado = 'S' OR o.enviada = 1
+                OR EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
+                            WHERE e.ano_ordem_compra = o.ano_ordem_compra
+                              AND e.numero_ordem_compra = o.numero_ordem_compra));
+        IF v_count = 0 THEN
+            RETURN NULL;
+        ELSIF v_count = 1 THEN
+            RETURN 'Não é possível desfazer o fechamento: a Ordem de Compra ' || v_orders
+                   || ' já foi aprovada, enviada ou recebida!';
+        END IF;
+        RETURN 'Não é possível desfazer o fechamento: as Ordens de Compra ' || v_orders
+               || ' já foram aprovadas, enviadas ou recebidas!';
+    END
+    $$;
+
 -- Releases every order of the process for approval: the orders wait for
--- the approval (APROVADO null) and the process is marked 'E'.
+-- the approval (APROVADO null) and the process is marked 'E'. Refused,
+-- once the process is locked, when it has no orders (undone meanwhile)
+-- or they were released already.
 CREATE FUNCTION pkg_cotacao_compra.liberar_ordem_compra(p_ano_processo numeric,
                                                         p_numero_processo numeric)
     RETURNS void
     LANGUAGE plpgsql
     AS $$
     BEGIN
+        IF pkg_cotacao_compra.lock_process(p_ano_processo, p_numero_processo) = 'E' THEN
+            RAISE EXCEPTION '%', pkg_cotacao_compra.orders_released_message();
+        END IF;
         IF NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
                         WHERE o.ano_processo = p_ano_processo
                           AND o.numero_processo = p_numero_processo) THEN
-            RAISE EXCEPTION 'O processo de compra %/% não tem ordens de compra.',
-                p_ano_processo, p_numero_processo;
+            RAISE EXCEPTION '%', pkg_cotacao_compra.closing_undone_message();
         END IF;
         UPDATE dorva_mat.ordem_compra o SET aprovado = NULL
          WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo;
@@ -457,39 +528,34 @@ CREATE FUNCTION pkg_cotacao_compra.liberar_ordem_compra(p_ano_processo numeric,
     END
     $$;
 
--- Deletes the orders of the process with their items, and the process's
--- instalments once no order is left. Orders already approved, sent to the
--- supplier or received stay (the caller sees them left); the process goes
--- back to being quoted when none is left.
+-- Undoes the closing: deletes every order of the process with its items
+-- and the process's instalments, and the process goes back to being
+-- quoted. All or nothing: refused whole, once the process is locked, while
+-- an order was approved, sent to its supplier or received.
 CREATE FUNCTION pkg_cotacao_compra.excluir_ordem_compra(p_ano_processo numeric,
                                                         p_numero_processo numeric)
     RETURNS void
     LANGUAGE plpgsql
     AS $$
+    DECLARE
+        v_refusal varchar;
     BEGIN
-        DELETE FROM dorva_mat.item_compra i
-         WHERE (i.ano_ordem_compra, i.numero_ordem_compra) IN
-               (SELECT o.ano_ordem_compra, o.numero_ordem_compra
-                  FROM dorva_mat.ordem_compra o
-                 WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo
-                   AND o.aprovado IS DISTINCT FROM 'S' AND o.enviada = 0
-                   AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
-                                    WHERE e.ano_ordem_compra = o.ano_ordem_compra
-                                      AND e.numero_ordem_compra = o.numero_ordem_compra));
-        DELETE FROM dorva_mat.ordem_compra o
-         WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo
-           AND o.aprovado IS DISTINCT FROM 'S' AND o.enviada = 0
-           AND NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra_entregue e
-                            WHERE e.ano_ordem_compra = o.ano_ordem_compra
-                              AND e.numero_ordem_compra = o.numero_ordem_compra);
-        IF NOT EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o
-                        WHERE o.ano_processo = p_ano_processo
-                          AND o.numero_processo = p_numero_processo) THEN
-            DELETE FROM dorva_mat.pagamento_compra p
-             WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo;
-            UPDATE dorva_mat.processo_compra p SET situacao = 'D'
-             WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo;
+        PERFORM pkg_cotacao_compra.lock_process(p_ano_processo, p_numero_processo);
+        v_refusal := pkg_cotacao_compra.undo_refusal(p_ano_processo, p_numero_processo);
+        IF v_refusal IS NOT NULL THEN
+            RAISE EXCEPTION '%', v_refusal;
         END IF;
+        DELETE FROM dorva_mat.item_compra i
+         USING dorva_mat.ordem_compra o
+         WHERE i.ano_ordem_compra = o.ano_ordem_compra
+           AND i.numero_ordem_compra = o.numero_ordem_compra
+           AND o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo;
+        DELETE FROM dorva_mat.ordem_compra o
+         WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo;
+        DELETE FROM dorva_mat.pagamento_compra p
+         WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo;
+        UPDATE dorva_mat.processo_compra p SET situacao = 'D'
+         WHERE p.ano_processo = p_ano_processo AND p.numero_processo = p_numero_processo;
     END
     $$;
 -- ===== end of purchase closing form =====

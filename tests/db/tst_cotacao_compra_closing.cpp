@@ -1,9 +1,13 @@
-// The server routine that closes a purchase, on quotes as the sheet
-// stores them: the orders carry what was quoted and agree with their
-// instalments to the cent, and a winner without a payment term is refused.
+// The server routines that close a purchase, release its orders for
+// approval and undo the closing, on quotes as the sheet stores them: the
+// orders carry what was quoted and agree with their instalments to the
+// cent, a winner without a payment term is refused, and release and undo
+// of one process run one after the other across two sessions.
 
 #include "TestDb.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 
 using testdb::Connection;
@@ -17,7 +21,9 @@ QString failure(PGconn *conn, const QString &sql) {
     try {
         testdb::exec(conn, sql);
     } catch (const DbError &e) {
-        return QString::fromUtf8(e.what()).section(u'\n', 0, 0).section(QStringLiteral("ERROR:  "), 1);
+        return QString::fromUtf8(e.what())
+            .section(u'\n', 0, 0)
+            .section(QStringLiteral("ERROR:  "), 1);
     }
     return {};
 }
@@ -38,7 +44,7 @@ class tst_CotacaoCompraClosing : public QObject {
     Q_OBJECT
 
     QString m_db;
-    Connection m_admin, m_user;
+    Connection m_admin, m_user, m_other;
 
     PGconn *admin() { return m_admin.get(); }
     PGconn *user() { return m_user.get(); }
@@ -64,13 +70,25 @@ class tst_CotacaoCompraClosing : public QObject {
                      " AND numero_processo = $1::numeric",
                      {QString::number(number)});
     }
+    // Sends sql on the second session and waits until the server holds it
+    // waiting for a lock.
+    void sendBlocked(const QString &sql);
+    // The second session's result: its error text, empty on success.
+    QString otherResult();
+
 private slots:
     void initTestCase() {
         m_db = testdb::createDatabase(QStringLiteral("closing"));
         m_admin.reset(testdb::connectAdmin(m_db));
         m_user.reset(testdb::connect(m_db));
+        m_other.reset(testdb::connect(m_db));
+    }
+    void cleanup() {
+        // The second session's statement answered, whatever the test found.
+        otherResult();
     }
     void cleanupTestCase() {
+        m_other.reset();
         m_user.reset();
         m_admin.reset();
         testdb::dropDatabase(m_db);
@@ -80,6 +98,10 @@ private slots:
     void demoProcessReadyForItsWinners();
     void winnerWithoutPaymentTermRefused();
     void generatingMakesTheProcessPendingAgain();
+    void undoIsAllOrNothing_data();
+    void undoIsAllOrNothing();
+    void releaseWaitsAndLooksAgain_data();
+    void releaseWaitsAndLooksAgain();
 };
 
 void tst_CotacaoCompraClosing::createProcess(int number) {
@@ -123,9 +145,33 @@ void tst_CotacaoCompraClosing::createProcess(int number) {
         " ($1::numeric * 10 + 2, 105, 'UN', 400, 500, 0.33, 'P', 12, 0, 0, 0, 0, 184.80,"
         " 'CISER')",
         n);
-    testdb::exec(admin(), "SELECT pkg_cotacao_compra.apurar_vencedor($1::numeric, current_date,"
-                          " 'N')",
+    testdb::exec(admin(),
+                 "SELECT pkg_cotacao_compra.apurar_vencedor($1::numeric, current_date,"
+                 " 'N')",
                  n);
+}
+
+void tst_CotacaoCompraClosing::sendBlocked(const QString &sql) {
+    const QByteArray text = sql.toUtf8();
+    QVERIFY(PQsendQuery(m_other.get(), text.constData()) == 1);
+    const QString pid = QString::number(PQbackendPID(m_other.get()));
+    QElapsedTimer clock;
+    clock.start();
+    while (value("SELECT wait_event_type FROM pg_stat_activity WHERE pid = $1::int", {pid}) !=
+           QLatin1String("Lock")) {
+        QVERIFY2(clock.elapsed() < 10000, "the second session never waited for the lock");
+        QThread::msleep(20);
+    }
+}
+
+QString tst_CotacaoCompraClosing::otherResult() {
+    QString error;
+    while (PGresult *r = PQgetResult(m_other.get())) {
+        if (PQresultStatus(r) == PGRES_FATAL_ERROR)
+            error = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        PQclear(r);
+    }
+    return error;
 }
 
 // Each order holds its winning items with price, unit, brand, taxes and
@@ -217,6 +263,96 @@ void tst_CotacaoCompraClosing::generatingMakesTheProcessPendingAgain() {
                           " WHERE numero_processo = 803");
     testdb::exec(user(), "SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 803)");
     QCOMPARE(status(803), QStringLiteral("D"));
+}
+
+void tst_CotacaoCompraClosing::undoIsAllOrNothing_data() {
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("approved") << "UPDATE dorva_mat.ordem_compra SET aprovado = 'S'";
+    QTest::newRow("sent") << "UPDATE dorva_mat.ordem_compra SET enviada = 1";
+    QTest::newRow("received") << "INSERT INTO dorva_mat.ordem_compra_entregue"
+                                 " (ano_ordem_compra, numero_ordem_compra, sequencial_entrega,"
+                                 " data_entrada) SELECT ano_ordem_compra, numero_ordem_compra, 1,"
+                                 " current_date FROM dorva_mat.ordem_compra";
+}
+
+// One order approved, sent or received: the undo is refused whole, naming
+// it; every order keeps its items and instalments, the process its state.
+// Without such an order the undo takes everything.
+void tst_CotacaoCompraClosing::undoIsAllOrNothing() {
+    QFETCH(QString, mark);
+    static int next = 811;
+    const int number = next++;
+    createProcess(number);
+    const QString n = QString::number(number);
+    testdb::exec(user(), "SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, " + n + ")");
+    testdb::exec(user(), "SELECT pkg_cotacao_compra.liberar_ordem_compra(2026, " + n + ")");
+    const QString all = orders(number);
+    const QString second = all.section(QStringLiteral("; "), 1);
+    testdb::exec(admin(), mark + " WHERE (ano_ordem_compra || '/' || numero_ordem_compra) = '" +
+                              second + "'");
+    const QString counts = "SELECT (SELECT count(*) FROM dorva_mat.item_compra i JOIN"
+                           " dorva_mat.ordem_compra o USING (ano_ordem_compra,"
+                           " numero_ordem_compra) WHERE o.numero_processo = " +
+                           n +
+                           ") || ':' || (SELECT count(*) FROM dorva_mat.pagamento_compra"
+                           " WHERE numero_processo = " +
+                           n + ")";
+    const QString before = value(counts);
+    QCOMPARE(failure(user(), "SELECT pkg_cotacao_compra.excluir_ordem_compra(2026, " + n + ")"),
+             QStringLiteral("Não é possível desfazer o fechamento: a Ordem de Compra ") + second +
+                 QStringLiteral(" já foi aprovada, enviada ou recebida!"));
+    QCOMPARE(orders(number), all);
+    QCOMPARE(value(counts), before);
+    QCOMPARE(status(number), QStringLiteral("E"));
+
+    testdb::exec(admin(), "UPDATE dorva_mat.ordem_compra SET aprovado = NULL, enviada = 0"
+                          " WHERE numero_processo = " +
+                              n);
+    testdb::exec(admin(), "DELETE FROM dorva_mat.ordem_compra_entregue");
+    testdb::exec(user(), "SELECT pkg_cotacao_compra.excluir_ordem_compra(2026, " + n + ")");
+    QCOMPARE(orders(number), QString());
+    QCOMPARE(value(counts), QStringLiteral("0:0"));
+    QCOMPARE(status(number), QStringLiteral("D"));
+}
+
+void tst_CotacaoCompraClosing::releaseWaitsAndLooksAgain_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("after an undo")
+        << "excluir_ordem_compra"
+        << "O Fechamento desta Compra já foi desfeito por outro usuário! Por favor, saia e entre "
+           "novamente neste Processo de Compra para Atualizar sua tela! "
+        << "D";
+    QTest::newRow("after a release")
+        << "liberar_ordem_compra"
+        << "As Ordens de Compra desta Compra já foram enviadas para aprovação por outro usuário! "
+           "Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! "
+        << "E";
+}
+
+// While one session undoes the closing, or sends the orders itself,
+// another sends them for approval: the release waits for the first and
+// then finds the orders gone, or released, and is refused; the process is
+// never left released without orders.
+void tst_CotacaoCompraClosing::releaseWaitsAndLooksAgain() {
+    QFETCH(QString, first);
+    QFETCH(QString, refusal);
+    QFETCH(QString, left);
+    static int next = 804;
+    const QString n = QString::number(next);
+    createProcess(next++);
+    testdb::exec(user(), "SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, " + n + ")");
+    const QString generated = orders(n.toInt());
+    {
+        Transaction firstSession(user());
+        testdb::exec(user(), "SELECT pkg_cotacao_compra." + first + "(2026, " + n + ")");
+        sendBlocked("SELECT pkg_cotacao_compra.liberar_ordem_compra(2026, " + n + ")");
+        testdb::exec(user(), "COMMIT");
+    }
+    QCOMPARE(otherResult(), refusal);
+    QCOMPARE(status(n.toInt()), left);
+    QCOMPARE(orders(n.toInt()), left == "D" ? QString() : generated);
 }
 
 QTEST_GUILESS_MAIN(tst_CotacaoCompraClosing)

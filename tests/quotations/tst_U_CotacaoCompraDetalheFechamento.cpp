@@ -68,11 +68,18 @@ class tst_U_CotacaoCompraDetalheFechamento : public closingsheet::SheetSuite {
     // date (and the value, when given) and saves; the editor is closed
     // afterwards whatever happened. The box the save shows lands in aviso;
     // with recusa it must show one, otherwise a short wait tells.
+    // meanwhile runs while the editor is open, before the save.
     void alteraParcela(Fechamento &f, const QDate &vencimento, QString &aviso, bool recusa,
-                       const QVariant &valorParcela = {});
+                       const QVariant &valorParcela = {},
+                       const std::function<void()> &meanwhile = {});
     // The first order's instalment of the payment form as stored:
     // due date (ISO) and value.
     QStringList parcelaGravada(Fechamento &f);
+    // Runs sql as another buyer, on a connection of its own.
+    void otherSession(const QString &sql) {
+        testdb::Connection other(testdb::connect(m_lib->database(), QStringLiteral("GERENTE")));
+        testdb::exec(other.get(), sql);
+    }
     QString storedStatus(int process = Processo) {
         return valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
                      " AND numero_processo = $1::numeric",
@@ -99,6 +106,9 @@ private slots:
     void undoDeletesTheOrdersAndWritesTheAudit();
     void undoRefusedKeepsTheOrders();
     void ordersAgreeWithTheirInstalments();
+    void sendRefusedWhenUndoneMeanwhile();
+    void actionsRefusedWhenReleasedMeanwhile_data();
+    void actionsRefusedWhenReleasedMeanwhile();
     void noInstalmentsToChange();
     void toleranceRule_data();
     void toleranceRule();
@@ -374,10 +384,16 @@ void tst_U_CotacaoCompraDetalheFechamento::undoRefusedKeepsTheOrders() {
              {chaves[1]});
         QString aviso;
         clica(f.btnDesfazerFechamento, {ModalAnswerer::clickButton("Yes"), noteText(aviso)});
-        QVERIFY(aviso.contains(chaves[1]));
+        QCOMPARE(aviso, QStringLiteral("Não é possível desfazer o fechamento: a Ordem de Compra ") +
+                            chaves[1] + QStringLiteral(" já foi aprovada, enviada ou recebida!"));
         QVERIFY(f.isVisible());
+        QCOMPARE(f.tabOC->count(), 2);
     });
-    QCOMPARE(ordens(), QStringList{chaves[1]});
+    // Nothing undone: every order with its instalments, no audit entry.
+    QCOMPARE(ordens(), chaves);
+    QCOMPARE(valor("SELECT count(DISTINCT codigo_fornecedor) FROM dorva_mat.pagamento_compra"
+                   " WHERE ano_processo = 2026 AND numero_processo = 19"),
+             QStringLiteral("2"));
     QCOMPARE(ultimoLog("F_CotacaoCompraDetalhe"), antes);
 }
 
@@ -437,6 +453,69 @@ void tst_U_CotacaoCompraDetalheFechamento::ordersAgreeWithTheirInstalments() {
     QCOMPARE(storedStatus(20), QStringLiteral("E"));
 }
 
+// Another buyer undid the closing and closed it again while this form
+// showed the first orders: the send is refused, releases nothing, and the
+// tabs show the orders there are now.
+void tst_U_CotacaoCompraDetalheFechamento::sendRefusedWhenUndoneMeanwhile() {
+    const QStringList before = ordens();
+    fechamento([&](Fechamento &f) {
+        otherSession("SELECT pkg_cotacao_compra.excluir_ordem_compra(2026, 19)");
+        otherSession("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 19)");
+        QString text;
+        clica(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes"), noteText(text)});
+        QCOMPARE(text, QStringLiteral("O Fechamento desta Compra já foi desfeito por outro "
+                                      "usuário! Por favor, saia e entre novamente neste Processo "
+                                      "de Compra para Atualizar sua tela! "));
+        QStringList tabs;
+        for (int i = 0; i < f.tabOC->count(); ++i)
+            tabs << f.tabOC->tabText(i);
+        QCOMPARE(tabs, ordens());
+        QVERIFY(tabs != before);
+        QVERIFY(!f.btnEnviarParaAprovacao->isEnabled());
+        QVERIFY(!f.B_AlteraServico->isEnabled());
+        QVERIFY(f.isVisible());
+    });
+    QCOMPARE(storedStatus(), QStringLiteral("D"));
+}
+
+void tst_U_CotacaoCompraDetalheFechamento::actionsRefusedWhenReleasedMeanwhile_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("send") << "send";
+    QTest::newRow("instalment edit") << "edit";
+    QTest::newRow("instalment saved") << "save";
+}
+
+// Another buyer sent the orders for approval while this form was open:
+// sending again, opening the instalment editor and saving an instalment
+// in an editor already open are refused; the instalment stays as stored.
+void tst_U_CotacaoCompraDetalheFechamento::actionsRefusedWhenReleasedMeanwhile() {
+    QFETCH(QString, action);
+    const QString release = "SELECT pkg_cotacao_compra.liberar_ordem_compra(2026, 19)";
+    const QString refusal = "As Ordens de Compra desta Compra já foram enviadas para aprovação por "
+                            "outro usuário! Por favor, saia e entre novamente neste Processo de "
+                            "Compra para Atualizar sua tela! ";
+    fechamento([&](Fechamento &f) {
+        const QStringList stored = parcelaGravada(f);
+        QString text;
+        if (action == "save") {
+            alteraParcela(f, vencimentoListado(f), text, true, 55.55,
+                          [&] { otherSession(release); });
+        } else {
+            otherSession(release);
+            clica(action == "send" ? f.btnEnviarParaAprovacao : f.B_AlteraServico,
+                  action == "send" ? QList<ModalAnswerer::Action>{ModalAnswerer::clickButton("Yes"),
+                                                                  noteText(text)}
+                                   : QList<ModalAnswerer::Action>{noteText(text)});
+        }
+        QCOMPARE(text, refusal);
+        QCOMPARE(parcelaGravada(f), stored);
+        QVERIFY(!f.btnEnviarParaAprovacao->isEnabled());
+        QVERIFY(!f.B_AlteraServico->isEnabled());
+        QVERIFY(f.btnDesfazerFechamento->isEnabled());
+    });
+    QCOMPARE(storedStatus(), QStringLiteral("E"));
+}
+
 void tst_U_CotacaoCompraDetalheFechamento::noInstalmentsToChange() {
     exec("DELETE FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
          " AND numero_processo = 19 AND codigo_fornecedor = 1001");
@@ -475,7 +554,8 @@ QDate tst_U_CotacaoCompraDetalheFechamento::vencimentoEsperado(Fechamento &f) {
 
 void tst_U_CotacaoCompraDetalheFechamento::alteraParcela(Fechamento &f, const QDate &vencimento,
                                                          QString &aviso, bool recusa,
-                                                         const QVariant &valorParcela) {
+                                                         const QVariant &valorParcela,
+                                                         const std::function<void()> &meanwhile) {
     plat::Query &p = *f.Q_CondicaoPagamento;
     QVERIFY(!p.isEmpty());
     p.first();
@@ -505,6 +585,8 @@ void tst_U_CotacaoCompraDetalheFechamento::alteraParcela(Fechamento &f, const QD
               p.fieldByName("DATA_VENCIMENTO").setValue(QDateTime(vencimento, QTime(10, 30)));
               if (valorParcela.isValid())
                   p.fieldByName("VALOR_PARCELA").setValue(valorParcela);
+              if (meanwhile)
+                  meanwhile();
               ModalAnswerer box(noteText(aviso), recusa ? ModalAnswerer::DefaultTimeout : 500);
               e->B_Grava->click();
               if (recusa)
