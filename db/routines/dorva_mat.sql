@@ -105,3 +105,24 @@ CREATE FUNCTION dorva_mat.completa_ordem_compra() RETURNS trigger
     END
     $$;
 -- ===== end of purchase closing form =====
+-- ===== Order approval =====
+-- An order's approval (APROVADO, DATA_APROVADO) is the approval workflow's
+-- to write (DORVA_GER.PKG_WORKFLOW, which runs as the product's owner): any
+-- other statement that sets or changes it is refused. The administrator
+-- (loading, fixtures) passes.
+CREATE FUNCTION dorva_mat.ordem_compra_aprovacao() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    BEGIN
+        IF current_user <> 'dorva_dono'
+           AND NOT EXISTS (SELECT FROM pg_catalog.pg_roles r
+                            WHERE r.rolname = current_user AND r.rolsuper) THEN
+            RAISE EXCEPTION 'A aprovação da ordem de compra %/% é registrada somente pelo workflow de aprovação.',
+                            NEW.ano_ordem_compra, NEW.numero_ordem_compra
+                USING ERRCODE = '42501';
+        END IF;
+        RETURN NEW;
+    END
+    $$;
+-- ===== end of order approval =====

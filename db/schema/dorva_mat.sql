@@ -854,3 +854,16 @@ CREATE TRIGGER item_compra_completa BEFORE INSERT ON dorva_mat.item_compra
 CREATE TRIGGER ordem_compra_completa BEFORE INSERT ON dorva_mat.ordem_compra
     FOR EACH ROW EXECUTE FUNCTION dorva_mat.completa_ordem_compra();
 -- ===== end of purchase closing form =====
+-- ===== Order approval =====
+-- When the approval workflow approved the order (with APROVADO 'S'); both
+-- are written only by DORVA_GER.PKG_WORKFLOW.
+ALTER TABLE dorva_mat.ordem_compra ADD COLUMN data_aprovado timestamp(0);
+CREATE TRIGGER ordem_compra_aprovacao BEFORE UPDATE OF aprovado, data_aprovado
+    ON dorva_mat.ordem_compra FOR EACH ROW
+    WHEN (NEW.aprovado IS DISTINCT FROM OLD.aprovado
+          OR NEW.data_aprovado IS DISTINCT FROM OLD.data_aprovado)
+    EXECUTE FUNCTION dorva_mat.ordem_compra_aprovacao();
+CREATE TRIGGER ordem_compra_aprovacao_inclusao BEFORE INSERT ON dorva_mat.ordem_compra
+    FOR EACH ROW WHEN (NEW.aprovado IS NOT NULL OR NEW.data_aprovado IS NOT NULL)
+    EXECUTE FUNCTION dorva_mat.ordem_compra_aprovacao();
+-- ===== end of order approval =====

@@ -1,7 +1,8 @@
 // The user's own rights held by the server: every insert, update and
 // delete that DORVA.PKG_DORVA's rights deny is refused (42501), from any
 // client and through the server's routines, while the per-connection rows
-// that reading needs stay writable.
+// that reading needs stay writable; an order's approval written only by
+// the approval workflow.
 
 #include "TestDb.h"
 
@@ -42,6 +43,16 @@ class tst_Rights : public QObject {
             QStringLiteral("UPDATE dorva.direito_usuario SET no_insert = $1,"
                            " no_update = $2, no_delete = $3 WHERE usuario = 'COMPRADOR'"),
             {QString::number(noInsert), QString::number(noUpdate), QString::number(noDelete)});
+    }
+
+    QString approvalOf(const QString &number) {
+        return testdb::scalar(admin(),
+                              QStringLiteral("SELECT coalesce(aprovado, '-') || ' '"
+                                             " || coalesce(data_aprovado::text, '-')"
+                                             " FROM dorva_mat.ordem_compra"
+                                             " WHERE ano_ordem_compra = 2026"
+                                             " AND numero_ordem_compra = $1"),
+                              {number});
     }
 
 private slots:
@@ -190,6 +201,108 @@ private slots:
             QStringLiteral("SELECT dorva.grava_log_auditoria("
                            "'F_CotacaoCompraDetalheJustificativa', 'UPDATE', 'vencedor')"));
         QCOMPARE(testdb::scalar(admin(), count).toInt(), before + 1);
+    }
+
+    // An order's approval, by a buyer with every right, through a plain
+    // statement: refused, and the order keeps what it had.
+    void approvalOnlyByTheWorkflow_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("waiting order approved")
+            << "2"
+            << "UPDATE dorva_mat.ordem_compra SET aprovado = 'S'"
+               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 2";
+        QTest::newRow("waiting order refused")
+            << "2"
+            << "UPDATE dorva_mat.ordem_compra SET aprovado = 'N'"
+               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 2";
+        QTest::newRow("approval date set")
+            << "2"
+            << "UPDATE dorva_mat.ordem_compra SET data_aprovado = '2026-12-18 10:00'"
+               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 2";
+        QTest::newRow("approved order back to waiting")
+            << "3"
+            << "UPDATE dorva_mat.ordem_compra SET aprovado = NULL"
+               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 3";
+        QTest::newRow("refused order approved")
+            << "4"
+            << "UPDATE dorva_mat.ordem_compra SET aprovado = 'S'"
+               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 4";
+        QTest::newRow("order written approved")
+            << "9902"
+            << "INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra,"
+               " numero_ordem_compra, ano_processo, numero_processo, codigo_empresa,"
+               " codigo_fornecedor, data_emissao, aprovado, valor_total)"
+               " VALUES (2026, 9902, 2026, 2, 1, 1001, '2026-12-18', 'S', 1500.75)";
+    }
+    void approvalOnlyByTheWorkflow() {
+        QFETCH(QString, order);
+        QFETCH(QString, sql);
+        const QString before = approvalOf(order);
+        QCOMPARE(failureState(m_comprador.get(), sql), Denied);
+        QCOMPARE(approvalOf(order), before);
+    }
+
+    // The rest of an order stays the buyer's, and releasing the orders for
+    // approval still runs.
+    void orderStaysTheBuyers() {
+        PGconn *buyer = m_comprador.get();
+        testdb::exec(buyer, QStringLiteral("BEGIN"));
+        testdb::exec(
+            buyer, QStringLiteral("UPDATE dorva_mat.ordem_compra SET observacao = 'Entregar na"
+                                  " doca 2', aprovado = aprovado"
+                                  " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 1000"));
+        testdb::exec(buyer,
+                     QStringLiteral("SELECT pkg_cotacao_compra.liberar_ordem_compra(2026, 19)"));
+        const QString waiting = testdb::scalar(
+            buyer, QStringLiteral("SELECT count(*) FROM dorva_mat.ordem_compra"
+                                  " WHERE ano_processo = 2026 AND numero_processo = 19"
+                                  " AND aprovado IS NULL"));
+        testdb::exec(buyer, QStringLiteral("ROLLBACK"));
+        QCOMPARE(waiting, QStringLiteral("2"));
+    }
+
+    // The workflow's routine approves a waiting order at the server's time;
+    // no product user may call it.
+    void workflowApproves() {
+        QCOMPARE(failureState(m_comprador.get(),
+                              QStringLiteral("SELECT pkg_workflow.aprovar_ordem_compra(2026, 2)")),
+                 Denied);
+        QCOMPARE(approvalOf(QStringLiteral("2")), QStringLiteral("- -"));
+        testdb::exec(admin(), QStringLiteral("SET dorva.data_fixa = '2026-12-18 10:30:00'"));
+        testdb::exec(admin(), QStringLiteral("SELECT pkg_workflow.aprovar_ordem_compra(2026, 2)"));
+        testdb::exec(admin(), QStringLiteral("RESET dorva.data_fixa"));
+        QCOMPARE(approvalOf(QStringLiteral("2")), QStringLiteral("S 2026-12-18 10:30:00"));
+        // The list now shows the process approved.
+        QCOMPARE(testdb::scalar(m_comprador.get(),
+                                QStringLiteral("SELECT count(*) FROM dorva_mat.ordem_compra"
+                                               " WHERE ano_processo = 2026 AND numero_processo = 2"
+                                               " AND aprovado = 'S' AND enviada = 0")),
+                 QStringLiteral("1"));
+    }
+
+    void workflowApprovesOnlyWaitingOrders_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("already approved") << "3"
+                                          << "55000";
+        QTest::newRow("refused") << "4"
+                                 << "55000";
+        QTest::newRow("process not released") << "1000"
+                                              << "55000";
+        QTest::newRow("no such order") << "424242"
+                                       << "P0002";
+    }
+    void workflowApprovesOnlyWaitingOrders() {
+        QFETCH(QString, order);
+        QFETCH(QString, state);
+        const QString before = approvalOf(order);
+        QCOMPARE(failureState(admin(),
+                              QStringLiteral("SELECT pkg_workflow.aprovar_ordem_compra(2026, "
+                                             "$1::numeric)"),
+                              {order}),
+                 state);
+        QCOMPARE(approvalOf(order), before);
     }
 };
 

@@ -1,0 +1,44 @@
+-- DORVA_GER.PKG_WORKFLOW: the approval workflow's answers, in place of the
+-- outside workflow that approves the purchase orders released to it.
+CREATE SCHEMA pkg_workflow;
+
+-- APROVAR_ORDEM_COMPRA(ano, numero) approves an order waiting for approval
+-- (APROVADO null, its process released, SITUACAO 'E'), as the workflow does
+-- once its approvers have answered: APROVADO 'S' and DATA_APROVADO the
+-- server's time. The only writer of an order's approval
+-- (dorva_mat.ordem_compra_aprovacao); not the product users' to call.
+-- Raises P0002 for an order that does not exist and 55000 for one that is
+-- not waiting for approval.
+CREATE FUNCTION pkg_workflow.aprovar_ordem_compra(p_ano_ordem_compra numeric,
+                                                  p_numero_ordem_compra numeric)
+    RETURNS void
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    DECLARE
+        v_ordem record;
+    BEGIN
+        SELECT o.aprovado, p.situacao INTO v_ordem
+          FROM dorva_mat.ordem_compra o
+          JOIN dorva_mat.processo_compra p
+            ON p.ano_processo = o.ano_processo AND p.numero_processo = o.numero_processo
+         WHERE o.ano_ordem_compra = p_ano_ordem_compra
+           AND o.numero_ordem_compra = p_numero_ordem_compra
+           FOR UPDATE OF o;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'Ordem de compra %/% não encontrada.',
+                            p_ano_ordem_compra, p_numero_ordem_compra
+                USING ERRCODE = 'P0002';
+        END IF;
+        IF v_ordem.aprovado IS NOT NULL OR v_ordem.situacao IS DISTINCT FROM 'E' THEN
+            RAISE EXCEPTION 'A ordem de compra %/% não está aguardando aprovação.',
+                            p_ano_ordem_compra, p_numero_ordem_compra
+                USING ERRCODE = '55000';
+        END IF;
+        UPDATE dorva_mat.ordem_compra o
+           SET aprovado = 'S', data_aprovado = dorva.sysdate()
+         WHERE o.ano_ordem_compra = p_ano_ordem_compra
+           AND o.numero_ordem_compra = p_numero_ordem_compra;
+    END
+    $$;
+REVOKE EXECUTE ON FUNCTION pkg_workflow.aprovar_ordem_compra(numeric, numeric) FROM PUBLIC;
