@@ -167,3 +167,13 @@ CREATE TABLE dorva_fin.feriado (
     UNIQUE (data, codigo_empresa)
 );
 -- ===== end of holidays =====
+-- ===== Amounts that cannot be negative =====
+-- A supplier's credit, and what a payment pays and adds or takes off.
+ALTER TABLE dorva_fin.credito_pagar ADD CHECK (valor >= 0);
+ALTER TABLE dorva_fin.pagamento_fatura
+    ADD CHECK (valor_bruto >= 0),
+    ADD CHECK (acrescimo1 >= 0),
+    ADD CHECK (acrescimo2 >= 0),
+    ADD CHECK (desconto1 >= 0),
+    ADD CHECK (desconto2 >= 0);
+-- ===== end of amounts =====

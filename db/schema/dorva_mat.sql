@@ -867,3 +867,38 @@ CREATE TRIGGER ordem_compra_aprovacao_inclusao BEFORE INSERT ON dorva_mat.ordem_
     FOR EACH ROW WHEN (NEW.aprovado IS NOT NULL OR NEW.data_aprovado IS NOT NULL)
     EXECUTE FUNCTION dorva_mat.ordem_compra_aprovacao();
 -- ===== end of order approval =====
+-- ===== Quantities and amounts that cannot be negative =====
+-- What a requisition asks for, what a supplier quotes and at what price,
+-- taxes, surcharges and discounts, what an order buys and pays in each
+-- instalment. Totals the screens derive are left to their formulas.
+ALTER TABLE dorva_mat.solicitacao_compra ADD CHECK (quantidade >= 0);
+ALTER TABLE dorva_mat.cotacao_compra_material
+    ADD CHECK (quantidade >= 0),
+    ADD CHECK (quantidade_compra >= 0),
+    ADD CHECK (valor_unitario >= 0),
+    ADD CHECK (percentual_icms >= 0),
+    ADD CHECK (valor_imposto >= 0),
+    ADD CHECK (valor_icms_st >= 0),
+    ADD CHECK (valor_acrescimo >= 0),
+    ADD CHECK (valor_desconto >= 0);
+ALTER TABLE dorva_mat.cotacao_compra_fornecedor
+    ADD CHECK (valor_frete >= 0),
+    ADD CHECK (desconto >= 0),
+    ADD CHECK (acrescimo >= 0);
+ALTER TABLE dorva_mat.contrato_fornecedor_item
+    ADD CHECK (valor_unitario >= 0),
+    ADD CHECK (valor_imposto >= 0);
+ALTER TABLE dorva_mat.ordem_compra
+    ADD CHECK (frete >= 0),
+    ADD CHECK (ipi >= 0),
+    ADD CHECK (valor_descontos >= 0),
+    ADD CHECK (valor_acrescimos >= 0);
+ALTER TABLE dorva_mat.item_compra
+    ADD CHECK (quantidade >= 0),
+    ADD CHECK (quantidade_recebida >= 0),
+    ADD CHECK (valor_unitario >= 0),
+    ADD CHECK (percentual_icms >= 0),
+    ADD CHECK (percentual_ipi >= 0),
+    ADD CHECK (valor_icms_st >= 0);
+ALTER TABLE dorva_mat.pagamento_compra ADD CHECK (valor_parcela >= 0);
+-- ===== end of quantities and amounts =====

@@ -2,7 +2,7 @@
 // delete that DORVA.PKG_DORVA's rights deny is refused (42501), from any
 // client and through the server's routines, while the per-connection rows
 // that reading needs stay writable; an order's approval written only by
-// the approval workflow.
+// the approval workflow; quantities and amounts that cannot be negative.
 
 #include "TestDb.h"
 
@@ -303,6 +303,70 @@ private slots:
                               {order}),
                  state);
         QCOMPARE(approvalOf(order), before);
+    }
+
+    // Quantities and amounts that cannot be negative, written by a user with
+    // every right; zero stays allowed (a price not yet quoted).
+    void noNegativeAmounts_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("state");
+        const QString check = QStringLiteral("23514");
+        QTest::newRow("requisition quantity")
+            << "UPDATE dorva_mat.solicitacao_compra SET quantidade = -1"
+               " WHERE ano_solicitacao = 2026 AND numero_solicitacao = 1"
+            << check;
+        QTest::newRow("new requisition of a negative quantity")
+            << "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+               " tipo, codigo_empresa, data, codigo_material, quantidade, aprovado)"
+               " VALUES (2026, 9903, 1, 1, '2026-12-18 09:15', 101, -12.5, 'P')"
+            << check;
+        QTest::newRow("quoted price")
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = -0.01"
+               " WHERE id_cotacao_compra_fornecedor = 1802 AND codigo_material = 103"
+            << check;
+        QTest::newRow("quoted price not yet given")
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 0, valor_total = 0"
+               " WHERE id_cotacao_compra_fornecedor = 1802 AND codigo_material = 103"
+            << QString();
+        QTest::newRow("quoted quantity")
+            << "UPDATE dorva_mat.cotacao_compra_material SET quantidade_compra = -3"
+               " WHERE id_cotacao_compra_fornecedor = 1802 AND codigo_material = 103"
+            << check;
+        QTest::newRow("winner's quantity")
+            << "UPDATE dorva_mat.cotacao_compra_material SET quantidade = -3"
+               " WHERE id_cotacao_compra_fornecedor = 1802 AND codigo_material = 103"
+            << check;
+        QTest::newRow("item discount")
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_desconto = -5"
+               " WHERE id_cotacao_compra_fornecedor = 1802 AND codigo_material = 103"
+            << check;
+        QTest::newRow("quote freight")
+            << "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_frete = -10.50"
+               " WHERE id_cotacao_compra_fornecedor = 1802"
+            << check;
+        QTest::newRow("instalment") << "UPDATE dorva_mat.pagamento_compra SET valor_parcela = -360"
+                                       " WHERE numero_processo = 19 AND codigo_fornecedor = 1001"
+                                    << check;
+        QTest::newRow("order freight")
+            << "UPDATE dorva_mat.ordem_compra SET frete = -1"
+               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 1000"
+            << check;
+        QTest::newRow("order item quantity")
+            << "UPDATE dorva_mat.item_compra SET quantidade = -2"
+               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 1000"
+            << check;
+        QTest::newRow("credit") << "UPDATE dorva_fin.credito_pagar SET valor = -180"
+                                   " WHERE id_credito_pagar = 1"
+                                << check;
+        QTest::newRow("payment's gross value")
+            << "UPDATE dorva_fin.pagamento_fatura SET valor_bruto = -100" << check;
+        QTest::newRow("payment's discount")
+            << "UPDATE dorva_fin.pagamento_fatura SET desconto1 = -2.5" << check;
+    }
+    void noNegativeAmounts() {
+        QFETCH(QString, sql);
+        QFETCH(QString, state);
+        QCOMPARE(stateRolledBack(m_comprador.get(), sql), state);
     }
 };
 
