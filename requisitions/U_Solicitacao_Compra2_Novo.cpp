@@ -37,7 +37,10 @@ TF_Solicitacao_Compra2_Novo *F_Solicitacao_Compra2_Novo = nullptr;
 namespace {
 
 // The columns and the company condition both statements share; the status
-// conditions follow the marker line "/* filtro situacao */".
+// conditions follow the marker line "/* filtro situacao */". Company 0
+// stands for every company; the condition is written so that the server
+// drops it or reads it as one company when planning, and the user's
+// permission is tested once per company, not on every row.
 const char *const ColunasSolicitacao =
     R"SQL(SELECT /*PRG# 2073*/ S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO, S.CODIGO_EMPENHO, S.CODIGO_OBJETO_CUSTO,
        S.CODIGO_MATERIAL, S.ANO_PROCESSO, S.NUMERO_PROCESSO, S.CODIGO_OBJETO_CUSTO_ORCAMENTO,
@@ -50,8 +53,9 @@ const char *const ColunasSolicitacao =
        S.GRUPO_EMPENHO, S.MATERIAL, S.CODIGO_GRUPO, S.UNIDADE_MEDIDA_MATERIAL, S.CODIGO_FAMILIA,
        S.FAMILIA, S.GRUPO, S.UNIDADE_MEDIDA, S.ORDEM_COMPRA, S.DESCRICAO_ORDEM_SERVICO
   FROM DORVA_MAT.V_SOLICITACAO_COMPRA_ABERTO S
- WHERE S.CODIGO_EMPRESA = %1
-   AND DORVA.PERMISSAO_EMPRESA(S.CODIGO_EMPRESA) = 1
+ WHERE (NVL(CAST(:CODIGO_EMPRESA AS NUMERIC), 0) = 0 OR S.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS NUMERIC))
+   AND S.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA FROM DORVA_FIS.EMPRESA E
+                             WHERE DORVA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1)
 /* filtro situacao */)SQL";
 
 const char *const SituacaoSemBaixa =
@@ -72,10 +76,8 @@ const char *const SituacaoComBaixa =
 /*FILTRO*/)SQL";
 
 QStringList textoDaLista(const char *situacao) {
-    const QString colunas = QString::fromUtf8(ColunasSolicitacao)
-                                .arg(plat::dialect::decodeZero(QStringLiteral("CODIGO_EMPRESA"),
-                                                               QStringLiteral("S.CODIGO_EMPRESA")));
-    return (colunas + u'\n' + QString::fromUtf8(situacao)).split(u'\n');
+    return (QString::fromUtf8(ColunasSolicitacao) + u'\n' + QString::fromUtf8(situacao))
+        .split(u'\n');
 }
 
 // The 26 columns a new requisition is written with; a change writes them
