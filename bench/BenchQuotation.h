@@ -1,8 +1,9 @@
 #pragma once
 
 // The generated quotation both quotation benchmarks start from: materials
-// 100001 on, the process opened today in company 1 and one requisition per
-// material. Each benchmark adds its own participants and prices.
+// 100001 on, suppliers 1001 on, the process opened today in company 1 and
+// one requisition per material. Each benchmark adds its own participants
+// and prices.
 
 #include "LibraryFixture.h"
 #include "TestDb.h"
@@ -31,6 +32,9 @@ struct GeneratedQuotation {
             " codigo_unidade_medida)"
             " SELECT 100000 + m, 'MATERIAL GERADO ' || lpad(m::text, 4, '0'), 1, 1, 'UN'"
             " FROM generate_series(1, $3) m ON CONFLICT DO NOTHING");
+        run("INSERT INTO dorva_mat.fornecedor (codigo_fornecedor, razao_social)"
+            " SELECT 1000 + j, 'FORNECEDOR GERADO ' || j FROM generate_series(1, $2) j"
+            " ON CONFLICT DO NOTHING");
         run("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
             " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega,"
             " redespacho) VALUES (2026, $1, current_date, 'BENCHMARK $2 X $3', 'D', 'COMPRADOR',"

@@ -1,6 +1,7 @@
 #pragma once
 
-// The timings of repeated runs and the verdict against a target ratio.
+// The timings of repeated runs, their spread, and the verdict against a
+// target ratio.
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +13,22 @@ inline double fastest(const std::vector<double> &values) {
     return *std::min_element(values.begin(), values.end());
 }
 
+inline double slowest(const std::vector<double> &values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// "label: min / median / max ms" of the runs.
+inline void printRuns(const char *label, const std::vector<double> &ms) {
+    std::printf("%-34s %9.1f / %9.1f / %9.1f ms\n", label, fastest(ms), median(ms), slowest(ms));
+}
+
+inline void printRunsHeader(int runs) {
+    std::printf("%d runs each, %-23s %9s / %9s / %9s\n", runs, "", "min", "median", "max");
 }
 
 // Prints the ratio against its target; the exit code is 0 when it is met.
@@ -23,6 +37,13 @@ inline int verdict(double ratio, double target) {
     const bool met = ratio <= target;
     std::printf("%s\n", met ? "target met" : "TARGET MISSED");
     return met ? 0 : 1;
+}
+
+// The ratio of the fastest runs, the least disturbed by the rest of the
+// machine, against its target.
+inline int verdict(const std::vector<double> &measured, const std::vector<double> &reference,
+                   double target) {
+    return verdict(fastest(measured) / fastest(reference), target);
 }
 
 } // namespace bench

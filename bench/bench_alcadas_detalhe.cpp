@@ -1,13 +1,15 @@
 // The approval-level detail opened over a header of 2 000 rules of each
-// family, every rule with its value bands: from the list's "Altera" until
-// the window shows its rules, against psql running and fetching the same
-// statements (taken from the statement trace). Target: at most 1.3x the
-// time of psql. Run by hand against the test cluster:
+// family (unless given), every rule with its value bands: from the list's
+// "Altera" until the window painted its rules, beside bench_reference
+// running the statements of the opening (from the statement trace) in the
+// same round trips. Target: at most 1.3x. Run by hand against the test
+// cluster:
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_alcadas_detalhe [rules]
 
 #include "AlcaplugFixture.h"
-#include "BenchPsql.h"
+#include "BenchReference.h"
 #include "BenchStats.h"
+#include "BenchWindow.h"
 #include "TestDb.h"
 #include "U_Alcadas_Compra.h"
 #include "U_Alcadas_Compra_Detalhe.h"
@@ -16,19 +18,13 @@
 #include "windows/ToolButton.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <vector>
 
 namespace {
-
-using bench::fastest;
 
 constexpr double TimeTarget = 1.3;
 constexpr int Runs = 5;
@@ -79,16 +75,6 @@ void generate(AlcaplugFixture &lib, int rules) {
     lib.exec("ANALYZE");
 }
 
-// psql's own time of the statements (\timing): each run and fetched.
-double psqlRun(const QString &db, const QString &scriptPath) {
-    const QList<double> times = bench::psqlTimes(
-        db,
-        bench::psqlEnvironment(QStringLiteral("GERENTE"),
-                               testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD"))),
-        scriptPath);
-    return std::accumulate(times.cbegin(), times.cend(), 0.0);
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -107,55 +93,46 @@ int main(int argc, char **argv) {
             throw std::runtime_error("no header of company 1");
         TF_Alcadas_Compra_Detalhe &detail = *list->F_Alcadas_Compra_Detalhe;
 
-        // From "Altera" until the window shows its rules, then closed.
+        // From "Altera" until the window painted its rules, then closed.
         QList<plat::TraceEntry> statements;
+        int roundTrips = 0;
         auto open = [&] {
+            bench::PaintClock clock(&detail, [&] { return detail.isVisible(); });
+            clock.onPainted = [&](double) {
+                statements = plat::Trace::entries();
+                roundTrips = plat::Trace::roundTrips();
+                plat::Trace::setEnabled(false);
+                QTimer::singleShot(0, &detail, [&] { detail.B_Sair->click(); });
+            };
             plat::Trace::clear();
             plat::Trace::setEnabled(true);
-            QElapsedTimer timer;
-            double ms = 0;
-            QTimer::singleShot(0, &detail, [&] {
-                ms = timer.nsecsElapsed() / 1e6;
-                statements = plat::Trace::entries();
-                plat::Trace::setEnabled(false);
-                detail.B_Sair->click();
-            });
-            timer.start();
+            clock.start();
             detail.AlteraRegistro(*list->MainTable);
+            if (!clock.done())
+                throw std::runtime_error("the detail closed before it painted");
             if (detail.Q_Estoque->recordCount() != rules ||
                 detail.Q_AplicacaoDireta->recordCount() != rules)
                 throw std::runtime_error("the detail does not hold every rule");
-            return ms;
+            return clock.ms();
         };
-        open(); // warm the caches
-
+        open(); // warms the caches
         QTemporaryFile script;
         script.open();
-        script.write("\\getenv senha DORVA_ROLE_PASSWORD\n"
-                     "SELECT dorva.habilita_role(:'senha');\n"
-                     "SET ROLE dorva_user;\n"
-                     "SELECT dorva.set_nls_parameters();\n"
-                     "SELECT pkg_dorva.set_empresa(1);\n"
-                     "\\timing on\n");
-        for (const plat::TraceEntry &entry : statements)
-            script.write(bench::literal(entry).toUtf8() + ";\n");
-        script.flush();
-
-        psqlRun(lib.database(), script.fileName());
-        std::vector<double> psqlMs, detailMs;
+        bench::writeRoundTrips(script.fileName(), statements);
+        bench::Reference reference(lib.database(), QStringLiteral("GERENTE"), script.fileName());
+        std::vector<double> detailMs, referenceMs;
         for (int i = 0; i < Runs; ++i) {
-            psqlMs.push_back(psqlRun(lib.database(), script.fileName()));
             detailMs.push_back(open());
+            referenceMs.push_back(reference.run());
         }
-        std::printf("%lld statements, %lld round trips on opening:\n",
-                    static_cast<long long>(statements.size()),
-                    static_cast<long long>(statements.size()));
+        std::printf("opening: %lld statements in %d round trips:\n",
+                    static_cast<long long>(statements.size()), roundTrips);
         for (const plat::TraceEntry &entry : statements)
             std::printf("  %s\n", qPrintable(entry.statement.simplified().left(110)));
-        std::printf("%d runs each (fastest)\n", Runs);
-        std::printf("psql, same statements: %8.1f ms\n", fastest(psqlMs));
-        std::printf("detail opened:         %8.1f ms\n", fastest(detailMs));
-        const int result = bench::verdict(fastest(detailMs) / fastest(psqlMs), TimeTarget);
+        bench::printRunsHeader(Runs);
+        bench::printRuns("libpq, same statements and trips:", referenceMs);
+        bench::printRuns("detail opened, to painted:", detailMs);
+        const int result = bench::verdict(detailMs, referenceMs, TimeTarget);
         list.reset();
         return result;
     } catch (const std::exception &e) {

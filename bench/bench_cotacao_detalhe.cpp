@@ -1,40 +1,47 @@
-// The quotation spreadsheet opened over a process with 12 participants and
-// 500 materials: from the list's "Altera" until the sheet shows, the first
-// time (the columns built) and again (the columns reused), against psql
-// running and fetching the statements of a re-opening (taken from the
-// statement trace). Targets: a re-opening at most 1.5x psql's time; its
-// round trips the same for 3 participants and 50 materials as for 12 and
-// 500; a typed price and the row left, one transaction with a statement
-// per participant whose values changed. Run by hand against the test
-// cluster:
-//   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_detalhe [materials]
+// The quotation spreadsheet of a process with P participants and M
+// materials (24 and 1 000 unless given): from the list's "Altera" until the
+// sheet has painted its data, the first time (the columns built) and again
+// (the columns reused), beside bench_reference running the statements of a
+// re-opening (from the statement trace) in the same round trips. Targets:
+// - a re-opening at most 1.5x the reference;
+// - the comparison statement's server time per cell at P x M at most 2x
+//   that at P/2 x M/2, and no temporary file written at P x M;
+// - the round trips of a re-opening the same for 3 x 50 as for P x M;
+// - a typed price and the row left: one transaction with a write per
+//   participant whose values changed.
+// Run by hand against the test cluster:
+//   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_detalhe [participants] [materials]
 
-#include "BenchPsql.h"
 #include "BenchQuotation.h"
+#include "BenchReference.h"
 #include "BenchStats.h"
+#include "BenchWindow.h"
+#include "ComparisonStatement.h"
 #include "LibraryFixture.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "app/Application.h"
+#include "data/ParsedSql.h"
 #include "data/Query.h"
 #include "data/Trace.h"
 #include "windows/ToolButton.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
-#include <numeric>
+#include <libpq-fe.h>
 #include <vector>
 
 namespace {
 
-using bench::fastest;
-
 constexpr double TimeTarget = 1.5;
+constexpr double PerCellTarget = 2.0;
 constexpr int Runs = 5;
 
 // Process `numero` of company 1, opened today, with `participantes`
@@ -55,11 +62,10 @@ void generate(LibraryFixture &lib, int numero, int participantes, int materiais)
           " SELECT $1 * 100 + j, 100000 + m, 'UN', 10, 10, j + m / 100.0, 'P', 18,"
           " 10 * (j + m / 100.0) * 1.18"
           " FROM generate_series(1, $2) j, generate_series(1, $3) m");
-    q.run("ANALYZE");
 }
 
-// From "Altera" on the list's row of the process until the sheet shows;
-// inside runs in the shown sheet before it closes.
+// From "Altera" on the list's row of the process until the sheet painted
+// its data; inside runs in the shown sheet before it closes.
 struct Opening {
     double ms = 0;
     QList<plat::TraceEntry> statements;
@@ -72,37 +78,27 @@ Opening open(TF_CotacaoCompra &list, int numero,
         throw std::runtime_error("the process is not listed");
     TF_CotacaoCompraDetalhe &detail = *F_CotacaoCompraDetalhe;
     Opening opening;
-    plat::Trace::clear();
-    plat::Trace::setEnabled(true);
-    QElapsedTimer timer;
-    // Once the opening is over (the columns' building lets events through
-    // while it runs, the loading overlay is up until the end).
-    std::function<void()> shown = [&] {
-        if (!detail.isVisible() || detail.FLoading) {
-            QTimer::singleShot(0, &detail, shown);
-            return;
-        }
-        opening.ms = timer.nsecsElapsed() / 1e6;
+    // The columns' building lets events through while it runs; the loading
+    // overlay is up until the end.
+    bench::PaintClock clock(&detail, [&] { return detail.isVisible() && !detail.FLoading; });
+    clock.onPainted = [&](double ms) {
+        opening.ms = ms;
         opening.statements = plat::Trace::entries();
         opening.roundTrips = plat::Trace::roundTrips();
-        if (inside)
-            inside(detail);
-        plat::Trace::setEnabled(false);
-        detail.close();
+        QTimer::singleShot(0, &detail, [&] {
+            if (inside)
+                inside(detail);
+            plat::Trace::setEnabled(false);
+            detail.close();
+        });
     };
-    QTimer::singleShot(0, &detail, shown);
-    timer.start();
+    plat::Trace::clear();
+    plat::Trace::setEnabled(true);
+    clock.start();
     list.B_Altera->click();
+    if (!clock.done())
+        throw std::runtime_error("the sheet closed before it painted");
     return opening;
-}
-
-double psqlRun(const QString &db, const QString &scriptPath) {
-    const QList<double> times = bench::psqlTimes(
-        db,
-        bench::psqlEnvironment(QStringLiteral("COMPRADOR"),
-                               testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD"))),
-        scriptPath);
-    return std::accumulate(times.cbegin(), times.cend(), 0.0);
 }
 
 int count(const QList<plat::TraceEntry> &entries, const QString &start) {
@@ -112,62 +108,130 @@ int count(const QList<plat::TraceEntry> &entries, const QString &start) {
     return n;
 }
 
+// The comparison statement of a process on the server: planning and
+// execution time (the fastest of a few runs) and the temporary blocks it
+// wrote.
+struct ServerTime {
+    double ms = 0;
+    long long tempBlocks = 0;
+};
+
+ServerTime serverTime(PGconn *conn, int numero, int participantes) {
+    const plat::ParsedSql sql =
+        plat::ParsedSql::parse(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) ") +
+                               comparison::statement(participantes).join(u'\n'));
+    const QByteArray text =
+        sql.render([](int i) { return QStringLiteral("$%1").arg(i + 1); }).toUtf8();
+    std::vector<QByteArray> values;
+    for (const QString &name : sql.names()) {
+        if (name == QLatin1String("ano_processo"))
+            values.push_back("2026");
+        else if (name == QLatin1String("numero_processo"))
+            values.push_back(QByteArray::number(numero));
+        else if (name == QLatin1String("converter"))
+            values.push_back("N");
+        else
+            values.push_back(QDate::currentDate().toString(Qt::ISODate).toUtf8());
+    }
+    std::vector<const char *> pointers;
+    for (const QByteArray &v : values)
+        pointers.push_back(v.constData());
+    ServerTime best{1e300, 0};
+    for (int run = 0; run < Runs; ++run) {
+        PGresult *result = PQexecParams(conn, text.constData(), int(pointers.size()), nullptr,
+                                        pointers.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            const std::string message = PQresultErrorMessage(result);
+            PQclear(result);
+            throw std::runtime_error(message);
+        }
+        const QJsonObject plan =
+            QJsonDocument::fromJson(QByteArray(PQgetvalue(result, 0, 0))).array()[0].toObject();
+        PQclear(result);
+        const double ms = plan[QStringLiteral("Planning Time")].toDouble() +
+                          plan[QStringLiteral("Execution Time")].toDouble();
+        const QJsonObject top = plan[QStringLiteral("Plan")].toObject();
+        if (ms < best.ms)
+            best.ms = ms;
+        best.tempBlocks = std::max<long long>(
+            best.tempBlocks, top[QStringLiteral("Temp Written Blocks")].toInteger() +
+                                 top[QStringLiteral("Local Written Blocks")].toInteger());
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int materials = argc > 1 ? std::max(10, std::atoi(argv[1])) : 500;
+    const int participants = argc > 1 ? std::clamp(std::atoi(argv[1]), 2, 99) : 24;
+    const int materials = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1000;
+    const int halfParticipants = participants / 2;
+    const int halfMaterials = materials / 2;
     try {
         LibraryFixture lib;
         lib.sync();
-        generate(lib, 901, 12, materials);
+        generate(lib, 901, participants, materials);
         generate(lib, 902, 3, 50);
-        std::printf("generated a process of 12 participants and %d materials\n", materials);
+        generate(lib, 903, halfParticipants, halfMaterials);
+        testdb::exec(lib.admin(), QStringLiteral("ANALYZE"));
+        std::printf("generated processes of %d x %d, %d x %d and 3 x 50 (participants x "
+                    "materials)\n",
+                    participants, materials, halfParticipants, halfMaterials);
 
         auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
         list->show();
         list->B_Localiza->click();
 
         const Opening first = open(*list, 901);
-        std::printf("first opening (12 columns built): %8.1f ms, %d round trips\n", first.ms,
-                    first.roundTrips);
-        Opening again;
-        std::vector<double> detailMs;
-        for (int i = 0; i < Runs; ++i) {
-            again = open(*list, 901);
-            detailMs.push_back(again.ms);
-        }
-
+        std::printf("first opening (%d columns built): %.1f ms, %d round trips\n", participants,
+                    first.ms, first.roundTrips);
+        Opening again = open(*list, 901);
         QTemporaryFile script;
         script.open();
-        script.write("\\getenv senha DORVA_ROLE_PASSWORD\n"
-                     "SELECT dorva.habilita_role(:'senha');\n"
-                     "SET ROLE dorva_user;\n"
-                     "SELECT dorva.set_nls_parameters();\n"
-                     "\\timing on\n");
-        for (const plat::TraceEntry &entry : std::as_const(again.statements))
-            script.write(bench::literal(entry).toUtf8() + ";\n");
-        script.flush();
-        psqlRun(lib.database(), script.fileName()); // warm the server's cache
-        std::vector<double> psqlMs;
-        for (int i = 0; i < Runs; ++i)
-            psqlMs.push_back(psqlRun(lib.database(), script.fileName()));
+        bench::writeRoundTrips(script.fileName(), again.statements);
+        bench::Reference reference(lib.database(), QStringLiteral("COMPRADOR"), script.fileName());
+        std::vector<double> sheetMs, referenceMs;
+        for (int i = 0; i < Runs; ++i) {
+            again = open(*list, 901);
+            sheetMs.push_back(again.ms);
+            referenceMs.push_back(reference.run());
+        }
 
-        std::printf("re-opening: %lld statements in %d round trips\n",
-                    static_cast<long long>(again.statements.size()), again.roundTrips);
-        std::printf("%d runs each (fastest)\n", Runs);
-        std::printf("psql, same statements: %8.1f ms\n", fastest(psqlMs));
-        std::printf("sheet re-opened:       %8.1f ms\n", fastest(detailMs));
-        int result = bench::verdict(fastest(detailMs) / fastest(psqlMs), TimeTarget);
+        std::printf("re-opening %d x %d: %lld statements in %d round trips\n", participants,
+                    materials, static_cast<long long>(again.statements.size()), again.roundTrips);
+        bench::printRunsHeader(Runs);
+        bench::printRuns("libpq, same statements and trips:", referenceMs);
+        bench::printRuns("sheet re-opened, to painted:", sheetMs);
+        int result = bench::verdict(sheetMs, referenceMs, TimeTarget);
+
+        // The comparison statement's server time grows with its cells.
+        PGconn *session = testdb::connect(lib.database());
+        const ServerTime full = serverTime(session, 901, participants);
+        const ServerTime half = serverTime(session, 903, halfParticipants);
+        PQfinish(session);
+        const double fullPerCell = full.ms * 1000 / (participants * materials);
+        const double halfPerCell = half.ms * 1000 / (halfParticipants * halfMaterials);
+        std::printf("comparison statement on the server: %d x %d %.1f ms (%.2f us per cell), "
+                    "%d x %d %.1f ms (%.2f us per cell)\n",
+                    participants, materials, full.ms, fullPerCell, halfParticipants, halfMaterials,
+                    half.ms, halfPerCell);
+        result = std::max(result, bench::verdict(fullPerCell / halfPerCell, PerCellTarget));
+        std::printf("temporary blocks written at %d x %d: %lld\n", participants, materials,
+                    full.tempBlocks);
+        if (full.tempBlocks != 0) {
+            std::printf("TARGET MISSED: the statement spilled to disk\n");
+            result = 1;
+        }
 
         // The round trips of an opening grow neither with the materials nor
         // with the participants.
         open(*list, 902);
         const Opening small = open(*list, 902);
-        std::printf("round trips re-opening 3 participants x 50 materials: %d; 12 x %d: %d\n",
-                    small.roundTrips, materials, again.roundTrips);
+        std::printf("round trips re-opening 3 x 50: %d; %d x %d: %d\n", small.roundTrips,
+                    participants, materials, again.roundTrips);
         if (small.roundTrips != again.roundTrips) {
             std::printf("TARGET MISSED: the round trips grow with the process\n");
             result = 1;
@@ -181,8 +245,9 @@ int main(int argc, char **argv) {
             plat::Query &q = *d.Q_Material;
             q.first();
             q.edit();
-            q.fieldByName(QStringLiteral("VALOR_UNITARIO_3")).setValue(1.5);
-            q.fieldByName(QStringLiteral("VALOR_UNITARIO_9")).setValue(2.5);
+            q.fieldByName(QStringLiteral("VALOR_UNITARIO_1")).setValue(1.5);
+            q.fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), participants))
+                .setValue(2.5);
             plat::Trace::clear();
             QElapsedTimer timer;
             timer.start();

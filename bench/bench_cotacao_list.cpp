@@ -1,17 +1,19 @@
-// The purchase-process list's main query over the large generated set
-// (db/demo/large/generate.sql), in one run:
-// - psql running and fetching the list's statement beside the statement the
-//   list ran before (nine correlated subqueries per row for the status),
-//   both with the same rows; target: the list's at most 0.5x the other's;
-// - the list's statement opened into its dataset against psql; target: at
-//   most 1.3x the time of psql;
-// - the list window's refresh with every status ticked: its statements and
-//   round trips (target: at most 3) beside its time.
+// The purchase-process list over the large generated set
+// (db/demo/large/generate.sql, 100 000 processes unless given):
+// - the list's statement beside the statement it replaced (nine
+//   correlated subqueries per row for the status), both through
+//   bench_reference and with the same rows, JIT as the cluster has it (off
+//   for both); target: at most half the time, or the output says why not;
+// - the list window's refresh with every status ticked ("Localiza") until
+//   its grid painted, beside bench_reference running the statements the
+//   refresh sent, in the same round trips; targets: at most 1.3x, and at
+//   most 3 round trips.
 // Run by hand against the test cluster:
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_list [processes]
 
-#include "BenchPsql.h"
+#include "BenchReference.h"
 #include "BenchStats.h"
+#include "BenchWindow.h"
 #include "Library.h"
 #include "TestDb.h"
 #include "TestPaths.h"
@@ -30,7 +32,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
@@ -39,30 +41,38 @@
 
 namespace {
 
-using bench::fastest;
-using bench::psqlEnvironment;
-using bench::psqlProgram;
-
 constexpr double TimeTarget = 1.3;
 constexpr int RoundTripTarget = 3;
 constexpr double StatementTarget = 0.5;
 constexpr int Runs = 5;
 const QDate From(2025, 1, 1);
 const QDate To(2025, 12, 31);
+const QString Buyer = QStringLiteral("COMPRADOR");
+// The status codes every box ticked puts into key 99.
+const QString EveryStatus = QStringLiteral(
+    "INSERT INTO dorva.clausula_in (chave, numero) SELECT 99, g FROM generate_series(1, 9) g");
 
-QString runPsql(const QString &db, const QProcessEnvironment &env, const QStringList &args) {
+// Loads the large set with psql, as its file says.
+void loadLargeSet(const QString &db, int processes) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), testdb::setting(QStringLiteral("PGHOST")));
+    env.insert(QStringLiteral("PGPORT"), testdb::setting(QStringLiteral("PGPORT")));
+    env.insert(QStringLiteral("PGUSER"), testdb::setting(QStringLiteral("DORVA_ADMIN_USER")));
+    env.insert(QStringLiteral("PGPASSWORD"),
+               testdb::setting(QStringLiteral("DORVA_ADMIN_PASSWORD")));
     QProcess psql;
     psql.setProcessEnvironment(env);
     psql.setStandardOutputFile(QProcess::nullDevice());
-    psql.start(psqlProgram(),
-               QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                           QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), db} +
-                   args);
+    psql.start(qEnvironmentVariable("DORVA_PG_BIN", QStringLiteral("/usr/lib/postgresql/15/bin")) +
+                   QStringLiteral("/psql"),
+               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), db, QStringLiteral("-v"),
+                QStringLiteral("processos=%1").arg(processes), QStringLiteral("-f"),
+                testpaths::sourceDir() + QStringLiteral("/db/demo/large/generate.sql")});
     psql.waitForFinished(-1);
-    const QString err = QString::fromUtf8(psql.readAllStandardError());
     if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
-        throw std::runtime_error(("psql failed: " + err).toStdString());
-    return err;
+        throw std::runtime_error(
+            ("psql failed: " + QString::fromUtf8(psql.readAllStandardError())).toStdString());
 }
 
 // The list's statement as it was before the status took one pass over the
@@ -163,18 +173,21 @@ QString statementNow() {
     return TF_CotacaoCompra::TextoMaintable().join(u'\n');
 }
 
-// The statement with its parameters written in, as psql runs it.
-QString literalStatement(QString statement) {
-    return statement.replace(QStringLiteral(":codigo_empresa"), QStringLiteral("1"))
-        .replace(QStringLiteral(":data_inicial"),
-                 QStringLiteral("'%1'").arg(From.toString(Qt::ISODate)))
-        .replace(QStringLiteral(":data_final"),
-                 QStringLiteral("'%1'").arg(To.toString(Qt::ISODate)));
+// The statement as the list sends it, for the generated period.
+plat::TraceEntry listStatement(const QString &text) {
+    plat::TraceEntry entry = bench::traced(text);
+    entry.paramNames = QStringList{QStringLiteral("codigo_empresa"), QStringLiteral("data_inicial"),
+                                   QStringLiteral("data_final")};
+    entry.paramValues =
+        QStringList{QStringLiteral("1"), From.toString(Qt::ISODate), To.toString(Qt::ISODate)};
+    return entry;
 }
 
-// psql's own time of the statement (\timing): run and fetch, inside psql.
-double psqlRun(const QString &db, const QProcessEnvironment &env, const QString &scriptPath) {
-    return bench::psqlTimes(db, env, scriptPath).first();
+// A script of the statement for bench_reference, in a session whose key 99
+// holds every status.
+void writeStatement(QTemporaryFile &script, const plat::TraceEntry &statement) {
+    script.open();
+    bench::writeRoundTrips(script.fileName(), {statement}, {EveryStatus});
 }
 
 // The rows one statement gives and the other does not, both ways.
@@ -194,56 +207,30 @@ int differentRows() {
     return query.field(0).asInteger();
 }
 
-double listOpen(int expected) {
-    plat::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.sql() = TF_CotacaoCompra::TextoMaintable();
-    query.paramByName(QStringLiteral("codigo_empresa")).setValue(1);
-    query.paramByName(QStringLiteral("data_inicial")).setAsDate(From);
-    query.paramByName(QStringLiteral("data_final")).setAsDate(To);
-    QElapsedTimer timer;
-    timer.start();
-    query.open();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (query.recordCount() != expected)
-        throw std::runtime_error(QStringLiteral("the list holds %1 rows, not %2")
-                                     .arg(query.recordCount())
-                                     .arg(expected)
-                                     .toStdString());
-    return ms;
-}
-
 // The list window's refresh (B_Localiza) with every status ticked, over
-// the period of the generated set.
+// the period of the generated set, until its grid painted.
 struct Refresh {
-    int statements = 0;
+    QList<plat::TraceEntry> statements;
     int roundTrips = 0;
     double ms = 0;
+    int rows = 0;
 };
 
-Refresh refreshWithEveryStatus(int expected) {
-    auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
-    list->Q_Empresa->open();
-    list->cxDateEdit1->setDate(From);
-    list->cxDateEdit2->setDate(To);
-    for (QCheckBox *box : list->findChildren<QCheckBox *>())
-        box->setChecked(true);
+Refresh refreshWithEveryStatus(TF_CotacaoCompra &list) {
+    bool loaded = false;
+    bench::PaintClock clock(&list, [&] { return loaded; });
     plat::Trace::setEnabled(true);
     plat::Trace::clear();
-    QElapsedTimer timer;
-    timer.start();
-    list->B_LocalizaClick(nullptr);
-    Refresh refresh{int(plat::Trace::entries().size()), plat::Trace::roundTrips(),
-                    timer.nsecsElapsed() / 1e6};
+    clock.start();
+    list.B_LocalizaClick(nullptr);
+    loaded = true;
+    Refresh refresh;
+    refresh.ms = clock.waitForPaint();
+    refresh.statements = plat::Trace::entries();
+    refresh.roundTrips = plat::Trace::roundTrips();
+    refresh.rows = list.Q_Maintable->recordCount();
     plat::Trace::setEnabled(false);
     plat::Trace::clear();
-    const int rows = list->Q_Maintable->recordCount();
-    list->free();
-    if (rows != expected)
-        throw std::runtime_error(QStringLiteral("the refresh lists %1 rows, not %2")
-                                     .arg(rows)
-                                     .arg(expected)
-                                     .toStdString());
     return refresh;
 }
 
@@ -258,68 +245,102 @@ int main(int argc, char **argv) {
     const int expected = processes - processes / 10;
     try {
         const QString db = testdb::createDatabase(QStringLiteral("bench_cotacao"));
-        const QProcessEnvironment admin =
-            psqlEnvironment(testdb::setting(QStringLiteral("DORVA_ADMIN_USER")),
-                            testdb::setting(QStringLiteral("DORVA_ADMIN_PASSWORD")));
         QElapsedTimer load;
         load.start();
-        runPsql(db, admin,
-                {QStringLiteral("-v"), QStringLiteral("processos=%1").arg(processes),
-                 QStringLiteral("-f"),
-                 testpaths::sourceDir() + QStringLiteral("/db/demo/large/generate.sql")});
+        loadLargeSet(db, processes);
         std::printf("generated %d processes in %.1f s\n", processes, load.elapsed() / 1000.0);
 
-        // psql as the buyer, in a product session with every status ticked.
-        auto writeScript = [](QTemporaryFile &script, const QString &statement) {
-            script.open();
-            script.write("\\getenv senha DORVA_ROLE_PASSWORD\n"
-                         "SELECT dorva.habilita_role(:'senha');\n"
-                         "SET ROLE dorva_user;\n"
-                         "SELECT dorva.set_nls_parameters();\n"
-                         "INSERT INTO dorva.clausula_in (chave, numero)"
-                         " SELECT 99, g FROM generate_series(1, 9) g;\n"
-                         "\\timing on\n");
-            script.write(literalStatement(statement).toUtf8() + ";\n");
-            script.flush();
-        };
-        QTemporaryFile script, scriptBefore;
-        writeScript(script, statementNow());
-        writeScript(scriptBefore, statementBefore());
-        const QProcessEnvironment buyer = psqlEnvironment(
-            QStringLiteral("COMPRADOR"), testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD")));
-
         testdb::Connection session(testdb::connect(db));
-        testdb::exec(session.get(), QStringLiteral("INSERT INTO dorva.clausula_in (chave, numero)"
-                                                   " SELECT 99, g FROM generate_series(1, 9) g"));
+        testdb::exec(session.get(), EveryStatus);
+        const QString jit = testdb::scalar(session.get(), QStringLiteral("SHOW jit"));
         plat::Database database(QStringLiteral("Data_Base"));
         database.attach(plat::PgConnection::adopt(session.get()));
 
-        psqlRun(db, buyer, script.fileName()); // warm the server's cache
-        psqlRun(db, buyer, scriptBefore.fileName());
-        listOpen(expected);
-        std::vector<double> psqlMs, beforeMs, listMs;
-        for (int i = 0; i < Runs; ++i) {
-            beforeMs.push_back(psqlRun(db, buyer, scriptBefore.fileName()));
-            psqlMs.push_back(psqlRun(db, buyer, script.fileName()));
-            listMs.push_back(listOpen(expected));
+        // The statement beside the one it replaced.
+        QTemporaryFile before, now;
+        writeStatement(before, listStatement(statementBefore()));
+        writeStatement(now, listStatement(statementNow()));
+        std::vector<double> beforeMs, nowMs;
+        {
+            bench::Reference withBefore(db, Buyer, before.fileName());
+            bench::Reference withNow(db, Buyer, now.fileName());
+            for (int i = 0; i < Runs; ++i) {
+                beforeMs.push_back(withBefore.run());
+                nowMs.push_back(withNow.run());
+            }
         }
         const int different = differentRows();
-        std::printf("%d rows listed, %d runs each (fastest)\n", expected, Runs);
-        std::printf("rows that differ between the two statements: %d\n", different);
-        std::printf("psql, the statement before: %8.1f ms\n", fastest(beforeMs));
-        std::printf("psql, the list's statement: %8.1f ms\n", fastest(psqlMs));
-        int result = bench::verdict(fastest(psqlMs) / fastest(beforeMs), StatementTarget);
-        std::printf("Q_Maintable open():         %8.1f ms\n", fastest(listMs));
-        result = std::max(result, bench::verdict(fastest(listMs) / fastest(psqlMs), TimeTarget));
+        std::printf("%d rows listed; rows that differ between the two statements: %d\n", expected,
+                    different);
+        std::printf("jit: %s for both statements\n", qPrintable(jit));
+        bench::printRunsHeader(Runs);
+        bench::printRuns("libpq, the statement before:", beforeMs);
+        bench::printRuns("libpq, the list's statement:", nowMs);
+        int result = bench::verdict(nowMs, beforeMs, StatementTarget);
+        if (result != 0) {
+            // What the statement spends in the server's list of orders, the
+            // same routine the statement before called for every row.
+            QTemporaryFile routineScript;
+            writeStatement(routineScript,
+                           listStatement(QStringLiteral(
+                               "SELECT count(substr(pkg_cotacao_compra.concatena_ordem_compra("
+                               "p.ano_processo, p.numero_processo), 1, 100))"
+                               "  FROM dorva_mat.processo_compra p"
+                               " WHERE p.codigo_empresa = :codigo_empresa"
+                               "   AND p.data_abertura BETWEEN :data_inicial AND :data_final"
+                               "   AND EXISTS (SELECT 1 FROM dorva_mat.ordem_compra o"
+                               " WHERE o.ano_processo = p.ano_processo"
+                               " AND o.numero_processo = p.numero_processo)")));
+            const std::vector<double> routineMs =
+                bench::Reference(db, Buyer, routineScript.fileName()).runs(Runs);
+            const double routine = bench::fastest(routineMs);
+            std::printf("why: the server's PKG_COTACAO_COMPRA.CONCATENA_ORDEM_COMPRA, called once"
+                        " per listed process with orders by both statements, takes %.1f ms;\n"
+                        "     the rest of the list's statement takes %.2fx the rest of the one"
+                        " before\n",
+                        routine,
+                        (bench::fastest(nowMs) - routine) / (bench::fastest(beforeMs) - routine));
+        }
         if (different != 0)
             result = 1;
 
         // The library started on the same session, as the host starts it.
         cotaplug::LibInit();
         cotaplug::DBSync(session.get());
-        const Refresh refresh = refreshWithEveryStatus(expected);
-        std::printf("refresh, every status: %d statements, %d round trips (target %d), %.1f ms\n",
-                    refresh.statements, refresh.roundTrips, RoundTripTarget, refresh.ms);
+        auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+        list->show(); // opens on the last 30 days, "Pendente" alone
+        QApplication::processEvents();
+        list->cxDateEdit1->setDate(From);
+        list->cxDateEdit2->setDate(To);
+        for (QCheckBox *box : list->findChildren<QCheckBox *>()) {
+            const QSignalBlocker quiet(box); // no refresh per box
+            box->setChecked(true);
+        }
+        Refresh refresh = refreshWithEveryStatus(*list); // warms the caches
+        QTemporaryFile script;
+        script.open();
+        bench::writeRoundTrips(script.fileName(), refresh.statements);
+        std::vector<double> listMs, referenceMs;
+        {
+            bench::Reference reference(db, Buyer, script.fileName());
+            for (int i = 0; i < Runs; ++i) {
+                refresh = refreshWithEveryStatus(*list);
+                listMs.push_back(refresh.ms);
+                referenceMs.push_back(reference.run());
+            }
+        }
+        list->free();
+        if (refresh.rows != expected)
+            throw std::runtime_error(QStringLiteral("the refresh lists %1 rows, not %2")
+                                         .arg(refresh.rows)
+                                         .arg(expected)
+                                         .toStdString());
+        std::printf("refresh, every status: %lld statements, %d round trips (target %d)\n",
+                    static_cast<long long>(refresh.statements.size()), refresh.roundTrips,
+                    RoundTripTarget);
+        bench::printRuns("libpq, same statements and trips:", referenceMs);
+        bench::printRuns("refresh, to painted grid:", listMs);
+        result = std::max(result, bench::verdict(listMs, referenceMs, TimeTarget));
         if (refresh.roundTrips > RoundTripTarget) {
             std::printf("TARGET MISSED\n");
             result = 1;

@@ -1,12 +1,14 @@
-// Obtaining the winners of a process with 12 participants and 500
-// materials and closing it into its orders, from the quotation detail's
-// buttons (their questions answered Yes), with the round trips and time
-// the data layer's trace counts. Target: the round trips of each action
-// the same for 3 participants and 50 materials as for 12 and 500. Run by
-// hand against the test cluster:
-//   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_vencedor [materials]
+// Obtaining the winners of a process with P participants and M materials
+// (12 and 500 unless given) and closing it into its orders, from the
+// quotation detail's buttons (their questions answered Yes), on several
+// processes alike: the time of each action and the round trips the data
+// layer's trace counts. Target: the round trips of each action the same
+// for 3 participants and 50 materials as for P x M. Run by hand against the
+// test cluster:
+//   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_vencedor [participants] [materials]
 
 #include "BenchQuotation.h"
+#include "BenchStats.h"
 #include "LibraryFixture.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
@@ -23,8 +25,11 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
+
+constexpr int Runs = 3;
 
 // Process `numero` of company 1, opened today, with `participantes`
 // suppliers (1001 on, quotes closed) quoting `materiais` generated
@@ -44,7 +49,6 @@ void generate(LibraryFixture &lib, int numero, int participantes, int materiais)
           " SELECT $1 * 100 + j, 100000 + m, 'UN', 10, 10, 1 + (j + m) % $2, 'P',"
           " 10 * (1 + (j + m) % $2)"
           " FROM generate_series(1, $2) j, generate_series(1, $3) m");
-    q.run("ANALYZE");
 }
 
 struct Medida {
@@ -109,25 +113,38 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int materials = argc > 1 ? std::max(10, std::atoi(argv[1])) : 500;
+    const int participants = argc > 1 ? std::clamp(std::atoi(argv[1]), 2, 99) : 12;
+    const int materials = argc > 2 ? std::max(10, std::atoi(argv[2])) : 500;
     try {
         LibraryFixture lib;
         lib.sync();
-        generate(lib, 911, 12, materials);
-        generate(lib, 912, 3, 50);
-        std::printf("generated a process of 12 participants and %d materials\n", materials);
+        for (int run = 0; run < Runs; ++run)
+            generate(lib, 911 + run, participants, materials);
+        generate(lib, 919, 3, 50);
+        testdb::exec(lib.admin(), QStringLiteral("ANALYZE"));
+        std::printf("generated %d processes of %d participants and %d materials\n", Runs,
+                    participants, materials);
         auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
         list->show();
 
-        const auto [obtem, fecha] = obtemEFecha(*list, 911);
-        const auto [obtemPequeno, fechaPequeno] = obtemEFecha(*list, 912);
+        std::vector<double> obtainMs, closeMs;
+        Medida obtem, fecha;
+        for (int run = 0; run < Runs; ++run) {
+            std::tie(obtem, fecha) = obtemEFecha(*list, 911 + run);
+            obtainMs.push_back(obtem.ms);
+            closeMs.push_back(fecha.ms);
+        }
+        const auto [obtemPequeno, fechaPequeno] = obtemEFecha(*list, 919);
         const QString ordens =
             testdb::scalar(lib.admin(), QStringLiteral("SELECT count(*) FROM dorva_mat.ordem_compra"
                                                        " WHERE numero_processo = 911"));
-        std::printf("obtaining the winners, 12 x %d: %8.1f ms, %d statements in %d round trips\n",
-                    materials, obtem.ms, obtem.statements, obtem.roundTrips);
-        std::printf("closing into %s orders, 12 x %d: %8.1f ms, %d statements in %d round trips\n",
-                    qPrintable(ordens), materials, fecha.ms, fecha.statements, fecha.roundTrips);
+        std::printf("%d x %d: obtaining the winners, %d statements in %d round trips; closing "
+                    "into %s orders, %d statements in %d round trips\n",
+                    participants, materials, obtem.statements, obtem.roundTrips, qPrintable(ordens),
+                    fecha.statements, fecha.roundTrips);
+        bench::printRunsHeader(Runs);
+        bench::printRuns("obtaining the winners:", obtainMs);
+        bench::printRuns("closing into orders:", closeMs);
         std::printf("round trips 3 x 50: obtaining %d, closing %d\n", obtemPequeno.roundTrips,
                     fechaPequeno.roundTrips);
         int result = 0;

@@ -133,14 +133,15 @@ int main(int argc, char **argv) {
             dataBytes.push_back(double(data.bytes));
         }
         // The fastest run is the one least disturbed by the rest of the
-        // machine; the median shows how steady the runs were.
+        // machine; the spread shows how steady the runs were.
         const double timeRatio = fastest(dataMs) / fastest(bareMs);
         const double memoryRatio = median(dataBytes) / median(bareBytes);
-        std::printf("%d rows, %d runs each (fastest / median)\n", rows, Runs);
-        std::printf("bare PQexec:   %8.1f / %8.1f ms  %8.1f MB held\n", fastest(bareMs),
-                    median(bareMs), median(bareBytes) / 1048576.0);
-        std::printf("Query::open(): %8.1f / %8.1f ms  %8.1f MB held\n", fastest(dataMs),
-                    median(dataMs), median(dataBytes) / 1048576.0);
+        std::printf("%d rows\n", rows);
+        bench::printRunsHeader(Runs);
+        bench::printRuns("bare PQexec:", bareMs);
+        bench::printRuns("Query::open():", dataMs);
+        std::printf("heap held: bare PQexec %.1f MB, Query::open() %.1f MB (medians)\n",
+                    median(bareBytes) / 1048576.0, median(dataBytes) / 1048576.0);
         std::printf("ratio: time %.2fx (target %.1fx), memory %.2fx (target %.1fx)\n", timeRatio,
                     TimeTarget, memoryRatio, MemoryTarget);
         fullScan();

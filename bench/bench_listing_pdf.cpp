@@ -1,7 +1,8 @@
-// A 200-line listing of a grid rendered to PDF (build, layout and writing)
-// against a bare QPainter pass that draws the same texts at the same
-// places on the same PDF writer. Target: at most 2x. Run by hand against
-// the test cluster:
+// A 200-line listing of a grid (unless given) rendered to PDF (build,
+// layout and writing) against a bare QPainter pass that draws the same
+// items at the same places on the same PDF writer: the texts, the lines,
+// the boxes and the logo. Target: at most 2x. Run by hand against the test
+// cluster:
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_listing_pdf [rows]
 
 #include "BenchStats.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-using bench::fastest;
-using bench::median;
-
 constexpr double TimeTarget = 2.0;
 constexpr int Runs = 9;
 
@@ -42,7 +40,7 @@ double listing(plat::GridTableView &view, const QString &file) {
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The same texts drawn by hand on the same writer.
+// The same items drawn by hand on the same writer.
 double barePass(const plat::ReportDocument &doc, const QString &file) {
     QElapsedTimer timer;
     timer.start();
@@ -51,20 +49,53 @@ double barePass(const plat::ReportDocument &doc, const QString &file) {
     writer.setPageLayout(plat::pageLayoutOf(doc.setup));
     QPainter painter(&writer);
     const double pxPerMm = writer.logicalDpiX() / 25.4;
+    auto box = [&](const QRectF &mm) {
+        return QRectF(mm.left() * pxPerMm, mm.top() * pxPerMm, mm.width() * pxPerMm,
+                      mm.height() * pxPerMm);
+    };
     for (int p = 0; p < doc.pageCount(); ++p) {
         if (p > 0)
             writer.newPage();
         for (const plat::ReportPrimitive &item : doc.pages[p].items) {
-            if (item.kind != plat::ReportPrimitive::Kind::Text)
-                continue;
-            painter.setFont(item.font);
-            const QRectF box(item.rect.left() * pxPerMm, item.rect.top() * pxPerMm,
-                             item.rect.width() * pxPerMm, item.rect.height() * pxPerMm);
-            painter.drawText(box, int(item.alignment), item.text);
+            const QRectF rect = box(item.rect);
+            const QPen pen(item.color, std::max(item.penWidth, 0.1) * pxPerMm);
+            switch (item.kind) {
+            case plat::ReportPrimitive::Kind::Text:
+                painter.setPen(item.color);
+                painter.setFont(item.font);
+                painter.drawText(rect, int(item.alignment), item.text);
+                break;
+            case plat::ReportPrimitive::Kind::Line:
+                painter.setPen(pen);
+                painter.drawLine(rect.topLeft(), rect.bottomRight());
+                break;
+            case plat::ReportPrimitive::Kind::Rect:
+                if (item.fill.isValid())
+                    painter.fillRect(rect, item.fill);
+                if (item.penWidth > 0) {
+                    painter.setPen(pen);
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(rect);
+                }
+                break;
+            case plat::ReportPrimitive::Kind::Image:
+                painter.drawImage(rect, item.image);
+                break;
+            }
         }
     }
     painter.end();
     return timer.nsecsElapsed() / 1e6;
+}
+
+// How many items of each kind the listing's pages hold.
+void printItems(const plat::ReportDocument &doc) {
+    int counts[4] = {};
+    for (const plat::ReportPage &page : doc.pages)
+        for (const plat::ReportPrimitive &item : page.items)
+            ++counts[int(item.kind)];
+    std::printf("items drawn: %d texts, %d lines, %d boxes, %d images\n", counts[0], counts[1],
+                counts[2], counts[3]);
 }
 
 } // namespace
@@ -129,13 +160,12 @@ int main(int argc, char **argv) {
             listingMs.push_back(listing(view, listingFile));
             bareMs.push_back(barePass(doc, bareFile));
         }
-        const double ratio = fastest(listingMs) / fastest(bareMs);
-        std::printf("%d rows, %d pages, %d runs each (fastest / median)\n", rows, doc.pageCount(),
-                    Runs);
-        std::printf("bare QPainter pass:   %8.1f / %8.1f ms\n", fastest(bareMs), median(bareMs));
-        std::printf("listing to PDF:       %8.1f / %8.1f ms\n", fastest(listingMs),
-                    median(listingMs));
-        const int result = bench::verdict(ratio, TimeTarget);
+        std::printf("%d rows, %d pages\n", rows, doc.pageCount());
+        printItems(doc);
+        bench::printRunsHeader(Runs);
+        bench::printRuns("bare QPainter pass:", bareMs);
+        bench::printRuns("listing to PDF:", listingMs);
+        const int result = bench::verdict(listingMs, bareMs, TimeTarget);
 
         query.close();
         database.close();

@@ -1,0 +1,160 @@
+#pragma once
+
+// The yardstick of the window benchmarks: the statements a screen sent
+// (taken from the statement trace), run again by bench_reference, a bare
+// libpq program, in the same round trips and fetching every row.
+
+#include "TestDb.h"
+#include "data/ParsedSql.h"
+#include "data/Trace.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+namespace bench {
+
+// The statements of the trace grouped by the round trip they went in.
+inline QList<QList<plat::TraceEntry>> roundTripsOf(const QList<plat::TraceEntry> &entries) {
+    QList<QList<plat::TraceEntry>> trips;
+    quint64 last = 0;
+    for (const plat::TraceEntry &e : entries) {
+        if (trips.isEmpty() || e.roundTrip != last)
+            trips.append(QList<plat::TraceEntry>());
+        trips.last().append(e);
+        last = e.roundTrip;
+    }
+    return trips;
+}
+
+// A traced parameter's value as it was sent: the trace quotes texts and
+// writes NULL; a secret or bytes cannot be sent again.
+inline QByteArray sentValue(const QString &shown, bool *isNull) {
+    *isNull = shown == QLatin1String("NULL");
+    if (shown == QLatin1String("***") ||
+        QRegularExpression(QStringLiteral("^<\\d+ bytes>$")).match(shown).hasMatch())
+        throw std::runtime_error("the trace holds a value the reference cannot send again");
+    if (shown.size() >= 2 && shown.startsWith(u'\'') && shown.endsWith(u'\''))
+        return shown.mid(1, shown.size() - 2).toUtf8();
+    if (shown == QLatin1String("True") || shown == QLatin1String("False"))
+        return shown.toLower().toUtf8();
+    return shown.toUtf8();
+}
+
+// A statement without parameters, as the trace keeps one.
+inline plat::TraceEntry traced(const QString &statement) {
+    plat::TraceEntry entry;
+    entry.statement = statement;
+    return entry;
+}
+
+// Writes the trips as bench_reference reads them, after the statements of
+// setup that it runs once and does not time: each statement with its
+// ":name" parameters numbered as libpq takes them.
+inline void writeRoundTrips(const QString &path, const QList<plat::TraceEntry> &entries,
+                            const QStringList &setup = {}) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(("cannot write " + path).toStdString());
+    auto chunk = [&](const QByteArray &bytes) {
+        file.write(QByteArray::number(bytes.size()) + '\n' + bytes + '\n');
+    };
+    QList<QList<plat::TraceEntry>> sections;
+    if (!setup.isEmpty()) {
+        sections.append(QList<plat::TraceEntry>());
+        for (const QString &s : setup)
+            sections.last().append(traced(s));
+    }
+    sections += roundTripsOf(entries);
+    for (qsizetype t = 0; t < sections.size(); ++t) {
+        const QList<plat::TraceEntry> &trip = sections[t];
+        file.write((t == 0 && !setup.isEmpty() ? "setup " : "trip ") +
+                   QByteArray::number(trip.size()) + '\n');
+        for (const plat::TraceEntry &e : trip) {
+            const plat::ParsedSql sql = plat::ParsedSql::parse(e.statement);
+            file.write("statement ");
+            chunk(sql.render([](int i) { return QStringLiteral("$%1").arg(i + 1); }).toUtf8());
+            file.write("params " + QByteArray::number(sql.names().size()) + '\n');
+            for (const QString &name : sql.names()) {
+                qsizetype found = -1;
+                for (qsizetype i = 0; found < 0 && i < e.paramNames.size(); ++i)
+                    if (e.paramNames[i].compare(name, Qt::CaseInsensitive) == 0)
+                        found = i;
+                if (found < 0)
+                    throw std::runtime_error(("no traced value of :" + name).toStdString());
+                bool isNull = false;
+                const QByteArray value = sentValue(e.paramValues[found], &isNull);
+                if (isNull)
+                    file.write("null\n");
+                else
+                    chunk(value);
+            }
+        }
+    }
+}
+
+// bench_reference on the trips of a script in a product session of `user`
+// on database `db` in `company`, as the host opens one, warm once started:
+// each run() runs the trips once and gives its milliseconds, so that a
+// benchmark can take turns with it.
+class Reference {
+public:
+    Reference(const QString &db, const QString &user, const QString &scriptPath,
+              const QString &company = QStringLiteral("1")) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGHOST"), testdb::setting(QStringLiteral("PGHOST")));
+        env.insert(QStringLiteral("PGPORT"), testdb::setting(QStringLiteral("PGPORT")));
+        env.insert(QStringLiteral("PGDATABASE"), db);
+        env.insert(QStringLiteral("PGUSER"), user);
+        env.insert(QStringLiteral("PGPASSWORD"),
+                   testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD")));
+        env.insert(QStringLiteral("DORVA_ROLE_PASSWORD"),
+                   testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")));
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/bench_reference"),
+                        {scriptPath, QStringLiteral("-"), company});
+        if (readLine() != QLatin1String("ready"))
+            throw std::runtime_error("bench_reference did not start");
+    }
+    ~Reference() {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(-1);
+    }
+    Reference(const Reference &) = delete;
+    Reference &operator=(const Reference &) = delete;
+
+    double run() {
+        m_process.write("run\n");
+        bool ok = false;
+        const double ms = readLine().toDouble(&ok);
+        if (!ok)
+            throw std::runtime_error("bench_reference gave no time");
+        return ms;
+    }
+
+    std::vector<double> runs(int count) {
+        std::vector<double> ms;
+        for (int i = 0; i < count; ++i)
+            ms.push_back(run());
+        return ms;
+    }
+
+private:
+    QString readLine() {
+        while (!m_process.canReadLine()) {
+            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(-1))
+                throw std::runtime_error(
+                    QString::fromUtf8(m_process.readAllStandardError()).trimmed().toStdString());
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+
+    QProcess m_process;
+};
+
+} // namespace bench
