@@ -52,7 +52,7 @@ const char *const MainSql = R"SQL(SELECT *
                p.ano_processo || '/' || p.numero_processo AS processo_compra,
                c.id_cotacao_compra,
                l.descricao_local,
-               u.username AS nome_usuario,
+               CAST(p.codigo_usuario AS varchar(128)) AS nome_usuario,
                -- The server's list of the process's orders; none without orders.
                CASE WHEN orders.has_orders
                     THEN substr(pkg_cotacao_compra.concatena_ordem_compra(p.ano_processo, p.numero_processo), 1, 100)
@@ -70,11 +70,13 @@ const char *const MainSql = R"SQL(SELECT *
                     WHEN nvl(f.qtde_encerrada, 0) = nvl(f.qtde_total, 0) THEN 'verde'
                     ELSE 'amarelo' END AS situacao_cor_grid
           FROM dorva_mat.processo_compra p
-          JOIN all_users u ON u.username = p.codigo_usuario
           JOIN dorva_mat.local_entrega l ON l.sequencial_local_entrega = p.sequencial_local_entrega
           JOIN dorva_mat.cotacao_compra c
             ON c.ano_processo = p.ano_processo AND c.numero_processo = p.numero_processo
-          LEFT JOIN (SELECT cf.id_cotacao_compra, sum(cf.encerrada) AS qtde_encerrada, count(*) AS qtde_total
+          -- ENCERRADA is 0 or 1: its sum is the count of the closed.
+          LEFT JOIN (SELECT cf.id_cotacao_compra,
+                            CAST(count(*) FILTER (WHERE cf.encerrada = 1) AS numeric) AS qtde_encerrada,
+                            count(*) AS qtde_total
                        FROM dorva_mat.cotacao_compra_fornecedor cf
                       GROUP BY cf.id_cotacao_compra) f ON f.id_cotacao_compra = c.id_cotacao_compra
           LEFT JOIN (SELECT h.id_cotacao_compra, count(*) AS changes
@@ -121,7 +123,9 @@ const char *const MainSql = R"SQL(SELECT *
                END AS codigo_situacao_compra
                OFFSET 0 /* keeps the status computed once per process */) s
          WHERE p.codigo_empresa = :codigo_empresa
-           AND p.data_abertura BETWEEN :data_inicial AND :data_final) x
+           AND p.data_abertura BETWEEN :data_inicial AND :data_final
+           -- The user is a database user (the name listed is the same).
+           AND EXISTS (SELECT 1 FROM all_users u WHERE u.username = p.codigo_usuario)) x
  WHERE x.codigo_situacao_compra IN (SELECT numero FROM dorva.clausula_in WHERE chave = 99)
 /* Clausula WHERE */
 /* Clausula ORDER BY */
