@@ -115,8 +115,7 @@ public:
         env.insert(QStringLiteral("DORVA_ROLE_PASSWORD"),
                    testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")));
         m_process.setProcessEnvironment(env);
-        m_process.start(QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/bench_reference"),
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_reference"),
                         {scriptPath, QStringLiteral("-"), company});
         if (readLine() != QLatin1String("ready"))
             throw std::runtime_error("bench_reference did not start");

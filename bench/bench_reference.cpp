@@ -12,6 +12,7 @@
 // that run's time, so that a benchmark can take turns with it.
 
 #include <libpq-fe.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -179,6 +180,11 @@ void session(PGconn *conn, const char *company) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Keep the heap as a long-running client keeps it: a large result's
+    // memory, handed back to the system when it is freed, would otherwise
+    // be faulted in again by the next run, doubling its time.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_reference SCRIPT RUNS [COMPANY]\n");
         return 2;
