@@ -102,6 +102,9 @@ CREATE TABLE dorva_fin.pagamento_fatura (
 );
 CREATE INDEX pagamento_fatura_titulo ON dorva_fin.pagamento_fatura (sequencial_titulo_pagar);
 CREATE SEQUENCE dorva_fin.sq_pagamento_fatura;
+CREATE TRIGGER pagamento_fatura_ate_o_valor
+    BEFORE INSERT OR UPDATE OF sequencial_titulo_pagar, valor_bruto ON dorva_fin.pagamento_fatura
+    FOR EACH ROW EXECUTE FUNCTION dorva_fin.pagamento_fatura_ate_o_valor();
 
 -- The payments set off against a credit.
 CREATE TABLE dorva_fin.credito_pagar_identificado (

@@ -38,6 +38,20 @@ namespace {
 
 const QString IdentificationAmountFormat = QStringLiteral(",0.00");
 
+// The third argument of PKG_TITULO_PAGAR.VALOR_ABERTO, from DORVA.CONFIG_DORVA c.
+const QString InOwnCurrency =
+    QStringLiteral("CASE WHEN c.moeda_estrangeira1 IS NULL THEN 1 ELSE 0 END");
+
+// A title as the refusals name it: its species, number and key.
+QString titleName(const QVariant &key, const QString &species, const QString &number) {
+    return QStringLiteral("%1-%2 (chave %3)")
+        .arg(species, number, QString::number(qint64(key.toDouble())));
+}
+
+QString nothingOpen(const QString &title) {
+    return QStringLiteral("O título %1 não tem valor em aberto!").arg(title);
+}
+
 double amountOf(const plat::Field &field) {
     return field.isNull() ? 0.0 : field.asFloat();
 }
@@ -230,8 +244,6 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildDataSets() {
         " CASE WHEN TO_CHAR(SYSDATE, 'D') = '2' THEN"
         " CASE TO_CHAR(v.data_vencimento_original, 'D') WHEN '7' THEN 2 WHEN '1' THEN 1 ELSE 0"
         " END ELSE 0 END), 0)");
-    const QString inOwnCurrency =
-        QStringLiteral("CASE WHEN c.moeda_estrangeira1 IS NULL THEN 1 ELSE 0 END");
     Q_Titulo_Selecionado->sql() =
         plat::dialect::withSysdate(
             QStringList{
@@ -267,10 +279,10 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildDataSets() {
                 QStringLiteral("               END AS valor_indice,"),
                 QStringLiteral("               PKG_TITULO_PAGAR.VALOR_ABERTO(v.sequencial_titulo_"
                                "pagar, CAST(:data_base AS TIMESTAMP(0)),") +
-                    inOwnCurrency + QStringLiteral(") AS valor_aberto,"),
+                    InOwnCurrency + QStringLiteral(") AS valor_aberto,"),
                 QStringLiteral("               PKG_TITULO_PAGAR.VALOR_ABERTO(v.sequencial_titulo_"
                                "pagar, TRUNC(SYSDATE),") +
-                    inOwnCurrency + QStringLiteral(") AS valor_aberto_dia,"),
+                    InOwnCurrency + QStringLiteral(") AS valor_aberto_dia,"),
                 QStringLiteral("               ") + overdueDays + QStringLiteral(" AS dias_atraso"),
                 QStringLiteral("          FROM DORVA_FIN.TITULO_PAGAR v, DORVA_FIN.ESPECIE_TITULO "
                                "e, DORVA.CONFIG_DORVA c"),
@@ -625,6 +637,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::saveCreditRow() {
 void TF_IdentificacaoCreditoPagarDetalhe::b_baixarClick(QObject *) {
     if (m_viewer || edPesquisa->text().isEmpty())
         return;
+    requirePermittedCompany();
     saveCreditRow();
     TF_IdentificacaoCreditoPagarDetalheTitulo &dialog = *F_IdentificacaoCreditoPagarDetalheTitulo;
     const WriteOffUnderWay writeOff(dialog, 1);
@@ -648,6 +661,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::b_baixarClick(QObject *) {
 void TF_IdentificacaoCreditoPagarDetalhe::b_baixardetalheClick(QObject *) {
     if (m_viewer || edPesquisa->text().isEmpty())
         return;
+    requirePermittedCompany();
     saveCreditRow();
     TF_IdentificacaoCreditoPagarDetalheTitulo &dialog = *F_IdentificacaoCreditoPagarDetalheTitulo;
     dialog.setAmountsEditable(true);
@@ -670,6 +684,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::b_baixardetalheClick(QObject *) {
 void TF_IdentificacaoCreditoPagarDetalhe::b_modificaClick(QObject *) {
     if (m_viewer || !Q_Titulo->isActive() || Q_Titulo->isEmpty())
         return;
+    requirePermittedCompany();
     TF_IdentificacaoCreditoPagarDetalheTitulo &dialog = *F_IdentificacaoCreditoPagarDetalheTitulo;
     dialog.setAmountsEditable(false);
     dialog.Tag = 1;
@@ -683,6 +698,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::b_modificaClick(QObject *) {
 void TF_IdentificacaoCreditoPagarDetalhe::b_excluiClick(QObject *) {
     if (m_viewer || !Q_Titulo->isActive() || Q_Titulo->isEmpty())
         return;
+    requirePermittedCompany();
     F_IdentificacaoCreditoPagarDetalheTitulo->newPayment = false;
     F_IdentificacaoCreditoPagarDetalheTitulo->ExcluiRegistro(*Q_Titulo);
     AtualizaTotal();
@@ -690,6 +706,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::b_excluiClick(QObject *) {
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloBeforeDelete(plat::Query &query) {
+    requirePermittedCompany();
     query.database()->execute(
         QStringLiteral("DELETE /*PRG # 7155*/ FROM dorva_fin.credito_pagar_identificado"
                        " WHERE id_pagamento_fatura = CAST(:id_pagamento_fatura AS NUMERIC)"),
@@ -862,6 +879,15 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
     figures.paramByName(QStringLiteral("data_base"))
         .setValue(paramValue(creditRow.fieldByName(QStringLiteral("DATA"))));
     figures.open();
+    // A title is paid at most what is open of it today: a payment dated
+    // later than the credit does not lower the open value at the credit's
+    // date, so another credit must not pay it again.
+    const double openToday = amountOf(figures.fieldByName(QStringLiteral("VALOR_ABERTO_DIA")));
+    if (!(std::round(openToday * 100) > 0))
+        refuse(query,
+               nothingOpen(titleName(
+                   titleKey, figures.fieldByName(QStringLiteral("CODIGO_ESPECIE")).asString(),
+                   figures.fieldByName(QStringLiteral("NUMERO_TITULO")).asString())));
 
     // 4. The finance parameters of the credit's company.
     openParameters();
@@ -883,7 +909,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
     const auto set = [&query](const char *name, const QVariant &value) {
         query.fieldByName(QLatin1String(name)).setValue(value);
     };
-    const double gross = figure("VALOR_ABERTO");
+    const double gross = std::min(figure("VALOR_ABERTO"), openToday);
     double surcharge1 = 0, surcharge2 = 0, discount1 = 0, discount2 = 0;
     const double others = figure("DESPESAS") + figure("VALOR_JUROS");
     if (figure("DESPESAS") != 0 || figure("VALOR_JUROS") != 0) {
@@ -982,7 +1008,70 @@ QVariant TF_IdentificacaoCreditoPagarDetalhe::accountDescription(const QVariant 
         number);
 }
 
+void TF_IdentificacaoCreditoPagarDetalhe::capToOpenValue(plat::Query &query) {
+    // The title stays locked until the save commits: a payment of it saved
+    // meanwhile, by this credit or any other, waits and then counts. What
+    // is open is read after the lock, by a statement of its own, so that
+    // it sees what was saved while this one waited.
+    const QVariant title = paramValue(query.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")));
+    query.database()->selectValue(
+        QStringLiteral("SELECT /*PRG # 7155*/ 1 FROM DORVA_FIN.TITULO_PAGAR"
+                       " WHERE sequencial_titulo_pagar = CAST(:sequencial_titulo_pagar AS NUMERIC)"
+                       " FOR UPDATE"),
+        {{QStringLiteral("sequencial_titulo_pagar"), title}});
+    auto open = NovaConsulta({
+        QStringLiteral(
+            "SELECT /*PRG # 7155*/ PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar,"),
+        QStringLiteral("       TRUNC(SYSDATE), ") + InOwnCurrency +
+            QStringLiteral(") AS valor_aberto_dia,"),
+        QStringLiteral("       e.codigo_especie, t.numero_titulo"),
+        QStringLiteral(
+            "  FROM DORVA_FIN.TITULO_PAGAR t, DORVA_FIN.ESPECIE_TITULO e, DORVA.CONFIG_DORVA c"),
+        QStringLiteral(" WHERE e.sequencial_especie_titulo = t.sequencial_especie_titulo"),
+        QStringLiteral(
+            "   AND t.sequencial_titulo_pagar = CAST(:sequencial_titulo_pagar AS NUMERIC)"),
+    });
+    open->sql() = plat::dialect::withSysdate(open->sql().join(u'\n')).split(u'\n');
+    open->paramByName(QStringLiteral("sequencial_titulo_pagar")).setValue(title);
+    open->open();
+    const double openToday =
+        open->isEmpty() ? 0 : amountOf(open->fieldByName(QStringLiteral("VALOR_ABERTO_DIA")));
+    if (!(std::round(openToday * 100) > 0)) {
+        plat::showError(nothingOpen(titleName(
+            title,
+            open->isEmpty() ? QString()
+                            : open->fieldByName(QStringLiteral("CODIGO_ESPECIE")).asString(),
+            open->isEmpty() ? QString()
+                            : open->fieldByName(QStringLiteral("NUMERO_TITULO")).asString())));
+        plat::abort();
+    }
+    plat::Field &gross = query.fieldByName(QStringLiteral("VALOR_BRUTO"));
+    if (std::round(amountOf(gross) * 100) <= std::round(openToday * 100))
+        return;
+    gross.setValue(openToday);
+    query.fieldByName(QStringLiteral("VALOR_LIQUIDO"))
+        .setValue(openToday + amountOf(query.fieldByName(QStringLiteral("ACRESCIMO1"))) +
+                  amountOf(query.fieldByName(QStringLiteral("ACRESCIMO2"))) -
+                  amountOf(query.fieldByName(QStringLiteral("DESCONTO1"))) -
+                  amountOf(query.fieldByName(QStringLiteral("DESCONTO2"))));
+}
+
+void TF_IdentificacaoCreditoPagarDetalhe::requirePermittedCompany() {
+    const QVariant permitted = credit().database()->selectValue(
+        QStringLiteral(
+            "SELECT DORVA.PERMISSAO_EMPRESA(CAST(:codigo_empresa AS NUMERIC)) FROM DUAL"),
+        {{QStringLiteral("codigo_empresa"),
+          paramValue(credit().fieldByName(QStringLiteral("CODIGO_EMPRESA")))}});
+    if (permitted.toDouble() == 1)
+        return;
+    plat::showError(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"));
+    plat::abort();
+}
+
 void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloBeforePost(plat::Query &query) {
+    requirePermittedCompany();
+    if (query.state() == plat::Query::State::Insert)
+        capToOpenValue(query);
     const struct {
         const char *number;
         const char *internal;

@@ -104,6 +104,12 @@ private:
     // The credit row saved when it is being edited, and put back in edit.
     void saveCreditRow();
     void clearSearch();
+    // A new payment as it is saved: its title locked until the save
+    // commits, its gross cut to what is open of the title today; refused,
+    // naming the title, when nothing is.
+    void capToOpenValue(plat::Query &query);
+    // Payments are written only for a credit of a company the user may use.
+    void requirePermittedCompany();
 
     bool m_lookOnly = false;
     bool m_viewer = false;

@@ -2,8 +2,9 @@
 // screen: write-offs by each criterion until the credit is identified,
 // the stamp cleared by a deletion, the refusals (another supplier, another
 // currency, no such title, an ambiguous number), the over-credit refusal
-// and the close it blocks, a write-off only on Enter or the button, and
-// the viewer that writes nothing.
+// and the close it blocks, a write-off only on Enter or the button, a
+// credit of a company no longer permitted, and the viewer that writes
+// nothing.
 
 #include "C_PesquisaGlobal2.h"
 #include "CreditFixture.h"
@@ -266,6 +267,37 @@ private slots:
             d.ComboBox1->setFocus();
             QCOMPARE(f.linkedPayments(51), 2);
         });
+    }
+
+    // A credit of a company the user may no longer use (another session
+    // took it away while it was listed) takes no payment.
+    void companyNoLongerPermitted() {
+        f.addCredit(58, 1002, "100.00");
+        f.exec(
+            "UPDATE dorva_mat.nota_saida SET codigo_empresa = 2 WHERE sequencial_nota_saida = 58");
+        f.exec("INSERT INTO dorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa,"
+               " codigo_empresa_local, codigo_fornecedor, codigo_indice, "
+               "sequencial_especie_titulo, numero_titulo, data_emissao, data_vencimento,"
+               " data_vencimento_original, valor) VALUES (581, 1, 2, 1002, 1, 1, '7058',"
+               " current_date, current_date, current_date, 50)");
+        f.withIdentification(58, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            f.exec("DELETE FROM dorva.empresa_usuario WHERE usuario = 'COMPRADOR'"
+                   " AND codigo_empresa = 2");
+            ModalAnswerer error("OK");
+            writeOffWithEnter(d, 0, "581");
+            QVERIFY(error.waitDone());
+            QCOMPARE(error.text(),
+                     QString("Usuário não tem Permissão para esta Empresa! - Verifique!"));
+            QVERIFY(!d.Q_Titulo->updatesPending());
+        });
+        QCOMPARE(f.paymentsOfTitle(581), 0);
+        QCOMPARE(f.linkedPayments(58), 0);
+        // Nor is it listed any more.
+        f.list->b_executa->click();
+        QVERIFY(!f.list->Q_Credito->locate("ID_CREDITO_PAGAR", 58));
+        f.exec("INSERT INTO dorva.empresa_usuario VALUES ('COMPRADOR', 2)");
+        f.list->b_executa->click();
+        QVERIFY(f.list->Q_Credito->locate("ID_CREDITO_PAGAR", 58));
     }
 
     // Looked at only (as the quotation's credits window and a user

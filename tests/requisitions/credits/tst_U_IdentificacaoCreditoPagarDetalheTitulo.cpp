@@ -1,9 +1,12 @@
 // The payment of a title against a credit, on the real screens: the
 // amounts and accounts the finance parameters propose (on time, overdue by
 // the weekday rule, fine and late interest, discounts before their date, a
-// daily discount, expenses and a rebate, a title paid in part), no finance
-// parameters, the payment dialog's defaults and account checks, and a
-// change of accounts. The server's clock stands on Monday 16/03/2026.
+// daily discount, expenses and a rebate, a title paid in part), one title
+// against two credits, the payment cut to what is open today (also when
+// another user paid meanwhile) and the server's refusal of a title below
+// zero, no finance parameters, the payment dialog's defaults and account
+// checks, and a change of accounts. The server's clock stands on Monday
+// 16/03/2026.
 
 #include "C_PesquisaGlobal.h"
 #include "CreditFixture.h"
@@ -148,6 +151,90 @@ private slots:
         QCOMPARE(f.scalar("SELECT valor_bruto FROM dorva_fin.pagamento_fatura"
                           " WHERE sequencial_titulo_pagar = 650 AND id_pagamento_fatura <> 650"),
                  QString("150.00"));
+    }
+
+    // One title, two credits of different dates: the credit of today pays
+    // it; at the older credit's date it still looks open, but nothing is
+    // open of it today, so that write-off is refused naming the title.
+    void twoCreditsOneTitle() {
+        f.addCredit(61, SupplierId, "500.00", 1, "timestamp '2026-03-06 00:00:00'");
+        addTitle(690, "100.00", "2026-03-30 00:00:00");
+        f.withIdentification(CreditId,
+                             [&](TF_IdentificacaoCreditoPagarDetalhe &d) { writeOff(d, 690); });
+        f.withIdentification(61, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            ModalAnswerer error("OK");
+            writeOff(d, 690);
+            QVERIFY(error.waitDone());
+            QCOMPARE(error.text(),
+                     QString("O título DUP-690 (chave 690) não tem valor em aberto!"));
+            QCOMPARE(error.type(), QString("Error"));
+            QCOMPARE(d.edPesquisa->text(), QString());
+        });
+        QCOMPARE(f.paymentsOfTitle(690), 1);
+        QCOMPARE(f.scalar("SELECT pkg_titulo_pagar.valor_aberto(690)"), QString("0.00"));
+        QCOMPARE(f.linkedPayments(61), 0);
+    }
+
+    // What is open today caps the payment: paid in part after the
+    // credit's date, and by another user while the dialog was open.
+    void cappedAtTodaysOpenValue() {
+        addTitle(691, "100.00", "2026-03-30 00:00:00");
+        f.addPayment(691, 691, "70", 0, "2026-03-10");
+        f.withIdentification(61, [&](TF_IdentificacaoCreditoPagarDetalhe &d) { writeOff(d, 691); });
+        QCOMPARE(f.scalar("SELECT valor_bruto || ' ' || valor_liquido FROM"
+                          " dorva_fin.pagamento_fatura WHERE sequencial_titulo_pagar = 691"
+                          " AND id_pagamento_fatura <> 691"),
+                 QString("30.00 30.00"));
+
+        addTitle(692, "100.00", "2026-03-30 00:00:00");
+        f.withIdentification(61, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
+            d.ComboBox1->setCurrentIndex(0);
+            d.edPesquisa->setText("692");
+            ModalAnswerer payment([&](QWidget *modal) {
+                auto &p = *qobject_cast<TF_IdentificacaoCreditoPagarDetalheTitulo *>(modal);
+                QCOMPARE(p.DBEdit1->text(), QString("100,00"));
+                f.addPayment(692, 692, "60", 0, "2026-03-16");
+                p.B_Grava->click();
+            });
+            d.b_baixardetalhe->click();
+            QVERIFY(payment.waitDone());
+        });
+        QCOMPARE(f.scalar("SELECT valor_bruto || ' ' || valor_liquido FROM"
+                          " dorva_fin.pagamento_fatura WHERE sequencial_titulo_pagar = 692"
+                          " AND id_pagamento_fatura <> 692"),
+                 QString("40.00 40.00"));
+        QCOMPARE(f.scalar("SELECT pkg_titulo_pagar.valor_aberto(692)"), QString("0.00"));
+    }
+
+    // Whoever writes a payment, the server refuses one that would take the
+    // title below zero.
+    void serverKeepsTitlesAtOrAboveZero() {
+        addTitle(693, "100.00", "2026-03-30 00:00:00");
+        f.addPayment(693, 693, "99.99", 0);
+        QString state;
+        try {
+            testdb::exec(f.lib->hostConnection(),
+                         "INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
+                         " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto,"
+                         " valor_liquido) VALUES (6931, 693, 1, dorva.sysdate(), 0.02, 0.02)");
+        } catch (const testdb::DbError &e) {
+            state = e.sqlState();
+        }
+        QCOMPARE(state, QString("23514"));
+        testdb::exec(f.lib->hostConnection(),
+                     "INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura,"
+                     " sequencial_titulo_pagar, codigo_tipo_baixa, data, valor_bruto,"
+                     " valor_liquido) VALUES (6931, 693, 1, dorva.sysdate(), 0.01, 0.01)");
+        state.clear();
+        try {
+            testdb::exec(f.lib->hostConnection(),
+                         "UPDATE dorva_fin.pagamento_fatura"
+                         " SET valor_bruto = 1 WHERE id_pagamento_fatura = 6931");
+        } catch (const testdb::DbError &e) {
+            state = e.sqlState();
+        }
+        QCOMPARE(state, QString("23514"));
+        QCOMPARE(f.scalar("SELECT pkg_titulo_pagar.valor_aberto(693)"), QString("0.00"));
     }
 
     void noParameters() {
