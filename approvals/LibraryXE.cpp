@@ -43,6 +43,13 @@ void DBSyncXE(const QString &handover) {
 }
 
 void SetEmpresa(double company) {
+    conexao();
+    // The session keeps its company when the user may not work in this one.
+    if (!U_DORVA7::PermissaoEmpresa(company)) {
+        plat::showWarning(
+            QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"));
+        return;
+    }
     SetEmpresaSessao(conexao(), company);
 }
 

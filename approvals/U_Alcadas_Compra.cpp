@@ -101,6 +101,9 @@ TF_Alcadas_Compra::TF_Alcadas_Compra(QWidget *parent) : TCF_EntryGridXE(parent) 
     new TUpdateTableXE(MainTable, QStringLiteral("dorva_ger.alcada_wf"));
     MainTable->afterScroll = [this](plat::Query &q) { MainTableAfterScroll(q); };
     MainTable->beforePost = [this](plat::Query &q) { MainTableBeforePost(q); };
+    MainTable->beforeDelete = [](plat::Query &q) {
+        U_DORVA7::ExigePermissaoEmpresa(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    };
     MainTable->onNewRecord = [this](plat::Query &q) { MainTableNewRecord(q); };
 
     btnCopiar = addToolButton(QStringLiteral("btnCopiar"), QStringLiteral("&Copiar"),
@@ -237,6 +240,8 @@ void TF_Alcadas_Compra::MainTableNewRecord(plat::Query &DataSet) {
 }
 
 void TF_Alcadas_Compra::MainTableBeforePost(plat::Query &DataSet) {
+    // A header is written only for a company the user may work in.
+    U_DORVA7::ExigePermissaoEmpresa(DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     if (DataSet.state() != plat::Query::State::Insert)
         return;
     const QVariant headers =

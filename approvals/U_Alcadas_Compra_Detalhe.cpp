@@ -14,6 +14,7 @@
 #include "dbcontrols/DBText.h"
 #include "dbcontrols/DataSource.h"
 #include "dialect/Dialect.h"
+#include "format/DisplayFormat.h"
 #include "grids/Grid.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
@@ -142,7 +143,7 @@ const TFamiliaAlcada &familiaEstoque() {
                            "                     FROM DORVA_GER.ALCADA_WF_GRUPO ag\n"
                            "                     JOIN DORVA_GER.ALCADA_WF aw ON aw.id_alcada_wf = "
                            "ag.id_alcada_wf\n"
-                           "                    WHERE aw.codigo_empresa = %1\n"
+                           "                    WHERE aw.codigo_empresa = :codigo_empresa\n"
                            "                      AND ag.codigo_familia = f.codigo_familia\n"
                            "                      AND ag.codigo_grupo = g.codigo_grupo)\n"
                            " ORDER BY f.codigo_familia, g.codigo_grupo");
@@ -209,7 +210,7 @@ const TFamiliaAlcada &familiaAplicacaoDireta() {
             "                     FROM DORVA_GER.ALCADA_WF_CUSTO ac\n"
             "                     JOIN DORVA_GER.ALCADA_WF aw ON aw.id_alcada_wf = "
             "ac.id_alcada_wf\n"
-            "                    WHERE aw.codigo_empresa = %1\n"
+            "                    WHERE aw.codigo_empresa = :codigo_empresa\n"
             "                      AND ac.codigo_objeto_custo = o.codigo_objeto_custo)\n"
             " ORDER BY o.descricao");
         f.camposAssunto = {{QStringLiteral("CODIGO_OBJETO_CUSTO"), 0},
@@ -284,8 +285,9 @@ int nivelDaColuna(const plat::GridColumn *column) {
 
 // One pick in the multi-select look-up, in single selection: the chosen
 // row's texts, or none on cancel.
-std::optional<QStringList> escolhe(const QString &sql) {
+std::optional<QStringList> escolhe(const QString &sql, const QVariantMap &parametros = {}) {
     F_PesquisaGlobalXEReport->parametrosPesquisa.Sql = sql;
+    F_PesquisaGlobalXEReport->parametrosPesquisa.Parametros = parametros;
     F_PesquisaGlobalXEReport->parametrosPesquisa.utilizaMultiplasSelecao = false;
     return F_PesquisaGlobalXEReport->Open();
 }
@@ -797,13 +799,45 @@ void TF_Alcadas_Compra_Detalhe::preencheNovaLinha(plat::Query &lista, const QStr
                      QStringLiteral(" - ") + U_DORVA7::UsuarioBanco());
 }
 
+QVariantMap TF_Alcadas_Compra_Detalhe::parametrosEscolha() const {
+    return {{QStringLiteral("codigo_empresa"),
+             MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}};
+}
+
+void TF_Alcadas_Compra_Detalhe::exigeEmpresaPermitida() const {
+    if (MainTable && MainTable->isActive())
+        U_DORVA7::ExigePermissaoEmpresa(
+            MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+}
+
+bool TF_Alcadas_Compra_Detalhe::valorRepetido(const plat::Query &faixas, double valor) {
+    const int coluna = faixas.findField(QStringLiteral("ALCADA_VALOR"))->index();
+    const int atual = faixas.recNo() - 1;
+    for (int linha = 0; linha < faixas.recordCount(); ++linha) {
+        const QVariant outro = faixas.valueAt(linha, coluna);
+        if (linha != atual && !outro.isNull() &&
+            std::llround(outro.toDouble() * 100) == std::llround(valor * 100))
+            return true;
+    }
+    return false;
+}
+
 void TF_Alcadas_Compra_Detalhe::regraAntesDeGravar(TAbaAlcada &aba, plat::Query &lista,
                                                    bool faixa) {
     recusaSomenteLeitura();
+    exigeEmpresaPermitida();
     if (faixa) {
         const plat::Field &valor = lista.fieldByName(QStringLiteral("ALCADA_VALOR"));
-        if (valor.isNull() || !(valor.asFloat() > 0)) {
-            plat::showWarning(MsgValorNaoInformado);
+        const bool semValor = valor.isNull() || !(valor.asFloat() > 0);
+        // Two bands of one amount: the purchases above it would find no
+        // approvers.
+        const bool repetido = !semValor && valorRepetido(lista, valor.asFloat());
+        if (semValor || repetido) {
+            plat::showWarning(semValor
+                                  ? MsgValorNaoInformado
+                                  : QStringLiteral("Já existe uma alçada de R$ %1 nesta regra!")
+                                        .arg(plat::DisplayFormat::formatNumber(
+                                            valor.asFloat(), QStringLiteral("#,##0.00"))));
             if (aba.tvFaixas->isEnabled() && aba.tvFaixas->isVisible()) {
                 aba.tvFaixas->setFocus();
                 aba.tvFaixas->setFocusedColumn(aba.tvFaixas->columnAt(0));
@@ -857,6 +891,7 @@ void TF_Alcadas_Compra_Detalhe::GravaDataSet(plat::Query &DataSet) {
     if (!DataSet.isActive())
         return;
     recusaSomenteLeitura();
+    exigeEmpresaPermitida();
     const Enquanto enquanto(m_gravando);
     U_DORVA7::EmTransacao(
         [&] {
@@ -901,9 +936,8 @@ void TF_Alcadas_Compra_Detalhe::AdicionaRegra(TAbaAlcada &Aba) {
     recusaSomenteLeitura();
     if (!podeAdicionar(*Aba.Regras))
         return;
-    const double empresa = MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
     const std::optional<QStringList> escolhido =
-        escolhe(Aba.familia->sqlEscolha.arg(QString::number(empresa, 'f', 0)));
+        escolhe(Aba.familia->sqlEscolha, parametrosEscolha());
     if (!escolhido || escolhido->isEmpty())
         return;
     Aba.Regras->append();
@@ -979,13 +1013,13 @@ void TF_Alcadas_Compra_Detalhe::alcadaValorMudou(TAbaAlcada &aba) {
 
 void TF_Alcadas_Compra_Detalhe::CopiaRegra(TAbaAlcada &Aba) {
     recusaSomenteLeitura();
+    exigeEmpresaPermitida();
     if (!Aba.Regras->isActive() || Aba.Regras->isEmpty())
         return;
     if (Aba.Regras->isEditing())
         Aba.Regras->post();
-    const double empresa = MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
     const std::optional<QStringList> escolhido =
-        escolhe(Aba.familia->sqlEscolha.arg(QString::number(empresa, 'f', 0)));
+        escolhe(Aba.familia->sqlEscolha, parametrosEscolha());
     if (!escolhido || escolhido->isEmpty())
         return;
     const QString chave = Aba.familia->chaveRegra.toLower();

@@ -126,6 +126,13 @@ private:
     TAbaAlcada &abaDe(const plat::Query *lista);
     double idCabecalho() const;
     void recusaSomenteLeitura() const;
+    // Rules, bands and the header's pending mark are written only for a
+    // company the user may work in (a warning and a silent abort).
+    void exigeEmpresaPermitida() const;
+    // The values the subject picks bind: the header's company.
+    QVariantMap parametrosEscolha() const;
+    // Whether another band of the list has the amount.
+    static bool valorRepetido(const plat::Query &faixas, double valor);
 
     plat::DataSource *m_lista;
     bool m_somenteLeitura = false;

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Transaction.h"
+#include "windows/MessageBox.h"
 
 namespace U_DORVA7 {
 
@@ -49,6 +50,21 @@ QDateTime DataHoraServidor() {
 
 bool RegistroAlterado(const plat::Query *DataSet) {
     return ::RegistroAlterado(DataSet);
+}
+
+bool PermissaoEmpresa(const QVariant &Empresa) {
+    return conexao()
+               ->selectValue(QStringLiteral("SELECT DORVA.PERMISSAO_EMPRESA(CAST(:codigo_empresa "
+                                            "AS NUMERIC)) FROM DUAL"),
+                             {{QStringLiteral("codigo_empresa"), Empresa}})
+               .toDouble() == 1;
+}
+
+void ExigePermissaoEmpresa(const QVariant &Empresa) {
+    if (PermissaoEmpresa(Empresa))
+        return;
+    plat::showWarning(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"));
+    plat::abort();
 }
 
 void EmTransacao(const std::function<void()> &Trabalho, const std::function<void()> &AoFalhar) {

@@ -29,6 +29,12 @@ QDateTime DataHoraServidor();
 // or empty dataset; in edit a field whose text differs from its old text,
 // in insert a field that is not null, or a large object that was changed.
 bool RegistroAlterado(const plat::Query *DataSet);
+// Whether the connection's user may work in the company
+// (DORVA.PERMISSAO_EMPRESA).
+bool PermissaoEmpresa(const QVariant &Empresa);
+// The warning "Usuário não tem Permissão para esta Empresa! - Verifique!"
+// and a silent abort when the user may not work in the company.
+void ExigePermissaoEmpresa(const QVariant &Empresa);
 // Runs Trabalho inside the connection's transaction (one of its own when
 // none is open), committed when it ends; on an error rolls back, runs
 // AoFalhar and raises the error again.

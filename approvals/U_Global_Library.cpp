@@ -1,6 +1,7 @@
 #include "U_Global_Library.h"
 
 #include "U_Datamodule_Library.h"
+#include "app/Error.h"
 #include "data/Database.h"
 
 #include <QRegularExpression>
@@ -28,6 +29,14 @@ TGlobal_Library::~TGlobal_Library() {
 }
 
 void TGlobal_Library::Conecta(const QString &Handover) {
+    // Only the host's own credentials: given blank, the database client
+    // would take the workstation's (its login name, PGUSER, PGPASSWORD, a
+    // password file) and connect as whoever those name.
+    for (const QString &name : {UserName, Password})
+        if (ValorHandover(Handover, name).trimmed().isEmpty())
+            throw plat::Error(QStringLiteral("%1 em branco na passagem de parâmetros: a conexão "
+                                             "com o banco de dados não foi aberta.")
+                                  .arg(name));
     DBXConnection->close();
     // The values live only in the connection's parameters.
     DBXConnection->setParams({ServerName + u'=' + ValorHandover(Handover, ServerName),

@@ -144,6 +144,9 @@ QStringList TF_PesquisaGlobal5Report::linhasConsulta() const {
 void TF_PesquisaGlobal5Report::MontaConsulta() {
     Query->close();
     Query->setSql(linhasConsulta());
+    for (auto it = parametrosPesquisa.Parametros.cbegin();
+         it != parametrosPesquisa.Parametros.cend(); ++it)
+        Query->paramByName(it.key()).setValue(it.value());
     Query->open();
 }
 

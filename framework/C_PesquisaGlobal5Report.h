@@ -26,6 +26,8 @@ struct TParametrosPesquisa {
     // Not used: the search panel is always shown.
     pgStyle Style = pgWordSearch;
     bool utilizaMultiplasSelecao = false;
+    // Values the statement's :name parameters are bound to.
+    QVariantMap Parametros;
 };
 
 // The look-up that can return several rows at once (ticked in a first SEL

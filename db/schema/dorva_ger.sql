@@ -135,6 +135,10 @@ CREATE TABLE dorva_ger.alcada_wf_grupo_valor (
     usuario_alteracao varchar(64)
 );
 CREATE INDEX alcada_wf_grupo_valor_regra ON dorva_ger.alcada_wf_grupo_valor (id_alcada_wf_grupo);
+-- One band per amount within a rule: two bands of one amount leave the
+-- purchases above it without approvers.
+ALTER TABLE dorva_ger.alcada_wf_grupo_valor
+    ADD CONSTRAINT alcada_wf_grupo_valor_uma_por_valor UNIQUE (id_alcada_wf_grupo, alcada_valor);
 
 -- A direct-application rule: the approvers of a cost object, as a stock rule.
 CREATE SEQUENCE dorva_ger.sq_alcada_wf_custo;
@@ -173,5 +177,7 @@ CREATE TABLE dorva_ger.alcada_wf_custo_valor (
     usuario_alteracao varchar(64)
 );
 CREATE INDEX alcada_wf_custo_valor_regra ON dorva_ger.alcada_wf_custo_valor (id_alcada_wf_custo);
+ALTER TABLE dorva_ger.alcada_wf_custo_valor
+    ADD CONSTRAINT alcada_wf_custo_valor_uma_por_valor UNIQUE (id_alcada_wf_custo, alcada_valor);
 -- (The keys to companies and to material groups follow with those tables.)
 -- ===== end of approval levels =====

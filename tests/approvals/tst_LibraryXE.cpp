@@ -15,6 +15,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QtTest>
 
 namespace {
@@ -234,11 +235,66 @@ private slots:
     }
 
     void setEmpresaSwitchesTheCompany() {
-        AlcaplugFixture lib;
+        // GERENTE may work in companies 1, 2 and 7.
+        AlcaplugFixture lib(QStringLiteral("GERENTE"));
         QCOMPARE(U_DORVA7::EmpresaAtual().toInt(), 1);
         alcaplug::SetEmpresa(7);
         QCOMPARE(U_DORVA7::EmpresaAtual().toInt(), 7);
         QCOMPARE(U_DORVA7::EmpresaAtual().typeId(), QMetaType::Int);
+    }
+
+    void setEmpresaOfACompanyNotPermitted() {
+        // COMPRADOR may work in companies 1 and 2 only.
+        AlcaplugFixture lib(QStringLiteral("COMPRADOR"));
+        ModalAnswerer answer("OK");
+        alcaplug::SetEmpresa(7);
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(),
+                 QString("Usuário não tem Permissão para esta Empresa! - Verifique!"));
+        QCOMPARE(answer.type(), QString("Warning"));
+        QCOMPARE(U_DORVA7::EmpresaAtual().toInt(), 1);
+        alcaplug::SetEmpresa(2);
+        QCOMPARE(U_DORVA7::EmpresaAtual().toInt(), 2);
+    }
+
+    // A blank user or password in the hand-over is refused: the database
+    // client would take the workstation's instead (PGUSER, PGPASSWORD, a
+    // password file) and connect as whoever those name.
+    void blankCredentialsRefused_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank user") << "" << true << "USER NAME";
+        QTest::newRow("user of blanks") << "  " << true << "USER NAME";
+        QTest::newRow("blank password") << "GERENTE" << false << "PASSWORD";
+    }
+    void blankCredentialsRefused() {
+        QFETCH(QString, user);
+        QFETCH(bool, password);
+        QFETCH(QString, message);
+        AlcaplugFixture lib(QStringLiteral("GERENTE"), false);
+        QTemporaryFile passfile;
+        QVERIFY(passfile.open());
+        passfile.write("*:*:*:GERENTE:" + AlcaplugFixture::password().toUtf8() + "\n");
+        passfile.close();
+        qputenv("PGUSER", "GERENTE");
+        qputenv("PGPASSWORD", AlcaplugFixture::password().toUtf8());
+        qputenv("PGPASSFILE", passfile.fileName().toLocal8Bit());
+        const QString handover =
+            QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\nDEFAULT COMPANY=1")
+                .arg(lib.serverName(), user, password ? AlcaplugFixture::password() : QString());
+        QString error;
+        try {
+            alcaplug::DBSyncXE(handover);
+        } catch (const std::exception &e) {
+            error = plat::messageOf(e);
+        }
+        qunsetenv("PGUSER");
+        qunsetenv("PGPASSWORD");
+        qunsetenv("PGPASSFILE");
+        QCOMPARE(error, message + QString(" em branco na passagem de parâmetros: a conexão com o "
+                                          "banco de dados não foi aberta."));
+        QVERIFY(!lib.connection().isConnected());
     }
 
     void modalClockCheck_data() {

@@ -233,6 +233,24 @@ private slots:
         QVERIFY(list->btnAplicar->isEnabled());
     }
 
+    // Listed while permitted, then another session takes company 2 away
+    // from the user: its header is no longer written, with a warning.
+    void headerWritesNeedThePermittedCompany() {
+        open();
+        selectCompany(2);
+        lib->exec("DELETE FROM dorva.empresa_usuario WHERE usuario = 'GERENTE' AND "
+                  "codigo_empresa = 2");
+        ModalAnswerer answer("Yes");
+        answer.then("OK");
+        list->btnDesativar->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.text(1),
+                 QString("Usuário não tem Permissão para esta Empresa! - Verifique!"));
+        QCOMPARE(answer.type(1), QString("Warning"));
+        QCOMPARE(answer.answered(), 2);
+        QCOMPARE(header(2), QString("0,1"));
+    }
+
     void deactivatingWithoutWorkflowStillResetsTheHeader() {
         open();
         selectCompany(2);

@@ -6,12 +6,14 @@
 #include "AlcaplugFixture.h"
 #include "C_PesquisaGlobalXEReport.h"
 #include "LayoutCheck.h"
+#include "LibraryXE.h"
 #include "ModalAnswerer.h"
 #include "U_Alcadas_Compra.h"
 #include "U_Alcadas_Compra_Detalhe.h"
 #include "XeRecordTable.h"
 #include "app/Application.h"
 #include "data/Query.h"
+#include "data/Trace.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DBText.h"
 #include "grids/Grid.h"
@@ -269,6 +271,82 @@ private slots:
         QCOMPARE(scalar("SELECT string_agg(alcada_valor::text, ' ' ORDER BY alcada_valor) FROM "
                         "dorva_ger.alcada_wf_grupo_valor WHERE id_alcada_wf_grupo = 2"),
                  QString("500.00 1000.00 10000.00 150000.00"));
+    }
+
+    // Two bands of one amount within a rule are refused, on the screen
+    // and by the server's key; another rule may use the amount.
+    void oneBandPerAmount() {
+        openList();
+        selectCompany(1);
+        ModalAnswerer answer([&](QWidget *) {
+            detail().Q_Estoque->setRecNo(2);
+            clickLater(detail().Estoque.btnAdicionarValor);
+        });
+        answer
+            .then([&](QWidget *) {
+                detail().Q_EstoqueValor->fieldByName("ALCADA_VALOR").setValue(10000.0);
+                clickLater(detail().B_Sair);
+            })
+            .then("OK")
+            .then([&](QWidget *) {
+                detail().Q_EstoqueValor->fieldByName("ALCADA_VALOR").setValue(10000.01);
+                clickLater(detail().B_Sair);
+            });
+        list->btnAltera->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.texts().join('|')));
+        QCOMPARE(answer.text(2), QString("Já existe uma alçada de R$ 10.000,00 nesta regra!"));
+        QCOMPARE(answer.type(2), QString("Warning"));
+        QCOMPARE(scalar("SELECT string_agg(alcada_valor::text, ' ' ORDER BY alcada_valor) FROM "
+                        "dorva_ger.alcada_wf_grupo_valor WHERE id_alcada_wf_grupo = 2"),
+                 QString("1000.00 10000.00 10000.01 150000.00"));
+        QString state;
+        try {
+            lib->exec("INSERT INTO dorva_ger.alcada_wf_grupo_valor (id_alcada_wf_grupo_valor,"
+                      " id_alcada_wf_grupo, alcada_valor) VALUES (9001, 2, 1000)");
+        } catch (const testdb::DbError &e) {
+            state = e.sqlState();
+        }
+        QCOMPARE(state, QString("23505"));
+    }
+
+    // The subject picks bind the header's company; a header of a company
+    // the user may not use (the session's company the host handed over)
+    // writes no rule.
+    void subjectPicksAndThePermittedCompany() {
+        openList(QStringLiteral("COMPRADOR"));
+        alcaplug::DBSyncXE(lib->handover(QStringLiteral("7")));
+        list = plat::makeForm<TF_Alcadas_Compra>(nullptr);
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
+        ModalAnswerer answer([&](QWidget *) { clickLater(detail().AplicacaoDireta.btnAdicionar); });
+        answer.then(pickRow("40"))
+            .then([&](QWidget *) { clickLater(detail().B_Grava); })
+            .then("OK")
+            .then([&](QWidget *) {
+                detail().Q_AplicacaoDireta->cancelUpdates();
+                clickLater(detail().B_Sair);
+            });
+        list->btnNovo->click();
+        const QList<plat::TraceEntry> entries = plat::Trace::entries();
+        plat::Trace::setEnabled(false);
+        QVERIFY2(answer.waitDone(), qPrintable(answer.texts().join('|')));
+        QCOMPARE(answer.text(3),
+                 QString("Usuário não tem Permissão para esta Empresa! - Verifique!"));
+        QCOMPARE(scalar("SELECT count(*) FROM dorva_ger.alcada_wf WHERE codigo_empresa = 7"),
+                 QString("0"));
+        QCOMPARE(scalar("SELECT count(*) FROM dorva_ger.alcada_wf_custo WHERE "
+                        "codigo_objeto_custo = 40"),
+                 QString("0"));
+        bool bound = false;
+        for (const plat::TraceEntry &e : entries) {
+            if (!e.statement.contains("FROM DORVA_GER.OBJETO_CUSTO o"))
+                continue;
+            QVERIFY2(!e.statement.contains("codigo_empresa = 7"), qPrintable(e.statement));
+            bound = bound || e.paramValue("codigo_empresa") == "7";
+        }
+        QVERIFY(bound);
     }
 
     void deletingARuleWithBands() {
