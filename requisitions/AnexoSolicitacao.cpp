@@ -3,6 +3,7 @@
 #include "U_DORVA.h"
 #include "app/Error.h"
 #include "data/Query.h"
+#include "format/DisplayFormat.h"
 #include "windows/MessageBox.h"
 
 #include <QDesktopServices>
@@ -83,15 +84,30 @@ QString NomeLimpo(const QString &nome) {
     return limpo.left(200);
 }
 
-bool TipoExecutavel(const QString &nome) {
-    static const QStringList executaveis = {
-        "exe", "com", "bat", "cmd",     "scr",     "pif",  "msi",        "msp", "vbs",
-        "vbe", "js",  "jse", "wsf",     "wsh",     "ps1",  "psm1",       "hta", "cpl",
-        "jar", "lnk", "reg", "inf",     "sh",      "bash", "csh",        "zsh", "ksh",
-        "run", "bin", "app", "command", "desktop", "py",   "pl",         "rb",  "appimage",
-        "deb", "rpm", "url", "scf",     "gadget",  "msc",  "application"};
+bool TipoPermitido(const QString &nome) {
+    static const QStringList permitidos = {"pdf", // PDF
+                                           "png",  "jpg", "jpeg", "gif",
+                                           "bmp",  "tif", "tiff", // pictures
+                                           "txt",  "csv",         // text
+                                           "xlsx", "ods",         // spreadsheets
+                                           "docx", "odt", "rtf"}; // documents
     const QString sufixo = QFileInfo(NomeLimpo(nome)).suffix().toLower();
-    return executaveis.contains(sufixo);
+    return permitidos.contains(sufixo);
+}
+
+QString ExcedeLimite(qint64 tamanho, const QString &nome, const QVariant &empresa) {
+    auto q = NovaConsulta({QStringLiteral("SELECT tamanho_maximo_anexo"),
+                           QStringLiteral("  FROM dorva_mat.parametro_materiais"),
+                           QStringLiteral(" WHERE codigo_empresa = :codigo_empresa")});
+    q->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
+    q->open();
+    const qint64 megabytes = q->isEmpty() || q->field(0).isNull() ? 0 : q->field(0).asLargeInt();
+    if (megabytes <= 0 || tamanho <= megabytes * 1048576)
+        return {};
+    return QStringLiteral("O arquivo %1 (%2 MB) excede o tamanho máximo de anexo de %3 MB.")
+        .arg(QFileInfo(nome).fileName(), plat::DisplayFormat::formatNumber(
+                                             double(tamanho) / 1048576, QStringLiteral("#,##0.0")))
+        .arg(megabytes);
 }
 
 QString PastaTemporaria() {
@@ -110,11 +126,10 @@ QString PastaTemporaria() {
 }
 
 QString Abre(const QString &nome, const QByteArray &conteudo) {
-    if (TipoExecutavel(nome)) {
-        plat::showError(
-            QStringLiteral("O arquivo %1 não pode ser aberto: arquivos executáveis não são "
-                           "abertos pelo sistema.")
-                .arg(NomeLimpo(nome)));
+    if (!TipoPermitido(nome)) {
+        plat::showError(QStringLiteral("O arquivo %1 não pode ser aberto: o sistema abre somente "
+                                       "PDF, imagens, textos, planilhas e documentos sem macros.")
+                            .arg(NomeLimpo(nome)));
         return {};
     }
     const QString caminho = QDir(PastaTemporaria()).filePath(NomeLimpo(nome));

@@ -20,17 +20,25 @@ void Insere(const QVariant &ano, const QVariant &numero, const QString &path);
 // left.
 QString NomeLimpo(const QString &nome);
 
-// Types a desktop runs instead of showing (programs, scripts, shortcuts,
-// installers); such attachments are never opened.
-bool TipoExecutavel(const QString &nome);
+// The types an attachment is opened as: PDF, pictures, text, and
+// spreadsheets and documents that carry no macros. Anything else (a
+// program, a script, a page or picture that runs scripts, a macro
+// document, a disc image, an unknown type) is never opened.
+bool TipoPermitido(const QString &nome);
+
+// The refusal of a file of tamanho bytes as an attachment of a requisition
+// of the company: larger than TAMANHO_MAXIMO_ANEXO megabytes of its
+// materials parameters, the limit of the e-mail to the suppliers. Empty
+// when it fits or the company sets no limit.
+QString ExcedeLimite(qint64 tamanho, const QString &nome, const QVariant &empresa);
 
 // The user's own folder for attachments being viewed, readable by the
 // user alone; created on first use. Throws when it cannot be had safely.
 QString PastaTemporaria();
 
 // Writes the attachment into the user's folder under its cleaned name,
-// replacing a file of that name, and has the desktop open it. An
-// executable type is refused with an error box; nothing is written then.
+// replacing a file of that name, and has the desktop open it. A type not
+// permitted is refused with an error box; nothing is written then.
 // Returns the file written (empty when refused).
 QString Abre(const QString &nome, const QByteArray &conteudo);
 

@@ -794,6 +794,27 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     // 12, 13.
     classificacaoEAltura();
     AbreAnexos();
+    m_soVer = m_somenteLeitura || (NO_Update && editando);
+    anexosParaVer(m_soVer);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::FormActivate(QObject *sender) {
+    // The base's read-only look locks every button, the viewer too.
+    TF_DetailGrid2::FormActivate(sender);
+    if (m_soVer)
+        anexosParaVer(true);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::anexosParaVer(bool soVer) {
+    cxGrid5DBTableView1->setReadOnly(soVer);
+    if (!soVer)
+        return;
+    B_AdicionaAnexo->setEnabled(false);
+    B_ExcluiAnexo->setEnabled(false);
+    Adiciona1->setEnabled(false);
+    Exclui1->setEnabled(false);
+    B_VisualizaAnexo->setEnabled(true);
+    VisualizaAnexo1->setEnabled(true);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::classificacaoEAltura() {
@@ -1728,6 +1749,13 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
     const QFileInfo arquivo(OD_Anexos->selectedFiles().constFirst());
     if (!arquivo.exists() || arquivo.fileName().trimmed().isEmpty())
         return;
+    // A file the suppliers' e-mail could not carry is not taken.
+    const QString excesso =
+        AnexoSolicitacao::ExcedeLimite(arquivo.size(), arquivo.fileName(), valor("CODIGO_EMPRESA"));
+    if (!excesso.isEmpty()) {
+        plat::showError(excesso);
+        return;
+    }
     AnexoSolicitacao::Insere(valor("ANO_SOLICITACAO"), valor("NUMERO_SOLICITACAO"),
                              arquivo.absoluteFilePath());
 }

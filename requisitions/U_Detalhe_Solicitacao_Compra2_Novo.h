@@ -176,6 +176,7 @@ public:
     void B_GravaClick(QObject *sender) override;
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
+    void FormActivate(QObject *sender) override;
     void FormClose(QObject *sender, plat::CloseAction &action) override;
 
     virtual void DBEdit1Exit(QObject *sender);
@@ -225,6 +226,9 @@ private:
     void limpaPainel();
     void aplicaAnexos();
     void gravaSemValidar();
+    // The attachments of a requisition only looked at (the viewer, or no
+    // update right): they open; none is added, removed or changed.
+    void anexosParaVer(bool soVer);
     // Tells the clerk what was stored when the save rules replaced the
     // account or cost object typed before the save (m_escolhidos).
     void avisaSubstituidos();
@@ -232,6 +236,8 @@ private:
     TF_Solicitacao_Compra2_Novo *m_lista;
     // Shown read-only for the quotations; checks run as part of a save.
     bool m_somenteLeitura = false;
+    // This opening only shows the requisition.
+    bool m_soVer = false;
     bool m_validandoGravacao = false;
     double m_solicitacoesPendentes = 0;
     double m_ordensPendentes = 0;

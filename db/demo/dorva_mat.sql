@@ -5,6 +5,7 @@ INSERT INTO dorva_mat.parametro_materiais
         url_processo_web, url_criptografia_cotacao, utiliza_normativa_brc, ativar_alcadas_compras)
 VALUES (1, 1, 0, 1, 'https://cotacao.example/proposta?c=', 'http://127.0.0.1:8080/cripto?id=', 0, 0),
        (2, 2, 1, 0, NULL, NULL, 0, 0);
+UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 5;
 
 INSERT INTO dorva_mat.local_entrega (sequencial_local_entrega, descricao_local, local_default) VALUES
     (1, 'ALMOXARIFADO CENTRAL', 1),

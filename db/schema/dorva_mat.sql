@@ -426,6 +426,9 @@ CREATE TABLE dorva_mat.solicitacao_compra_anexos (
 );
 CREATE INDEX solicitacao_compra_anexos_solicitacao
     ON dorva_mat.solicitacao_compra_anexos (ano_solicitacao, numero_solicitacao);
+-- The largest file, in megabytes, that is attached to an e-mail to the
+-- suppliers; a requisition takes no attachment larger than that.
+ALTER TABLE dorva_mat.parametro_materiais ADD COLUMN tamanho_maximo_anexo numeric(5);
 
 -- Every requisition with its material, family, group, unit, commitment
 -- and service order, and ORDEM_COMPRA: how many purchase orders its

@@ -1,6 +1,6 @@
 // A requisition's attached files on the workstation: stored byte for byte,
 // written out for viewing under a cleaned name into the user's own folder,
-// executable types refused.
+// only known document types opened, a file over the e-mail's limit refused.
 
 #include "AnexoSolicitacao.h"
 #include "LibraryFixture.h"
@@ -90,24 +90,51 @@ private slots:
         QCOMPARE(AnexoSolicitacao::NomeLimpo(nome), limpo);
     }
 
-    void executaveis_data() {
+    // What opens: PDF, pictures, text, spreadsheets and documents without
+    // macros; everything else is refused as a program is.
+    void tiposPermitidos_data() {
         QTest::addColumn<QString>("nome");
-        QTest::addColumn<bool>("executavel");
-        QTest::newRow("pdf") << "a.pdf" << false;
-        QTest::newRow("picture") << "foto.PNG" << false;
-        QTest::newRow("no extension") << "LEIAME" << false;
-        QTest::newRow("exe") << "setup.exe" << true;
-        QTest::newRow("upper case") << "SETUP.EXE" << true;
-        QTest::newRow("script") << "limpa.sh" << true;
-        QTest::newRow("windows script") << "x.vbs" << true;
-        QTest::newRow("shortcut") << "atalho.lnk" << true;
-        QTest::newRow("desktop entry") << "app.desktop" << true;
-        QTest::newRow("hidden in a folder") << "pasta/run.bat" << true;
+        QTest::addColumn<bool>("permitido");
+        for (const char *nome :
+             {"a.pdf", "foto.PNG", "foto.jpeg", "foto.jpg", "desenho.tif", "leia.txt", "itens.csv",
+              "cotacao.xlsx", "cotacao.ods", "contrato.docx", "contrato.odt", "carta.rtf"})
+            QTest::newRow(nome) << nome << true;
+        for (const char *nome :
+             {"LEIAME", "setup.exe", "SETUP.EXE", "limpa.sh", "x.vbs", "atalho.lnk", "app.desktop",
+              "pasta/run.bat", "pagina.html", "pagina.htm", "desenho.svg", "macro.docm",
+              "macro.xlsm", "ajuda.chm", "disco.iso", "nota.pdf.exe", "dados.xyz"})
+            QTest::newRow(nome) << nome << false;
     }
-    void executaveis() {
+    void tiposPermitidos() {
         QFETCH(QString, nome);
-        QFETCH(bool, executavel);
-        QCOMPARE(AnexoSolicitacao::TipoExecutavel(nome), executavel);
+        QFETCH(bool, permitido);
+        QCOMPARE(AnexoSolicitacao::TipoPermitido(nome), permitido);
+    }
+
+    // TAMANHO_MAXIMO_ANEXO of the requisition's company, in megabytes; no
+    // limit when the company sets none.
+    void limiteDeTamanho_data() {
+        QTest::addColumn<qint64>("tamanho");
+        QTest::addColumn<QString>("limite");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("exactly the limit") << qint64(2097152) << "2"
+                                           << "";
+        QTest::newRow("one byte more")
+            << qint64(2097153) << "2"
+            << "O arquivo a.pdf (2,0 MB) excede o tamanho máximo de anexo de 2 MB.";
+        QTest::newRow("no limit") << qint64(50000000) << QString() << "";
+        QTest::newRow("limit 0") << qint64(50000000) << "0"
+                                 << "";
+    }
+    void limiteDeTamanho() {
+        QFETCH(qint64, tamanho);
+        QFETCH(QString, limite);
+        QFETCH(QString, recusa);
+        testdb::exec(m_lib->admin(),
+                     "UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = $1::numeric"
+                     " WHERE codigo_empresa = 2",
+                     {limite});
+        QCOMPARE(AnexoSolicitacao::ExcedeLimite(tamanho, "/tmp/a.pdf", 2), recusa);
     }
 
     void abreNaPastaDoUsuario() {

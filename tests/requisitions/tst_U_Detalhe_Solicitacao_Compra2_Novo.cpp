@@ -114,6 +114,19 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
         campo(d, "DATA").setValue(QDateTime(QDate::currentDate(), QTime(9, 0)));
         campo(d, "PREVISAO_ENTREGA").setValue(QDateTime(QDate::currentDate().addDays(3), QTime()));
     }
+    // The file dialog answered as a user does: the file's name typed in.
+    static ModalAnswerer::Action escolheArquivo(const QString &caminho) {
+        return [caminho](QWidget *modal) {
+            auto *dialogo = qobject_cast<QFileDialog *>(modal);
+            if (!dialogo)
+                throw std::runtime_error("no file dialog");
+            auto *nome = dialogo->findChild<QLineEdit *>("fileNameEdit");
+            if (!nome)
+                throw std::runtime_error("no file name box");
+            nome->setText(caminho);
+            static_cast<QDialog *>(dialogo)->accept();
+        };
+    }
     static QStringList textosDoPainel(Detalhe &d) {
         QStringList t;
         for (QLabel *l : {d.stEstoqueInicial, d.stEstoqueMinimo, d.stEstoqueMaximo,
@@ -928,6 +941,105 @@ private slots:
         AnexoSolicitacao::DefineAbridor({});
     }
 
+    // Looked at only (the quotations' viewer, and a user without the
+    // update right through "&Visualiza"): an attachment opens, none is
+    // added, removed or changed, by button, key or menu.
+    void anexosSoLeitura_data() {
+        QTest::addColumn<bool>("semDireito");
+        QTest::newRow("viewer") << false;
+        QTest::newRow("no update right") << true;
+    }
+    void anexosSoLeitura() {
+        QFETCH(bool, semDireito);
+        const int numero = semDireito ? 9462 : 9461;
+        requisicao(numero);
+        b().exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+                 " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo)"
+                 " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, $1,"
+                 " 'planta.pdf', convert_to('%PDF', 'UTF8'))",
+                 {QString::number(numero)});
+        QString aberto;
+        AnexoSolicitacao::DefineAbridor([&aberto](const QString &path) {
+            aberto = path;
+            return true;
+        });
+        const auto confere = [&](Detalhe &d) {
+            d.PageControl1->setCurrentIndex(1);
+            QCOMPARE(d.Q_Anexos->recordCount(), 1);
+            QVERIFY(!d.B_AdicionaAnexo->isEnabled());
+            QVERIFY(!d.B_ExcluiAnexo->isEnabled());
+            QVERIFY(d.B_VisualizaAnexo->isEnabled());
+            ModalAnswerer nada([](QWidget *m) { m->close(); });
+            d.cxGrid5DBTableView1->setFocus();
+            QTest::keyClick(d.cxGrid5DBTableView1, Qt::Key_Insert);
+            QTest::keyClick(d.cxGrid5DBTableView1, Qt::Key_Delete, Qt::ControlModifier);
+            d.B_AdicionaAnexo->click();
+            d.B_ExcluiAnexo->click();
+            QCOMPARE(nada.answered(), 0);
+            nada.takeError();
+            QVERIFY(d.cxGrid5DBTableView1->isReadOnly());
+            d.B_VisualizaAnexo->click();
+        };
+        if (semDireito) {
+            b().exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
+            b().abreLista();
+            const bool viu = alterando(numero, confere);
+            b().exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
+            QVERIFY(viu);
+        } else {
+            ModalAnswerer answer([&](QWidget *modal) {
+                auto *d = qobject_cast<Detalhe *>(modal);
+                if (!d)
+                    throw std::runtime_error("no detail");
+                confere(*d);
+                d->B_Sair->click();
+            });
+            TF_Solicitacao_Compra2_Novo::VisualizaSolicitacao(&plat::Application::instance(), 1,
+                                                              2025, numero);
+            QVERIFY(answer.waitDone());
+        }
+        AnexoSolicitacao::DefineAbridor({});
+        QVERIFY(aberto.endsWith("/planta.pdf"));
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
+                           " WHERE numero_solicitacao = $1",
+                           {QString::number(numero)}),
+                 QString("1"));
+    }
+
+    // A file larger than the limit the suppliers' e-mail takes
+    // (TAMANHO_MAXIMO_ANEXO) is refused when added.
+    void anexoMaiorQueOLimite() {
+        b().config("utiliza_lead_time = 0");
+        b().exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 1"
+                 " WHERE codigo_empresa = 1");
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath("grande.pdf");
+        QFile arquivo(caminho);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(QByteArray(1048576 + 1, 'x'));
+        arquivo.close();
+        QString numero;
+        QVERIFY(novo([&](Detalhe &d) {
+            preenche(d, 9433);
+            numero = campo(d, "NUMERO_SOLICITACAO").asString();
+            ModalAnswerer escolhe(escolheArquivo(caminho));
+            escolhe.then("OK");
+            d.B_AdicionaAnexo->click();
+            QVERIFY(escolhe.waitDone());
+            QCOMPARE(escolhe.text(1), QString("O arquivo grande.pdf (1,0 MB) excede o tamanho "
+                                              "máximo de anexo de 1 MB."));
+            QCOMPARE(escolhe.type(1), QString("Error"));
+            QCOMPARE(d.Q_Anexos->recordCount() > 0 &&
+                         !d.Q_Anexos->fieldByName("ID_SOLICITACAO_COMPRA_ANEXOS").isNull(),
+                     false);
+        }));
+        b().exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 5");
+        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
+                           " WHERE numero_solicitacao = $1",
+                           {numero}),
+                 QString("0"));
+    }
+
     void anexoEmNovaSolicitacao() {
         // The new requisition is saved first (with its rules) and stays
         // open for changes; the file is stored whole.
@@ -943,17 +1055,7 @@ private slots:
         QVERIFY(novo([&](Detalhe &d) {
             preenche(d, 9433);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
-            ModalAnswerer escolhe([&](QWidget *modal) {
-                auto *dialogo = qobject_cast<QFileDialog *>(modal);
-                if (!dialogo)
-                    throw std::runtime_error("no file dialog");
-                // As a user types the file's name into the dialog.
-                auto *nome = dialogo->findChild<QLineEdit *>("fileNameEdit");
-                if (!nome)
-                    throw std::runtime_error("no file name box");
-                nome->setText(caminho);
-                static_cast<QDialog *>(dialogo)->accept();
-            });
+            ModalAnswerer escolhe(escolheArquivo(caminho));
             d.B_AdicionaAnexo->click();
             QVERIFY(escolhe.waitDone());
             QCOMPARE(d.MainTable->state(), plat::Query::State::Edit);
