@@ -39,14 +39,16 @@ TF_Rel_Historico_Consumo_Compras::TF_Rel_Historico_Consumo_Compras(QWidget *pare
          QStringLiteral(" WHERE V.CODIGO_EMPRESA = E.CODIGO_EMPRESA")});
     Q_Mes = consulta(
         this, "Q_Mes",
-        {QStringLiteral(
-             "SELECT TO_CHAR(S.DATA_SALDO,'MON/YYYY') DATA, SUM(S.QUANTIDADE_SAIDA) VALOR"),
-         QStringLiteral("  FROM DORVA_MAT.SALDO_ESTOQUE S, DORVA_MAT.ALMOXARIFADO A"),
-         QStringLiteral(" WHERE S.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO"),
-         QStringLiteral("   AND A.CODIGO_EMPRESA = :EMPRESA"),
-         QStringLiteral("   AND S.CODIGO_MATERIAL = :MATERIAL"),
-         QStringLiteral(" GROUP BY TO_CHAR(S.DATA_SALDO,'MON/YYYY')"),
-         QStringLiteral(" ORDER BY TO_DATE(TO_CHAR(S.DATA_SALDO,'MON/YYYY'),'MON/YYYY') DESC")});
+        plat::dialect::withNlsMonths(
+            QStringLiteral(
+                "SELECT TO_CHAR(S.DATA_SALDO,'MON/YYYY') DATA, SUM(S.QUANTIDADE_SAIDA) VALOR\n"
+                "  FROM DORVA_MAT.SALDO_ESTOQUE S, DORVA_MAT.ALMOXARIFADO A\n"
+                " WHERE S.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO\n"
+                "   AND A.CODIGO_EMPRESA = :EMPRESA\n"
+                "   AND S.CODIGO_MATERIAL = :MATERIAL\n"
+                " GROUP BY TO_CHAR(S.DATA_SALDO,'MON/YYYY')\n"
+                " ORDER BY TO_DATE(TO_CHAR(S.DATA_SALDO,'MON/YYYY'),'MON/YYYY') DESC"))
+            .split(u'\n'));
     Q_Dados = consulta(
         this, "Q_Dados",
         plat::dialect::withSysdate(

@@ -18,6 +18,72 @@ CREATE FUNCTION dorva.set_nls_parameters() RETURNS void
     BEGIN
         PERFORM pg_catalog.set_config('DateStyle', 'ISO, DMY', false);
         PERFORM pg_catalog.set_config('orafce.nls_date_format', 'DD/MM/YYYY', false);
+        PERFORM pg_catalog.set_config('dorva.nls_date_language', 'BRAZILIAN PORTUGUESE', false);
+    END
+    $$;
+
+-- The month names of the session's date language (dorva.nls_date_language,
+-- set by set_nls_parameters): abbreviated, or in full when inteiro; null
+-- for the server's own English.
+CREATE FUNCTION dorva.meses_nls(inteiro boolean) RETURNS text[]
+    LANGUAGE sql STABLE
+    AS $$
+        SELECT CASE WHEN pg_catalog.current_setting('dorva.nls_date_language', true)
+                         = 'BRAZILIAN PORTUGUESE' THEN
+                    CASE WHEN inteiro THEN
+                         ARRAY['JANEIRO', 'FEVEREIRO', 'MARÇO', 'ABRIL', 'MAIO', 'JUNHO', 'JULHO',
+                               'AGOSTO', 'SETEMBRO', 'OUTUBRO', 'NOVEMBRO', 'DEZEMBRO']
+                    ELSE ARRAY['JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN', 'JUL', 'AGO', 'SET',
+                               'OUT', 'NOV', 'DEZ'] END END
+    $$;
+
+-- TO_CHAR of a date whose format names the month (MON, Mon, mon, MONTH,
+-- Month, month), in the session's date language; as the server's own
+-- TO_CHAR otherwise. A full name is padded to nine places, as MONTH is.
+CREATE FUNCTION dorva.to_char_nls(data timestamp, formato text) RETURNS text
+    LANGUAGE plpgsql STABLE
+    AS $$
+    DECLARE
+        curtos text[] := dorva.meses_nls(false);
+        inteiros text[] := dorva.meses_nls(true);
+        mes int;
+        f text := formato;
+    BEGIN
+        IF curtos IS NULL OR data IS NULL OR formato IS NULL THEN
+            RETURN pg_catalog.to_char(data, formato);
+        END IF;
+        mes := pg_catalog.date_part('month', data)::int;
+        -- Each name as quoted text of the format: to_char writes it as it stands.
+        f := pg_catalog.replace(f, 'MONTH', '"' || pg_catalog.rpad(inteiros[mes], 9) || '"');
+        f := pg_catalog.replace(f, 'Month', '"' || pg_catalog.rpad(pg_catalog.initcap(inteiros[mes]), 9) || '"');
+        f := pg_catalog.replace(f, 'month', '"' || pg_catalog.rpad(pg_catalog.lower(inteiros[mes]), 9) || '"');
+        f := pg_catalog.replace(f, 'MON', '"' || curtos[mes] || '"');
+        f := pg_catalog.replace(f, 'Mon', '"' || pg_catalog.initcap(curtos[mes]) || '"');
+        f := pg_catalog.replace(f, 'mon', '"' || pg_catalog.lower(curtos[mes]) || '"');
+        RETURN pg_catalog.to_char(data, f);
+    END
+    $$;
+
+-- TO_DATE of a text that names its month in the session's date language
+-- (as to_char_nls writes it): the names read as the server's English ones.
+CREATE FUNCTION dorva.to_date_nls(texto text, formato text) RETURNS timestamp
+    LANGUAGE plpgsql STABLE
+    AS $$
+    DECLARE
+        curtos text[] := dorva.meses_nls(false);
+        inteiros text[] := dorva.meses_nls(true);
+        ingles text[] := ARRAY['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP',
+                               'OCT', 'NOV', 'DEC'];
+        t text := texto;
+    BEGIN
+        IF curtos IS NOT NULL AND t IS NOT NULL THEN
+            FOR mes IN 1..12 LOOP
+                t := pg_catalog.regexp_replace(t, '\m' || inteiros[mes] || '\M',
+                                               pg_catalog.to_char(pg_catalog.make_date(2000, mes, 1), 'FMMONTH'), 'gi');
+                t := pg_catalog.regexp_replace(t, '\m' || curtos[mes] || '\M', ingles[mes], 'gi');
+            END LOOP;
+        END IF;
+        RETURN oracle.to_date(t, formato);
     END
     $$;
 

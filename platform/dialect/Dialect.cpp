@@ -1,6 +1,7 @@
 #include "Dialect.h"
 
 #include "app/Error.h"
+#include "data/ParsedSql.h"
 #include "data/Query.h"
 #include "data/SqlText.h"
 #include "data/Transaction.h"
@@ -11,6 +12,60 @@ namespace plat::dialect {
 
 QString withSysdate(const QString &sql) {
     return sqltext::replaceKeyword(sql, QStringLiteral("SYSDATE"), sysdate);
+}
+
+namespace {
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.';
+}
+
+} // namespace
+
+QString withNlsMonths(const QString &sql) {
+    // The code alone (comments blanked), literals kept apart by position.
+    QString code = sql;
+    QList<QPair<qsizetype, qsizetype>> literals;
+    for (const SqlSpan &span : ParsedSql::spans(sql)) {
+        if (span.kind == SqlSpan::Code)
+            continue;
+        if (span.kind == SqlSpan::String)
+            literals.append({span.start, span.length});
+        for (qsizetype k = span.start; k < span.start + span.length; ++k)
+            code[k] = u' ';
+    }
+    static const QRegularExpression call(QStringLiteral("\\b(TO_CHAR|TO_DATE)\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression month(QStringLiteral("MON"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype copied = 0;
+    for (auto it = call.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype name = m.capturedStart(1);
+        if (name > 0 && isNameChar(code.at(name - 1)))
+            continue;
+        // The call's closing parenthesis, and whether a literal inside it
+        // names the month.
+        qsizetype end = m.capturedEnd(0);
+        for (int depth = 1; end < code.size() && depth > 0; ++end)
+            depth += code.at(end) == u'(' ? 1 : code.at(end) == u')' ? -1 : 0;
+        bool namesMonth = false;
+        for (const auto &[start, length] : literals)
+            if (start > name && start < end &&
+                QStringView(sql).mid(start, length).toString().contains(month))
+                namesMonth = true;
+        if (!namesMonth)
+            continue;
+        const bool toChar =
+            m.captured(1).compare(QLatin1String("TO_CHAR"), Qt::CaseInsensitive) == 0;
+        result += QStringView(sql).mid(copied, name - copied);
+        result +=
+            toChar ? QStringLiteral("dorva.to_char_nls") : QStringLiteral("dorva.to_date_nls");
+        copied = m.capturedEnd(1);
+    }
+    result += QStringView(sql).mid(copied);
+    return result;
 }
 
 namespace {

@@ -22,6 +22,13 @@ inline const QString sysdate = QStringLiteral("dorva.sysdate()");
 // (not in comments, literals or quoted names) becomes the server's clock.
 QString withSysdate(const QString &sql);
 
+// TO_CHAR and TO_DATE with month names ('MON', 'MONTH'): the server's own
+// write and read them in English, the product's database in the language
+// its session's NLS set-up chose ("DEZ/2026"). Each such call of the
+// statement (one whose format literal names the month) becomes the
+// stand-in's function of the session's language; other calls stay.
+QString withNlsMonths(const QString &sql);
+
 // A subquery in FROM needs an alias here, where the product's database
 // did without one: the alias given to those that have none.
 inline const QString subqueryAlias = QStringLiteral("X");

@@ -104,6 +104,11 @@ private slots:
         saida(9302, "2025-05", "3");
         saida(9302, "2025-06", "6");
         saida(9302, "2025-07", "9");
+        material(9304, "ENTRE DOIS ANOS");
+        saida(9304, "2025-09", "1");
+        saida(9304, "2025-10", "2");
+        saida(9304, "2025-12", "3");
+        saida(9304, "2026-02", "4");
         // Received 100 on the first of the year.
         exec("INSERT INTO dorva_mat.saldo_estoque (codigo_material, codigo_almoxarifado,"
              " data_saldo, quantidade_entrada) VALUES (9301, 1, '2025-01-01', 1000)");
@@ -134,12 +139,16 @@ private slots:
         QTest::addColumn<double>("media");
         QTest::newRow("more than six months")
             << 9301
-            << "JUL/2025: 60,50 - JUN/2025: 50,00 - MAY/2025: 40,00 - APR/2025: 30,00 - "
-               "FEB/2025: 20,00 - JAN/2025: 10,00 - "
+            << "JUL/2025: 60,50 - JUN/2025: 50,00 - MAI/2025: 40,00 - ABR/2025: 30,00 - "
+               "FEV/2025: 20,00 - JAN/2025: 10,00 - "
             << 210.5 / 6;
         // Fewer months list only those; the average is still over six.
         QTest::newRow("three months")
-            << 9302 << "JUL/2025: 9,00 - JUN/2025: 6,00 - MAY/2025: 3,00 - " << 18.0 / 6;
+            << 9302 << "JUL/2025: 9,00 - JUN/2025: 6,00 - MAI/2025: 3,00 - " << 18.0 / 6;
+        // Named in the session's language and still in the order of time.
+        QTest::newRow("across a year")
+            << 9304 << "FEV/2026: 4,00 - DEZ/2025: 3,00 - OUT/2025: 2,00 - SET/2025: 1,00 - "
+            << 10.0 / 6;
         QTest::newRow("none") << 9303 << "" << 0.0;
     }
     void seisMeses() {
@@ -175,7 +184,7 @@ private slots:
             for (const QString &esperado :
                  {QString("( 01) Comércio de Peças Ação Ltda"), numero,
                   QString("PAPEL DO RELATORIO"), QString("Consumo nos últimos 6 meses"),
-                  QString("JUL/2025: 60,50 - JUN/2025: 50,00 - MAY/2025: 40,00"),
+                  QString("JUL/2025: 60,50 - JUN/2025: 50,00 - MAI/2025: 40,00"),
                   QString("Média de Consumo: 35,08"), QString("Est. Mínimo: 12,00"),
                   QString("Qtd Estoque: 786,50"), QString("Lead Time: 8"),
                   QString("3 Últimas Compras"), QString("4 Últimas Solicitações")})

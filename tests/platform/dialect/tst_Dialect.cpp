@@ -21,6 +21,66 @@ private slots:
     }
     void cleanupTestCase() { m_db.reset(); }
 
+    void withNlsMonths_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("rewritten");
+        QTest::newRow("a month") << "SELECT TO_CHAR(d,'MON/YYYY') FROM t"
+                                 << "SELECT dorva.to_char_nls(d,'MON/YYYY') FROM t";
+        QTest::newRow("read back, nested")
+            << "ORDER BY to_date(To_Char(d, 'MON/YYYY'), 'MON/YYYY')"
+            << "ORDER BY dorva.to_date_nls(dorva.to_char_nls(d, 'MON/YYYY'), 'MON/YYYY')";
+        QTest::newRow("no month") << "SELECT TO_CHAR(c,'09'), TO_CHAR(d, 'DD/MM/YYYY') FROM t"
+                                  << "SELECT TO_CHAR(c,'09'), TO_CHAR(d, 'DD/MM/YYYY') FROM t";
+        QTest::newRow("a month beside") << "SELECT TO_CHAR(c,'09') || TO_CHAR(d,'Month')"
+                                        << "SELECT TO_CHAR(c,'09') || dorva.to_char_nls(d,'Month')";
+        QTest::newRow("in a comment") << "SELECT 1 /* TO_CHAR(d,'MON') */"
+                                      << "SELECT 1 /* TO_CHAR(d,'MON') */";
+        QTest::newRow("another schema's") << "SELECT x.to_char(d,'MON')"
+                                          << "SELECT x.to_char(d,'MON')";
+    }
+    void withNlsMonths() {
+        QFETCH(QString, sql);
+        QFETCH(QString, rewritten);
+        QCOMPARE(plat::dialect::withNlsMonths(sql), rewritten);
+    }
+
+    // The session's NLS set-up names the months in Portuguese, as the
+    // product's database does; a session without it in English.
+    void monthsOfTheSession_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("MON") << "SELECT TO_CHAR(TIMESTAMP '2026-12-05 10:00', 'MON/YYYY')"
+                             << "DEZ/2026"
+                             << "DEC/2026";
+        QTest::newRow("Mon and mon") << "SELECT TO_CHAR(TIMESTAMP '2026-02-05', 'Mon mon')"
+                                     << "Fev fev"
+                                     << "Feb feb";
+        QTest::newRow("MONTH") << "SELECT TO_CHAR(TIMESTAMP '2026-03-05', 'MONTH/YYYY')"
+                               << "MARÇO    /2026"
+                               << "MARCH    /2026";
+        QTest::newRow("read back")
+            << "SELECT TO_CHAR(TO_DATE('DEZ/2026', 'MON/YYYY'), 'YYYY-MM-DD')"
+            << "2026-12-01"
+            << "";
+        QTest::newRow("read back, in full")
+            << "SELECT TO_CHAR(TO_DATE('MARÇO/2026', 'MONTH/YYYY'), 'YYYY-MM-DD')"
+            << "2026-03-01"
+            << "";
+        QTest::newRow("no date") << "SELECT TO_CHAR(CAST(NULL AS TIMESTAMP), 'MON')"
+                                 << ""
+                                 << "";
+    }
+    void monthsOfTheSession() {
+        QFETCH(QString, sql);
+        QFETCH(QString, product);
+        QFETCH(QString, plain);
+        const QString text = plat::dialect::withNlsMonths(sql);
+        QCOMPARE(m_db->database->selectValue(text).toString(), product);
+        if (!plain.isEmpty())
+            QCOMPARE(m_db->adminScalar(text), plain);
+    }
+
     void decodeZero_data() {
         QTest::addColumn<QVariant>("valor");
         QTest::addColumn<QString>("nomes");
