@@ -678,3 +678,87 @@ VALUES (201, 102, 'UN', 12, 12, 79.90, 'P', 12, 5, 0, 0, 0, 1121.80, 6, 'NSK'),
        (203, 103, 'RL', 8, 8, 305.80, 'P', 18, 10, 13.95, 0, 0, 3145.34, 8, 'COBRECOM'),
        (203, 108, 'UN', 3, 3, 295.00, 'P', 18, 15, 0, 0, 0, 1177.05, 8, 'HP');
 -- ===== end of winners and closing =====
+
+-- ===== Participant details, observations and material history =====
+UPDATE dorva_mat.fornecedor SET fax = '1133334445' WHERE codigo_fornecedor = 1001;
+UPDATE dorva_mat.fornecedor SET fax = '5134445556' WHERE codigo_fornecedor = 1004;
+UPDATE dorva_mat.fornecedor SET fax = '1132001101' WHERE codigo_fornecedor = 1005;
+
+-- Paper came in twelve times, in both companies, from four suppliers (two
+-- notes on one day); company 1's latest receipt stays the one above.
+INSERT INTO dorva_mat.nota_entrada
+       (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada, data_emissao, data_entrada)
+VALUES (11, 2, 1005, 7310, current_date - 15, current_date - 14),
+       (12, 2, 1011, 120455, current_date - 30, current_date - 28),
+       (13, 1, 1005, 5210, current_date - 75, current_date - 74),
+       (14, 1, 1009, 5198, current_date - 75, current_date - 73),
+       (15, 1, 1001, 4390, current_date - 140, current_date - 139),
+       (16, 2, 1005, 6980, current_date - 160, current_date - 158),
+       (17, 1, 1011, 118870, current_date - 260, current_date - 259),
+       (18, 1, 1001, 4102, current_date - 300, current_date - 299);
+INSERT INTO dorva_mat.item_entrada
+       (sequencial_nota_entrada, sequencial_item_entrada, codigo_material, codigo_unidade_medida,
+        quantidade, quantidade_conversao, valor_unitario, valor_total)
+VALUES (11, 1, 101, 'PC', 30, 30, 21.35, 640.50),
+       (12, 1, 101, 'PC', 40, 40, 20.89, 835.60),
+       (13, 1, 101, 'PC', 25, 25, 20.48, 512.00),
+       (14, 1, 101, 'PC', 10, 10, 22.10, 221.00),
+       (15, 1, 101, 'PC', 50, 50, 19.95, 997.50),
+       (16, 1, 101, 'PC', 20, 20, 19.40, 388.00),
+       (17, 1, 101, 'PC', 60, 60, 18.50, 1110.00),
+       (18, 1, 101, 'PC', 40, 40, 17.75, 710.00);
+
+-- Paper lies at both addresses of the central warehouse and in the
+-- branch's warehouse, which has stock of its own.
+INSERT INTO dorva_mat.estoque
+       (codigo_material, codigo_almoxarifado, id_endereco_almoxarifado, codigo_unidade_medida,
+        ativo, estoque_minimo, estoque_maximo)
+VALUES (101, 1, 2, 'PC', 1, 25, 250);
+INSERT INTO dorva_mat.saldo_estoque
+       (codigo_material, codigo_almoxarifado, data_saldo, quantidade_entrada, quantidade_saida)
+VALUES (101, 3, current_date - 60, 40, 0),
+       (101, 3, current_date - 20, 0, 12.5);
+
+-- In 17, Rolamentos Paraná buys less paper than it offered, and says why;
+-- Luz & Força keeps a justification though its quantity was not changed.
+UPDATE dorva_mat.cotacao_compra_material
+   SET quantidade = 15,
+       justificativa_quantidade = 'Fornecedor entrega 15 pacotes agora; os outros 5 vêm no próximo processo.',
+       data_justificativa_qtd = current_date - 1, usuario_justificativa_qtd = 'COMPRADOR'
+ WHERE id_cotacao_compra_fornecedor = 1702 AND codigo_material = 101;
+UPDATE dorva_mat.cotacao_compra_material
+   SET justificativa_quantidade = 'Quantidade conferida com o almoxarifado, sem alteração.',
+       data_justificativa_qtd = current_date - 1, usuario_justificativa_qtd = 'GERENTE'
+ WHERE id_cotacao_compra_fornecedor = 1703 AND codigo_material = 101;
+-- The server logged the change under the loading session: the buyer made it.
+UPDATE dorva_mat.cotacao_compra_material_log l
+   SET usuario = 'COMPRADOR', data_alteracao = current_date - 1 + interval '16:20'
+  FROM dorva_mat.cotacao_compra_material cm
+ WHERE cm.id_cotacao_compra_material = l.id_cotacao_compra_material
+   AND cm.id_cotacao_compra_fornecedor = 1702 AND cm.codigo_material = 101;
+
+-- Rolamentos Paraná's quote in 14: the buyer's note, and what changed, on
+-- the web (by the supplier) and in the sheet, with the buyer's remarks.
+UPDATE dorva_mat.cotacao_compra_fornecedor
+   SET observacao = 'Confirmar com a fábrica o prazo de 7 dias antes de fechar; contrato vigente até o fim do semestre.'
+ WHERE id_cotacao_compra_fornecedor = 142;
+INSERT INTO dorva_mat.cotacao_compra_material_log
+       (id_cotacao_compra_material_log, id_cotacao_compra_material, data_alteracao, usuario,
+        nome_campo, valor_anterior, valor_atual, observacao)
+SELECT nextval('dorva_mat.sq_cotacao_compra_material_log'), cm.id_cotacao_compra_material,
+       current_date - l.dias + l.hora, l.usuario, l.campo, l.anterior, l.atual, l.observacao
+  FROM (VALUES (102, 3, interval '10:15', 'DORVA_WEB', 'PRAZO_ENTREGA', '10', '7', NULL),
+               (103, 3, interval '10:16', 'DORVA_WEB', 'VALOR_UNITARIO', '335,9', '318,5',
+                'Preço reduzido após a contraproposta enviada por e-mail em ' ||
+                to_char(current_date - 4, 'DD/MM/YYYY') || '. O fornecedor mantém o valor apenas '
+                'para a quantidade total do processo; se a compra for dividida entre dois '
+                'fornecedores o preço volta ao da proposta original. Validar com a engenharia se '
+                'o cabo SIL atende à especificação da linha 2 antes de fechar a compra.'),
+               (101, 2, interval '14:40', 'COMPRADOR', 'MARCA', NULL, 'CHAMEX',
+                'Marca confirmada por telefone com a vendedora Sueli.'),
+               (101, 1, interval '09:05', 'COMPRADOR', 'QUANTIDADE_COMPRA', '30', '3',
+                'Quantidade na unidade da cotação: caixas de 10 pacotes.'))
+       AS l (material, dias, hora, usuario, campo, anterior, atual, observacao)
+  JOIN dorva_mat.cotacao_compra_material cm
+    ON cm.id_cotacao_compra_fornecedor = 142 AND cm.codigo_material = l.material;
+-- ===== end of participant details, observations and material history =====

@@ -33,3 +33,27 @@ INSERT INTO dorva_ven.entidade (id_entidade, codigo_entidade, nome, fantasia, fo
     (17, 1011, 'Atacado Industrial Brasil S.A.', 'Atacado Industrial', '1150505050', 'cotacoes@atacadoindustrial.example', 1),
     (18, 1012, 'Euro Tools GmbH', 'Euro Tools', '4989123456', 'export@eurotools.example', 1);
 -- ===== end of quotation spreadsheet =====
+
+-- ===== Participant details: the roles of the entities =====
+INSERT INTO dorva_ven.tipo_entidade (id_tipo_entidade, codigo_tipo_entidade, descricao) VALUES
+    (1, 1, 'CLIENTE'),
+    (2, 2, 'REPRESENTANTE'),
+    (3, 3, 'FORNECEDOR'),
+    (4, 4, 'TRANSPORTADORA'),
+    (5, 5, 'BANCO'),
+    (7, 7, 'FUNCIONÁRIO');
+
+-- Every supplier's entity is a supplier; Transportes Rápido Sul is also a
+-- customer and a carrier, the buyer an employee.
+INSERT INTO dorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade, id_tipo_entidade)
+SELECT row_number() OVER (ORDER BY e.id_entidade), e.id_entidade, 3
+  FROM dorva_ven.entidade e
+ WHERE e.id_entidade IN (1, 2, 3, 4, 11, 12, 13, 14, 15, 16, 17, 18);
+INSERT INTO dorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade, id_tipo_entidade) VALUES
+    (101, 4, 1),
+    (102, 4, 4),
+    (103, 900, 7);
+
+INSERT INTO dorva_ven.transportadora (codigo_transportadora, id_entidade, razao_social, telefone, fax) VALUES
+    (301, 4, 'TRANSPORTES RAPIDO SUL LTDA', '5134445555', '5134445556');
+-- ===== end of participant details =====

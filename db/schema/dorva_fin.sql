@@ -180,3 +180,29 @@ ALTER TABLE dorva_fin.pagamento_fatura
     ADD CHECK (desconto1 >= 0),
     ADD CHECK (desconto2 >= 0);
 -- ===== end of amounts =====
+
+-- ===== Participant details: customers and representatives =====
+-- Customers (NOME_FANTAZIA so spelled) and sales representatives, each
+-- naming the entity whose role it is.
+CREATE TABLE dorva_fin.cliente (
+    codigo_cliente numeric(10) PRIMARY KEY,
+    id_entidade numeric(10) REFERENCES dorva_ven.entidade (id_entidade),
+    razao_social varchar(100) NOT NULL,
+    nome_fantazia varchar(60),
+    fone varchar(20),
+    fax varchar(20),
+    e_mail varchar(100)
+);
+CREATE INDEX cliente_entidade ON dorva_fin.cliente (id_entidade);
+
+CREATE TABLE dorva_fin.representante (
+    codigo_representante numeric(10) PRIMARY KEY,
+    id_entidade numeric(10) REFERENCES dorva_ven.entidade (id_entidade),
+    razao_social varchar(100) NOT NULL,
+    nome_fantasia varchar(60),
+    fone varchar(20),
+    fax varchar(20),
+    e_mail varchar(100)
+);
+CREATE INDEX representante_entidade ON dorva_fin.representante (id_entidade);
+-- ===== end of participant details =====

@@ -905,3 +905,93 @@ ALTER TABLE dorva_mat.item_compra
     ADD CHECK (valor_icms_st >= 0);
 ALTER TABLE dorva_mat.pagamento_compra ADD CHECK (valor_parcela >= 0);
 -- ===== end of quantities and amounts =====
+
+-- ===== Participant details, observations and material history =====
+-- The supplier's fax, beside its phone.
+ALTER TABLE dorva_mat.fornecedor ADD COLUMN fax varchar(20);
+
+-- A material may lie at several addresses of a warehouse: a stock row per
+-- address (none for a warehouse without addresses). The warehouse's
+-- figures (SALDO_ESTOQUE, ESTOQUE_ATUAL_ALMOXARIFADO) stay per warehouse.
+ALTER TABLE dorva_mat.saldo_estoque
+    DROP CONSTRAINT saldo_estoque_codigo_material_codigo_almoxarifado_fkey,
+    ADD FOREIGN KEY (codigo_material) REFERENCES dorva_mat.material,
+    ADD FOREIGN KEY (codigo_almoxarifado) REFERENCES dorva_mat.almoxarifado;
+ALTER TABLE dorva_mat.estoque
+    DROP CONSTRAINT estoque_pkey,
+    ADD CONSTRAINT estoque_por_endereco
+        UNIQUE NULLS NOT DISTINCT (codigo_material, codigo_almoxarifado, id_endereco_almoxarifado);
+
+-- Each quote row's own key, which its change log names.
+CREATE SEQUENCE dorva_mat.sq_cotacao_compra_material;
+ALTER TABLE dorva_mat.cotacao_compra_material
+    ADD COLUMN id_cotacao_compra_material numeric(12) NOT NULL
+        DEFAULT nextval('dorva_mat.sq_cotacao_compra_material') UNIQUE;
+
+-- The change log of the quote rows: every change of a quoted value, by
+-- whom (DORVA_WEB: the supplier through the web proposal) and when, the
+-- values as text. The server writes it; the buyers only annotate a change
+-- (OBSERVACAO).
+CREATE SEQUENCE dorva_mat.sq_cotacao_compra_material_log;
+CREATE TABLE dorva_mat.cotacao_compra_material_log (
+    id_cotacao_compra_material_log numeric(12) PRIMARY KEY,
+    id_cotacao_compra_material numeric(12) NOT NULL
+        REFERENCES dorva_mat.cotacao_compra_material (id_cotacao_compra_material)
+        ON DELETE CASCADE,
+    data_alteracao timestamp(0) NOT NULL,
+    usuario varchar(64) NOT NULL,
+    nome_campo varchar(60) NOT NULL,
+    valor_anterior varchar(100),
+    valor_atual varchar(100),
+    observacao varchar(4000)
+);
+CREATE INDEX cotacao_compra_material_log_material
+    ON dorva_mat.cotacao_compra_material_log (id_cotacao_compra_material);
+
+-- A number as the screens show it: "1234,5".
+CREATE FUNCTION dorva_mat.texto_valor_log(p_valor numeric) RETURNS varchar
+    LANGUAGE sql IMMUTABLE
+    AS $$ SELECT replace(trim_scale(p_valor)::text, '.', ',') $$;
+
+CREATE FUNCTION dorva_mat.cotacao_compra_material_registra() RETURNS trigger
+    LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    BEGIN
+        INSERT INTO dorva_mat.cotacao_compra_material_log
+               (id_cotacao_compra_material_log, id_cotacao_compra_material, data_alteracao,
+                usuario, nome_campo, valor_anterior, valor_atual)
+        SELECT nextval('dorva_mat.sq_cotacao_compra_material_log'), NEW.id_cotacao_compra_material,
+               dorva.sysdate(), session_user, c.campo, c.anterior, c.atual
+          FROM (VALUES
+                (1, 'QUANTIDADE', dorva_mat.texto_valor_log(OLD.quantidade),
+                 dorva_mat.texto_valor_log(NEW.quantidade)),
+                (2, 'QUANTIDADE_COMPRA', dorva_mat.texto_valor_log(OLD.quantidade_compra),
+                 dorva_mat.texto_valor_log(NEW.quantidade_compra)),
+                (3, 'VALOR_UNITARIO', dorva_mat.texto_valor_log(OLD.valor_unitario),
+                 dorva_mat.texto_valor_log(NEW.valor_unitario)),
+                (4, 'PERCENTUAL_ICMS', dorva_mat.texto_valor_log(OLD.percentual_icms),
+                 dorva_mat.texto_valor_log(NEW.percentual_icms)),
+                (5, 'VALOR_IMPOSTO', dorva_mat.texto_valor_log(OLD.valor_imposto),
+                 dorva_mat.texto_valor_log(NEW.valor_imposto)),
+                (6, 'VALOR_ICMS_ST', dorva_mat.texto_valor_log(OLD.valor_icms_st),
+                 dorva_mat.texto_valor_log(NEW.valor_icms_st)),
+                (7, 'VALOR_ACRESCIMO', dorva_mat.texto_valor_log(OLD.valor_acrescimo),
+                 dorva_mat.texto_valor_log(NEW.valor_acrescimo)),
+                (8, 'VALOR_DESCONTO', dorva_mat.texto_valor_log(OLD.valor_desconto),
+                 dorva_mat.texto_valor_log(NEW.valor_desconto)),
+                (9, 'PRAZO_ENTREGA', dorva_mat.texto_valor_log(OLD.prazo_entrega),
+                 dorva_mat.texto_valor_log(NEW.prazo_entrega)),
+                (10, 'MARCA', OLD.marca::varchar, NEW.marca::varchar))
+               AS c (ordem, campo, anterior, atual)
+         WHERE c.anterior IS DISTINCT FROM c.atual
+         ORDER BY c.ordem;
+        RETURN NULL;
+    END
+    $$;
+CREATE TRIGGER cotacao_compra_material_registra
+    AFTER UPDATE OF quantidade, quantidade_compra, valor_unitario, percentual_icms, valor_imposto,
+                    valor_icms_st, valor_acrescimo, valor_desconto, prazo_entrega, marca
+    ON dorva_mat.cotacao_compra_material
+    FOR EACH ROW EXECUTE FUNCTION dorva_mat.cotacao_compra_material_registra();
+-- ===== end of participant details, observations and material history =====

@@ -43,6 +43,9 @@ REVOKE INSERT, UPDATE, DELETE ON dorva.empresa_usuario FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.empresas_permitidas FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.config_dorva FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.log_dorva FROM dorva_user;
+-- The change log of the quote rows is the server's to write (a trigger of
+-- the rows); the users only annotate its entries.
+REVOKE INSERT, DELETE ON dorva_mat.cotacao_compra_material_log FROM dorva_user;
 
 -- The role password as the server's lock: every product table, those
 -- behind the per-connection views included, shows and takes rows only in a
