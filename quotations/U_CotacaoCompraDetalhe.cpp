@@ -7,6 +7,7 @@
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalheFechamento.h"
+#include "U_CotacaoCompraDetalheFornecedor.h"
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "U_Loading.h"
@@ -2760,7 +2761,10 @@ void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::IncluiParticipante(QObject *) {}
 void TF_CotacaoCompraDetalhe::btnExcluiFornecedorClick(QObject *) {}
-void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *sender) {
+    AtualizaDadosMateriais();
+    TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this, Coluna(numeroDe(sender)));
+}
 void TF_CotacaoCompraDetalhe::VerificarCreditos(QObject *) {}
 void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *) {}
 void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *) {}

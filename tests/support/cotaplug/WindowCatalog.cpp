@@ -22,6 +22,7 @@
 #include "Library.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
+#include "SheetSideCatalog.h"
 #include "TestDb.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
@@ -235,6 +236,10 @@ void visitMessage(const Visit &visit, const QString &text, plat::MsgType type,
 }
 
 } // namespace
+
+void onQuotationSheet(int numero, const std::function<void(TF_CotacaoCompraDetalhe &)> &use) {
+    naDetalhe(numero, use);
+}
 
 void setLanguage(int language) {
     if (plat::LangDispatcher *dispatcher = MainLangDispatcher())
@@ -642,6 +647,7 @@ QList<Window> windows() {
                        }};
     }
     list << creditWindows();
+    list << sheetSideWindows();
     return list;
 }
 
@@ -690,6 +696,7 @@ QList<Report> reports() {
                        return written;
                    }};
     list << creditReports();
+    list << sheetSideReports();
     return list;
 }
 

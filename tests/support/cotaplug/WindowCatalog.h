@@ -8,6 +8,7 @@
 
 class LibraryFixture;
 class QWidget;
+class TF_CotacaoCompraDetalhe;
 
 // Every window of cotaplug, opened as its callers open it, on the demo
 // data of a loaded library (LibraryFixture after DBSync), and every report
@@ -27,6 +28,10 @@ struct Report {
 
 QList<Window> windows();
 QList<Report> reports();
+
+// The detail of demo process numero, opened from the process list as
+// "Altera" does, on its first material while use runs.
+void onQuotationSheet(int numero, const std::function<void(TF_CotacaoCompraDetalhe &)> &use);
 
 // Switches every translated window of the library to the language
 // (1 Portuguese, 2 Spanish, 3 English).

@@ -1,0 +1,224 @@
+// The participant details of the quotation sheet, opened from a
+// participant's name as the buyer does, on a supplier whose entity is also
+// a customer, a carrier and an employee: the contact data typed there
+// reach the entity and the roles that carry them, never a name; nothing
+// is written without "Grava", and a refused write leaves all as it was.
+
+#include "ClosingSheetFixture.h"
+#include "LayoutCheck.h"
+#include "SupplierColumn.h"
+#include "U_CotacaoCompraDetalheFornecedor.h"
+#include "WindowVisit.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBText.h"
+#include "windows/ToolButton.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+using Corpo = std::function<void(TF_CotacaoCompraDetalheFornecedor &)>;
+
+// What the entity 1 and its roles hold, one line each.
+const char *const Contatos =
+    "SELECT string_agg(linha, ' | ' ORDER BY ordem) FROM ("
+    " SELECT 1 ordem, concat_ws(';', nome, fantasia, fone, fax, e_mail) linha"
+    " FROM dorva_ven.entidade WHERE id_entidade = 1"
+    " UNION ALL SELECT 2, concat_ws(';', razao_social, nome_fantazia, fone, fax, e_mail)"
+    " FROM dorva_fin.cliente WHERE codigo_cliente = 6001"
+    " UNION ALL SELECT 3, concat_ws(';', razao_social, nome_fantasia, fone, fax, e_mail)"
+    " FROM dorva_fin.representante WHERE codigo_representante = 7001"
+    " UNION ALL SELECT 3 + codigo_fornecedor / 1000, concat_ws(';', codigo_fornecedor,"
+    " razao_social, nome_fantasia, fone, fax, e_mail, nome_vendedor)"
+    " FROM dorva_mat.fornecedor WHERE codigo_fornecedor IN (1001, 1002, 1901)"
+    " UNION ALL SELECT 10, concat_ws(';', razao_social, telefone, fax)"
+    " FROM dorva_ven.transportadora WHERE codigo_transportadora = 7101"
+    " UNION ALL SELECT 11, nome FROM dorva_rh.funcionario WHERE id_funcionario = 50) x";
+
+// Types the text into the edit as the buyer does: focused, all replaced.
+void digita(plat::DBEdit *edit, const QString &texto) {
+    edit->setFocus();
+    edit->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    // Accented letters as a keyboard sends them: their text.
+    for (const QChar c : texto) {
+        const int key = c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+} // namespace
+
+class tst_U_CotacaoCompraDetalheFornecedor : public closingsheet::SheetSuite {
+    Q_OBJECT
+
+    QString contatos() { return valor(QString::fromLatin1(Contatos)); }
+    // Clicks participant 1's name on process 701's sheet and runs corpo on
+    // the details while they are shown (corpo closes them).
+    void naTela(const std::function<void(TF_CotacaoCompraDetalhe &)> &antes, const Corpo &corpo,
+                const std::function<void(TF_CotacaoCompraDetalhe &)> &depois = {}) {
+        closingsheet::openOnSheet(m_lista, 701, [&](TF_CotacaoCompraDetalhe &d) {
+            if (antes)
+                antes(d);
+            ModalAnswerer answer([&](QWidget *modal) {
+                auto *form = qobject_cast<TF_CotacaoCompraDetalheFornecedor *>(modal);
+                QVERIFY2(form, qPrintable(modal->objectName()));
+                layoutcheck::showAndSettle(form);
+                corpo(*form);
+            });
+            QTest::mouseClick(d.Coluna(1)->txtRazaoFornecedor, Qt::LeftButton);
+            QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+            if (depois)
+                depois(d);
+        });
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init() { showList(); }
+    void cleanup() { freeList(); }
+
+    void writesContactsNotNames();
+    void clearedEmailIsNull();
+    void closingWithoutSavingAsksNothing();
+    void refusedWriteLeavesEverything();
+};
+
+void tst_U_CotacaoCompraDetalheFornecedor::initTestCase() {
+    loadLibrary();
+    exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+    closingsheet::createPricedProcess(admin(), 701, 2, 1);
+    // Ferragens Progresso (1001, entity 1) under a name of the entity's
+    // own, with a second supplier row, a customer, a carrier and an
+    // employee; its representative row has no relationship of its type.
+    exec("UPDATE dorva_ven.entidade SET nome = 'FERRAGENS PROGRESSO COMÉRCIO E INDÚSTRIA LTDA',"
+         " fantasia = 'PROGRESSO', fone = '1133334444', fax = NULL,"
+         " e_mail = 'vendas@progresso.example' WHERE id_entidade = 1");
+    exec("INSERT INTO dorva_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia,"
+         " fone, nome_vendedor, id_entidade) VALUES (1901, 'FERRAGENS PROGRESSO FILIAL SUL',"
+         " 'PROGRESSO SUL', '5133330000', 'ANA', 1)");
+    exec("INSERT INTO dorva_fin.cliente (codigo_cliente, id_entidade, razao_social,"
+         " nome_fantazia, fone, fax, e_mail) VALUES (6001, 1, 'PROGRESSO LOJA DE FERRAGENS',"
+         " 'LOJA PROGRESSO', '1100000001', '1100000002', 'loja@progresso.example')");
+    exec("INSERT INTO dorva_fin.representante (codigo_representante, id_entidade, razao_social,"
+         " nome_fantasia, fone, fax, e_mail) VALUES (7001, 1, 'PROGRESSO REPRESENTAÇÕES',"
+         " 'PROGRESSO REP', '1100000003', NULL, 'rep@progresso.example')");
+    exec("INSERT INTO dorva_ven.transportadora (codigo_transportadora, id_entidade, razao_social,"
+         " telefone, fax) VALUES (7101, 1, 'PROGRESSO TRANSPORTES', '1100000005', '1100000006')");
+    exec("INSERT INTO dorva_rh.funcionario (id_funcionario, id_entidade, nome, codigo_funcionario)"
+         " VALUES (50, 1, 'MÁRCIO DA SILVA', 50)");
+    exec("INSERT INTO dorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade,"
+         " id_tipo_entidade) VALUES (901, 1, 1), (902, 1, 4), (903, 1, 7)");
+}
+
+void tst_U_CotacaoCompraDetalheFornecedor::cleanupTestCase() {
+    unloadLibrary();
+}
+
+// The buyer corrects telephone, fax, e-mail and vendor (typed in any
+// case): the entity, the customer, every supplier row of the entity and
+// the carrier take what each carries; no name changes anywhere, the
+// representative without its relationship is not touched, and the column
+// shows the new vendor.
+void tst_U_CotacaoCompraDetalheFornecedor::writesContactsNotNames() {
+    naTela(
+        {},
+        [&](TF_CotacaoCompraDetalheFornecedor &f) {
+            LAYOUT_CHECK(&f);
+            QCOMPARE(f.windowTitle(), QStringLiteral("Detalhes Participante"));
+            QCOMPARE(f.DBText1->text(), QStringLiteral("1001"));
+            QCOMPARE(f.DBEdit1->text(), QStringLiteral("Ferragens Progresso Ltda"));
+            QVERIFY(!f.DBEdit1->isEnabled());
+            QVERIFY(!f.DBEdit2->isEnabled());
+            QVERIFY(!f.B_Novo->isVisible());
+            QCOMPARE(QApplication::focusWidget(), f.DBEdit5);
+            digita(f.DBEdit3, QStringLiteral("(11) 3333-0000"));
+            digita(f.DBEdit6, QStringLiteral("1133330001"));
+            digita(f.DBEdit4, QStringLiteral("Compras@Progresso.Example"));
+            digita(f.DBEdit5, QStringLiteral("márcio souza"));
+            f.B_Grava->click();
+            QTRY_VERIFY(!f.isVisible());
+        },
+        [&](TF_CotacaoCompraDetalhe &d) {
+            QCOMPARE(d.Coluna(1)->txtVendedorFornecedor->text(),
+                     QStringLiteral("MÁRCIO SOUZA - (11) 3333-0000"));
+        });
+    QCOMPARE(
+        contatos(),
+        QStringLiteral("FERRAGENS PROGRESSO COMÉRCIO E INDÚSTRIA LTDA;PROGRESSO;(11) 3333-0000;"
+                       "1133330001;compras@progresso.example"
+                       " | PROGRESSO LOJA DE FERRAGENS;LOJA PROGRESSO;(11) 3333-0000;1133330001;"
+                       "compras@progresso.example"
+                       " | PROGRESSO REPRESENTAÇÕES;PROGRESSO REP;1100000003;rep@progresso.example"
+                       " | 1001;Ferragens Progresso Ltda;Ferragens Progresso;(11) 3333-0000;"
+                       "1133330001;compras@progresso.example;MÁRCIO SOUZA"
+                       " | 1002;Rolamentos Paraná Comércio Ltda;Rolamentos Paraná;4132221111;"
+                       "contato@rolpar.example;SUELI"
+                       " | 1901;FERRAGENS PROGRESSO FILIAL SUL;PROGRESSO SUL;(11) 3333-0000;"
+                       "1133330001;compras@progresso.example;MÁRCIO SOUZA"
+                       " | PROGRESSO TRANSPORTES;(11) 3333-0000;1133330001"
+                       " | MÁRCIO DA SILVA"));
+}
+
+// An e-mail cleared is written empty (null) wherever one is carried.
+void tst_U_CotacaoCompraDetalheFornecedor::clearedEmailIsNull() {
+    naTela({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
+        digita(f.DBEdit4, QString());
+        f.B_Grava->click();
+        QTRY_VERIFY(!f.isVisible());
+    });
+    QCOMPARE(valor("SELECT count(*) FROM dorva_ven.entidade e, dorva_fin.cliente c,"
+                   " dorva_mat.fornecedor f WHERE e.id_entidade = 1 AND c.codigo_cliente = 6001"
+                   " AND f.codigo_fornecedor IN (1001, 1901) AND e.e_mail IS NULL"
+                   " AND c.e_mail IS NULL AND f.e_mail IS NULL"),
+             QStringLiteral("2"));
+}
+
+// What was typed and not saved is dropped on "Sair", without a question.
+void tst_U_CotacaoCompraDetalheFornecedor::closingWithoutSavingAsksNothing() {
+    const QString antes = contatos();
+    naTela({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
+        windowvisit::Watchdog semPerguntas;
+        digita(f.DBEdit3, QStringLiteral("999"));
+        digita(f.DBEdit5, QStringLiteral("OUTRO"));
+        f.B_Sair->click();
+        QTRY_VERIFY(!f.isVisible());
+    });
+    QCOMPARE(contatos(), antes);
+}
+
+// A role the server refuses to write (the carrier here) undoes the whole
+// write-back: the error is shown, the details stay open with what was
+// typed, and the entity and the other roles keep their data.
+void tst_U_CotacaoCompraDetalheFornecedor::refusedWriteLeavesEverything() {
+    exec("CREATE FUNCTION dorva_ven.recusa_teste() RETURNS trigger LANGUAGE plpgsql AS"
+         " $$BEGIN RAISE EXCEPTION 'transportadora bloqueada'; END$$");
+    exec("CREATE TRIGGER recusa_teste BEFORE UPDATE ON dorva_ven.transportadora"
+         " FOR EACH ROW EXECUTE FUNCTION dorva_ven.recusa_teste()");
+    const QString antes = contatos();
+    QString erro;
+    naTela({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
+        digita(f.DBEdit3, QStringLiteral("1144445555"));
+        ModalAnswerer janelaErro(closingsheet::noteText(erro));
+        f.B_Grava->click();
+        QVERIFY2(janelaErro.waitDone(), qPrintable(janelaErro.error()));
+        QVERIFY(f.isVisible());
+        QVERIFY(f.Q_Fornecedor->isEditing());
+        QCOMPARE(f.DBEdit3->text(), QStringLiteral("1144445555"));
+        f.B_Sair->click();
+        QTRY_VERIFY(!f.isVisible());
+    });
+    exec("DROP TRIGGER recusa_teste ON dorva_ven.transportadora");
+    exec("DROP FUNCTION dorva_ven.recusa_teste()");
+    QVERIFY2(erro.contains(QStringLiteral("transportadora bloqueada")), qPrintable(erro));
+    QCOMPARE(contatos(), antes);
+}
+
+QTEST_MAIN(tst_U_CotacaoCompraDetalheFornecedor)
+#include "tst_U_CotacaoCompraDetalheFornecedor.moc"
