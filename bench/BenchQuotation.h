@@ -8,7 +8,10 @@
 #include "LibraryFixture.h"
 #include "TestDb.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QString>
+#include <QTimer>
 
 namespace bench {
 
@@ -48,6 +51,27 @@ struct GeneratedQuotation {
             " SELECT 2026, $1 * 10000 + m, 1, 1, 1, current_date, 100000 + m, 10, 'UN', 'S', 1,"
             " 2026, $1 FROM generate_series(1, $3) m");
     }
+};
+
+// While it lives, says Yes to every question the sheet asks and closes the
+// closing form as it shows the orders.
+class AnsweringYes {
+public:
+    AnsweringYes() {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (auto *yes = modal->findChild<QAbstractButton *>(QStringLiteral("Yes")))
+                yes->click();
+            else if (modal->objectName() == QLatin1String("F_CotacaoCompraDetalheFechamento"))
+                modal->close();
+        });
+        m_timer.start(5);
+    }
+
+private:
+    QTimer m_timer;
 };
 
 } // namespace bench

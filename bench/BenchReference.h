@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -45,6 +46,33 @@ inline QByteArray sentValue(const QString &shown, bool *isNull) {
     return shown.toUtf8();
 }
 
+// A traced statement as libpq takes it again: its ":name" parameters
+// numbered, and each one's value as it was sent (none for NULL).
+struct SentStatement {
+    QByteArray text;
+    QStringList names;
+    std::vector<std::optional<QByteArray>> values;
+};
+
+inline SentStatement sentStatement(const plat::TraceEntry &e) {
+    const plat::ParsedSql sql = plat::ParsedSql::parse(e.statement);
+    SentStatement s{sql.render([](int i) { return QStringLiteral("$%1").arg(i + 1); }).toUtf8(),
+                    sql.names(),
+                    {}};
+    for (const QString &name : sql.names()) {
+        qsizetype found = -1;
+        for (qsizetype i = 0; found < 0 && i < e.paramNames.size(); ++i)
+            if (e.paramNames[i].compare(name, Qt::CaseInsensitive) == 0)
+                found = i;
+        if (found < 0)
+            throw std::runtime_error(("no traced value of :" + name).toStdString());
+        bool isNull = false;
+        const QByteArray value = sentValue(e.paramValues[found], &isNull);
+        s.values.push_back(isNull ? std::nullopt : std::optional<QByteArray>(value));
+    }
+    return s;
+}
+
 // A statement without parameters, as the trace keeps one.
 inline plat::TraceEntry traced(const QString &statement) {
     plat::TraceEntry entry;
@@ -75,23 +103,15 @@ inline void writeRoundTrips(const QString &path, const QList<plat::TraceEntry> &
         file.write((t == 0 && !setup.isEmpty() ? "setup " : "trip ") +
                    QByteArray::number(trip.size()) + '\n');
         for (const plat::TraceEntry &e : trip) {
-            const plat::ParsedSql sql = plat::ParsedSql::parse(e.statement);
+            const SentStatement sent = sentStatement(e);
             file.write("statement ");
-            chunk(sql.render([](int i) { return QStringLiteral("$%1").arg(i + 1); }).toUtf8());
-            file.write("params " + QByteArray::number(sql.names().size()) + '\n');
-            for (const QString &name : sql.names()) {
-                qsizetype found = -1;
-                for (qsizetype i = 0; found < 0 && i < e.paramNames.size(); ++i)
-                    if (e.paramNames[i].compare(name, Qt::CaseInsensitive) == 0)
-                        found = i;
-                if (found < 0)
-                    throw std::runtime_error(("no traced value of :" + name).toStdString());
-                bool isNull = false;
-                const QByteArray value = sentValue(e.paramValues[found], &isNull);
-                if (isNull)
-                    file.write("null\n");
+            chunk(sent.text);
+            file.write("params " + QByteArray::number(qsizetype(sent.values.size())) + '\n');
+            for (const std::optional<QByteArray> &value : sent.values) {
+                if (value)
+                    chunk(*value);
                 else
-                    chunk(value);
+                    file.write("null\n");
             }
         }
     }

@@ -4,10 +4,18 @@
 // target ratio.
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace bench {
+
+// The size given as the benchmark's argument `index` (1 on), kept between
+// least and most; fallback when it is not given.
+inline int size(int argc, char **argv, int index, int fallback, int least, int most = INT_MAX) {
+    return argc > index ? std::clamp(std::atoi(argv[index]), least, most) : fallback;
+}
 
 inline double fastest(const std::vector<double> &values) {
     return *std::min_element(values.begin(), values.end());

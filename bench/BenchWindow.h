@@ -16,6 +16,13 @@
 
 namespace bench {
 
+// Windows are shown on the offscreen platform unless another is asked for;
+// before the application is made.
+inline void offscreen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 class PaintClock : public QObject {
 public:
     // ready: whether the window shows its data (no loading overlay left).

@@ -78,10 +78,9 @@ void generate(AlcaplugFixture &lib, int rules) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreen();
     QApplication app(argc, argv);
-    const int rules = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
+    const int rules = bench::size(argc, argv, 1, 2000, 10);
     try {
         AlcaplugFixture lib(QStringLiteral("GERENTE"));
         generate(lib, rules);

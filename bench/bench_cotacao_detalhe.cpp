@@ -163,11 +163,10 @@ ServerTime serverTime(PGconn *conn, int numero, int participantes) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreen();
     QApplication app(argc, argv);
-    const int participants = argc > 1 ? std::clamp(std::atoi(argv[1]), 2, 99) : 24;
-    const int materials = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1000;
+    const int participants = bench::size(argc, argv, 1, 24, 2, 99);
+    const int materials = bench::size(argc, argv, 2, 1000, 10);
     const int halfParticipants = participants / 2;
     const int halfMaterials = materials / 2;
     try {

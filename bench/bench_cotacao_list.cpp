@@ -237,10 +237,9 @@ Refresh refreshWithEveryStatus(TF_CotacaoCompra &list) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreen();
     QApplication app(argc, argv);
-    const int processes = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100000;
+    const int processes = bench::size(argc, argv, 1, 100000, 10);
     // One process in ten is never listed (orders and no SITUACAO).
     const int expected = processes - processes / 10;
     try {

@@ -9,6 +9,7 @@
 
 #include "BenchQuotation.h"
 #include "BenchStats.h"
+#include "BenchWindow.h"
 #include "LibraryFixture.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
@@ -60,17 +61,7 @@ struct Medida {
 // Clicks the button, saying Yes to every question it asks, and measures
 // it from the trace.
 Medida mede(QAbstractButton *button) {
-    QTimer sim;
-    QObject::connect(&sim, &QTimer::timeout, [] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (auto *yes = modal->findChild<QAbstractButton *>(QStringLiteral("Yes")))
-            yes->click();
-        else if (modal->objectName() == QLatin1String("F_CotacaoCompraDetalheFechamento"))
-            modal->close(); // the orders as the closing form shows them
-    });
-    sim.start(5);
+    const bench::AnsweringYes yes;
     plat::Trace::clear();
     plat::Trace::setEnabled(true);
     QElapsedTimer timer;
@@ -110,11 +101,10 @@ std::pair<Medida, Medida> obtemEFecha(TF_CotacaoCompra &list, int numero) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreen();
     QApplication app(argc, argv);
-    const int participants = argc > 1 ? std::clamp(std::atoi(argv[1]), 2, 99) : 12;
-    const int materials = argc > 2 ? std::max(10, std::atoi(argv[2])) : 500;
+    const int participants = bench::size(argc, argv, 1, 12, 2, 99);
+    const int materials = bench::size(argc, argv, 2, 500, 10);
     try {
         LibraryFixture lib;
         lib.sync();

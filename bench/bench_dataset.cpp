@@ -94,7 +94,7 @@ double fullScan() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+    const int rows = bench::size(argc, argv, 1, 100000, 1);
     try {
         const QString db = testdb::createDatabase(QStringLiteral("bench_dataset"));
         {

@@ -6,6 +6,7 @@
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_listing_pdf [rows]
 
 #include "BenchStats.h"
+#include "BenchWindow.h"
 #include "TestDb.h"
 #include "U_Listagem5.h"
 #include "data/Database.h"
@@ -101,10 +102,9 @@ void printItems(const plat::ReportDocument &doc) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreen();
     QApplication app(argc, argv);
-    const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const int rows = bench::size(argc, argv, 1, 200, 1);
     try {
         const QString db = testdb::createDatabase(QStringLiteral("bench_listing"));
         {

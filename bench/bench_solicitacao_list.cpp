@@ -155,10 +155,9 @@ double permissionCalls(PGconn *admin) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreen();
     QApplication app(argc, argv);
-    const int requisitions = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100000;
+    const int requisitions = bench::size(argc, argv, 1, 100000, 10);
     try {
         LibraryFixture lib;
         lib.sync();
