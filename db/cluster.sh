@@ -17,7 +17,9 @@ SETTING_KEYS=(DORVA_ADMIN_USER DORVA_ADMIN_PASSWORD DORVA_ROLE_PASSWORD DORVA_DE
 # Load order of a product database, relative to db/. The routines come
 # before the tables so that defaults, triggers and views may call them
 # (function bodies are not checked while loading); every file in
-# routines/ is loaded, in name order.
+# routines/ is loaded, in name order. The tables and the demo data load the
+# files listed here first, then every other file of their folder in name
+# order, so a screen's own tables and data can live in a file of their own.
 SETUP_FILES=(setup/base.sql setup/interno.sql)
 SCHEMA_FILES=(
     schema/dorva.sql
@@ -331,6 +333,17 @@ cmd_env() {
     done
 }
 
+# The listed files of FOLDER, then the folder's other .sql files in name order.
+listed_then_rest() { # FOLDER LISTED...
+    local folder=$1 file
+    shift
+    printf '%s\n' "$@"
+    for file in "$DB_SRC/$folder"/*.sql; do
+        file=$folder/${file##*/}
+        [[ " $* " == *" $file "* ]] || printf '%s\n' "$file"
+    done
+}
+
 sql_include() { printf "\\\\i '%s'\n" "${1//\'/\'\'}"; }
 
 # The whole load of one database as one psql script.
@@ -349,13 +362,15 @@ SET ROLE dorva_dono;
 SQL
     for file in "${SETUP_FILES[@]}"; do sql_include "$DB_SRC/$file"; done
     for file in "$DB_SRC"/routines/*.sql; do sql_include "$file"; done
-    for file in "${SCHEMA_FILES[@]}" "${GRANT_FILES[@]}"; do sql_include "$DB_SRC/$file"; done
+    for file in $(listed_then_rest schema "${SCHEMA_FILES[@]}") "${GRANT_FILES[@]}"; do
+        sql_include "$DB_SRC/$file"
+    done
     printf "INSERT INTO dorva_interno.senha_role (salt, hash) VALUES ('%s', '%s');\n" "$salt" "$hash"
     if [ "$test_clock" = yes ]; then
         echo "INSERT INTO dorva_interno.opcao (nome, valor) VALUES ('data_fixa_permitida', 'sim');"
     fi
     if [ "$demo" = yes ]; then
-        for file in "${DEMO_FILES[@]}"; do sql_include "$DB_SRC/$file"; done
+        for file in $(listed_then_rest demo "${DEMO_FILES[@]}"); do sql_include "$DB_SRC/$file"; done
     fi
     echo "RESET ROLE;"
 }
