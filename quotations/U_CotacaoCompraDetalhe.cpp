@@ -8,6 +8,7 @@
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_CotacaoCompraDetalheFornecedor.h"
+#include "U_CotacaoCompraObservacao.h"
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "U_Loading.h"
@@ -2766,7 +2767,10 @@ void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *sender) {
     TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this, Coluna(numeroDe(sender)));
 }
 void TF_CotacaoCompraDetalhe::VerificarCreditos(QObject *) {}
-void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *) {}
+void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *sender) {
+    AtualizaDadosMateriais();
+    TF_CotacaoCompraObservacao::AlterarObservacao(*this, Coluna(numeroDe(sender)));
+}
 void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *) {}

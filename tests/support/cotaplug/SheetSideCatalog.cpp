@@ -1,7 +1,11 @@
 #include "SheetSideCatalog.h"
 
+#include "SupplierColumn.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraDetalheFornecedor.h"
+#include "U_CotacaoCompraObservacao.h"
+#include "data/Query.h"
+#include "reports/ReportPdfWriter.h"
 
 namespace catalog {
 
@@ -18,11 +22,36 @@ QList<Window> sheetSideWindows() {
                            });
                        });
                    }};
+    // Rolamentos Paraná's quote in process 14: the buyer's note, the
+    // supplier's, and its changes on the web and in the sheet.
+    list << Window{QStringLiteral("F_CotacaoCompraObservacao"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       onQuotationSheet(14, [&](TF_CotacaoCompraDetalhe &d) {
+                           windowvisit::visitModal(visit, [&] {
+                               TF_CotacaoCompraObservacao::AlterarObservacao(d, d.Coluna(2));
+                           });
+                       });
+                   }};
     return list;
 }
 
 QList<Report> sheetSideReports() {
-    return {};
+    QList<Report> list;
+    list << Report{
+        QStringLiteral("CotacaoCompraObservacao"), [](LibraryFixture &, const QString &pdf) {
+            bool written = false;
+            onQuotationSheet(14, [&](TF_CotacaoCompraDetalhe &d) {
+                TF_CotacaoCompraObservacao &form = TF_CotacaoCompraObservacao::ofSheet(d);
+                form.MainTable = d.Coluna(2)->Q_Fornecedor;
+                plat::Query &rows = *form.Q_Relatorio;
+                rows.close();
+                rows.paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(142);
+                rows.open();
+                written = plat::ReportPdfWriter::write(form.ppReport1.layout(), pdf);
+            });
+            return written;
+        }};
+    return list;
 }
 
 } // namespace catalog
