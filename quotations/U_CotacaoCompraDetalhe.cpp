@@ -9,6 +9,7 @@
 #include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_CotacaoCompraDetalheFornecedor.h"
 #include "U_CotacaoCompraObservacao.h"
+#include "U_CotacaoCompraUltimasCompras.h"
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "U_Loading.h"
@@ -2776,7 +2777,9 @@ void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *) {}
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *) {}
-void TF_CotacaoCompraDetalhe::AbreUltimasCompras() {}
+void TF_CotacaoCompraDetalhe::AbreUltimasCompras() {
+    TF_CotacaoCompraUltimasCompras::AbreUltimasCompras(*this);
+}
 void TF_CotacaoCompraDetalhe::AbreCondicoesPagamento() {
     CadastraCondicoesPagamentoCompra();
 }

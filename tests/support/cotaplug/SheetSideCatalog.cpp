@@ -4,8 +4,11 @@
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraDetalheFornecedor.h"
 #include "U_CotacaoCompraObservacao.h"
+#include "U_CotacaoCompraUltimasCompras.h"
 #include "data/Query.h"
 #include "reports/ReportPdfWriter.h"
+
+#include <QTabWidget>
 
 namespace catalog {
 
@@ -32,6 +35,24 @@ QList<Window> sheetSideWindows() {
                            });
                        });
                    }};
+    // Paper in process 17: bought twelve times, in two warehouses, one
+    // participant's quantity adjusted; a picture of each tab.
+    const QStringList tabs = {QString(), QStringLiteral("_Estoque"),
+                              QStringLiteral("_QuantidadesAjustadas")};
+    for (int tab = 0; tab < tabs.size(); ++tab)
+        list << Window{QStringLiteral("F_CotacaoCompraUltimasCompras") + tabs[tab],
+                       [tab](LibraryFixture &, const Visit &visit) {
+                           onQuotationSheet(17, [&](TF_CotacaoCompraDetalhe &d) {
+                               d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 101);
+                               windowvisit::visitModal(
+                                   [&](QWidget *window) {
+                                       static_cast<TF_CotacaoCompraUltimasCompras *>(window)
+                                           ->PageControl1->setCurrentIndex(tab);
+                                       visit(window);
+                                   },
+                                   [&] { TF_CotacaoCompraUltimasCompras::AbreUltimasCompras(d); });
+                           });
+                       }};
     return list;
 }
 
