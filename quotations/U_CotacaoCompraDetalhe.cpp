@@ -6,6 +6,7 @@
 #include "ItemPricing.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalheCredito.h"
 #include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_CotacaoCompraDetalheFornecedor.h"
 #include "U_CotacaoCompraObservacao.h"
@@ -2767,7 +2768,10 @@ void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *sender) {
     AtualizaDadosMateriais();
     TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this, Coluna(numeroDe(sender)));
 }
-void TF_CotacaoCompraDetalhe::VerificarCreditos(QObject *) {}
+void TF_CotacaoCompraDetalhe::VerificarCreditos(QObject *sender) {
+    AtualizaDadosMateriais();
+    TF_CotacaoCompraDetalheCredito::VerificarCreditos(*this, Coluna(numeroDe(sender)));
+}
 void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *sender) {
     AtualizaDadosMateriais();
     TF_CotacaoCompraObservacao::AlterarObservacao(*this, Coluna(numeroDe(sender)));

@@ -2,6 +2,7 @@
 
 #include "SupplierColumn.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheCredito.h"
 #include "U_CotacaoCompraDetalheFornecedor.h"
 #include "U_CotacaoCompraObservacao.h"
 #include "U_CotacaoCompraUltimasCompras.h"
@@ -53,6 +54,16 @@ QList<Window> sheetSideWindows() {
                                    [&] { TF_CotacaoCompraUltimasCompras::AbreUltimasCompras(d); });
                            });
                        }};
+    // Ferragens Progresso, the first participant of process 14: one credit
+    // paid in part.
+    list << Window{QStringLiteral("F_CotacaoCompraDetalheCredito"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       onQuotationSheet(14, [&](TF_CotacaoCompraDetalhe &d) {
+                           windowvisit::visitModal(visit, [&] {
+                               TF_CotacaoCompraDetalheCredito::VerificarCreditos(d, d.Coluna(1));
+                           });
+                       });
+                   }};
     return list;
 }
 

@@ -1,0 +1,140 @@
+#include "U_CotacaoCompraDetalheCredito.h"
+
+#include "SupplierColumn.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_DORVA.h"
+#include "U_IdentificacaoCreditoPagar.h"
+#include "U_IdentificacaoCreditoPagarDetalhe.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "dbcontrols/DataSource.h"
+#include "grids/DBGrid.h"
+#include "grids/GridColumn.h"
+#include "windows/Glyphs.h"
+#include "windows/ToolBar.h"
+#include "windows/ToolButton.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// What is pending of a credit: its value less the net of the payments
+// linked to that credit.
+const char *const PendingCreditsSql = R"SQL(SELECT C.*,
+       F.RAZAO_SOCIAL AS RAZAO_SOCIAL_FORNECEDOR,
+       D.NUMERO_NOTA_SAIDA AS DOCUMENTO,
+       I.CODIGO_INDICE,
+       I.CIFRA AS CIFRA_INDICE,
+       N.CODIGO_EMPRESA,
+       C.VALOR - NVL((SELECT SUM(P.VALOR_LIQUIDO)
+                        FROM DORVA_FIN.PAGAMENTO_FATURA P
+                        JOIN DORVA_FIN.CREDITO_PAGAR_IDENTIFICADO L
+                          ON L.ID_PAGAMENTO_FATURA = P.ID_PAGAMENTO_FATURA
+                       WHERE L.ID_CREDITO_PAGAR = C.ID_CREDITO_PAGAR), 0) AS VALOR_PENDENTE
+  FROM DORVA_FIN.CREDITO_PAGAR C
+  JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = C.CODIGO_FORNECEDOR
+  JOIN DORVA_MAT.NOTA_DEVOLUCAO D ON D.ID_NOTA_DEVOLUCAO = C.ID_NOTA_DEVOLUCAO
+  JOIN DORVA_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA
+  JOIN DORVA_FIN.INDICE I ON I.CODIGO_INDICE = N.CODIGO_INDICE
+ WHERE C.DATA_IDENTIFICACAO IS NULL
+   AND C.CODIGO_FORNECEDOR = :codigo_fornecedor
+ ORDER BY F.CODIGO_FORNECEDOR, C.DATA, D.NUMERO_NOTA_SAIDA)SQL";
+
+const QString CreditAmountFormat = QStringLiteral(",0.00");
+
+} // namespace
+
+TF_CotacaoCompraDetalheCredito::TF_CotacaoCompraDetalheCredito(QWidget *parent)
+    : TF_Single_Form(parent) {
+    setObjectName(QStringLiteral("F_CotacaoCompraDetalheCredito"));
+    setWindowTitle(QStringLiteral("Detalhes Créditos"));
+
+    b_detalhes =
+        new plat::ToolButton(ToolBar1, QStringLiteral("b_detalhes"), QStringLiteral("&Detalhes"),
+                             QStringLiteral("Exibir detalhes do titulo"));
+    b_detalhes->setGlyph(plat::glyph(plat::Glyph::Details));
+    b_detalhes->setMinimumSize(67, 26);
+    ToolBar1->insertControl(0, b_detalhes);
+    b_detalhes->OnClick = [this](QObject *s) { b_detalhesClick(s); };
+
+    Q_Credito = new plat::Query(this);
+    Q_Credito->setObjectName(QStringLiteral("Q_Credito"));
+    Q_Credito->setDatabaseName(DATA_BASE);
+    Q_Credito->setSql(QString::fromUtf8(PendingCreditsSql));
+    Q_Credito->afterOpen = [this](plat::Query &q) { Q_CreditoAfterOpen(q); };
+    DS_Credito = new plat::DataSource(Q_Credito, this);
+    DS_Credito->setObjectName(QStringLiteral("DS_Credito"));
+
+    DBGrid1 = new plat::DBGrid(clientArea(), QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSet(Q_Credito);
+    DBGrid1->setReadOnly(true);
+    const struct {
+        const char *field;
+        const char *caption;
+    } columns[] = {{"DATA", "Data"},
+                   {"DOCUMENTO", "Documento"},
+                   {"CIFRA_INDICE", "Moeda"},
+                   {"VALOR", "Valor"},
+                   {"VALOR_PENDENTE", "Pendente"}};
+    for (const auto &c : columns) {
+        const QString field = QString::fromLatin1(c.field);
+        DBGrid1->createColumn(QStringLiteral("DBGrid1") + field, field,
+                              QString::fromUtf8(c.caption));
+    }
+    DBGrid1->columnByField(QStringLiteral("DATA"))->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this] { plat::guarded(this, [this] { DBGrid1DblClick(); }); });
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DBGrid1);
+    setClientSize(560, 300);
+}
+
+void TF_CotacaoCompraDetalheCredito::VerificarCreditos(TF_CotacaoCompraDetalhe &quotation,
+                                                       sheet::SupplierColumn *column) {
+    if (!column || !column->Q_Fornecedor->isActive() || column->Q_Fornecedor->isEmpty())
+        return;
+    auto form = plat::makeForm<TF_CotacaoCompraDetalheCredito>(&quotation);
+    plat::Query &credits = *form->Q_Credito;
+    credits.close();
+    credits.paramByName(QStringLiteral("codigo_fornecedor"))
+        .setValue(TF_CotacaoCompraDetalhe::ValorAtual(column->Q_Fornecedor,
+                                                      QStringLiteral("CODIGO_FORNECEDOR")));
+    credits.open();
+    form->showModal();
+}
+
+void TF_CotacaoCompraDetalheCredito::Q_CreditoAfterOpen(plat::Query &q) {
+    for (const char *name : {"VALOR", "VALOR_PENDENTE"})
+        if (plat::Field *f = q.findField(QLatin1String(name)))
+            f->setDisplayFormat(CreditAmountFormat);
+}
+
+void TF_CotacaoCompraDetalheCredito::DBGrid1DblClick() {
+    b_detalhes->click();
+}
+
+void TF_CotacaoCompraDetalheCredito::b_detalhesClick(QObject *) {
+    if (!Q_Credito->isActive() || Q_Credito->isEmpty())
+        return;
+    // The credit list, never shown, holds the one credit and its detail.
+    auto list = plat::makeForm<TF_IdentificacaoCreditoPagar>(this);
+    plat::Query &credit = *list->Q_Credito;
+    credit.close();
+    // Identified and pending alike: the key alone chooses the credit.
+    AtivaTrechoSQL(credit, {QStringLiteral("PENDENTE"), QStringLiteral("IDENTIFICADO")}, false);
+    const QDate day = Q_Credito->fieldByName(QStringLiteral("DATA")).asDateTime().date();
+    credit.paramByName(QStringLiteral("codigo_fornecedor"))
+        .setValue(
+            TF_CotacaoCompraDetalhe::ValorAtual(Q_Credito, QStringLiteral("CODIGO_FORNECEDOR")));
+    credit.paramByName(QStringLiteral("data_inicial")).setAsDate(day);
+    credit.paramByName(QStringLiteral("data_final")).setAsDate(day);
+    credit.paramByName(QStringLiteral("chave"))
+        .setValue(
+            TF_CotacaoCompraDetalhe::ValorAtual(Q_Credito, QStringLiteral("ID_CREDITO_PAGAR")));
+    credit.open();
+    if (credit.isEmpty())
+        return;
+    // Every control locked, nothing saved: the detail only shows.
+    list->F_IdentificacaoCreditoPagarDetalhe->viewCredit();
+}

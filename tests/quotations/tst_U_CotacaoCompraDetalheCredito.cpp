@@ -1,0 +1,207 @@
+// A participant supplier's open credits, opened from "Existem Créditos..."
+// in its column of the quotation sheet: each with what is pending of it
+// (the credit less the payments linked to that credit), and the one
+// credit's identification shown as a viewer that writes nothing, whatever
+// is pressed in it.
+
+#include "ClosingSheetFixture.h"
+#include "LayoutCheck.h"
+#include "SupplierColumn.h"
+#include "U_CotacaoCompraDetalheCredito.h"
+#include "U_IdentificacaoCreditoPagar.h"
+#include "U_IdentificacaoCreditoPagarDetalhe.h"
+#include "WindowVisit.h"
+#include "grids/DBGrid.h"
+#include "grids/GridColumn.h"
+#include "windows/Button.h"
+#include "windows/ToolButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using Body = std::function<void(TF_CotacaoCompraDetalheCredito &)>;
+
+QStringList shown(plat::DBGrid *grid, const char *field) {
+    const int column = grid->indexOf(grid->columnByField(QLatin1String(field)));
+    QStringList texts;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        texts << grid->model()->index(row, column).data().toString();
+    return texts;
+}
+
+// Everything the credit tables hold, as one text.
+const char *const CreditTables =
+    "SELECT md5(string_agg(t, '|' ORDER BY t)) FROM ("
+    " SELECT 'c' || row(c.*)::text t FROM dorva_fin.credito_pagar c"
+    " UNION ALL SELECT 'p' || row(p.*)::text FROM dorva_fin.pagamento_fatura p"
+    " UNION ALL SELECT 'i' || row(i.*)::text FROM dorva_fin.credito_pagar_identificado i"
+    " UNION ALL SELECT 't' || row(t.*)::text FROM dorva_fin.titulo_pagar t) x";
+
+} // namespace
+
+class tst_U_CotacaoCompraDetalheCredito : public closingsheet::SheetSuite {
+    Q_OBJECT
+
+    // Clicks participant 3's "Existem Créditos..." on process 751's sheet
+    // and runs body while the credits are shown (body closes them).
+    void onCredits(const Body &body) {
+        closingsheet::openOnSheet(m_lista, 751, [&](TF_CotacaoCompraDetalhe &d) {
+            QLabel *label = d.Coluna(3)->lblCreditoFornecedor;
+            QVERIFY(label->isVisible());
+            ModalAnswerer answer([&](QWidget *modal) {
+                auto *form = qobject_cast<TF_CotacaoCompraDetalheCredito *>(modal);
+                QVERIFY2(form, qPrintable(modal->objectName()));
+                layoutcheck::showAndSettle(form);
+                body(*form);
+            });
+            QTest::mouseClick(label, Qt::LeftButton);
+            QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+        });
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { unloadLibrary(); }
+    void init() { showList(); }
+    void cleanup() { freeList(); }
+
+    void pendingIsCreditLessItsPayments();
+    void detailsShowTheOneCredit();
+    void viewerWritesNothingWhateverIsPressed();
+};
+
+void tst_U_CotacaoCompraDetalheCredito::initTestCase() {
+    loadLibrary();
+    closingsheet::createPricedProcess(admin(), 751, 3, 1);
+    // Supplier 1003 (participant 3): two open credits of the same day, one
+    // paid in part by two titles, the other by nothing yet; a third credit
+    // identified in full; a payment of another supplier's credit.
+    exec("INSERT INTO dorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa,"
+         " numero_nota_saida, data_emissao, codigo_indice) VALUES"
+         " (7501, 1, 7501, current_date - 8, 1), (7502, 1, 7502, current_date - 8, 1),"
+         " (7503, 1, 7503, current_date - 30, 1)");
+    exec("INSERT INTO dorva_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida,"
+         " numero_nota_saida, codigo_fornecedor) VALUES (7501, 7501, 7501, 1003),"
+         " (7502, 7502, 7502, 1003), (7503, 7503, 7503, 1003)");
+    exec("INSERT INTO dorva_fin.credito_pagar (id_credito_pagar, codigo_fornecedor, valor, data,"
+         " codigo_tipo_baixa, id_nota_devolucao, data_identificacao, usuario_identificacao)"
+         " VALUES (7501, 1003, 1234.56, current_date - 8, 1, 7501, NULL, NULL),"
+         " (7502, 1003, 80.00, current_date - 8, 1, 7502, NULL, NULL),"
+         " (7503, 1003, 99.90, current_date - 30, 1, 7503, current_date - 20, 'GERENTE')");
+    exec("INSERT INTO dorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa,"
+         " codigo_empresa_local, codigo_fornecedor, codigo_indice, sequencial_especie_titulo,"
+         " numero_titulo, data_emissao, data_vencimento, data_vencimento_original, valor)"
+         " VALUES (7501, 1, 1, 1003, 1, 1, '7501/1', current_date - 40, current_date - 5,"
+         " current_date - 5, 200.10), (7502, 1, 1, 1003, 1, 1, '7502/1', current_date - 40,"
+         " current_date + 5, current_date + 5, 35.00), (7503, 1, 1, 1003, 1, 1, '7503/1',"
+         " current_date - 40, current_date + 5, current_date + 5, 99.90)");
+    exec("INSERT INTO dorva_fin.pagamento_fatura (id_pagamento_fatura, sequencial_titulo_pagar,"
+         " codigo_tipo_baixa, data, valor_bruto, valor_liquido, acrescimo1, acrescimo2,"
+         " desconto1, desconto2) VALUES"
+         " (7501, 7501, 1, current_date - 2, 200.10, 200.10, 0, 0, 0, 0),"
+         " (7502, 7502, 1, current_date - 2, 35.00, 34.46, 0, 0, 0.54, 0),"
+         " (7503, 7503, 1, current_date - 20, 99.90, 99.90, 0, 0, 0, 0)");
+    exec("INSERT INTO dorva_fin.credito_pagar_identificado (id_credito_pagar_identificado,"
+         " id_credito_pagar, id_pagamento_fatura) VALUES (7501, 7501, 7501), (7502, 7501, 7502),"
+         " (7503, 7503, 7503)");
+}
+
+// The open credits of the participant's supplier, oldest first, each less
+// only its own payments: 1.234,56 less 200,10 and 34,46, and 80,00 whole;
+// the identified credit is not listed.
+void tst_U_CotacaoCompraDetalheCredito::pendingIsCreditLessItsPayments() {
+    onCredits([&](TF_CotacaoCompraDetalheCredito &f) {
+        LAYOUT_CHECK(&f);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Detalhes Créditos"));
+        QCOMPARE(shown(f.DBGrid1, "DOCUMENTO"), (QStringList{"7501", "7502"}));
+        QCOMPARE(shown(f.DBGrid1, "VALOR"), (QStringList{"1.234,56", "80,00"}));
+        QCOMPARE(shown(f.DBGrid1, "VALOR_PENDENTE"), (QStringList{"1.000,00", "80,00"}));
+        f.B_Sair->click();
+        QTRY_VERIFY(!f.isVisible());
+    });
+}
+
+// "&Detalhes" on the second credit of the day, and a double click on the
+// first: each time the identification shows that credit alone.
+void tst_U_CotacaoCompraDetalheCredito::detailsShowTheOneCredit() {
+    onCredits([&](TF_CotacaoCompraDetalheCredito &f) {
+        QStringList seen;
+        const auto look = [&](const std::function<void()> &open) {
+            ModalAnswerer detail([&](QWidget *modal) {
+                auto *d = qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal);
+                QVERIFY2(d, qPrintable(modal->objectName()));
+                QVERIFY(d->isViewer());
+                const plat::Query &credit = *d->CreditList->Q_Credito;
+                QCOMPARE(credit.recordCount(), 1);
+                seen << TF_CotacaoCompraDetalhe::ValorAtual(&credit,
+                                                            QStringLiteral("ID_CREDITO_PAGAR"))
+                            .toString();
+                d->B_Sair->click();
+            });
+            open();
+            QVERIFY2(detail.waitDone(), qPrintable(detail.error()));
+        };
+        f.Q_Credito->last();
+        look([&] { f.b_detalhes->click(); });
+        f.Q_Credito->first();
+        look([&] { emit f.DBGrid1->doubleClicked(f.DBGrid1->model()->index(0, 0)); });
+        QCOMPARE(seen, (QStringList{"7502", "7501"}));
+        f.B_Sair->click();
+        QTRY_VERIFY(!f.isVisible());
+    });
+}
+
+// The viewer takes every key a write-off, a change or a deletion answers
+// to, and the double click on its payments: nothing opens, nothing is
+// written, and the credit keeps its pending value.
+void tst_U_CotacaoCompraDetalheCredito::viewerWritesNothingWhateverIsPressed() {
+    const QString before = valor(QString::fromLatin1(CreditTables));
+    onCredits([&](TF_CotacaoCompraDetalheCredito &f) {
+        ModalAnswerer detail([&](QWidget *modal) {
+            auto *d = qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal);
+            QVERIFY(d);
+            layoutcheck::showAndSettle(d);
+            QCOMPARE(d->DBGrid1->model()->rowCount(), 2);
+            {
+                windowvisit::Watchdog nothingOpens;
+                nothingOpens.watch(d);
+                d->edPesquisa->setText(QStringLiteral("7502"));
+                const QList<QKeyCombination> keys = {
+                    Qt::Key_F3,
+                    Qt::Key_Return,
+                    Qt::Key_Tab,
+                    Qt::Key_Insert,
+                    Qt::CTRL | Qt::Key_S,
+                    Qt::ALT | Qt::Key_Return,
+                    Qt::CTRL | Qt::Key_Delete,
+                    Qt::CTRL | Qt::Key_Insert,
+                    Qt::Key_Delete,
+                    Qt::Key_F9,
+                };
+                for (QWidget *target :
+                     {static_cast<QWidget *>(d->edPesquisa), static_cast<QWidget *>(d->DBGrid1),
+                      static_cast<QWidget *>(d)})
+                    for (const QKeyCombination key : keys)
+                        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+                emit d->DBGrid1->doubleClicked(d->DBGrid1->model()->index(0, 0));
+                for (plat::Button *b :
+                     {d->b_baixar, d->b_baixardetalhe, d->b_modifica, d->b_exclui})
+                    b->click();
+                d->b_titulos->click();
+                QTest::qWait(200);
+            }
+            d->B_Sair->click();
+        });
+        f.b_detalhes->click();
+        QVERIFY2(detail.waitDone(), qPrintable(detail.error()));
+        QCOMPARE(shown(f.DBGrid1, "VALOR_PENDENTE"), (QStringList{"1.000,00", "80,00"}));
+        f.B_Sair->click();
+        QTRY_VERIFY(!f.isVisible());
+    });
+    QCOMPARE(valor(QString::fromLatin1(CreditTables)), before);
+}
+
+QTEST_MAIN(tst_U_CotacaoCompraDetalheCredito)
+#include "tst_U_CotacaoCompraDetalheCredito.moc"
