@@ -9,6 +9,7 @@
 #include "dialect/Dialect.h"
 #include "lang/ComponentTexts.h"
 #include "lang/LangDispatcher.h"
+#include "lang/SessionLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,8 @@ TDataModule_Library::TDataModule_Library(QObject *owner) : QObject(owner) {
     Database1 = new plat::Database(DATA_BASE, this);
     Database1->afterConnect = [this](plat::Database &db) { Database1AfterConnect(db); };
     siLangDispatcher_Main = new plat::LangDispatcher(this);
+    // The platform's own texts speak the session's language too.
+    plat::setSessionDispatcher(siLangDispatcher_Main);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     cxLocalizer = &plat::ComponentTexts::instance();
     DataModuleCreate();

@@ -1,5 +1,6 @@
 #include "ValueText.h"
 
+#include "InvalidValueError.h"
 #include "app/Error.h"
 #include "app/Formats.h"
 
@@ -11,8 +12,9 @@ namespace plat::valuetext {
 namespace {
 
 [[noreturn]] void invalid(const QString &text, FieldType type, const QString &fieldName) {
-    throw Error(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
-                    .arg(text, fieldTypeName(type), fieldName));
+    throw InvalidValueError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                                .arg(text, fieldTypeName(type), fieldName),
+                            text, type);
 }
 
 QDateTime parseDateTimeText(const QString &text) {

@@ -1,14 +1,16 @@
 #include "DBDateEdit.h"
 
-#include "lang/ComponentTexts.h"
+#include "lang/SessionLanguage.h"
 
 #include "DataSource.h"
 #include "FieldDataLink.h"
+#include "FieldText.h"
 
 #include "app/Application.h"
 #include "app/Error.h"
 #include "app/Formats.h"
 #include "data/Field.h"
+#include "data/InvalidValueError.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -68,12 +70,9 @@ QDate DBDateEdit::typedDate() const {
         return {};
     const QDate date = strToDate(displayText());
     if (!date.isValid()) {
-        // The component-text file may give the message another language.
-        QString message = ComponentTexts::instance().text(
-            QStringLiteral("cxSDateError"), QStringLiteral("'%1' is not a valid date"));
-        if (message.contains(QLatin1String("%1")))
-            message = message.arg(displayText());
-        throw Error(message);
+        // In the session's language, naming the date's caption.
+        const InvalidValueError invalid(QString(), displayText(), FieldType::Date);
+        throw Error(invalid.refusal(sessionLanguage(), fieldtext::caption(this, m_link->field())));
     }
     return date;
 }

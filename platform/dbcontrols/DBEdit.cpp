@@ -7,13 +7,30 @@
 #include "app/Application.h"
 #include "data/Field.h"
 #include "format/DisplayFormat.h"
+#include "windows/TypedText.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace plat {
 
+namespace {
+
+// What the field can hold limits what can be typed: no more characters
+// than its column's length (within the edit's own limit), no NUL, no
+// letters in a number.
+void limitTyping(QLineEdit &edit, const Field *field) {
+    const int length = fieldtext::textLength(field);
+    if (length > 0 && edit.maxLength() > length)
+        edit.setMaxLength(length);
+    if (auto *typing = edit.findChild<TypedTextValidator *>(QString(), Qt::FindDirectChildrenOnly))
+        typing->setNumeric(field && fieldtext::isNumeric(field->dataType()));
+}
+
+} // namespace
+
 DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), DataAwareControl(this) {
+    new TypedTextValidator(this);
     m_link->showField = [this](Field *f) { showField(f); };
     m_link->writeField = [this](Field &f) {
         if (text().isEmpty())
@@ -43,10 +60,8 @@ void DBEdit::setDisplayFormat(const QString &format) {
 void DBEdit::showField(Field *f) {
     if (!m_link->isBound())
         return;
-    const bool number =
-        f && !f->isNull() &&
-        (f->dataType() == FieldType::Integer || f->dataType() == FieldType::LargeInt ||
-         f->dataType() == FieldType::Float || f->dataType() == FieldType::Numeric);
+    limitTyping(*this, f);
+    const bool number = f && !f->isNull() && fieldtext::isNumeric(f->dataType());
     const QString shown = number && !m_displayFormat.isEmpty()
                               ? DisplayFormat::formatNumber(f->asFloat(), m_displayFormat)
                               : fieldtext::display(f);
@@ -76,6 +91,9 @@ void DBEdit::userEdited() {
 }
 
 void DBEdit::focusInEvent(QFocusEvent *event) {
+    // Before anything is typed: a limit the screen set since the field was
+    // shown stays within the field's length.
+    limitTyping(*this, m_link->field());
     QLineEdit::focusInEvent(event);
     m_link->entered(*event, OnEnter);
 }

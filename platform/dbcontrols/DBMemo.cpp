@@ -2,9 +2,11 @@
 
 #include "DataSource.h"
 #include "FieldDataLink.h"
+#include "FieldText.h"
 
 #include "app/Application.h"
 #include "data/Field.h"
+#include "windows/TypedText.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -50,10 +52,21 @@ void DBMemo::showText(const QString &text) {
 }
 
 void DBMemo::userEdited() {
-    if (m_maxLength > 0 && toPlainText().size() > m_maxLength) {
-        // Keeps the first maxLength characters, as an edit's limit would.
-        const int position = qMin(textCursor().position(), m_maxLength);
-        showText(toPlainText().left(m_maxLength));
+    // What the field can hold: no more than its column's length (within
+    // the memo's own limit), never a NUL, typed or pasted.
+    int limit = fieldtext::textLength(m_link->field());
+    if (m_maxLength > 0 && (limit <= 0 || m_maxLength < limit))
+        limit = m_maxLength;
+    const QString typed = toPlainText();
+    int position = textCursor().position();
+    QString kept = withoutNul(typed, &position);
+    if (limit > 0 && kept.size() > limit) {
+        // Keeps the first characters, as an edit's limit would.
+        kept.truncate(limit);
+        position = qMin(position, limit);
+    }
+    if (kept != typed) {
+        showText(kept);
         QTextCursor cursor = textCursor();
         cursor.setPosition(position);
         setTextCursor(cursor);

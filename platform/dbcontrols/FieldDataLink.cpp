@@ -1,8 +1,11 @@
 #include "FieldDataLink.h"
 
 #include "DataSource.h"
+#include "FieldText.h"
 
 #include "app/Application.h"
+#include "data/InvalidValueError.h"
+#include "lang/SessionLanguage.h"
 
 #include <QFocusEvent>
 #include <QWidget>
@@ -112,7 +115,12 @@ void FieldDataLink::updateRecord() {
         reset();
         return;
     }
-    writeField(*f);
+    try {
+        writeField(*f);
+    } catch (const InvalidValueError &e) {
+        // In the session's language, by the caption the user reads.
+        throw Error(e.refusal(sessionLanguage(), fieldtext::caption(m_control, f)));
+    }
     m_modified = false;
 }
 

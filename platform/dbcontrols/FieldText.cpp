@@ -2,21 +2,33 @@
 
 #include "data/Field.h"
 #include "format/DisplayFormat.h"
+#include "windows/ControlCaption.h"
 
 namespace plat::fieldtext {
-
-namespace {
 
 bool isNumeric(FieldType type) {
     return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
            type == FieldType::Numeric;
 }
 
+namespace {
+
 bool isDateOrTime(FieldType type) {
     return type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Time;
 }
 
 } // namespace
+
+int textLength(const Field *field) {
+    return field && field->dataType() == FieldType::String && field->size() > 0 ? field->size() : 0;
+}
+
+QString caption(const QWidget *control, const Field *field) {
+    const QString label = captionOf(control);
+    if (!label.isEmpty())
+        return label;
+    return field && field->displayLabel() != field->fieldName() ? field->displayLabel() : QString();
+}
 
 QString display(const Field *field) {
     if (!field)

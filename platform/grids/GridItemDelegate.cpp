@@ -6,6 +6,7 @@
 #include "data/Field.h"
 #include "data/ValueText.h"
 #include "format/DisplayFormat.h"
+#include "windows/TypedText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +57,12 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     if (typedAsText(field)) {
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
+        // What the cell's field can hold: no letters in a number, no NUL,
+        // no more characters than the column's length.
+        auto *typing = new TypedTextValidator(edit);
+        typing->setNumeric(field && isNumber(field->dataType()));
+        if (field && field->dataType() == FieldType::String && field->size() > 0)
+            edit->setMaxLength(field->size());
         if (column)
             edit->setAlignment(column->alignment());
         return edit;

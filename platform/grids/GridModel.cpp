@@ -5,7 +5,9 @@
 #include "GridTableView.h"
 #include "app/Application.h"
 #include "data/Field.h"
+#include "data/InvalidValueError.h"
 #include "data/Query.h"
+#include "lang/SessionLanguage.h"
 
 #include <QBrush>
 #include <QFont>
@@ -202,7 +204,14 @@ bool GridModel::writeField(int row, int column, const QVariant &value) {
         if (m_dataSet->currentIndex() != row)
             return;
         m_dataSet->edit();
-        field->setValue(value);
+        try {
+            field->setValue(value);
+        } catch (const InvalidValueError &e) {
+            // The user is told in the session's language, by the column's
+            // title, not by the field's name.
+            const GridColumn *shown = columnAt(column);
+            throw Error(e.refusal(sessionLanguage(), shown ? shown->caption() : QString()));
+        }
     });
 }
 

@@ -1,5 +1,9 @@
 #include "ControlTest.h"
 
+#include "ModalAnswerer.h"
+#include "lang/SessionLanguage.h"
+
+#include <QLabel>
 #include <QTest>
 
 QStringList controlTables() {
@@ -28,6 +32,27 @@ void openSql(plat::Query &q, const QString &sql) {
 ControlWindow::ControlWindow() : layout(new QVBoxLayout(this)), other(new QLineEdit(this)) {
     other->setObjectName(QStringLiteral("other"));
     layout->addWidget(other);
+}
+
+QString ControlWindow::leaveRefused() {
+    ModalAnswerer answer(ModalAnswerer::pressKey(Qt::Key_Return));
+    leave();
+    if (!answer.waitDone())
+        return {};
+    return answer.text().trimmed();
+}
+
+void ControlWindow::label(QWidget *control, const QString &text) {
+    add(new QLabel(text))->setBuddy(control);
+}
+
+SessionLanguage::SessionLanguage(int language) {
+    m_dispatcher.setActiveLanguage(language);
+    plat::setSessionDispatcher(&m_dispatcher);
+}
+
+SessionLanguage::~SessionLanguage() {
+    plat::setSessionDispatcher(nullptr);
 }
 
 bool ControlWindow::showActive() {

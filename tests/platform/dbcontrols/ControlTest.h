@@ -2,6 +2,7 @@
 
 #include "DataTestDb.h"
 #include "dbcontrols/DataSource.h"
+#include "lang/LangDispatcher.h"
 
 #include <QLineEdit>
 #include <QObject>
@@ -34,9 +35,27 @@ public:
     // Focus into control, as the user clicking it.
     static void enter(QWidget *control) { control->setFocus(Qt::MouseFocusReason); }
     void leave() { other->setFocus(Qt::TabFocusReason); }
+    // Leaves a control whose text is refused: the refusal's text, its box
+    // answered with Return (empty, failing the test, when none came).
+    QString leaveRefused();
+    // A label naming the control, as the user reads it ("&Preço:").
+    void label(QWidget *control, const QString &text);
 
     QVBoxLayout *layout;
     QLineEdit *other;
+};
+
+// The session speaks the language while it lives (the platform's own
+// texts follow it).
+class SessionLanguage {
+public:
+    explicit SessionLanguage(int language);
+    ~SessionLanguage();
+    SessionLanguage(const SessionLanguage &) = delete;
+    SessionLanguage &operator=(const SessionLanguage &) = delete;
+
+private:
+    plat::LangDispatcher m_dispatcher;
 };
 
 // The base of the data-aware control tests: the controls' tables in a

@@ -3,10 +3,6 @@
 
 #include "data/Field.h"
 #include "dbcontrols/DBDateEdit.h"
-#include "lang/ComponentTexts.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using plat::DBDateEdit;
@@ -75,42 +71,35 @@ void tst_DBDateEdit::typedDateReachesField() {
 }
 
 void tst_DBDateEdit::refusedDateKeepsFocus_data() {
-    QTest::addColumn<QByteArray>("componentTexts");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("message");
-    QTest::newRow("built-in") << QByteArray() << "'31/02/2024' is not a valid date";
-    // The second section of the file, as the library selects it.
-    QTest::newRow("component-text file")
-        << QByteArray("[Portuguese]\ncxSDateError=Data inv\xc3\xa1lida: %1\n"
-                      "[Spanish]\ncxSDateError=Fecha inv\xc3\xa1lida: %1\n")
-        << "Fecha inválida: 31/02/2024";
+    // In the session's language, by the date's label.
+    QTest::newRow("Portuguese") << 1 << "&Validade:"
+                                << "'31/02/2024' não é uma data válida para \"Validade\".";
+    QTest::newRow("Spanish") << 2 << "&Validez:"
+                             << "'31/02/2024' no es una fecha válida para \"Validez\".";
+    QTest::newRow("English") << 3 << "&Valid until:"
+                             << "'31/02/2024' is not a valid date for \"Valid until\".";
+    QTest::newRow("no label") << 3 << ""
+                              << "'31/02/2024' is not a valid date.";
 }
 
 void tst_DBDateEdit::refusedDateKeepsFocus() {
-    QFETCH(QByteArray, componentTexts);
+    QFETCH(int, language);
+    QFETCH(QString, label);
     QFETCH(QString, message);
-    QTemporaryDir dir;
-    if (!componentTexts.isEmpty()) {
-        QFile file(dir.filePath(QStringLiteral("textos.ini")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(componentTexts);
-        file.close();
-        QVERIFY(plat::ComponentTexts::instance().loadFile(file.fileName(), 1));
-    }
+    const SessionLanguage session(language);
     auto *edit = m_window->add(new DBDateEdit(m_source.get(), QStringLiteral("born")));
+    if (!label.isEmpty())
+        m_window->label(edit, label);
     int exits = 0;
     edit->OnExit = [&](QObject *) { ++exits; };
     QVERIFY(m_window->showActive());
     ControlWindow::enter(edit);
     edit->home(false);
     QTest::keyClicks(edit, QStringLiteral("3102"));
-    {
-        ModalAnswerer answer(ModalAnswerer::pressKey(Qt::Key_Return));
-        m_window->leave();
-        const bool answered = answer.waitDone();
-        plat::ComponentTexts::instance().reset();
-        QVERIFY(answered);
-        QCOMPARE(answer.text().trimmed(), message);
-    }
+    QCOMPARE(m_window->leaveRefused(), message);
     QCOMPARE(m_window->focusWidget(), edit);
     QCOMPARE(exits, 0);
     QCOMPARE(m_items->fieldByName(QStringLiteral("born")).asDate(), QDate(2024, 1, 31));

@@ -3,6 +3,8 @@
 
 #include "data/Field.h"
 #include "dbcontrols/DBEdit.h"
+#include "windows/Beep.h"
+#include "windows/Clipboard.h"
 
 #include <QtTest>
 
@@ -24,6 +26,11 @@ private slots:
     void typedTextReachesFieldOnExit_data();
     void typedTextReachesFieldOnExit();
     void refusedTextKeepsFocus();
+    void textHeldToColumnLength_data();
+    void textHeldToColumnLength();
+    void numberTakesNoLetters();
+    void refusalSpeaksSessionLanguage_data();
+    void refusalSpeaksSessionLanguage();
     void typingRefusedWhenFieldCannotBeWritten_data();
     void typingRefusedWhenFieldCannotBeWritten();
     void typingIntoEmptyDataSetInserts();
@@ -145,17 +152,14 @@ void tst_DBEdit::refusedTextKeepsFocus() {
     QVERIFY(m_window->showActive());
     ControlWindow::enter(edit);
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("doze"));
-    {
-        ModalAnswerer answer(ModalAnswerer::pressKey(Qt::Key_Return));
-        m_window->leave();
-        QVERIFY(answer.waitDone());
-        QVERIFY2(answer.text().contains(QStringLiteral("doze")), qPrintable(answer.text()));
-    }
+    // Written only with what numbers are written with, and still no number.
+    QTest::keyClicks(edit, QStringLiteral("1,2,3"));
+    const QString refusal = m_window->leaveRefused();
+    QVERIFY2(refusal.contains(QStringLiteral("1,2,3")), qPrintable(refusal));
     QCOMPARE(m_window->focusWidget(), edit);
     QVERIFY(m_window->showActive());
     QCOMPARE(QApplication::focusWidget(), edit);
-    QCOMPARE(edit->text(), QStringLiteral("doze"));
+    QCOMPARE(edit->text(), QStringLiteral("1,2,3"));
     QCOMPARE(m_items->fieldByName(QStringLiteral("price")).asFloat(), 12.5);
     QCOMPARE(exits, 0);
 
@@ -164,6 +168,96 @@ void tst_DBEdit::refusedTextKeepsFocus() {
     m_window->leave();
     QCOMPARE(m_items->fieldByName(QStringLiteral("price")).asFloat(), 12.0);
     QCOMPARE(exits, 1);
+}
+
+void tst_DBEdit::textHeldToColumnLength_data() {
+    QTest::addColumn<int>("ownLimit");
+    QTest::addColumn<int>("held");
+    // name is varchar(40): the column's length, as the server reports it.
+    QTest::newRow("the column's length") << 32767 << 40;
+    QTest::newRow("a smaller limit of the edit's own") << 10 << 10;
+}
+
+// Pasted or typed, the edit takes no more than the column holds and never
+// a NUL, which the server would refuse when the record is saved.
+void tst_DBEdit::textHeldToColumnLength() {
+    QFETCH(int, ownLimit);
+    QFETCH(int, held);
+    auto *edit = m_window->add(new DBEdit(m_source.get(), QStringLiteral("name")));
+    edit->setMaxLength(ownLimit);
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    edit->selectAll();
+    const QString pasted =
+        QStringLiteral("Ca") + QChar(0) + QStringLiteral("neta ") + QString(100000, u'x');
+    plat::Clipboard::setText(pasted);
+    edit->paste();
+    // The paste is cut at the limit; the NUL in it never lands.
+    QCOMPARE(edit->text(), QString(pasted.left(held)).remove(QChar(0)));
+    QTest::keyClicks(edit, QStringLiteral("yyy"));
+    QCOMPARE(edit->text().size(), held);
+    m_window->leave();
+    const QString written = m_items->fieldByName(QStringLiteral("name")).asString();
+    QCOMPARE(written, edit->text());
+    m_items->post();
+    QCOMPARE(m_items->fieldByName(QStringLiteral("name")).asString().size(), held);
+}
+
+// A number's box refuses a letter as it is typed (with a beep), not only
+// when the focus leaves.
+void tst_DBEdit::numberTakesNoLetters() {
+    int beeps = 0;
+    const auto hook = plat::setBeepHook([&] { ++beeps; });
+    const auto restore = qScopeGuard([&] { plat::setBeepHook(hook); });
+    auto *edit = m_window->add(new DBEdit(m_source.get(), QStringLiteral("price")));
+    auto *text = m_window->add(new DBEdit(m_source.get(), QStringLiteral("name")));
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1a2,b5"));
+    QCOMPARE(edit->text(), QStringLiteral("12,5"));
+    QCOMPARE(beeps, 2);
+    plat::Clipboard::setText(QStringLiteral("doze"));
+    edit->paste();
+    QCOMPARE(edit->text(), QStringLiteral("12,5"));
+    m_window->leave();
+    QCOMPARE(m_items->fieldByName(QStringLiteral("price")).asFloat(), 12.5);
+    // A text box takes letters as ever.
+    ControlWindow::enter(text);
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Lapis 2b"));
+    QCOMPARE(text->text(), QStringLiteral("Lapis 2b"));
+}
+
+void tst_DBEdit::refusalSpeaksSessionLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Portuguese") << 1 << "&Preço:"
+                                << "'1,2,3' não é um número válido para \"Preço\".";
+    QTest::newRow("Spanish") << 2 << "&Precio:"
+                             << "'1,2,3' no es un número válido para \"Precio\".";
+    QTest::newRow("English") << 3 << "&Price:"
+                             << "'1,2,3' is not a valid number for \"Price\".";
+    QTest::newRow("no label") << 1 << ""
+                              << "'1,2,3' não é um número válido.";
+}
+
+// The refusal of a typed text speaks the session's language and names the
+// box by its label, never by the field's internal name.
+void tst_DBEdit::refusalSpeaksSessionLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, label);
+    QFETCH(QString, message);
+    const SessionLanguage session(language);
+    auto *edit = m_window->add(new DBEdit(m_source.get(), QStringLiteral("price")));
+    if (!label.isEmpty())
+        m_window->label(edit, label);
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1,2,3"));
+    QCOMPARE(m_window->leaveRefused(), message);
 }
 
 void tst_DBEdit::typingRefusedWhenFieldCannotBeWritten_data() {

@@ -2,6 +2,7 @@
 
 #include "data/Field.h"
 #include "dbcontrols/DBMemo.h"
+#include "windows/Clipboard.h"
 
 #include <QtTest>
 
@@ -20,6 +21,7 @@ private slots:
     void typedTextReachesFieldOnExit_data();
     void typedTextReachesFieldOnExit();
     void readOnlyDataSetRefusesTyping();
+    void heldToColumnLength();
 };
 
 void tst_DBMemo::followsCurrentRecord() {
@@ -86,6 +88,25 @@ void tst_DBMemo::readOnlyDataSetRefusesTyping() {
     m_window->leave();
     QCOMPARE(memo->toPlainText(), QStringLiteral("azul"));
     QCOMPARE(m_items->state(), Query::State::Browse);
+}
+
+// A memo over a varchar(40) column: a paste of 100 000 characters with a
+// NUL keeps the first 40 others, and the record can be saved.
+void tst_DBMemo::heldToColumnLength() {
+    auto *memo = m_window->add(new DBMemo(m_source.get(), QStringLiteral("name")));
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(memo);
+    memo->selectAll();
+    plat::Clipboard::setText(QStringLiteral("Re") + QChar(0) + QStringLiteral("gua ") +
+                             QString(100000, u'x'));
+    memo->paste();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Regua ") + QString(34, u'x'));
+    QTest::keyClicks(memo, QStringLiteral("yyy"));
+    QCOMPARE(memo->toPlainText().size(), 40);
+    QCOMPARE(m_items->state(), Query::State::Edit);
+    m_window->leave();
+    QCOMPARE(m_items->fieldByName(QStringLiteral("name")).asString(),
+             QStringLiteral("Regua ") + QString(34, u'x'));
 }
 
 QTEST_MAIN(tst_DBMemo)

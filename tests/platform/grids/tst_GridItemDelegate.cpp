@@ -8,6 +8,7 @@
 #include "grids/GridColumn.h"
 #include "grids/GridModel.h"
 #include "grids/GridTableView.h"
+#include "windows/Clipboard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ private slots:
     void fieldFormatShows();
     void buttonColumn();
     void editorKeysReachTheView();
+    void editorTakesWhatTheFieldHolds();
 };
 
 void tst_GridItemDelegate::init() {
@@ -156,6 +158,27 @@ void tst_GridItemDelegate::editorKeysReachTheView() {
     QTest::keyClick(editor, Qt::Key_5);
     QCOMPARE(editor->text(), QStringLiteral("5"));
     QCOMPARE(seen, (QStringList{"down ", "down 5", "press 5"}));
+}
+
+// A number's editor takes no letters as they are typed; a text's editor
+// holds what its column holds (MARCA is 20 long) and drops a pasted NUL.
+void tst_GridItemDelegate::editorTakesWhatTheFieldHolds() {
+    auto *price = qobject_cast<QLineEdit *>(openEditor(0, 0));
+    QVERIFY(price);
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("7a,b5"));
+    QCOMPARE(price->text(), QStringLiteral("7,5"));
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCOMPARE(m_query->fieldByName("PRECO").asFloat(), 7.5);
+    m_view->createColumn(QStringLiteral("cxGridView1MARCA"), QStringLiteral("MARCA"), "Marca");
+    auto *brand = qobject_cast<QLineEdit *>(openEditor(0, 3));
+    QVERIFY(brand);
+    plat::Clipboard::setText(QStringLiteral("Tra") + QChar(0) + QStringLiteral("montina ") +
+                             QString(100, u'x'));
+    brand->paste();
+    QCOMPARE(brand->text(), QStringLiteral("Tramontina xxxxxxxx"));
+    QTest::keyClick(brand, Qt::Key_Tab);
+    QCOMPARE(m_query->fieldByName("MARCA").asString(), QStringLiteral("Tramontina xxxxxxxx"));
 }
 
 QTEST_MAIN(tst_GridItemDelegate)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace plat {
+
+// The caption the user reads for a control: the text of the label that
+// names it (its buddy label, the label of its form row, or the label just
+// before it in its row), without the accelerator's "&" and a closing ":".
+// Empty when no label names it.
+QString captionOf(const QWidget *control);
+
+} // namespace plat

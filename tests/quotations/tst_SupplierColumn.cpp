@@ -1,0 +1,122 @@
+// A supplier's column of the quotation sheet on a loaded library and the
+// real test database: what its boxes and price cells take as the buyer
+// types, and how they refuse what they cannot take.
+
+#include "ClosingSheetFixture.h"
+#include "SupplierColumn.h"
+#include "dbcontrols/DBMemo.h"
+#include "grids/GridColumn.h"
+#include "grids/GridTableView.h"
+#include "windows/Clipboard.h"
+
+#include <QLineEdit>
+
+
+class tst_SupplierColumn : public closingsheet::SheetSuite {
+    Q_OBJECT
+
+    // Process 2026/number with two participants whose quotes are open.
+    void openProcess(int number) {
+        closingsheet::createPricedProcess(admin(), number, 2, 3);
+        exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+             " WHERE id_cotacao_compra = $1::numeric",
+             {QString::number(number)});
+    }
+
+private slots:
+    void initTestCase() {
+        loadLibrary();
+        // Only this test's processes in the list.
+        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+    }
+    void cleanupTestCase() { unloadLibrary(); }
+    void init() { showList(); }
+    void cleanup() { freeList(); }
+
+    void observationHeldToItsColumn();
+    void priceCellRefusesLetters_data();
+    void priceCellRefusesLetters();
+};
+
+// 100 000 characters with a NUL pasted into the observation box: it keeps
+// the first 2000 others (OBSERVACAO_FORNECEDOR is varchar(2000)) and the
+// sheet saves them on closing.
+void tst_SupplierColumn::observationHeldToItsColumn() {
+    openProcess(801);
+    const QString pasted = QStringLiteral("Entrega em ") + QChar(0) + QStringLiteral("duas vezes ") +
+                           QString(100000, u'x');
+    const QString kept = (QStringLiteral("Entrega em duas vezes ") + QString(100000, u'x')).left(2000);
+    closingsheet::openOnSheet(m_lista, 801, [&](TF_CotacaoCompraDetalhe &sheet) {
+        plat::DBMemo *memo = sheet.Coluna(1)->edtObservacao;
+        QCOMPARE(memo->objectName(), QStringLiteral("edtObservacao_1"));
+        memo->setFocus(Qt::MouseFocusReason);
+        memo->selectAll();
+        plat::Clipboard::setText(pasted);
+        memo->paste();
+        QCOMPARE(memo->toPlainText(), kept);
+        QTest::keyClicks(memo, QStringLiteral("mais"));
+        QCOMPARE(memo->toPlainText(), kept);
+        sheet.Coluna(1)->cxGridFor->setFocus(Qt::TabFocusReason);
+        QCOMPARE(sheet.Coluna(1)->Q_Fornecedor->fieldByName("OBSERVACAO_FORNECEDOR").asString(),
+                 kept);
+    });
+    QCOMPARE(valor("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
+                   " WHERE id_cotacao_compra_fornecedor = 80101"),
+             kept);
+}
+
+void tst_SupplierColumn::priceCellRefusesLetters_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("Portuguese") << 1 << "'1,2,3' não é um número válido para \"%1\".";
+    QTest::newRow("Spanish") << 2 << "'1,2,3' no es un número válido para \"%1\".";
+    QTest::newRow("English") << 3 << "'1,2,3' is not a valid number for \"%1\".";
+}
+
+// Letters never reach a price cell; a text that is still no number is
+// refused on Return in the buyer's language, by the column's title, and
+// the price stays as it was, in the sheet and in the database.
+void tst_SupplierColumn::priceCellRefusesLetters() {
+    QFETCH(int, language);
+    QFETCH(QString, refusal);
+    const int number = 810 + language;
+    openProcess(number);
+    const QString stored = valor("SELECT valor_unitario FROM dorva_mat.cotacao_compra_material"
+                                 " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = 101",
+                                 {QString::number(number * 100 + 1)});
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+    closingsheet::openOnSheet(m_lista, number, [&](TF_CotacaoCompraDetalhe &sheet) {
+        plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
+        plat::GridColumn *price = grid->columnByName("cxGridFor_1VALOR_UNITARIO_1");
+        QVERIFY(price);
+        QVERIFY(sheet.Q_Material->locate("CODIGO_MATERIAL", 101));
+        const int row = sheet.Q_Material->currentIndex();
+        const double before = sheet.Q_Material->fieldByName("VALOR_UNITARIO_1").asFloat();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, grid->indexOf(price)));
+        grid->edit(grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        const QString opened = editor->text();
+        editor->selectAll();
+        QTest::keyClicks(editor, "abc");
+        QCOMPARE(editor->text(), opened);
+        editor->selectAll();
+        QTest::keyClicks(editor, "1,2,3");
+        QString told;
+        ModalAnswerer answer(closingsheet::noteText(told));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(answer.waitDone());
+        QCOMPARE(told, refusal.arg(price->caption()));
+        QVERIFY(!told.contains(QStringLiteral("valor_unitario"), Qt::CaseInsensitive));
+        QCOMPARE(sheet.Q_Material->fieldByName("VALOR_UNITARIO_1").asFloat(), before);
+    });
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+    QCOMPARE(valor("SELECT valor_unitario FROM dorva_mat.cotacao_compra_material"
+                   " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = 101",
+                   {QString::number(number * 100 + 1)}),
+             stored);
+}
+
+QTEST_MAIN(tst_SupplierColumn)
+#include "tst_SupplierColumn.moc"
