@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 
 namespace plat {
 
@@ -21,7 +24,36 @@ QString userMessageOf(const std::exception &e) {
 
 namespace {
 Application *g_instance = nullptr;
+
+// A lost connection was told in the current action: nothing more is told
+// of it until the event loop at level g_lostLevel (the one the action came
+// from) runs again.
+bool g_lostTold = false;
+int g_lostLevel = 0;
+
+bool isLostConnection(const std::exception &e) {
+    auto *error = dynamic_cast<const Error *>(&e);
+    return error && error->connectionLost();
 }
+
+void releaseLostConnection(QObject *context) {
+    // A box the same action opened afterwards runs a loop of its own: the
+    // action is not over until that loop ends.
+    if (QThread::currentThread()->loopLevel() > g_lostLevel) {
+        QTimer::singleShot(50, context, [context] { releaseLostConnection(context); });
+        return;
+    }
+    g_lostTold = false;
+}
+
+void holdLostConnection(QObject *context, int level) {
+    g_lostLevel = level;
+    // Posted once the error window has closed: it runs when the action is
+    // over and its event loop takes the next event.
+    QMetaObject::invokeMethod(
+        context, [context] { releaseLostConnection(context); }, Qt::QueuedConnection);
+}
+} // namespace
 
 Application::Application() {
     setObjectName("Application");
@@ -68,6 +100,18 @@ void Application::handleException(QObject *sender, std::exception_ptr error) {
     } catch (const SilentAbort &) {
         return;
     } catch (const std::exception &e) {
+        // One lost connection fails every handler the action runs after it
+        // (the post of a row, the refresh that follows, the window's
+        // closing): the user is told once per action.
+        const bool lost = isLostConnection(e);
+        if (lost && g_lostTold)
+            return;
+        const int level = QThread::currentThread()->loopLevel();
+        g_lostTold = g_lostTold || lost;
+        const auto hold = qScopeGuard([&] {
+            if (lost)
+                holdLostConnection(this, level);
+        });
         if (m_handler) {
             // An error raised while the handler itself reports one must not
             // recurse; it falls back to the plain box.

@@ -3,14 +3,50 @@
 // types, and how they refuse what they cannot take.
 
 #include "ClosingSheetFixture.h"
+#include "Library.h"
 #include "SupplierColumn.h"
+#include "U_Erro.h"
+#include "data/DatabaseError.h"
 #include "dbcontrols/DBMemo.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
 #include "windows/Clipboard.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 
+namespace {
+
+// Counts the error windows and boxes that come up, closing each as the
+// user would.
+class Told {
+public:
+    Told() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() ||
+                (modal != F_Erro && !qobject_cast<QMessageBox *>(modal)))
+                return;
+            QString text;
+            closingsheet::noteText(text)(modal);
+            m_texts << text;
+        });
+        m_timer.start(20);
+    }
+    // What was told while events ran for a moment after the action.
+    QStringList after(const std::function<void()> &action) {
+        m_texts.clear();
+        action();
+        QTest::qWait(600);
+        return m_texts;
+    }
+
+private:
+    QTimer m_timer;
+    QStringList m_texts;
+};
+
+} // namespace
 
 class tst_SupplierColumn : public closingsheet::SheetSuite {
     Q_OBJECT
@@ -36,6 +72,7 @@ private slots:
     void observationHeldToItsColumn();
     void priceCellRefusesLetters_data();
     void priceCellRefusesLetters();
+    void lostConnectionToldOncePerAction();
 };
 
 // 100 000 characters with a NUL pasted into the observation box: it keeps
@@ -43,9 +80,10 @@ private slots:
 // sheet saves them on closing.
 void tst_SupplierColumn::observationHeldToItsColumn() {
     openProcess(801);
-    const QString pasted = QStringLiteral("Entrega em ") + QChar(0) + QStringLiteral("duas vezes ") +
-                           QString(100000, u'x');
-    const QString kept = (QStringLiteral("Entrega em duas vezes ") + QString(100000, u'x')).left(2000);
+    const QString pasted = QStringLiteral("Entrega em ") + QChar(0) +
+                           QStringLiteral("duas vezes ") + QString(100000, u'x');
+    const QString kept =
+        (QStringLiteral("Entrega em duas vezes ") + QString(100000, u'x')).left(2000);
     closingsheet::openOnSheet(m_lista, 801, [&](TF_CotacaoCompraDetalhe &sheet) {
         plat::DBMemo *memo = sheet.Coluna(1)->edtObservacao;
         QCOMPARE(memo->objectName(), QStringLiteral("edtObservacao_1"));
@@ -81,9 +119,10 @@ void tst_SupplierColumn::priceCellRefusesLetters() {
     QFETCH(QString, refusal);
     const int number = 810 + language;
     openProcess(number);
-    const QString stored = valor("SELECT valor_unitario FROM dorva_mat.cotacao_compra_material"
-                                 " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = 101",
-                                 {QString::number(number * 100 + 1)});
+    const QString stored =
+        valor("SELECT valor_unitario FROM dorva_mat.cotacao_compra_material"
+              " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = 101",
+              {QString::number(number * 100 + 1)});
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
     closingsheet::openOnSheet(m_lista, number, [&](TF_CotacaoCompraDetalhe &sheet) {
         plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
@@ -116,6 +155,53 @@ void tst_SupplierColumn::priceCellRefusesLetters() {
                    " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = 101",
                    {QString::number(number * 100 + 1)}),
              stored);
+}
+
+// The server ends the session while the buyer types a price: leaving the
+// row (one click on another row) tells the lost connection once, not once
+// per handler that fails after it; the next click tells it again.
+void tst_SupplierColumn::lostConnectionToldOncePerAction() {
+    openProcess(820);
+    // A session of its own, handed over as the host does.
+    testdb::Connection session(testdb::connect(m_lib->database()));
+    freeList();
+    cotaplug::DBSync(session.get());
+    const auto handBack = qScopeGuard([this] {
+        freeList();
+        cotaplug::DBSync(m_lib->hostConnection());
+    });
+    showList();
+    const QString pid = testdb::scalar(session.get(), "SELECT pg_backend_pid()");
+    QStringList first, second;
+    closingsheet::openOnSheet(m_lista, 820, [&](TF_CotacaoCompraDetalhe &sheet) {
+        plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
+        const int column = grid->indexOf(grid->columnByName("cxGridFor_1VALOR_UNITARIO_1"));
+        const QModelIndex cell = grid->model()->index(0, column);
+        const QModelIndex below = grid->model()->index(1, column);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "7,5");
+        exec("SELECT pg_terminate_backend($1::int)", {pid});
+        Told told;
+        first = told.after([&] {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(below).center());
+        });
+        second = told.after([&] {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(below).center());
+        });
+        // Without the connection the sheet closes at the second try.
+        told.after([&] { sheet.close(); });
+        if (sheet.isVisible())
+            told.after([&] { sheet.close(); });
+    });
+    QCOMPARE(first, QStringList{plat::connectionLostText(1)});
+    QCOMPARE(second, QStringList{plat::connectionLostText(1)});
 }
 
 QTEST_MAIN(tst_SupplierColumn)

@@ -259,6 +259,9 @@ void tst_erro::lostConnection() {
         ModalAnswerer erros(leErro);
         erros.then(leErro);
         F_CotacaoCompraDetalhe->B_Grava->click();
+        // Each click an action of its own, the event loop running between
+        // them as between the user's clicks.
+        QCoreApplication::processEvents();
         F_CotacaoCompraDetalhe->B_Grava->click();
         erros.waitDone();
         aberto = F_CotacaoCompraDetalhe->isVisible();
@@ -269,8 +272,10 @@ void tst_erro::lostConnection() {
         // the second it closes.
         ModalAnswerer sair("&Não");
         sair.then(leErro).then(leErro);
+        QCoreApplication::processEvents();
         F_CotacaoCompraDetalhe->B_Sair->click();
         fechouNaPrimeira = !F_CotacaoCompraDetalhe->isVisible();
+        QCoreApplication::processEvents();
         F_CotacaoCompraDetalhe->B_Sair->click();
         sair.waitDone();
     });
@@ -283,8 +288,10 @@ void tst_erro::lostConnection() {
     QCOMPARE(descricao, QString("PROCESSO DIGITADO"));
 
     // The list: a title sort, then a refresh.
+    QCoreApplication::processEvents();
     QCOMPARE(clickTitle(lista->DTVMaintable, "DESCRICAO"),
              "F_Erro: " + plat::connectionLostText(1));
+    QCoreApplication::processEvents();
     {
         ModalAnswerer erro(leErro);
         lista->B_Localiza->click();
@@ -292,6 +299,7 @@ void tst_erro::lostConnection() {
     }
 
     // The composer: the typed subject and message stay, nothing is queued.
+    QCoreApplication::processEvents();
     QTest::keyClicks(composer->edtAssunto, "Resposta urgente");
     QTest::keyClicks(composer->meMensagens, "Favor responder hoje");
     {
