@@ -3,6 +3,7 @@
 #include "U_Datamodule_Library.h"
 #include "app/Error.h"
 #include "data/Database.h"
+#include "windows/WindowPlaces.h"
 
 #include <QRegularExpression>
 
@@ -44,6 +45,8 @@ void TGlobal_Library::Conecta(const QString &Handover) {
                               Password + u'=' + ValorHandover(Handover, Password),
                               DefaultCompany + u'=' + ValorHandover(Handover, DefaultCompany)});
     DBXConnection->open();
+    // The windows come back where this user left them.
+    plat::WindowPlaces::setUser(ValorHandover(Handover, UserName));
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(plat::Database &Database) {

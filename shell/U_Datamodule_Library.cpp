@@ -10,6 +10,7 @@
 #include "lang/ComponentTexts.h"
 #include "lang/LangDispatcher.h"
 #include "lang/SessionLanguage.h"
+#include "windows/WindowPlaces.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +64,8 @@ void TDataModule_Library::Handover(PGconn *handle) {
     bool ok = false;
     const int language = Database1->paramValue(QStringLiteral("LANGUAGE")).toInt(&ok);
     siLangDispatcher_Main->setActiveLanguage(ok ? language : 1);
+    // The windows come back where this user left them.
+    plat::WindowPlaces::setUser(Database1->paramValue(QStringLiteral("USER NAME")));
 }
 
 void SessionSetup(plat::Database &database, const QString &defaultCompany, bool setCompany,

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "KeyDispatcher.h"
+#include "WindowPlaces.h"
 #include "app/Application.h"
 #include "app/Error.h"
 
@@ -19,6 +20,10 @@ Form::Form(QWidget *owner) : QDialog(owner) {
 }
 
 Form::~Form() {
+    // Freed while shown (the library unloading): QDialog hides it only
+    // once it is no Form any more.
+    if (isVisible() && m_openingSize != OpeningSize::Placed)
+        WindowPlaces::save(this);
     if (m_loop)
         m_loop->quit();
     // Owned forms are still whole here: give them their destroy handler
@@ -250,6 +255,10 @@ void Form::showEvent(QShowEvent *event) {
     // is known what the window has to show.
     fitToContent();
     placeOnShow();
+    // Then where the user left it last time, as a desktop program does (a
+    // window of fixed size keeps its size, only its place).
+    if (m_openingSize != OpeningSize::Placed)
+        WindowPlaces::restore(this, m_borderStyle == BorderStyle::Sizeable);
 }
 
 void Form::fitToContent() {
@@ -281,6 +290,8 @@ void Form::fitToContent() {
 }
 
 void Form::hideEvent(QHideEvent *event) {
+    if (!event->spontaneous() && m_openingSize != OpeningSize::Placed)
+        WindowPlaces::save(this);
     QDialog::hideEvent(event);
     if (!event->spontaneous() && m_loop)
         m_loop->quit();

@@ -30,12 +30,14 @@
 #include "windows/Button.h"
 #include "windows/MenuItem.h"
 #include "windows/ToolButton.h"
+#include "windows/WindowPlaces.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -144,6 +146,7 @@ private slots:
     void historicoOrdenaPorTitulo();
     void periodoInvalido_data();
     void periodoInvalido();
+    void comesBackWhereTheBuyerLeftIt();
 };
 
 void tst_U_CotacaoCompra::novoProcesso(int numero, const char *situacao, int participantes,
@@ -986,6 +989,41 @@ void tst_U_CotacaoCompra::periodoInvalido() {
     // The list stays as it was.
     QVERIFY(lista().isActive());
     QCOMPARE(lista().recordCount(), linhas);
+}
+
+// The buyer enlarges and moves the list, or maximises it: the next time
+// the list opens it is where the buyer left it, as the hand-over's user on
+// this screen; another user still gets the opening size.
+void tst_U_CotacaoCompra::comesBackWhereTheBuyerLeftIt() {
+    QTemporaryDir folder;
+    const QString before = plat::WindowPlaces::setFolder(folder.path());
+    const auto restore = qScopeGuard([&] {
+        plat::WindowPlaces::setUser({});
+        plat::WindowPlaces::setFolder(before);
+    });
+    m_lib->writeHandover({{"*BDE*USER NAME", "COMPRADOR"}});
+    m_lib->sync();
+    QCOMPARE(plat::WindowPlaces::user(), QStringLiteral("COMPRADOR"));
+    abreLista();
+    const QRect opening = m_form->geometry();
+    const QRect enlarged(12, 20, 1340, 700);
+    QVERIFY(opening != enlarged);
+    m_form->setGeometry(enlarged);
+    abreLista();
+    QCOMPARE(m_form->geometry(), enlarged);
+    m_form->showMaximized();
+    QTRY_VERIFY(m_form->isMaximized());
+    abreLista();
+    QTRY_VERIFY(m_form->isMaximized());
+    m_form->showNormal();
+    QTRY_COMPARE(m_form->geometry(), enlarged);
+
+    m_form->free();
+    m_form = nullptr;
+    m_lib->writeHandover({{"*BDE*USER NAME", "GERENTE"}});
+    m_lib->sync();
+    abreLista();
+    QCOMPARE(m_form->geometry(), opening);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompra)

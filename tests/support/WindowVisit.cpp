@@ -4,13 +4,33 @@
 #include "ModalAnswerer.h"
 #include "data/Trace.h"
 #include "windows/Form.h"
+#include "windows/WindowPlaces.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 namespace windowvisit {
+
+namespace {
+
+// A window is looked at at its opening size: while it is visited its
+// places come from a store of their own, empty.
+class FreshPlaces {
+public:
+    FreshPlaces() : m_before(plat::WindowPlaces::setFolder(m_folder.path())) {}
+    ~FreshPlaces() { plat::WindowPlaces::setFolder(m_before); }
+    FreshPlaces(const FreshPlaces &) = delete;
+    FreshPlaces &operator=(const FreshPlaces &) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_before;
+};
+
+} // namespace
 
 Watchdog::Watchdog(bool expected) : m_expected(expected) {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { closeBox(); });
@@ -40,6 +60,7 @@ void Watchdog::closeBox() {
 }
 
 void visitShown(plat::Form *form, const Visit &visit) {
+    const FreshPlaces places;
     {
         Watchdog watchdog;
         layoutcheck::showAndSettle(form);
@@ -50,6 +71,7 @@ void visitShown(plat::Form *form, const Visit &visit) {
 }
 
 void visitModal(const Visit &visit, const std::function<void()> &opener) {
+    const FreshPlaces places;
     std::unique_ptr<Watchdog> closing;
     ModalAnswerer answer([visit, &closing](QWidget *modal) {
         layoutcheck::showAndSettle(modal);

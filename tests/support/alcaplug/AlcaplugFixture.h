@@ -7,6 +7,7 @@
 #include "TestDb.h"
 #include "U_Global_Library.h"
 #include "data/Database.h"
+#include "windows/WindowPlaces.h"
 
 #include <libpq-fe.h>
 
@@ -20,6 +21,9 @@ public:
         alcaplug::LibInit();
         if (connect)
             alcaplug::DBSyncXE(handover());
+        // The tests' windows open at their opening size, each time: none
+        // comes back where an earlier test left it.
+        plat::WindowPlaces::setUser({});
     }
     ~AlcaplugFixture() {
         alcaplug::LibExit();
