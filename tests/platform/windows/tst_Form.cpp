@@ -317,6 +317,10 @@ void tst_Form::failingCloseHoldsWindow() {
     };
     form->show();
     for (const bool open : openAfter) {
+        // Each close an action of its own: the event loop runs between them,
+        // as between the user's clicks (a lost connection is told once per
+        // action).
+        QCoreApplication::processEvents();
         form->close();
         QCOMPARE(form->isVisible(), open);
     }
