@@ -158,8 +158,9 @@ void tst_SupplierColumn::priceCellRefusesLetters() {
 }
 
 // The server ends the session while the buyer types a price: leaving the
-// row (one click on another row) tells the lost connection once, not once
-// per handler that fails after it; the next click tells it again.
+// row (one click on another row of the other supplier) tells the lost
+// connection once, not once per handler that fails after it; the next
+// click tells it again.
 void tst_SupplierColumn::lostConnectionToldOncePerAction() {
     openProcess(820);
     // A session of its own, handed over as the host does.
@@ -177,7 +178,12 @@ void tst_SupplierColumn::lostConnectionToldOncePerAction() {
         plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
         const int column = grid->indexOf(grid->columnByName("cxGridFor_1VALOR_UNITARIO_1"));
         const QModelIndex cell = grid->model()->index(0, column);
-        const QModelIndex below = grid->model()->index(1, column);
+        // The next row, in the other supplier's column: the buyer's click
+        // leaves the grid (which posts the row) and moves to another row
+        // (which posts it again).
+        plat::GridTableView *other = sheet.Coluna(2)->cxGridFor;
+        const QModelIndex below = other->model()->index(
+            1, other->indexOf(other->columnByName("cxGridFor_2VALOR_UNITARIO_2")));
         grid->setFocus();
         grid->setCurrentIndex(cell);
         grid->edit(cell);
@@ -188,12 +194,12 @@ void tst_SupplierColumn::lostConnectionToldOncePerAction() {
         exec("SELECT pg_terminate_backend($1::int)", {pid});
         Told told;
         first = told.after([&] {
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualRect(below).center());
+            QTest::mouseClick(other->viewport(), Qt::LeftButton, {},
+                              other->visualRect(below).center());
         });
         second = told.after([&] {
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualRect(below).center());
+            QTest::mouseClick(other->viewport(), Qt::LeftButton, {},
+                              other->visualRect(below).center());
         });
         // Without the connection the sheet closes at the second try.
         told.after([&] { sheet.close(); });
