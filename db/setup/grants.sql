@@ -46,6 +46,9 @@ REVOKE INSERT, UPDATE, DELETE ON dorva.log_dorva FROM dorva_user;
 -- The change log of the quote rows is the server's to write (a trigger of
 -- the rows); the users only annotate its entries.
 REVOKE INSERT, DELETE ON dorva_mat.cotacao_compra_material_log FROM dorva_user;
+-- The approvals printed on a purchase order are the workflow's answers
+-- (pkg_workflow.record_answer), never a user's own statement.
+REVOKE INSERT, UPDATE, DELETE ON dorva_ger.historico_workflow FROM dorva_user;
 
 -- The role password as the server's lock: every product table, those
 -- behind the per-connection views included, shows and takes rows only in a

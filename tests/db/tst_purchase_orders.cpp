@@ -1,0 +1,120 @@
+// The stand-in database behind sending approved purchase orders: the
+// workflow's answers written only by the workflow and keyed by the order,
+// the requisitions an order's items buy, the payment condition's text,
+// and the demo orders that show every way of sending.
+
+#include "TestDb.h"
+
+#include <QtTest>
+
+using testdb::Connection;
+
+class tst_PurchaseOrders : public QObject {
+    Q_OBJECT
+
+    QString m_db;
+    Connection m_admin, m_user;
+
+    PGconn *admin() { return m_admin.get(); }
+    PGconn *user() { return m_user.get(); }
+    QString value(const QString &sql, const QStringList &params = {}) {
+        return testdb::scalar(admin(), sql, params);
+    }
+
+private slots:
+    void initTestCase() {
+        m_db = testdb::createDatabase(QStringLiteral("orders"));
+        m_admin.reset(testdb::connectAdmin(m_db));
+        m_user.reset(testdb::connect(m_db));
+    }
+    void cleanupTestCase() {
+        m_user.reset();
+        m_admin.reset();
+        testdb::dropDatabase(m_db);
+    }
+
+    // The demo process 2026/40: one approved order in reais with two
+    // electronic approvals, one in dollars without any, each with the
+    // requisitions of its materials.
+    void demoOrdersShowEveryPath() {
+        const auto orders = testdb::rows(
+            admin(), "SELECT o.codigo_fornecedor, n.descricao, o.aprovado,"
+                     " (SELECT count(*) FROM dorva_ger.historico_workflow h"
+                     "   WHERE h.id_tabela_base = 2 AND h.chave = o.sequencial_ordem_compra"
+                     "     AND h.resposta = 'A'),"
+                     " (SELECT string_agg(s.codigo_material::text, ',' ORDER BY s.codigo_material)"
+                     "    FROM dorva_mat.item_compra i JOIN dorva_mat.solicitacao_compra s"
+                     "      ON s.id_item_compra = i.id_item_compra"
+                     "   WHERE i.ano_ordem_compra = o.ano_ordem_compra"
+                     "     AND i.numero_ordem_compra = o.numero_ordem_compra)"
+                     " FROM dorva_mat.ordem_compra o JOIN dorva_fin.indice n"
+                     "   ON n.codigo_indice = o.codigo_indice"
+                     " WHERE o.ano_processo = 2026 AND o.numero_processo = 40"
+                     " ORDER BY o.numero_ordem_compra");
+        QCOMPARE(orders, (QList<QStringList>{{"1001", "REAL", "S", "2", "102,108"},
+                                             {"1008", "DOLAR", "S", "0", "103"}}));
+    }
+
+    // Only the workflow answers: a product user neither calls its routine
+    // nor writes its table; the answer is keyed by the order's workflow
+    // key, not its number.
+    void answersAreTheWorkflows() {
+        QCOMPARE(
+            testdb::failureState(user(), "SELECT pkg_workflow.record_answer(2026, 3, 'COMPRADOR')"),
+            QStringLiteral("42501"));
+        QCOMPARE(testdb::failureState(user(), "INSERT INTO dorva_ger.historico_workflow"
+                                              " (id_tabela_base, chave, username, resposta)"
+                                              " VALUES (2, 1, 'COMPRADOR', 'A')"),
+                 QStringLiteral("42501"));
+        testdb::exec(admin(), "SELECT pkg_workflow.record_answer(2026, 3, 'GERENTE')");
+        QCOMPARE(value("SELECT h.chave = o.sequencial_ordem_compra AND h.username = 'GERENTE'"
+                       " FROM dorva_ger.historico_workflow h, dorva_mat.ordem_compra o"
+                       " WHERE o.ano_ordem_compra = 2026 AND o.numero_ordem_compra = 3"
+                       " ORDER BY h.id_historico_workflow DESC LIMIT 1"),
+                 QStringLiteral("t"));
+        QCOMPARE(
+            testdb::failureState(admin(), "SELECT pkg_workflow.record_answer(2026, 99999, 'X')"),
+            QStringLiteral("P0002"));
+    }
+
+    // An item buys its own process's requisitions of its material that no
+    // order bought yet (never another process's, never one already
+    // bought), and leaves them pending again when it goes.
+    void itemsBuyTheirProcesssRequisitions() {
+        // Process 2026/19's orders bought its requisitions when the demo
+        // closed it; 2026/20 is open and has a requisition of 102 too.
+        const QString pending20 =
+            "SELECT count(*) FROM dorva_mat.solicitacao_compra WHERE ano_processo = 2026"
+            " AND numero_processo = 20 AND id_item_compra IS NULL";
+        QCOMPARE(value(pending20), QStringLiteral("3"));
+        testdb::exec(admin(), "BEGIN");
+        testdb::exec(admin(), "INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra,"
+                              " numero_ordem_compra, ano_processo, numero_processo, codigo_empresa,"
+                              " codigo_fornecedor, data_emissao) VALUES (2026, 9901, 2026, 20, 1,"
+                              " 1001, current_date)");
+        testdb::exec(admin(), "INSERT INTO dorva_mat.item_compra (ano_ordem_compra,"
+                              " numero_ordem_compra, sequencial_item_compra, codigo_material,"
+                              " quantidade, valor_unitario) VALUES (2026, 9901, 1, 102, 12, 79.9)");
+        QCOMPARE(value(pending20), QStringLiteral("2"));
+        QCOMPARE(value("SELECT count(*) FROM dorva_mat.solicitacao_compra s"
+                       " JOIN dorva_mat.item_compra i ON i.id_item_compra = s.id_item_compra"
+                       " WHERE i.numero_ordem_compra = 9901"),
+                 QStringLiteral("1"));
+        testdb::exec(admin(), "DELETE FROM dorva_mat.item_compra WHERE numero_ordem_compra = 9901");
+        QCOMPARE(value(pending20), QStringLiteral("3"));
+        testdb::exec(admin(), "ROLLBACK");
+    }
+
+    // The order's payment condition: its instalments' forms by their days;
+    // none without instalments.
+    void paymentConditionText() {
+        QCOMPARE(value("SELECT dorva_mat.f_condicao_pagamento(o.ano_ordem_compra,"
+                       " o.numero_ordem_compra) FROM dorva_mat.ordem_compra o"
+                       " WHERE o.numero_processo = 40 AND o.codigo_fornecedor = 1001"),
+                 QStringLiteral("30 DIAS / 60 DIAS"));
+        QVERIFY(value("SELECT dorva_mat.f_condicao_pagamento(2026, 3)").isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PurchaseOrders)
+#include "tst_purchase_orders.moc"
