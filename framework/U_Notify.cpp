@@ -95,6 +95,18 @@ TF_Notify::TF_Notify(QWidget *parent) : TF_Single_Form5(parent) {
 
 TF_Notify::~TF_Notify() = default;
 
+QStringList TF_Notify::senderListSql() {
+    return QStringList{QStringLiteral("SELECT 1 ORDEM, PN.REMETENTE_DEFAULT"),
+                       QStringLiteral("  FROM DORVA.PROCESSO_NOTIFICACAO PN"),
+                       QStringLiteral(" WHERE PN.ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO"),
+                       QStringLiteral("UNION ALL"),
+                       QStringLiteral("SELECT 2 ORDEM, EE.EMAIL REMETENTE_DEFAULT"),
+                       QStringLiteral("  FROM DORVA_RH.FUNCIONARIO F, DORVA_VEN.ENTIDADE_EMAIL EE"),
+                       QStringLiteral(" WHERE EE.ID_ENTIDADE = F.ID_ENTIDADE"),
+                       QStringLiteral("   AND TRIM(F.USERNAME) = TRIM(:USUARIO)"),
+                       QStringLiteral(" ORDER BY ORDEM")};
+}
+
 void TF_Notify::buildWindow() {
     btnEnviar =
         new plat::ToolButton(ToolBar1, QStringLiteral("btnEnviar"), QStringLiteral("&Enviar"),
@@ -108,15 +120,7 @@ void TF_Notify::buildWindow() {
     qryRemetente = new plat::Query(this);
     qryRemetente->setObjectName(QStringLiteral("qryRemetente"));
     qryRemetente->setDatabaseName(DATA_BASE);
-    qryRemetente->setSql(QStringList{
-        QStringLiteral("SELECT 1 ORDEM, PN.REMETENTE_DEFAULT"),
-        QStringLiteral("  FROM DORVA.PROCESSO_NOTIFICACAO PN"),
-        QStringLiteral(" WHERE PN.ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO"),
-        QStringLiteral("UNION ALL"), QStringLiteral("SELECT 2 ORDEM, EE.EMAIL REMETENTE_DEFAULT"),
-        QStringLiteral("  FROM DORVA_RH.FUNCIONARIO F, DORVA_VEN.ENTIDADE_EMAIL EE"),
-        QStringLiteral(" WHERE EE.ID_ENTIDADE = F.ID_ENTIDADE"),
-        QStringLiteral("   AND TRIM(F.USERNAME) = TRIM(:USUARIO)"),
-        QStringLiteral(" ORDER BY ORDEM")});
+    qryRemetente->setSql(senderListSql());
     dsRemetente = new plat::DataSource(qryRemetente, this);
     dsRemetente->setObjectName(QStringLiteral("dsRemetente"));
 

@@ -98,6 +98,10 @@ public:
     // error is shown, nothing stays queued and the result is false.
     bool notificar(const TListaObjetos<TNotificacoes> &pListaNotificacoes);
 
+    // The senders offered: the process's default sender first (:ID_PROCESSO),
+    // then every address of the user's employee entity (:USUARIO).
+    static QStringList senderListSql();
+
     static QString getTamanhoArquivoFormatado(const QString &Caminho);
     static qint64 TamanhoArquivoBytes(const QString &arquivo);
     // Every tag's name replaced by its value, without regard to case, in

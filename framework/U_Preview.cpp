@@ -148,6 +148,7 @@ void TF_Preview::Execute(plat::Report &Report) {
 
 void TF_Preview::FormShow(QObject *) {
     m_paginasGeradas = false;
+    m_printed = false;
     AdrockComboBox1->setCurrentIndex(0);
     ppViewer1->setZoomMode(plat::ReportPreview::ZoomMode::PageWidth);
     NumEdit1->setFocus(Qt::OtherFocusReason);
@@ -213,7 +214,8 @@ void TF_Preview::AdrockComboBox1Change() {
 void TF_Preview::B_ImprimeClick(QObject *) {
     if (!m_paginasGeradas)
         geraPaginas();
-    plat::ReportPrinter::printWithDialog(ppViewer1->document(), this);
+    if (plat::ReportPrinter::printWithDialog(ppViewer1->document(), this))
+        m_printed = true;
 }
 
 void TF_Preview::B_SairClick(QObject *) {

@@ -48,6 +48,8 @@ public:
 
     // Laid out in this showing yet.
     bool paginasGeradas() const { return m_paginasGeradas; }
+    // The pages went to a printer in this showing.
+    bool printed() const { return m_printed; }
 
     void FormShow(QObject *sender);
     void B_ImprimeClick(QObject *sender);
@@ -64,6 +66,7 @@ private:
 
     plat::Report *m_report = nullptr;
     bool m_paginasGeradas = false;
+    bool m_printed = false;
 };
 
 extern TF_Preview *F_Preview;

@@ -1,5 +1,6 @@
 #include "AnexoSolicitacao.h"
 
+#include "SendFolder.h"
 #include "U_DORVA.h"
 #include "app/Error.h"
 #include "data/Query.h"
@@ -62,26 +63,7 @@ void Insere(const QVariant &ano, const QVariant &numero, const QString &path) {
 }
 
 QString NomeLimpo(const QString &nome) {
-    // Either kind of folder separator ends a folder.
-    QString base = nome;
-    const qsizetype corte = qMax(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
-    if (corte >= 0)
-        base = base.mid(corte + 1);
-    QString limpo;
-    for (const QChar c : std::as_const(base)) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-            QStringLiteral("<>:\"|?*").contains(c))
-            limpo += u'_';
-        else
-            limpo += c;
-    }
-    while (!limpo.isEmpty() && (limpo.front() == u'.' || limpo.front().isSpace()))
-        limpo.remove(0, 1);
-    while (!limpo.isEmpty() && (limpo.back() == u'.' || limpo.back().isSpace()))
-        limpo.chop(1);
-    if (limpo.isEmpty())
-        return QStringLiteral("anexo");
-    return limpo.left(200);
+    return SendFolder::cleanName(nome);
 }
 
 bool TipoPermitido(const QString &nome) {

@@ -194,7 +194,10 @@ void tst_U_Preview::zoomPrintAndMenuKeys() {
         f->AdrockComboBox1->setFocus();
         QTest::keyClick(f->AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(f->focusWidget(), f->NumEdit1);
+        // Printing is what the preview tells its caller afterwards.
+        QVERIFY(!f->printed());
         QTest::keyClick(f->NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(f->printed());
     });
     plat::ReportPrinter::setOutputFile(QString());
     QProcess info;
