@@ -2,6 +2,7 @@
 
 #include "BaseMenus.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraEnviarOrdemCompra.h"
 #include "U_CotacaoCompraHistorico.h"
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
@@ -699,6 +700,17 @@ void TF_CotacaoCompra::b_EnviarOrdemCompraClick(QObject *sender) {
         throw;
     }
     B_LocalizaClick(sender);
+}
+
+void TF_CotacaoCompra::AbreEnvioOrdemCompra() {
+    auto envio = plat::makeForm<TF_CotacaoCompraEnviarOrdemCompra>(&plat::Application::instance());
+    envio->Q_Fornecedor->close();
+    envio->Q_Fornecedor->paramByName(QStringLiteral("ano_processo"))
+        .setValue(Q_Maintable->fieldByName(QStringLiteral("ANO_PROCESSO")).value());
+    envio->Q_Fornecedor->paramByName(QStringLiteral("numero_processo"))
+        .setValue(Q_Maintable->fieldByName(QStringLiteral("NUMERO_PROCESSO")).value());
+    envio->Q_Fornecedor->open();
+    envio->showModal();
 }
 
 void TF_CotacaoCompra::b_HistoricoProrrogacaoClick(QObject *) {

@@ -75,9 +75,9 @@ public:
     virtual void b_HistoricoProrrogacaoClick(QObject *sender);
 
 protected:
-    // Opens the sending of the current process's approved orders; filled
-    // in when that window exists.
-    virtual void AbreEnvioOrdemCompra() {}
+    // Opens the sending of the current process's approved orders, modally,
+    // and releases it afterwards.
+    virtual void AbreEnvioOrdemCompra();
 
 private:
     void buildFilterPanel();

@@ -82,15 +82,16 @@ SELECT setval('dorva_mat.sq_solicitacao_compra',
               (SELECT max(numero_solicitacao) FROM dorva_mat.solicitacao_compra)::bigint);
 
 -- The bearing's drawing goes to the supplier; the internal note does not.
+-- (Ids of their own, apart from the requisition screens' demo files.)
 INSERT INTO dorva_mat.solicitacao_compra_anexos
        (id_solicitacao_compra_anexos, ano_solicitacao, numero_solicitacao, nome_arquivo,
         observacao, anexo, enviar_fornecedor, usuario, data)
-SELECT nextval('dorva_mat.sq_solicitacao_compra_anexos'), s.ano_solicitacao, s.numero_solicitacao,
+SELECT a.id, s.ano_solicitacao, s.numero_solicitacao,
        a.nome, a.observacao, convert_to(a.texto, 'UTF8'), a.enviar, 'COMPRADOR', current_date - 13
-  FROM (VALUES ('desenho_rolamento_6205.txt', 'DESENHO',
+  FROM (VALUES (1401, 'desenho_rolamento_6205.txt', 'DESENHO',
                 'Rolamento 6205 ZZ: diâmetro interno 25 mm, externo 52 mm, largura 15 mm.' || chr(10), 1),
-               ('nota_interna.txt', 'USO INTERNO', 'Comparar com o estoque da filial.' || chr(10), 0))
-       AS a (nome, observacao, texto, enviar)
+               (1402, 'nota_interna.txt', 'USO INTERNO', 'Comparar com o estoque da filial.' || chr(10), 0))
+       AS a (id, nome, observacao, texto, enviar)
   JOIN dorva_mat.solicitacao_compra s
     ON s.ano_processo = 2026 AND s.numero_processo = 40 AND s.codigo_material = 102;
 

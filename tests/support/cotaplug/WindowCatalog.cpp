@@ -22,6 +22,7 @@
 #include "Library.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
+#include "PurchaseOrderReport.h"
 #include "SheetSideCatalog.h"
 #include "TestDb.h"
 #include "U_CondicaoPagamentoCompra.h"
@@ -32,7 +33,9 @@
 #include "U_CotacaoCompraDetalheJustificativa.h"
 #include "U_CotacaoCompraDetalheVencedores.h"
 #include "U_CotacaoCompraDetalheVencedoresJustificativa.h"
+#include "U_CotacaoCompraEnviarOrdemCompra.h"
 #include "U_CotacaoCompraHistorico.h"
+#include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
 #include "U_Erro.h"
@@ -51,6 +54,7 @@
 #include "WindowVisit.h"
 #include "app/Application.h"
 #include "app/Error.h"
+#include "data/Database.h"
 #include "data/Query.h"
 #include "dbcontrols/DBDateEdit.h"
 #include "grids/DBGrid.h"
@@ -82,6 +86,39 @@ plat::Application &app() {
 
 using windowvisit::visitModal;
 using windowvisit::visitShown;
+
+// The host's credentials in the library's database parameters while use
+// runs, as a host that hands them over leaves them: what a window that
+// opens a connection of its own reads.
+void withHandedOverCredentials(LibraryFixture &library, const std::function<void()> &use) {
+    plat::Database &db = plat::Database::named(DATA_BASE);
+    const QStringList saved = db.params();
+    db.setParams(
+        saved + QStringList{QStringLiteral("SERVER NAME=host=%1 port=%2 dbname=%3")
+                                .arg(testdb::setting(QStringLiteral("PGHOST")),
+                                     testdb::setting(QStringLiteral("PGPORT")), library.database()),
+                            QStringLiteral("USER NAME=COMPRADOR"),
+                            QStringLiteral("PASSWORD=") +
+                                testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD")),
+                            QStringLiteral("DEFAULT COMPANY=1")});
+    try {
+        use();
+    } catch (...) {
+        db.setParams(saved);
+        throw;
+    }
+    db.setParams(saved);
+}
+
+// The printed orders of the demo process 2026/40, both of them.
+bool writeDemoOrders(const QString &pdf) {
+    PurchaseOrderReport report;
+    LimpaClausulaIn(1);
+    InsereClausulaIn(1, 1002);
+    InsereClausulaIn(1, 1003);
+    return report.Abre(1, 0, QVariant(), 2026, 40) &&
+           plat::ReportPdfWriter::write(report.ppReport1->layout(), pdf);
+}
 
 // The requisition list over every state of the demo requisitions.
 TF_Solicitacao_Compra2_Novo *abreListaSolicitacoes() {
@@ -398,6 +435,18 @@ QList<Window> windows() {
                            visitModal(visit, [&] { dialog->showModal(); });
                        });
                    }};
+    // The sending of the demo process's two approved orders.
+    list << Window{
+        QStringLiteral("F_CotacaoCompraEnviarOrdemCompra"),
+        [](LibraryFixture &library, const Visit &visit) {
+            withHandedOverCredentials(library, [&] {
+                auto form = plat::makeForm<TF_CotacaoCompraEnviarOrdemCompra>(&app());
+                form->Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).setValue(2026);
+                form->Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).setValue(40);
+                form->Q_Fornecedor->open();
+                visitModal(visit, [&] { form->showModal(); });
+            });
+        }};
     list << Window{
         QStringLiteral("F_CotacaoCompraHistorico"), [](LibraryFixture &, const Visit &visit) {
             auto *form = plat::createForm<TF_CotacaoCompraHistorico>(&app());
@@ -695,6 +744,8 @@ QList<Report> reports() {
                        limpaInconsistencias(library);
                        return written;
                    }};
+    list << Report{QStringLiteral("Relatorio.OrdemCompra"),
+                   [](LibraryFixture &, const QString &pdf) { return writeDemoOrders(pdf); }};
     list << creditReports();
     list << sheetSideReports();
     return list;

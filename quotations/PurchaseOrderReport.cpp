@@ -1,0 +1,732 @@
+#include "PurchaseOrderReport.h"
+
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_DORVA.h"
+#include "data/Query.h"
+#include "dialect/Dialect.h"
+#include "reports/Report.h"
+#include "reports/ReportSubDetail.h"
+
+#include <QFont>
+
+namespace {
+
+// The selected orders' approved items. Texts are joined with CONCAT, which
+// reads a missing piece as empty, as the product's database does with
+// "||": a supplier without a fax still shows its phone.
+const char *const ReportOrdersSql =
+    R"SQL(SELECT O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA ORDEM_COMPRA,
+       O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.ANO_PROCESSO, O.NUMERO_PROCESSO,
+       O.CODIGO_FORNECEDOR, O.CODIGO_EMPRESA, I.CODIGO_MATERIAL,
+       O.ANO_PROCESSO || '/' || O.NUMERO_PROCESSO PROCESSO,
+       COALESCE(SUBSTR(DORVA_MAT.F_CONDICAO_PAGAMENTO(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA), 1, 400),
+           CPC.DESCRICAO) CONDICAO_PAGAMENTO,
+       O.DATA_EMISSAO, O.FRETE, O.OBSERVACAO, O.DATA_APROVADO, O.VALOR_TOTAL, O.ENVIADA,
+       O.IPI TOTAL_IPI, O.VALOR_DESCONTOS VALOR_DESCONTO, O.VALOR_ACRESCIMOS VALOR_ACRESCIMO,
+       T.TOTAL_ITEM, T.TOTAL_ICMS, T.TOTAL_ST,
+       T.TOTAL_ITEM + O.IPI + T.TOTAL_ST + O.FRETE - O.VALOR_DESCONTOS + O.VALOR_ACRESCIMOS
+           + T.TOTAL_ICMS VALOR_TOTAL_ORDEM,
+       I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA UNIDADE_MEDIDA, I.MARCA, I.VALOR_UNITARIO,
+       I.PERCENTUAL_ICMS, I.PERCENTUAL_IPI, I.VALOR_ICMS_ST, I.APROVADO,
+       COALESCE(DORVA_MAT.NOME_MATERIAL(I.CODIGO_MATERIAL, O.CODIGO_FORNECEDOR), M.NOME) MATERIAL,
+       I.VALOR_TOTAL + ROUND(I.QUANTIDADE * I.VALOR_UNITARIO * I.PERCENTUAL_ICMS / 100, 2)
+           + ROUND(I.QUANTIDADE * I.VALOR_UNITARIO * I.PERCENTUAL_IPI / 100, 2)
+           + COALESCE(I.VALOR_ICMS_ST, 0) VALOR,
+       CONCAT(F.CODIGO_FORNECEDOR, ' - ', F.RAZAO_SOCIAL) FORNECEDOR,
+       F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
+       CONCAT(F.ENDERECO, ' ', F.NUMERO) FOR_ENDERECO,
+       REPLACE(REPLACE(REPLACE(F.CGC, '.', ''), '/', ''), '-', '') FOR_CGC,
+       REPLACE(REPLACE(REPLACE(F.INSCRICAO_ESTADUAL, '.', ''), '/', ''), '-', '') FOR_INSCRICAO_ESTADUAL,
+       F.CIDADE FOR_CIDADE, F.CEP FOR_CEP, F.FONE FOR_FONE, F.FAX FOR_FAX,
+       F.E_MAIL E_MAIL_FORNECEDOR, F.NOME_VENDEDOR, '' VENDEDOR_NOVO,
+       E.RAZAO_SOCIAL EMPRESA, E.NOME_FANTASIA EMP_FANTASIA,
+       CONCAT(E.ENDERECO, ' ', E.NUMERO) EMP_ENDERECO,
+       CONCAT(E.CEP, '   ', E.CIDADE, ' - ', E.UF) EMP_MUNICIPIO,
+       CONCAT(E.FONE, '  /  ', E.FAX) EMP_FONE_FAX,
+       REPLACE(REPLACE(REPLACE(E.CGC, '.', ''), '/', ''), '-', '') EMP_CNPJ,
+       REPLACE(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '/', ''), '-', '') EMP_IE,
+       CONCAT(ROUND(CASE WHEN NVL(PM.METODO_CALC_PRAZO_ENTREGA_OC, 'E') = 'A'
+                              AND O.DATA_APROVADO IS NOT NULL
+                         THEN CAST(O.PREVISAO_ENTREGA AS pg_catalog.date)
+                              - CAST(O.DATA_APROVADO AS pg_catalog.date)
+                         WHEN NVL(PM.METODO_CALC_PRAZO_ENTREGA_OC, 'E') = 'V'
+                         THEN CAST(O.PREVISAO_ENTREGA AS pg_catalog.date)
+                              - CAST(%1 AS pg_catalog.date)
+                         ELSE CAST(O.PREVISAO_ENTREGA AS pg_catalog.date)
+                              - CAST(O.DATA_EMISSAO AS pg_catalog.date) END),
+              ' Dia(s) (', TO_CHAR(O.PREVISAO_ENTREGA, 'DD/MM/YYYY'), ')') PREVISAO,
+       CASE O.TIPO_FRETE WHEN 'C' THEN 'CIF' WHEN 'F' THEN 'FOB' WHEN 'R' THEN 'A Retirar'
+            ELSE '' END TIPO_FRETE,
+       L.DESCRICAO_LOCAL, L.ENDERECO ENDERECO_ENTREGA, L.BAIRRO BAIRRO_ENTREGA, L.CEP CEP_ENTREGA,
+       CI.DESCRICAO CIDADE_ENTREGA, CI.UF UF_ENTREGA,
+       N.DESCRICAO DESCRICAO_MOEDA, N.CIFRA CIFRA_MOEDA,
+       EN.NOME FANTASIA, M.CODIGO_GRUPO, M.CODIGO_FAMILIA, '' LOCAL_PAGAMENTO,
+       COALESCE((SELECT WM_CONCAT(CONCAT(FA.NOME, ' (', H.USERNAME, ') - ',
+                                    TO_CHAR(O.DATA_APROVADO, 'DD/MM/YYYY HH24:MI'))
+                             ORDER BY H.DATA, H.ID_HISTORICO_WORKFLOW)
+              FROM DORVA_GER.HISTORICO_WORKFLOW H
+              JOIN DORVA_RH.FUNCIONARIO FA ON TRIM(FA.USERNAME) = TRIM(H.USERNAME)
+             WHERE H.ID_TABELA_BASE = 2 AND H.RESPOSTA = 'A'
+               AND H.CHAVE = O.SEQUENCIAL_ORDEM_COMPRA),
+           (SELECT FB.NOME
+              FROM DORVA_MAT.APROVACAO_ORDEM_COMPRA A
+              JOIN DORVA_RH.FUNCIONARIO FB ON TRIM(FB.USERNAME) = TRIM(A.NOME_USUARIO)
+             WHERE A.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA
+               AND A.NUMERO_ORDEM_COMPRA = O.SEQUENCIAL_ORDEM_COMPRA
+             ORDER BY A.DATA DESC LIMIT 1)) USUARIO_APROVACAO,
+       PM.IMPRIME_PRAZO_PGTO_OC
+  FROM DORVA_MAT.ORDEM_COMPRA O
+  JOIN DORVA_MAT.ITEM_COMPRA I
+    ON I.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
+   AND I.APROVADO = 1
+  JOIN (SELECT IT.ANO_ORDEM_COMPRA, IT.NUMERO_ORDEM_COMPRA,
+               SUM(TRUNC(IT.VALOR_TOTAL, 2)) TOTAL_ITEM,
+               SUM(IT.QUANTIDADE * IT.VALOR_UNITARIO * IT.PERCENTUAL_ICMS / 100) TOTAL_ICMS,
+               SUM(ROUND(COALESCE(IT.VALOR_ICMS_ST, 0), 2)) TOTAL_ST
+          FROM DORVA_MAT.ITEM_COMPRA IT
+         WHERE IT.APROVADO = 1
+         GROUP BY IT.ANO_ORDEM_COMPRA, IT.NUMERO_ORDEM_COMPRA) T
+    ON T.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND T.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
+  JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
+  JOIN DORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+  JOIN DORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+  JOIN DORVA_MAT.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = O.SEQUENCIAL_LOCAL_ENTREGA
+  LEFT JOIN DORVA_FIN.CIDADE CI ON CI.CODIGO_CIDADE = L.CODIGO_CIDADE
+  JOIN DORVA_FIN.INDICE N ON N.CODIGO_INDICE = O.CODIGO_INDICE
+  JOIN DORVA_MAT.COTACAO_COMPRA C
+    ON C.ANO_PROCESSO = O.ANO_PROCESSO AND C.NUMERO_PROCESSO = O.NUMERO_PROCESSO
+  JOIN DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CCF
+    ON CCF.ID_COTACAO_COMPRA = C.ID_COTACAO_COMPRA AND CCF.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
+  LEFT JOIN DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA CPC
+    ON CPC.ID_CONDICAO_PAGAMENTO_COMPRA = CCF.ID_CONDICAO_PAGAMENTO_COMPRA
+  LEFT JOIN DORVA_MAT.PARAMETRO_MATERIAIS PM ON PM.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+  LEFT JOIN DORVA_RH.FUNCIONARIO FU ON FU.USERNAME = O.USUARIO_CRIACAO
+  LEFT JOIN DORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = FU.ID_ENTIDADE
+ WHERE O.ANO_ORDEM_COMPRA = COALESCE(CAST(:ano AS NUMERIC), O.ANO_ORDEM_COMPRA)
+   AND O.ANO_PROCESSO = :ano_processo
+   AND O.NUMERO_PROCESSO = :numero_processo
+   AND O.NUMERO_ORDEM_COMPRA IN (SELECT CI2.NUMERO FROM DORVA.CLAUSULA_IN CI2
+                                  WHERE CI2.CHAVE = :chave
+                                    AND CI2.NUMERO = %2)
+ ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, I.CODIGO_MATERIAL)SQL";
+
+// The requisitions an order's item of a material buys. The account shown:
+// with the unified chart of accounts and a stock requisition of the
+// material in the order, the ledger account of the material's group (or
+// of its group's accounts of the company, a branch of it or none);
+// otherwise the commitment.
+const char *const ReportRequisitionsSql =
+    R"SQL(SELECT /*PRG# 7410*/ S.ANO_SOLICITACAO || ' / ' || S.NUMERO_SOLICITACAO SOLICITACAO,
+       S.QUANTIDADE, CONCAT(S.CODIGO_OBJETO_CUSTO, ' - ', OC.DESCRICAO) OBJETO,
+       CASE WHEN CFG.PLANO_CONTAS_UNIFICADO = 1
+                 AND EXISTS (SELECT 1 FROM DORVA_MAT.SOLICITACAO_COMPRA S2
+                              WHERE S2.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA AND S2.TIPO = 1)
+            THEN (SELECT CONCAT(CC.CONTA, ' - ', CC.DESCRICAO)
+                    FROM (SELECT G.CONTA_CONTABIL CODIGO_CONTA_CONTABIL
+                            FROM DORVA_MAT.GRUPO G
+                           WHERE COALESCE(CFG.UTILIZA_GRUPO_CONTAS, 0) = 0
+                             AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+                             AND G.CODIGO_GRUPO = M.CODIGO_GRUPO
+                          UNION ALL
+                          SELECT GC.CONTA_ESTOQUE
+                            FROM DORVA_MAT.GRUPO_CONTA_CONTABIL GC
+                           WHERE CFG.UTILIZA_GRUPO_CONTAS = 1
+                             AND GC.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+                             AND GC.CODIGO_GRUPO = M.CODIGO_GRUPO
+                             AND (GC.CODIGO_EMPRESA = S.CODIGO_EMPRESA
+                                  OR GC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA
+                                                             FROM DORVA_FIS.FILIAL FI
+                                                            WHERE FI.CODIGO_EMPRESA_FILIAL = S.CODIGO_EMPRESA)
+                                  OR GC.CODIGO_EMPRESA IS NULL)) X
+                    JOIN DORVA_FIS.CONTA_CONTABIL CC
+                      ON CC.CODIGO_CONTA_CONTABIL = X.CODIGO_CONTA_CONTABIL
+                   LIMIT 1)
+            ELSE CONCAT(EM.CODIGO_EMPENHO, ' - ', EM.DESCRICAO) END EMPENHO,
+       S.OBSERVACAO, FS.NOME NOME_SOLICITANTE, S.AUTORIZANTE, S.CODIGO_USUARIO,
+       CASE WHEN S.AUTORIZANTE <> S.CODIGO_USUARIO THEN S.AUTORIZANTE ELSE '' END APROV_ELETRONICAMENTE_POR
+  FROM DORVA_MAT.ITEM_COMPRA I
+  JOIN DORVA_MAT.SOLICITACAO_COMPRA S ON S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA
+  JOIN DORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = S.CODIGO_MATERIAL
+  CROSS JOIN DORVA.CONFIG_DORVA CFG
+  LEFT JOIN DORVA_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = S.CODIGO_OBJETO_CUSTO
+  LEFT JOIN DORVA_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = S.CODIGO_EMPENHO
+  LEFT JOIN DORVA_RH.FUNCIONARIO FS ON FS.CODIGO_FUNCIONARIO = S.CODIGO_FUNCIONARIO
+ WHERE I.ANO_ORDEM_COMPRA = :ano_ordem_compra
+   AND I.NUMERO_ORDEM_COMPRA = :numero_ordem_compra
+   AND I.CODIGO_MATERIAL = :material
+ ORDER BY S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO)SQL";
+
+const char *const ReportInstalmentsSql = R"SQL(SELECT F.DIAS, P.DATA_VENCIMENTO, P.VALOR_PARCELA
+  FROM DORVA_MAT.PAGAMENTO_COMPRA P
+  JOIN DORVA_MAT.FORMA_PAGAMENTO F ON F.CODIGO_FORMA_PAGAMENTO = P.CODIGO_FORMA_PAGAMENTO
+ WHERE P.ANO_PROCESSO = :ano_processo
+   AND P.NUMERO_PROCESSO = :numero_processo
+   AND P.CODIGO_FORNECEDOR = :codigo_fornecedor
+ ORDER BY F.DIAS)SQL";
+
+// The company's conditions tied to a special approval that prints them,
+// of the family and group of a material the order buys.
+const char *const ReportSpecialConditionsSql =
+    R"SQL(SELECT DISTINCT SUBSTR(CONCAT(CC.CODIGO_CONDICAO_COMPRA, ' - ', CC.DESCRICAO), 1, 255) TEXTO
+  FROM DORVA_MAT.CONDICOES_COMPRA CC
+  JOIN DORVA_MAT.ALCADA_ESPECIAL AE
+    ON AE.ID_ALCADA_ESPECIAL = CC.ID_ALCADA_ESPECIAL AND AE.CODIGO_EMPRESA = CC.CODIGO_EMPRESA
+ WHERE CC.CODIGO_EMPRESA = :empresa
+   AND AE.IMPRIME_CONDICOES = 1
+   AND EXISTS (SELECT 1 FROM DORVA_MAT.ITEM_COMPRA I
+                 JOIN DORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+                WHERE I.ANO_ORDEM_COMPRA = :ano AND I.NUMERO_ORDEM_COMPRA = :numero
+                  AND M.CODIGO_FAMILIA = AE.CODIGO_FAMILIA AND M.CODIGO_GRUPO = AE.CODIGO_GRUPO)
+ ORDER BY 1)SQL";
+
+// The company's general conditions, when its approval settings print them.
+const char *const ReportGeneralConditionsSql =
+    R"SQL(SELECT DISTINCT SUBSTR(CONCAT(CC.CODIGO_CONDICAO_COMPRA, ' - ', CC.DESCRICAO), 1, 255) TEXTO
+  FROM DORVA_MAT.CONDICOES_COMPRA CC
+ WHERE CC.CODIGO_EMPRESA = :empresa
+   AND CC.ID_ALCADA_ESPECIAL IS NULL
+   AND EXISTS (SELECT 1 FROM DORVA_MAT.ALCADA A
+                WHERE A.CODIGO_EMPRESA = CC.CODIGO_EMPRESA AND A.IMPRIME = 1)
+ ORDER BY 1)SQL";
+
+const QString ReportAmountFormat = QStringLiteral("#,0.00;-#,0.00");
+const QString ReportUnitPriceFormat = QStringLiteral("#,0.00000;-#,0.00000");
+const QString ReportStateRegistrationMask = QStringLiteral("000.000.000.000;0;");
+constexpr double ReportLineHeight = 4.2;
+
+plat::Query *newReportQuery(QObject *owner, const char *name, const QString &sql) {
+    auto *q = new plat::Query(owner);
+    q->setObjectName(QString::fromLatin1(name));
+    q->setDatabaseName(DATA_BASE);
+    q->setSql(sql);
+    return q;
+}
+
+QFont reportBold(double points = 0) {
+    QFont font;
+    font.setBold(true);
+    if (points > 0)
+        font.setPointSizeF(points);
+    return font;
+}
+
+QFont reportSmall() {
+    QFont font;
+    font.setPointSizeF(7.5);
+    return font;
+}
+
+// A caption and, right of it, its field.
+plat::ReportElement &reportCaptioned(plat::ReportBand &band, const char *name, double x, double y,
+                                     double captionWidth, const QString &caption, const char *field,
+                                     double fieldWidth) {
+    band.addLabel(QStringLiteral("L_") + QLatin1String(name),
+                  QRectF(x, y, captionWidth, ReportLineHeight), caption)
+        .font = reportBold();
+    return band.addDataText(QStringLiteral("DB_") + QLatin1String(name),
+                            QRectF(x + captionWidth, y, fieldWidth, ReportLineHeight),
+                            QLatin1String(field));
+}
+
+// A captioned field of a band: its name, caption, field, place and the
+// widths of caption and field.
+struct ReportCaptionedField {
+    const char *name, *caption, *field;
+    double x, y, cw, fw;
+};
+
+} // namespace
+
+PurchaseOrderReport::PurchaseOrderReport(QObject *parent)
+    : QObject(parent), ppReport1(std::make_unique<plat::Report>()) {
+    setObjectName(QStringLiteral("ppReport1"));
+    Q_Relatorio = newReportQuery(
+        this, "Q_Relatorio",
+        QString::fromUtf8(ReportOrdersSql)
+            .arg(plat::dialect::sysdate, plat::dialect::decodeZero(QStringLiteral("numero"),
+                                                                   QStringLiteral("CI2.NUMERO"))));
+    Q_Solicitacao = newReportQuery(this, "Q_Solicitacao", QString::fromUtf8(ReportRequisitionsSql));
+    Q_PagamentoCompra =
+        newReportQuery(this, "Q_PagamentoCompra", QString::fromUtf8(ReportInstalmentsSql));
+    Q_CondicaoFE =
+        newReportQuery(this, "Q_CondicaoFE", QString::fromUtf8(ReportSpecialConditionsSql));
+    Q_CondicaoF =
+        newReportQuery(this, "Q_CondicaoF", QString::fromUtf8(ReportGeneralConditionsSql));
+
+    plat::Report &r = *ppReport1;
+    r.title = QStringLiteral("Ordem de Compra");
+    r.creator = PDF_CREATOR;
+    r.dataSet = Q_Relatorio;
+    r.page.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    r.beforePrint = [this](plat::Report &) { beforeReport(); };
+
+    buildGroupHeader();
+    buildInstalments();
+    buildDetail();
+    buildGroupFooter();
+}
+
+PurchaseOrderReport::~PurchaseOrderReport() = default;
+
+QVariant PurchaseOrderReport::value(const char *field) const {
+    return Q_Relatorio->fieldByName(QLatin1String(field)).value();
+}
+
+void PurchaseOrderReport::buildGroupHeader() {
+    plat::ReportGroup &group = ppReport1->addGroup(QStringLiteral("ORDEM_COMPRA"));
+    plat::ReportBand &h = group.header;
+    h.newPageBefore = true;
+    h.height = 57;
+    h.addImage(QStringLiteral("ppImage1"), QRectF(0, 0, 32, 20)).keepAspect = true;
+    const double x = 35;
+    reportCaptioned(h, "Empresa", x, 0, 24, QStringLiteral("Faturar para:"), "EMPRESA", 80);
+    reportCaptioned(h, "EmpEndereco", x, 4.5, 24, QStringLiteral("Endereço:"), "EMP_ENDERECO", 80);
+    reportCaptioned(h, "EmpMunicipio", x, 9, 24, QStringLiteral("Município:"), "EMP_MUNICIPIO", 80);
+    reportCaptioned(h, "EmpFoneFax", x, 13.5, 24, QStringLiteral("Fone/Fax:"), "EMP_FONE_FAX", 80);
+    h.addLabel(QStringLiteral("L_EmpCnpj"), QRectF(x, 18, 24, ReportLineHeight),
+               QStringLiteral("CNPJ / I.E."))
+        .font = reportBold();
+    h.addLabel(QStringLiteral("ppEmpCnpj"), QRectF(x + 24, 18, 34, ReportLineHeight), QString())
+        .beforePrint = [this](plat::ReportElement &e) {
+        e.text = maskedText(value("EMP_CNPJ").toString(), m_cnpjMask);
+    };
+    h.addLabel(QStringLiteral("L_EmpIeBarra"), QRectF(x + 58, 18, 3, ReportLineHeight),
+               QStringLiteral("/"));
+    h.addLabel(QStringLiteral("ppEmpIe"), QRectF(x + 61, 18, 34, ReportLineHeight), QString())
+        .beforePrint = [this](plat::ReportElement &e) {
+        e.text = maskedText(value("EMP_IE").toString(), ReportStateRegistrationMask);
+    };
+
+    plat::ReportElement &numberCaption =
+        h.addLabel(QStringLiteral("L_OrdemCompra"), QRectF(142, 0, 55, 5),
+                   QStringLiteral("Ordem de Compra Nº"));
+    numberCaption.font = reportBold(11);
+    numberCaption.alignment = Qt::AlignRight | Qt::AlignTop;
+    plat::ReportElement &number = h.addDataText(
+        QStringLiteral("DB_OrdemCompra"), QRectF(142, 5.5, 55, 6), QStringLiteral("ORDEM_COMPRA"));
+    number.font = reportBold(13);
+    number.alignment = Qt::AlignRight | Qt::AlignTop;
+    reportCaptioned(h, "Emissao", 155, 13.5, 16, QStringLiteral("Emissão:"), "DATA_EMISSAO", 26)
+        .displayFormat = QStringLiteral("dd/mm/yyyy");
+    h.addLine(QStringLiteral("ppLine1"), QPointF(0, 23.5), QPointF(197.3, 23.5));
+
+    reportCaptioned(h, "Fornecedor", 0, 25, 22, QStringLiteral("Fornecedor:"), "FORNECEDOR", 120);
+    reportCaptioned(h, "ForEndereco", 0, 29.5, 22, QStringLiteral("Endereço:"), "FOR_ENDERECO",
+                    100);
+    h.addLabel(QStringLiteral("L_ForCgc"), QRectF(125, 29.5, 12, ReportLineHeight),
+               QStringLiteral("CNPJ:"))
+        .font = reportBold();
+    h.addLabel(QStringLiteral("ppForCgc"), QRectF(137, 29.5, 60, ReportLineHeight), QString())
+        .beforePrint = [this](plat::ReportElement &e) {
+        e.text = maskedText(value("FOR_CGC").toString(), m_cnpjMask);
+    };
+    reportCaptioned(h, "ForCidade", 0, 34, 22, QStringLiteral("Cidade:"), "FOR_CIDADE", 60);
+    reportCaptioned(h, "ForCep", 85, 34, 10, QStringLiteral("Cep:"), "FOR_CEP", 28);
+    h.addLabel(QStringLiteral("L_ForIe"), QRectF(125, 34, 12, ReportLineHeight),
+               QStringLiteral("I.E.:"))
+        .font = reportBold();
+    h.addLabel(QStringLiteral("ppForIe"), QRectF(137, 34, 60, ReportLineHeight), QString())
+        .beforePrint = [this](plat::ReportElement &e) {
+        e.text =
+            maskedText(value("FOR_INSCRICAO_ESTADUAL").toString(), ReportStateRegistrationMask);
+    };
+    reportCaptioned(h, "Vendedor", 0, 38.5, 22, QStringLiteral("Vendedor(a):"), "NOME_VENDEDOR",
+                    60);
+    reportCaptioned(h, "ForFone", 85, 38.5, 10, QStringLiteral("Fone:"), "FOR_FONE", 30);
+    reportCaptioned(h, "ForFax", 125, 38.5, 12, QStringLiteral("Fax:"), "FOR_FAX", 40);
+    reportCaptioned(h, "ForEmail", 0, 43, 22, QStringLiteral("E-Mail:"), "E_MAIL_FORNECEDOR", 100);
+    h.addLine(QStringLiteral("ppLine2"), QPointF(0, 47.5), QPointF(197.3, 47.5));
+
+    reportCaptioned(h, "Previsao", 0, 48.5, 32, QStringLiteral("Prazo de Entrega:"), "PREVISAO",
+                    50);
+    reportCaptioned(h, "TipoFrete", 85, 48.5, 12, QStringLiteral("Frete:"), "TIPO_FRETE", 25);
+    reportCaptioned(h, "Moeda", 125, 48.5, 14, QStringLiteral("Moeda:"), "DESCRICAO_MOEDA", 58);
+    reportCaptioned(h, "Condicao", 0, 53, 42, QStringLiteral("Condições de Pagamento:"),
+                    "CONDICAO_PAGAMENTO", 155)
+        .wordWrap = true;
+    h.beforePrint = [this](plat::ReportBand &) { beforeGroupHeader(); };
+    h.afterPrint = [this](plat::ReportBand &) {
+        const OrderKey key{value("ANO_ORDEM_COMPRA"), value("NUMERO_ORDEM_COMPRA")};
+        if (!m_produced.contains(key))
+            m_produced << key;
+    };
+}
+
+void PurchaseOrderReport::buildInstalments() {
+    plat::ReportBand &h = ppReport1->groups().front()->header;
+    SubReportParcelas = &h.addSubDetail(Q_PagamentoCompra);
+    SubReportParcelas->printIfEmpty = true;
+    plat::ReportBand &title = SubReportParcelas->header;
+    title.height = 5;
+    LabelTituloParcela =
+        &title.addLabel(QStringLiteral("LabelTituloParcela"), QRectF(10, 0.5, 35, ReportLineHeight),
+                        QStringLiteral("Dias Vencimento"));
+    LabelTituloParcela->font = reportBold();
+    title
+        .addLabel(QStringLiteral("L_ValorParcela"), QRectF(48, 0.5, 30, ReportLineHeight),
+                  QStringLiteral("Valor Parcela"))
+        .font = reportBold();
+    title.beforePrint = [this](plat::ReportBand &band) {
+        band.visible = !Q_PagamentoCompra->isEmpty();
+    };
+    plat::ReportBand &row = SubReportParcelas->detail;
+    row.height = ReportLineHeight;
+    DBTextParcela = &row.addDataText(QStringLiteral("DBTextParcela"),
+                                     QRectF(10, 0, 35, ReportLineHeight), QStringLiteral("DIAS"));
+    DBTextParcela->displayFormat = QStringLiteral("dd/mm/yyyy");
+    plat::ReportElement &valor =
+        row.addDataText(QStringLiteral("DB_ValorParcela"), QRectF(48, 0, 30, ReportLineHeight),
+                        QStringLiteral("VALOR_PARCELA"));
+    valor.displayFormat = ReportAmountFormat;
+    valor.alignment = Qt::AlignRight | Qt::AlignTop;
+
+    // Below the instalments, as far down as they reach: the order's
+    // observation, process and delivery place, and the item titles.
+    plat::ReportBand &f = SubReportParcelas->footer;
+    f.height = 36;
+    plat::ReportElement *observacao = &reportCaptioned(
+        f, "Observacao", 0, 1, 22, QStringLiteral("Observação:"), "OBSERVACAO", 175);
+    observacao->wordWrap = true;
+    observacao->dataSet = Q_Relatorio;
+    const ReportCaptionedField lines[] = {
+        {"Processo", "Processo de Compra:", "PROCESSO", 0, 6, 36, 40},
+        {"LocalEntrega", "Local Entrega:", "DESCRICAO_LOCAL", 0, 10.5, 36, 150},
+        {"EnderecoEntrega", "Endereço Entrega:", "ENDERECO_ENTREGA", 0, 15, 36, 70},
+        {"BairroEntrega", "Bairro Entrega:", "BAIRRO_ENTREGA", 110, 15, 28, 59},
+        {"CidadeEntrega", "Município Entrega:", "CIDADE_ENTREGA", 0, 19.5, 36, 70},
+        {"CepEntrega", "Cep Entrega:", "CEP_ENTREGA", 110, 19.5, 28, 25},
+        {"UfEntrega", "Estado Entrega:", "UF_ENTREGA", 165, 19.5, 28, 8},
+    };
+    for (const ReportCaptionedField &l : lines) {
+        plat::ReportElement &field =
+            reportCaptioned(f, l.name, l.x, l.y, l.cw, QString::fromUtf8(l.caption), l.field, l.fw);
+        field.dataSet = Q_Relatorio;
+        field.shiftRelativeTo = observacao;
+        f.element(QStringLiteral("L_") + QLatin1String(l.name))->shiftRelativeTo = observacao;
+    }
+    struct Title {
+        const char *text;
+        double x, w;
+        bool right;
+    };
+    const Title titles[] = {{"SEQ.", 0, 8, false},
+                            {"QTDE", 8, 16, true},
+                            {"UND", 25, 9, false},
+                            {"COD. INTERNO", 34, 20, false},
+                            {"MARCA", 54, 20, false},
+                            {"PRODUTO", 74, 50, false},
+                            {"VALOR UNITÁRIO", 124, 22, true},
+                            {"ICMS", 146, 9, true},
+                            {"IPI", 155, 9, true},
+                            {"ST", 164, 13, true},
+                            {"TOTAL", 177, 20.3, true}};
+    int n = 0;
+    for (const Title &t : titles) {
+        plat::ReportElement &e = f.addLabel(QStringLiteral("L_Item%1").arg(++n),
+                                            QRectF(t.x, 30.5, t.w, 5), QString::fromUtf8(t.text));
+        e.font = reportBold(7.5);
+        e.fill = QColor(225, 225, 225);
+        e.alignment = (t.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        e.shiftRelativeTo = observacao;
+    }
+}
+
+void PurchaseOrderReport::buildDetail() {
+    plat::ReportBand &d = ppReport1->detail;
+    d.height = ReportLineHeight + 0.5;
+    d.addLabel(QStringLiteral("ppItem"), QRectF(0, 0.5, 8, ReportLineHeight), QString())
+        .beforePrint = [this](plat::ReportElement &e) { e.text = QString::number(m_itemCount); };
+    struct Column {
+        const char *field;
+        double x, w;
+        const QString *format;
+        bool right;
+    };
+    const QString percent = QStringLiteral("#,0.00");
+    const Column columns[] = {{"QUANTIDADE", 8, 16, nullptr, true},
+                              {"UNIDADE_MEDIDA", 25, 9, nullptr, false},
+                              {"CODIGO_MATERIAL", 34, 20, nullptr, false},
+                              {"MARCA", 54, 20, nullptr, false},
+                              {"VALOR_UNITARIO", 124, 22, &ReportUnitPriceFormat, true},
+                              {"PERCENTUAL_ICMS", 146, 9, &percent, true},
+                              {"PERCENTUAL_IPI", 155, 9, &percent, true},
+                              {"VALOR_ICMS_ST", 164, 13, &ReportAmountFormat, true},
+                              {"VALOR", 177, 20.3, &ReportAmountFormat, true}};
+    for (const Column &c : columns) {
+        plat::ReportElement &e =
+            d.addDataText(QStringLiteral("DB_") + QLatin1String(c.field),
+                          QRectF(c.x, 0.5, c.w, ReportLineHeight), QLatin1String(c.field));
+        e.font = reportSmall();
+        if (c.format)
+            e.displayFormat = *c.format;
+        if (c.right)
+            e.alignment = Qt::AlignRight | Qt::AlignTop;
+    }
+    plat::ReportElement &material =
+        d.addDataText(QStringLiteral("DB_MATERIAL"), QRectF(74, 0.5, 50, ReportLineHeight),
+                      QStringLiteral("MATERIAL"));
+    material.font = reportSmall();
+    material.wordWrap = true;
+    d.element(QStringLiteral("ppItem"))->font = reportSmall();
+    d.beforePrint = [this](plat::ReportBand &) { beforeItem(); };
+
+    SubReportSolicitacao = &d.addSubDetail(Q_Solicitacao);
+    plat::ReportBand &s = SubReportSolicitacao->detail;
+    s.height = 13;
+    const ReportCaptionedField fields[] = {
+        {"Solicitacao", "Solicitação:", "SOLICITACAO", 8, 0, 18, 24},
+        {"QtdeSolicitacao", "Quantidade:", "QUANTIDADE", 52, 0, 18, 18},
+        {"Objeto", "Obj. Custo:", "OBJETO", 90, 0, 17, 90},
+        {"Empenho", "Empenho:", "EMPENHO", 8, 4, 18, 80},
+        {"Solicitante", "Solicitante:", "NOME_SOLICITANTE", 110, 4, 18, 69},
+        {"AprovEletronico", "Aprovado Eletronicamente por:", "APROV_ELETRONICAMENTE_POR", 8, 8, 42,
+         60},
+        {"ObsSolicitacao", "Observação:", "OBSERVACAO", 8, 8, 18, 171},
+    };
+    for (const ReportCaptionedField &f : fields) {
+        plat::ReportElement &field =
+            reportCaptioned(s, f.name, f.x, f.y, f.cw, QString::fromUtf8(f.caption), f.field, f.fw);
+        field.font = reportSmall();
+        s.element(QStringLiteral("L_") + QLatin1String(f.name))->font = reportBold(7.5);
+    }
+    s.element(QStringLiteral("DB_ObsSolicitacao"))->wordWrap = true;
+    s.element(QStringLiteral("DB_QtdeSolicitacao"))->displayFormat = QStringLiteral("#,0.####");
+    s.beforePrint = [this](plat::ReportBand &band) {
+        band.element(QStringLiteral("L_Empenho"))->text =
+            m_unifiedChart ? QStringLiteral("Conta Contábil:") : QStringLiteral("Empenho:");
+        const bool eletronico =
+            !Q_Solicitacao->fieldByName(QStringLiteral("APROV_ELETRONICAMENTE_POR"))
+                 .asString()
+                 .isEmpty();
+        const bool observacao = !Q_Solicitacao->fieldByName(QStringLiteral("OBSERVACAO")).isNull();
+        for (const char *name : {"L_AprovEletronico", "DB_AprovEletronico"})
+            band.element(QLatin1String(name))->visible = eletronico;
+        // The observation takes the line under the approval, or its place.
+        const double y = eletronico ? 12 : 8;
+        for (const char *name : {"L_ObsSolicitacao", "DB_ObsSolicitacao"}) {
+            plat::ReportElement *e = band.element(QLatin1String(name));
+            e->visible = observacao;
+            e->geometry.moveTop(y);
+        }
+        band.height = 8 + (eletronico ? 4 : 0) + (observacao ? 4 : 0) + 0.5;
+    };
+}
+
+void PurchaseOrderReport::buildGroupFooter() {
+    plat::ReportBand &f = ppReport1->groups().front()->footer;
+    f.height = 62;
+    f.addLine(QStringLiteral("ppLine3"), QPointF(0, 0.5), QPointF(197.3, 0.5));
+    f.addLabel(QStringLiteral("L_Condicoes"), QRectF(0, 1.5, 135, ReportLineHeight),
+               QStringLiteral("LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO"))
+        .font = reportBold(8);
+    MemoCondicoes =
+        &f.addMemo(QStringLiteral("ppMemoCondicoes"), QRectF(0, 6, 135, ReportLineHeight));
+    MemoCondicoes->font = reportSmall();
+
+    struct Total {
+        const char *name, *caption, *field;
+    };
+    const Total totals[] = {{"SubTotal", "Sub Total:", "TOTAL_ITEM"},
+                            {"Frete", "Frete:", "FRETE"},
+                            {"Icms", "ICMS:", "TOTAL_ICMS"},
+                            {"Ipi", "IPI:", "TOTAL_IPI"},
+                            {"St", "ST:", "TOTAL_ST"},
+                            {"Descontos", "Descontos:", "VALOR_DESCONTO"},
+                            {"Acrescimos", "Acréscimos:", "VALOR_ACRESCIMO"}};
+    double y = 1.5;
+    for (const Total &t : totals) {
+        plat::ReportElement &field =
+            reportCaptioned(f, t.name, 142, y, 24, QString::fromUtf8(t.caption), t.field, 31.3);
+        field.displayFormat = ReportAmountFormat;
+        field.alignment = Qt::AlignRight | Qt::AlignTop;
+        y += ReportLineHeight;
+    }
+    LabelTotal = &f.addLabel(QStringLiteral("LabelTotal"), QRectF(142, y + 0.5, 24, 5),
+                             QStringLiteral("Total:"));
+    LabelTotal->font = reportBold(9);
+    plat::ReportElement &total =
+        f.addDataText(QStringLiteral("DB_ValorTotalOrdem"), QRectF(166, y + 0.5, 31.3, 5),
+                      QStringLiteral("VALOR_TOTAL_ORDEM"));
+    total.font = reportBold(9);
+    total.displayFormat = ReportAmountFormat;
+    total.alignment = Qt::AlignRight | Qt::AlignTop;
+
+    // The approval area, under the conditions however long they run.
+    const double top = 38;
+    auto shifted = [this](plat::ReportElement &e) -> plat::ReportElement & {
+        e.shiftRelativeTo = MemoCondicoes;
+        return e;
+    };
+    shifted(f.addLabel(QStringLiteral("L_AprovadaEletronicamente"),
+                       QRectF(0, top, 78, ReportLineHeight),
+                       QStringLiteral("Ordem de Compra Aprovada Eletronicamente por: ")))
+        .font = reportBold();
+    shifted(
+        f.addMemo(QStringLiteral("DB_UsuarioAprovacao"), QRectF(78, top, 119.3, ReportLineHeight)))
+        .beforePrint = [this](plat::ReportElement &e) {
+        e.text = value("USUARIO_APROVACAO").toString();
+    };
+    shifted(f.addLabel(QStringLiteral("L_Comprador"), QRectF(0, top + 9, 24, ReportLineHeight),
+                       QStringLiteral("Comprador(a):")))
+        .font = reportBold();
+    shifted(f.addDataText(QStringLiteral("DB_Fantasia"), QRectF(24, top + 9, 100, ReportLineHeight),
+                          QStringLiteral("FANTASIA")));
+    // Blank signature fields: the date to fill in, and three lines with
+    // their captions (positions from the top of the area, in inches as the
+    // form was drawn).
+    constexpr double inch = 25.4;
+    const double blanks = top - 10 + 0.5417 * inch, lines = top - 10 + 0.656 * inch,
+                 captions = top - 10 + 0.7604 * inch;
+    const char *const signatures[] = {"Data", "Gerente", "Aprovação"};
+    for (int i = 0; i < 3; ++i) {
+        const double x = 8 + i * 66;
+        if (i == 0)
+            shifted(f.addLabel(QStringLiteral("ppDataAssinatura"),
+                               QRectF(x, blanks, 50, ReportLineHeight),
+                               QStringLiteral("       /       /           ")))
+                .alignment = Qt::AlignHCenter | Qt::AlignTop;
+        shifted(f.addLine(QStringLiteral("ppLinhaAssinatura%1").arg(i + 1), QPointF(x, lines),
+                          QPointF(x + 50, lines)));
+        plat::ReportElement &caption = shifted(f.addLabel(
+            QStringLiteral("L_Assinatura%1").arg(i + 1), QRectF(x, captions, 50, ReportLineHeight),
+            QString::fromUtf8(signatures[i])));
+        caption.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    }
+    f.beforePrint = [this](plat::ReportBand &) { beforeGroupFooter(); };
+}
+
+bool PurchaseOrderReport::Abre(int chave, const QVariant &numero, const QVariant &ano,
+                               const QVariant &anoProcesso, const QVariant &numeroProcesso) {
+    Q_Relatorio->close();
+    Q_Relatorio->paramByName(QStringLiteral("chave")).setAsInteger(chave);
+    Q_Relatorio->paramByName(QStringLiteral("numero")).setValue(numero);
+    Q_Relatorio->paramByName(QStringLiteral("ano")).setValue(ano);
+    Q_Relatorio->paramByName(QStringLiteral("ano_processo")).setValue(anoProcesso);
+    Q_Relatorio->paramByName(QStringLiteral("numero_processo")).setValue(numeroProcesso);
+    Q_Relatorio->open();
+    if (Q_Relatorio->isEmpty())
+        return false;
+    m_cnpjMask = ValorConfiguracao(QStringLiteral("mascara_cnpj")).toString();
+    Q_Relatorio->first();
+    const bool datas = value("IMPRIME_PRAZO_PGTO_OC").toString() == QLatin1String("D");
+    LabelTituloParcela->text =
+        datas ? QStringLiteral("Data Vencimento") : QStringLiteral("Dias Vencimento");
+    DBTextParcela->fieldName = datas ? QStringLiteral("DATA_VENCIMENTO") : QStringLiteral("DIAS");
+    return true;
+}
+
+void PurchaseOrderReport::beforeReport() {
+    m_produced.clear();
+    if (!m_logoLoaded) {
+        m_logoLoaded = true;
+        try {
+            ppReport1->groups().front()->header.element(QStringLiteral("ppImage1"))->image =
+                LogotipoEmpresa();
+        } catch (const std::exception &) {
+            // A logo that cannot be read leaves the picture empty.
+        }
+    }
+    m_printRequisitions =
+        ValorConfiguracao(QStringLiteral("codigo_pais_empresa")).toDouble() != 5860;
+    m_unifiedChart = ValorConfiguracao(QStringLiteral("plano_contas_unificado")).toDouble() == 1;
+}
+
+void PurchaseOrderReport::beforeGroupHeader() {
+    m_itemCount = 0;
+    Q_PagamentoCompra->close();
+    Q_PagamentoCompra->paramByName(QStringLiteral("ano_processo")).setValue(value("ANO_PROCESSO"));
+    Q_PagamentoCompra->paramByName(QStringLiteral("numero_processo"))
+        .setValue(value("NUMERO_PROCESSO"));
+    Q_PagamentoCompra->paramByName(QStringLiteral("codigo_fornecedor"))
+        .setValue(value("CODIGO_FORNECEDOR"));
+    Q_PagamentoCompra->open();
+}
+
+void PurchaseOrderReport::beforeItem() {
+    ++m_itemCount;
+    Q_Solicitacao->close();
+    if (!m_printRequisitions)
+        return;
+    Q_Solicitacao->paramByName(QStringLiteral("ano_ordem_compra"))
+        .setValue(value("ANO_ORDEM_COMPRA"));
+    Q_Solicitacao->paramByName(QStringLiteral("numero_ordem_compra"))
+        .setValue(value("NUMERO_ORDEM_COMPRA"));
+    Q_Solicitacao->paramByName(QStringLiteral("material")).setValue(value("CODIGO_MATERIAL"));
+    Q_Solicitacao->open();
+}
+
+void PurchaseOrderReport::beforeGroupFooter() {
+    // This order's own conditions and currency, whichever order came first.
+    Q_CondicaoFE->close();
+    Q_CondicaoFE->paramByName(QStringLiteral("empresa")).setValue(value("CODIGO_EMPRESA"));
+    Q_CondicaoFE->paramByName(QStringLiteral("numero")).setValue(value("NUMERO_ORDEM_COMPRA"));
+    Q_CondicaoFE->paramByName(QStringLiteral("ano")).setValue(value("ANO_ORDEM_COMPRA"));
+    Q_CondicaoFE->open();
+    Q_CondicaoF->close();
+    Q_CondicaoF->paramByName(QStringLiteral("empresa")).setValue(value("CODIGO_EMPRESA"));
+    Q_CondicaoF->open();
+    plat::Query *condicoes = Q_CondicaoFE->isEmpty() ? Q_CondicaoF : Q_CondicaoFE;
+    QStringList textos;
+    for (condicoes->first(); !condicoes->eof(); condicoes->next())
+        textos << condicoes->fieldByName(QStringLiteral("TEXTO")).asString();
+    MemoCondicoes->text = textos.join(u'\n');
+
+    const QString moeda = value("DESCRICAO_MOEDA").toString();
+    LabelTotal->text = moeda == QLatin1String("DOLAR")     ? QStringLiteral("Total USD:")
+                       : moeda == QLatin1String("GUARANI") ? QStringLiteral("Total GS:")
+                                                           : QStringLiteral("Total:");
+
+    const bool eletronica = !value("USUARIO_APROVACAO").toString().trimmed().isEmpty();
+    plat::ReportBand &f = ppReport1->groups().front()->footer;
+    for (const auto &owned : f.elements()) {
+        const QString &name = owned->name();
+        if (name.startsWith(QLatin1String("L_Assinatura")) ||
+            name.startsWith(QLatin1String("ppLinhaAssinatura")) ||
+            name == QLatin1String("ppDataAssinatura"))
+            owned->visible = !eletronica;
+        else if (name == QLatin1String("L_AprovadaEletronicamente") ||
+                 name == QLatin1String("DB_UsuarioAprovacao") ||
+                 name == QLatin1String("L_Comprador") || name == QLatin1String("DB_Fantasia"))
+            owned->visible = eletronica;
+    }
+}
+
+void PurchaseOrderReport::AtualizarOrdemCompra(double Numero, double Ano) {
+    auto q = NovaConsulta(
+        {QStringLiteral("update dorva_mat.ordem_compra"),
+         QStringLiteral("set enviada = 1, data_envio = trunc(%1)").arg(plat::dialect::sysdate),
+         QStringLiteral("where ano_ordem_compra = :ano_ordem_compra"),
+         QStringLiteral("and numero_ordem_compra = :numero_ordem_compra")});
+    q->paramByName(QStringLiteral("ano_ordem_compra")).setAsFloat(Ano);
+    q->paramByName(QStringLiteral("numero_ordem_compra")).setAsFloat(Numero);
+    q->execSQL();
+    TF_CotacaoCompraDetalhe *detalhe = F_CotacaoCompraDetalhe;
+    plat::Query *linha = detalhe ? detalhe->MainTable : nullptr;
+    if (!linha || !linha->isActive() || linha->isEmpty())
+        return;
+    plat::Field &situacao = linha->fieldByName(QStringLiteral("SITUACAO_COMPRA"));
+    if (situacao.asString() != QLatin1String("Aprovado"))
+        return;
+    if (!linha->isEditing())
+        linha->edit();
+    situacao.setValue(QStringLiteral("Aguardando Recebimento"));
+    linha->post();
+}
+
+QString PurchaseOrderReport::maskedText(const QString &value, const QString &mask) {
+    const QString pattern = mask.section(u';', 0, 0);
+    if (pattern.isEmpty())
+        return value;
+    QString digits;
+    for (const QChar c : value)
+        if (c.isDigit())
+            digits += c;
+    const qsizetype places = pattern.count(u'0') + pattern.count(u'9');
+    if (digits.size() != places)
+        return value;
+    QString out;
+    qsizetype next = 0;
+    for (const QChar c : pattern)
+        out += (c == u'0' || c == u'9') ? digits.at(next++) : c;
+    return out;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace plat {
+class Query;
+class Report;
+class ReportElement;
+class ReportSubDetail;
+} // namespace plat
+
+// The printed purchase order: the approved orders of a process chosen in
+// an IN-list key, each on pages of its own, with the buying company, the
+// supplier, the terms and instalments, the items with the requisitions
+// behind them, the supply conditions, the totals and the approval. The
+// sending dialog renders it to the PDF mailed to a supplier or to the
+// preview the buyer prints from.
+//
+// Laying it out records which orders it produced (producedOrders); the
+// caller marks them sent (AtualizarOrdemCompra) once they really left:
+// queued with their mail, or printed.
+class PurchaseOrderReport : public QObject {
+    Q_OBJECT
+public:
+    explicit PurchaseOrderReport(QObject *parent = nullptr);
+    ~PurchaseOrderReport() override;
+
+    // One row per approved item of the selected orders: :chave the IN-list
+    // key, :numero one order number of it or 0 for all, :ano the orders'
+    // year (null: any), :ano_processo and :numero_processo the process
+    // they belong to.
+    plat::Query *Q_Relatorio;
+    plat::Query *Q_Solicitacao;     // an item's requisitions
+    plat::Query *Q_PagamentoCompra; // an order's instalments
+    plat::Query *Q_CondicaoFE;      // an order's special supply conditions
+    plat::Query *Q_CondicaoF;       // the company's general supply conditions
+    std::unique_ptr<plat::Report> ppReport1;
+
+    plat::ReportSubDetail *SubReportParcelas = nullptr;
+    plat::ReportSubDetail *SubReportSolicitacao = nullptr;
+    plat::ReportElement *LabelTituloParcela = nullptr;
+    plat::ReportElement *DBTextParcela = nullptr;
+    plat::ReportElement *LabelTotal = nullptr;
+    plat::ReportElement *MemoCondicoes = nullptr;
+
+    // Opens the report data for the orders of the key (numero 0: every
+    // order of it) and sets the instalment column by the first row's
+    // IMPRIME_PRAZO_PGTO_OC. False when there is nothing to print.
+    bool Abre(int chave, const QVariant &numero, const QVariant &ano, const QVariant &anoProcesso,
+              const QVariant &numeroProcesso);
+
+    struct OrderKey {
+        QVariant ano;
+        QVariant numero;
+        bool operator==(const OrderKey &other) const {
+            return ano == other.ano && numero == other.numero;
+        }
+    };
+    // The orders of the last layout, in the order they were produced.
+    const QList<OrderKey> &producedOrders() const { return m_produced; }
+
+    // The sent mark of one order: ENVIADA = 1 and DATA_ENVIO the server's
+    // day; the process's row on the process list, when it reads
+    // "Aprovado", then shows "Aguardando Recebimento" (until its next
+    // refresh).
+    static void AtualizarOrdemCompra(double Numero, double Ano);
+
+    // A registration number shown through an edit mask such as
+    // "00.000.000/0000-00;0;_": '0' and '9' take the next digit of the
+    // value, every other character stands as it is; a value that does not
+    // fill the mask, or no mask, shows unchanged.
+    static QString maskedText(const QString &value, const QString &mask);
+
+private:
+    void buildGroupHeader();
+    void buildInstalments();
+    void buildDetail();
+    void buildGroupFooter();
+    void beforeReport();
+    void beforeGroupHeader();
+    void beforeItem();
+    void beforeGroupFooter();
+    QVariant value(const char *field) const;
+
+    QList<OrderKey> m_produced;
+    bool m_logoLoaded = false;
+    bool m_printRequisitions = true;
+    bool m_unifiedChart = false;
+    QString m_cnpjMask;
+    int m_itemCount = 0;
+};

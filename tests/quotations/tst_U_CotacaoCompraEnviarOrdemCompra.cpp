@@ -1,0 +1,392 @@
+// Sending the approved orders of the demo process 2026/40 on a loaded
+// library and the real test database: Ferragens Progresso's order (reais,
+// two electronic approvals, a requisition attachment for the supplier)
+// and Global Bearings' (dollars, special conditions for cable). The
+// printed order laid out page by page, the mails queued with their files
+// read back, the orders marked sent only once they left, and the
+// attachments' own connection.
+
+#include "ClosingSheetFixture.h"
+#include "LayoutCheck.h"
+#include "PurchaseOrderReport.h"
+#include "U_CotacaoCompraEnviarOrdemCompra.h"
+#include "U_DORVA.h"
+#include "data/Database.h"
+#include "data/Trace.h"
+#include "grids/GridTableView.h"
+#include "reports/Report.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+using Envio = TF_CotacaoCompraEnviarOrdemCompra;
+
+// The texts of each laid-out page.
+QList<QStringList> pageTexts(const plat::ReportDocument &document) {
+    QList<QStringList> pages;
+    for (const plat::ReportPage &page : document.pages) {
+        QStringList texts;
+        for (const plat::ReportPrimitive &item : page.items)
+            if (item.kind == plat::ReportPrimitive::Kind::Text)
+                texts << item.text;
+        pages << texts;
+    }
+    return pages;
+}
+
+// The pages of one order: from the page that names it to the next order's.
+QStringList orderPages(const QList<QStringList> &pages, const QString &order) {
+    QStringList texts;
+    bool inside = false;
+    for (const QStringList &page : pages) {
+        if (page.contains(order))
+            inside = true;
+        else if (inside && page.filter(QRegularExpression(QStringLiteral("^2026/1\\d{3}$"))).size())
+            break;
+        if (inside)
+            texts << page;
+    }
+    return texts;
+}
+
+} // namespace
+
+class tst_U_CotacaoCompraEnviarOrdemCompra : public closingsheet::SheetSuite {
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    Envio *m_envio = nullptr;
+
+    // The dialog on process 2026/40, shown; every row unticked.
+    Envio &openDialog() {
+        m_envio = plat::createForm<Envio>(&plat::Application::instance());
+        m_envio->Q_Fornecedor->paramByName("ano_processo").setValue(2026);
+        m_envio->Q_Fornecedor->paramByName("numero_processo").setValue(40);
+        m_envio->Q_Fornecedor->open();
+        m_envio->show();
+        return *m_envio;
+    }
+    // Ticks the row of the order with its send format, unticks the others.
+    void choose(Envio &envio, const QMap<QString, QString> &formats) {
+        plat::Query &q = *envio.Q_Fornecedor;
+        for (q.first(); !q.eof(); q.next()) {
+            const QString order = q.fieldByName("ORDEM_COMPRA_FORNECEDOR").asString();
+            q.edit();
+            q.fieldByName("ENVIAR_ORDEM").setAsInteger(formats.contains(order) ? 1 : 0);
+            if (formats.contains(order))
+                q.fieldByName("FORMA_ENVIO").setAsString(formats[order]);
+            q.post();
+        }
+    }
+    QString sent(const QString &number) {
+        return valor(
+            "SELECT enviada || ':' || coalesce((data_envio = trunc(dorva.sysdate()))::text,"
+            " '')"
+            " FROM dorva_mat.ordem_compra WHERE ano_ordem_compra = 2026"
+            " AND numero_ordem_compra = $1::numeric",
+            {number});
+    }
+    QList<QStringList> queued() {
+        return testdb::rows(admin(), "SELECT chave, tabela, destinatario, assunto, id_notificacao"
+                                     " FROM dorva.notificacao ORDER BY id_notificacao");
+    }
+    QList<QStringList> attachments(const QString &idNotificacao) {
+        return testdb::rows(admin(),
+                            "SELECT nome_arquivo, encode(substr(anexo, 1, 4), 'escape')"
+                            " FROM dorva.notificacao_anexo WHERE id_notificacao = $1::numeric"
+                            " ORDER BY id_notificacao_anexo",
+                            {idNotificacao});
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_tmp.isValid());
+        // The send folders are made in a temporary folder of this test's own.
+        qputenv("TMPDIR", m_tmp.path().toUtf8());
+        m_lib = new LibraryFixture();
+        const QString db = m_lib->database();
+        m_lib->writeHandover({{"*BDE*SERVER NAME",
+                               QStringLiteral("host=%1 port=%2 dbname=%3")
+                                   .arg(testdb::setting("PGHOST"), testdb::setting("PGPORT"), db)},
+                              {"*BDE*USER NAME", "COMPRADOR"},
+                              {"*BDE*PASSWORD", testdb::setting("DORVA_DEMO_PASSWORD")},
+                              {"*BDE*DEFAULT COMPANY", "1"}});
+        m_lib->sync();
+        // Every test starts from the demo's state.
+        exec("CREATE TABLE public.demo_ordem AS SELECT ano_ordem_compra, numero_ordem_compra,"
+             " enviada, data_envio FROM dorva_mat.ordem_compra");
+    }
+    void init() {
+        showList();
+        exec("UPDATE dorva_mat.ordem_compra o SET enviada = d.enviada, data_envio = d.data_envio"
+             " FROM public.demo_ordem d WHERE d.ano_ordem_compra = o.ano_ordem_compra"
+             " AND d.numero_ordem_compra = o.numero_ordem_compra");
+        exec("DELETE FROM dorva.notificacao_anexo");
+        exec("DELETE FROM dorva.notificacao");
+        // What a test added, also when it failed halfway.
+        exec("DELETE FROM dorva_mat.solicitacao_compra_anexos WHERE id_solicitacao_compra_anexos"
+             " IN (9001, 9002)");
+        exec("DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao = 9002");
+        exec("DELETE FROM dorva_mat.processo_compra WHERE ano_processo = 2025 AND numero_processo "
+             "= 40");
+    }
+    void cleanup() {
+        if (m_envio)
+            m_envio->free();
+        m_envio = nullptr;
+        freeList();
+    }
+    void cleanupTestCase() { unloadLibrary(); }
+
+    // The process's approved orders, each with its supplier's format.
+    void rowsAreTheApprovedOrders() {
+        exec("UPDATE dorva_mat.ordem_compra SET enviada = 1, data_envio = current_date"
+             " WHERE numero_ordem_compra = 1003");
+        Envio &envio = openDialog();
+        QCOMPARE(envio.Q_Fornecedor->recordCount(), 2);
+        QStringList rows;
+        for (envio.Q_Fornecedor->first(); !envio.Q_Fornecedor->eof(); envio.Q_Fornecedor->next())
+            rows << envio.Q_Fornecedor->fieldByName("ORDEM_COMPRA_FORNECEDOR").asString() + u' ' +
+                        envio.Q_Fornecedor->fieldByName("FORMA_ENVIO").asString() + u' ' +
+                        envio.Q_Fornecedor->fieldByName("ENVIAR_ORDEM").asString();
+        QCOMPARE(rows, (QStringList{"2026/1002 E-mail 1", "2026/1003 Impresso 0"}));
+        LAYOUT_CHECK(&envio);
+    }
+
+    // One mail per order: its own key, the supplier's purchasing
+    // addresses, the order as a real PDF and the attachments of the
+    // requisitions that order buys (two of one name both kept, another
+    // process's never); the order marked sent; the send folder gone.
+    void mailQueuesEachOrderWithItsFiles() {
+        // A second file of the same name, on the toner's requisition.
+        exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+             " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor)"
+             " SELECT 9001, s.ano_solicitacao, s.numero_solicitacao, 'desenho_rolamento_6205.txt',"
+             " convert_to('outro', 'UTF8'), 1 FROM dorva_mat.solicitacao_compra s"
+             " WHERE s.ano_processo = 2026 AND s.numero_processo = 40 AND s.codigo_material = 108");
+        // A requisition of process 40 of another year, with a file marked
+        // for the supplier.
+        exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
+             " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega) VALUES"
+             " (2025, 40, current_date - 400, 'D', 'COMPRADOR', 1, 1)");
+        exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
+             " codigo_empresa, data, codigo_material, quantidade, ano_processo, numero_processo)"
+             " VALUES (2026, 9002, 1, 1, current_date, 102, 1, 2025, 40)");
+        exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+             " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor)"
+             " VALUES (9002, 2026, 9002, 'outro_processo.txt', 'x', 1)");
+        Envio &envio = openDialog();
+        choose(envio, {{"2026/1002", "E-mail"}});
+        ModalAnswerer answer("&Sim");
+        envio.b_Enviar->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error() + QStringLiteral(" | ") +
+                                               answer.texts().join(QStringLiteral(" | "))));
+        const auto rows = queued();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].mid(0, 4),
+                 (QStringList{"20261002", "DORVA_MAT.ORDEM_COMPRA",
+                              "compras@progresso.example;cotacao@progresso.example",
+                              "Ordem de Compra 2026/1002"}));
+        QCOMPARE(attachments(rows[0][4]),
+                 (QList<QStringList>{{"ORDEM_COMPRA.PDF", "%PDF"},
+                                     {"desenho_rolamento_6205.txt", "Rola"},
+                                     {"desenho_rolamento_6205.txt", "outr"}}));
+        QCOMPARE(sent("1002"), QStringLiteral("1:true"));
+        QCOMPARE(sent("1003"), QStringLiteral("0:"));
+        QCOMPARE(QDir(m_tmp.path()).entryList({"dorva-envio-*"}, QDir::AllEntries), QStringList());
+    }
+
+    // Without purchasing addresses a supplier is refused by name and left
+    // unsent; the next supplier's mail still goes.
+    void supplierWithoutAddressIsRefused() {
+        exec("UPDATE dorva_ven.entidade_email SET tipo_mail = 'CO' WHERE id_entidade = 1");
+        Envio &envio = openDialog();
+        choose(envio, {{"2026/1002", "E-Mail"}, {"2026/1003", "Web"}});
+        ModalAnswerer answer("&Sim");
+        answer.then("OK");
+        envio.b_Enviar->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error() + QStringLiteral(" | ") +
+                                               answer.texts().join(QStringLiteral(" | "))));
+        exec("UPDATE dorva_ven.entidade_email SET tipo_mail = 'CP' WHERE id_entidade_email IN (1, "
+             "3)");
+        QVERIFY2(answer.texts()[1].contains("Ferragens Progresso") &&
+                     answer.texts()[1].contains("2026/1002"),
+                 qPrintable(answer.texts()[1]));
+        const auto rows = queued();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0], QStringLiteral("20261003"));
+        QCOMPARE(sent("1002"), QStringLiteral("0:"));
+        QCOMPARE(sent("1003"), QStringLiteral("1:true"));
+    }
+
+    // The size limit is the requisitions' files': with none allowed the
+    // order still goes, and the left-out file is named.
+    void limitLeavesTheOrderWhole() {
+        exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 0 WHERE "
+             "codigo_empresa = 1");
+        Envio &envio = openDialog();
+        choose(envio, {{"2026/1002", "E-mail"}});
+        ModalAnswerer answer("&Sim");
+        answer.then("OK");
+        envio.b_Enviar->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error() + QStringLiteral(" | ") +
+                                               answer.texts().join(QStringLiteral(" | "))));
+        exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 5 WHERE "
+             "codigo_empresa = 1");
+        QVERIFY2(
+            answer.texts()[1].endsWith("Arquivo: desenho_rolamento_6205.txt Solicitação: 2026/44"),
+            qPrintable(answer.texts()[1]));
+        const auto rows = queued();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(attachments(rows[0][4]), (QList<QStringList>{{"ORDEM_COMPRA.PDF", "%PDF"}}));
+    }
+
+    // A mail the queue refuses leaves its order unsent.
+    void refusedMailLeavesTheOrderUnsent() {
+        exec("UPDATE dorva_ven.entidade_email SET email = 'compras@progresso.example' || chr(10)"
+             " || 'Bcc: x@y.example' WHERE id_entidade_email = 1");
+        Envio &envio = openDialog();
+        choose(envio, {{"2026/1002", "E-mail"}});
+        ModalAnswerer answer("&Sim");
+        answer.then("OK").then("OK");
+        envio.b_Enviar->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error() + QStringLiteral(" | ") +
+                                               answer.texts().join(QStringLiteral(" | "))));
+        exec("UPDATE dorva_ven.entidade_email SET email = 'compras@progresso.example'"
+             " WHERE id_entidade_email = 1");
+        QCOMPARE(queued().size(), 0);
+        QCOMPARE(sent("1002"), QStringLiteral("0:"));
+    }
+
+    // The print part marks the orders it showed only once they were printed.
+    void printMarksWhenPrinted_data() {
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("closed") << false << "0:";
+        QTest::newRow("printed") << true << "1:true";
+    }
+    void printMarksWhenPrinted() {
+        QFETCH(bool, printed);
+        QFETCH(QString, mark);
+        Envio &envio = openDialog();
+        choose(envio, {{"2026/1003", "Impresso"}});
+        QStringList shown;
+        envio.previewReport = [&](plat::Report &report) {
+            for (const QStringList &page : pageTexts(report.layout()))
+                shown << page;
+            return printed;
+        };
+        envio.b_Enviar->click();
+        QVERIFY(shown.contains("2026/1003"));
+        QVERIFY(!shown.contains("2026/1002"));
+        QCOMPARE(sent("1003"), mark);
+        QCOMPARE(queued().size(), 0);
+    }
+
+    // One group per order on pages of its own, each with its own currency
+    // label, conditions and approval; registrations through the mask; the
+    // instalments' due dates; a missing fax leaving the phone whole.
+    void reportPerOrder() {
+        exec("UPDATE dorva_fis.empresa SET fax = NULL WHERE codigo_empresa = 1");
+        Envio &envio = openDialog();
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, 1002);
+        InsereClausulaIn(1, 1003);
+        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
+        exec("UPDATE dorva_fis.empresa SET fax = '4133224456' WHERE codigo_empresa = 1");
+        const QStringList real = orderPages(pages, "2026/1002");
+        const QStringList dollar = orderPages(pages, "2026/1003");
+        QVERIFY(!real.isEmpty() && !dollar.isEmpty());
+        QVERIFY(!real.contains("2026/1003"));
+        QVERIFY(real.contains("Total:") && !real.contains("Total USD:"));
+        QVERIFY(dollar.contains("Total USD:"));
+        QVERIFY(real.filter("Cabos elétricos").isEmpty());
+        QVERIFY(!real.filter("01 - A nota fiscal").isEmpty());
+        QVERIFY(!dollar.filter("10 - Cabos elétricos").isEmpty());
+        QVERIFY(dollar.filter("01 - A nota fiscal").isEmpty());
+        QVERIFY(!real.filter("GERSON GERENTE (GERENTE) - ").isEmpty());
+        QVERIFY(!real.contains("Gerente"));
+        QVERIFY(dollar.contains("Gerente") && dollar.contains("Aprovação"));
+        QVERIFY(real.contains("11.222.333/0001-81"));
+        QVERIFY(real.contains("Data Vencimento"));
+        QVERIFY(real.contains("4133224455  /  "));
+        QVERIFY(!real.filter("Solicitação:").isEmpty());
+    }
+
+    // The approver recorded before the workflow, and no requisitions where
+    // the company's country prints none.
+    void reportApproverAndCountry() {
+        exec("UPDATE dorva.config_dorva SET codigo_pais_empresa = 5860");
+        Envio &envio = openDialog();
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, 3);
+        QVERIFY(envio.Relatorio->Abre(1, 0, 2026, 2026, 3));
+        const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
+        exec("UPDATE dorva.config_dorva SET codigo_pais_empresa = 1058");
+        QStringList all;
+        for (const QStringList &page : pages)
+            all << page;
+        QVERIFY(all.contains("GERSON GERENTE"));
+        QVERIFY(all.filter("Solicitação:").isEmpty());
+    }
+
+    // Another process's order of a chosen number is never printed.
+    void reportOnlyThisProcesssOrders() {
+        exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
+             " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega) VALUES"
+             " (2025, 41, current_date - 400, 'E', 'COMPRADOR', 1, 1)");
+        exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, "
+             "numero_processo)"
+             " VALUES (9041, 2025, 41)");
+        exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+             " id_cotacao_compra, codigo_fornecedor, ordem) VALUES (9041, 9041, 1001, 1)");
+        exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+             " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
+             " previsao_entrega, aprovado) VALUES (2025, 1003, 2025, 41, 1, 1001, current_date,"
+             " current_date, 'S')");
+        exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+             " sequencial_item_compra, codigo_material, quantidade, valor_unitario, valor_total)"
+             " VALUES (2025, 1003, 1, 101, 1, 10, 10)");
+        Envio &envio = openDialog();
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, 1003);
+        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        QStringList orders;
+        for (plat::Query &q = *envio.Relatorio->Q_Relatorio; !q.eof(); q.next())
+            if (!orders.contains(q.fieldByName("ORDEM_COMPRA").asString()))
+                orders << q.fieldByName("ORDEM_COMPRA").asString();
+        QCOMPARE(orders, QStringList{"2026/1003"});
+    }
+
+    // The attachments' connection: the host's credentials, the product's
+    // role and company; the password neither kept nor traced; closed with
+    // the window.
+    void attachmentConnection() {
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
+        const QString password = testdb::setting("DORVA_DEMO_PASSWORD");
+        const QString connections = "SELECT count(*) FROM pg_stat_activity WHERE datname = $1"
+                                    " AND usename = 'COMPRADOR'";
+        const QString before = valor(connections, {m_lib->database()});
+        Envio &envio = openDialog();
+        QVERIFY(envio.DBSolicitacao->isConnected());
+        QCOMPARE(envio.DBSolicitacao
+                     ->selectValue("SELECT current_user || ':' || pkg_dorva.get_empresa()")
+                     .toString(),
+                 QStringLiteral("dorva_user:1"));
+        QVERIFY(envio.qryAnexos->recordCount() >= 1);
+        QVERIFY(envio.DBSolicitacao->paramValue("PASSWORD").isEmpty());
+        for (const QString &statement : plat::Trace::statements())
+            QVERIFY2(!statement.contains(password), qPrintable(statement));
+        plat::Trace::setEnabled(false);
+        envio.free();
+        m_envio = nullptr;
+        QTRY_COMPARE(valor(connections, {m_lib->database()}), before);
+    }
+};
+
+QTEST_MAIN(tst_U_CotacaoCompraEnviarOrdemCompra)
+#include "tst_U_CotacaoCompraEnviarOrdemCompra.moc"
