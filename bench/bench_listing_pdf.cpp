@@ -5,6 +5,7 @@
 // cluster:
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_listing_pdf [rows]
 
+#include "BenchPdf.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
 #include "TestDb.h"
@@ -38,54 +39,6 @@ double listing(plat::GridTableView &view, const QString &file) {
     report->CriaRelatorio(&view);
     report->QRLabel1->text = QStringLiteral("Listagem Materiais");
     report->ExportaPdf(file);
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// The same items drawn by hand on the same writer.
-double barePass(const plat::ReportDocument &doc, const QString &file) {
-    QElapsedTimer timer;
-    timer.start();
-    QPdfWriter writer(file);
-    writer.setResolution(600);
-    writer.setPageLayout(plat::pageLayoutOf(doc.setup));
-    QPainter painter(&writer);
-    const double pxPerMm = writer.logicalDpiX() / 25.4;
-    auto box = [&](const QRectF &mm) {
-        return QRectF(mm.left() * pxPerMm, mm.top() * pxPerMm, mm.width() * pxPerMm,
-                      mm.height() * pxPerMm);
-    };
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        if (p > 0)
-            writer.newPage();
-        for (const plat::ReportPrimitive &item : doc.pages[p].items) {
-            const QRectF rect = box(item.rect);
-            const QPen pen(item.color, std::max(item.penWidth, 0.1) * pxPerMm);
-            switch (item.kind) {
-            case plat::ReportPrimitive::Kind::Text:
-                painter.setPen(item.color);
-                painter.setFont(item.font);
-                painter.drawText(rect, int(item.alignment), item.text);
-                break;
-            case plat::ReportPrimitive::Kind::Line:
-                painter.setPen(pen);
-                painter.drawLine(rect.topLeft(), rect.bottomRight());
-                break;
-            case plat::ReportPrimitive::Kind::Rect:
-                if (item.fill.isValid())
-                    painter.fillRect(rect, item.fill);
-                if (item.penWidth > 0) {
-                    painter.setPen(pen);
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(rect);
-                }
-                break;
-            case plat::ReportPrimitive::Kind::Image:
-                painter.drawImage(rect, item.image);
-                break;
-            }
-        }
-    }
-    painter.end();
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -154,11 +107,11 @@ int main(int argc, char **argv) {
         const plat::ReportDocument doc = sample->Prepara();
 
         listing(view, listingFile); // warm fonts and code paths
-        barePass(doc, bareFile);
+        bench::barePdfPass(doc, bareFile);
         std::vector<double> listingMs, bareMs;
         for (int i = 0; i < Runs; ++i) {
             listingMs.push_back(listing(view, listingFile));
-            bareMs.push_back(barePass(doc, bareFile));
+            bareMs.push_back(bench::barePdfPass(doc, bareFile));
         }
         std::printf("%d rows, %d pages\n", rows, doc.pageCount());
         printItems(doc);

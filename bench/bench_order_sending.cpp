@@ -1,0 +1,206 @@
+// Sending 12 approved purchase orders by e-mail, each with three items and
+// a requisition attachment, through the sending dialog on a loaded
+// library: the whole send timed, each order's PDF (report data, layout and
+// writing) against a bare QPainter pass drawing the same page on the same
+// writer (target: at most 2x), and per order the round trips and the
+// transactions that queued its notification (one each, the same count for
+// every order). Run by hand against the test cluster:
+//   DORVA_TEST_DB_DIR=<cluster folder> bench_order_sending [orders]
+
+#include "BenchPdf.h"
+#include "BenchStats.h"
+#include "BenchWindow.h"
+#include "LibraryFixture.h"
+#include "ModalAnswerer.h"
+#include "PurchaseOrderReport.h"
+#include "TestDb.h"
+#include "U_CotacaoCompraEnviarOrdemCompra.h"
+#include "U_DORVA.h"
+#include "app/Application.h"
+#include "data/Query.h"
+#include "data/Trace.h"
+#include "reports/PageLayout.h"
+#include "reports/Report.h"
+#include "reports/ReportPdfWriter.h"
+#include "windows/ToolButton.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr double TimeTarget = 2.0;
+
+// The orders' process 2026/90: one order per supplier-like row, all of
+// supplier 1001, approved, with items of three materials and their
+// requisitions, one attachment marked for the supplier each.
+void createOrders(PGconn *admin, int orders) {
+    const QString n = QString::number(orders);
+    testdb::exec(admin, "INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
+                        " data_abertura, descricao, situacao, codigo_usuario, codigo_empresa,"
+                        " sequencial_local_entrega) VALUES (2026, 90, current_date, 'BENCH', 'E',"
+                        " 'COMPRADOR', 1, 1)");
+    testdb::exec(admin, "INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
+                        " numero_processo) VALUES (90, 2026, 90)");
+    testdb::exec(admin, "INSERT INTO dorva_mat.cotacao_compra_fornecedor"
+                        " (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor,"
+                        " ordem, encerrada, id_condicao_pagamento_compra, formato_envio)"
+                        " VALUES (9001, 90, 1001, 1, 1, 3, 'E')");
+    testdb::exec(admin,
+                 "INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+                 " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
+                 " previsao_entrega, aprovado, data_aprovado, frete, ipi, usuario_criacao)"
+                 " SELECT 2026, 9000 + g, 2026, 90, 1, 1001, current_date, current_date + 10, 'S',"
+                 " current_date, 12.5, 3.21, 'COMPRADOR' FROM generate_series(1, $1::integer) g",
+                 {n});
+    testdb::exec(admin,
+                 "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao,"
+                 " numero_solicitacao, tipo, codigo_empresa, data, codigo_material,"
+                 " quantidade, codigo_funcionario, codigo_objeto_custo, codigo_empenho,"
+                 " autorizante, codigo_usuario, ano_processo, numero_processo)"
+                 " SELECT 2026, 90000 + g * 10 + m.k, 1, 1, current_date, m.codigo_material,"
+                 " 4, 1, 10, 3101, 'GERENTE', 'COMPRADOR', 2026, 90"
+                 " FROM generate_series(1, $1::integer) g,"
+                 " (VALUES (1, 101), (2, 102), (3, 108)) m (k, codigo_material)",
+                 {n});
+    // Each order's items buy its own requisitions.
+    testdb::exec(admin,
+                 "INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+                 " sequencial_item_compra, codigo_material, quantidade, valor_unitario,"
+                 " percentual_icms, percentual_ipi, valor_icms_st, valor_total)"
+                 " SELECT 2026, 9000 + g, m.k, m.codigo_material, 4, 12.345 + m.k, 18, 5,"
+                 " 0.37, round(4 * (12.345 + m.k), 2)"
+                 " FROM generate_series(1, $1::integer) g,"
+                 " (VALUES (1, 101), (2, 102), (3, 108)) m (k, codigo_material)",
+                 {n});
+    testdb::exec(admin,
+                 "UPDATE dorva_mat.solicitacao_compra s SET id_item_compra = i.id_item_compra"
+                 " FROM dorva_mat.item_compra i WHERE s.ano_processo = 2026"
+                 " AND s.numero_processo = 90 AND i.numero_ordem_compra = 9000"
+                 " + (s.numero_solicitacao - 90000) / 10 AND i.codigo_material ="
+                 " s.codigo_material");
+    testdb::exec(admin, "INSERT INTO dorva_mat.pagamento_compra (ano_processo, numero_processo,"
+                        " codigo_fornecedor, codigo_forma_pagamento, data_vencimento,"
+                        " valor_parcela) VALUES (2026, 90, 1001, 3, current_date + 30, 100),"
+                        " (2026, 90, 1001, 5, current_date + 60, 100)");
+    testdb::exec(admin,
+                 "INSERT INTO dorva_mat.solicitacao_compra_anexos"
+                 " (id_solicitacao_compra_anexos, ano_solicitacao, numero_solicitacao,"
+                 " nome_arquivo, anexo, enviar_fornecedor)"
+                 " SELECT 90000 + g, 2026, 90000 + g * 10 + 1, 'especificacao.txt',"
+                 " convert_to(repeat('Especificação do material. ', 400), 'UTF8'), 1"
+                 " FROM generate_series(1, $1::integer) g",
+                 {n});
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    bench::offscreen();
+    QApplication app(argc, argv);
+    const int orders = bench::size(argc, argv, 1, 12, 1, 900);
+    try {
+        QTemporaryDir tmp;
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        LibraryFixture lib;
+        lib.writeHandover(
+            {{"*BDE*SERVER NAME",
+              QStringLiteral("host=%1 port=%2 dbname=%3")
+                  .arg(testdb::setting("PGHOST"), testdb::setting("PGPORT"), lib.database())},
+             {"*BDE*USER NAME", "COMPRADOR"},
+             {"*BDE*PASSWORD", testdb::setting("DORVA_DEMO_PASSWORD")},
+             {"*BDE*DEFAULT COMPANY", "1"}});
+        lib.sync();
+        createOrders(lib.admin(), orders);
+
+        auto envio =
+            plat::makeForm<TF_CotacaoCompraEnviarOrdemCompra>(&plat::Application::instance());
+        envio->Q_Fornecedor->paramByName("ano_processo").setValue(2026);
+        envio->Q_Fornecedor->paramByName("numero_processo").setValue(90);
+        envio->Q_Fornecedor->open();
+        envio->show();
+
+        // Each order's PDF alone, as the send renders it, against the bare pass.
+        std::vector<double> pdfMs, bareMs;
+        const QString pdf = tmp.filePath("ORDEM_COMPRA.PDF");
+        const QString bare = tmp.filePath("bare.pdf");
+        LimpaClausulaIn(2);
+        for (int g = 1; g <= orders; ++g)
+            InsereClausulaIn(2, 9000 + g);
+        for (int g = 0; g <= orders; ++g) {
+            const int number = 9000 + std::max(g, 1);
+            QElapsedTimer timer;
+            timer.start();
+            envio->Relatorio->Abre(2, number, 2026, 2026, 90);
+            const plat::ReportDocument doc = envio->Relatorio->ppReport1->layout();
+            plat::ReportPdfWriter::write(doc, pdf);
+            const double ms = timer.nsecsElapsed() / 1e6;
+            const double reference = bench::barePdfPass(doc, bare);
+            if (g > 0) { // the first warms fonts and code paths
+                pdfMs.push_back(ms);
+                bareMs.push_back(reference);
+            }
+        }
+
+        // The whole send, every order by e-mail.
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
+        QElapsedTimer timer;
+        timer.start();
+        {
+            ModalAnswerer answer("&Sim");
+            envio->b_Enviar->click();
+            answer.waitDone();
+        }
+        const double sendMs = timer.nsecsElapsed() / 1e6;
+        const int sendTrips = plat::Trace::roundTrips();
+        const QList<plat::TraceEntry> entries = plat::Trace::entries();
+        int begins = 0, commits = 0;
+        for (const plat::TraceEntry &e : entries) {
+            begins += e.statement.startsWith(QLatin1String("BEGIN"));
+            commits += e.statement.startsWith(QLatin1String("COMMIT"));
+        }
+        const QString queued =
+            testdb::scalar(lib.admin(), "SELECT count(*) FROM dorva.notificacao");
+        const QString marked = testdb::scalar(
+            lib.admin(), "SELECT count(*) FROM dorva_mat.ordem_compra WHERE numero_processo = 90"
+                         " AND enviada = 1");
+        // The round trips of one order, measured again on one more order.
+        testdb::exec(lib.admin(), "UPDATE dorva_mat.ordem_compra SET enviada = 0"
+                                  " WHERE numero_processo = 90");
+        plat::Trace::clear();
+        envio->Q_Fornecedor->first();
+        for (int i = 0; i < orders; ++i, envio->Q_Fornecedor->next()) {
+            envio->Q_Fornecedor->edit();
+            envio->Q_Fornecedor->fieldByName("ENVIAR_ORDEM").setAsInteger(i == 0 ? 1 : 0);
+            envio->Q_Fornecedor->post();
+        }
+        {
+            ModalAnswerer answer("&Sim");
+            envio->b_Enviar->click();
+            answer.waitDone();
+        }
+        const int oneOrder = plat::Trace::roundTrips();
+        plat::Trace::setEnabled(false);
+
+        std::printf("%d orders of 3 items, each with an attachment; notifications %s, orders "
+                    "marked sent %s\n",
+                    orders, qPrintable(queued), qPrintable(marked));
+        std::printf("whole send: %.1f ms, %d round trips (%.1f per order; one order sent alone: "
+                    "%d), %.1f statements per order, %d transactions begun, %d committed\n",
+                    sendMs, sendTrips, double(sendTrips) / orders, oneOrder,
+                    double(entries.size()) / orders, begins, commits);
+        bench::printRunsHeader(int(pdfMs.size()));
+        bench::printRuns("bare QPainter pass:", bareMs);
+        bench::printRuns("order PDF:", pdfMs);
+        return bench::verdict(pdfMs, bareMs, TimeTarget);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_order_sending: %s\n", e.what());
+        return 2;
+    }
+}
