@@ -6,8 +6,11 @@
 #include "dialect/Dialect.h"
 #include "reports/Report.h"
 #include "reports/ReportSubDetail.h"
+#include "reports/TextMeasurer.h"
 
 #include <QFont>
+#include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -228,6 +231,29 @@ plat::ReportElement &reportCaptioned(plat::ReportBand &band, const char *name, d
                             QLatin1String(field));
 }
 
+// Widens each caption of the band ("L_" + name) to its text and moves its
+// field ("DB_" + name, or the one partners names) right by as much, so no
+// caption is cut in whatever font it prints.
+void fitReportCaptions(plat::ReportBand &band, const QHash<QString, QString> &partners) {
+    for (const auto &owned : band.elements()) {
+        plat::ReportElement &caption = *owned;
+        if (caption.kind() != plat::ReportElement::Kind::Label ||
+            !caption.name().startsWith(QLatin1String("L_")) ||
+            caption.name().startsWith(QLatin1String("L_Item")))
+            continue;
+        const double grow = plat::TextMeasurer::textWidth(caption.text, caption.font) + 0.8 -
+                            caption.geometry.width();
+        if (grow <= 0)
+            continue;
+        caption.geometry.setWidth(caption.geometry.width() + grow);
+        const QString partner =
+            partners.value(caption.name(), QStringLiteral("DB_") + caption.name().mid(2));
+        if (plat::ReportElement *field = band.element(partner))
+            field->geometry.setLeft(
+                std::min(field->geometry.left() + grow, field->geometry.right() - 5));
+    }
+}
+
 // A captioned field of a band: its name, caption, field, place and the
 // widths of caption and field.
 struct ReportCaptionedField {
@@ -264,6 +290,16 @@ PurchaseOrderReport::PurchaseOrderReport(QObject *parent)
     buildInstalments();
     buildDetail();
     buildGroupFooter();
+    plat::ReportGroup &group = *ppReport1->groups().front();
+    const QHash<QString, QString> partners = {
+        {QStringLiteral("L_EmpCnpj"), QStringLiteral("ppEmpCnpj")},
+        {QStringLiteral("L_ForCgc"), QStringLiteral("ppForCgc")},
+        {QStringLiteral("L_ForIe"), QStringLiteral("ppForIe")},
+        {QStringLiteral("L_AprovadaEletronicamente"), QStringLiteral("DB_UsuarioAprovacao")},
+        {QStringLiteral("L_Comprador"), QStringLiteral("DB_Fantasia")}};
+    for (plat::ReportBand *band :
+         {&group.header, &SubReportParcelas->footer, &SubReportSolicitacao->detail, &group.footer})
+        fitReportCaptions(*band, partners);
 }
 
 PurchaseOrderReport::~PurchaseOrderReport() = default;
@@ -424,7 +460,7 @@ void PurchaseOrderReport::buildInstalments() {
     for (const Title &t : titles) {
         plat::ReportElement &e = f.addLabel(QStringLiteral("L_Item%1").arg(++n),
                                             QRectF(t.x, 30.5, t.w, 5), QString::fromUtf8(t.text));
-        e.font = reportBold(7.5);
+        e.font = reportBold(6.5);
         e.fill = QColor(225, 225, 225);
         e.alignment = (t.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         e.shiftRelativeTo = observacao;

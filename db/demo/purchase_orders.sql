@@ -30,9 +30,6 @@ UPDATE dorva_mat.fornecedor
 UPDATE dorva_mat.parametro_materiais SET imprime_prazo_pgto_oc = 'D' WHERE codigo_empresa = 1;
 UPDATE dorva.config_dorva SET codigo_pais_empresa = 1058, mascara_cnpj = '00.000.000/0000-00;0;_';
 
--- The dollar as the orders name it.
-INSERT INTO dorva_fin.indice (codigo_indice, descricao, cifra) VALUES (4, 'DOLAR', 'USD');
-
 -- General supply conditions, and special ones for electric cable (family 2,
 -- group 2).
 INSERT INTO dorva_mat.alcada (id_alcada, codigo_empresa, imprime) VALUES (1, 1, 1);
@@ -101,7 +98,7 @@ INSERT INTO dorva_mat.cotacao_compra_fornecedor
         tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega, data_validade,
         sequencial_local_entrega, id_condicao_pagamento_compra, formato_envio, valor_total)
 VALUES (401, 40, 1001, 1, 1, 0, 1, 1, 'F', 42.50, 2, 'P', 0, 'P', 6, current_date + 20, 1, 3, 'E', NULL),
-       (402, 40, 1008, 2, 1, 0, 1, 4, 'C', 0, 0, 'P', 0, 'P', 12, current_date + 20, 1, 2, 'I', NULL);
+       (402, 40, 1008, 2, 1, 0, 1, 2, 'C', 0, 0, 'P', 0, 'P', 12, current_date + 20, 1, 2, 'I', NULL);
 INSERT INTO dorva_mat.cotacao_compra_material
        (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida, quantidade,
         quantidade_compra, valor_unitario, tipo_imposto, percentual_icms, valor_imposto,

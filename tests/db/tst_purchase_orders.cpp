@@ -52,7 +52,7 @@ private slots:
                      " WHERE o.ano_processo = 2026 AND o.numero_processo = 40"
                      " ORDER BY o.numero_ordem_compra");
         QCOMPARE(orders, (QList<QStringList>{{"1001", "REAL", "S", "2", "102,108"},
-                                             {"1008", "DOLAR", "S", "0", "103"}}));
+                                             {"1008", "DÓLAR AMERICANO", "S", "0", "103"}}));
     }
 
     // Only the workflow answers: a product user neither calls its routine

@@ -290,6 +290,11 @@ private slots:
     // instalments' due dates; a missing fax leaving the phone whole.
     void reportPerOrder() {
         exec("UPDATE dorva_fis.empresa SET fax = NULL WHERE codigo_empresa = 1");
+        // The dollar as the orders name it.
+        exec("INSERT INTO dorva_fin.indice (codigo_indice, descricao, cifra) VALUES (94, 'DOLAR',"
+             " 'USD')");
+        exec("UPDATE dorva_mat.ordem_compra SET codigo_indice = 94 WHERE numero_ordem_compra = "
+             "1003");
         Envio &envio = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
@@ -297,6 +302,9 @@ private slots:
         QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
         const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
         exec("UPDATE dorva_fis.empresa SET fax = '4133224456' WHERE codigo_empresa = 1");
+        exec(
+            "UPDATE dorva_mat.ordem_compra SET codigo_indice = 2 WHERE numero_ordem_compra = 1003");
+        exec("DELETE FROM dorva_fin.indice WHERE codigo_indice = 94");
         const QStringList real = orderPages(pages, "2026/1002");
         const QStringList dollar = orderPages(pages, "2026/1003");
         QVERIFY(!real.isEmpty() && !dollar.isEmpty());
