@@ -1,5 +1,6 @@
 #include "U_Solicitacao_Compra2_Novo.h"
 
+#include "RequisitionSaveRules.h"
 #include "SolicitacaoSql.h"
 #include "U_DORVA.h"
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
@@ -789,8 +790,14 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforeDelete(plat::Query &
 
 namespace {
 
-[[noreturn]] void recusa(const QString &mensagem) {
-    plat::showError(mensagem);
+// A refused rule tells its message and leaves the record unsaved.
+void aplica(const saverules::Verdict &verdict) {
+    if (!verdict)
+        return;
+    if (verdict->information)
+        plat::showInformation(verdict->message);
+    else
+        plat::showError(verdict->message);
     plat::abort();
 }
 
@@ -812,39 +819,31 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
     const bool classificacao = !detalhe.GroupBox1->isHidden();
 
     // A requisition is stored only for a company the user may work in.
-    if (SolicitacaoSql::abre(
+    aplica(saverules::companyPermission(
+        SolicitacaoSql::abre(
             {QStringLiteral("SELECT dorva.permissao_empresa(:codigo_empresa) FROM DUAL")},
             {{QStringLiteral("codigo_empresa"), empresa}})
             ->field(0)
-            .asFloat() != 1)
-        recusa(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"));
-    // The account of a stored requisition changes only with the right to.
-    if (!inserindo && campo("CODIGO_EMPENHO").isChanged() && !SolicitacaoSql::podeAlterarEmpenho())
-        recusa(unificado ? QStringLiteral("Usuário não tem permissão para alterar a Conta Contábil "
-                                          "desta solicitação!")
-                         : QStringLiteral("Usuário não tem permissão para alterar o Empenho desta "
-                                          "solicitação!"));
+            .asFloat()));
+    // The account of a stored requisition changes only with the right to,
+    // read only when it changed.
+    if (!inserindo && campo("CODIGO_EMPENHO").isChanged())
+        aplica(saverules::accountChange(inserindo, campo("CODIGO_EMPENHO").isChanged(),
+                                        SolicitacaoSql::podeAlterarEmpenho(), unificado));
 
     // A new requisition is stamped with the database user who stores it.
     if (inserindo)
         campo("CODIGO_USUARIO").setValue(UsuarioBanco());
 
-    // 1, 2.
     detalhe.ValidaAlmoxarifado(material, empresa, almoxarifado);
-    if (Material_Bloqueado(material))
-        recusa(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"));
-    // 3.
+    aplica(saverules::blockedMaterial(Material_Bloqueado(material)));
     if (UtilizaBaixa()) {
         auto q = SolicitacaoSql::abre(SolicitacaoSql::estoqueDoMaterial(true, estoque, true),
                                       {{QStringLiteral("COD_MATERIAL"), material},
                                        {QStringLiteral("CODIGO_ALMOXARIFADO"), almoxarifado}});
-        if (q->isEmpty()) {
-            plat::showInformation(
-                QStringLiteral("Material não pertence ao almoxarifado informado, verifique!"));
-            plat::abort();
-        }
+        aplica(saverules::materialInWarehouse(true, !q->isEmpty()));
     }
-    // 4. A stock requisition is charged to the group's stock account and the
+    // A stock requisition is charged to the group's stock account and the
     // warehouse's cost object.
     if (estoque) {
         auto conta = SolicitacaoSql::abre(
@@ -882,17 +881,14 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
         if (!almox->isEmpty())
             campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(valorDe(almox->field(0)));
     }
-    // 5.
     auto unidade =
         SolicitacaoSql::abre({QStringLiteral("SELECT unidade_medida_conversao"),
                               QStringLiteral("  FROM DORVA_MAT.Conversao_Unidade"),
                               QStringLiteral(" WHERE codigo_material = :codigo_material"),
                               QStringLiteral("   AND unidade_default = 1")},
                              {{QStringLiteral("codigo_material"), material}});
-    if (unidade->isEmpty())
-        recusa(QStringLiteral("ATENÇÃO: Este material não possui uma unidade conversão default !"));
+    aplica(saverules::defaultUnit(!unidade->isEmpty()));
     campo("CODIGO_UNIDADE_MEDIDA").setValue(unidade->field(0).value());
-    // 6.
     auto liberacao = SolicitacaoSql::abre(
         SolicitacaoSql::paraServidor(
             QStringLiteral("SELECT SYSDATE Data_Aprovacao, NVL(I.CONFIRMA,0) CONFIRMA_COMPRA,\n"
@@ -901,13 +897,11 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
                            " WHERE I.CODIGO_IDENTIFICACAO = M.CODIGO_IDENTIFICACAO\n"
                            "   AND M.CODIGO_MATERIAL = :codigo_material")),
         {{QStringLiteral("codigo_material"), material}});
-    if (liberacao->isEmpty() || liberacao->fieldByName(QStringLiteral("Data_visto")).isNull())
-        recusa(QStringLiteral("ATENÇÃO: Este material não está liberado para compra.\nPor favor "
-                              "entre em contato com o Departamento de Compras."));
-    if (liberacao->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat() == 0)
-        recusa(QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não está "
-                              "liberado para compra ! "));
-    // 7.
+    aplica(saverules::releasedForPurchase(
+        !liberacao->isEmpty(),
+        liberacao->isEmpty() || liberacao->fieldByName(QStringLiteral("Data_visto")).isNull(),
+        liberacao->isEmpty() ? 0
+                             : liberacao->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat()));
     auto grupo = SolicitacaoSql::abre(
         {QStringLiteral("SELECT /*PRG# 2076*/ f.codigo_familia, f.nome familia,"),
          QStringLiteral("       g.codigo_grupo, g.nome grupo, g.ativo"),
@@ -918,28 +912,24 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
          QStringLiteral("   AND g.codigo_familia = m.codigo_familia"),
          QStringLiteral("   AND g.codigo_grupo = m.codigo_grupo")},
         {{QStringLiteral("codigo_material"), material}});
-    if (!grupo->isEmpty() && grupo->fieldByName(QStringLiteral("ativo")).asFloat() != 1)
-        recusa(QStringLiteral("Não será possível comprar este material, pois o grupo do mesmo está "
-                              "desativado! \n(FAMILIA = %1 - %2; GRUPO = %3 - %4)")
-                   .arg(grupo->fieldByName(QStringLiteral("codigo_familia")).asString(),
-                        grupo->fieldByName(QStringLiteral("familia")).asString(),
-                        grupo->fieldByName(QStringLiteral("codigo_grupo")).asString(),
-                        grupo->fieldByName(QStringLiteral("grupo")).asString()));
-    // 8, 9.
-    atualizaAprovacaoSolicitacaoCompra();
-    if (campo("APROVADO").asString().isEmpty()) {
-        const double confirma = liberacao->fieldByName(QStringLiteral("CONFIRMA_COMPRA")).asFloat();
-        if (confirma == 0) {
-            campo("APROVADO").setValue(QStringLiteral("S"));
-            campo("DATA_APROVACAO")
-                .setValue(QDateTime(
-                    liberacao->fieldByName(QStringLiteral("Data_Aprovacao")).asDateTime().date(),
-                    QTime(0, 0)));
-        } else if (confirma == 1) {
-            campo("APROVADO").setValue(QStringLiteral("P"));
-        }
+    if (!grupo->isEmpty()) {
+        auto texto = [&](const char *name) {
+            return grupo->fieldByName(QLatin1String(name)).asString();
+        };
+        aplica(saverules::activeGroup({true, grupo->fieldByName(QStringLiteral("ativo")).asFloat(),
+                                       texto("codigo_familia"), texto("familia"),
+                                       texto("codigo_grupo"), texto("grupo")}));
     }
-    // 10. An account with a cost centre takes the user's own cost object; it
+    atualizaAprovacaoSolicitacaoCompra();
+    if (const auto aprovacao = saverules::approval(
+            campo("APROVADO").asString(),
+            liberacao->fieldByName(QStringLiteral("CONFIRMA_COMPRA")).asFloat(),
+            liberacao->fieldByName(QStringLiteral("Data_Aprovacao")).asDateTime())) {
+        campo("APROVADO").setValue(aprovacao->approved);
+        if (aprovacao->approvalDate)
+            campo("DATA_APROVACAO").setValue(*aprovacao->approvalDate);
+    }
+    // An account with a cost centre takes the user's own cost object; it
     // needs one, whether or not the user has an employee row.
     if (unificado && classificacao) {
         auto conta = SolicitacaoSql::abre(
@@ -955,8 +945,9 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
                  "   AND pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")},
             {{QStringLiteral("codigo_empenho"), numeroDe(query, "CODIGO_EMPENHO")},
              {QStringLiteral("codigo_empresa"), empresa}});
-        if (!conta->isEmpty() && conta->field(0).asFloat() == 1 &&
-            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()) {
+        if (saverules::needsUserCostObject(!conta->isEmpty(),
+                                           conta->isEmpty() ? 0 : conta->field(0).asFloat(),
+                                           campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull())) {
             Q_Funcionario->close();
             Q_Funcionario->paramByName(QStringLiteral("username")).setAsString(UsuarioBanco());
             Q_Funcionario->open();
@@ -964,12 +955,9 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
                 campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
                     .setValue(
                         valorDe(Q_Funcionario->fieldByName(QStringLiteral("codigo_objeto_custo"))));
-            if (campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull())
-                recusa(QStringLiteral(
-                    "ATENÇÃO: Objeto de custo não informado para o usuário corrente. Verifique!"));
+            aplica(saverules::userCostObject(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()));
         }
     }
-    // 11.
     if (!campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull() && classificacao) {
         auto permitido = SolicitacaoSql::abre(
             {QStringLiteral(
@@ -982,19 +970,16 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
              QStringLiteral("   AND F.codigo_objeto_custo = :objeto")},
             {{QStringLiteral("username"), UsuarioBanco()},
              {QStringLiteral("objeto"), numeroDe(query, "CODIGO_OBJETO_CUSTO_ORCAMENTO")}});
-        if (permitido->isEmpty())
-            recusa(QStringLiteral("ATENÇÃO: O usuário corrente não tem permissão para utilizar o "
-                                  "objeto custo informado !"));
+        aplica(saverules::costObjectOfUser(!permitido->isEmpty()));
     }
-    // 12.
-    if (!(numeroDe(query, "QUANTIDADE") > 0))
-        recusa(QStringLiteral("A quantidade deve ser maior ZERO !"));
-    // 13.
+    aplica(saverules::quantity(numeroDe(query, "QUANTIDADE")));
     if (unificado && classificacao) {
         detalhe.verifica_conta_contabil(numeroDe(query, "CODIGO_EMPENHO"));
         plat::Query &contas = *detalhe.Q_ContaContabil;
         const bool achou = !contas.isEmpty();
-        if (achou && contas.fieldByName(QStringLiteral("possui_objeto_custo")).asFloat() >= 1) {
+        if (saverules::accountTakesCostObject(
+                achou,
+                achou ? contas.fieldByName(QStringLiteral("possui_objeto_custo")).asFloat() : 0)) {
             auto permitido = SolicitacaoSql::abre(
                 {QStringLiteral("SELECT /*PRG# 2073*/ O.CODIGO_OBJETO_CUSTO"),
                  QStringLiteral("  FROM DORVA_GER.OBJETO_CUSTO O"),
@@ -1010,11 +995,11 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
                   valorDe(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO"))},
                  {QStringLiteral("codigo_conta_contabil"),
                   valorDe(contas.fieldByName(QStringLiteral("codigo_conta_contabil")))}});
-            if (permitido->isEmpty())
-                recusa(QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
-                                      "Verificar Tabela de Rateio! "));
+            aplica(saverules::costObjectOfAccount(!permitido->isEmpty()));
         }
-        if (!achou || contas.fieldByName(QStringLiteral("possui_centro_custo")).asFloat() == 0)
+        if (!saverules::keepsCostObject(
+                achou,
+                achou ? contas.fieldByName(QStringLiteral("possui_centro_custo")).asFloat() : 0))
             campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
         if (!campo("CODIGO_EMPENHO").isNull()) {
             auto valida = SolicitacaoSql::abre(
@@ -1030,16 +1015,12 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
                      "   AND pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")},
                 {{QStringLiteral("codigo_empenho"), numeroDe(query, "CODIGO_EMPENHO")},
                  {QStringLiteral("codigo_empresa"), empresa}});
-            if (valida->isEmpty())
-                recusa(QStringLiteral(
-                    "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
-                    "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "));
+            aplica(saverules::validAccount(!valida->isEmpty()));
         }
     }
-    // 14.
-    if (inserindo && (detalhe.SolicitacoesPendentes() != 0 || detalhe.OrdensPendentes() != 0) &&
-        !plat::confirm(QStringLiteral("Já existem Solicitações de Compra/Ordens de Compra "
-                                      "pendentes deste material. Realmente deseja continuar? ")))
+    if (const auto pergunta = saverules::pendingQuestion(inserindo, detalhe.SolicitacoesPendentes(),
+                                                         detalhe.OrdensPendentes());
+        pergunta && !plat::confirm(*pergunta))
         plat::abort();
 }
 
