@@ -23,10 +23,10 @@ Verdict accountChange(bool inserting, bool accountChanged, bool mayChangeAccount
                       bool unifiedChart) {
     return refuseIf(
         !inserting && accountChanged && !mayChangeAccount,
-        unifiedChart
-            ? QStringLiteral("Usuário não tem permissão para alterar a Conta Contábil "
-                             "desta solicitação!")
-            : QStringLiteral("Usuário não tem permissão para alterar o Empenho desta solicitação!"));
+        unifiedChart ? QStringLiteral("Usuário não tem permissão para alterar a Conta Contábil "
+                                      "desta solicitação!")
+                     : QStringLiteral(
+                           "Usuário não tem permissão para alterar o Empenho desta solicitação!"));
 }
 
 Verdict blockedMaterial(bool blocked) {

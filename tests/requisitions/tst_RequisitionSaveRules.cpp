@@ -23,9 +23,8 @@ private slots:
         using namespace saverules;
         const QString noCompany =
             QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!");
-        QTest::newRow("company allowed") << std::function<Verdict()>([] {
-            return companyPermission(1);
-        }) << QString() << false;
+        QTest::newRow("company allowed")
+            << std::function<Verdict()>([] { return companyPermission(1); }) << QString() << false;
         QTest::newRow("company refused")
             << std::function<Verdict()>([] { return companyPermission(0); }) << noCompany << false;
 
@@ -33,15 +32,15 @@ private slots:
             "Usuário não tem permissão para alterar a Conta Contábil desta solicitação!");
         const QString commitment =
             QStringLiteral("Usuário não tem permissão para alterar o Empenho desta solicitação!");
-        QTest::newRow("account set on a new requisition") << std::function<Verdict()>([] {
-            return accountChange(true, true, false, true);
-        }) << QString() << false;
-        QTest::newRow("account unchanged") << std::function<Verdict()>([] {
-            return accountChange(false, false, false, true);
-        }) << QString() << false;
-        QTest::newRow("account changed with the right") << std::function<Verdict()>([] {
-            return accountChange(false, true, true, true);
-        }) << QString() << false;
+        QTest::newRow("account set on a new requisition")
+            << std::function<Verdict()>([] { return accountChange(true, true, false, true); })
+            << QString() << false;
+        QTest::newRow("account unchanged")
+            << std::function<Verdict()>([] { return accountChange(false, false, false, true); })
+            << QString() << false;
+        QTest::newRow("account changed with the right")
+            << std::function<Verdict()>([] { return accountChange(false, true, true, true); })
+            << QString() << false;
         QTest::newRow("ledger account changed without the right")
             << std::function<Verdict()>([] { return accountChange(false, true, false, true); })
             << ledger << false;
@@ -59,12 +58,12 @@ private slots:
 
         const QString warehouse =
             QStringLiteral("Material não pertence ao almoxarifado informado, verifique!");
-        QTest::newRow("no write-off: warehouse not checked") << std::function<Verdict()>([] {
-            return materialInWarehouse(false, false);
-        }) << QString() << false;
-        QTest::newRow("stock row in the warehouse") << std::function<Verdict()>([] {
-            return materialInWarehouse(true, true);
-        }) << QString() << false;
+        QTest::newRow("no write-off: warehouse not checked")
+            << std::function<Verdict()>([] { return materialInWarehouse(false, false); })
+            << QString() << false;
+        QTest::newRow("stock row in the warehouse")
+            << std::function<Verdict()>([] { return materialInWarehouse(true, true); }) << QString()
+            << false;
         QTest::newRow("no stock row in the warehouse")
             << std::function<Verdict()>([] { return materialInWarehouse(true, false); })
             << warehouse << true;
@@ -112,8 +111,7 @@ private slots:
         const QString userCost = QStringLiteral(
             "ATENÇÃO: Objeto de custo não informado para o usuário corrente. Verifique!");
         QTest::newRow("user's cost object found")
-            << std::function<Verdict()>([] { return userCostObject(false); }) << QString()
-            << false;
+            << std::function<Verdict()>([] { return userCostObject(false); }) << QString() << false;
         QTest::newRow("user without cost object")
             << std::function<Verdict()>([] { return userCostObject(true); }) << userCost << false;
 
@@ -204,8 +202,8 @@ private slots:
         QTest::addColumn<bool>("checksTable");
         QTest::addColumn<bool>("keeps");
 
-        QTest::newRow("cost centre, none on the record") << true << 1.0 << 1.0 << true << true
-                                                         << true << true;
+        QTest::newRow("cost centre, none on the record")
+            << true << 1.0 << 1.0 << true << true << true << true;
         QTest::newRow("cost centre, record has one")
             << true << 1.0 << 0.0 << false << false << false << true;
         QTest::newRow("no cost centre") << true << 0.0 << 2.0 << true << false << true << false;
