@@ -64,16 +64,20 @@ CREATE FUNCTION pkg_solicitacao_compra.valor_ultima_compra(p_codigo_material num
          LIMIT 1
     $$;
 
--- The remarks of a requisition of the material.
-CREATE FUNCTION pkg_solicitacao_compra.observacao(p_ano_solicitacao numeric,
-                                                  p_numero_solicitacao numeric,
+-- The remarks of a process's requisitions of the material, one line each
+-- in requisition order (empty remarks left out); Null when none has any.
+CREATE FUNCTION pkg_solicitacao_compra.observacao(p_ano_processo numeric,
+                                                  p_numero_processo numeric,
                                                   p_codigo_material numeric)
     RETURNS varchar
     LANGUAGE sql STABLE
     AS $$
-        SELECT s.observacao
+        SELECT string_agg(trim(s.observacao), chr(13) || chr(10)
+                          ORDER BY s.ano_solicitacao, s.numero_solicitacao)::varchar
           FROM dorva_mat.solicitacao_compra s
-         WHERE s.ano_solicitacao = p_ano_solicitacao
-           AND s.numero_solicitacao = p_numero_solicitacao
+         WHERE s.ano_processo = p_ano_processo
+           AND s.numero_processo = p_numero_processo
            AND s.codigo_material = p_codigo_material
+           AND trim(s.observacao) IS NOT NULL
+           AND trim(s.observacao) <> ''
     $$;
