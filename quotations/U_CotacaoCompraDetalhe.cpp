@@ -4,6 +4,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "ComparisonStatement.h"
 #include "ItemPricing.h"
+#include "QuoteClosing.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalheCredito.h"
@@ -2780,7 +2781,10 @@ void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *) {}
-void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *) {}
+void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *sender) {
+    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+        quoteclosing::closeOrReopen(*this, *c);
+}
 void TF_CotacaoCompraDetalhe::AbreUltimasCompras() {
     TF_CotacaoCompraUltimasCompras::AbreUltimasCompras(*this);
 }

@@ -1,0 +1,201 @@
+// Closing a participant's quote and undoing it, on a loaded library and the
+// real test database, from the process list's sheet as the buyer works:
+// the checks and their messages, what the database keeps, the column's
+// new state and the winner button that follows it.
+
+#include "ClosingSheetFixture.h"
+#include "QuoteClosing.h"
+#include "SupplierColumn.h"
+#include "TestDb.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "data/Database.h"
+#include "windows/ToolButton.h"
+
+#include <QtTest>
+
+namespace {
+
+using closingsheet::noteText;
+using Body = std::function<void(TF_CotacaoCompraDetalhe &)>;
+
+const QString Close = QStringLiteral("Encerrar Cotação");
+const QString Reopen = QStringLiteral("Desfazer Encerramento Cotação");
+
+} // namespace
+
+class tst_QuoteClosing : public closingsheet::SheetSuite {
+    Q_OBJECT
+
+    // Process 2026/number with participants 1001 on, every quote open
+    // and priced (each participant's total stored as 0, not yet summed).
+    void createOpenProcess(int number, int participants, int materials) {
+        closingsheet::createPricedProcess(admin(), number, participants, materials);
+        exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0, valor_total = 0"
+             " WHERE id_cotacao_compra = $1::numeric",
+             {QString::number(number)});
+    }
+    void onSheet(int number, const Body &body) { closingsheet::openOnSheet(m_lista, number, body); }
+    QString stored(int number, int order, const char *column) {
+        return valor(
+            QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_fornecedor"
+                           " WHERE id_cotacao_compra = $1::numeric AND ordem = $2::numeric")
+                .arg(QLatin1String(column)),
+            {QString::number(number), QString::number(order)});
+    }
+
+private slots:
+    void initTestCase() {
+        loadLibrary();
+        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+    }
+    void cleanupTestCase() { unloadLibrary(); }
+    void init() { showList(); }
+    void cleanup() { freeList(); }
+
+    void closeThenReopen();
+    void refused_data();
+    void refused();
+    void checkReadsTheDatabase();
+    void reopenRefusedWhileWinner();
+};
+
+// Closing sums the quote first and freezes the column; once every quote
+// is closed the winners can be obtained; undoing brings it all back.
+void tst_QuoteClosing::closeThenReopen() {
+    createOpenProcess(701, 2, 3);
+    onSheet(701, [&](TF_CotacaoCompraDetalhe &d) {
+        sheet::SupplierColumn &first = *d.Coluna(1);
+        QCOMPARE(first.btnEncerrarCotacao->caption(), Close);
+        QVERIFY(!d.b_vencedor->isEnabled());
+        first.btnEncerrarCotacao->click();
+        QCOMPARE(stored(701, 1, "encerrada"), QStringLiteral("1"));
+        // Items 101..103 at participant 1: 10 x (price) each, summed.
+        QCOMPARE(stored(701, 1, "valor_total"),
+                 valor("SELECT sum(valor_total)::text FROM dorva_mat.cotacao_compra_material"
+                       " WHERE id_cotacao_compra_fornecedor = 70101"));
+        QVERIFY(stored(701, 1, "valor_total").toDouble() > 0);
+        QCOMPARE(first.btnEncerrarCotacao->caption(), Reopen);
+        QVERIFY(!first.btnEnviarProposta->isEnabled());
+        QVERIFY(!first.Q_Fornecedor->isEditing());
+        QVERIFY(!d.b_vencedor->isEnabled());
+
+        d.Coluna(2)->btnEncerrarCotacao->click();
+        QVERIFY(d.b_vencedor->isEnabled());
+        QVERIFY(!d.b_AdicionaSolicitacao->isEnabled());
+
+        first.btnEncerrarCotacao->click();
+        QCOMPARE(stored(701, 1, "encerrada"), QStringLiteral("0"));
+        QCOMPARE(first.btnEncerrarCotacao->caption(), Close);
+        QVERIFY(first.btnEnviarProposta->isEnabled());
+        QVERIFY(!d.b_vencedor->isEnabled());
+    });
+}
+
+// Each refusal shows its error and stores nothing. "before" runs before
+// the sheet opens, "meanwhile" once it shows (another session's step);
+// "close" presses the button of a quote shown open.
+void tst_QuoteClosing::refused_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("no payment term")
+        << 711
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET id_condicao_pagamento_compra = NULL"
+           " WHERE id_cotacao_compra = 711 AND ordem = 1"
+        << "" << quoteclosing::termsMissingMessage() << "0" << false;
+    QTest::newRow("no delivery days")
+        << 712
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET prazo_entrega = NULL"
+           " WHERE id_cotacao_compra = 712 AND ordem = 1"
+        << "" << quoteclosing::termsMissingMessage() << "0" << false;
+    // Totals of 0 only: the buyer stays in the header to go on typing.
+    QTest::newRow("nothing priced")
+        << 713
+        << "UPDATE dorva_mat.cotacao_compra_material cm SET valor_total = 0"
+           " FROM dorva_mat.cotacao_compra_fornecedor cf"
+           " WHERE cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+           " AND cf.id_cotacao_compra = 713 AND cf.ordem = 1"
+        << "" << quoteclosing::message(quoteclosing::Refusal::NoPricedItem) << "0" << true;
+    QTest::newRow("closed meanwhile")
+        << 714 << ""
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
+           " WHERE id_cotacao_compra = 714 AND ordem = 1"
+        << quoteclosing::message(quoteclosing::Refusal::AlreadyClosed) << "1" << false;
+    QTest::newRow("reopened meanwhile")
+        << 715
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
+           " WHERE id_cotacao_compra = 715 AND ordem = 1"
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+           " WHERE id_cotacao_compra = 715 AND ordem = 1"
+        << quoteclosing::message(quoteclosing::Refusal::AlreadyReopened) << "0" << false;
+}
+
+void tst_QuoteClosing::refused() {
+    QFETCH(int, number);
+    QFETCH(QString, before);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    QFETCH(bool, editing);
+    createOpenProcess(number, 2, 2);
+    if (!before.isEmpty())
+        exec(before);
+    onSheet(number, [&](TF_CotacaoCompraDetalhe &d) {
+        sheet::SupplierColumn &first = *d.Coluna(1);
+        const QString caption = first.btnEncerrarCotacao->caption();
+        if (!meanwhile.isEmpty())
+            exec(meanwhile);
+        QString text;
+        clica(first.btnEncerrarCotacao, {noteText(text)});
+        QCOMPARE(text, message);
+        QCOMPARE(first.Q_Fornecedor->isEditing(), editing);
+        QCOMPARE(first.btnEncerrarCotacao->caption(), caption);
+        first.Q_Fornecedor->cancel();
+    });
+    QCOMPARE(stored(number, 1, "encerrada"), expected);
+    QCOMPARE(stored(number, 1, "valor_total"), QStringLiteral("0"));
+}
+
+// The check alone, on the library's connection: the stored flag and the
+// priced items decide, whatever a screen shows.
+void tst_QuoteClosing::checkReadsTheDatabase() {
+    createOpenProcess(721, 1, 2);
+    plat::Database &db = TF_CotacaoCompraDetalhe::banco();
+    using quoteclosing::Refusal;
+    QCOMPARE(quoteclosing::check(db, 72101, true), Refusal::None);
+    QCOMPARE(quoteclosing::check(db, 72101, false), Refusal::AlreadyReopened);
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
+         " WHERE id_cotacao_compra_fornecedor = 72101");
+    QCOMPARE(quoteclosing::check(db, 72101, true), Refusal::AlreadyClosed);
+    QCOMPARE(quoteclosing::check(db, 72101, false), Refusal::None);
+    // One item priced at 0.01 is enough; none is not.
+    exec("UPDATE dorva_mat.cotacao_compra_material SET valor_total = 0"
+         " WHERE id_cotacao_compra_fornecedor = 72101");
+    QCOMPARE(quoteclosing::check(db, 72101, true), Refusal::NoPricedItem);
+    exec("UPDATE dorva_mat.cotacao_compra_material SET valor_total = 0.01"
+         " WHERE id_cotacao_compra_fornecedor = 72101 AND codigo_material = 102");
+    QCOMPARE(quoteclosing::check(db, 72101, true), Refusal::AlreadyClosed);
+}
+
+// While the quotation has a winner no quote reopens: the header's save
+// refuses it and the quote stays closed.
+void tst_QuoteClosing::reopenRefusedWhileWinner() {
+    closingsheet::createPricedProcess(admin(), 731, 2, 2);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(731, current_date, 'N')");
+    exec("SELECT pkg_cotacao_compra.cancelar_apuracao_vencedor(731)");
+    onSheet(731, [&](TF_CotacaoCompraDetalhe &d) {
+        exec("SELECT pkg_cotacao_compra.apurar_vencedor(731, current_date, 'N')");
+        QString text;
+        clica(d.Coluna(1)->btnEncerrarCotacao, {noteText(text)});
+        QVERIFY2(!text.isEmpty(), "the refusal is shown");
+        if (d.Coluna(1)->Q_Fornecedor->isEditing())
+            d.Coluna(1)->Q_Fornecedor->cancel();
+    });
+    QCOMPARE(stored(731, 1, "encerrada"), QStringLiteral("1"));
+}
+
+QTEST_MAIN(tst_QuoteClosing)
+#include "tst_QuoteClosing.moc"
