@@ -5,6 +5,7 @@
 #include "ComparisonStatement.h"
 #include "ItemPricing.h"
 #include "QuoteClosing.h"
+#include "QuoteInvitations.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalheCredito.h"
@@ -2760,7 +2761,9 @@ void TF_CotacaoCompraDetalhe::ComboPropostaClick(QObject *sender) {
 // The actions of the quotation's later screens
 // =====================================================================
 
-void TF_CotacaoCompraDetalhe::b_EnviarConviteClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::b_EnviarConviteClick(QObject *) {
+    quoteinvitations::inviteAll(*this);
+}
 void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::IncluiParticipante(QObject *) {}
@@ -2780,7 +2783,10 @@ void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *sender) {
 void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *) {}
-void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *) {}
+void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *sender) {
+    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+        quoteinvitations::inviteOne(*this, *c);
+}
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
         quoteclosing::closeOrReopen(*this, *c);

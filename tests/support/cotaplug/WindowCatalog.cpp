@@ -18,6 +18,7 @@
 #include "C_PesquisaGlobal5Report.h"
 #include "C_Print_Form.h"
 #include "CreditCatalog.h"
+#include "InvitationCatalog.h"
 #include "LayoutCheck.h"
 #include "Library.h"
 #include "LibraryFixture.h"
@@ -697,6 +698,7 @@ QList<Window> windows() {
     }
     list << creditWindows();
     list << sheetSideWindows();
+    list << invitationWindows();
     return list;
 }
 
@@ -748,6 +750,7 @@ QList<Report> reports() {
                    [](LibraryFixture &, const QString &pdf) { return writeDemoOrders(pdf); }};
     list << creditReports();
     list << sheetSideReports();
+    list << invitationReports();
     return list;
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+
+// Inviting the participants of a quotation to quote: one participant by
+// its column's button (a printed request, an e-mail with the request as a
+// file, or an e-mail with its personal web link), or every open e-mail and
+// web participant at once. The mails go through the notification composer,
+// which queues them for the outside sender.
+
+#include "U_NotifyEntidade.h"
+
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+class TF_CotacaoCompraDetalhe;
+class QLabel;
+
+namespace sheet {
+class SupplierColumn;
+}
+
+namespace quoteinvitations {
+
+// What the mails say about the buying company and its buyer.
+struct Sender {
+    QVariant buyerName;
+    QVariant buyerMail;
+    QVariant companyName;
+    QVariant companyAddress;
+    QVariant companyPhone;
+    QVariant fixedLink; // the company's own quotation link
+};
+
+// What the mails say about the participant and its process.
+struct Invitee {
+    QVariant entityId;
+    QVariant processNumber; // "year/number" as the list shows it
+    QVariant orderNumber;
+    QVariant supplierName;
+    QVariant sellerName;
+};
+
+// Puts the invitation's tags on the recipient, in the order they are
+// replaced: for a single invitation "<LISTA_ANEXO>" first (when there is an
+// attachment) and "<LINK_COTACAO>" next, then the process's, the company's
+// and the supplier's; for the invitation of all, "<LINK_COTACAO>" last.
+void addTags(TEntidade &recipient, const Invitee &invitee, const Sender &sender,
+             const QString &link, const QString &attachmentName, bool single);
+
+// A file name that is safe as the last part of a path: letters, digits,
+// "-", "_" and "." kept, anything else (separators, "..", controls) "_".
+QString cleanBaseName(const QString &name);
+
+// The folder of one send's files: made for it, readable by its owner only,
+// removed with everything in it when the send is over.
+class SendFolder {
+public:
+    SendFolder();
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    // An absolute path in the folder for a file of that name, cleaned and
+    // made unique within the folder ("COTACAO.PDF", "COTACAO_2.PDF").
+    QString filePath(const QString &name);
+
+private:
+    QTemporaryDir m_dir;
+    QSet<QString> m_taken;
+};
+
+// "O Processo WEB não retornou o link de acesso do fornecedor ..."
+QString emptyLinkMessage(const QString &supplierName);
+
+// The column's button: invites that participant in the format its list
+// shows. The participant is marked invited afterwards, whatever the buyer
+// did in the composer, unless the request could not be made or its web
+// link came back empty (which is said, naming the participant).
+void inviteOne(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column);
+// "Enviar Convites": one composer for every open e-mail and web
+// participant, without attachments; nobody is marked.
+void inviteAll(TF_CotacaoCompraDetalhe &sheet);
+
+} // namespace quoteinvitations
