@@ -234,15 +234,15 @@ void QuoteRequestReport::build(plat::Report &r, bool printed) {
         double left, captionWidth, fieldWidth, top;
     } supplier[] = {
         {"Fornecedor:", "NOME_FORNECEDOR", 2, 20, 110, 37},
-        {"Vendedor(a):", "NOME_VENDEDOR", 135, 21, width - 157, 37},
+        {"Vendedor(a):", "NOME_VENDEDOR", 133, 24, width - 158, 37},
         {"Endereço:", "ENDERECO", 2, 20, 110, 42},
-        {"Fone:", "FONE", 135, 21, width - 157, 42},
+        {"Fone:", "FONE", 133, 24, width - 158, 42},
         {"Cidade:", "CIDADE", 2, 20, 70, 47},
-        {"Fax:", "FAX", 135, 21, width - 157, 47},
+        {"Fax:", "FAX", 133, 24, width - 158, 47},
         {"CNPJ:", "CGC", 2, 20, 45, 52},
         {"Inscr. Estadual:", "INSCRICAO_ESTADUAL", 70, 26, 38, 52},
         {"e-mail:", "E_MAIL_COMPRADOR", 2, 20, 110, 57},
-        {"Data Entrega:", "DATA_ENTREGA", 135, 21, width - 157, 57},
+        {"Data Entrega:", "DATA_ENTREGA", 133, 24, width - 158, 57},
     };
     i = 0;
     for (const auto &s : supplier) {

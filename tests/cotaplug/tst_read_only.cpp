@@ -35,9 +35,11 @@ private slots:
     void everyWindow() {
         QFETCH(int, index);
         // Reached only through a writing action the user does not get: a
-        // new requisition's material, a title paid against a credit.
+        // new requisition's material, a title paid against a credit, an
+        // invitation (which marks the participant invited).
         const QStringList writing = {QStringLiteral("F_Material_Aplicacao_Novo"),
-                                     QStringLiteral("F_IdentificacaoCreditoPagarDetalheTitulo")};
+                                     QStringLiteral("F_IdentificacaoCreditoPagarDetalheTitulo"),
+                                     QStringLiteral("F_Notify.convite")};
         if (writing.contains(catalog::windows().at(index).name))
             QSKIP("opened only by an action denied to the user");
         plat::Trace::clear();
