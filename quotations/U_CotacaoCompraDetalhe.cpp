@@ -2,8 +2,10 @@
 #include "SheetCaptions.h"
 
 #include "C_PesquisaGlobal2.h"
+#include "ColumnAttachments.h"
 #include "ComparisonStatement.h"
 #include "ItemPricing.h"
+#include "QuotationParticipants.h"
 #include "QuoteClosing.h"
 #include "QuoteInvitations.h"
 #include "U_CondicaoPagamentoCompra.h"
@@ -47,6 +49,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -508,6 +511,14 @@ void TF_CotacaoCompraDetalhe::buildDataSets() {
     Q_ValorIndice = novaQuery(this, QStringLiteral("Q_ValorIndice"), lines(ValorIndiceSql));
     Q_FornecedorHomologBRC =
         novaQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
+    Q_TipoMaterialHomologBRC = novaQuery(this, QStringLiteral("Q_TipoMaterialHomologBRC"),
+                                         participants::homologatedTypeSql());
+    Q_GeraCotacao = novaQuery(this, QStringLiteral("Q_GeraCotacao"), participants::generationSql());
+    opdCaminhoDocumento = new QFileDialog(this);
+    opdCaminhoDocumento->setObjectName(QStringLiteral("opdCaminhoDocumento"));
+    opdCaminhoDocumento->setFileMode(QFileDialog::ExistingFile);
+    opdCaminhoDocumento->setNameFilter(QStringLiteral("All Files (*.*)"));
+    opdCaminhoDocumento->setOption(QFileDialog::DontUseNativeDialog);
 
     Q_TiposAjuste = new plat::Query(this);
     Q_TiposAjuste->setObjectName(QStringLiteral("Q_TiposAjuste"));
@@ -2765,9 +2776,22 @@ void TF_CotacaoCompraDetalhe::b_EnviarConviteClick(QObject *) {
     quoteinvitations::inviteAll(*this);
 }
 void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {}
-void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick(QObject *) {}
-void TF_CotacaoCompraDetalhe::IncluiParticipante(QObject *) {}
-void TF_CotacaoCompraDetalhe::btnExcluiFornecedorClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick(QObject *) {
+    participants::removeRequisition(*this);
+}
+void TF_CotacaoCompraDetalhe::IncluiParticipante(QObject *) {
+    participants::addParticipants(*this);
+}
+void TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_material, double codigo_fornecedor) {
+    participants::insertSupplier(*this, codigo_material, codigo_fornecedor);
+}
+void TF_CotacaoCompraDetalhe::ExcluiParticipante(plat::Query &header) {
+    participants::removeParticipant(*this, numeroDe(&header));
+}
+void TF_CotacaoCompraDetalhe::btnExcluiFornecedorClick(QObject *sender) {
+    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+        ExcluiParticipante(*c->Q_Fornecedor);
+}
 void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *sender) {
     AtualizaDadosMateriais();
     TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this, Coluna(numeroDe(sender)));
@@ -2780,9 +2804,30 @@ void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *sender) {
     AtualizaDadosMateriais();
     TF_CotacaoCompraObservacao::AlterarObservacao(*this, Coluna(numeroDe(sender)));
 }
-void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *) {}
-void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *) {}
-void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *) {}
+void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *sender) {
+    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)); c && temLinha(c->Q_Fornecedor))
+        AnexarDocumentoFornecedor(*c->Q_Fornecedor);
+}
+void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *sender) {
+    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)); c && temLinha(c->Q_Fornecedor))
+        ExcluirDocumentoFornecedor(*c->Q_Fornecedor);
+}
+void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *sender) {
+    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)); c && temLinha(c->Q_Fornecedor))
+        AbrirDocumentoFornecedor(*c->Q_Fornecedor);
+}
+void TF_CotacaoCompraDetalhe::AnexarDocumentoFornecedor(plat::Query &header) {
+    if (opdCaminhoDocumento->exec() != QDialog::Accepted ||
+        opdCaminhoDocumento->selectedFiles().isEmpty())
+        return;
+    attachments::attach(header, opdCaminhoDocumento->selectedFiles().constFirst());
+}
+void TF_CotacaoCompraDetalhe::ExcluirDocumentoFornecedor(plat::Query &header) {
+    attachments::remove(header);
+}
+void TF_CotacaoCompraDetalhe::AbrirDocumentoFornecedor(plat::Query &header) {
+    attachments::open(header);
+}
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
         quoteinvitations::inviteOne(*this, *c);

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QFileDialog;
 class QKeyEvent;
 class QToolButton;
 class QLabel;
@@ -128,6 +129,13 @@ public:
     plat::Query *Q_Dados_Empresa;
     plat::Query *Q_ValorIndice;
     plat::Query *Q_FornecedorHomologBRC;
+    // A homologation's entry for a material type (the BRC checks of the
+    // requisition picker and the participant search).
+    plat::Query *Q_TipoMaterialHomologBRC;
+    // The quote rows the server generates for a participant or a material.
+    plat::Query *Q_GeraCotacao;
+    // The file a column attaches.
+    QFileDialog *opdCaminhoDocumento;
     // "%" and "$", the lists of the discount and surcharge types.
     plat::Query *Q_TiposAjuste;
     plat::DataSource *DS_TiposAjuste;
@@ -263,6 +271,12 @@ public:
     virtual void b_AdicionaSolicitacaoClick(QObject *sender);
     virtual void b_ExcluiSolicitacaoClick(QObject *sender);
     virtual void IncluiParticipante(QObject *sender);
+    // Adds the supplier as the next participant with its column (the
+    // participant search and the requisition picker's contract suppliers);
+    // the caller refreshes the headers and the comparison.
+    void InsereFornecedor(double codigo_material, double codigo_fornecedor);
+    // Removes the participant of the header dataset, after asking.
+    virtual void ExcluiParticipante(plat::Query &header);
     virtual void btnExcluiFornecedorClick(QObject *sender);
     virtual void txtRazaoFornecedorClick(QObject *sender);
     virtual void VerificarCreditos(QObject *sender);
@@ -317,6 +331,10 @@ private:
     void buildSheet();
     void buildTranslator();
     void bindColumn(sheet::SupplierColumn &column);
+    // The participant's document (ColumnAttachments).
+    void AnexarDocumentoFornecedor(plat::Query &header);
+    void ExcluirDocumentoFornecedor(plat::Query &header);
+    void AbrirDocumentoFornecedor(plat::Query &header);
     void translateColumn(const sheet::SupplierColumn &column);
 
     void mostraCarregando();

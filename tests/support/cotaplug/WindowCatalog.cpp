@@ -32,6 +32,7 @@
 #include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_CotacaoCompraDetalheFechamentoDadosBancarios.h"
 #include "U_CotacaoCompraDetalheJustificativa.h"
+#include "U_CotacaoCompraDetalheParticipante.h"
 #include "U_CotacaoCompraDetalheVencedores.h"
 #include "U_CotacaoCompraDetalheVencedoresJustificativa.h"
 #include "U_CotacaoCompraEnviarOrdemCompra.h"
@@ -448,6 +449,15 @@ QList<Window> windows() {
                 visitModal(visit, [&] { form->showModal(); });
             });
         }};
+    // The participant search over process 14, whose materials suggest
+    // five suppliers.
+    list << Window{QStringLiteral("F_CotacaoCompraDetalheParticipante"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       naDetalhe(14, [&](TF_CotacaoCompraDetalhe &d) {
+                           auto dialog = plat::makeForm<TF_CotacaoCompraDetalheParticipante>(&d);
+                           visitModal(visit, [&] { dialog->showModal(); });
+                       });
+                   }};
     list << Window{
         QStringLiteral("F_CotacaoCompraHistorico"), [](LibraryFixture &, const Visit &visit) {
             auto *form = plat::createForm<TF_CotacaoCompraHistorico>(&app());

@@ -1,0 +1,120 @@
+#include "ColumnAttachments.h"
+
+#include "AnexoSolicitacao.h"
+#include "U_DORVA.h"
+#include "app/Error.h"
+#include "data/Query.h"
+#include "windows/MessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace attachments {
+
+namespace {
+
+const char *const ReadSql = "select anexo, nome_anexo from dorva_mat.cotacao_compra_fornecedor "
+                            "where id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor";
+
+QVariant attachmentParticipant(plat::Query &header) {
+    plat::Field *f = header.findField(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
+    return f && !f->isNull() ? f->value() : QVariant();
+}
+
+// The header's changes reach the database before the document's statement.
+void postHeader(plat::Query &header) {
+    if (header.isActive() && header.isEditing())
+        header.post();
+}
+
+void editHeader(plat::Query &header) {
+    if (header.isActive() && !header.isEmpty() && !header.isEditing() && !header.isReadOnly())
+        header.edit();
+}
+
+void showName(plat::Query &header, const QString &name) {
+    editHeader(header);
+    if (header.isEditing())
+        header.fieldByName(QStringLiteral("NOME_ANEXO")).setValue(name);
+}
+
+} // namespace
+
+Stored read(const QVariant &participant) {
+    auto q = NovaConsulta({QString::fromLatin1(ReadSql)});
+    q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participant);
+    q->open();
+    Stored stored;
+    if (q->isEmpty())
+        return stored;
+    const plat::Field &bytes = q->fieldByName(QStringLiteral("anexo"));
+    if (!bytes.isNull())
+        stored.bytes = bytes.asBytes();
+    stored.name = q->fieldByName(QStringLiteral("nome_anexo")).asString();
+    return stored;
+}
+
+void attach(plat::Query &header, const QString &path) {
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile()) {
+        plat::showError(QStringLiteral("O arquivo não foi encontrado!"));
+        plat::abort();
+    }
+    postHeader(header);
+    editHeader(header);
+    const QVariant participant = attachmentParticipant(header);
+    const QString before = header.fieldByName(QStringLiteral("NOME_ANEXO")).asString();
+    try {
+        QFile content(file.absoluteFilePath());
+        if (!content.open(QIODevice::ReadOnly))
+            throw plat::Error(content.errorString());
+        const QByteArray bytes = content.readAll();
+        auto q = NovaConsulta({QStringLiteral("UPDATE DORVA_MAT.COTACAO_COMPRA_FORNECEDOR"),
+                               QStringLiteral("   SET ANEXO = :anexo, NOME_ANEXO = :nome_anexo"),
+                               QStringLiteral(" WHERE ID_COTACAO_COMPRA_FORNECEDOR ="
+                                              " :id_cotacao_compra_fornecedor")});
+        q->paramByName(QStringLiteral("anexo")).setValue(bytes);
+        q->paramByName(QStringLiteral("nome_anexo")).setAsString(file.fileName());
+        q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participant);
+        q->execSQL();
+    } catch (const std::exception &e) {
+        // The statement changed nothing: the header shows what is stored.
+        showName(header, before);
+        plat::showError(QStringLiteral("Erro ao Anexar o Arquivo. Por favor verifique.") +
+                        plat::userMessageOf(e));
+        plat::abort();
+    }
+    showName(header, file.fileName());
+}
+
+void remove(plat::Query &header) {
+    postHeader(header);
+    editHeader(header);
+    auto q = NovaConsulta({QStringLiteral("UPDATE DORVA_MAT.COTACAO_COMPRA_FORNECEDOR"),
+                           QStringLiteral("   SET ANEXO = NULL, NOME_ANEXO = NULL"),
+                           QStringLiteral(" WHERE ID_COTACAO_COMPRA_FORNECEDOR ="
+                                          " :id_cotacao_compra_fornecedor")});
+    q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor"))
+        .setValue(attachmentParticipant(header));
+    q->execSQL();
+    showName(header, NoDocument);
+}
+
+QString open(plat::Query &header) {
+    postHeader(header);
+    struct EditAgain {
+        plat::Query &header;
+        ~EditAgain() {
+            try {
+                editHeader(header);
+            } catch (...) {
+            }
+        }
+    } again{header};
+    const Stored stored = read(attachmentParticipant(header));
+    if (!stored.present())
+        return {};
+    return AnexoSolicitacao::Abre(stored.name, stored.bytes);
+}
+
+} // namespace attachments

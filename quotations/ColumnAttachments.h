@@ -1,0 +1,50 @@
+#pragma once
+
+// The document a participant attaches to its quote (ANEXO and NOME_ANEXO
+// of its DORVA_MAT.COTACAO_COMPRA_FORNECEDOR row), as its column of the
+// quotation sheet adds, removes and opens it. A document is opened as a
+// requisition's attachment is (AnexoSolicitacao::Abre): from the user's
+// own folder, under a cleaned name, and only of the types allowed there.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace plat {
+class Query;
+}
+
+namespace attachments {
+
+// The name a column shows without a document.
+inline const QString NoDocument = QStringLiteral("Nenhum");
+
+// What the database holds for a participant; an empty name and no bytes
+// without a document.
+struct Stored {
+    QString name;
+    QByteArray bytes;
+    bool present() const { return !bytes.isNull(); }
+};
+Stored read(const QVariant &participant);
+
+// Stores the file's bytes and its name without the folder for the
+// participant, both in one statement, at once. The header (its dataset,
+// being edited or not) is posted and committed first and left in edit,
+// showing the stored name. A file that does not exist is refused with
+// "O arquivo não foi encontrado!"; a failing statement with "Erro ao Anexar
+// o Arquivo. Por favor verifique." and the error's text; in both cases what
+// was stored stays, and the header shows it.
+void attach(plat::Query &header, const QString &path);
+
+// Clears the document of the participant at once; the header (posted and
+// committed first) stays in edit showing "Nenhum".
+void remove(plat::Query &header);
+
+// Writes the stored document into the user's folder and has the desktop
+// open it (AnexoSolicitacao::Abre, which refuses types that could run);
+// nothing without a document. The header is posted and committed first
+// and put into edit at the end, also on error. Returns the file written.
+QString open(plat::Query &header);
+
+} // namespace attachments

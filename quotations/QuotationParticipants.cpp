@@ -1,0 +1,587 @@
+#include "QuotationParticipants.h"
+
+#include "C_PesquisaGlobal2.h"
+#include "ComparisonStatement.h"
+#include "ItemPricing.h"
+#include "SupplierColumn.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheParticipante.h"
+#include "U_DORVA.h"
+#include "U_Loading.h"
+#include "app/Error.h"
+#include "data/Database.h"
+#include "data/Pipeline.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "data/ValueText.h"
+#include "dbcontrols/DBRadioGroup.h"
+#include "windows/Form.h"
+#include "windows/MessageBox.h"
+#include "windows/Panel.h"
+#include "windows/ToolButton.h"
+
+#include <QComboBox>
+
+namespace participants {
+
+namespace {
+
+const char *const GenerationSql = R"SQL(SELECT PKG_COTACAO_COMPRA_MATERIAL.GERA_COTACAO_MATERIAL(
+         :id_cotacao_compra, :tipo, :chave))SQL";
+
+const char *const HomologatedTypeSql = R"SQL(SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL,
+       (SELECT HM.ID_HOMOLOG_FORNEC_MATERIAL
+          FROM DORVA_MAT.BRC_HOMOLOG_FORNEC_MATERIAL HM
+         WHERE HM.ID_HOMOLOG_FORNECEDOR = H.ID_HOMOLOG_FORNECEDOR
+           AND HM.ID_TIPO_MATERIAL_BRC = :id_tipo_material_brc) ID_HOMOLOG_FORNEC_MATERIAL
+  FROM DORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR H
+  JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = H.CODIGO_FORNECEDOR
+ WHERE H.ID_HOMOLOG_FORNECEDOR = :id_homolog_fornecedor)SQL";
+
+// The quotation's lock, its refusal of a process with orders, and the
+// state another buyer may have changed: winners, and the quotes closed of
+// all participants (or of one).
+const char *const LockSql = R"SQL(SELECT PKG_COTACAO_COMPRA.TRAVA_COTACAO(:id_cotacao_compra))SQL";
+const char *const StateSql = R"SQL(SELECT
+       (SELECT COUNT(*) FROM DORVA_MAT.COTACAO_COMPRA_MATERIAL CM
+          JOIN DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+            ON CF.ID_COTACAO_COMPRA_FORNECEDOR = CM.ID_COTACAO_COMPRA_FORNECEDOR
+         WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra AND CM.VENCEDOR = 1) WINNERS,
+       (SELECT COUNT(*) FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+         WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra) PARTICIPANTS,
+       (SELECT COUNT(*) FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+         WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra AND CF.ENCERRADA = 1) CLOSED,
+       (SELECT MAX(CF.ENCERRADA) FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+         WHERE CF.ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor) PARTICIPANT_CLOSED
+  FROM DUAL)SQL";
+
+const char *const NextOrdemSql = R"SQL(SELECT NVL(MAX(ORDEM), 0) + 1 ORDEM
+  FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR
+ WHERE ID_COTACAO_COMPRA = :id_cotacao_compra)SQL";
+
+// The supplier block: default terms, the participant row and its payment
+// forms, on the server (DORVA_MAT.PKG_COTACAO_COMPRA_FORNECEDOR).
+const char *const SupplierBlockSql =
+    R"SQL(SELECT /*PRG #7128*/ INSERTED, ID_CONTRATO_FORNECEDOR_ITEM,
+       VALOR_UNITARIO, VALOR_IMPOSTO, PRAZO_ENTREGA
+  FROM PKG_COTACAO_COMPRA_FORNECEDOR.INSERT_PARTICIPANT(:codigo_fornecedor, :codigo_empresa,
+       :codigo_material, :id_cotacao_compra_fornecedor, :id_cotacao_compra, :ordem))SQL";
+
+const char *const ContractRowSql = R"SQL(SELECT /*PRG #7128*/ QUANTIDADE_COMPRA, PERCENTUAL_ICMS,
+       VALOR_ICMS_ST, VALOR_DESCONTO, VALOR_ACRESCIMO, TIPO_IMPOSTO
+  FROM DORVA_MAT.COTACAO_COMPRA_MATERIAL
+ WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor
+   AND CODIGO_MATERIAL = :codigo_material)SQL";
+
+const char *const ContractPricingSql = R"SQL(UPDATE /*PRG #7128*/ DORVA_MAT.COTACAO_COMPRA_MATERIAL
+   SET VALOR_UNITARIO = :valor_unitario,
+       VALOR_TOTAL = :valor_total,
+       VALOR_IMPOSTO = :valor_imposto,
+       PRAZO_ENTREGA = :prazo_entrega,
+       ID_CONTRATO_FORNECEDOR_ITEM = :id_contrato_fornecedor_item
+ WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor
+   AND CODIGO_MATERIAL = :codigo_material)SQL";
+
+const char *const DeleteParticipantSql = R"SQL(DELETE FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR
+ WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor
+   AND ID_COTACAO_COMPRA = :id_cotacao_compra)SQL";
+
+const char *const RenumberSql = R"SQL(SELECT PKG_COTACAO_COMPRA_FORNECEDOR.REORGANIZA_ORDEM(
+         :id_cotacao_compra))SQL";
+
+const char *const ProcessOfQuotationSql = R"SQL(SELECT ANO_PROCESSO, NUMERO_PROCESSO
+  FROM DORVA_MAT.COTACAO_COMPRA
+ WHERE ID_COTACAO_COMPRA = :id_cotacao_compra)SQL";
+
+const char *const UnlinkOneSql =
+    R"SQL(UPDATE  /*PRG#7131*/ dorva_mat.solicitacao_compra set ano_processo = null, numero_processo = null 
+ WHERE ANO_SOLICITACAO = :ano_solicitacao
+   AND NUMERO_SOLICITACAO = :numero_solicitacao
+   AND ANO_PROCESSO = :ano_processo
+   AND NUMERO_PROCESSO = :numero_processo)SQL";
+
+const char *const UnlinkMaterialSql =
+    R"SQL(UPDATE /*PRG#7131*/ dorva_mat.solicitacao_compra set ano_processo = null, numero_processo = null 
+ WHERE ANO_PROCESSO = :ano_processo
+   AND NUMERO_PROCESSO = :numero_processo
+   AND CODIGO_MATERIAL = :codigo_material)SQL";
+
+const char *const DeleteMaterialRowsSql =
+    R"SQL(DELETE /*PRG#7131*/ from dorva_mat.cotacao_compra_material 
+ WHERE CODIGO_MATERIAL = :codigo_material
+   AND ID_COTACAO_COMPRA_FORNECEDOR IN (SELECT CF.ID_COTACAO_COMPRA_FORNECEDOR
+                                          FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+                                         WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra))SQL";
+
+const char *const SeveralRequisitionsSql = R"SQL(SELECT /*PRG# 7131*/ COUNT(1) QUANTIDADE
+  FROM DORVA_MAT.SOLICITACAO_COMPRA
+ WHERE ANO_PROCESSO = :ano_processo
+   AND NUMERO_PROCESSO = :numero_processo
+   AND CODIGO_MATERIAL = :codigo_material
+HAVING COUNT(1) > 1)SQL";
+
+QStringList splitSql(const char *text) {
+    return QString::fromUtf8(text).split(u'\n');
+}
+
+QVariantMap quotationKey(const QVariant &quotation) {
+    return {{QStringLiteral("id_cotacao_compra"), quotation}};
+}
+
+plat::Database &participantsDatabase() {
+    plat::Database *db = plat::Database::find(DATA_BASE);
+    if (!db)
+        throw plat::Error(QStringLiteral("Database 'Data_Base' not found"));
+    return *db;
+}
+
+std::unique_ptr<plat::Query> participantsQuery(const char *sql, const QVariantMap &params) {
+    auto q = NovaConsulta(splitSql(sql));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q->paramByName(it.key()).setValue(it.value());
+    return q;
+}
+
+QVariant participantsValue(plat::Query &q, const QString &name) {
+    plat::Field *f = q.findField(name);
+    return f && !f->isNull() ? f->value() : QVariant();
+}
+
+bool participantsHasRow(const plat::Query *q) {
+    return q && q->isActive() && !q->isEmpty();
+}
+
+// The quotation locked and its state read, in one round trip (the state
+// read after the lock was had). The refusal of the change, empty when it
+// may go on.
+struct QuotationState {
+    int winners = 0;
+    int participants = 0;
+    int closed = 0;
+    bool participantClosed = false;
+};
+QuotationState lockAndRead(const QVariant &quotation, const QVariant &participant = {}) {
+    auto lock = participantsQuery(LockSql, quotationKey(quotation));
+    auto state = participantsQuery(StateSql,
+                                   {{QStringLiteral("id_cotacao_compra"), quotation},
+                                    {QStringLiteral("id_cotacao_compra_fornecedor"), participant}});
+    {
+        plat::Pipeline pipeline(participantsDatabase());
+        lock->open(pipeline);
+        state->open(pipeline);
+        pipeline.send();
+    }
+    QuotationState s;
+    s.winners = state->fieldByName(QStringLiteral("WINNERS")).asInteger();
+    s.participants = state->fieldByName(QStringLiteral("PARTICIPANTS")).asInteger();
+    s.closed = state->fieldByName(QStringLiteral("CLOSED")).asInteger();
+    s.participantClosed = state->fieldByName(QStringLiteral("PARTICIPANT_CLOSED")).asInteger() == 1;
+    return s;
+}
+
+QString requisitionRefusal(const QuotationState &s) {
+    if (s.winners > 0)
+        return TF_CotacaoCompraDetalhe::MensagemVencedorApurado();
+    if (s.participants > 0 && s.closed == s.participants)
+        return closedByAnotherUser();
+    return {};
+}
+
+// The process's year and number of a quotation.
+std::pair<QVariant, QVariant> processOf(const QVariant &quotation) {
+    auto q = participantsQuery(ProcessOfQuotationSql, quotationKey(quotation));
+    q->open();
+    if (!participantsHasRow(q.get()))
+        throw plat::Error(QStringLiteral("Cotação %1 não encontrada.")
+                              .arg(plat::valuetext::displayText(quotation)));
+    return {participantsValue(*q, QStringLiteral("ANO_PROCESSO")),
+            participantsValue(*q, QStringLiteral("NUMERO_PROCESSO"))};
+}
+
+} // namespace
+
+QStringList generationSql() {
+    return splitSql(GenerationSql);
+}
+
+QStringList homologatedTypeSql() {
+    return splitSql(HomologatedTypeSql);
+}
+
+QString closedByAnotherUser() {
+    return QStringLiteral("Cotação já encerrada por Outro Usuário! Por favor, saia e entre "
+                          "novamente neste Processo de Compra para Atualizar a sua tela! ");
+}
+
+Added insertSupplier(const QVariant &quotation, const QVariant &company, double material,
+                     double supplier) {
+    plat::Database &db = participantsDatabase();
+    plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
+    // The number is read only once the quotation is locked: a second buyer
+    // adding at the same time waits here and numbers after the first.
+    auto lock = participantsQuery(LockSql, quotationKey(quotation));
+    auto next = participantsQuery(NextOrdemSql, quotationKey(quotation));
+    {
+        plat::Pipeline pipeline(db);
+        lock->open(pipeline);
+        next->open(pipeline);
+        pipeline.send();
+    }
+    Added added;
+    added.ordem = next->fieldByName(QStringLiteral("ORDEM")).asInteger();
+    added.id = ProximoSequencial(QStringLiteral("DORVA_MAT.SQ_COTACAO_COMPRA_FORNECEDOR"));
+
+    auto block = participantsQuery(SupplierBlockSql,
+                                   {{QStringLiteral("codigo_fornecedor"), supplier},
+                                    {QStringLiteral("codigo_empresa"), company},
+                                    {QStringLiteral("codigo_material"), material},
+                                    {QStringLiteral("id_cotacao_compra_fornecedor"), added.id},
+                                    {QStringLiteral("id_cotacao_compra"), quotation},
+                                    {QStringLiteral("ordem"), added.ordem}});
+    block->open();
+    added.inserted = participantsValue(*block, QStringLiteral("INSERTED")).toBool();
+    if (!added.inserted) {
+        scope.commit();
+        added.ordem = 0;
+        return added;
+    }
+
+    auto generation =
+        participantsQuery(GenerationSql, {{QStringLiteral("id_cotacao_compra"), quotation},
+                                          {QStringLiteral("tipo"), QStringLiteral("F")},
+                                          {QStringLiteral("chave"), added.id}});
+    generation->open();
+
+    const QVariant item = participantsValue(*block, QStringLiteral("ID_CONTRATO_FORNECEDOR_ITEM"));
+    if (!item.isNull()) {
+        const QVariantMap row{{QStringLiteral("id_cotacao_compra_fornecedor"), added.id},
+                              {QStringLiteral("codigo_material"), material}};
+        auto quote = participantsQuery(ContractRowSql, row);
+        quote->open();
+        if (participantsHasRow(quote.get())) {
+            pricing::Item priced;
+            priced.quantity = quote->fieldByName(QStringLiteral("QUANTIDADE_COMPRA")).asFloat();
+            priced.unitPrice = block->fieldByName(QStringLiteral("VALOR_UNITARIO")).asFloat();
+            priced.icms = quote->fieldByName(QStringLiteral("PERCENTUAL_ICMS")).asFloat();
+            priced.ipi = block->fieldByName(QStringLiteral("VALOR_IMPOSTO")).asFloat();
+            priced.icmsSt = quote->fieldByName(QStringLiteral("VALOR_ICMS_ST")).asFloat();
+            priced.discount = quote->fieldByName(QStringLiteral("VALOR_DESCONTO")).asFloat();
+            priced.surcharge = quote->fieldByName(QStringLiteral("VALOR_ACRESCIMO")).asFloat();
+            // Stored 'P': the taxes are percentages, as the sheet shows "%".
+            priced.taxType =
+                quote->fieldByName(QStringLiteral("TIPO_IMPOSTO")).asString() == QLatin1String("V")
+                    ? pricing::Amount
+                    : pricing::Percent;
+            QVariantMap pricingParams = row;
+            pricingParams.insert(QStringLiteral("valor_unitario"),
+                                 participantsValue(*block, QStringLiteral("VALOR_UNITARIO")));
+            pricingParams.insert(QStringLiteral("valor_total"), pricing::itemTotal(priced));
+            pricingParams.insert(QStringLiteral("valor_imposto"),
+                                 participantsValue(*block, QStringLiteral("VALOR_IMPOSTO")));
+            pricingParams.insert(QStringLiteral("prazo_entrega"),
+                                 participantsValue(*block, QStringLiteral("PRAZO_ENTREGA")));
+            pricingParams.insert(QStringLiteral("id_contrato_fornecedor_item"), item);
+            added.contractPriced =
+                participantsQuery(ContractPricingSql, pricingParams)->execSQL() == 1;
+        }
+    }
+    scope.commit();
+    return added;
+}
+
+QString removeParticipant(const QVariant &quotation, const QVariant &participant) {
+    plat::Database &db = participantsDatabase();
+    plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
+    const QuotationState s = lockAndRead(quotation, participant);
+    if (s.winners > 0)
+        return TF_CotacaoCompraDetalhe::MensagemVencedorApurado();
+    if (s.participantClosed)
+        return closedByAnotherUser();
+    participantsQuery(DeleteParticipantSql,
+                      {{QStringLiteral("id_cotacao_compra_fornecedor"), participant},
+                       {QStringLiteral("id_cotacao_compra"), quotation}})
+        ->execSQL();
+    participantsQuery(RenumberSql, quotationKey(quotation))->open();
+    scope.commit();
+    return {};
+}
+
+QString unlinkRequisition(const QVariant &quotation, const QVariant &year, const QVariant &number,
+                          double material) {
+    plat::Database &db = participantsDatabase();
+    plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
+    const QString refusal = requisitionRefusal(lockAndRead(quotation));
+    if (!refusal.isEmpty())
+        return refusal;
+    const auto [processYear, processNumber] = processOf(quotation);
+    participantsQuery(UnlinkOneSql, {{QStringLiteral("ano_solicitacao"), year},
+                                     {QStringLiteral("numero_solicitacao"), number},
+                                     {QStringLiteral("ano_processo"), processYear},
+                                     {QStringLiteral("numero_processo"), processNumber}})
+        ->execSQL();
+    // The stored requested quantity of the material follows the
+    // requisitions left (the offers are the sheet's to set).
+    participantsQuery(GenerationSql, {{QStringLiteral("id_cotacao_compra"), quotation},
+                                      {QStringLiteral("tipo"), QStringLiteral("M")},
+                                      {QStringLiteral("chave"), material}})
+        ->open();
+    scope.commit();
+    return {};
+}
+
+QString removeMaterial(const QVariant &quotation, double material) {
+    plat::Database &db = participantsDatabase();
+    plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
+    const QString refusal = requisitionRefusal(lockAndRead(quotation));
+    if (!refusal.isEmpty())
+        return refusal;
+    const auto [processYear, processNumber] = processOf(quotation);
+    participantsQuery(UnlinkMaterialSql, {{QStringLiteral("ano_processo"), processYear},
+                                          {QStringLiteral("numero_processo"), processNumber},
+                                          {QStringLiteral("codigo_material"), material}})
+        ->execSQL();
+    participantsQuery(DeleteMaterialRowsSql, {{QStringLiteral("codigo_material"), material},
+                                              {QStringLiteral("id_cotacao_compra"), quotation}})
+        ->execSQL();
+    scope.commit();
+    return {};
+}
+
+// =====================================================================
+// The sheet's side
+// =====================================================================
+
+namespace {
+
+QVariant processField(const TF_CotacaoCompraDetalhe &sheet, const char *name) {
+    if (!sheet.MainTable || !sheet.MainTable->isActive())
+        return {};
+    return participantsValue(*sheet.MainTable, QLatin1String(name));
+}
+
+// The process record saved when being edited (or, with insertingOnly, when
+// being inserted), and put into edit again.
+void saveProcess(TF_CotacaoCompraDetalhe &sheet, bool insertingOnly) {
+    plat::Query *table = sheet.MainTable;
+    if (!table || !table->isActive())
+        return;
+    const bool save =
+        insertingOnly ? table->state() == plat::Query::State::Insert : table->isEditing();
+    if (!save)
+        return;
+    sheet.Grava();
+    if (!table->isEditing())
+        table->edit();
+}
+
+// The headers, the freight of every column, the comparison and the winner
+// button as the database now holds them; the comparison back on the
+// material it showed.
+void showAgain(TF_CotacaoCompraDetalhe &sheet, const QVariant &material) {
+    sheet.MontarAbrirQueryMaterial();
+    sheet.OpenQueryFornecedor();
+    for (int n = 1; n <= sheet.Participantes(); ++n)
+        if (sheet::SupplierColumn *c = sheet.Coluna(n))
+            sheet.rdgFretePorContaClick(c->rdgFretePorConta);
+    sheet.AtualizaGridsFornecedores();
+    sheet.HabilitaDesabilitaBotaoVencedor();
+    locateMaterial(sheet, material);
+}
+
+// Shows a refusal and stops: the sheet shows what the database holds.
+[[noreturn]] void refuse(TF_CotacaoCompraDetalhe &sheet, const QString &refusal,
+                         const QVariant &material) {
+    plat::showError(refusal);
+    showAgain(sheet, material);
+    plat::abort();
+}
+
+void releaseOverlay(TF_CotacaoCompraDetalhe &sheet) {
+    if (!sheet.FLoading)
+        return;
+    TF_Loading *overlay = sheet.FLoading;
+    sheet.FLoading = nullptr;
+    overlay->hide();
+    overlay->free();
+}
+
+} // namespace
+
+QVariant currentMaterial(const TF_CotacaoCompraDetalhe &sheet) {
+    if (!participantsHasRow(sheet.Q_Material))
+        return {};
+    return participantsValue(*sheet.Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+}
+
+bool locateMaterial(TF_CotacaoCompraDetalhe &sheet, const QVariant &material) {
+    if (material.isNull() || !participantsHasRow(sheet.Q_Material))
+        return false;
+    return sheet.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), material);
+}
+
+void addParticipants(TF_CotacaoCompraDetalhe &sheet) {
+    saveProcess(sheet, false);
+    // A price still being typed reaches its row before the sheet is rebuilt.
+    sheet.AtualizaDadosMateriais();
+    const QVariant material = currentMaterial(sheet);
+    sheet.FInserindoFornecedor = true;
+    releaseOverlay(sheet);
+    sheet.FLoading = new TF_Loading;
+    struct Afterwards {
+        TF_CotacaoCompraDetalhe &sheet;
+        QVariant material;
+        ~Afterwards() {
+            sheet.FInserindoFornecedor = false;
+            if (F_CotacaoCompraDetalheParticipante) {
+                F_CotacaoCompraDetalheParticipante->free();
+                F_CotacaoCompraDetalheParticipante = nullptr;
+            }
+            releaseOverlay(sheet);
+        }
+    } afterwards{sheet, material};
+    F_CotacaoCompraDetalheParticipante =
+        plat::createForm<TF_CotacaoCompraDetalheParticipante>(&sheet);
+    try {
+        F_CotacaoCompraDetalheParticipante->showModal();
+    } catch (...) {
+        sheet.FInserindoFornecedor = false;
+        showAgain(sheet, material);
+        throw;
+    }
+    sheet.FInserindoFornecedor = false;
+    showAgain(sheet, material);
+}
+
+void insertSupplier(TF_CotacaoCompraDetalhe &sheet, double material, double supplier) {
+    const Added added = insertSupplier(processField(sheet, "ID_COTACAO_COMPRA"),
+                                       processField(sheet, "CODIGO_EMPRESA"), material, supplier);
+    saveProcess(sheet, false);
+    if (!added.inserted)
+        return;
+    const int n = added.ordem;
+    const bool built = sheet.Coluna(n) != nullptr;
+    sheet.CriaPainelFornecedor(n);
+    sheet::SupplierColumn *c = sheet.Coluna(n);
+    if (!c)
+        return;
+    if (!built || c->ComboProposta->count() == 0) {
+        c->ComboProposta->clear();
+        c->ComboProposta->addItems(sheet.ListaFormatosEnvio().split(u'\r'));
+    }
+    c->btnVencedor->setEnabled(false);
+    c->btnAlteraVencedor->setEnabled(false);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{c->btnEncerrarCotacao, c->btnAdicDocumento,
+                                          c->btnExcDocumento, c->PanelFornecedorBotoes})
+        w->setEnabled(true);
+}
+
+void removeParticipant(TF_CotacaoCompraDetalhe &sheet, int n) {
+    sheet::SupplierColumn *c = sheet.Coluna(n);
+    if (!c || !participantsHasRow(c->Q_Fornecedor))
+        return;
+    saveProcess(sheet, true);
+    sheet.AtualizaDadosMateriais();
+    const QString name =
+        c->Q_Fornecedor->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString();
+    if (!plat::confirm(QStringLiteral("Deseja excluir o participante ") + name +
+                       QStringLiteral(" ?")))
+        return;
+    const QVariant material = currentMaterial(sheet);
+    const QVariant participant =
+        participantsValue(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
+    releaseOverlay(sheet);
+    sheet.FLoading = new TF_Loading;
+    sheet.FLoading->ExecutaLoading(
+        &sheet, QStringLiteral("Excluindo participante. Por favor aguarde..."), Qt::black, 170);
+    struct Overlay {
+        TF_CotacaoCompraDetalhe &sheet;
+        ~Overlay() { releaseOverlay(sheet); }
+    } overlay{sheet};
+    // The column's unsaved terms go with the participant.
+    if (c->Q_Fornecedor->isEditing())
+        c->Q_Fornecedor->cancel();
+    c->Q_Fornecedor->cancelUpdates();
+    const QString refusal =
+        removeParticipant(processField(sheet, "ID_COTACAO_COMPRA"), participant);
+    if (!refusal.isEmpty())
+        refuse(sheet, refusal, material);
+    c->pnlFornecedor->hide();
+    showAgain(sheet, material);
+}
+
+void removeRequisition(TF_CotacaoCompraDetalhe &sheet) {
+    if (!plat::confirm(QStringLiteral("Deseja excluir a solicitação?")))
+        return;
+    sheet.AtualizaDadosMateriais();
+    const QVariant material = currentMaterial(sheet);
+    if (material.isNull())
+        return;
+    const QVariant quotation = processField(sheet, "ID_COTACAO_COMPRA");
+    const QVariant year = processField(sheet, "ANO_PROCESSO");
+    const QVariant number = processField(sheet, "NUMERO_PROCESSO");
+    auto several =
+        participantsQuery(SeveralRequisitionsSql, {{QStringLiteral("ano_processo"), year},
+                                                   {QStringLiteral("numero_processo"), number},
+                                                   {QStringLiteral("codigo_material"), material}});
+    several->open();
+    if (participantsHasRow(several.get())) {
+        // Our own numbers, never the user's text, go into the list's SELECT.
+        const QString sql =
+            QStringLiteral(
+                "SELECT /*PRG#7131*/ SUBSTR(to_char(S.ANO_SOLICITACAO,'0000') || '/' || "
+                "S.NUMERO_SOLICITACAO,1,20) AS \"Número\", S.DATA AS \"Data\", S.QUANTIDADE AS "
+                "\"Quantidade\"\n  FROM DORVA_MAT.SOLICITACAO_COMPRA S\n  JOIN "
+                "DORVA_RH.FUNCIONARIO F "
+                "ON F.CODIGO_FUNCIONARIO = S.CODIGO_FUNCIONARIO\n WHERE S.CODIGO_MATERIAL = %1\n   "
+                "AND S.ANO_PROCESSO = %2\n   AND S.NUMERO_PROCESSO = %3")
+                .arg(QString::number(material.toDouble(), 'f', 0),
+                     QString::number(year.toDouble(), 'f', 0),
+                     QString::number(number.toDouble(), 'f', 0));
+        const QVariant chosen = F_PesquisaGlobal2->Open(sql, 1, 1, 1, pgWordSearch);
+        if (!chosen.isNull()) {
+            const QString text = chosen.toString();
+            const QVariant chosenYear = text.mid(0, 5).trimmed().toDouble();
+            const QVariant chosenNumber = text.mid(6, 14).trimmed().toDouble();
+            const QString refusal =
+                unlinkRequisition(quotation, chosenYear, chosenNumber, material.toDouble());
+            if (!refusal.isEmpty())
+                refuse(sheet, refusal, material);
+            sheet.MontarAbrirQueryMaterial();
+            if (locateMaterial(sheet, material)) {
+                plat::Query &q = *sheet.Q_Material;
+                q.edit();
+                const QVariant converted =
+                    participantsValue(q, QStringLiteral("QTDE_CONVERTIDA_SOLICITACAO"));
+                for (int n = 1; n <= sheet.Participantes(); ++n) {
+                    plat::Field *f =
+                        q.findField(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
+                    if (f && !f->isReadOnly())
+                        f->setValue(converted);
+                }
+                q.post();
+            }
+        }
+    } else {
+        const QString refusal = removeMaterial(quotation, material.toDouble());
+        if (!refusal.isEmpty())
+            refuse(sheet, refusal, material);
+        sheet.MontarAbrirQueryMaterial();
+        if (!participantsHasRow(sheet.Q_Material))
+            sheet.FItensRastreados = -1;
+    }
+    for (int n = 1; n <= sheet.Participantes(); ++n) {
+        sheet::SupplierColumn *c = sheet.Coluna(n);
+        if (!c || !participantsHasRow(c->Q_Fornecedor) || c->Q_Fornecedor->isReadOnly())
+            continue;
+        if (!c->Q_Fornecedor->isEditing())
+            c->Q_Fornecedor->edit();
+        sheet.ValorTotalFornecedor(*c->Q_Fornecedor);
+        c->Q_Fornecedor->post();
+    }
+    sheet.OpenQueryFornecedor();
+    sheet.HabilitaDesabilitaBotaoVencedor();
+    locateMaterial(sheet, material);
+}
+
+} // namespace participants

@@ -1,0 +1,420 @@
+// Who takes part in a quotation and what it quotes, on the real sheet and
+// the test database: suppliers added through the participant search with
+// their default terms, payment forms, quote rows and contract prices (the
+// stored total the sheet's own), the numbers two buyers take at once, a
+// participant removed and the others renumbered, a requisition removed in
+// both of its branches, the refusals when another buyer changed the
+// quotation meanwhile, and each column's document.
+
+#include "AnexoSolicitacao.h"
+#include "C_PesquisaGlobal2.h"
+#include "ClosingSheetFixture.h"
+#include "ComparisonStatement.h"
+#include "QuotationParticipants.h"
+#include "SupplierColumn.h"
+#include "U_CotacaoCompraDetalheParticipante.h"
+#include "data/Field.h"
+#include "dbcontrols/DBText.h"
+#include "grids/DBGrid.h"
+#include "windows/Button.h"
+#include "windows/Panel.h"
+#include "windows/ToolButton.h"
+
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <thread>
+
+namespace {
+
+using Sheet = TF_CotacaoCompraDetalhe;
+
+ModalAnswerer::Action yes() {
+    return ModalAnswerer::clickButton(QStringLiteral("&Sim"));
+}
+
+// Selects the rows of the suppliers in the search's grid.
+void selectSuppliers(plat::DBGrid *grid, const QList<int> &codes) {
+    plat::Query *q = grid->dataSet();
+    grid->selectionModel()->clearSelection();
+    const int column = int(q->fieldNames().indexOf(QStringLiteral("Fornecedor")));
+    for (int row = 0; row < q->recordCount(); ++row)
+        if (codes.contains(q->valueAt(row, column).toInt()))
+            grid->selectionModel()->select(grid->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+class tst_QuotationParticipants : public closingsheet::SheetSuite {
+    Q_OBJECT
+
+    // Process 2026/number of company 1 with the suppliers as participants
+    // 1..N (the first `closed` of them closed), each quoting every material
+    // at 10 × its number plus the material's position; one requisition of
+    // 10 per material, two (10 and 20) for a material listed twice.
+    void createProcess(int number, const QList<int> &suppliers, const QList<int> &materials,
+                       int closed = 0) {
+        const QString n = QString::number(number);
+        exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
+             " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega,"
+             " redespacho) VALUES (2026, $1::numeric, current_date, 'TESTE ' || $1, 'D',"
+             " 'COMPRADOR', 1, 1, 0)",
+             {n});
+        exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
+             " numero_processo) VALUES ($1::numeric, 2026, $1::numeric)",
+             {n});
+        for (int k = 0; k < materials.size(); ++k)
+            exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+                 " tipo, forma, codigo_empresa, data, codigo_material, quantidade,"
+                 " codigo_unidade_medida, aprovado, codigo_funcionario, ano_processo,"
+                 " numero_processo)"
+                 " SELECT 2026, $1::numeric * 100 + $2::numeric, 1, 1, 1, current_date,"
+                 " m.codigo_material, CASE WHEN $4::integer > 0 THEN 20 ELSE 10 END,"
+                 " m.codigo_unidade_medida, 'S', 1, 2026, $1::numeric"
+                 " FROM dorva_mat.material m WHERE m.codigo_material = $3::numeric",
+                 {n, QString::number(k + 1), QString::number(materials[k]),
+                  QString::number(materials.mid(0, k).count(materials[k]))});
+        for (int j = 0; j < suppliers.size(); ++j)
+            exec(
+                "INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda,"
+                " tipo_frete, valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo,"
+                " prazo_entrega, data_validade, id_condicao_pagamento_compra, formato_envio,"
+                " valor_total)"
+                " VALUES ($1::numeric * 100 + $2::numeric, $1::numeric, $3::numeric,"
+                " $2::numeric, $4::numeric, 1, 'C', 0, 0, 'P', 0, 'P', 5, current_date + 10, 2,"
+                " 'E', 0)",
+                {n, QString::number(j + 1), QString::number(suppliers[j]), j < closed ? "1" : "0"});
+        exec("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+             " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra,"
+             " valor_unitario, tipo_imposto, valor_total)"
+             " SELECT cf.id_cotacao_compra_fornecedor, s.codigo_material,"
+             " max(s.codigo_unidade_medida), sum(s.quantidade), sum(s.quantidade),"
+             " 10 * cf.ordem + min(s.numero_solicitacao % 100), 'P',"
+             " sum(s.quantidade) * (10 * cf.ordem + min(s.numero_solicitacao % 100))"
+             " FROM dorva_mat.cotacao_compra_fornecedor cf JOIN dorva_mat.solicitacao_compra s"
+             " ON s.ano_processo = 2026 AND s.numero_processo = $1::numeric"
+             " WHERE cf.id_cotacao_compra = $1::numeric"
+             " GROUP BY cf.id_cotacao_compra_fornecedor, cf.ordem, s.codigo_material",
+             {n});
+        exec("UPDATE dorva_mat.cotacao_compra_fornecedor cf SET valor_total = (SELECT"
+             " sum(valor_total) FROM dorva_mat.cotacao_compra_material cm WHERE"
+             " cm.id_cotacao_compra_fornecedor = cf.id_cotacao_compra_fornecedor)"
+             " WHERE cf.id_cotacao_compra = $1::numeric",
+             {n});
+    }
+    void onSheet(int number, const std::function<void(Sheet &)> &body) {
+        closingsheet::openOnSheet(m_lista, number, body);
+    }
+    QString participants(int number) {
+        return valor("SELECT string_agg(codigo_fornecedor || ':' || ordem, ',' ORDER BY ordem)"
+                     " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra = $1",
+                     {QString::number(number)});
+    }
+    QVariant sheetValue(Sheet &d, const QString &stem, int n) {
+        return d.Q_Material->fieldByName(comparison::field(stem, n)).value();
+    }
+
+private slots:
+    void initTestCase() {
+        loadLibrary();
+        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+    }
+    void cleanupTestCase() { unloadLibrary(); }
+    void init() { showList(); }
+    void cleanup() {
+        freeList();
+        AnexoSolicitacao::DefineAbridor({});
+    }
+
+    // Two suppliers chosen in "Todos" on the screw's row of a process with
+    // three participants: numbered 4 and 5 with columns of their own;
+    // Global Bearings with its latest proposal's dollars, term and payment
+    // forms; Parafusos do Sul under its contract expiring first, its screw
+    // priced from the contract with the sheet's own total (taxes included),
+    // which the sheet shows as stored; the sheet still on the screw.
+    void addedWithTermsAndContract() {
+        createProcess(801, {1005, 1001, 1002}, {101, 105});
+        onSheet(801, [&](Sheet &d) {
+            QVERIFY(participants::locateMaterial(d, 105));
+            // Global Bearings from "Todos", then Parafusos do Sul, registered
+            // for the screws, from "Sugeridos".
+            for (int supplier : {1008, 1009})
+                clica(d.btnAdicionaFornecedor, {[&](QWidget *modal) {
+                          auto *search = qobject_cast<TF_CotacaoCompraDetalheParticipante *>(modal);
+                          QVERIFY(search);
+                          QVERIFY(d.FInserindoFornecedor);
+                          plat::DBGrid *grid = supplier == 1008 ? search->DBGrid2 : search->DBGrid1;
+                          selectSuppliers(grid, {supplier});
+                          QCOMPARE(search->listaEscolhida(), grid);
+                          search->B_OK->click();
+                      }});
+            QVERIFY(!F_CotacaoCompraDetalheParticipante);
+            QVERIFY(!d.FInserindoFornecedor);
+            QCOMPARE(participants(801), QString("1005:1,1001:2,1002:3,1008:4,1009:5"));
+            QCOMPARE(d.Participantes(), 5);
+            QVERIFY(d.Coluna(5) && d.Coluna(5)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(d.Coluna(4)->txtRazaoFornecedor->text(), QString("Global Bearings"));
+            QCOMPARE(d.Coluna(4)->pnlFornecedor->objectName(), QString("pnlFornecedor_4"));
+            QCOMPARE(participants::currentMaterial(d).toInt(), 105);
+            QCOMPARE(sheetValue(d, "VALOR_UNITARIO", 5).toDouble(), 0.27);
+            QCOMPARE(sheetValue(d, "VALOR_TOTAL", 5).toDouble(),
+                     valor("SELECT valor_total FROM dorva_mat.cotacao_compra_material WHERE"
+                           " id_cotacao_compra_fornecedor = (SELECT id_cotacao_compra_fornecedor"
+                           " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra ="
+                           " 801 AND ordem = 5) AND codigo_material = 105")
+                         .toDouble());
+        });
+        QCOMPARE(testdb::rows(admin(),
+                              "SELECT cf.ordem, cf.codigo_moeda, cf.tipo_frete, cf.prazo_entrega,"
+                              " cf.id_condicao_pagamento_compra,"
+                              " (SELECT string_agg(fp.id_condicao_pagamento_compra::text, '/'"
+                              "   ORDER BY fp.id_cotacao_compra_forma_pagar)"
+                              "   FROM dorva_mat.cotacao_compra_forma_pagar fp"
+                              "  WHERE fp.id_cotacao_compra_fornecedor ="
+                              "        cf.id_cotacao_compra_fornecedor),"
+                              " (SELECT count(*) FROM dorva_mat.cotacao_compra_material cm"
+                              "   WHERE cm.id_cotacao_compra_fornecedor ="
+                              "         cf.id_cotacao_compra_fornecedor)"
+                              " FROM dorva_mat.cotacao_compra_fornecedor cf"
+                              " WHERE cf.id_cotacao_compra = 801 AND cf.ordem >= 4 ORDER BY 1"),
+                 (QList<QStringList>{{"4", "2", "R", "30", "3", "3/4", "2"},
+                                     {"5", "1", "C", "4", "3", "", "2"}}));
+        // 10 screws at 0.27 with 12 % IPI: 3.024, as the sheet computes it,
+        // on the contract's item and delivery days.
+        QCOMPARE(testdb::rows(admin(), "SELECT cm.valor_unitario, cm.valor_imposto,"
+                                       " trim_scale(round(cm.valor_total, 9)),"
+                                       " cm.id_contrato_fornecedor_item, cm.prazo_entrega"
+                                       " FROM dorva_mat.cotacao_compra_material cm"
+                                       " JOIN dorva_mat.cotacao_compra_fornecedor cf USING"
+                                       " (id_cotacao_compra_fornecedor)"
+                                       " WHERE cf.id_cotacao_compra = 801 AND cf.ordem = 5"
+                                       " AND cm.codigo_material = 105"),
+                 (QList<QStringList>{{"0.27", "12", "3.024", "2", "4"}}));
+    }
+
+    // Two buyers adding at once: the second waits for the first's lock and
+    // numbers after it, so the quotation's participants stay 1..N.
+    void concurrentAddsNumberInTurn() {
+        createProcess(802, {1005}, {101});
+        PGconn *other = testdb::connect(m_lib->database());
+        testdb::exec(other, "BEGIN");
+        testdb::exec(other, "SELECT pkg_cotacao_compra.trava_cotacao(802)");
+        testdb::exec(other, "SELECT pkg_cotacao_compra_fornecedor.insert_participant(1001, 1, 101,"
+                            " 80299, 802, 2)");
+        std::thread commitLater([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            testdb::exec(other, "COMMIT");
+        });
+        const participants::Added added = participants::insertSupplier(802, 1, 101, 1002);
+        commitLater.join();
+        PQfinish(other);
+        QVERIFY(added.inserted);
+        QCOMPARE(added.ordem, 3);
+        QCOMPARE(participants(802), QString("1005:1,1001:2,1002:3"));
+        // A supplier that takes part already is not added again.
+        const participants::Added again = participants::insertSupplier(802, 1, 101, 1002);
+        QVERIFY(!again.inserted);
+        QCOMPARE(participants(802), QString("1005:1,1001:2,1002:3"));
+    }
+
+    // Removing participant 2 of 3: asked by name, 3 becomes 2 and shows in
+    // column 2, column 3 hides, its quote rows go.
+    void removedAndRenumbered() {
+        createProcess(803, {1001, 1002, 1004}, {101, 104});
+        onSheet(803, [&](Sheet &d) {
+            QString asked;
+            clica(d.Coluna(2)->btnExcluiFornecedor, {[&](QWidget *modal) {
+                      asked = qobject_cast<QMessageBox *>(modal)->text();
+                      yes()(modal);
+                  }});
+            QCOMPARE(asked, QString("Deseja excluir o participante Rolamentos Paraná ?"));
+            QCOMPARE(d.Participantes(), 2);
+            QCOMPARE(d.Coluna(2)->txtRazaoFornecedor->text(), QString("Rápido Sul"));
+            QVERIFY(!d.Coluna(3)->pnlFornecedor->isVisibleTo(&d));
+            QVERIFY(!d.FLoading);
+        });
+        QCOMPARE(participants(803), QString("1001:1,1004:2"));
+        QCOMPARE(valor("SELECT count(*) FROM dorva_mat.cotacao_compra_material"
+                       " WHERE id_cotacao_compra_fornecedor = 80302"),
+                 QString("0"));
+    }
+
+    // Another buyer obtained the winners or closed the quote meanwhile: the
+    // removal is refused in the sheet's wording and nothing goes.
+    void removalRefusedAfterAnotherBuyer_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("winners") << "UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
+                                    " WHERE id_cotacao_compra_fornecedor = 80401"
+                                 << Sheet::MensagemVencedorApurado();
+        QTest::newRow("closed") << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
+                                   " WHERE id_cotacao_compra_fornecedor = 80402"
+                                << participants::closedByAnotherUser();
+    }
+    void removalRefusedAfterAnotherBuyer() {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        exec("DELETE FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra = 804");
+        exec("DELETE FROM dorva_mat.solicitacao_compra WHERE numero_processo = 804");
+        exec("DELETE FROM dorva_mat.cotacao_compra WHERE id_cotacao_compra = 804");
+        exec("DELETE FROM dorva_mat.processo_compra WHERE numero_processo = 804");
+        createProcess(804, {1001, 1002}, {101});
+        onSheet(804, [&](Sheet &d) {
+            exec(change);
+            QString said;
+            clica(d.Coluna(2)->btnExcluiFornecedor, {yes(), closingsheet::noteText(said)});
+            QCOMPARE(said, message);
+        });
+        QCOMPARE(participants(804), QString("1001:1,1002:2"));
+    }
+
+    // The only requisition of a material: the material's row and every
+    // participant's quote row of it go, the totals follow.
+    void onlyRequisitionRemoved() {
+        createProcess(805, {1001, 1002}, {101, 104});
+        onSheet(805, [&](Sheet &d) {
+            QVERIFY(participants::locateMaterial(d, 101));
+            clica(d.b_ExcluiSolicitacao, {yes()});
+            QCOMPARE(d.Q_Material->recordCount(), 1);
+            QCOMPARE(participants::currentMaterial(d).toInt(), 104);
+        });
+        QCOMPARE(testdb::rows(admin(),
+                              "SELECT (SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                              "         WHERE numero_processo = 805),"
+                              " (SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                              "   WHERE numero_solicitacao = 80501 AND ano_processo IS NULL),"
+                              " (SELECT count(*) FROM dorva_mat.cotacao_compra_material cm"
+                              "   JOIN dorva_mat.cotacao_compra_fornecedor cf USING"
+                              "   (id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = 805"
+                              "   AND cm.codigo_material = 101),"
+                              " (SELECT string_agg(valor_total::text, ',' ORDER BY ordem)"
+                              "   FROM dorva_mat.cotacao_compra_fornecedor"
+                              "  WHERE id_cotacao_compra = 805)"),
+                 (QList<QStringList>{{"1", "1", "0", "120,220"}}));
+    }
+
+    // One of two requisitions of a material: chosen from the list, it goes;
+    // the material stays with the lower quantity, which the open
+    // participant now offers while the closed one keeps its offer.
+    void oneOfTwoRequisitionsRemoved() {
+        createProcess(806, {1001, 1002}, {101, 101}, 1);
+        onSheet(806, [&](Sheet &d) {
+            QCOMPARE(d.Q_Material->recordCount(), 1);
+            clica(d.b_ExcluiSolicitacao,
+                  {yes(), [&](QWidget *modal) {
+                       auto *list = qobject_cast<TF_PesquisaGlobal2 *>(modal);
+                       QVERIFY(list);
+                       plat::Query &rows = *list->Query;
+                       bool found = false;
+                       for (rows.first(); !rows.eof() && !found;) {
+                           found = rows.fieldByName("Quantidade").asFloat() == 20;
+                           if (!found)
+                               rows.next();
+                       }
+                       QVERIFY(found);
+                       list->B_OK->click();
+                   }});
+            QCOMPARE(sheetValue(d, "QUANTIDADE_COMPRA", 2).toDouble(), 10.0);
+            QCOMPARE(sheetValue(d, "QUANTIDADE_COMPRA", 1).toDouble(), 30.0);
+        });
+        QCOMPARE(testdb::rows(admin(), "SELECT s.numero_solicitacao, s.numero_processo"
+                                       " FROM dorva_mat.solicitacao_compra s"
+                                       " WHERE s.numero_solicitacao IN (80601, 80602)"
+                                       " ORDER BY 1"),
+                 (QList<QStringList>{{"80601", "806"}, {"80602", ""}}));
+        QCOMPARE(valor("SELECT string_agg(cf.ordem || ' ' || trim_scale(cm.quantidade) || ' ' ||"
+                       " trim_scale(cm.quantidade_compra), ',' ORDER BY cf.ordem)"
+                       " FROM dorva_mat.cotacao_compra_material cm"
+                       " JOIN dorva_mat.cotacao_compra_fornecedor cf USING"
+                       " (id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = 806"),
+                 QString("1 10 30,2 10 10"));
+    }
+
+    // A column's document: attached from the file chosen, opened from the
+    // user's own folder, removed; a failing attach keeps what was stored,
+    // and a type that could run is never opened.
+    void columnDocument() {
+        createProcess(807, {1001}, {101});
+        QTemporaryDir dir;
+        const QString path = dir.filePath("proposta.pdf");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4 proposta");
+        }
+        QString opened;
+        AnexoSolicitacao::DefineAbridor([&](const QString &file) {
+            opened = file;
+            return true;
+        });
+        const auto choose = [](const QString &file) {
+            return [file](QWidget *modal) {
+                auto *dialog = qobject_cast<QFileDialog *>(modal);
+                QVERIFY(dialog);
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(file);
+                static_cast<QDialog *>(dialog)->accept();
+            };
+        };
+        onSheet(807, [&](Sheet &d) {
+            sheet::SupplierColumn &c = *d.Coluna(1);
+            clica(c.btnAdicDocumento, {choose(path)});
+            QCOMPARE(c.txtAnexo->text(), QString("proposta.pdf"));
+            QCOMPARE(valor("SELECT nome_anexo || ' ' || length(anexo) FROM"
+                           " dorva_mat.cotacao_compra_fornecedor"
+                           " WHERE id_cotacao_compra_fornecedor = 80701"),
+                     QString("proposta.pdf 17"));
+            QVERIFY(c.Q_Fornecedor->isEditing());
+
+            QTest::mouseClick(c.txtAnexo, Qt::LeftButton);
+            QCOMPARE(QFileInfo(opened).fileName(), QString("proposta.pdf"));
+            QCOMPARE(QFileInfo(opened).absolutePath(), AnexoSolicitacao::PastaTemporaria());
+            QFile written(opened);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), QByteArray("%PDF-1.4 proposta"));
+
+            // A statement that fails stores nothing and shows what is stored.
+            exec("ALTER TABLE dorva_mat.cotacao_compra_fornecedor ADD CONSTRAINT"
+                 " test_refused_name CHECK (nome_anexo <> 'recusado.pdf') NOT VALID");
+            const QString refused = dir.filePath("recusado.pdf");
+            QVERIFY(QFile::copy(path, refused));
+            QString said;
+            clica(c.btnAdicDocumento, {choose(refused), closingsheet::noteText(said)});
+            exec("ALTER TABLE dorva_mat.cotacao_compra_fornecedor DROP CONSTRAINT"
+                 " test_refused_name");
+            QVERIFY2(said.startsWith("Erro ao Anexar o Arquivo. Por favor verifique."),
+                     qPrintable(said));
+            QCOMPARE(c.txtAnexo->text(), QString("proposta.pdf"));
+            QCOMPARE(valor("SELECT nome_anexo FROM dorva_mat.cotacao_compra_fornecedor"
+                           " WHERE id_cotacao_compra_fornecedor = 80701"),
+                     QString("proposta.pdf"));
+
+            // A program is stored but never written out to be opened.
+            const QString program = dir.filePath("proposta.exe");
+            QVERIFY(QFile::copy(path, program));
+            clica(c.btnAdicDocumento, {choose(program)});
+            opened.clear();
+            QString refusal;
+            ModalAnswerer box(closingsheet::noteText(refusal));
+            QTest::mouseClick(c.txtAnexo, Qt::LeftButton);
+            QVERIFY(box.waitDone());
+            QVERIFY(opened.isEmpty());
+            QVERIFY(!QFile::exists(AnexoSolicitacao::PastaTemporaria() + "/proposta.exe"));
+
+            c.btnExcDocumento->click();
+            QCOMPARE(c.txtAnexo->text(), QString("Nenhum"));
+            QCOMPARE(valor("SELECT coalesce(nome_anexo, '-') || ' ' || (anexo IS NULL) FROM"
+                           " dorva_mat.cotacao_compra_fornecedor"
+                           " WHERE id_cotacao_compra_fornecedor = 80701"),
+                     QString("- true"));
+        });
+    }
+};
+
+QTEST_MAIN(tst_QuotationParticipants)
+#include "tst_QuotationParticipants.moc"
