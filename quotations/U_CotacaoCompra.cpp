@@ -657,6 +657,14 @@ void TF_CotacaoCompra::Q_MaintableBeforeDelete(plat::Query &query) {
         " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
         " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric))");
     plat::Database &db = *query.database();
+    // Its requisitions go back to the pending ones in the same transaction;
+    // a process with orders is still refused by the orders' reference, and
+    // then they stay linked.
+    db.execute(QStringLiteral("UPDATE DORVA_MAT.SOLICITACAO_COMPRA"
+                              " SET ANO_PROCESSO = NULL, NUMERO_PROCESSO = NULL"
+                              " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
+                              " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric)"),
+               chave);
     db.execute(QStringLiteral("DELETE FROM DORVA_MAT.HIST_ALT_COTACAO_COMPRA") + daCotacao, chave);
     db.execute(QStringLiteral("DELETE FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR") + daCotacao,
                chave);

@@ -125,6 +125,7 @@ private slots:
     void novoProcessoTudoOuNada();
     void excluiLevaCotacao();
     void excluiRecusadoDesfazTudo();
+    void deleteReleasesRequisitions();
     void linkWeb_data();
     void linkWeb();
     void botoesPorLinha_data();
@@ -476,6 +477,47 @@ void tst_U_CotacaoCompra::excluiRecusadoDesfazTudo() {
                  " (SELECT count(*) FROM dorva_mat.cotacao_compra WHERE numero_processo = 302),"
                  " (SELECT count(*) FROM dorva_mat.processo_compra WHERE numero_processo = 302)"),
              (QList<QStringList>{{"2", "1", "1"}}));
+}
+
+// A process whose requisitions are linked goes with its quotation and
+// gives them back to the pending ones, in the same transaction; a process
+// with orders stays refused and keeps them.
+void tst_U_CotacaoCompra::deleteReleasesRequisitions() {
+    novoProcesso(303, "D", 1, 0);
+    novoProcesso(304, "E", 1, 1);
+    ordens(304, "-,S,0,5,10:0,0");
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+                 " tipo, forma, codigo_empresa, data, codigo_material, quantidade, aprovado,"
+                 " ano_processo, numero_processo)"
+                 " SELECT 2025, 900 + p, 1, 1, 1, current_date, 101, 5, 'S', 2026, p"
+                 " FROM (VALUES (303), (304)) v (p)");
+    const auto linked = [this] {
+        return testdb::scalar(admin(), "SELECT string_agg(numero_solicitacao || ':' ||"
+                                       " coalesce(numero_processo::text, '-'), ','"
+                                       " ORDER BY numero_solicitacao)"
+                                       " FROM dorva_mat.solicitacao_compra"
+                                       " WHERE ano_solicitacao = 2025 AND numero_solicitacao"
+                                       " IN (1203, 1204)");
+    };
+    marcaTodas();
+    QVERIFY(seleciona(303));
+    {
+        ModalAnswerer answer("&Sim");
+        m_form->B_Exclui->click();
+        QVERIFY(answer.waitDone());
+    }
+    QVERIFY(!seleciona(303));
+    QCOMPARE(linked(), QString("1203:-,1204:304"));
+
+    QVERIFY(seleciona(304));
+    ModalAnswerer answer("&Sim");
+    answer.then([](QWidget *modal) { modal->close(); }); // the error window
+    m_form->B_Exclui->click();
+    QVERIFY(answer.waitDone());
+    QCOMPARE(answer.names().value(1), QString("F_Erro"));
+    QVERIFY(seleciona(304));
+    QCOMPARE(linked(), QString("1203:-,1204:304"));
 }
 
 void tst_U_CotacaoCompra::linkWeb_data() {
