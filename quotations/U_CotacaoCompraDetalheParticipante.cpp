@@ -236,7 +236,7 @@ void TF_CotacaoCompraDetalheParticipante::buildTranslator() {
         {"Column1", "Fornecedor", "Proveedor", "Supplier"},
         {"Column2", "Razão Social", "Razón Social", "Company Name"},
         {"Column3", "Nome Fantasia", "Nombre Fantasía", "Trade Name"},
-        {"Column4", "CPF/CNPJ", "CPF/CNPJ", "CPF/CNPJ"},
+        {"Column4", "CPF/CNPJ", "CPF/CNPJ", "Tax ID"},
     };
     for (const char *grid : {"DBGrid1", "DBGrid2"})
         for (const QStringList &c : captions)

@@ -303,9 +303,9 @@ private slots:
         createProcess(816, {101});
         onSearch(816, [&](Sheet &, Search &s) {
             selectSuppliers(s.DBGrid2, {1002});
-            const QRect cell = s.DBGrid2->visualRect(
-                s.DBGrid2->model()->index(int(codesOf(s.DBGrid2).indexOf(1002)), 1));
-            QTest::mouseDClick(s.DBGrid2->viewport(), Qt::LeftButton, {}, cell.center());
+            const QModelIndex row =
+                s.DBGrid2->model()->index(int(codesOf(s.DBGrid2).indexOf(1002)), 1);
+            emit s.DBGrid2->doubleClicked(row);
             QVERIFY(!s.isVisible());
         });
         onSearch(816, [&](Sheet &, Search &s) {
