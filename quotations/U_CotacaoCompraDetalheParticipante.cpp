@@ -197,7 +197,8 @@ TF_CotacaoCompraDetalheParticipante::TF_CotacaoCompraDetalheParticipante(QWidget
         });
 
     buildTranslator();
-    setClientSize(1100, 480);
+    // Both lists wide enough for their four columns side by side.
+    setClientSize(1300, 480);
     OnShow = [this](QObject *s) { FormShow(s); };
 }
 
