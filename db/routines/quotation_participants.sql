@@ -200,17 +200,6 @@ CREATE FUNCTION dorva.so_numero(p_texto varchar) RETURNS varchar
     LANGUAGE sql IMMUTABLE
     AS $$ SELECT regexp_replace(p_texto, '[^0-9]', '', 'g')::varchar $$;
 
--- A CNPJ of 14 digits as "12.345.678/0001-95"; any other text as it is.
-CREATE FUNCTION dorva.formata_cnpj(p_cnpj varchar) RETURNS varchar
-    LANGUAGE sql IMMUTABLE
-    AS $$
-        SELECT CASE WHEN d ~ '^[0-9]{14}$'
-                    THEN substr(d, 1, 2) || '.' || substr(d, 3, 3) || '.' || substr(d, 6, 3) || '/'
-                         || substr(d, 9, 4) || '-' || substr(d, 13, 2)
-                    ELSE p_cnpj END::varchar
-          FROM (SELECT dorva.so_numero(p_cnpj) AS d) x
-    $$;
-
 -- A CPF of 11 digits as "123.456.789-09"; any other text as it is.
 CREATE FUNCTION dorva.formata_cpf(p_cpf varchar) RETURNS varchar
     LANGUAGE sql IMMUTABLE
