@@ -315,12 +315,18 @@ QStringList itemUpdate() {
     QStringList checks;
     for (const WrittenField &f : writtenFields()) {
         sets << QStringLiteral("       %1 = :%1").arg(f.column);
-        // Compared as the comparison statement reads it.
-        const QString current =
-            f.column == u"TIPO_IMPOSTO"
-                ? QStringLiteral("CASE WHEN TIPO_IMPOSTO = 'P' THEN '%' ELSE '$' END")
-                : f.column;
-        checks << QStringLiteral("   AND %1 IS NOT DISTINCT FROM :OLD_%2").arg(current, f.column);
+        // Compared as the comparison statement reads it: the tax type as
+        // its sign, a null number as 0 (it reads 0 once another participant
+        // quotes the material).
+        if (f.column == u"TIPO_IMPOSTO")
+            checks << QStringLiteral("   AND CASE WHEN TIPO_IMPOSTO = 'P' THEN '%' ELSE '$' END"
+                                     " IS NOT DISTINCT FROM :OLD_TIPO_IMPOSTO");
+        else if (f.column == u"MARCA")
+            checks << QStringLiteral("   AND MARCA IS NOT DISTINCT FROM :OLD_MARCA");
+        else
+            checks << QStringLiteral(
+                          "   AND COALESCE(%1, 0) = COALESCE(CAST(:OLD_%1 AS NUMERIC), 0)")
+                          .arg(f.column);
     }
     sets << QStringLiteral("       CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA");
     QStringList lines;

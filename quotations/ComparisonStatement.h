@@ -46,7 +46,8 @@ QStringList statement(int participants);
 // writtenFields() and CODIGO_UNIDADE_MEDIDA from ":NAME" parameters
 // (":VALOR_UNITARIO" ...), for :ID_COTACAO_COMPRA_FORNECEDOR and
 // :CODIGO_MATERIAL, only where the row still holds what the sheet loaded:
-// each ":OLD_NAME", compared as the statement reads the column. A row
+// each ":OLD_NAME", compared as the statement reads the column (a null
+// number as 0, the tax type as its sign). A row
 // changed meanwhile (a price the supplier typed on the web) changes nothing.
 QStringList itemUpdate();
 

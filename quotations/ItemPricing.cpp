@@ -1,6 +1,7 @@
 #include "ItemPricing.h"
 
 #include <QList>
+#include <cmath>
 
 namespace pricing {
 
@@ -28,6 +29,47 @@ double tax(const Item &item) {
 double itemTotal(const Item &item) {
     return item.quantity * item.unitPrice + tax(item) + item.icmsSt - item.discount +
            item.surcharge;
+}
+
+QString decimalText(double value, int scale) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    scale = qMax(0, scale);
+    const bool negative = value < 0;
+    const double magnitude = std::abs(value);
+    // As many decimals as leave 15 significant digits (and at least one
+    // beyond the scale, to round on).
+    const int exponent = magnitude == 0 ? 0 : int(std::floor(std::log10(magnitude)));
+    const int decimals = qBound(scale + 1, 14 - exponent, 40);
+    const QString text = QString::number(magnitude, 'f', decimals);
+    const qsizetype point = text.indexOf(u'.');
+    QString digits = text.left(point) + text.mid(point + 1, scale);
+    const bool up = text.at(point + 1 + scale) >= u'5';
+    if (up) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0 && digits.at(i) == u'9'; --i)
+            digits[i] = u'0';
+        if (i < 0)
+            digits.prepend(u'1');
+        else
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+    }
+    QString whole = digits.left(digits.size() - scale);
+    QString fraction = digits.right(scale);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    QString out = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    if (negative && out != u"0")
+        out.prepend(u'-');
+    return out;
+}
+
+double rounded(double value, int scale) {
+    return decimalText(value, scale).toDouble();
 }
 
 std::optional<double> leastNonZero(const QList<double> &totals) {

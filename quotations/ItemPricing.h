@@ -42,6 +42,17 @@ double tax(const Item &item);
 // q × p + tax + ST − discount + surcharge, unrounded.
 double itemTotal(const Item &item);
 
+// The value rounded half away from zero to `scale` decimals, as decimal
+// text in the C locale without trailing zeros ("328.75", "75"): what a
+// column of that scale stores. The double's own noise goes first (the
+// value is read to the 15 significant digits a double holds), so that
+// 328.74800000000005 is 328.748 and rounds to 328.75.
+QString decimalText(double value, int scale);
+// The same value as a number.
+double rounded(double value, int scale);
+// The scale amounts are stored to when their column does not tell: cents.
+inline constexpr int AmountScale = 2;
+
 // The least of the totals that are not 0; none when all are 0.
 std::optional<double> leastNonZero(const QList<double> &totals);
 
