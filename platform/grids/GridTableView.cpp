@@ -21,6 +21,38 @@
 
 namespace plat {
 
+namespace {
+
+// Esc, with no cell's editor open, cancels the row's edit: the dataset's
+// record goes back to what it held, as in every data grid (a cell's editor
+// takes the first Esc itself and gives the cell's value back).
+// The view has the key, so no cell's editor is being typed into.
+bool escCancelsRowEdit(const GridTableView *view, const QKeyEvent *key) {
+    const Query *data = view->dataSet();
+    return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && data &&
+           data->isActive() && data->isEditing();
+}
+
+// Claims that Esc before a window's own Esc (its close button), so that it
+// reaches the view's key handler.
+class RowEscapeFilter : public QObject {
+public:
+    explicit RowEscapeFilter(GridTableView *view) : QObject(view), m_view(view) {}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_view && event->type() == QEvent::ShortcutOverride &&
+            escCancelsRowEdit(m_view, static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    GridTableView *m_view;
+};
+
+} // namespace
+
 GridTableView::GridTableView(QWidget *parent, const QString &name) : QTableView(parent) {
     setObjectName(name);
     m_model = new GridModel(this);
@@ -37,6 +69,7 @@ GridTableView::GridTableView(QWidget *parent, const QString &name) : QTableView(
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new GridItemDelegate(this));
+    installEventFilter(new RowEscapeFilter(this));
     installHeader(horizontalHeader());
     connect(m_model, &GridModel::currentRowChanged, this, &GridTableView::followDataSet);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -330,6 +363,11 @@ void GridTableView::moveToNextCell() {
 }
 
 void GridTableView::keyPressEvent(QKeyEvent *event) {
+    if (state() != EditingState && escCancelsRowEdit(this, event)) {
+        guarded(this, [this] { dataSet()->cancel(); });
+        event->accept();
+        return;
+    }
     if (m_kind == Kind::Site && isEnterKey(event) && state() != EditingState) {
         moveToNextCell();
         event->accept();

@@ -4,6 +4,7 @@
 #include "PopupMenu.h"
 #include "app/Application.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -11,6 +12,28 @@ namespace plat {
 
 namespace {
 QPointer<KeyDispatcher> g_dispatcher;
+// Set while a view is asked whether it takes a key itself.
+bool g_askingView = false;
+
+// Whether a data view takes Esc for itself before the window's shortcuts
+// (a cell's editor gives the cell back, a data grid cancels the row being
+// edited): asked as Qt asks a focused widget, by a shortcut override that
+// the view or its cell's editor accepts.
+bool viewTakesEscape(QWidget *receiver, const QKeyEvent *key) {
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+        return false;
+    QWidget *viewport = receiver->parentWidget();
+    auto *view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+    const bool cellEditor = view && view->viewport() == viewport;
+    if (!cellEditor && !qobject_cast<QAbstractItemView *>(receiver))
+        return false;
+    QKeyEvent probe(QEvent::ShortcutOverride, key->key(), key->modifiers());
+    probe.ignore();
+    g_askingView = true;
+    QCoreApplication::sendEvent(receiver, &probe);
+    g_askingView = false;
+    return probe.isAccepted();
+}
 
 // Filters one control's key presses for bindKeyPress().
 class KeyPressBinding : public QObject {
@@ -76,7 +99,7 @@ bool KeyDispatcher::isPropagation(QWidget *receiver, const QKeyEvent *key) {
 
 bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+    if (g_askingView || (type != QEvent::KeyPress && type != QEvent::ShortcutOverride))
         return false;
     if (!watched->isWidgetType())
         return false;
@@ -85,7 +108,7 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event) {
     if (isPropagation(receiver, key))
         return false;
 
-    if (MenuItem *item = shortCutFor(receiver, key)) {
+    if (MenuItem *item = viewTakesEscape(receiver, key) ? nullptr : shortCutFor(receiver, key)) {
         // Claim the key from Qt's own shortcuts; the press that follows
         // runs the item.
         if (type == QEvent::ShortcutOverride) {

@@ -12,9 +12,12 @@
 #include "lang/ComponentTexts.h"
 #include "windows/EnterRule.h"
 #include "windows/Form.h"
+#include "windows/MenuItem.h"
+#include "windows/PopupMenu.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionHeader>
@@ -76,6 +79,8 @@ private slots:
     void titleClickSignalsColumn();
     void enterMovesToNextCell_data();
     void enterMovesToNextCell();
+    void escCancelsTheRowsEdit_data();
+    void escCancelsTheRowsEdit();
     void bandedViewClonesColumns();
     void columnsFitCaptionAndValues_data();
     void columnsFitCaptionAndValues();
@@ -437,6 +442,65 @@ void tst_GridTableView::enterMovesToNextCell() {
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(view->currentIndex().row(), 0);
     QCOMPARE(view->focusedColumn()->name(), QString("DTVMaintableID"));
+}
+
+void tst_GridTableView::escCancelsTheRowsEdit_data() {
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("grid view") << false;
+    QTest::newRow("plain data grid") << true;
+}
+
+// Esc in a cell's editor gives the cell back; Esc on a row being edited
+// cancels the row, before the window's own Esc; with nothing to cancel Esc
+// is the window's.
+void tst_GridTableView::escCancelsTheRowsEdit() {
+    QFETCH(bool, plain);
+    GridTableView *view = m_window->view;
+    view->setGridKind(plain ? plat::GridNavigation::Kind::Plain : plat::GridNavigation::Kind::Site);
+    // The window's Esc, as the windows' exit item has it.
+    int windowEsc = 0;
+    auto *menu = new plat::PopupMenu(m_window.get(), QStringLiteral("PopupMenu3"));
+    plat::MenuItem *exit = menu->addItem(QStringLiteral("Sair1"), QStringLiteral("Sair"),
+                                         QKeySequence(Qt::Key_Escape));
+    exit->OnClick = [&windowEsc](QObject *) { ++windowEsc; };
+    menu->attachTo(m_window.get());
+    struct Detach {
+        plat::PopupMenu *menu;
+        ~Detach() { delete menu; }
+    } detach{menu};
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_query->setRecNo(1);
+    const QString before = m_query->fieldByName("DESCRICAO").asString();
+    view->setFocus();
+    view->setCurrentIndex(cell(0, "DTVMaintableDESCRICAO"));
+    view->edit(view->currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "TROCADO");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(m_query->state(), Query::State::Browse);
+    QCOMPARE(windowEsc, 0);
+    // Typed and taken into the row, then cancelled.
+    view->edit(view->currentIndex());
+    editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "TROCADO");
+    QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
+    QMetaObject::invokeMethod(
+        view, "closeEditor", Q_ARG(QWidget *, editor),
+        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    QCOMPARE(m_query->state(), Query::State::Edit);
+    QCOMPARE(m_query->fieldByName("DESCRICAO").asString(), QStringLiteral("TROCADO"));
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCOMPARE(m_query->state(), Query::State::Browse);
+    QCOMPARE(m_query->fieldByName("DESCRICAO").asString(), before);
+    QCOMPARE(cell(0, "DTVMaintableDESCRICAO").data().toString(), before);
+    QCOMPARE(windowEsc, 0);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCOMPARE(windowEsc, 1);
 }
 
 void tst_GridTableView::bandedViewClonesColumns() {
