@@ -8,6 +8,7 @@
 #include "QuotationParticipants.h"
 #include "QuoteClosing.h"
 #include "QuoteInvitations.h"
+#include "QuoteRowWriter.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalheCredito.h"
@@ -57,6 +58,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -180,14 +182,6 @@ const char *const QuantidadeConvertidaSql =
                               END, 2) QUANTIDADE
   FROM DUAL)SQL";
 
-const char *const LimpaJustificativaSql =
-    R"SQL(UPDATE /*PRG#7131*/ DORVA_MAT.COTACAO_COMPRA_MATERIAL
-   SET JUSTIFICATIVA_QUANTIDADE = NULL,
-       DATA_JUSTIFICATIVA_QTD = NULL,
-       USUARIO_JUSTIFICATIVA_QTD = NULL
- WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor
-   AND CODIGO_MATERIAL = :codigo_material)SQL";
-
 // The row's own contract item, of a contract of the process's company
 // still valid, locks its price.
 const char *const ItemContratoSql = R"SQL(SELECT /*PRG#7131*/ COUNT(1) QUANTIDADE
@@ -202,10 +196,6 @@ const char *const ItemContratoSql = R"SQL(SELECT /*PRG#7131*/ COUNT(1) QUANTIDAD
    AND CF.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR
    AND M.CODIGO_MATERIAL = :codigo_material
    AND M.ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor)SQL";
-
-const char *const TotalItensSql = R"SQL(SELECT /*PRG#7131*/ SUM(VALOR_TOTAL) VALOR_TOTAL
-  FROM DORVA_MAT.COTACAO_COMPRA_MATERIAL
- WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor)SQL";
 
 const char *const ConverterSql =
     R"SQL(SELECT /*PRG#7131*/ CASE WHEN COUNT(DISTINCT CODIGO_MOEDA) = 1 THEN 'N' ELSE 'S' END CONVERTER
@@ -247,6 +237,8 @@ const QString PrazoNaoLocalizado =
     QStringLiteral("Prazo Pagamento não localizado para o Fornecedor!");
 const QString MoedaNaoLocalizada = QStringLiteral("Moeda não localizada!");
 const QString LocalNaoLocalizado = QStringLiteral("Local Entrega não localizado!");
+const QString DescartaAoFechar = QStringLiteral(
+    "Os dados digitados não puderam ser gravados. Deseja descartá-los e fechar a tela?");
 using sheet::caption::FecharCompra;
 using sheet::caption::LimparVencedor;
 using sheet::caption::ObterVencedor;
@@ -311,36 +303,6 @@ QVariant valorDe(plat::Query &q, const QString &name) {
 
 bool temLinha(const plat::Query *q) {
     return q && q->isActive() && !q->isEmpty();
-}
-
-// Two values of the sheet as the same value: numbers by number, the rest
-// by text, null only as null.
-bool mesmoValor(const QVariant &a, const QVariant &b) {
-    const bool na = plat::valuetext::isNull(a);
-    const bool nb = plat::valuetext::isNull(b);
-    if (na || nb)
-        return na == nb;
-    bool okA = false, okB = false;
-    const double da = a.toDouble(&okA);
-    const double db = b.toDouble(&okB);
-    // Numbers are the same within the noise of floating arithmetic (a total
-    // computed in the sheet against the one stored).
-    if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
-        return qAbs(da - db) <= 1e-9 * qMax(1.0, qMax(qAbs(da), qAbs(db)));
-    return plat::valuetext::displayText(a) == plat::valuetext::displayText(b);
-}
-
-// The values a statement's ":names" take from params (case-insensitive).
-plat::BoundValues valores(const plat::ParsedSql &sql, const QVariantMap &params) {
-    plat::BoundValues out;
-    for (const QString &name : sql.names()) {
-        QVariant value;
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                value = it.value();
-        out.push_back({name, value, plat::FieldType::Unknown, false});
-    }
-    return out;
 }
 
 // The small pictures of the quote states and of the column's buttons.
@@ -830,7 +792,10 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
     ideal->setDisplayFormat(QStringLiteral(",0.00"));
     ideal->setFooterSummary(plat::GridColumn::Summary::Sum, QStringLiteral(",0.00"));
     {
-        const QFontMetrics fm(cxGrid5DBTableView1->font());
+        // Its values are drawn bold.
+        QFont bold = cxGrid5DBTableView1->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
         ideal->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("9.999.999,99")),
                              fm.horizontalAdvance(QStringLiteral("Valor Ideal"))) +
                         16);
@@ -1295,8 +1260,10 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
 
 void TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(int n, const plat::GridCell &cell,
                                                              plat::CellStyle &style) {
-    if (FConsultandoMaterial)
-        return;
+    // Also while the comparison opens: its columns are fitted to the values
+    // as they are drawn then, the winners' bold included. The cell's values
+    // are read by name and read null when absent, so a half-built row is
+    // no danger.
     const sheet::SupplierColumn *c = Coluna(n);
     if (!c)
         return;
@@ -1512,6 +1479,8 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
         }
         B_Localiza->setEnabled(true);
         b_Local->setEnabled(true);
+        for (plat::DBEdit *e : {DBEdit2, DBEdit3})
+            e->setReadOnly(false);
     }
 
     // The comparison and every participant's header travel together.
@@ -1616,6 +1585,10 @@ void TF_CotacaoCompraDetalhe::somenteLeitura() {
         b->setEnabled(false);
     for (plat::GridTableView *grid : std::as_const(m_grades))
         grid->setReadOnly(true);
+    // The process header shows what it holds and takes nothing.
+    for (plat::DBEdit *e : {DBEdit2, DBEdit3})
+        e->setReadOnly(true);
+    DBCkB_Redespacho->setEnabled(false);
     Q_Material->setReadOnly(true);
     for (const auto &c : m_colunas) {
         c->Q_Fornecedor->setReadOnly(true);
@@ -1626,10 +1599,31 @@ void TF_CotacaoCompraDetalhe::somenteLeitura() {
     }
 }
 
+// What the closing saves goes through save; when that is refused or fails
+// (its reason shown), the user may drop it and close (drop runs, true) or
+// stay (false): a refused save never traps the window.
+bool TF_CotacaoCompraDetalhe::gravaAoFechar(const std::function<void()> &save,
+                                            const std::function<void()> &drop) {
+    try {
+        save();
+        return true;
+    } catch (...) {
+        // A refusal has shown its own box; anything else is shown now.
+        plat::Application::instance().handleException(this, std::current_exception());
+    }
+    if (!plat::confirm(DescartaAoFechar))
+        return false;
+    drop();
+    return true;
+}
+
 void TF_CotacaoCompraDetalhe::FormClose(QObject *sender, plat::CloseAction &action) {
     // A price still in its cell's editor reaches the sheet before anything
-    // else is decided.
-    removeFocus();
+    // else is decided; the row itself is posted below, once.
+    {
+        const QScopedValueRollback<bool> fechando(m_fechando, true);
+        removeFocus();
+    }
     TF_DetailGrid2::FormClose(sender, action);
     if (action == plat::CloseAction::None)
         return;
@@ -1637,18 +1631,34 @@ void TF_CotacaoCompraDetalhe::FormClose(QObject *sender, plat::CloseAction &acti
         const bool vencedor = existeVencedor();
         if (Q_Material->isActive() && !vencedor &&
             (Q_Material->updatesPending() || RegistroAlterado(Q_Material)) &&
-            !Q_Material->isEmpty()) {
-            Q_Material->edit();
-            Q_Material->post();
+            !Q_Material->isEmpty() &&
+            !gravaAoFechar(
+                [this] {
+                    Q_Material->edit();
+                    Q_Material->post();
+                },
+                [this] { Q_Material->cancel(); })) {
+            action = plat::CloseAction::None;
+            return;
         }
         // Changed terms are saved; with winners only what the user may
         // still extend gets through the winner lock.
         if (!vencedor || v_permiteAlterar != 0)
             for (int n = 1; n <= m_participantes; ++n) {
                 sheet::SupplierColumn *c = Coluna(n);
-                if (c && c->Q_Fornecedor->isActive() && c->Q_Fornecedor->isEditing() &&
-                    (c->Q_Fornecedor->updatesPending() || RegistroAlterado(c->Q_Fornecedor)))
-                    c->Q_Fornecedor->post();
+                if (!c || !c->Q_Fornecedor->isActive() || !c->Q_Fornecedor->isEditing() ||
+                    !(c->Q_Fornecedor->updatesPending() || RegistroAlterado(c->Q_Fornecedor)))
+                    continue;
+                plat::Query *header = c->Q_Fornecedor;
+                if (!gravaAoFechar([header] { header->post(); },
+                                   [header] {
+                                       if (header->isEditing())
+                                           header->cancel();
+                                       header->cancelUpdates();
+                                   })) {
+                    action = plat::CloseAction::None;
+                    return;
+                }
             }
     }
     escondeHint();
@@ -1673,7 +1683,7 @@ void TF_CotacaoCompraDetalhe::cxGridDBTableView5Column4PropertiesButtonClick() {
 }
 
 void TF_CotacaoCompraDetalhe::cxGridExit(plat::GridTableView *) {
-    if (m_somenteLeitura || !Q_Material->isActive())
+    if (m_somenteLeitura || m_fechando || !Q_Material->isActive())
         return;
     if (!Q_Material->isEditing())
         return;
@@ -1981,9 +1991,8 @@ PorParticipante TF_CotacaoCompraDetalhe::toma(PorParticipante *lidas, const Cons
 std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaConversao(int n) {
     const plat::Field &unidade =
         Q_Material->fieldByName(comparison::field(QStringLiteral("UNIDADE_COMPRA"), n));
-    if (unidade.isNull() ||
-        unidade.asString() ==
-            Q_Material->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString())
+    if (!sheet::rowcheck::unitNeedsConversion(
+            valorDe(unidade), valorDe(*Q_Material, QStringLiteral("CODIGO_UNIDADE_MEDIDA"))))
         return {};
     return consulta(lines(ConversaoUnidadeSql),
                     {{QStringLiteral("codigo_material"),
@@ -2051,12 +2060,7 @@ void TF_CotacaoCompraDetalhe::validaTiposEUnidades() {
         }
         const std::unique_ptr<plat::Query> &conversao = conversoes[size_t(n)];
         if (conversao && conversao->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0) {
-            plat::showError(
-                QStringLiteral(
-                    "A unidade de medida informada não está cadastrada para o material ") +
-                plat::valuetext::displayText(material) + QStringLiteral("!") + u'\n' +
-                QStringLiteral("Por favor informe uma unidade válida ou cadastre-a no Cadastro de "
-                               "Materiais, aba Compras , grupo Conversão de Unidades!"));
+            plat::showError(sheet::rowcheck::unitRefusal(material));
             if (sheet::SupplierColumn *c = Coluna(n))
                 c->cxGridFor->setFocus();
             plat::abort();
@@ -2068,17 +2072,10 @@ void TF_CotacaoCompraDetalhe::ValidaMaterialBRC() {
     if (!temLinha(Q_Parametros) ||
         Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() != 1)
         return;
-    const plat::Field &tipo = Q_Material->fieldByName(QStringLiteral("ID_TIPO_MATERIAL_BRC"));
-    if (FItensRastreados > 0 && (tipo.isNull() || tipo.asFloat() <= 0)) {
-        plat::showError(QStringLiteral(
-            "ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item "
-            "não rastreado. Por favor verifique."));
-        plat::abort();
-    }
-    if (FItensRastreados == 0 && !tipo.isNull() && tipo.asFloat() > 0) {
-        plat::showError(QStringLiteral(
-            "ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um "
-            "item rastreado. Por favor verifique."));
+    const QString recusa = sheet::rowcheck::brcRefusal(
+        FItensRastreados, valorDe(*Q_Material, QStringLiteral("ID_TIPO_MATERIAL_BRC")));
+    if (!recusa.isEmpty()) {
+        plat::showError(recusa);
         plat::abort();
     }
 }
@@ -2149,8 +2146,17 @@ void TF_CotacaoCompraDetalhe::recalcula(const QList<double> &fatores) {
     auto numero = [this](const QString &stem, int n) {
         return Q_Material->fieldByName(comparison::field(stem, n)).asFloat();
     };
+    // Only a participant whose typed values changed gets a new total; the
+    // others keep what is stored, and all count for the lowest.
+    const sheet::QuoteRowWriter changes(*Q_Material, participantesDaLinha(*Q_Material));
     QList<double> convertidos(m_participantes + 1, 0.0);
     for (int n = 1; n <= m_participantes; ++n) {
+        plat::Field &convertido =
+            Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL_CONVERTIDO"), n));
+        if (!changes.isChanged(n)) {
+            convertidos[n] = convertido.asFloat();
+            continue;
+        }
         pricing::Item item;
         item.quantity = numero(QStringLiteral("QUANTIDADE_COMPRA"), n);
         item.unitPrice = numero(QStringLiteral("VALOR_UNITARIO"), n);
@@ -2161,12 +2167,12 @@ void TF_CotacaoCompraDetalhe::recalcula(const QList<double> &fatores) {
         item.surcharge = numero(QStringLiteral("VALOR_ACRESCIMO"), n);
         item.taxType = Q_Material->fieldByName(comparison::field(QStringLiteral("TIPO_IMPOSTO"), n))
                            .asString();
-        const double total = pricing::itemTotal(item);
+        // The total as its column stores it, with cents.
+        const double total = pricing::rounded(pricing::itemTotal(item), pricing::AmountScale);
         convertidos[n] = fatores.value(n, 1.0) * total;
         Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL"), n))
             .setValue(total);
-        Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL_CONVERTIDO"), n))
-            .setValue(convertidos[n]);
+        convertido.setValue(convertidos[n]);
     }
     // The lowest of the non-zero totals, as the database computes it.
     QStringList termos;
@@ -2207,112 +2213,42 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterPost(plat::Query &q) {
     gravaMaterial(q);
 }
 
-// The row's quote of each participant whose values changed, written in
-// one transaction, each only while its row still holds what this sheet
-// read or last wrote; then those participants' totals anew.
-void TF_CotacaoCompraDetalhe::gravaMaterial(plat::Query &q) {
-    const QVariant material = valorDe(q, QStringLiteral("CODIGO_MATERIAL"));
-    const QVariant unidade = valorDe(q, QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
-    struct Escrita {
-        int n;
-        QString chave;
-        QVector<QVariant> valores;
-        QVariantMap params;
-    };
-    QList<Escrita> escritas;
+QList<sheet::RowParticipant> TF_CotacaoCompraDetalhe::participantesDaLinha(plat::Query &q) const {
+    const QString material =
+        plat::valuetext::displayText(valorDe(q, QStringLiteral("CODIGO_MATERIAL")));
+    QList<sheet::RowParticipant> participants;
     for (int n = 1; n <= m_participantes; ++n) {
         sheet::SupplierColumn *c = Coluna(n);
-        if (!c || !temLinha(c->Q_Fornecedor))
-            continue;
-        const QString chave = plat::valuetext::displayText(material) + u'/' + QString::number(n);
-        const QVector<QVariant> lidos = m_gravados.value(chave);
-        QVector<QVariant> atuais;
-        QVariantMap params{
-            {QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
-             valorDe(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
-            {QStringLiteral("CODIGO_MATERIAL"), material},
-            {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), unidade}};
-        bool mudou = false;
-        int i = 0;
-        for (const comparison::WrittenField &w : comparison::writtenFields()) {
-            const plat::Field &f = q.fieldByName(comparison::field(w.stem, n));
-            QVariant atual = valorDe(f);
-            QVariant gravado = atual;
-            if (w.stem == u"TIPO_IMPOSTO") {
-                const QString codigo = pricing::storedTaxType(atual);
-                gravado = codigo;
-                // As the comparison reads the stored code back.
-                atual = codigo == u"P" ? pricing::Percent : pricing::Amount;
-            }
-            const QVariant antes = lidos.isEmpty() ? valorDe(f.oldValue()) : lidos[i];
-            mudou = mudou || !mesmoValor(atual, antes);
-            params.insert(w.column, gravado);
-            params.insert(QStringLiteral("OLD_") + w.column,
-                          w.stem == u"TIPO_IMPOSTO" && !plat::valuetext::isNull(antes)
-                              ? QVariant(antes.toString() == pricing::Percent ? pricing::Percent
-                                                                              : pricing::Amount)
-                              : antes);
-            atuais << atual;
-            ++i;
+        sheet::RowParticipant p;
+        p.number = n;
+        if (c && temLinha(c->Q_Fornecedor)) {
+            p.quoteId = valorDe(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
+            p.name = c->txtRazaoFornecedor->text();
         }
-        if (mudou || m_justificativasLimpas.contains(n))
-            escritas << Escrita{n, chave, atuais, params};
-        if (!mudou && m_justificativasLimpas.contains(n))
-            escritas.last().valores.clear();
+        p.known = m_gravados.value(material + u'/' + QString::number(n));
+        p.clearJustification = m_justificativasLimpas.contains(n);
+        participants << p;
     }
-    const QList<int> limpas = m_justificativasLimpas;
-    m_justificativasLimpas.clear();
-    if (escritas.isEmpty())
-        return;
+    return participants;
+}
 
-    plat::Database &db = banco();
-    const plat::ParsedSql update = plat::ParsedSql::parse(comparison::itemUpdate().join(u'\n'));
-    const plat::ParsedSql limpa = plat::ParsedSql::parse(QString::fromUtf8(LimpaJustificativaSql));
-    const plat::ParsedSql soma = plat::ParsedSql::parse(QString::fromUtf8(TotalItensSql));
-    QList<int> conflitos;
-    QHash<int, double> itens;
-    plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
-    {
-        plat::Pipeline pipeline(db);
-        for (const Escrita &e : std::as_const(escritas)) {
-            if (limpas.contains(e.n))
-                db.queue(limpa,
-                         valores(limpa,
-                                 {{QStringLiteral("id_cotacao_compra_fornecedor"),
-                                   e.params.value(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
-                                  {QStringLiteral("codigo_material"), material}}));
-            if (e.valores.isEmpty())
-                continue;
-            const int n = e.n;
-            db.queue(update, valores(update, e.params),
-                     [&conflitos, n](std::shared_ptr<const plat::Result> r) {
-                         if (!r || r->rowsAffected() == 0)
-                             conflitos << n;
-                     });
-            db.queue(
-                soma,
-                valores(soma, {{QStringLiteral("id_cotacao_compra_fornecedor"),
-                                e.params.value(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}}),
-                [&itens, n](std::shared_ptr<const plat::Result> r) {
-                    itens.insert(n, r && r->rowCount() > 0 ? r->value(0, 0).toDouble() : 0.0);
-                });
-        }
-        pipeline.send();
-    }
-    if (!conflitos.isEmpty()) {
-        sheet::SupplierColumn *c = Coluna(conflitos.first());
-        throw plat::Error(mensagemAlteradoPorOutro(
-            QStringLiteral("%1 no material %2")
-                .arg(c ? c->txtRazaoFornecedor->text() : QString::number(conflitos.first()),
-                     plat::valuetext::displayText(material))));
-    }
-    scope.commit();
-    for (const Escrita &e : std::as_const(escritas)) {
-        if (e.valores.isEmpty())
+// The row's quote of each participant the buyer changed, written in one
+// transaction while its row still holds what this sheet knew; then those
+// participants' quote totals anew. A conflict keeps the row as typed.
+void TF_CotacaoCompraDetalhe::gravaMaterial(plat::Query &q) {
+    sheet::QuoteRowWriter writer(q, participantesDaLinha(q));
+    m_justificativasLimpas.clear();
+    writer.apply(banco());
+    if (!writer.conflicts().isEmpty())
+        throw plat::Error(writer.conflictMessage());
+    const QString material =
+        plat::valuetext::displayText(valorDe(q, QStringLiteral("CODIGO_MATERIAL")));
+    for (const sheet::QuoteWrite &w : writer.writes()) {
+        if (!w.values)
             continue;
-        m_gravados.insert(e.chave, e.valores);
-        if (sheet::SupplierColumn *c = Coluna(e.n))
-            aplicaTotalFornecedor(*c->Q_Fornecedor, itens.value(e.n));
+        m_gravados.insert(material + u'/' + QString::number(w.number), w.written);
+        if (sheet::SupplierColumn *c = Coluna(w.number))
+            aplicaTotalFornecedor(*c->Q_Fornecedor, writer.items(w.number));
     }
 }
 
@@ -2547,6 +2483,9 @@ void TF_CotacaoCompraDetalhe::btnCadastroPrazoPagamentoClick(QObject *) {
 }
 
 void TF_CotacaoCompraDetalhe::PanelFornecedorCotacaoExit(QObject *sender) {
+    // The closing saves the terms itself, once.
+    if (m_fechando)
+        return;
     AtualizaDadosFornecedor(numeroDe(sender));
 }
 
@@ -2563,7 +2502,7 @@ void TF_CotacaoCompraDetalhe::AtualizaDadosFornecedor(int AIndiceFornecedor) {
 void TF_CotacaoCompraDetalhe::ValorTotalFornecedor(plat::Query &DataSet) {
     if (!DataSet.isActive() || DataSet.isEmpty())
         return;
-    auto itens = consulta(lines(TotalItensSql),
+    auto itens = consulta(sheet::QuoteRowWriter::itemsTotalStatement(),
                           {{QStringLiteral("id_cotacao_compra_fornecedor"),
                             valorDe(DataSet, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
     itens->open();
@@ -2582,7 +2521,10 @@ void TF_CotacaoCompraDetalhe::aplicaTotalFornecedor(plat::Query &q, double itens
     quote.discountType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).asString();
     quote.surcharge = q.fieldByName(QStringLiteral("ACRESCIMO")).asFloat();
     quote.surchargeType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_ACRESCIMO")).asString();
-    q.fieldByName(QStringLiteral("VALOR_TOTAL")).setValue(pricing::quoteTotal(quote));
+    plat::Field &total = q.fieldByName(QStringLiteral("VALOR_TOTAL"));
+    // Stored to its column's scale (cents).
+    const int scale = total.scale() > 0 ? total.scale() : pricing::AmountScale;
+    total.setValue(pricing::rounded(pricing::quoteTotal(quote), scale));
 }
 
 // Only delivery days and the payment term (and what follows from them)
@@ -2599,7 +2541,7 @@ bool TF_CotacaoCompraDetalhe::soPrazosAlterados(plat::Query &q) const {
     for (const plat::Field *f : q.fields()) {
         if (permitidos.contains(f->fieldName(), Qt::CaseInsensitive))
             continue;
-        if (!mesmoValor(valorDe(*f), valorDe(f->oldValue())))
+        if (!sheet::QuoteRowWriter::sameValue(valorDe(*f), valorDe(f->oldValue())))
             return false;
     }
     return true;
@@ -2656,7 +2598,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
 void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {
     const auto mudou = [&q](const char *name) {
         const plat::Field &f = q.fieldByName(QLatin1String(name));
-        return !mesmoValor(valorDe(f), valorDe(f.oldValue()));
+        return !sheet::QuoteRowWriter::sameValue(valorDe(f), valorDe(f.oldValue()));
     };
     const bool prazos = mudou("PRAZO_ENTREGA") || mudou("ID_CONDICAO_PAGAMENTO_COMPRA");
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "C_DetailGrid2.h"
+#include "QuoteRowWriter.h"
 #include "SupplierColumn.h"
 #include "data/Bookmark.h"
 #include "grids/GridCell.h"
@@ -337,6 +338,7 @@ private:
     void AbrirDocumentoFornecedor(plat::Query &header);
     void translateColumn(const sheet::SupplierColumn &column);
 
+    bool gravaAoFechar(const std::function<void()> &save, const std::function<void()> &drop);
     void mostraCarregando();
     void liberaCarregando();
     QVariant processo(const char *fieldName) const;
@@ -380,6 +382,9 @@ private:
          const std::function<std::unique_ptr<plat::Query>(int n)> &make);
     void recalcula(const QList<double> &fatores);
     void gravaMaterial(plat::Query &dataSet);
+    // The row's participants as the writer takes them: their quote ids and
+    // names, what the sheet knows their rows hold, justifications cleared.
+    QList<sheet::RowParticipant> participantesDaLinha(plat::Query &dataSet) const;
     void aplicaTotalFornecedor(plat::Query &fornecedor, double itens);
     QString mensagemAlteradoPorOutro(const QString &quem) const;
 
@@ -400,6 +405,9 @@ private:
     QList<plat::GridTableView *> m_grades;
     int m_participantes = 0;
     bool m_somenteLeitura = false;
+    // While the closing takes the focus away: the grids leave the row's
+    // post to the closing.
+    bool m_fechando = false;
     bool m_variosVencedores = false;
     bool m_loteFornecedores = false;
     QList<int> m_fornecedoresPendentes;

@@ -91,6 +91,65 @@ class tst_U_CotacaoCompraDetalhe : public closingsheet::SheetSuite {
                 .arg(coluna),
             {QString::number(numero * 100 + n), QString::number(material)});
     }
+    // Process numero's two materials, the first priced as the product
+    // stores it: participant 1 at 10 × 32.8748 = 328.75 with a 10 %
+    // discount on its quote (448.75 of items: 403.88), participant 2 at
+    // 3 × 19.99 with ICMS 18 %, IPI 5 %, ST, surcharge and discount (77.21;
+    // 297.21 with its second material).
+    void precoComoGravado(int numero) {
+        criaProcesso(numero, 2, 2);
+        const QString n = QString::number(numero);
+        exec(
+            "UPDATE dorva_mat.cotacao_compra_material SET quantidade_compra = 10,"
+            " valor_unitario = 32.8748, valor_total = 328.75"
+            " WHERE id_cotacao_compra_fornecedor = $1::numeric * 100 + 1 AND codigo_material = 101",
+            {n});
+        exec("UPDATE dorva_mat.cotacao_compra_material SET quantidade_compra = 3,"
+             " valor_unitario = 19.99, percentual_icms = 18, valor_imposto = 5,"
+             " valor_icms_st = 4.2, valor_acrescimo = 0.35, valor_desconto = 1.1,"
+             " valor_total = 77.21 WHERE id_cotacao_compra_fornecedor = $1::numeric * 100 + 2"
+             " AND codigo_material = 101",
+             {n});
+        exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET desconto = CASE ordem WHEN 1 THEN"
+             " 10 ELSE 0 END, valor_total = CASE ordem WHEN 1 THEN 403.88 ELSE 297.21 END"
+             " WHERE id_cotacao_compra = $1::numeric",
+             {n});
+    }
+    // No cell of a supplier's grid is narrower than what it shows, in the
+    // font it is drawn in (the winners' bold), on any row.
+    static void celulasInteiras(TF_CotacaoCompraDetalhe &d) {
+        for (int n = 0; n <= d.Participantes(); ++n) {
+            // 0: the ideal values, drawn bold.
+            plat::GridTableView *grid = n == 0 ? d.cxGrid5DBTableView1 : d.Coluna(n)->cxGridFor;
+            for (int col = 0; col < grid->columnCount(); ++col) {
+                if (grid->isColumnHidden(col))
+                    continue;
+                const int width = grid->horizontalHeader()->sectionSize(col);
+                for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                    const QModelIndex cell = grid->model()->index(row, col);
+                    QStyleOptionViewItem option;
+                    option.initFrom(grid);
+                    option.font = grid->font();
+                    const QVariant font = cell.data(Qt::FontRole);
+                    if (font.isValid())
+                        option.font = font.value<QFont>();
+                    option.fontMetrics = QFontMetrics(option.font);
+                    const int needs =
+                        grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+                    QVERIFY2(
+                        needs <= width,
+                        qPrintable(QStringLiteral("column %1, %2 \"%3\"%4: %5 > %6")
+                                       .arg(n)
+                                       .arg(grid->columnAt(col)->name(), cell.data().toString(),
+                                            font.isValid() ? QStringLiteral(" bold") : QString())
+                                       .arg(needs)
+                                       .arg(width)));
+                }
+            }
+            if (n > 0)
+                QVERIFY(d.Coluna(n)->pnlFornecedor->width() >= grid->horizontalHeader()->length());
+        }
+    }
     static int writes() {
         int count = 0;
         for (const plat::TraceEntry &e : plat::Trace::entries())
@@ -119,6 +178,8 @@ private slots:
     void justificationCancel();
     void lowestAndPercentages();
     void onlyChangedParticipantsWritten();
+    void typedPriceWritesOnlyItsParticipant();
+    void supplierWebChangeNotRefused();
     void webPriceNeverOverwritten();
     void winnerLockFirst();
     void quoteTotal();
@@ -133,11 +194,14 @@ private slots:
     void closingWritesOnlyWithoutWinner();
     void closingKeepsPriceInEditor();
     void closingCancelledStaysOpen();
+    void closingAfterRefusedRow();
+    void closingAfterFailedTermsSave();
     void materialHint();
     void readOnlyView();
     void scrollToTheEnd();
     void pricesReadWhole_data();
     void pricesReadWhole();
+    void winnerPricesReadWhole();
     void mailPasswordNotRead();
     void layoutInThreeLanguages();
 };
@@ -669,6 +733,80 @@ void tst_U_CotacaoCompraDetalhe::onlyChangedParticipantsWritten() {
     });
 }
 
+// Typing one participant's price writes that participant alone, its total
+// to the cent and every amount as the decimal it is; the other
+// participant's stored total (with cents, not the formula's 328.748) and
+// its quote total stay as they are, also once the window has closed.
+void tst_U_CotacaoCompraDetalhe::typedPriceWritesOnlyItsParticipant() {
+    precoComoGravado(561);
+    naTela(561, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
+        const int row = d.Q_Material->currentIndex();
+        const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, col));
+        grid->edit(grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "21,5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        plat::Trace::clear();
+        grid->setCurrentIndex(grid->model()->index(1 - row, col)); // leaves the row
+        QCOMPARE(d.Q_Material->state(), plat::Query::State::Browse);
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
+        QCOMPARE(writes(), 1);
+        // 3 × 21.5 + 23 % + 4.2 − 1.1 + 0.35 = 82.785
+        QCOMPARE(d.Q_Material->fieldByName("VALOR_TOTAL_2").asFloat(), 82.79);
+        QCOMPARE(d.Q_Material->fieldByName("VALOR_TOTAL_1").asFloat(), 328.75);
+        for (const plat::TraceEntry &e : plat::Trace::entries())
+            if (e.statement.startsWith("UPDATE DORVA_MAT.COTACAO_COMPRA_MATERIAL"))
+                // As decimal text (the trace quotes a text).
+                QCOMPARE(e.paramValue("VALOR_TOTAL"), QStringLiteral("'82.79'"));
+    });
+    QCOMPARE(item(561, 2, 101, "valor_total"), QStringLiteral("82.79"));
+    QCOMPARE(item(561, 1, 101, "valor_total"), QStringLiteral("328.75"));
+    QCOMPARE(item(561, 1, 101, "valor_unitario"), QStringLiteral("32.8748"));
+    QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                   " id_cotacao_compra_fornecedor = 56101"),
+             QStringLiteral("403.88"));
+    QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                   " id_cotacao_compra_fornecedor = 56102"),
+             QStringLiteral("302.79"));
+    // No amount of the sheet's writes, the closing's included, travelled
+    // as a double's seventeen digits.
+    static const QRegularExpression noise(QStringLiteral("\\.\\d{9,}"));
+    for (const plat::TraceEntry &e : plat::Trace::entries())
+        if (e.statement.startsWith("UPDATE"))
+            for (const QString &value : e.paramValues)
+                QVERIFY2(!value.contains(noise), qPrintable(e.toString()));
+}
+
+// The supplier changed its own price on the web (another participant)
+// while the buyer typed: the buyer's post goes through and the supplier's
+// price stands.
+void tst_U_CotacaoCompraDetalhe::supplierWebChangeNotRefused() {
+    precoComoGravado(562);
+    naTela(562, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        exec("UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 31.9, valor_total = 319"
+             " WHERE id_cotacao_compra_fornecedor = 56201 AND codigo_material = 101");
+        QVERIFY(q.locate("CODIGO_MATERIAL", 101));
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_2").setValue(21.5);
+        try {
+            q.post();
+        } catch (const plat::Error &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(q.state(), plat::Query::State::Browse);
+    });
+    QCOMPARE(item(562, 2, 101, "valor_unitario"), QStringLiteral("21.5"));
+    QCOMPARE(item(562, 1, 101, "valor_unitario"), QStringLiteral("31.9"));
+    QCOMPARE(item(562, 1, 101, "valor_total"), QStringLiteral("319"));
+}
+
 // A price the supplier typed on the web meanwhile is never overwritten:
 // the post is refused, nothing of it is written, the row stays in edit.
 void tst_U_CotacaoCompraDetalhe::webPriceNeverOverwritten() {
@@ -1066,6 +1204,83 @@ void tst_U_CotacaoCompraDetalhe::closingCancelledStaysOpen() {
              QStringLiteral("TESTE 540"));
 }
 
+// Closing after a refused post (another session changed the participant
+// the buyer typed) never traps the window: it asks whether to drop the
+// row's typed values. No keeps the window and the typing, Esc in the grid
+// then cancels the row and the window closes; Yes drops them and closes.
+void tst_U_CotacaoCompraDetalhe::closingAfterRefusedRow() {
+    criaProcesso(563, 2, 1);
+    const QString pergunta = QStringLiteral(
+        "Os dados digitados não puderam ser gravados. Deseja descartá-los e fechar a tela?");
+    naTela(563, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &q = *d.Q_Material;
+        exec(
+            "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 9.99, valor_total = 99.9"
+            " WHERE id_cotacao_compra_fornecedor = 56302");
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_2").setValue(6);
+        QString erro;
+        ModalAnswerer answer(closingsheet::noteText(erro));
+        answer.then("No");
+        d.close();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+        QVERIFY2(erro.contains(QStringLiteral("alterados por outro usuário")), qPrintable(erro));
+        QCOMPARE(answer.text(1), pergunta);
+        QVERIFY(d.isVisible());
+        QCOMPARE(q.state(), plat::Query::State::Edit);
+        QCOMPARE(q.fieldByName("VALOR_UNITARIO_2").asFloat(), 6.0);
+        plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(q.state(), plat::Query::State::Browse);
+        QCOMPARE(q.fieldByName("VALOR_UNITARIO_2").asFloat(), 21.0);
+        QVERIFY(d.isVisible());
+    });
+    QCOMPARE(item(563, 2, 101, "valor_unitario"), QStringLiteral("9.99"));
+    naTela(563, [&](TF_CotacaoCompraDetalhe &d) {
+        exec(
+            "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 8.88, valor_total = 88.8"
+            " WHERE id_cotacao_compra_fornecedor = 56302");
+        d.Q_Material->edit();
+        d.Q_Material->fieldByName("VALOR_UNITARIO_2").setValue(5);
+        QString erro;
+        ModalAnswerer answer(closingsheet::noteText(erro));
+        answer.then("Yes");
+        d.close();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+        QCOMPARE(answer.text(1), pergunta);
+        QTRY_VERIFY(!d.isVisible());
+    });
+    QCOMPARE(item(563, 2, 101, "valor_unitario"), QStringLiteral("8.88"));
+}
+
+// A terms' save that fails on closing (the quote header changed by
+// another session) offers to drop the terms, and the window closes; what
+// the other session stored stands.
+void tst_U_CotacaoCompraDetalhe::closingAfterFailedTermsSave() {
+    criaProcesso(564, 1, 1);
+    naTela(564, [&](TF_CotacaoCompraDetalhe &d) {
+        plat::Query &f = *d.Coluna(1)->Q_Fornecedor;
+        f.edit();
+        f.fieldByName("OBSERVACAO_FORNECEDOR").setValue("ENTREGA PARCIAL");
+        exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 1234"
+             " WHERE id_cotacao_compra_fornecedor = 56401");
+        QString erro;
+        ModalAnswerer answer(closingsheet::noteText(erro));
+        answer.then("Yes");
+        d.close();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+        QVERIFY2(erro.contains(QStringLiteral("alterados por outro usuário")), qPrintable(erro));
+        QTRY_VERIFY(!d.isVisible());
+    });
+    QVERIFY(valor("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
+                  " WHERE id_cotacao_compra_fornecedor = 56401")
+                .isNull());
+    QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor"
+                   " WHERE id_cotacao_compra_fornecedor = 56401"),
+             QStringLiteral("1234"));
+}
+
 // Over a material's name (the focused column) the hint tells its code,
 // name, requester and brand, once per cell, and goes after its pause.
 void tst_U_CotacaoCompraDetalhe::materialHint() {
@@ -1122,6 +1337,14 @@ void tst_U_CotacaoCompraDetalhe::readOnlyView() {
               d.Coluna(2)->btnEncerrarCotacao, d.Coluna(2)->btnMoeda})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(d.Coluna(2)->Q_Fornecedor->isReadOnly());
+        // The process header takes nothing either.
+        for (plat::DBEdit *e : {d.DBEdit2, d.DBEdit3}) {
+            const QString before = e->text();
+            e->setFocus();
+            QTest::keyClicks(e, "9X");
+            QCOMPARE(e->text(), before);
+        }
+        QVERIFY(!d.DBCkB_Redespacho->isEnabled());
         plat::Trace::clear();
     });
     for (const plat::TraceEntry &e : plat::Trace::entries())
@@ -1132,6 +1355,8 @@ void tst_U_CotacaoCompraDetalhe::readOnlyView() {
         QVERIFY(!d.Q_Material->isReadOnly());
         QVERIFY(!d.Coluna(1)->cxGridFor->isReadOnly());
         QVERIFY(d.Coluna(2)->edtMoeda->isEnabled());
+        QVERIFY(!d.DBEdit2->isReadOnly());
+        QVERIFY(d.DBCkB_Redespacho->isEnabled());
     });
 }
 
@@ -1162,36 +1387,35 @@ void tst_U_CotacaoCompraDetalhe::pricesReadWhole() {
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
     naTela(16, [&](TF_CotacaoCompraDetalhe &d) {
         layoutcheck::showAndSettle(&d);
-        for (int n = 1; n <= d.Participantes(); ++n) {
-            plat::GridTableView *grid = d.Coluna(n)->cxGridFor;
-            QStyleOptionViewItem option;
-            option.initFrom(grid);
-            option.font = grid->font();
-            for (int col = 0; col < grid->columnCount(); ++col) {
-                if (grid->isColumnHidden(col))
-                    continue;
-                const int width = grid->horizontalHeader()->sectionSize(col);
-                for (int row = 0; row < grid->model()->rowCount(); ++row) {
-                    const QModelIndex cell = grid->model()->index(row, col);
-                    const int needs =
-                        grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
-                    QVERIFY2(
-                        needs <= width,
-                        qPrintable(QStringLiteral("column %1, %2 \"%3\": %4 > %5")
-                                       .arg(n)
-                                       .arg(grid->columnAt(col)->name(), cell.data().toString())
-                                       .arg(needs)
-                                       .arg(width)));
-                }
-            }
-            QVERIFY(d.Coluna(n)->pnlFornecedor->width() >= grid->horizontalHeader()->length());
-        }
+        celulasInteiras(d);
         const int room = d.ScrollBox1->viewport()->width();
         QVERIFY2(d.Coluna(1)->pnlFornecedor->width() + d.Coluna(2)->pnlFornecedor->width() <= room,
                  qPrintable(QStringLiteral("%1 + %2 > %3")
                                 .arg(d.Coluna(1)->pnlFornecedor->width())
                                 .arg(d.Coluna(2)->pnlFornecedor->width())
                                 .arg(room)));
+    });
+}
+
+// The winners' prices and totals, drawn bold, read whole too, on every
+// row, at the opening size on the users' desktop.
+void tst_U_CotacaoCompraDetalhe::winnerPricesReadWhole() {
+    criaProcesso(565, 3, 8);
+    exec(
+        "UPDATE dorva_mat.cotacao_compra_material cm SET valor_unitario = 11000 + cf.ordem * 0.125,"
+        " percentual_icms = 18, valor_imposto = 5.5, valor_icms_st = 1234.56,"
+        " valor_acrescimo = 999.99, valor_desconto = 888.88,"
+        " valor_total = round(10 * (11000 + cf.ordem * 0.125) * 1.235 + 1234.56 + 999.99"
+        " - 888.88, 2), vencedor = CASE WHEN cf.ordem = 1 + cm.codigo_material % 3 THEN 1"
+        " ELSE 0 END FROM dorva_mat.cotacao_compra_fornecedor cf"
+        " WHERE cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+        " AND cf.id_cotacao_compra = 565");
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1 WHERE id_cotacao_compra = "
+         "565");
+    naTela(565, [&](TF_CotacaoCompraDetalhe &d) {
+        layoutcheck::showAndSettle(&d);
+        QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
+        celulasInteiras(d);
     });
 }
 
