@@ -14,6 +14,7 @@
 #include "U_CotacaoCompraDetalheCredito.h"
 #include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_CotacaoCompraDetalheFornecedor.h"
+#include "U_CotacaoCompraDetalheSolicitacao.h"
 #include "U_CotacaoCompraObservacao.h"
 #include "U_CotacaoCompraUltimasCompras.h"
 #include "U_DORVA.h"
@@ -1358,10 +1359,11 @@ QVariant TF_CotacaoCompraDetalhe::processo(const char *fieldName) const {
     return f ? valorDe(*f) : QVariant();
 }
 
-void TF_CotacaoCompraDetalhe::mostraCarregando() {
+void TF_CotacaoCompraDetalhe::mostraCarregando(bool shown) {
     liberaCarregando();
     FLoading = new TF_Loading;
-    FLoading->ExecutaLoading(this, Carregando, Qt::black, 170);
+    if (shown)
+        FLoading->ExecutaLoading(this, Carregando, Qt::black, 170);
 }
 
 void TF_CotacaoCompraDetalhe::liberaCarregando() {
@@ -2717,7 +2719,6 @@ void TF_CotacaoCompraDetalhe::ComboPropostaClick(QObject *sender) {
 void TF_CotacaoCompraDetalhe::b_EnviarConviteClick(QObject *) {
     quoteinvitations::inviteAll(*this);
 }
-void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {}
 void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick(QObject *) {
     participants::removeRequisition(*this);
 }
@@ -2733,6 +2734,25 @@ void TF_CotacaoCompraDetalhe::ExcluiParticipante(plat::Query &header) {
 void TF_CotacaoCompraDetalhe::btnExcluiFornecedorClick(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
         ExcluiParticipante(*c->Q_Fornecedor);
+}
+// The requisition picker over this sheet, with the overlay it shows while
+// adding; both are released afterwards, also on error.
+void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {
+    if (MainTable && MainTable->isEditing()) {
+        Grava();
+        MainTable->edit();
+    }
+    mostraCarregando(false);
+    struct Release {
+        TF_CotacaoCompraDetalhe *f;
+        ~Release() {
+            F_CotacaoCompraDetalheSolicitacao = nullptr;
+            f->liberaCarregando();
+        }
+    } release{this};
+    auto picker = plat::makeForm<TF_CotacaoCompraDetalheSolicitacao>(this);
+    F_CotacaoCompraDetalheSolicitacao = picker.get();
+    picker->showModal();
 }
 void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *sender) {
     AtualizaDadosMateriais();

@@ -339,7 +339,9 @@ private:
     void translateColumn(const sheet::SupplierColumn &column);
 
     bool gravaAoFechar(const std::function<void()> &save, const std::function<void()> &drop);
-    void mostraCarregando();
+    // A new overlay in FLoading, shown over the sheet unless a dialog shows
+    // it itself.
+    void mostraCarregando(bool shown = true);
     void liberaCarregando();
     QVariant processo(const char *fieldName) const;
     int numeroDe(QObject *sender) const;

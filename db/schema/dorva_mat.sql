@@ -402,6 +402,8 @@ CREATE TABLE dorva_mat.solicitacao_compra (
     id_item_compra numeric(12),
     bk_usuario varchar(64),
     id_solicitacao_lote numeric(12),
+    -- The fewest participants the buyer wants quoting it (the picker lists it).
+    minimo_participante numeric(2),
     PRIMARY KEY (ano_solicitacao, numero_solicitacao),
     FOREIGN KEY (ano_processo, numero_processo) REFERENCES dorva_mat.processo_compra
 );

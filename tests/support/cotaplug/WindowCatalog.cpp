@@ -33,6 +33,7 @@
 #include "U_CotacaoCompraDetalheFechamentoDadosBancarios.h"
 #include "U_CotacaoCompraDetalheJustificativa.h"
 #include "U_CotacaoCompraDetalheParticipante.h"
+#include "U_CotacaoCompraDetalheSolicitacao.h"
 #include "U_CotacaoCompraDetalheVencedores.h"
 #include "U_CotacaoCompraDetalheVencedoresJustificativa.h"
 #include "U_CotacaoCompraEnviarOrdemCompra.h"
@@ -455,6 +456,12 @@ QList<Window> windows() {
                    [](LibraryFixture &, const Visit &visit) {
                        naDetalhe(14, [&](TF_CotacaoCompraDetalhe &d) {
                            auto dialog = plat::makeForm<TF_CotacaoCompraDetalheParticipante>(&d);
+    // The requisition picker over process 13, on the family of the demo's
+    // pending stock requisitions.
+    list << Window{QStringLiteral("F_CotacaoCompraDetalheSolicitacao"),
+                   [](LibraryFixture &, const Visit &visit) {
+                       naDetalhe(13, [&](TF_CotacaoCompraDetalhe &d) {
+                           auto dialog = plat::makeForm<TF_CotacaoCompraDetalheSolicitacao>(&d);
                            visitModal(visit, [&] { dialog->showModal(); });
                        });
                    }};

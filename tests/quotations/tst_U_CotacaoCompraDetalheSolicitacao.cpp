@@ -1,0 +1,271 @@
+// The requisition picker over a quotation sheet, on a loaded library and
+// the real test database, as the buyer opens it with "+ Sol.": its
+// company and type filters, the families and groups, adding selected
+// requisitions (the sheet rebuilt once, back on its material), a
+// requisition another buyer took meanwhile, an approval refusal that hides
+// the overlay, the free filter that rebuilds the family list, and the
+// layout. Every box is answered here.
+
+#include "ClosingSheetFixture.h"
+#include "LayoutCheck.h"
+#include "ModalAnswerer.h"
+#include "TestDb.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheSolicitacao.h"
+#include "U_Loading.h"
+#include "data/Query.h"
+#include "data/Trace.h"
+#include "dbcontrols/DBLookupComboBox.h"
+#include "grids/DBGrid.h"
+#include "windows/Button.h"
+#include "windows/ToolButton.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QtTest>
+
+namespace {
+
+using closingsheet::noteText;
+using Picker = TF_CotacaoCompraDetalheSolicitacao;
+using Body = std::function<void(TF_CotacaoCompraDetalhe &, Picker &)>;
+
+// The requisitions listed, as "year/number" in list order.
+QStringList listed(Picker &p) {
+    QStringList keys;
+    plat::Query &q = *p.Q_Solicitacao_Pendente;
+    for (q.first(); !q.eof(); q.next())
+        keys << q.fieldByName(QStringLiteral("SOLICITACAO")).asString();
+    return keys;
+}
+
+// Selects the listed requisitions of those numbers (year 2026).
+void select(Picker &p, const QList<int> &numbers) {
+    plat::Query &q = *p.Q_Solicitacao_Pendente;
+    QItemSelectionModel *selection = p.DBGrid1->selectionModel();
+    selection->clearSelection();
+    for (int row = 0; row < q.recordCount(); ++row) {
+        q.setRecNo(row + 1);
+        if (numbers.contains(q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asInteger()))
+            selection->select(p.DBGrid1->model()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+// Family 2, group 3 in the family list.
+void onFamily(Picker &p, int family, int group) {
+    QVERIFY(p.Q_Familia_Grupo->locate(QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"),
+                                      QVariantList{family, group}));
+}
+
+} // namespace
+
+class tst_U_CotacaoCompraDetalheSolicitacao : public closingsheet::SheetSuite {
+    Q_OBJECT
+
+    // Process number with participants whose quotes are open, quoting the
+    // first materials (101 on).
+    void openProcess(int number, int participants, int materials) {
+        closingsheet::createPricedProcess(admin(), number, participants, materials);
+        exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+             " WHERE id_cotacao_compra = $1::numeric",
+             {QString::number(number)});
+    }
+    // An approved pending requisition of company 1 (type 1 stock, 2 direct
+    // application with cost object 20).
+    void pending(int number, int material, int type = 1) {
+        exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+             " tipo, forma, codigo_empresa, data, codigo_material, quantidade,"
+             " codigo_unidade_medida, aprovado, codigo_funcionario,"
+             " codigo_objeto_custo_orcamento, prioridade)"
+             " SELECT 2026, $1::numeric, $3::numeric, 1, 1, current_date, m.codigo_material,"
+             " 12.5, m.codigo_unidade_medida, 'S', 1, CASE WHEN $3::numeric = 2 THEN 20 END,"
+             " 0 FROM dorva_mat.material m WHERE m.codigo_material = $2::numeric",
+             {QString::number(number), QString::number(material), QString::number(type)});
+    }
+    QString processOf(int number) {
+        return valor("SELECT coalesce(numero_processo::text, 'free')"
+                     " FROM dorva_mat.solicitacao_compra"
+                     " WHERE ano_solicitacao = 2026 AND numero_solicitacao = $1::numeric",
+                     {QString::number(number)});
+    }
+    // Opens the sheet of the process, then the picker with "+ Sol.", runs
+    // the body on both and leaves with "&Sair".
+    void inPicker(int number, const Body &body) {
+        closingsheet::openOnSheet(m_lista, number, [&](TF_CotacaoCompraDetalhe &d) {
+            QVERIFY(d.b_AdicionaSolicitacao->isEnabled());
+            bool ran = false;
+            ModalAnswerer answer([&](QWidget *modal) {
+                auto *p = qobject_cast<Picker *>(modal);
+                QVERIFY2(p, qPrintable(modal->objectName()));
+                ran = true;
+                body(d, *p);
+                p->B_Cancela->click();
+            });
+            d.b_AdicionaSolicitacao->click();
+            QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+            QVERIFY(ran);
+            QVERIFY(!d.FLoading); // released with the dialog
+        });
+    }
+    // Presses "&Adicionar" and answers each box that follows, keeping the
+    // texts.
+    static QStringList add(Picker &p, int boxes) {
+        QStringList texts;
+        auto keep = [&texts](QWidget *modal) {
+            QString text;
+            noteText(text)(modal);
+            texts << text;
+        };
+        // One more answerer than boxes expected, so that an unexpected box
+        // is answered (and kept) instead of waiting.
+        ModalAnswerer answer(keep, boxes == 0 ? 1500 : ModalAnswerer::DefaultTimeout);
+        for (int i = 0; i < boxes; ++i)
+            answer.then(keep);
+        p.B_OK->click();
+        answer.waitDone();
+        return texts;
+    }
+
+private slots:
+    void initTestCase() {
+        loadLibrary();
+        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+        // The approval rules only where a test turns them on.
+        exec("UPDATE dorva_mat.parametro_materiais SET ativar_alcadas_compras = 0");
+        plat::Trace::setEnabled(true);
+    }
+    void cleanupTestCase() {
+        plat::Trace::setEnabled(false);
+        unloadLibrary();
+    }
+    void init() { showList(); }
+    void cleanup() { freeList(); }
+
+    void openingAndTypes() {
+        openProcess(701, 1, 1);
+        pending(7011, 109);
+        pending(7012, 105, 2);
+        inPicker(701, [&](TF_CotacaoCompraDetalhe &, Picker &p) {
+            QCOMPARE(p.windowTitle(), QStringLiteral("Adiciona Solicitação na Cotação de Compra"));
+            QCOMPARE(p.DBLookupComboBox1->keyValue().toInt(), 1);
+            QVERIFY(p.DBLookupComboBox1->findText(QStringLiteral("(0) <Todas>")) >= 0);
+            QVERIFY(p.cbEstoque->isChecked() && p.cbAplicacaoDireta->isChecked());
+            QCOMPARE(p.cbEstoque->focusPolicy() & Qt::TabFocus, 0);
+            onFamily(p, 2, 3);
+            QVERIFY(listed(p).contains(QStringLiteral("2026/7011")));
+            QVERIFY(listed(p).contains(QStringLiteral("2026/7012")));
+            p.cbEstoque->click();
+            onFamily(p, 2, 3);
+            QCOMPARE(listed(p), QStringList{QStringLiteral("2026/7012")});
+            p.cbAplicacaoDireta->click();
+            QVERIFY(p.Q_Familia_Grupo->isEmpty());
+            QVERIFY(p.Q_Solicitacao_Pendente->isEmpty());
+            QCOMPARE(add(p, 1), QStringList{QStringLiteral("Selecione pelo menos uma Solicitação")});
+        });
+        QCOMPARE(processOf(7011), QStringLiteral("free"));
+    }
+
+    // Two requisitions at once: both linked, their quote rows made for each
+    // participant, the sheet rebuilt once and back on its material, the
+    // overlay hidden and both lists without them.
+    void addsTwoAndRebuildsOnce() {
+        openProcess(702, 2, 3);
+        pending(7021, 104);
+        pending(7022, 101); // a second requisition of a quoted material
+        inPicker(702, [&](TF_CotacaoCompraDetalhe &d, Picker &p) {
+            QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 102));
+            onFamily(p, 1, 1);
+            select(p, {7021, 7022});
+            plat::Trace::clear();
+            QCOMPARE(add(p, 0), QStringList());
+            int rebuilds = 0;
+            for (const QString &s : plat::Trace::statements())
+                rebuilds += s.contains(QStringLiteral("ITENS_BRC_RASTREADO"), Qt::CaseInsensitive);
+            QCOMPARE(rebuilds, 1);
+            QCOMPARE(d.Q_Material->recordCount(), 4);
+            QCOMPARE(d.Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asInteger(), 102);
+            QVERIFY(d.FLoading && !d.FLoading->isVisible());
+            QVERIFY(!listed(p).contains(QStringLiteral("2026/7021")));
+            QVERIFY(!listed(p).contains(QStringLiteral("2026/7022")));
+        });
+        QCOMPARE(processOf(7021), QStringLiteral("702"));
+        QCOMPARE(processOf(7022), QStringLiteral("702"));
+        QCOMPARE(valor("SELECT count(*) FROM dorva_mat.cotacao_compra_material cm"
+                       " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                       " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+                       " WHERE cf.id_cotacao_compra = 702 AND cm.codigo_material = 104"),
+                 QStringLiteral("2"));
+    }
+
+    // Another buyer links one of the selected requisitions first: that one
+    // is refused by name, the other is added.
+    void takenMeanwhile() {
+        openProcess(703, 1, 1);
+        openProcess(704, 1, 1);
+        pending(7031, 109);
+        pending(7032, 109);
+        inPicker(703, [&](TF_CotacaoCompraDetalhe &d, Picker &p) {
+            onFamily(p, 2, 3);
+            select(p, {7031, 7032});
+            exec("UPDATE dorva_mat.solicitacao_compra SET ano_processo = 2026,"
+                 " numero_processo = 704 WHERE ano_solicitacao = 2026 AND numero_solicitacao = 7031");
+            QCOMPARE(add(p, 1),
+                     QStringList{QStringLiteral(
+                         "A solicitação 2026/7031 já foi incluída em outro processo de compras por "
+                         "outro usuário e não foi adicionada.")});
+            QVERIFY(d.FLoading && !d.FLoading->isVisible());
+            QVERIFY(!listed(p).contains(QStringLiteral("2026/7031")));
+            QVERIFY(!listed(p).contains(QStringLiteral("2026/7032")));
+            QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 109));
+        });
+        QCOMPARE(processOf(7031), QStringLiteral("704"));
+        QCOMPARE(processOf(7032), QStringLiteral("703"));
+    }
+
+    // With approval levels on, a requisition without a rule stops the batch
+    // with its warning and the overlay hidden; the rows before it stay in.
+    void approvalRefusalHidesOverlay() {
+        exec("UPDATE dorva_mat.parametro_materiais SET ativar_alcadas_compras = 1"
+             " WHERE codigo_empresa = 1");
+        openProcess(705, 1, 0);
+        pending(7051, 104); // family 1 group 1: rule of one approver
+        pending(7052, 108); // family 1 group 2: no rule in company 1
+        inPicker(705, [&](TF_CotacaoCompraDetalhe &d, Picker &p) {
+            onFamily(p, 1, 1);
+            select(p, {7051});
+            QCOMPARE(add(p, 0), QStringList());
+            onFamily(p, 1, 2);
+            select(p, {7052});
+            const QStringList texts = add(p, 1);
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts.first().startsWith(QStringLiteral(
+                         "Essa solicitação não pode ser incluída no processo de compras porque "
+                         "não possui Regras de Alçada de compras tipo \"Estoque\" para a "
+                         "Família: 1 - ")),
+                     qPrintable(texts.first()));
+            QVERIFY(d.FLoading && !d.FLoading->isVisible());
+            QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 104));
+        });
+        exec("UPDATE dorva_mat.parametro_materiais SET ativar_alcadas_compras = 0"
+             " WHERE codigo_empresa = 1");
+        QCOMPARE(processOf(7051), QStringLiteral("705"));
+        QCOMPARE(processOf(7052), QStringLiteral("free"));
+    }
+
+    // Portuguese only: the dialog has no translator.
+    void layout() {
+        openProcess(706, 1, 1);
+        pending(7061, 109);
+        inPicker(706, [&](TF_CotacaoCompraDetalhe &, Picker &p) {
+            onFamily(p, 2, 3);
+            layoutcheck::showAndSettle(&p);
+            LAYOUT_CHECK(&p);
+        });
+    }
+};
+
+QTEST_MAIN(tst_U_CotacaoCompraDetalheSolicitacao)
+#include "tst_U_CotacaoCompraDetalheSolicitacao.moc"
