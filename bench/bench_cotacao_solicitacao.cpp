@@ -100,8 +100,8 @@ int main(int argc, char **argv) {
         QElapsedTimer load;
         load.start();
         generate(lib, requisitions, suppliers);
-        std::printf("generated %d pending requisitions and %d suppliers in %.1f s\n",
-                    requisitions, suppliers, load.elapsed() / 1000.0);
+        std::printf("generated %d pending requisitions and %d suppliers in %.1f s\n", requisitions,
+                    suppliers, load.elapsed() / 1000.0);
 
         auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
         list->show();
@@ -119,28 +119,28 @@ int main(int argc, char **argv) {
         int added = 0;
 
         // Opens the picker over the sheet until it painted, then runs inside.
-        auto openPicker = [&](const std::function<void(TF_CotacaoCompraDetalheSolicitacao &)>
-                                  &inside) {
-            auto picker = plat::makeForm<TF_CotacaoCompraDetalheSolicitacao>(&detail);
-            bench::PaintClock clock(picker.get(), [&] { return picker->isVisible(); });
-            double ms = 0;
-            clock.onPainted = [&](double painted) {
-                ms = painted;
-                opening = plat::Trace::entries();
-                openingTrips = plat::Trace::roundTrips();
-                plat::Trace::setEnabled(false);
-                QTimer::singleShot(0, picker.get(), [&] {
-                    if (inside)
-                        inside(*picker);
-                    picker->close();
-                });
+        auto openPicker =
+            [&](const std::function<void(TF_CotacaoCompraDetalheSolicitacao &)> &inside) {
+                auto picker = plat::makeForm<TF_CotacaoCompraDetalheSolicitacao>(&detail);
+                bench::PaintClock clock(picker.get(), [&] { return picker->isVisible(); });
+                double ms = 0;
+                clock.onPainted = [&](double painted) {
+                    ms = painted;
+                    opening = plat::Trace::entries();
+                    openingTrips = plat::Trace::roundTrips();
+                    plat::Trace::setEnabled(false);
+                    QTimer::singleShot(0, picker.get(), [&] {
+                        if (inside)
+                            inside(*picker);
+                        picker->close();
+                    });
+                };
+                plat::Trace::clear();
+                plat::Trace::setEnabled(true);
+                clock.start();
+                picker->showModal();
+                return ms;
             };
-            plat::Trace::clear();
-            plat::Trace::setEnabled(true);
-            clock.start();
-            picker->showModal();
-            return ms;
-        };
 
         QTimer::singleShot(0, &detail, [&] {
             try {
@@ -200,8 +200,7 @@ int main(int argc, char **argv) {
                                         " AND ano_solicitacao = 2025")
                              .arg(Number));
         std::printf("requisitions linked: %s\n", qPrintable(linked));
-        if (added != Batch || transactions != Batch || rebuilds != 1 ||
-            linked.toInt() != Batch) {
+        if (added != Batch || transactions != Batch || rebuilds != 1 || linked.toInt() != Batch) {
             std::printf("TARGET MISSED: one transaction per requisition and one rebuild\n");
             result = 1;
         }

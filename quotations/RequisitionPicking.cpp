@@ -105,16 +105,15 @@ QString groupLevels(bool bands, const QString &suffix) {
                               "   and a.codigo_grupo = :codigo_grupo%1\n"
                               "   and a.alcada_valor = 0")
             .arg(suffix);
-    return QStringLiteral(
-               "select v.alcada_valor, v.nivel_1, v.nivel_2, v.nivel_3, v.nivel_4\n"
-               "  from dorva_ger.alcada_wf_grupo a, dorva_ger.alcada_wf_grupo_valor v,\n"
-               "       dorva_ger.alcada_wf w\n"
-               " where v.id_alcada_wf_grupo = a.id_alcada_wf_grupo\n"
-               "   and a.codigo_familia = :codigo_familia%1\n"
-               "   and a.codigo_grupo = :codigo_grupo%1\n"
-               "   and a.alcada_valor = 1\n"
-               "   and a.id_alcada_wf = w.id_alcada_wf\n"
-               "   and w.codigo_empresa = :codigo_empresa")
+    return QStringLiteral("select v.alcada_valor, v.nivel_1, v.nivel_2, v.nivel_3, v.nivel_4\n"
+                          "  from dorva_ger.alcada_wf_grupo a, dorva_ger.alcada_wf_grupo_valor v,\n"
+                          "       dorva_ger.alcada_wf w\n"
+                          " where v.id_alcada_wf_grupo = a.id_alcada_wf_grupo\n"
+                          "   and a.codigo_familia = :codigo_familia%1\n"
+                          "   and a.codigo_grupo = :codigo_grupo%1\n"
+                          "   and a.alcada_valor = 1\n"
+                          "   and a.id_alcada_wf = w.id_alcada_wf\n"
+                          "   and w.codigo_empresa = :codigo_empresa")
         .arg(suffix);
 }
 
@@ -127,15 +126,14 @@ QString costLevels(bool bands, const QString &suffix) {
                               "   and a.codigo_objeto_custo = :codigo_objeto_custo%1\n"
                               "   and a.alcada_valor = 0")
             .arg(suffix);
-    return QStringLiteral(
-               "select v.alcada_valor, v.nivel_1, v.nivel_2, v.nivel_3, v.nivel_4\n"
-               "  from dorva_ger.alcada_wf_custo a, dorva_ger.alcada_wf_custo_valor v,\n"
-               "       dorva_ger.alcada_wf w\n"
-               " where v.id_alcada_wf_custo = a.id_alcada_wf_custo\n"
-               "   and a.codigo_objeto_custo = :codigo_objeto_custo%1\n"
-               "   and a.alcada_valor = 1\n"
-               "   and a.id_alcada_wf = w.id_alcada_wf\n"
-               "   and w.codigo_empresa = :codigo_empresa")
+    return QStringLiteral("select v.alcada_valor, v.nivel_1, v.nivel_2, v.nivel_3, v.nivel_4\n"
+                          "  from dorva_ger.alcada_wf_custo a, dorva_ger.alcada_wf_custo_valor v,\n"
+                          "       dorva_ger.alcada_wf w\n"
+                          " where v.id_alcada_wf_custo = a.id_alcada_wf_custo\n"
+                          "   and a.codigo_objeto_custo = :codigo_objeto_custo%1\n"
+                          "   and a.alcada_valor = 1\n"
+                          "   and a.id_alcada_wf = w.id_alcada_wf\n"
+                          "   and w.codigo_empresa = :codigo_empresa")
         .arg(suffix);
 }
 
@@ -289,9 +287,9 @@ QString approvalRefusal(plat::Database &db, const QVariant &company, const Requi
                                {QStringLiteral("codigo_grupo_1"), row.group},
                                {QStringLiteral("codigo_familia_2"), first.family},
                                {QStringLiteral("codigo_grupo_2"), first.group}};
-        const QString names = text(row.family) + QStringLiteral(" - ") +
-                              row.familyName.toString() + QStringLiteral(" e Grupo ") +
-                              text(row.group) + QStringLiteral(" - ") + row.groupName.toString() +
+        const QString names = text(row.family) + QStringLiteral(" - ") + row.familyName.toString() +
+                              QStringLiteral(" e Grupo ") + text(row.group) +
+                              QStringLiteral(" - ") + row.groupName.toString() +
                               QStringLiteral(" diverge da regra dos ítens já incluídos!");
         if (anyRow(db, oneSided(groupLevels(false, "_1"), groupLevels(false, "_2")), both))
             return start + QStringLiteral("a Regra de Alçada para a Família ") + names;
@@ -330,18 +328,20 @@ QString approvalRefusal(plat::Database &db, const QVariant &company, const Requi
 }
 
 HomologationEntry homologationEntry(plat::Database &db, int brcType, int homologationId) {
-    auto q = openOn(db,
-                    QStringLiteral("SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL,\n"
-                                   "       (SELECT M.ID_HOMOLOG_FORNEC_MATERIAL\n"
-                                   "          FROM DORVA_MAT.BRC_HOMOLOG_FORNEC_MATERIAL M\n"
-                                   "         WHERE M.ID_HOMOLOG_FORNECEDOR = H.ID_HOMOLOG_FORNECEDOR\n"
-                                   "           AND M.ID_TIPO_MATERIAL_BRC = :id_tipo_material_brc)\n"
-                                   "       ID_HOMOLOG_FORNEC_MATERIAL\n"
-                                   "  FROM DORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR H\n"
-                                   "  JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = H.CODIGO_FORNECEDOR\n"
-                                   " WHERE H.ID_HOMOLOG_FORNECEDOR = :id_homolog_fornecedor"),
-                    {{QStringLiteral("id_tipo_material_brc"), brcType},
-                     {QStringLiteral("id_homolog_fornecedor"), homologationId}});
+    auto q =
+        openOn(db,
+               QStringLiteral(
+                   "SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL,\n"
+                   "       (SELECT M.ID_HOMOLOG_FORNEC_MATERIAL\n"
+                   "          FROM DORVA_MAT.BRC_HOMOLOG_FORNEC_MATERIAL M\n"
+                   "         WHERE M.ID_HOMOLOG_FORNECEDOR = H.ID_HOMOLOG_FORNECEDOR\n"
+                   "           AND M.ID_TIPO_MATERIAL_BRC = :id_tipo_material_brc)\n"
+                   "       ID_HOMOLOG_FORNEC_MATERIAL\n"
+                   "  FROM DORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR H\n"
+                   "  JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = H.CODIGO_FORNECEDOR\n"
+                   " WHERE H.ID_HOMOLOG_FORNECEDOR = :id_homolog_fornecedor"),
+               {{QStringLiteral("id_tipo_material_brc"), brcType},
+                {QStringLiteral("id_homolog_fornecedor"), homologationId}});
     HomologationEntry e;
     if (q->isEmpty())
         return e;
@@ -419,20 +419,21 @@ QVariantList contractSuppliers(plat::Database &db, const QVariant &material,
     // Each supplier once, however many valid contracts of the company it
     // holds for the material, in the order of its first contract.
     auto q = openOn(db,
-                    plat::dialect::withSysdate(QStringLiteral("SELECT F.CODIGO_FORNECEDOR\n"
-                                   "  FROM DORVA_MAT.CONTRATO_FORNECEDOR F\n"
-                                   "  JOIN DORVA_MAT.CONTRATO_FORNECEDOR_ITEM I\n"
-                                   "    ON I.ID_CONTRATO_FORNECEDOR = F.ID_CONTRATO_FORNECEDOR\n"
-                                   " WHERE F.DATA_VALIDADE >= TRUNC(SYSDATE)\n"
-                                   "   AND I.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
-                                   "   AND F.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-                                   "   AND F.CODIGO_FORNECEDOR NOT IN\n"
-                                   "       (SELECT CF.CODIGO_FORNECEDOR\n"
-                                   "          FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF\n"
-                                   "         WHERE CF.ID_COTACAO_COMPRA = :ID_COTACAO_COMPRA\n"
-                                   "           AND CF.CODIGO_FORNECEDOR IS NOT NULL)\n"
-                                   " GROUP BY F.CODIGO_FORNECEDOR\n"
-                                   " ORDER BY MIN(F.ID_CONTRATO_FORNECEDOR)")),
+                    plat::dialect::withSysdate(QStringLiteral(
+                        "SELECT F.CODIGO_FORNECEDOR\n"
+                        "  FROM DORVA_MAT.CONTRATO_FORNECEDOR F\n"
+                        "  JOIN DORVA_MAT.CONTRATO_FORNECEDOR_ITEM I\n"
+                        "    ON I.ID_CONTRATO_FORNECEDOR = F.ID_CONTRATO_FORNECEDOR\n"
+                        " WHERE F.DATA_VALIDADE >= TRUNC(SYSDATE)\n"
+                        "   AND I.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+                        "   AND F.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+                        "   AND F.CODIGO_FORNECEDOR NOT IN\n"
+                        "       (SELECT CF.CODIGO_FORNECEDOR\n"
+                        "          FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF\n"
+                        "         WHERE CF.ID_COTACAO_COMPRA = :ID_COTACAO_COMPRA\n"
+                        "           AND CF.CODIGO_FORNECEDOR IS NOT NULL)\n"
+                        " GROUP BY F.CODIGO_FORNECEDOR\n"
+                        " ORDER BY MIN(F.ID_CONTRATO_FORNECEDOR)")),
                     {{QStringLiteral("CODIGO_MATERIAL"), material},
                      {QStringLiteral("CODIGO_EMPRESA"), company},
                      {QStringLiteral("ID_COTACAO_COMPRA"), quotationId}});
@@ -443,10 +444,11 @@ QVariantList contractSuppliers(plat::Database &db, const QVariant &material,
 }
 
 int freeSlots(plat::Database &db, const QVariant &quotationId) {
-    return db.selectValue(QStringLiteral("select (5 - nvl(max(ordem),0)) qtd_disponivel\n"
-                                         "  from dorva_mat.cotacao_compra_fornecedor\n"
-                                         " where id_cotacao_compra = :id_cotacao_compra"),
-                          {{QStringLiteral("id_cotacao_compra"), quotationId}})
+    return db
+        .selectValue(QStringLiteral("select (5 - nvl(max(ordem),0)) qtd_disponivel\n"
+                                    "  from dorva_mat.cotacao_compra_fornecedor\n"
+                                    " where id_cotacao_compra = :id_cotacao_compra"),
+                     {{QStringLiteral("id_cotacao_compra"), quotationId}})
         .toInt();
 }
 
@@ -459,13 +461,14 @@ void lockQuotation(plat::Database &db, const QVariant &quotationId) {
 int insertContractParticipant(plat::Database &db, const QVariant &quotationId,
                               const QVariant &company, const QVariant &material,
                               const QVariant &supplier) {
-    const int order = db.selectValue(QStringLiteral("select nvl(max(ordem),0) + 1\n"
-                                                    "  from dorva_mat.cotacao_compra_fornecedor\n"
-                                                    " where id_cotacao_compra = :id_cotacao_compra"),
-                                     {{QStringLiteral("id_cotacao_compra"), quotationId}})
-                          .toInt();
-    const QVariant id = db.selectValue(
-        QStringLiteral("SELECT nextval('dorva_mat.sq_cotacao_compra_fornecedor')"));
+    const int order =
+        db.selectValue(QStringLiteral("select nvl(max(ordem),0) + 1\n"
+                                      "  from dorva_mat.cotacao_compra_fornecedor\n"
+                                      " where id_cotacao_compra = :id_cotacao_compra"),
+                       {{QStringLiteral("id_cotacao_compra"), quotationId}})
+            .toInt();
+    const QVariant id =
+        db.selectValue(QStringLiteral("SELECT nextval('dorva_mat.sq_cotacao_compra_fornecedor')"));
     auto block = openOn(
         db,
         QStringLiteral("SELECT * FROM pkg_cotacao_compra_fornecedor.insert_participant("
@@ -483,28 +486,29 @@ int insertContractParticipant(plat::Database &db, const QVariant &quotationId,
                               "CAST(:id_cotacao_compra AS NUMERIC), 'F', CAST(:chave AS NUMERIC))"),
                {{QStringLiteral("id_cotacao_compra"), quotationId}, {QStringLiteral("chave"), id}});
     if (!block->isEmpty() && !value(*block, "ID_CONTRATO_FORNECEDOR_ITEM").isNull())
-        db.execute(QStringLiteral("UPDATE dorva_mat.cotacao_compra_material\n"
-                                  "   SET valor_unitario = CAST(:valor_unitario AS NUMERIC),\n"
-                                  "       valor_total = quantidade * CAST(:valor_unitario AS NUMERIC),\n"
-                                  "       valor_imposto = CAST(:valor_imposto AS NUMERIC),\n"
-                                  "       prazo_entrega = CAST(:prazo_entrega AS NUMERIC),\n"
-                                  "       id_contrato_fornecedor_item = CAST(:item AS NUMERIC)\n"
-                                  " WHERE id_cotacao_compra_fornecedor = :id\n"
-                                  "   AND codigo_material = :codigo_material"),
-                   {{QStringLiteral("valor_unitario"), value(*block, "VALOR_UNITARIO")},
-                    {QStringLiteral("valor_imposto"), value(*block, "VALOR_IMPOSTO")},
-                    {QStringLiteral("prazo_entrega"), value(*block, "PRAZO_ENTREGA")},
-                    {QStringLiteral("item"), value(*block, "ID_CONTRATO_FORNECEDOR_ITEM")},
-                    {QStringLiteral("id"), id},
-                    {QStringLiteral("codigo_material"), material}});
+        db.execute(
+            QStringLiteral("UPDATE dorva_mat.cotacao_compra_material\n"
+                           "   SET valor_unitario = CAST(:valor_unitario AS NUMERIC),\n"
+                           "       valor_total = quantidade * CAST(:valor_unitario AS NUMERIC),\n"
+                           "       valor_imposto = CAST(:valor_imposto AS NUMERIC),\n"
+                           "       prazo_entrega = CAST(:prazo_entrega AS NUMERIC),\n"
+                           "       id_contrato_fornecedor_item = CAST(:item AS NUMERIC)\n"
+                           " WHERE id_cotacao_compra_fornecedor = :id\n"
+                           "   AND codigo_material = :codigo_material"),
+            {{QStringLiteral("valor_unitario"), value(*block, "VALOR_UNITARIO")},
+             {QStringLiteral("valor_imposto"), value(*block, "VALOR_IMPOSTO")},
+             {QStringLiteral("prazo_entrega"), value(*block, "PRAZO_ENTREGA")},
+             {QStringLiteral("item"), value(*block, "ID_CONTRATO_FORNECEDOR_ITEM")},
+             {QStringLiteral("id"), id},
+             {QStringLiteral("codigo_material"), material}});
     return order;
 }
 
-AddOutcome addRequisition(
-    plat::Database &db, const Requisition &row, const QVariant &processYear,
-    const QVariant &processNumber, const QVariant &quotationId, const QVariant &company,
-    const std::function<void(const QVariant &material, const QVariant &supplier)>
-        &insertParticipant) {
+AddOutcome
+addRequisition(plat::Database &db, const Requisition &row, const QVariant &processYear,
+               const QVariant &processNumber, const QVariant &quotationId, const QVariant &company,
+               const std::function<void(const QVariant &material, const QVariant &supplier)>
+                   &insertParticipant) {
     AddOutcome outcome;
     plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
     if (!link(db, row, processYear, processNumber)) {

@@ -71,8 +71,7 @@ struct HomologationEntry {
     bool found = false;
     QVariant supplier, supplierName, entry;
 };
-using HomologationLookup =
-    std::function<HomologationEntry(int brcType, int homologationId)>;
+using HomologationLookup = std::function<HomologationEntry(int brcType, int homologationId)>;
 // The homologation's entry for the material type, with its supplier.
 HomologationEntry homologationEntry(plat::Database &db, int brcType, int homologationId);
 // The BRC refusal of the row, or empty: trackedItems is the sheet's count of
@@ -118,18 +117,18 @@ int insertContractParticipant(plat::Database &db, const QVariant &quotationId,
 
 // What adding one requisition did.
 struct AddOutcome {
-    bool linked = false;          // false: another process took it first
-    bool contractLimit = false;   // contract suppliers left out (no free slots)
-    QVariantList suppliersAdded;  // contract suppliers added, in order
+    bool linked = false;         // false: another process took it first
+    bool contractLimit = false;  // contract suppliers left out (no free slots)
+    QVariantList suppliersAdded; // contract suppliers added, in order
 };
 // Links the row, has the server create its quote rows and adds its
 // contract suppliers through insertParticipant, all in one transaction:
 // a failure anywhere leaves the requisition pending and the quotation as
 // it was, and propagates.
-AddOutcome addRequisition(
-    plat::Database &db, const Requisition &row, const QVariant &processYear,
-    const QVariant &processNumber, const QVariant &quotationId, const QVariant &company,
-    const std::function<void(const QVariant &material, const QVariant &supplier)>
-        &insertParticipant);
+AddOutcome
+addRequisition(plat::Database &db, const Requisition &row, const QVariant &processYear,
+               const QVariant &processNumber, const QVariant &quotationId, const QVariant &company,
+               const std::function<void(const QVariant &material, const QVariant &supplier)>
+                   &insertParticipant);
 
 } // namespace picking

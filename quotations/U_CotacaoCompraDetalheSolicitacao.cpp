@@ -112,11 +112,11 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(QWidget *
     }
     connect(cbEstoque, &QCheckBox::clicked, this,
             [this] { plat::guarded(this, [&] { cbEstoqueClick(cbEstoque); }); });
-    connect(cbAplicacaoDireta, &QCheckBox::clicked, this, [this] {
-        plat::guarded(this, [&] { cbAplicacaoDiretaClick(cbAplicacaoDireta); });
-    });
+    connect(cbAplicacaoDireta, &QCheckBox::clicked, this,
+            [this] { plat::guarded(this, [&] { cbAplicacaoDiretaClick(cbAplicacaoDireta); }); });
     BtnDetalhe = pickerButton(clientArea(), "BtnDetalhe", QStringLiteral("&Detalhe Solicitação"));
-    b_UltimaCompra = pickerButton(clientArea(), "b_UltimaCompra", QStringLiteral("Últimas &Compras"));
+    b_UltimaCompra =
+        pickerButton(clientArea(), "b_UltimaCompra", QStringLiteral("Últimas &Compras"));
     B_Filtro = pickerButton(clientArea(), "B_Filtro", QStringLiteral("&Filtro"));
     B_Filtro->setToolTip(QStringLiteral("Filtra os dados"));
     BtnDetalhe->OnClick = [this](QObject *s) { BtnDetalheClick(s); };
@@ -156,8 +156,7 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(QWidget *
     l1->setContentsMargins(4, 4, 4, 4);
     l1->addWidget(DBGrid3);
 
-    GroupBox2 =
-        new QGroupBox(QStringLiteral(" Solicitações de Compra Pendentes "), clientArea());
+    GroupBox2 = new QGroupBox(QStringLiteral(" Solicitações de Compra Pendentes "), clientArea());
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     DBGrid1 = new plat::DBGrid(GroupBox2, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSet(Q_Solicitacao_Pendente);
@@ -368,14 +367,15 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
     const QVariant empresa = empresaDaLista();
 
     // BRC traceability.
-    const bool brc = TF_CotacaoCompraDetalhe::ValorAtual(
-                         d.Q_Parametros, QStringLiteral("UTILIZA_NORMATIVA_BRC"))
-                         .toInt() == 1;
+    const bool brc =
+        TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Parametros, QStringLiteral("UTILIZA_NORMATIVA_BRC"))
+            .toInt() == 1;
     if (brc) {
         QList<int> homologacoes;
         const int total = d.TotalFornecedores(false);
         for (int i = 1; i <= total; ++i) {
-            QObject *painel = d.BuscaComponenteFornecedor(QStringLiteral("pnlFornecedor_%1").arg(i));
+            QObject *painel =
+                d.BuscaComponenteFornecedor(QStringLiteral("pnlFornecedor_%1").arg(i));
             homologacoes << (painel ? painel->property("Tag").toInt() : -1);
         }
         const QString recusa = picking::brcRefusal(
@@ -399,11 +399,11 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
         }
     }
     // The link, the quote rows and the contract suppliers, together.
-    const picking::AddOutcome outcome = picking::addRequisition(
-        db, row, ano, numero, processo("ID_COTACAO_COMPRA"), empresa,
-        [this](const QVariant &material, const QVariant &fornecedor) {
-            InsereFornecedorContrato(material, fornecedor);
-        });
+    const picking::AddOutcome outcome =
+        picking::addRequisition(db, row, ano, numero, processo("ID_COTACAO_COMPRA"), empresa,
+                                [this](const QVariant &material, const QVariant &fornecedor) {
+                                    InsereFornecedorContrato(material, fornecedor);
+                                });
     if (!outcome.linked) {
         tomadas << picking::takenMessage(row.key());
         return true;
@@ -445,7 +445,8 @@ void TF_CotacaoCompraDetalheSolicitacao::atualizaPlanilha() {
         if (!q.isEditing())
             continue;
         const QVariant depois = q.fieldByName(QStringLiteral("VALOR_TOTAL")).value();
-        if (qAbs(antes.toDouble() - depois.toDouble()) < 0.005 && antes.isNull() == depois.isNull()) {
+        if (qAbs(antes.toDouble() - depois.toDouble()) < 0.005 &&
+            antes.isNull() == depois.isNull()) {
             q.cancel();
             continue;
         }

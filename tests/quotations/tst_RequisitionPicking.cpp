@@ -130,12 +130,12 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const picking::FirstIncluded none;
         const QString diverge = QStringLiteral(" diverge da regra dos ítens já incluídos!");
-        QTest::newRow("stock rule exists, empty process")
-            << stock(1, 1) << none << QString();
+        QTest::newRow("stock rule exists, empty process") << stock(1, 1) << none << QString();
         QTest::newRow("stock without rule")
             << stock(2, 2, "MANUTENÇÃO", "ELÉTRICA") << none
-            << Start + "não possui Regras de Alçada de compras tipo \"Estoque\" para a Família: 2 - "
-                       "MANUTENÇÃO e o Grupo: 2 - ELÉTRICA";
+            << Start +
+                   "não possui Regras de Alçada de compras tipo \"Estoque\" para a Família: 2 - "
+                   "MANUTENÇÃO e o Grupo: 2 - ELÉTRICA";
         QTest::newRow("type mix")
             << direct(20) << first(1, 1, 1)
             << QStringLiteral("Não é permitido misturar solicitações de compras de \"Aplicação "
@@ -159,9 +159,8 @@ private slots:
                    diverge;
         QTest::newRow("direct without rule")
             << direct(10, "ADMINISTRAÇÃO") << none
-            << Start +
-                   "não possui Regras de Alçada de compras tipo \"Aplicação Direta\" para o \r"
-                   "Objeto de Custo: 10 - ADMINISTRAÇÃO";
+            << Start + "não possui Regras de Alçada de compras tipo \"Aplicação Direta\" para o \r"
+                       "Objeto de Custo: 10 - ADMINISTRAÇÃO";
         QTest::newRow("direct same rule") << direct(20) << first(2, 0, 0, 20) << QString();
         QTest::newRow("direct banded against no bands")
             << direct(30, "MANUT IND") << first(2, 0, 0, 20)
@@ -295,9 +294,8 @@ private slots:
         db().startTransaction();
         QVERIFY(picking::link(db(), pending(9301, 102), 2026, 9301));
         std::atomic<int> secondResult{-1};
-        std::thread buyer([&] {
-            secondResult = picking::link(second, pending(9301, 102), 2026, 9302) ? 1 : 0;
-        });
+        std::thread buyer(
+            [&] { secondResult = picking::link(second, pending(9301, 102), 2026, 9302) ? 1 : 0; });
         QTest::qWait(300);
         QCOMPARE(secondResult.load(), -1); // waits on the first buyer's row
         db().commit();
@@ -324,9 +322,9 @@ private slots:
                          {{QStringLiteral("f"), supplier}});
             throw std::runtime_error("insert failed");
         };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 picking::addRequisition(db(), pending(9401, 110), 2026, 9401,
-                                                         9401, 1, fails));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            picking::addRequisition(db(), pending(9401, 110), 2026, 9401, 9401, 1, fails));
         QCOMPARE(linkedTo(9401), QStringLiteral("free"));
         QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.cotacao_compra_fornecedor"
                         " WHERE id_cotacao_compra = 9401"),

@@ -43,18 +43,17 @@ QStringList listed(Picker &p) {
 
 // Selects the listed requisitions of those numbers (year 2026).
 void select(Picker &p, const QList<int> &numbers) {
-    plat::Query &q = *p.Q_Solicitacao_Pendente;
     QItemSelectionModel *selection = p.DBGrid1->selectionModel();
     selection->clearSelection();
-    for (int row = 0; row < q.recordCount(); ++row) {
-        q.setRecNo(row + 1);
-        if (numbers.contains(q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asInteger()))
+    // Read through the grid: moving the dataset would move the selection.
+    for (int row = 0; row < p.Q_Solicitacao_Pendente->recordCount(); ++row)
+        if (numbers.contains(p.DBGrid1->valueAt(row, QStringLiteral("NUMERO_SOLICITACAO")).toInt()))
             selection->select(p.DBGrid1->model()->index(row, 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    QCOMPARE(p.linhasSelecionadas().size(), numbers.size());
 }
 
-// Family 2, group 3 in the family list.
+// The family and group in the family list.
 void onFamily(Picker &p, int family, int group) {
     QVERIFY(p.Q_Familia_Grupo->locate(QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"),
                                       QVariantList{family, group}));
@@ -114,18 +113,21 @@ class tst_U_CotacaoCompraDetalheSolicitacao : public closingsheet::SheetSuite {
     // texts.
     static QStringList add(Picker &p, int boxes) {
         QStringList texts;
+        if (boxes == 0) {
+            p.B_OK->click();
+            return texts;
+        }
         auto keep = [&texts](QWidget *modal) {
             QString text;
             noteText(text)(modal);
             texts << text;
         };
-        // One more answerer than boxes expected, so that an unexpected box
-        // is answered (and kept) instead of waiting.
-        ModalAnswerer answer(keep, boxes == 0 ? 1500 : ModalAnswerer::DefaultTimeout);
-        for (int i = 0; i < boxes; ++i)
+        ModalAnswerer answer(keep);
+        for (int i = 1; i < boxes; ++i)
             answer.then(keep);
         p.B_OK->click();
-        answer.waitDone();
+        if (!answer.waitDone())
+            texts << QStringLiteral("missing box: ") + answer.error();
         return texts;
     }
 
@@ -163,7 +165,8 @@ private slots:
             p.cbAplicacaoDireta->click();
             QVERIFY(p.Q_Familia_Grupo->isEmpty());
             QVERIFY(p.Q_Solicitacao_Pendente->isEmpty());
-            QCOMPARE(add(p, 1), QStringList{QStringLiteral("Selecione pelo menos uma Solicitação")});
+            QCOMPARE(add(p, 1),
+                     QStringList{QStringLiteral("Selecione pelo menos uma Solicitação")});
         });
         QCOMPARE(processOf(7011), QStringLiteral("free"));
     }
@@ -211,7 +214,8 @@ private slots:
             onFamily(p, 2, 3);
             select(p, {7031, 7032});
             exec("UPDATE dorva_mat.solicitacao_compra SET ano_processo = 2026,"
-                 " numero_processo = 704 WHERE ano_solicitacao = 2026 AND numero_solicitacao = 7031");
+                 " numero_processo = 704 WHERE ano_solicitacao = 2026 AND numero_solicitacao = "
+                 "7031");
             QCOMPARE(add(p, 1),
                      QStringList{QStringLiteral(
                          "A solicitação 2026/7031 já foi incluída em outro processo de compras por "
