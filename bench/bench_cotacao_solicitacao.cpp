@@ -156,6 +156,11 @@ int main(int argc, char **argv) {
                 }
                 // Twenty requisitions of the first family at once.
                 openPicker([&](TF_CotacaoCompraDetalheSolicitacao &p) {
+                    // The first family and group with a batch of pending rows.
+                    plat::Query &families = *p.Q_Familia_Grupo;
+                    for (families.first(); !families.eof(); families.next())
+                        if (p.Q_Solicitacao_Pendente->recordCount() >= Batch)
+                            break;
                     QItemSelectionModel *selection = p.DBGrid1->selectionModel();
                     const int rows = std::min(Batch, p.Q_Solicitacao_Pendente->recordCount());
                     for (int row = 0; row < rows; ++row)
