@@ -23,6 +23,7 @@
 #include "grids/GridColumn.h"
 #include "windows/Button.h"
 #include "windows/MessageBox.h"
+#include "windows/ToolButton.h"
 #include "windows/WaitCursor.h"
 
 #include <QCheckBox>
