@@ -456,6 +456,9 @@ QList<Window> windows() {
                    [](LibraryFixture &, const Visit &visit) {
                        naDetalhe(14, [&](TF_CotacaoCompraDetalhe &d) {
                            auto dialog = plat::makeForm<TF_CotacaoCompraDetalheParticipante>(&d);
+                           visitModal(visit, [&] { dialog->showModal(); });
+                       });
+                   }};
     // The requisition picker over process 13, on the family of the demo's
     // pending stock requisitions.
     list << Window{QStringLiteral("F_CotacaoCompraDetalheSolicitacao"),
