@@ -53,11 +53,11 @@ TCF_DetailGridXE::TCF_DetailGridXE(QWidget *parent)
     OnClose = [this](QObject *sender, plat::CloseAction &action) { FormClose(sender, action); };
 }
 
-void TCF_DetailGridXE::LeDireitosXE() {
+void TCF_DetailGridXE::loadRightsXE() {
     readRights(Global_Library->DBXConnection);
 }
 
-void TCF_DetailGridXE::RecusaSem(bool denied, const QString &message) {
+void TCF_DetailGridXE::refuseWithout(bool denied, const QString &message) {
     if (!denied)
         return;
     plat::showWarning(message);
@@ -66,9 +66,9 @@ void TCF_DetailGridXE::RecusaSem(bool denied, const QString &message) {
 
 void TCF_DetailGridXE::NovoRegistro(plat::Query &MTable) {
     MainTable = &MTable;
-    LeDireitosXE();
+    loadRightsXE();
     giveBackSavedStates();
-    RecusaSem(NO_Insert, SemDireitoInclusao);
+    refuseWithout(NO_Insert, SemDireitoInclusao);
     SaveObjectsNow = false;
     Novo();
     showEditing();
@@ -76,7 +76,7 @@ void TCF_DetailGridXE::NovoRegistro(plat::Query &MTable) {
 
 void TCF_DetailGridXE::AlteraRegistro(plat::Query &MTable) {
     MainTable = &MTable;
-    LeDireitosXE();
+    loadRightsXE();
     giveBackSavedStates();
     SaveObjectsNow = NO_Update;
     Altera();
@@ -84,8 +84,8 @@ void TCF_DetailGridXE::AlteraRegistro(plat::Query &MTable) {
 }
 
 void TCF_DetailGridXE::ExcluiRegistro(plat::Query &MTable, bool Pergunta, int Retorno) {
-    LeDireitosXE();
-    RecusaSem(NO_Delete, SemDireitoExclusao);
+    loadRightsXE();
+    refuseWithout(NO_Delete, SemDireitoExclusao);
     const int answer =
         Pergunta
             ? (plat::confirm(QStringLiteral("Deseja excluir registro?")) ? plat::mrYes : plat::mrNo)
@@ -102,8 +102,8 @@ void TCF_DetailGridXE::ConsultaRegistro(plat::Query &MTable) {
 
 void TCF_DetailGridXE::Grava() {
     const bool inserting = MainTable->state() == plat::Query::State::Insert;
-    RecusaSem(inserting ? NO_Insert : NO_Update,
-              inserting ? SemDireitoInclusao : SemDireitoAlteracao);
+    refuseWithout(inserting ? NO_Insert : NO_Update,
+                  inserting ? SemDireitoInclusao : SemDireitoAlteracao);
     RecordSaving::save(*MainTable, OnCommit, [this] { Altera(); });
 }
 
@@ -122,7 +122,7 @@ void TCF_DetailGridXE::CliqueTitulo(plat::GridColumn *Column) {
 }
 
 void TCF_DetailGridXE::B_NovoClick(QObject *sender) {
-    RecusaSem(NO_Insert, SemDireitoInclusao);
+    refuseWithout(NO_Insert, SemDireitoInclusao);
     ExecutaOnExit();
     Grava();
     Novo();

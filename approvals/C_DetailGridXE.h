@@ -70,9 +70,9 @@ public:
 
 protected:
     // The rights on the library's connection.
-    void LeDireitosXE();
+    void loadRightsXE();
     // Shows the refusal and ends the operation when denied is set.
-    static void RecusaSem(bool denied, const QString &message);
+    static void refuseWithout(bool denied, const QString &message);
 };
 
 // The refusals of an operation the user's rights deny.

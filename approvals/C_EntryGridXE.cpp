@@ -67,7 +67,7 @@ void TCF_EntryGridXE::FormCreate(QObject *) {
 }
 
 void TCF_EntryGridXE::FormShow(QObject *) {
-    const Direitos rights = LeDireitos(Global_Library->DBXConnection);
+    const Rights rights = loadRights(Global_Library->DBXConnection);
     notInsert = rights.NO_Insert;
     notUpdate = rights.NO_Update;
     notDelete = rights.NO_Delete;
@@ -90,6 +90,7 @@ void TCF_EntryGridXE::MainTableAfterDelete(plat::Query &) {
 }
 
 void TCF_EntryGridXE::Ativa_Desativa_Botoes() {
-    AtivaBotoesLista({btnNovo, btnAltera, btnExclui, btnImprime, Novo1, Altera1, Exclui1, Imprime1},
-                     MainTable->isActive() && !MainTable->isEmpty(), notInsert, notDelete);
+    enableListButtons(
+        {btnNovo, btnAltera, btnExclui, btnImprime, Novo1, Altera1, Exclui1, Imprime1},
+        MainTable->isActive() && !MainTable->isEmpty(), notInsert, notDelete);
 }

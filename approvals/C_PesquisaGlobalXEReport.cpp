@@ -10,7 +10,7 @@
 TF_PesquisaGlobalXEReport *F_PesquisaGlobalXEReport = nullptr;
 
 namespace {
-const QColor LinhaCinza(215, 215, 215);
+const QColor greyRow(215, 215, 215);
 }
 
 TF_PesquisaGlobalXEReport::TF_PesquisaGlobalXEReport(QWidget *parent)
@@ -24,7 +24,7 @@ TF_PesquisaGlobalXEReport::TF_PesquisaGlobalXEReport(QWidget *parent)
         if (rowColours)
             rowColours(cell, style);
         if (!style.background.isValid() && cell.row % 2 == 1)
-            style.background = LinhaCinza;
+            style.background = greyRow;
     };
     setClientSize(584, 419);
     // The size this dialog is given, grown only where its content needs more.
@@ -50,6 +50,6 @@ QStringList TF_PesquisaGlobalXEReport::resultado() {
     QStringList values;
     for (int row = 0; row < Query->recordCount(); ++row)
         if (Query->valueAt(row, 0).toInt() == 1 || Query->recordCount() == 1)
-            values << textosDaLinha(row);
+            values << rowTexts(row);
     return values;
 }

@@ -50,7 +50,7 @@ void SetEmpresa(double company) {
             QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"));
         return;
     }
-    SetEmpresaSessao(conexao(), company);
+    setSessionCompany(conexao(), company);
 }
 
 void Ex_F_Alcadas_Compra(bool modal) {

@@ -84,9 +84,9 @@ plat::Database &conexao() {
 }
 
 // Runs its function when it goes, whatever ends the handler.
-struct AoFinal {
+struct AtScopeEnd {
     std::function<void()> f;
-    ~AoFinal() { f(); }
+    ~AtScopeEnd() { f(); }
 };
 
 } // namespace
@@ -166,15 +166,15 @@ TF_Alcadas_Compra::TF_Alcadas_Compra(QWidget *parent) : TCF_EntryGridXE(parent) 
 void TF_Alcadas_Compra::FormCreate(QObject *sender) {
     TCF_EntryGridXE::FormCreate(sender);
     F_Alcadas_Compra_Detalhe = plat::createForm<TF_Alcadas_Compra_Detalhe>(this, dsMainTable);
-    LeLista();
+    readList();
 }
 
 void TF_Alcadas_Compra::FormShow(QObject *sender) {
     TCF_EntryGridXE::FormShow(sender);
-    LeLista();
+    readList();
 }
 
-void TF_Alcadas_Compra::LeLista() {
+void TF_Alcadas_Compra::readList() {
     MainTable->close();
     MainTable->open();
 }
@@ -183,14 +183,14 @@ void TF_Alcadas_Compra::MainTableAfterOpen(plat::Query &DataSet) {
     SetFlagKey(DataSet, {QStringLiteral("ID_ALCADA_WF")});
     SetFlagField(DataSet, Calculados, {});
     TCF_EntryGridXE::MainTableAfterOpen(DataSet);
-    AtualizaBotoes();
+    updateButtons();
 }
 
 void TF_Alcadas_Compra::MainTableAfterScroll(plat::Query &) {
-    AtualizaBotoes();
+    updateButtons();
 }
 
-void TF_Alcadas_Compra::AtualizaBotoes() {
+void TF_Alcadas_Compra::updateButtons() {
     const bool linha = MainTable->isActive() && !MainTable->isEmpty();
     btnNovo->setEnabled(!notInsert);
     btnAltera->setEnabled(linha);
@@ -198,8 +198,8 @@ void TF_Alcadas_Compra::AtualizaBotoes() {
     // Copying, applying and (de)activating change the rules.
     btnCopiar->setEnabled(linha && !notUpdate);
     btnDesativar->setEnabled(linha && !notUpdate);
-    btnAplicar->setEnabled(linha && !notUpdate && situacaoAtual() != 1 && ativoAtual() == 1);
-    if (linha && ativoAtual() != 0) {
+    btnAplicar->setEnabled(linha && !notUpdate && currentStatus() != 1 && currentActive() == 1);
+    if (linha && currentActive() != 0) {
         btnDesativar->setCaption(QStringLiteral("Desativa&r"));
         btnDesativar->setHint(QStringLiteral("Desativar as regras de Alçada"));
     } else {
@@ -210,14 +210,14 @@ void TF_Alcadas_Compra::AtualizaBotoes() {
     Altera1->setEnabled(btnAltera->isEnabled());
     Exclui1->setEnabled(btnExclui->isEnabled());
     if (F_Alcadas_Compra_Detalhe)
-        F_Alcadas_Compra_Detalhe->PintaSituacao(linha ? situacaoAtual() : 0);
+        F_Alcadas_Compra_Detalhe->paintStatus(linha ? currentStatus() : 0);
 }
 
-int TF_Alcadas_Compra::situacaoAtual() const {
+int TF_Alcadas_Compra::currentStatus() const {
     return MainTable->fieldByName(QStringLiteral("SITUACAO")).asInteger();
 }
 
-int TF_Alcadas_Compra::ativoAtual() const {
+int TF_Alcadas_Compra::currentActive() const {
     return MainTable->fieldByName(QStringLiteral("ATIVO")).asInteger();
 }
 
@@ -257,7 +257,7 @@ void TF_Alcadas_Compra::MainTableBeforePost(plat::Query &DataSet) {
     }
 }
 
-void TF_Alcadas_Compra::exigeDireitoAlteracao() const {
+void TF_Alcadas_Compra::requireChangeRight() const {
     if (!notUpdate)
         return;
     plat::showWarning(SemDireitoAlteracao);
@@ -266,14 +266,14 @@ void TF_Alcadas_Compra::exigeDireitoAlteracao() const {
 
 void TF_Alcadas_Compra::btnNovoClick(QObject *) {
     F_Alcadas_Compra_Detalhe->Combo_Empresa->setEnabled(true);
-    const AoFinal rele{[this] { plat::guarded(this, [this] { LeLista(); }); }};
+    const AtScopeEnd rele{[this] { plat::guarded(this, [this] { readList(); }); }};
     F_Alcadas_Compra_Detalhe->NovoRegistro(*MainTable);
 }
 
 void TF_Alcadas_Compra::btnAlteraClick(QObject *) {
     F_Alcadas_Compra_Detalhe->Combo_Empresa->setEnabled(false);
     const int linha = MainTable->recNo();
-    const AoFinal rele{[this, linha] { plat::guarded(this, [&] { releListaNaLinha(linha); }); }};
+    const AtScopeEnd rele{[this, linha] { plat::guarded(this, [&] { rereadListAtRow(linha); }); }};
     F_Alcadas_Compra_Detalhe->AlteraRegistro(*MainTable);
 }
 
@@ -284,28 +284,28 @@ void TF_Alcadas_Compra::btnExcluiClick(QObject *) {
     // with it.
     const QVariant workflow = conexao().selectValue(
         GrupoAutomatico, {{QStringLiteral("codigo_empresa"), empresaAtual()}});
-    if (situacaoAtual() == 1 || !workflow.isNull()) {
+    if (currentStatus() == 1 || !workflow.isNull()) {
         plat::showWarning(QStringLiteral("As Regras de Alçada estão aplicadas. Desative-as antes "
                                          "de excluir o registro."));
         return;
     }
     F_Alcadas_Compra_Detalhe->ExcluiRegistro(*MainTable, true, plat::mrNo);
-    LeLista();
+    readList();
 }
 
 void TF_Alcadas_Compra::btnLocalizaClick(QObject *) {
-    LeLista();
+    readList();
 }
 
-void TF_Alcadas_Compra::releListaNaLinha(int recNo) {
+void TF_Alcadas_Compra::rereadListAtRow(int recNo) {
     MainTable->disableControls();
-    const AoFinal libera{[this] { MainTable->enableControls(); }};
-    LeLista();
+    const AtScopeEnd libera{[this] { MainTable->enableControls(); }};
+    readList();
     if (!MainTable->isEmpty())
         MainTable->setRecNo(qMin(recNo, MainTable->recordCount()));
 }
 
-void TF_Alcadas_Compra::gravaCabecalho(const QVariantMap &values) {
+void TF_Alcadas_Compra::saveHeader(const QVariantMap &values) {
     MainTable->edit();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         MainTable->fieldByName(it.key()).setValue(it.value());
@@ -314,7 +314,7 @@ void TF_Alcadas_Compra::gravaCabecalho(const QVariantMap &values) {
 }
 
 void TF_Alcadas_Compra::btnAplicarClick(QObject *) {
-    exigeDireitoAlteracao();
+    requireChangeRight();
     if (!plat::confirm(QStringLiteral(
             "Confirma a aplicação das regras de alçada para o registro selecionado?")))
         return;
@@ -329,34 +329,34 @@ void TF_Alcadas_Compra::btnAplicarClick(QObject *) {
     try {
         plat::WaitCursor hourglass;
         // The workflow, the rules' marks and the header's state together.
-        U_DORVA7::EmTransacao([&] {
+        U_DORVA7::inTransaction([&] {
             conexao().execute(
                 QStringLiteral("SELECT PKG_REGRAS_WORKFLOW.GERAR_REGRAS(:id_alcada_wf)"),
                 {{QStringLiteral("id_alcada_wf"), id}});
             plat::dialect::runBlock(conexao(), LimpaPendencias,
                                     {{QStringLiteral("p_id_alcada_wf"), id}});
-            gravaCabecalho({{QStringLiteral("SITUACAO"), 1}});
+            saveHeader({{QStringLiteral("SITUACAO"), 1}});
         });
         MainTable->commitUpdates();
     } catch (...) {
         MainTable->cancelUpdates();
-        releListaNaLinha(linha);
+        rereadListAtRow(linha);
         throw;
     }
     plat::showInformation(QStringLiteral("As Regras de Alçada foram aplicadas com sucesso."));
-    releListaNaLinha(linha);
+    rereadListAtRow(linha);
 }
 
 void TF_Alcadas_Compra::btnDesativarClick(QObject *) {
-    exigeDireitoAlteracao();
-    const bool desativa = ativoAtual() != 0;
+    requireChangeRight();
+    const bool desativa = currentActive() != 0;
     const QString palavra = desativa ? QStringLiteral("desativação") : QStringLiteral("ativação");
     if (!plat::confirm(QStringLiteral("Confirma a ") + palavra +
                        QStringLiteral(" das regras de alçada para o registro selecionado?")))
         return;
     const int linha = MainTable->recNo();
     try {
-        U_DORVA7::EmTransacao([&] {
+        U_DORVA7::inTransaction([&] {
             if (desativa) {
                 // Only the workflow generated for this header's company.
                 const QVariant grupo = conexao().selectValue(
@@ -364,29 +364,29 @@ void TF_Alcadas_Compra::btnDesativarClick(QObject *) {
                 if (!grupo.isNull() && grupo.toDouble() > 0)
                     plat::dialect::runBlock(conexao(), RemoveWorkflow,
                                             {{QStringLiteral("id_grupo_workflow"), grupo}});
-                gravaCabecalho({{QStringLiteral("SITUACAO"), 0}, {QStringLiteral("ATIVO"), 0}});
+                saveHeader({{QStringLiteral("SITUACAO"), 0}, {QStringLiteral("ATIVO"), 0}});
             } else {
-                gravaCabecalho({{QStringLiteral("ATIVO"), 1}});
+                saveHeader({{QStringLiteral("ATIVO"), 1}});
             }
         });
         MainTable->commitUpdates();
     } catch (...) {
         MainTable->cancelUpdates();
-        releListaNaLinha(linha);
+        rereadListAtRow(linha);
         throw;
     }
     plat::showInformation(desativa ? QStringLiteral("As Regras de Alçada foram desativadas.")
                                    : QStringLiteral("As Regras de Alçada estão ativas, mas ainda "
                                                     "não foram aplicadas ."));
-    releListaNaLinha(linha);
+    rereadListAtRow(linha);
 }
 
 void TF_Alcadas_Compra::btnCopiarClick(QObject *) {
     if (MainTable->isEmpty())
         return;
-    exigeDireitoAlteracao();
+    requireChangeRight();
     const int linha = MainTable->recNo();
-    const AoFinal rele{[this, linha] { plat::guarded(this, [&] { releListaNaLinha(linha); }); }};
+    const AtScopeEnd rele{[this, linha] { plat::guarded(this, [&] { rereadListAtRow(linha); }); }};
     plat::FormPtr<TF_Alcadas_Compra_Copia> copia =
         plat::makeForm<TF_Alcadas_Compra_Copia>(this, empresaAtual());
     if (copia->showModal() != plat::mrOk)
@@ -402,7 +402,7 @@ void TF_Alcadas_Compra::btnCopiarClick(QObject *) {
         return;
     }
     try {
-        U_DORVA7::EmTransacao([&] {
+        U_DORVA7::inTransaction([&] {
             conexao().execute(
                 QStringLiteral("SELECT REGRAS_WORKFLOW.COPIAR_REGRAS(:p_id_alcada_wf, "
                                ":p_empresa_destino)"),

@@ -44,22 +44,22 @@ public:
     void btnDesativarClick(QObject *sender);
 
     // Closes and reopens the list.
-    void LeLista();
+    void readList();
     // The buttons that follow the current row (and the rights).
-    void AtualizaBotoes();
+    void updateButtons();
 
 private:
     // Re-reads the list and returns to row number recNo (the grid's
     // redrawing held meanwhile).
-    void releListaNaLinha(int recNo);
+    void rereadListAtRow(int recNo);
     // Writes the current header's fields through the list (edit, post,
     // write), inside the connection's open transaction.
-    void gravaCabecalho(const QVariantMap &values);
+    void saveHeader(const QVariantMap &values);
     // Refuses, with the warning, an action that changes the rules without
     // the update right.
-    void exigeDireitoAlteracao() const;
-    int situacaoAtual() const;
-    int ativoAtual() const;
+    void requireChangeRight() const;
+    int currentStatus() const;
+    int currentActive() const;
     double idAtual() const;
     double empresaAtual() const;
 };

@@ -22,7 +22,7 @@ TF_Alcadas_Compra_Copia::TF_Alcadas_Compra_Copia(QWidget *parent, double CodigoE
     setBorderStyle(plat::BorderStyle::Dialog);
     setKeyPreview(true);
 
-    qryEmpresa = CriaQryEmpresa(this, true);
+    qryEmpresa = createCompanyQuery(this, true);
     dsEmpresa = new plat::DataSource(qryEmpresa, this);
     dsEmpresa->setObjectName(QStringLiteral("dsEmpresa"));
 
@@ -102,7 +102,7 @@ void TF_Alcadas_Compra_Copia::btnSairClick(QObject *) {
     setModalResult(plat::mrCancel);
 }
 
-plat::Query *CriaQryEmpresa(QObject *Dono, bool ExcetoOrigem) {
+plat::Query *createCompanyQuery(QObject *Dono, bool ExcetoOrigem) {
     auto *query = new plat::Query(Dono);
     query->setObjectName(QStringLiteral("qryEmpresa"));
     query->setDatabase(Global_Library->DBXConnection);

@@ -47,4 +47,4 @@ private:
 // the companies the user may work in, each labelled "(" + the code in the
 // format '09' + ") " + legal name, ordered by the label; with ExcetoOrigem
 // all but the company :codigo_empresa.
-plat::Query *CriaQryEmpresa(QObject *Dono, bool ExcetoOrigem);
+plat::Query *createCompanyQuery(QObject *Dono, bool ExcetoOrigem);

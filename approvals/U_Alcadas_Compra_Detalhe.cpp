@@ -37,7 +37,7 @@
 // What tells the two rule families apart: their tables, keys, sequences,
 // statements and subject columns, and the two small differences of their
 // behaviour.
-struct TFamiliaAlcada {
+struct ApprovalFamily {
     QString nome;   // in the components' names: "Estoque", "AplicacaoDireta"
     QString titulo; // the tab's caption
     QString tabelaRegra;
@@ -49,7 +49,7 @@ struct TFamiliaAlcada {
     QString chaveFaixa;
     QString sequenciaFaixa;
     QString sqlRegras;
-    QString sqlFaixas;
+    QString sqlBands;
     // Subjects without a rule in the company (%1), for a new rule or a copy.
     QString sqlEscolha;
     // The rule's subject fields and the chosen row's column each comes from.
@@ -57,7 +57,7 @@ struct TFamiliaAlcada {
     // The copy's subject parameters and the chosen row's column of each.
     QList<QPair<QString, int>> parametrosCopia;
     QString sqlCopiaRegra;
-    QString sqlCopiaFaixas;
+    QString sqlCopyBands;
     // The subject's grid columns: field and caption.
     QList<std::pair<QString, QString>> colunasAssunto;
     // A copy tells its success.
@@ -70,7 +70,7 @@ namespace {
 
 // The columns every rule and band list selects besides its own: the
 // approvers' names and the last change.
-QString colunasComuns() {
+QString commonColumns() {
     return QStringLiteral(
         "       a.nivel_1, a.nivel_2, a.nivel_3, a.nivel_4, nvl(a.alterado,0) alterado,\n"
         "       a.data_criacao, a.usuario_criacao, a.data_alteracao, a.usuario_alteracao,\n"
@@ -86,14 +86,14 @@ QString juncoesNiveis() {
                           "  LEFT JOIN DORVA_RH.FUNCIONARIO n4 ON n4.username = a.nivel_4\n");
 }
 
-QString sqlFaixas(const QString &tabela, const QString &chave, const QString &regra) {
+QString sqlBands(const QString &tabela, const QString &chave, const QString &regra) {
     return QStringLiteral("SELECT a.%1, a.%2, a.alcada_valor,\n").arg(chave, regra) +
-           colunasComuns() + QStringLiteral("  FROM %1 a\n").arg(tabela) + juncoesNiveis() +
+           commonColumns() + QStringLiteral("  FROM %1 a\n").arg(tabela) + juncoesNiveis() +
            QStringLiteral(" WHERE a.%1 = :%1\n ORDER BY a.alcada_valor").arg(regra);
 }
 
 // The band copy's statement: every band of the source rule for the new one.
-QString sqlCopiaFaixas(const QString &tabela, const QString &chave, const QString &regra) {
+QString sqlCopyBands(const QString &tabela, const QString &chave, const QString &regra) {
     return QStringLiteral(
                "INSERT INTO %1\n"
                "  (%2, %3, DATA_CRIACAO, USUARIO_CRIACAO, DATA_ALTERACAO,\n"
@@ -107,9 +107,9 @@ QString sqlCopiaFaixas(const QString &tabela, const QString &chave, const QStrin
              regra.toLower(), plat::dialect::user);
 }
 
-const TFamiliaAlcada &familiaEstoque() {
-    static const TFamiliaAlcada familia = [] {
-        TFamiliaAlcada f;
+const ApprovalFamily &stockFamily() {
+    static const ApprovalFamily familia = [] {
+        ApprovalFamily f;
         f.nome = QStringLiteral("Estoque");
         f.titulo = QStringLiteral(" Estoque ");
         f.tabelaRegra = QStringLiteral("DORVA_GER.ALCADA_WF_GRUPO");
@@ -122,7 +122,7 @@ const TFamiliaAlcada &familiaEstoque() {
         f.sqlRegras =
             QStringLiteral("SELECT a.id_alcada_wf_grupo, a.id_alcada_wf, a.codigo_familia,\n"
                            "       a.codigo_grupo, a.alcada_valor,\n") +
-            colunasComuns() +
+            commonColumns() +
             QStringLiteral(",      f.nome familia_descricao, g.nome grupo_descricao\n"
                            "  FROM DORVA_GER.ALCADA_WF_GRUPO a\n"
                            "  JOIN DORVA_MAT.FAMILIA f ON f.codigo_familia = a.codigo_familia\n"
@@ -132,8 +132,8 @@ const TFamiliaAlcada &familiaEstoque() {
             juncoesNiveis() +
             QStringLiteral(" WHERE a.id_alcada_wf = :id_alcada_wf\n"
                            " ORDER BY a.codigo_familia, a.codigo_grupo");
-        f.sqlFaixas = sqlFaixas(f.tabelaFaixa, QStringLiteral("id_alcada_wf_grupo_valor"),
-                                QStringLiteral("id_alcada_wf_grupo"));
+        f.sqlBands = sqlBands(f.tabelaFaixa, QStringLiteral("id_alcada_wf_grupo_valor"),
+                              QStringLiteral("id_alcada_wf_grupo"));
         f.sqlEscolha =
             QStringLiteral("SELECT f.codigo_familia \"Família\", f.nome \"Descrição Família\",\n"
                            "       g.codigo_grupo \"Grupo\", g.nome \"Descrição Grupo\"\n"
@@ -166,7 +166,7 @@ const TFamiliaAlcada &familiaEstoque() {
                 "  FROM DORVA_GER.ALCADA_WF_GRUPO\n"
                 " WHERE ID_ALCADA_WF_GRUPO = :id_alcada_wf_grupo")
                 .arg(plat::dialect::user);
-        f.sqlCopiaFaixas = sqlCopiaFaixas(f.tabelaFaixa, f.chaveFaixa, f.chaveRegra);
+        f.sqlCopyBands = sqlCopyBands(f.tabelaFaixa, f.chaveFaixa, f.chaveRegra);
         f.colunasAssunto = {{QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("Família")},
                             {QStringLiteral("FAMILIA_DESCRICAO"), QStringLiteral("Descrição")},
                             {QStringLiteral("CODIGO_GRUPO"), QStringLiteral("Grupo")},
@@ -178,9 +178,9 @@ const TFamiliaAlcada &familiaEstoque() {
     return familia;
 }
 
-const TFamiliaAlcada &familiaAplicacaoDireta() {
-    static const TFamiliaAlcada familia = [] {
-        TFamiliaAlcada f;
+const ApprovalFamily &directApplicationFamily() {
+    static const ApprovalFamily familia = [] {
+        ApprovalFamily f;
         f.nome = QStringLiteral("AplicacaoDireta");
         f.titulo = QStringLiteral(" Aplicação Direta");
         f.tabelaRegra = QStringLiteral("DORVA_GER.ALCADA_WF_CUSTO");
@@ -193,7 +193,7 @@ const TFamiliaAlcada &familiaAplicacaoDireta() {
         f.sqlRegras =
             QStringLiteral("SELECT a.id_alcada_wf_custo, a.id_alcada_wf, a.codigo_objeto_custo,\n"
                            "       a.alcada_valor,\n") +
-            colunasComuns() +
+            commonColumns() +
             QStringLiteral(",      o.descricao objeto_custo_descricao\n"
                            "  FROM DORVA_GER.ALCADA_WF_CUSTO a\n"
                            "  JOIN DORVA_GER.OBJETO_CUSTO o\n"
@@ -201,8 +201,8 @@ const TFamiliaAlcada &familiaAplicacaoDireta() {
             juncoesNiveis() +
             QStringLiteral(" WHERE a.id_alcada_wf = :id_alcada_wf\n"
                            " ORDER BY o.descricao");
-        f.sqlFaixas = sqlFaixas(f.tabelaFaixa, QStringLiteral("id_alcada_wf_custo_valor"),
-                                QStringLiteral("id_alcada_wf_custo"));
+        f.sqlBands = sqlBands(f.tabelaFaixa, QStringLiteral("id_alcada_wf_custo_valor"),
+                              QStringLiteral("id_alcada_wf_custo"));
         f.sqlEscolha = QStringLiteral(
             "SELECT o.codigo_objeto_custo \"Código\", o.descricao \"Descrição\"\n"
             "  FROM DORVA_GER.OBJETO_CUSTO o\n"
@@ -229,7 +229,7 @@ const TFamiliaAlcada &familiaAplicacaoDireta() {
                 "  FROM DORVA_GER.ALCADA_WF_CUSTO\n"
                 " WHERE ID_ALCADA_WF_CUSTO = :id_alcada_wf_custo")
                 .arg(plat::dialect::user);
-        f.sqlCopiaFaixas = sqlCopiaFaixas(f.tabelaFaixa, f.chaveFaixa, f.chaveRegra);
+        f.sqlCopyBands = sqlCopyBands(f.tabelaFaixa, f.chaveFaixa, f.chaveRegra);
         f.colunasAssunto = {
             {QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("Código Objeto Custo")},
             {QStringLiteral("OBJETO_CUSTO_DESCRICAO"), QStringLiteral("Descrição")}};
@@ -241,7 +241,7 @@ const TFamiliaAlcada &familiaAplicacaoDireta() {
 }
 
 const QColor Destaque(255, 255, 128);
-const QColor LinhaImpar(215, 215, 215);
+const QColor oddRow(215, 215, 215);
 const QColor Azul(0, 0, 128);
 
 const QString MsgValorNaoInformado = QStringLiteral("O valor da Alçada não foi informado!");
@@ -265,7 +265,7 @@ plat::Database &conexao() {
 }
 
 // The header's pending mark as stored: changed now by the session's user.
-void gravaPendencia(double idAlcadaWf) {
+void savePending(double idAlcadaWf) {
     conexao().execute(plat::dialect::withSysdate(
                           QStringLiteral("UPDATE DORVA_GER.ALCADA_WF SET SITUACAO = 2,"
                                          " USUARIO_ALTERACAO = %1, DATA_ALTERACAO = SYSDATE"
@@ -276,7 +276,7 @@ void gravaPendencia(double idAlcadaWf) {
 
 // The level (1 to 4) of an approver column: the last character of its
 // field (NOME_N1 ... NOME_N4); 0 for any other column.
-int nivelDaColuna(const plat::GridColumn *column) {
+int levelOfColumn(const plat::GridColumn *column) {
     if (!column || !column->fieldName().startsWith(QLatin1String("NOME_N"), Qt::CaseInsensitive))
         return 0;
     const int nivel = column->fieldName().right(1).toInt();
@@ -301,10 +301,10 @@ struct Enquanto {
 
 // The grids' cells: approver cells carry their button, amounts are typed
 // with the workstation's separators.
-class CelulasDelegate : public QStyledItemDelegate {
+class CellsDelegate : public QStyledItemDelegate {
 public:
-    CelulasDelegate(plat::GridTableView *view,
-                    std::function<void(plat::GridTableView *, const QModelIndex &)> clicked)
+    CellsDelegate(plat::GridTableView *view,
+                  std::function<void(plat::GridTableView *, const QModelIndex &)> clicked)
         : QStyledItemDelegate(view), m_view(view), m_clicked(std::move(clicked)) {}
 
     // A cell's text with its margins (and an approver's with room for its
@@ -316,11 +316,11 @@ public:
         if (index.data(Qt::CheckStateRole).isValid())
             return {style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + 2 * margem,
                     style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, m_view)};
-        QSize size(larguraTexto(option, index.data(Qt::DisplayRole).toString()) + 2 * margem + 1,
+        QSize size(textWidth(option, index.data(Qt::DisplayRole).toString()) + 2 * margem + 1,
                    option.fontMetrics.height());
         if (nivel(index)) {
             const QRect row(0, 0, size.width(), m_view->verticalHeader()->defaultSectionSize());
-            size.rwidth() += TF_Alcadas_Compra_Detalhe::AreaBotaoNivel(row).width() + 1;
+            size.rwidth() += TF_Alcadas_Compra_Detalhe::levelButtonArea(row).width() + 1;
         }
         return size;
     }
@@ -332,10 +332,10 @@ public:
             return;
         }
         QStyleOptionViewItem text = option;
-        text.rect.setRight(TF_Alcadas_Compra_Detalhe::AreaBotaoNivel(option.rect).left() - 1);
+        text.rect.setRight(TF_Alcadas_Compra_Detalhe::levelButtonArea(option.rect).left() - 1);
         QStyledItemDelegate::paint(painter, text, index);
         QStyleOptionButton button;
-        button.rect = TF_Alcadas_Compra_Detalhe::AreaBotaoNivel(option.rect);
+        button.rect = TF_Alcadas_Compra_Detalhe::levelButtonArea(option.rect);
         button.icon = plat::glyph(vazio(index) ? plat::Glyph::Find : plat::Glyph::Cancel);
         button.iconSize = QSize(12, 12);
         button.state = QStyle::State_Raised;
@@ -347,7 +347,7 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override {
         if (nivel(index) && event->type() == QEvent::MouseButtonRelease &&
-            TF_Alcadas_Compra_Detalhe::AreaBotaoNivel(option.rect)
+            TF_Alcadas_Compra_Detalhe::levelButtonArea(option.rect)
                 .contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
             if (!m_view->isReadOnly())
                 m_clicked(m_view, index);
@@ -359,7 +359,7 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override {
         if (nivel(index) &&
-            TF_Alcadas_Compra_Detalhe::AreaBotaoNivel(option.rect).contains(event->pos())) {
+            TF_Alcadas_Compra_Detalhe::levelButtonArea(option.rect).contains(event->pos())) {
             QToolTip::showText(event->globalPos(),
                                vazio(index) ? QStringLiteral("Localizar Funcionário")
                                             : QStringLiteral("Denvincular Funcionário"),
@@ -371,7 +371,7 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
-        if (!valor(index))
+        if (!isAmountColumn(index))
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *edit = new TNumEdit(parent);
         edit->setObjectName(QStringLiteral("edtAlcadaValor"));
@@ -394,9 +394,9 @@ public:
 
 private:
     int nivel(const QModelIndex &index) const {
-        return nivelDaColuna(m_view->columnAt(index.column()));
+        return levelOfColumn(m_view->columnAt(index.column()));
     }
-    bool valor(const QModelIndex &index) const {
+    bool isAmountColumn(const QModelIndex &index) const {
         const plat::GridColumn *column = m_view->columnAt(index.column());
         return column && column->fieldName() == QLatin1String("ALCADA_VALOR") &&
                column->kind() == plat::GridColumn::Kind::Text;
@@ -406,10 +406,10 @@ private:
     }
     // A text's width as the sum of its characters' advances, each measured
     // once per font: never narrower than the text as drawn.
-    int larguraTexto(const QStyleOptionViewItem &option, const QString &text) const {
-        if (option.font != m_fonte) {
+    int textWidth(const QStyleOptionViewItem &option, const QString &text) const {
+        if (option.font != m_font) {
             m_larguras.clear();
-            m_fonte = option.font;
+            m_font = option.font;
         }
         int width = 0;
         for (const QChar c : text) {
@@ -422,7 +422,7 @@ private:
     }
 
     mutable QHash<char16_t, int> m_larguras;
-    mutable QFont m_fonte;
+    mutable QFont m_font;
     plat::GridTableView *m_view;
     std::function<void(plat::GridTableView *, const QModelIndex &)> m_clicked;
 };
@@ -436,18 +436,18 @@ QColor AjustaLuminosidade(const QColor &Cor, int Luminosidade) {
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), l / 240.0);
 }
 
-QRect TF_Alcadas_Compra_Detalhe::AreaBotaoNivel(const QRect &Celula) {
+QRect TF_Alcadas_Compra_Detalhe::levelButtonArea(const QRect &Celula) {
     const int lado = qMin(18, Celula.height());
     return QRect(Celula.right() - lado + 1, Celula.top(), lado, Celula.height());
 }
 
 TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::DataSource *Lista)
-    : TCF_DetailGridXE(parent), m_lista(Lista) {
+    : TCF_DetailGridXE(parent), m_list(Lista) {
     setObjectName(QStringLiteral("F_Alcadas_Compra_Detalhe"));
     setWindowTitle(QStringLiteral("Alçadas de Compras Suprimentos Detalhes"));
     setBorderStyle(plat::BorderStyle::Sizeable);
 
-    qryEmpresa = CriaQryEmpresa(this, false);
+    qryEmpresa = createCompanyQuery(this, false);
     dsEmpresa = new plat::DataSource(qryEmpresa, this);
     dsEmpresa->setObjectName(QStringLiteral("dsEmpresa"));
 
@@ -492,8 +492,8 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
 
     pgcAlcadas = new QTabWidget(clientArea());
     pgcAlcadas->setObjectName(QStringLiteral("pgcAlcadas"));
-    montaAba(Estoque, familiaEstoque());
-    montaAba(AplicacaoDireta, familiaAplicacaoDireta());
+    buildTab(Estoque, stockFamily());
+    buildTab(AplicacaoDireta, directApplicationFamily());
     Q_Estoque = Estoque.Regras;
     Q_EstoqueValor = Estoque.Faixas;
     Q_AplicacaoDireta = AplicacaoDireta.Regras;
@@ -510,13 +510,13 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
 
 TF_Alcadas_Compra_Detalhe::~TF_Alcadas_Compra_Detalhe() {
     // The grids may not outlive the rows they show.
-    for (TAbaAlcada *aba : {&Estoque, &AplicacaoDireta}) {
+    for (ApprovalTab *aba : {&Estoque, &AplicacaoDireta}) {
         aba->tvRegras->setDataSet(nullptr);
         aba->tvFaixas->setDataSet(nullptr);
     }
 }
 
-void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &familia) {
+void TF_Alcadas_Compra_Detalhe::buildTab(ApprovalTab &aba, const ApprovalFamily &familia) {
     aba.familia = &familia;
     const QString &n = familia.nome;
     aba.aba = new QWidget(pgcAlcadas);
@@ -535,7 +535,7 @@ void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &
     aba.Faixas->setObjectName(QStringLiteral("Q_") + n + QStringLiteral("Valor"));
     aba.Faixas->setDatabase(Global_Library->DBXConnection);
     aba.Faixas->setCachedUpdates(true);
-    aba.Faixas->sql() = familia.sqlFaixas.split(u'\n');
+    aba.Faixas->sql() = familia.sqlBands.split(u'\n');
     new TUpdateTableXE(aba.Faixas, familia.tabelaFaixa);
     aba.dsFaixas = new plat::DataSource(aba.Faixas, this);
     aba.dsFaixas->setObjectName(QStringLiteral("ds") + n + QStringLiteral("Valor"));
@@ -543,12 +543,12 @@ void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &
     aba.grdRegras = new plat::Grid(aba.aba, QStringLiteral("grd") + n);
     aba.tvRegras = aba.grdRegras->createTableView(QStringLiteral("tv") + n);
     aba.tvRegras->setDataSet(aba.Regras);
-    montaGrade(aba, aba.tvRegras, false);
+    buildGrid(aba, aba.tvRegras, false);
     aba.grdFaixas = new plat::Grid(aba.aba, QStringLiteral("grd") + n + QStringLiteral("Valor"));
     aba.tvFaixas =
         aba.grdFaixas->createTableView(QStringLiteral("tv") + n + QStringLiteral("Valor"));
     aba.tvFaixas->setDataSet(aba.Faixas);
-    montaGrade(aba, aba.tvFaixas, true);
+    buildGrid(aba, aba.tvFaixas, true);
 
     auto botao = [&](const QString &name, const QString &hint, plat::Glyph glyph) {
         auto *b = new plat::ToolButton(aba.aba, name, QString(), hint);
@@ -590,12 +590,12 @@ void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &
     coluna->addWidget(aba.lblAlcadasValor);
     coluna->addLayout(faixas, 2);
 
-    TAbaAlcada *a = &aba;
-    aba.btnAdicionar->OnClick = [this, a](QObject *) { AdicionaRegra(*a); };
-    aba.btnExcluir->OnClick = [this, a](QObject *) { ExcluiRegra(*a); };
+    ApprovalTab *a = &aba;
+    aba.btnAdicionar->OnClick = [this, a](QObject *) { addRule(*a); };
+    aba.btnExcluir->OnClick = [this, a](QObject *) { deleteRule(*a); };
     aba.btnCopiar->OnClick = [this, a](QObject *) { CopiaRegra(*a); };
-    aba.btnAdicionarValor->OnClick = [this, a](QObject *) { AdicionaFaixa(*a); };
-    aba.btnExcluirValor->OnClick = [this, a](QObject *) { ExcluiFaixa(*a); };
+    aba.btnAdicionarValor->OnClick = [this, a](QObject *) { addBand(*a); };
+    aba.btnExcluirValor->OnClick = [this, a](QObject *) { deleteBand(*a); };
 
     aba.Regras->afterOpen = [this, a](plat::Query &q) {
         SetFlagKey(q, {a->familia->chaveRegra});
@@ -606,25 +606,25 @@ void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &
                       QStringLiteral("GRUPO_DESCRICAO"), QStringLiteral("OBJETO_CUSTO_DESCRICAO")},
                      {});
         q.fieldByName(QStringLiteral("ALCADA_VALOR")).onChange = [this, a](plat::Field &) {
-            alcadaValorMudou(*a);
+            approvalAmountChanged(*a);
         };
-        a->btnExcluir->setEnabled(!q.isEmpty() && !m_somenteLeitura);
+        a->btnExcluir->setEnabled(!q.isEmpty() && !m_readOnly);
         // A list with rows scrolls to its first one next, which refreshes it.
         if (q.isEmpty())
-            atualizaAlcadaValor(*a);
+            updateApprovalAmount(*a);
     };
-    aba.Regras->afterScroll = [this, a](plat::Query &) { atualizaAlcadaValor(*a); };
+    aba.Regras->afterScroll = [this, a](plat::Query &) { updateApprovalAmount(*a); };
     aba.Regras->onNewRecord = [this, a](plat::Query &q) {
         const Enquanto enquanto(m_preenchendo);
-        preencheNovaLinha(q, a->familia->chaveRegra, a->familia->sequenciaRegra);
-        q.fieldByName(QStringLiteral("ID_ALCADA_WF")).setAsFloat(idCabecalho());
+        fillNewRow(q, a->familia->chaveRegra, a->familia->sequenciaRegra);
+        q.fieldByName(QStringLiteral("ID_ALCADA_WF")).setAsFloat(headerId());
         q.fieldByName(QStringLiteral("ALCADA_VALOR")).setAsInteger(0);
     };
-    aba.Regras->beforePost = [this, a](plat::Query &q) { regraAntesDeGravar(*a, q, false); };
-    aba.Regras->afterPost = [this, a](plat::Query &) { regraDepoisDeGravar(*a, false); };
+    aba.Regras->beforePost = [this, a](plat::Query &q) { ruleBeforeSave(*a, q, false); };
+    aba.Regras->afterPost = [this, a](plat::Query &) { ruleAfterSave(*a, false); };
     aba.Regras->afterCancel = [this, a](plat::Query &q) {
         if (a->familia->atualizaExclusaoAoCancelar)
-            a->btnExcluir->setEnabled(!q.isEmpty() && !m_somenteLeitura);
+            a->btnExcluir->setEnabled(!q.isEmpty() && !m_readOnly);
     };
 
     aba.Faixas->afterOpen = [this, a](plat::Query &q) {
@@ -634,19 +634,19 @@ void TF_Alcadas_Compra_Detalhe::montaAba(TAbaAlcada &aba, const TFamiliaAlcada &
                       QStringLiteral("NOME_N3"), QStringLiteral("NOME_N4"),
                       QStringLiteral("ULTIMA_ALTERACAO")},
                      {});
-        a->btnExcluirValor->setEnabled(!q.isEmpty() && !m_somenteLeitura);
+        a->btnExcluirValor->setEnabled(!q.isEmpty() && !m_readOnly);
     };
     aba.Faixas->onNewRecord = [this, a](plat::Query &q) {
-        preencheNovaLinha(q, a->familia->chaveFaixa, a->familia->sequenciaFaixa);
+        fillNewRow(q, a->familia->chaveFaixa, a->familia->sequenciaFaixa);
         q.fieldByName(a->familia->chaveRegra)
             .setValue(a->Regras->fieldByName(a->familia->chaveRegra).value());
     };
-    aba.Faixas->beforePost = [this, a](plat::Query &q) { regraAntesDeGravar(*a, q, true); };
-    aba.Faixas->afterPost = [this, a](plat::Query &) { regraDepoisDeGravar(*a, true); };
+    aba.Faixas->beforePost = [this, a](plat::Query &q) { ruleBeforeSave(*a, q, true); };
+    aba.Faixas->afterPost = [this, a](plat::Query &) { ruleAfterSave(*a, true); };
 }
 
-void TF_Alcadas_Compra_Detalhe::montaGrade(TAbaAlcada &aba, plat::GridTableView *view,
-                                           bool faixas) {
+void TF_Alcadas_Compra_Detalhe::buildGrid(ApprovalTab &aba, plat::GridTableView *view,
+                                          bool faixas) {
     const QString prefixo = view->objectName();
     // Every column as wide as its caption and values.
     auto coluna = [&](const QString &field, const QString &caption) {
@@ -683,15 +683,15 @@ void TF_Alcadas_Compra_Detalhe::montaGrade(TAbaAlcada &aba, plat::GridTableView 
     view->setTextElideMode(Qt::ElideRight);
 
     view->setItemDelegate(
-        new CelulasDelegate(view, [this](plat::GridTableView *v, const QModelIndex &index) {
-            plat::guarded(this, [&] { BotaoNivelClick(v, index); });
+        new CellsDelegate(view, [this](plat::GridTableView *v, const QModelIndex &index) {
+            plat::guarded(this, [&] { levelButtonClick(v, index); });
         }));
     view->OnCellStyle = [](const plat::GridCell &cell, plat::CellStyle &style) {
         const bool impar = cell.row % 2 == 1;
         if (cell.column->headerColor().isValid())
             style.background = AjustaLuminosidade(cell.column->headerColor(), impar ? 85 : 90);
         else if (impar)
-            style.background = LinhaImpar;
+            style.background = oddRow;
         if (cell.column->fieldName() == QLatin1String("ULTIMA_ALTERACAO") &&
             cell.valueOf(QStringLiteral("ALTERADO")).toInt() == 1)
             style.textColor = Qt::red;
@@ -703,57 +703,57 @@ void TF_Alcadas_Compra_Detalhe::montaGrade(TAbaAlcada &aba, plat::GridTableView 
     });
 }
 
-double TF_Alcadas_Compra_Detalhe::idCabecalho() const {
+double TF_Alcadas_Compra_Detalhe::headerId() const {
     return MainTable ? MainTable->fieldByName(QStringLiteral("ID_ALCADA_WF")).asFloat() : 0;
 }
 
-TAbaAlcada &TF_Alcadas_Compra_Detalhe::abaDe(const plat::Query *lista) {
+ApprovalTab &TF_Alcadas_Compra_Detalhe::tabOf(const plat::Query *lista) {
     return lista == AplicacaoDireta.Regras || lista == AplicacaoDireta.Faixas ? AplicacaoDireta
                                                                               : Estoque;
 }
 
-void TF_Alcadas_Compra_Detalhe::PintaSituacao(int Situacao) {
+void TF_Alcadas_Compra_Detalhe::paintStatus(int Situacao) {
     QPalette palette = txtSituacao->palette();
     palette.setColor(QPalette::WindowText, Situacao == 1 ? Azul : QColor(Qt::red));
     txtSituacao->setPalette(palette);
 }
 
-void TF_Alcadas_Compra_Detalhe::recusaSomenteLeitura() const {
-    RecusaSem(m_somenteLeitura, SemDireitoAlteracao);
+void TF_Alcadas_Compra_Detalhe::refuseReadOnly() const {
+    refuseWithout(m_readOnly, SemDireitoAlteracao);
 }
 
 void TF_Alcadas_Compra_Detalhe::FormShow(QObject *sender) {
     // A header the user may not change is only looked at.
-    m_somenteLeitura = NO_Update && MainTable && MainTable->state() == plat::Query::State::Edit;
-    m_cabecalhoNovoGravado = false;
+    m_readOnly = NO_Update && MainTable && MainTable->state() == plat::Query::State::Edit;
+    m_newHeaderSaved = false;
     pgcAlcadas->setCurrentWidget(Estoque.aba);
-    aplicaSomenteLeitura();
+    applyReadOnly();
     qryEmpresa->close();
     qryEmpresa->open();
-    abreRegras(AplicacaoDireta);
-    abreRegras(Estoque);
+    openRules(AplicacaoDireta);
+    openRules(Estoque);
     if (MainTable && !MainTable->isEmpty())
-        PintaSituacao(MainTable->fieldByName(QStringLiteral("SITUACAO")).asInteger());
+        paintStatus(MainTable->fieldByName(QStringLiteral("SITUACAO")).asInteger());
     TCF_DetailGridXE::FormShow(sender);
     Estoque.tvRegras->setFocus();
     Estoque.tvRegras->setFocusedColumn(Estoque.tvRegras->columnAt(0));
 }
 
-void TF_Alcadas_Compra_Detalhe::abreRegras(TAbaAlcada &aba) {
+void TF_Alcadas_Compra_Detalhe::openRules(ApprovalTab &aba) {
     aba.Faixas->close();
     aba.Regras->close();
-    aba.Regras->paramByName(QStringLiteral("id_alcada_wf")).setAsFloat(idCabecalho());
+    aba.Regras->paramByName(QStringLiteral("id_alcada_wf")).setAsFloat(headerId());
     // Opened on its first row; the band area follows it.
     aba.Regras->open();
 }
 
-void TF_Alcadas_Compra_Detalhe::aplicaSomenteLeitura() {
-    for (TAbaAlcada *aba : {&Estoque, &AplicacaoDireta}) {
-        aba->tvRegras->setReadOnly(m_somenteLeitura);
-        aba->tvFaixas->setReadOnly(m_somenteLeitura);
-        aba->btnAdicionar->setEnabled(!m_somenteLeitura);
-        aba->btnCopiar->setEnabled(!m_somenteLeitura);
-        aba->btnExcluir->setEnabled(!m_somenteLeitura && aba->Regras->isActive() &&
+void TF_Alcadas_Compra_Detalhe::applyReadOnly() {
+    for (ApprovalTab *aba : {&Estoque, &AplicacaoDireta}) {
+        aba->tvRegras->setReadOnly(m_readOnly);
+        aba->tvFaixas->setReadOnly(m_readOnly);
+        aba->btnAdicionar->setEnabled(!m_readOnly);
+        aba->btnCopiar->setEnabled(!m_readOnly);
+        aba->btnExcluir->setEnabled(!m_readOnly && aba->Regras->isActive() &&
                                     !aba->Regras->isEmpty());
     }
     // "&Novo" and "&Grava" are switched off (and given back) by the base's
@@ -761,20 +761,20 @@ void TF_Alcadas_Compra_Detalhe::aplicaSomenteLeitura() {
 }
 
 void TF_Alcadas_Compra_Detalhe::AtualizaAlcadaValorEstoque() {
-    atualizaAlcadaValor(Estoque);
+    updateApprovalAmount(Estoque);
 }
 
 void TF_Alcadas_Compra_Detalhe::AtualizaAlcadaValorAplicacaoDireta() {
-    atualizaAlcadaValor(AplicacaoDireta);
+    updateApprovalAmount(AplicacaoDireta);
 }
 
-void TF_Alcadas_Compra_Detalhe::atualizaAlcadaValor(TAbaAlcada &aba) {
+void TF_Alcadas_Compra_Detalhe::updateApprovalAmount(ApprovalTab &aba) {
     const bool porValor = aba.Regras->isActive() && !aba.Regras->isEmpty() &&
                           aba.Regras->fieldByName(QStringLiteral("ALCADA_VALOR")).asInteger() == 1;
     for (plat::GridColumn *column : aba.tvFaixas->columns())
         if (column->fieldName() != QLatin1String("ULTIMA_ALTERACAO"))
             column->setHeaderColor(porValor ? Destaque : QColor());
-    aba.btnAdicionarValor->setEnabled(porValor && !m_somenteLeitura);
+    aba.btnAdicionarValor->setEnabled(porValor && !m_readOnly);
     aba.grdFaixas->setEnabled(porValor);
     aba.lblAlcadasValor->setEnabled(porValor);
     if (!porValor) {
@@ -789,8 +789,8 @@ void TF_Alcadas_Compra_Detalhe::atualizaAlcadaValor(TAbaAlcada &aba) {
     aba.Faixas->open();
 }
 
-void TF_Alcadas_Compra_Detalhe::preencheNovaLinha(plat::Query &lista, const QString &chave,
-                                                  const QString &sequencia) {
+void TF_Alcadas_Compra_Detalhe::fillNewRow(plat::Query &lista, const QString &chave,
+                                           const QString &sequencia) {
     const Enquanto enquanto(m_preenchendo);
     lista.fieldByName(chave).setAsFloat(U_DORVA7::ProximoSequencial(sequencia));
     lista.fieldByName(QStringLiteral("ALTERADO")).setAsInteger(1);
@@ -810,7 +810,7 @@ void TF_Alcadas_Compra_Detalhe::exigeEmpresaPermitida() const {
             MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
 }
 
-bool TF_Alcadas_Compra_Detalhe::valorRepetido(const plat::Query &faixas, double valor) {
+bool TF_Alcadas_Compra_Detalhe::repeatedValue(const plat::Query &faixas, double valor) {
     const int coluna = faixas.findField(QStringLiteral("ALCADA_VALOR"))->index();
     const int atual = faixas.recNo() - 1;
     for (int linha = 0; linha < faixas.recordCount(); ++linha) {
@@ -822,16 +822,15 @@ bool TF_Alcadas_Compra_Detalhe::valorRepetido(const plat::Query &faixas, double 
     return false;
 }
 
-void TF_Alcadas_Compra_Detalhe::regraAntesDeGravar(TAbaAlcada &aba, plat::Query &lista,
-                                                   bool faixa) {
-    recusaSomenteLeitura();
+void TF_Alcadas_Compra_Detalhe::ruleBeforeSave(ApprovalTab &aba, plat::Query &lista, bool faixa) {
+    refuseReadOnly();
     exigeEmpresaPermitida();
     if (faixa) {
         const plat::Field &valor = lista.fieldByName(QStringLiteral("ALCADA_VALOR"));
         const bool semValor = valor.isNull() || !(valor.asFloat() > 0);
         // Two bands of one amount: the purchases above it would find no
         // approvers.
-        const bool repetido = !semValor && valorRepetido(lista, valor.asFloat());
+        const bool repetido = !semValor && repeatedValue(lista, valor.asFloat());
         if (semValor || repetido) {
             plat::showWarning(semValor
                                   ? MsgValorNaoInformado
@@ -851,10 +850,10 @@ void TF_Alcadas_Compra_Detalhe::regraAntesDeGravar(TAbaAlcada &aba, plat::Query 
     lista.fieldByName(QStringLiteral("ALTERADO")).setAsInteger(1);
 }
 
-void TF_Alcadas_Compra_Detalhe::regraDepoisDeGravar(TAbaAlcada &aba, bool faixa) {
+void TF_Alcadas_Compra_Detalhe::ruleAfterSave(ApprovalTab &aba, bool faixa) {
     MarcaAlteracaoPendente();
     if (!faixa)
-        atualizaAlcadaValor(aba);
+        updateApprovalAmount(aba);
     // A post of GravaDataSet's own is written by it.
     if (!m_gravando)
         GravaDataSet(faixa ? *aba.Faixas : *aba.Regras);
@@ -872,10 +871,10 @@ void TF_Alcadas_Compra_Detalhe::MarcaAlteracaoPendente() {
     MainTable->fieldByName(QStringLiteral("SITUACAO")).setAsInteger(2);
     if (plat::Field *descricao = MainTable->findField(QStringLiteral("SITUACAO_DESCRICAO")))
         descricao->setAsString(QStringLiteral("Possui alterações pendentes"));
-    PintaSituacao(2);
+    paintStatus(2);
 }
 
-void TF_Alcadas_Compra_Detalhe::gravaCabecalhoNovo() {
+void TF_Alcadas_Compra_Detalhe::saveNewHeader() {
     if (!MainTable || !MainTable->isActive())
         return;
     const bool novo = MainTable->state() == plat::Query::State::Insert ||
@@ -884,36 +883,36 @@ void TF_Alcadas_Compra_Detalhe::gravaCabecalhoNovo() {
         return;
     MainTable->post();
     MainTable->applyUpdates();
-    m_cabecalhoNovoGravado = true;
+    m_newHeaderSaved = true;
 }
 
 void TF_Alcadas_Compra_Detalhe::GravaDataSet(plat::Query &DataSet) {
     if (!DataSet.isActive())
         return;
-    recusaSomenteLeitura();
+    refuseReadOnly();
     exigeEmpresaPermitida();
     const Enquanto enquanto(m_gravando);
-    U_DORVA7::EmTransacao(
+    U_DORVA7::inTransaction(
         [&] {
             // The header row first: its rules refer to it.
-            gravaCabecalhoNovo();
+            saveNewHeader();
             if (DataSet.isEditing())
                 DataSet.post();
             const bool escreve = DataSet.updatesPending();
             DataSet.applyUpdates();
             // Written rules are pending until applied again.
             if (escreve)
-                gravaPendencia(idCabecalho());
+                savePending(headerId());
         },
         [&] {
-            m_cabecalhoNovoGravado = false;
+            m_newHeaderSaved = false;
             if (DataSet.isActive() && !DataSet.isEmpty() && !DataSet.isEditing())
                 DataSet.edit();
         });
     DataSet.commitUpdates();
-    if (m_cabecalhoNovoGravado) {
+    if (m_newHeaderSaved) {
         // The detail goes on with the header it has just written.
-        m_cabecalhoNovoGravado = false;
+        m_newHeaderSaved = false;
         MainTable->commitUpdates();
         if (!MainTable->isEditing())
             MainTable->edit();
@@ -921,7 +920,7 @@ void TF_Alcadas_Compra_Detalhe::GravaDataSet(plat::Query &DataSet) {
     }
 }
 
-bool TF_Alcadas_Compra_Detalhe::podeAdicionar(plat::Query &lista) {
+bool TF_Alcadas_Compra_Detalhe::canAdd(plat::Query &lista) {
     if (lista.isEditing())
         lista.post();
     if (!lista.updatesPending())
@@ -932,9 +931,9 @@ bool TF_Alcadas_Compra_Detalhe::podeAdicionar(plat::Query &lista) {
     return true;
 }
 
-void TF_Alcadas_Compra_Detalhe::AdicionaRegra(TAbaAlcada &Aba) {
-    recusaSomenteLeitura();
-    if (!podeAdicionar(*Aba.Regras))
+void TF_Alcadas_Compra_Detalhe::addRule(ApprovalTab &Aba) {
+    refuseReadOnly();
+    if (!canAdd(*Aba.Regras))
         return;
     const std::optional<QStringList> escolhido =
         escolhe(Aba.familia->sqlEscolha, parametrosEscolha());
@@ -948,9 +947,9 @@ void TF_Alcadas_Compra_Detalhe::AdicionaRegra(TAbaAlcada &Aba) {
     Aba.tvRegras->setFocusedColumn(Aba.tvRegras->columnByField(QStringLiteral("NOME_N1")));
 }
 
-void TF_Alcadas_Compra_Detalhe::AdicionaFaixa(TAbaAlcada &Aba) {
-    recusaSomenteLeitura();
-    if (!podeAdicionar(*Aba.Faixas))
+void TF_Alcadas_Compra_Detalhe::addBand(ApprovalTab &Aba) {
+    refuseReadOnly();
+    if (!canAdd(*Aba.Faixas))
         return;
     Aba.Faixas->append();
     if (Aba.tvFaixas->isEnabled() && Aba.tvFaixas->isVisible()) {
@@ -959,8 +958,8 @@ void TF_Alcadas_Compra_Detalhe::AdicionaFaixa(TAbaAlcada &Aba) {
     }
 }
 
-void TF_Alcadas_Compra_Detalhe::ExcluiRegra(TAbaAlcada &Aba) {
-    recusaSomenteLeitura();
+void TF_Alcadas_Compra_Detalhe::deleteRule(ApprovalTab &Aba) {
+    refuseReadOnly();
     if (Aba.Regras->isEmpty())
         return;
     if (Aba.Faixas->isActive() && !Aba.Faixas->isEmpty()) {
@@ -973,11 +972,11 @@ void TF_Alcadas_Compra_Detalhe::ExcluiRegra(TAbaAlcada &Aba) {
     MarcaAlteracaoPendente();
     GravaDataSet(*Aba.Regras);
     Aba.btnExcluir->setEnabled(!Aba.Regras->isEmpty());
-    atualizaAlcadaValor(Aba);
+    updateApprovalAmount(Aba);
 }
 
-void TF_Alcadas_Compra_Detalhe::ExcluiFaixa(TAbaAlcada &Aba) {
-    recusaSomenteLeitura();
+void TF_Alcadas_Compra_Detalhe::deleteBand(ApprovalTab &Aba) {
+    refuseReadOnly();
     if (!Aba.Faixas->isActive() || Aba.Faixas->isEmpty())
         return;
     if (!plat::confirm(QStringLiteral("Confirma a exclusão do registro?")))
@@ -988,7 +987,7 @@ void TF_Alcadas_Compra_Detalhe::ExcluiFaixa(TAbaAlcada &Aba) {
     Aba.btnExcluirValor->setEnabled(!Aba.Faixas->isEmpty());
 }
 
-void TF_Alcadas_Compra_Detalhe::alcadaValorMudou(TAbaAlcada &aba) {
+void TF_Alcadas_Compra_Detalhe::approvalAmountChanged(ApprovalTab &aba) {
     if (m_preenchendo)
         return;
     plat::Field &valor = aba.Regras->fieldByName(QStringLiteral("ALCADA_VALOR"));
@@ -1006,13 +1005,13 @@ void TF_Alcadas_Compra_Detalhe::alcadaValorMudou(TAbaAlcada &aba) {
             return;
         }
     }
-    atualizaAlcadaValor(aba);
+    updateApprovalAmount(aba);
     // The box's new value is saved at once, like any change of the row.
     aba.Regras->post();
 }
 
-void TF_Alcadas_Compra_Detalhe::CopiaRegra(TAbaAlcada &Aba) {
-    recusaSomenteLeitura();
+void TF_Alcadas_Compra_Detalhe::CopiaRegra(ApprovalTab &Aba) {
+    refuseReadOnly();
     exigeEmpresaPermitida();
     if (!Aba.Regras->isActive() || Aba.Regras->isEmpty())
         return;
@@ -1026,18 +1025,18 @@ void TF_Alcadas_Compra_Detalhe::CopiaRegra(TAbaAlcada &Aba) {
     const QVariant origem = Aba.Regras->fieldByName(Aba.familia->chaveRegra).value();
     const bool comFaixas = Aba.Faixas->isActive() && !Aba.Faixas->isEmpty();
     try {
-        U_DORVA7::EmTransacao([&] {
+        U_DORVA7::inTransaction([&] {
             const double nova = U_DORVA7::ProximoSequencial(Aba.familia->sequenciaCopia);
             QVariantMap parametros = {{QStringLiteral("new_") + chave, nova}, {chave, origem}};
             for (const auto &[nome, coluna] : Aba.familia->parametrosCopia)
                 parametros.insert(nome, escolhido->value(coluna).toDouble());
             conexao().execute(plat::dialect::withSysdate(Aba.familia->sqlCopiaRegra), parametros);
             if (comFaixas)
-                conexao().execute(plat::dialect::withSysdate(Aba.familia->sqlCopiaFaixas),
+                conexao().execute(plat::dialect::withSysdate(Aba.familia->sqlCopyBands),
                                   {{QStringLiteral("new_") + chave, nova},
                                    {chave, origem},
                                    {QStringLiteral("sequencia"), Aba.familia->sequenciaFaixa}});
-            gravaPendencia(idCabecalho());
+            savePending(headerId());
         });
     } catch (const plat::SilentAbort &) {
         throw;
@@ -1049,28 +1048,28 @@ void TF_Alcadas_Compra_Detalhe::CopiaRegra(TAbaAlcada &Aba) {
     MarcaAlteracaoPendente();
     if (Aba.familia->informaCopia)
         plat::showInformation(QStringLiteral("Cópia realizada com sucesso."));
-    abreRegras(Aba);
+    openRules(Aba);
     Aba.Regras->last();
 }
 
-void TF_Alcadas_Compra_Detalhe::BotaoNivelClick(plat::GridTableView *View,
-                                                const QModelIndex &Index) {
-    recusaSomenteLeitura();
+void TF_Alcadas_Compra_Detalhe::levelButtonClick(plat::GridTableView *View,
+                                                 const QModelIndex &Index) {
+    refuseReadOnly();
     vNivelView = View;
     vNivel = View->columnAt(Index.column());
     vQuery = View->dataSet();
-    const int nivel = nivelDaColuna(vNivel);
+    const int nivel = levelOfColumn(vNivel);
     if (!nivel || !vQuery || !vQuery->isActive())
         return;
     if (vQuery->currentIndex() != Index.row())
         vQuery->setRecNo(Index.row() + 1);
     if (vQuery->fieldByName(vNivel->fieldName()).asString().trimmed().isEmpty())
-        localizaFuncionario(View, nivel);
+        locateEmployee(View, nivel);
     else
         desvinculaFuncionario(View, nivel);
 }
 
-void TF_Alcadas_Compra_Detalhe::localizaFuncionario(plat::GridTableView *view, int nivel) {
+void TF_Alcadas_Compra_Detalhe::locateEmployee(plat::GridTableView *view, int nivel) {
     if (!vQuery->isEditing())
         vQuery->edit();
     const std::optional<QStringList> escolhido = escolhe(EscolhaFuncionario);
@@ -1102,7 +1101,7 @@ void TF_Alcadas_Compra_Detalhe::B_NovoClick(QObject *sender) {
 }
 
 void TF_Alcadas_Compra_Detalhe::B_GravaClick(QObject *sender) {
-    recusaSomenteLeitura();
+    refuseReadOnly();
     for (plat::Query *lista :
          {Q_EstoqueValor, Q_AplicacaoDiretaValor, Q_Estoque, Q_AplicacaoDireta})
         GravaDataSet(*lista);

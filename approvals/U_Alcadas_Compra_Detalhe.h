@@ -21,12 +21,12 @@ class Query;
 class ToolButton;
 } // namespace plat
 
-struct TFamiliaAlcada;
+struct ApprovalFamily;
 
 // One family of rules with its tab: the rule list and grid, the value
 // bands of the current rule and their grid, and the buttons beside them.
-struct TAbaAlcada {
-    const TFamiliaAlcada *familia = nullptr;
+struct ApprovalTab {
+    const ApprovalFamily *familia = nullptr;
     QWidget *aba = nullptr;
     plat::Query *Regras = nullptr;
     plat::DataSource *dsRegras = nullptr;
@@ -65,8 +65,8 @@ public:
     QLabel *lblSituacao;
     plat::DBText *txtSituacao;
     QTabWidget *pgcAlcadas;
-    TAbaAlcada Estoque;
-    TAbaAlcada AplicacaoDireta;
+    ApprovalTab Estoque;
+    ApprovalTab AplicacaoDireta;
     plat::Query *Q_Estoque;
     plat::Query *Q_EstoqueValor;
     plat::Query *Q_AplicacaoDireta;
@@ -79,7 +79,7 @@ public:
     plat::Query *vQuery = nullptr;
 
     // The situation label in navy for applied rules, in red otherwise.
-    void PintaSituacao(int Situacao);
+    void paintStatus(int Situacao);
 
     void FormShow(QObject *sender) override;
     void FormClose(QObject *sender, plat::CloseAction &action) override;
@@ -97,48 +97,48 @@ public:
     // The header's pending mark: changed by the user now, SITUACAO 2.
     void MarcaAlteracaoPendente();
 
-    void AdicionaRegra(TAbaAlcada &Aba);
-    void ExcluiRegra(TAbaAlcada &Aba);
-    void CopiaRegra(TAbaAlcada &Aba);
-    void AdicionaFaixa(TAbaAlcada &Aba);
-    void ExcluiFaixa(TAbaAlcada &Aba);
+    void addRule(ApprovalTab &Aba);
+    void deleteRule(ApprovalTab &Aba);
+    void CopiaRegra(ApprovalTab &Aba);
+    void addBand(ApprovalTab &Aba);
+    void deleteBand(ApprovalTab &Aba);
     // The approver button of the cell at Index of View: find an employee
     // for an empty level, unlink the one named otherwise.
-    void BotaoNivelClick(plat::GridTableView *View, const QModelIndex &Index);
+    void levelButtonClick(plat::GridTableView *View, const QModelIndex &Index);
 
     // Where a cell of an approver column draws its button.
-    static QRect AreaBotaoNivel(const QRect &Celula);
+    static QRect levelButtonArea(const QRect &Celula);
 
 private:
-    void montaAba(TAbaAlcada &aba, const TFamiliaAlcada &familia);
-    void montaGrade(TAbaAlcada &aba, plat::GridTableView *view, bool faixas);
-    void atualizaAlcadaValor(TAbaAlcada &aba);
-    void abreRegras(TAbaAlcada &aba);
-    void aplicaSomenteLeitura();
-    void regraAntesDeGravar(TAbaAlcada &aba, plat::Query &lista, bool faixa);
-    void regraDepoisDeGravar(TAbaAlcada &aba, bool faixa);
-    void alcadaValorMudou(TAbaAlcada &aba);
-    bool podeAdicionar(plat::Query &lista);
-    void gravaCabecalhoNovo();
-    void preencheNovaLinha(plat::Query &lista, const QString &chave, const QString &sequencia);
-    void localizaFuncionario(plat::GridTableView *view, int nivel);
+    void buildTab(ApprovalTab &aba, const ApprovalFamily &familia);
+    void buildGrid(ApprovalTab &aba, plat::GridTableView *view, bool faixas);
+    void updateApprovalAmount(ApprovalTab &aba);
+    void openRules(ApprovalTab &aba);
+    void applyReadOnly();
+    void ruleBeforeSave(ApprovalTab &aba, plat::Query &lista, bool faixa);
+    void ruleAfterSave(ApprovalTab &aba, bool faixa);
+    void approvalAmountChanged(ApprovalTab &aba);
+    bool canAdd(plat::Query &lista);
+    void saveNewHeader();
+    void fillNewRow(plat::Query &lista, const QString &chave, const QString &sequencia);
+    void locateEmployee(plat::GridTableView *view, int nivel);
     void desvinculaFuncionario(plat::GridTableView *view, int nivel);
-    TAbaAlcada &abaDe(const plat::Query *lista);
-    double idCabecalho() const;
-    void recusaSomenteLeitura() const;
+    ApprovalTab &tabOf(const plat::Query *lista);
+    double headerId() const;
+    void refuseReadOnly() const;
     // Rules, bands and the header's pending mark are written only for a
     // company the user may work in (a warning and a silent abort).
     void exigeEmpresaPermitida() const;
     // The values the subject picks bind: the header's company.
     QVariantMap parametrosEscolha() const;
     // Whether another band of the list has the amount.
-    static bool valorRepetido(const plat::Query &faixas, double valor);
+    static bool repeatedValue(const plat::Query &faixas, double valor);
 
-    plat::DataSource *m_lista;
-    bool m_somenteLeitura = false;
+    plat::DataSource *m_list;
+    bool m_readOnly = false;
     int m_gravando = 0;
     int m_preenchendo = 0;
-    bool m_cabecalhoNovoGravado = false;
+    bool m_newHeaderSaved = false;
 };
 
 // A colour with its lightness replaced: Luminosidade (clamped to 0..100)

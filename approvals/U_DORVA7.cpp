@@ -19,7 +19,7 @@ plat::Database *conexao() {
 
 // The server's ways of saying that no such sequence exists: an unknown
 // relation, a relation that is no sequence, a name that is no name.
-bool sequenciaInexistente(const QString &sqlState) {
+bool missingSequence(const QString &sqlState) {
     return sqlState == QLatin1String("42P01") || sqlState == QLatin1String("42809") ||
            sqlState == QLatin1String("42602") || sqlState == QLatin1String("3F000");
 }
@@ -35,9 +35,9 @@ QVariant EmpresaAtual() {
 
 double ProximoSequencial(const QString &Sequencia) {
     try {
-        return LeProximoSequencial(Sequencia, conexao());
+        return readNextSequence(Sequencia, conexao());
     } catch (const plat::DatabaseError &e) {
-        if (!sequenciaInexistente(e.sqlState()))
+        if (!missingSequence(e.sqlState()))
             throw;
         throw plat::Error(QStringLiteral("Sequence ") + Sequencia.trimmed() +
                           QStringLiteral(" não existe!"));
@@ -67,7 +67,7 @@ void ExigePermissaoEmpresa(const QVariant &Empresa) {
     plat::abort();
 }
 
-void EmTransacao(const std::function<void()> &Trabalho, const std::function<void()> &AoFalhar) {
+void inTransaction(const std::function<void()> &Trabalho, const std::function<void()> &onFailure) {
     plat::TransactionScope transacao(*conexao(), plat::TransactionPolicy::JoinAndCommit);
     try {
         Trabalho();
@@ -76,8 +76,8 @@ void EmTransacao(const std::function<void()> &Trabalho, const std::function<void
         // The first error is the one to report.
         transacao.rollback();
         try {
-            if (AoFalhar)
-                AoFalhar();
+            if (onFailure)
+                onFailure();
         } catch (...) {
         }
         throw;

@@ -37,7 +37,8 @@ bool PermissaoEmpresa(const QVariant &Empresa);
 void ExigePermissaoEmpresa(const QVariant &Empresa);
 // Runs Trabalho inside the connection's transaction (one of its own when
 // none is open), committed when it ends; on an error rolls back, runs
-// AoFalhar and raises the error again.
-void EmTransacao(const std::function<void()> &Trabalho, const std::function<void()> &AoFalhar = {});
+// onFailure and raises the error again.
+void inTransaction(const std::function<void()> &Trabalho,
+                   const std::function<void()> &onFailure = {});
 
 } // namespace U_DORVA7

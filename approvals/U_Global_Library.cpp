@@ -34,16 +34,16 @@ void TGlobal_Library::Conecta(const QString &Handover) {
     // would take the workstation's (its login name, PGUSER, PGPASSWORD, a
     // password file) and connect as whoever those name.
     for (const QString &name : {UserName, Password})
-        if (ValorHandover(Handover, name).trimmed().isEmpty())
+        if (handoverValue(Handover, name).trimmed().isEmpty())
             throw plat::Error(QStringLiteral("%1 em branco na passagem de parâmetros: a conexão "
                                              "com o banco de dados não foi aberta.")
                                   .arg(name));
     DBXConnection->close();
     // The values live only in the connection's parameters.
-    DBXConnection->setParams({ServerName + u'=' + ValorHandover(Handover, ServerName),
-                              UserName + u'=' + ValorHandover(Handover, UserName),
-                              Password + u'=' + ValorHandover(Handover, Password),
-                              DefaultCompany + u'=' + ValorHandover(Handover, DefaultCompany)});
+    DBXConnection->setParams({ServerName + u'=' + handoverValue(Handover, ServerName),
+                              UserName + u'=' + handoverValue(Handover, UserName),
+                              Password + u'=' + handoverValue(Handover, Password),
+                              DefaultCompany + u'=' + handoverValue(Handover, DefaultCompany)});
     DBXConnection->open();
     // The windows come back where this user left them.
     plat::WindowPlaces::setUser(ValorHandover(Handover, UserName));
@@ -53,7 +53,7 @@ void TGlobal_Library::DBXConnectionAfterConnect(plat::Database &Database) {
     SessionSetup(Database, Database.paramValue(DefaultCompany), true, 0);
 }
 
-QString ValorHandover(const QString &Texto, const QString &Nome) {
+QString handoverValue(const QString &Texto, const QString &Nome) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = Texto.split(lineBreak);
     for (const QString &line : lines) {

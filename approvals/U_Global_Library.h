@@ -36,4 +36,4 @@ extern TGlobal_Library *Global_Library;
 // without regard to case (blanks around the name ignored): everything after
 // the line's first "=". Lines end with CR, LF or CR LF; the first line with
 // the name counts; empty when there is none.
-QString ValorHandover(const QString &Texto, const QString &Nome);
+QString handoverValue(const QString &Texto, const QString &Nome);

@@ -170,7 +170,7 @@ QString statementBefore() {
 }
 
 QString statementNow() {
-    return TF_CotacaoCompra::TextoMaintable().join(u'\n');
+    return TF_CotacaoCompra::mainTableText().join(u'\n');
 }
 
 // The statement as the list sends it, for the generated period.

@@ -76,7 +76,7 @@ Medida mede(QAbstractButton *button) {
 }
 
 // Obtaining and closing on the process's detail, opened from the list.
-std::pair<Medida, Medida> obtemEFecha(TF_CotacaoCompra &list, int numero) {
+std::pair<Medida, Medida> obtainAndClose(TF_CotacaoCompra &list, int numero) {
     // Each closing ticks "Liberado Aprovação" and refreshes the list.
     list.ckbLiberadoAprovacao->setChecked(false);
     list.B_Localiza->click();
@@ -120,11 +120,11 @@ int main(int argc, char **argv) {
         std::vector<double> obtainMs, closeMs;
         Medida obtem, fecha;
         for (int run = 0; run < Runs; ++run) {
-            std::tie(obtem, fecha) = obtemEFecha(*list, 911 + run);
+            std::tie(obtem, fecha) = obtainAndClose(*list, 911 + run);
             obtainMs.push_back(obtem.ms);
             closeMs.push_back(fecha.ms);
         }
-        const auto [obtemPequeno, fechaPequeno] = obtemEFecha(*list, 919);
+        const auto [obtemPequeno, fechaPequeno] = obtainAndClose(*list, 919);
         const QString ordens =
             testdb::scalar(lib.admin(), QStringLiteral("SELECT count(*) FROM dorva_mat.ordem_compra"
                                                        " WHERE numero_processo = 911"));

@@ -38,7 +38,7 @@ double listing(plat::GridTableView &view, const QString &file) {
     plat::FormPtr<TF_Listagem5> report = plat::makeForm<TF_Listagem5>(nullptr);
     report->CriaRelatorio(&view);
     report->QRLabel1->text = QStringLiteral("Listagem Materiais");
-    report->ExportaPdf(file);
+    report->exportPdf(file);
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -104,7 +104,7 @@ int main(int argc, char **argv) {
         const QString bareFile = dir.filePath(QStringLiteral("bare.pdf"));
         plat::FormPtr<TF_Listagem5> sample = plat::makeForm<TF_Listagem5>(nullptr);
         sample->CriaRelatorio(&view);
-        const plat::ReportDocument doc = sample->Prepara();
+        const plat::ReportDocument doc = sample->prepare();
 
         listing(view, listingFile); // warm fonts and code paths
         bench::barePdfPass(doc, bareFile);

@@ -82,7 +82,7 @@ const char *const ConditionBefore =
 )SQL";
 
 QString statementNow() {
-    return TF_Solicitacao_Compra2_Novo::TextoSolicitacaoBaixa().join(u'\n');
+    return TF_Solicitacao_Compra2_Novo::requisitionWriteOffText().join(u'\n');
 }
 
 QString statementBefore() {

@@ -20,7 +20,7 @@ SETTING_KEYS=(DORVA_ADMIN_USER DORVA_ADMIN_PASSWORD DORVA_ROLE_PASSWORD DORVA_DE
 # routines/ is loaded, in name order. The tables and the demo data load the
 # files listed here first, then every other file of their folder in name
 # order, so a screen's own tables and data can live in a file of their own.
-SETUP_FILES=(setup/base.sql setup/interno.sql)
+SETUP_FILES=(setup/base.sql setup/internal.sql)
 SCHEMA_FILES=(
     schema/dorva.sql
     schema/dorva_ger.sql
@@ -229,11 +229,11 @@ create_roles() {
 SET log_min_error_statement = panic;
 SET client_min_messages = warning;
 \getenv demo_password DORVA_DEMO_PASSWORD
-SELECT format('CREATE ROLE %I NOLOGIN', r) FROM unnest(ARRAY['dorva_dono', 'dorva_user']) AS r
+SELECT format('CREATE ROLE %I NOLOGIN', r) FROM unnest(ARRAY['dorva_owner', 'dorva_user']) AS r
  WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = r) \gexec
-SELECT 'CREATE ROLE dorva_limpeza NOLOGIN BYPASSRLS'
- WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'dorva_limpeza') \gexec
-GRANT pg_read_all_stats TO dorva_dono, dorva_limpeza;
+SELECT 'CREATE ROLE dorva_cleanup NOLOGIN BYPASSRLS'
+ WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'dorva_cleanup') \gexec
+GRANT pg_read_all_stats TO dorva_owner, dorva_cleanup;
 SELECT format('CREATE ROLE %I LOGIN NOINHERIT', u) FROM unnest(ARRAY[$LOGIN_USERS]) AS u
  WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = u) \gexec
 SELECT format('ALTER ROLE %I LOGIN NOINHERIT PASSWORD %L', u, :'demo_password')
@@ -358,16 +358,16 @@ ALTER DATABASE "$name" SET search_path = oracle, "\$user", public, pg_catalog;
 ALTER DATABASE "$name" SET orafce.varchar2_null_safe_concat = on;
 SET search_path = oracle, "\$user", public, pg_catalog;
 SET check_function_bodies = off;
-SET ROLE dorva_dono;
+SET ROLE dorva_owner;
 SQL
     for file in "${SETUP_FILES[@]}"; do sql_include "$DB_SRC/$file"; done
     for file in "$DB_SRC"/routines/*.sql; do sql_include "$file"; done
     for file in $(listed_then_rest schema "${SCHEMA_FILES[@]}") "${GRANT_FILES[@]}"; do
         sql_include "$DB_SRC/$file"
     done
-    printf "INSERT INTO dorva_interno.senha_role (salt, hash) VALUES ('%s', '%s');\n" "$salt" "$hash"
+    printf "INSERT INTO dorva_internal.role_password (salt, hash) VALUES ('%s', '%s');\n" "$salt" "$hash"
     if [ "$test_clock" = yes ]; then
-        echo "INSERT INTO dorva_interno.opcao (nome, valor) VALUES ('data_fixa_permitida', 'sim');"
+        echo "INSERT INTO dorva_internal.setting (nome, valor) VALUES ('data_fixa_permitida', 'sim');"
     fi
     if [ "$demo" = yes ]; then
         for file in $(listed_then_rest demo "${DEMO_FILES[@]}"); do sql_include "$DB_SRC/$file"; done
@@ -378,7 +378,7 @@ SQL
 create_database() { # NAME DEMO TEST_CLOCK
     local name=$1
     psql_admin postgres -c "DROP DATABASE IF EXISTS \"$name\" WITH (FORCE)" \
-        -c "CREATE DATABASE \"$name\" OWNER dorva_dono TEMPLATE template0 ENCODING 'UTF8'"
+        -c "CREATE DATABASE \"$name\" OWNER dorva_owner TEMPLATE template0 ENCODING 'UTF8'"
     if ! load_script "$@" | psql_admin "$name" --single-transaction -f -; then
         psql_admin postgres -c "DROP DATABASE IF EXISTS \"$name\" WITH (FORCE)" || true
         die "loading database $name failed (see the error above)"

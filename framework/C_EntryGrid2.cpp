@@ -60,7 +60,7 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *parent) : TF_Global_Form(parent) {
 }
 
 void TF_EntryGrid2::FormCreate(QObject *) {
-    AtivaLogAuditoria();
+    enableAuditLog();
 }
 
 void TF_EntryGrid2::FormShow(QObject *) {
@@ -68,7 +68,7 @@ void TF_EntryGrid2::FormShow(QObject *) {
         MainTableFiltro = MainTable;
     SQL_INICIAL_Filtro = MainTableFiltro ? MainTableFiltro->sqlText() : QString();
     QCoreApplication::processEvents();
-    const Direitos rights = LeDireitos();
+    const Rights rights = loadRights();
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;
@@ -215,10 +215,10 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica) {
         }
     } putBack{update, keptModify};
 
-    auto reread = NovaConsulta(
-        {plat::dialect::subquery(SQL_INICIAL_Filtro, QStringLiteral("SELECT * FROM ( "),
-                                 QStringLiteral(" )")),
-         QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica")});
+    auto reread =
+        newQuery({plat::dialect::subquery(SQL_INICIAL_Filtro, QStringLiteral("SELECT * FROM ( "),
+                                          QStringLiteral(" )")),
+                  QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica")});
     plat::Params &params = reread->params();
     plat::Params &own = MainTable->params();
     for (int i = 0; i < params.count(); ++i) {

@@ -110,13 +110,13 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_Global_Form5(parent) {
 }
 
 void TF_EntryGrid5::FormCreate(QObject *) {
-    AtivaLogAuditoria();
+    enableAuditLog();
 }
 
 void TF_EntryGrid5::FormShow(QObject *) {
     Q_Criterio_Filtro2->open();
     QCoreApplication::processEvents();
-    const Direitos rights = LeDireitos();
+    const Rights rights = loadRights();
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;
@@ -195,11 +195,12 @@ void TF_EntryGrid5::CliqueTituloCxGrid(plat::GridTableView *pGrid, plat::GridCol
 }
 
 void TF_EntryGrid5::Ativa_Desativa_Botoes() {
-    AtivaBotoesLista({B_Novo, B_Altera, B_Exclui, B_Print, Novo1, Altera1, Exclui1, Imprime1},
-                     MainTable->isActive() && !MainTable->isEmpty(), NO_Insert, NO_Delete);
+    enableListButtons({B_Novo, B_Altera, B_Exclui, B_Print, Novo1, Altera1, Exclui1, Imprime1},
+                      MainTable->isActive() && !MainTable->isEmpty(), NO_Insert, NO_Delete);
 }
 
-void AtivaBotoesLista(const BotoesLista &Botoes, bool TemRegistro, bool NO_Insert, bool NO_Delete) {
+void enableListButtons(const ListButtonSet &Botoes, bool TemRegistro, bool NO_Insert,
+                       bool NO_Delete) {
     Botoes.Novo->setEnabled(!NO_Insert);
     // A hidden button keeps its state.
     auto set = [](plat::ToolButton *button, bool enabled) {

@@ -89,7 +89,7 @@ private:
 void CopiaCriterios(plat::Query &Destino, plat::Query &Origem);
 
 // The buttons of a list window and the menu items that mirror them.
-struct BotoesLista {
+struct ListButtonSet {
     plat::ToolButton *Novo;
     plat::ToolButton *Altera;
     plat::ToolButton *Exclui;
@@ -102,4 +102,5 @@ struct BotoesLista {
 // The list windows' button rule: new unless insertion is denied; with a
 // current record change and print and, unless deletion is denied, delete;
 // a hidden button keeps its state; each menu item follows its button.
-void AtivaBotoesLista(const BotoesLista &Botoes, bool TemRegistro, bool NO_Insert, bool NO_Delete);
+void enableListButtons(const ListButtonSet &Botoes, bool TemRegistro, bool NO_Insert,
+                       bool NO_Delete);

@@ -24,7 +24,7 @@ namespace {
 const QString Desc = QStringLiteral(" desc");
 
 // An input box with an empty prompt and default; false when cancelled.
-bool PerguntaValor(QWidget *parent, const QString &title, QString &value) {
+bool askValue(QWidget *parent, const QString &title, QString &value) {
     QInputDialog box(parent);
     box.setObjectName(QStringLiteral("InputBox"));
     box.setWindowTitle(title);
@@ -301,7 +301,7 @@ void TF_FiltroGlobal::comparisonClick(const QString &op, const QString &title) {
     // A cancelled box answers an empty value, as the input box always did:
     // the field is still required.
     QString value;
-    PerguntaValor(this, title, value);
+    askValue(this, title, value);
     const QString field = selectedField();
     if (field.isEmpty()) {
         plat::showError(QStringLiteral("Selecione um campo disponível!"));
@@ -318,7 +318,7 @@ void TF_FiltroGlobal::likeClick(const QString &title, bool before, bool after) {
     if (field.isEmpty())
         throw plat::Error(QStringLiteral("Nenhum campo foi selecionado !"));
     QString value;
-    if (!PerguntaValor(this, title, value) || value.isEmpty())
+    if (!askValue(this, title, value) || value.isEmpty())
         return;
     const plat::Field *column = MTable ? MTable->findField(field) : nullptr;
     const plat::FieldType type = column ? column->dataType() : plat::FieldType::String;
@@ -341,9 +341,9 @@ void TF_FiltroGlobal::periodClick() {
     }
     QString first;
     QString last;
-    if (!PerguntaValor(this, QStringLiteral("Valor Inicial"), first))
+    if (!askValue(this, QStringLiteral("Valor Inicial"), first))
         return;
-    if (!PerguntaValor(this, QStringLiteral("Valor Final"), last))
+    if (!askValue(this, QStringLiteral("Valor Final"), last))
         return;
     appendCriterion(u' ' + plat::sqltext::quoteIdentifier(field) + QStringLiteral(" BETWEEN ") +
                     formatValue(first) + QStringLiteral(" AND ") + formatValue(last));

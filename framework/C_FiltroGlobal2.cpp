@@ -96,13 +96,13 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
             Q_Criterio->remove();
     };
 
-    connect(Q_Criterio, &plat::Query::currentChanged, this, [this] { mostraLinha(); });
-    connect(Q_Criterio, &plat::Query::recordChanged, this, [this] { mostraLinha(); });
+    connect(Q_Criterio, &plat::Query::currentChanged, this, [this] { showRow(); });
+    connect(Q_Criterio, &plat::Query::recordChanged, this, [this] { showRow(); });
     connect(DBComboBox3, &QComboBox::activated, this,
-            [this] { gravaCampo(Conector, DBComboBox3->currentText()); });
+            [this] { saveField(Conector, DBComboBox3->currentText()); });
     connect(DBComboBox1, &QComboBox::activated, this,
-            [this] { gravaCampo(Campo, DBComboBox1->currentText()); });
-    connect(DBComboBox2, &QComboBox::activated, this, [this] { operadorEscolhido(); });
+            [this] { saveField(Campo, DBComboBox1->currentText()); });
+    connect(DBComboBox2, &QComboBox::activated, this, [this] { chosenOperator(); });
 
     setClientSize(640, 340);
 }
@@ -111,7 +111,7 @@ TF_FiltroGlobal2::~TF_FiltroGlobal2() {
     DBCtrlGrid1->setDataSet(nullptr);
 }
 
-void TF_FiltroGlobal2::gravaCampo(const QString &field, const QString &value) {
+void TF_FiltroGlobal2::saveField(const QString &field, const QString &value) {
     plat::guarded(this, [&] {
         if (Q_Criterio->isEmpty() && !Q_Criterio->isEditing())
             Q_Criterio->append();
@@ -121,9 +121,9 @@ void TF_FiltroGlobal2::gravaCampo(const QString &field, const QString &value) {
     });
 }
 
-void TF_FiltroGlobal2::operadorEscolhido() {
+void TF_FiltroGlobal2::chosenOperator() {
     const QString op = DBComboBox2->currentText();
-    gravaCampo(Operador, op);
+    saveField(Operador, op);
     if (!Q_Criterio->isEditing())
         return;
     if (op == QLatin1String("NULO"))
@@ -132,7 +132,7 @@ void TF_FiltroGlobal2::operadorEscolhido() {
         Q_Criterio->fieldByName(Valor2).clear();
 }
 
-void TF_FiltroGlobal2::mostraLinha() {
+void TF_FiltroGlobal2::showRow() {
     if (m_showing || !Q_Criterio->isActive())
         return;
     m_showing = true;
@@ -161,7 +161,7 @@ void TF_FiltroGlobal2::Filtro(plat::Query &Query) {
     Q_Criterio->first();
     OK = false;
     m_confirmed = false;
-    mostraLinha();
+    showRow();
     showModal();
     if (m_confirmed)
         aplica(Query);
@@ -204,12 +204,12 @@ void TF_FiltroGlobal2::aplica(plat::Query &Query) {
     }
     Query.close();
     Query.setSql(statement.lines);
-    ligaValores(Query);
+    bindValues(Query);
     Query.open();
     OK = true;
 }
 
-void TF_FiltroGlobal2::ligaValores(plat::Query &Target) const {
+void TF_FiltroGlobal2::bindValues(plat::Query &Target) const {
     // The list's own parameters by their position in its original text,
     // the criterion values by name; a blank value is null.
     plat::Query original;
@@ -229,7 +229,7 @@ void TF_FiltroGlobal2::ligaValores(plat::Query &Target) const {
 
 bool TF_FiltroGlobal2::TestaCriterio(plat::Query &Query) {
     try {
-        ligaValores(Query);
+        bindValues(Query);
         Query.open();
         Query.close();
         return true;

@@ -54,10 +54,10 @@ private:
     // Opens the test statement in Query with every value bound.
     bool TestaCriterio(plat::Query &Query);
     void aplica(plat::Query &Query);
-    void ligaValores(plat::Query &Target) const;
-    void mostraLinha();
-    void operadorEscolhido();
-    void gravaCampo(const QString &field, const QString &value);
+    void bindValues(plat::Query &Target) const;
+    void showRow();
+    void chosenOperator();
+    void saveField(const QString &field, const QString &value);
 
     std::unique_ptr<plat::Query> m_test;
     QStringList m_lines;

@@ -59,7 +59,7 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *parent) : plat::Form(parent) {
     PopupMenu1 = new plat::PopupMenu(this, QStringLiteral("PopupMenu1"));
     Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
                                      QKeySequence(Qt::Key_F3),
-                                     [this](QObject *sender) { PesquisaClick(sender); });
+                                     [this](QObject *sender) { searchClick(sender); });
     Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("&Cancela"),
                                    QKeySequence(Qt::Key_Escape),
                                    [this](QObject *sender) { B_CancelaClick(sender); });
@@ -67,7 +67,7 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *parent) : plat::Form(parent) {
 
     B_OK->OnClick = [this](QObject *sender) { B_OKClick(sender); };
     B_Cancela->OnClick = [this](QObject *sender) { B_CancelaClick(sender); };
-    aoPressionarEnter(DBGrid1, [this] { DBGrid1Enter(); });
+    onEnterPressed(DBGrid1, [this] { DBGrid1Enter(); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { plat::guarded(DBGrid1, [this] { DBGrid1DblClick(); }); });
     connect(DBGrid1, &plat::GridTableView::titleClicked, this, [this](plat::GridColumn *column) {
@@ -110,23 +110,23 @@ void TF_PesquisaBase::QueryAfterOpen() {
         DBGrid1->createColumn(DBGrid1->objectName() + field->fieldName(), field->fieldName());
 }
 
-QVariant TF_PesquisaBase::ValorDoCampo(int Index) const {
+QVariant TF_PesquisaBase::fieldValue(int Index) const {
     if (!Query->isActive() || Query->isEmpty() || Index < 0 || Index >= Query->fieldCount())
         return {};
     const QVariant value = Query->field(Index).value();
     return value.isNull() ? QVariant() : value;
 }
 
-QVariant TF_PesquisaBase::ExibeEEscolhe(int Index) {
+QVariant TF_PesquisaBase::showAndChoose(int Index) {
     const plat::ModalResult result = showModal();
     QVariant chosen;
     if (result == plat::mrOk)
-        chosen = ValorDoCampo(Index);
+        chosen = fieldValue(Index);
     Query->close();
     return chosen;
 }
 
-void TF_PesquisaBase::aoPressionarEnter(QWidget *control, std::function<void()> action) {
+void TF_PesquisaBase::onEnterPressed(QWidget *control, std::function<void()> action) {
     plat::bindKeyPress(control, [control, action](QObject *, QKeyEvent *key) {
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
             (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)

@@ -45,7 +45,7 @@ public:
     virtual void B_OKClick(QObject *sender);
     virtual void B_CancelaClick(QObject *sender);
     // The search of F3 and of the search button.
-    virtual void PesquisaClick(QObject *sender) = 0;
+    virtual void searchClick(QObject *sender) = 0;
     virtual void DBGrid1TitleClick(plat::GridColumn *column);
 
 protected:
@@ -57,12 +57,12 @@ protected:
     // Shows the dialog modally and returns field Index (0-based) of the
     // chosen row: Null on cancel, on an empty list or for a null value.
     // The query is closed afterwards.
-    QVariant ExibeEEscolhe(int Index);
-    QVariant ValorDoCampo(int Index) const;
+    QVariant showAndChoose(int Index);
+    QVariant fieldValue(int Index) const;
     // Layout: toolbar, search panel, grid.
     QWidget *clientArea() const { return m_clientArea; }
     // Handles Enter in a control; the handler runs guarded.
-    void aoPressionarEnter(QWidget *control, std::function<void()> action);
+    void onEnterPressed(QWidget *control, std::function<void()> action);
 
 private:
     QWidget *m_clientArea;

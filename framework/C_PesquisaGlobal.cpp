@@ -62,7 +62,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : TF_PesquisaBase(parent) 
     for (QWidget *control :
          {static_cast<QWidget *>(Word_Search), static_cast<QWidget *>(RadioButton1),
           static_cast<QWidget *>(RadioButton2), static_cast<QWidget *>(RadioButton3)})
-        aoPressionarEnter(control, [this, control] {
+        onEnterPressed(control, [this, control] {
             B_PesquisaClick(control);
             DBGrid1->setFocus();
         });
@@ -70,7 +70,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : TF_PesquisaBase(parent) 
 }
 
 QVariant TF_PesquisaGlobal::Open() {
-    return ExibeEEscolhe(ResultField - 1);
+    return showAndChoose(ResultField - 1);
 }
 
 void TF_PesquisaGlobal::FormShow() {
@@ -104,7 +104,7 @@ void TF_PesquisaGlobal::B_PesquisaClick(QObject *) {
     Query->open();
 }
 
-void TF_PesquisaGlobal::PesquisaClick(QObject *sender) {
+void TF_PesquisaGlobal::searchClick(QObject *sender) {
     B_PesquisaClick(sender);
 }
 

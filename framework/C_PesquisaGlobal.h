@@ -37,7 +37,7 @@ public:
     QVariant Open();
 
     virtual void B_PesquisaClick(QObject *sender);
-    void PesquisaClick(QObject *sender) override;
+    void searchClick(QObject *sender) override;
     void DBGrid1TitleClick(plat::GridColumn *column) override;
 
 private:

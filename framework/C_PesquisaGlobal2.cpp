@@ -28,7 +28,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     B_Pesquisa->OnClick = [this](QObject *sender) { B_PesquisaClick(sender); };
     for (QWidget *control : {static_cast<QWidget *>(Word_Search), static_cast<QWidget *>(ComboBox1),
                              static_cast<QWidget *>(ComboBox2)})
-        aoPressionarEnter(control, [this, control] {
+        onEnterPressed(control, [this, control] {
             B_PesquisaClick(control);
             DBGrid1->setFocus();
         });
@@ -46,11 +46,11 @@ QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Defau
     Panel1->setVisible(search);
     Pesquisar1->setEnabled(search);
     if (search) {
-        preencheCampos();
+        fillFields();
         ComboBox1->setCurrentIndex(DefaultField - 1);
         ComboBox2->setCurrentIndex(DefaultOperator - 1);
     }
-    return ExibeEEscolhe(ResultField - 1);
+    return showAndChoose(ResultField - 1);
 }
 
 void TF_PesquisaGlobal2::FormShow() {
@@ -62,10 +62,10 @@ void TF_PesquisaGlobal2::B_PesquisaClick(QObject *) {
     reescreveCondicao();
 }
 
-void TF_PesquisaGlobal2::PesquisaClick(QObject *sender) {
+void TF_PesquisaGlobal2::searchClick(QObject *sender) {
     B_PesquisaClick(sender);
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(plat::GridColumn *column) {
-    ordenaPor(column->fieldName());
+    sortBy(column->fieldName());
 }

@@ -22,7 +22,7 @@ public:
                   pgStyle Style);
 
     virtual void B_PesquisaClick(QObject *sender);
-    void PesquisaClick(QObject *sender) override;
+    void searchClick(QObject *sender) override;
     void DBGrid1TitleClick(plat::GridColumn *column) override;
 
 private:

@@ -20,18 +20,18 @@ const QString Rowid = QStringLiteral("ROWID");
 }
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
-    : TF_PesquisaPorCampo(parent, OperadoresPesquisa5()) {
+    : TF_PesquisaPorCampo(parent, searchOperators5()) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     setPosition(plat::FormPosition::Designed);
-    B_Localiza = CriaBotaoLocaliza(*this);
+    B_Localiza = createLocateButton(*this);
 
     B_Localiza->OnClick = [this](QObject *sender) { B_LocalizaClick(sender); };
-    aoPressionarEnter(Word_Search, [this] {
+    onEnterPressed(Word_Search, [this] {
         B_LocalizaClick(Word_Search);
         DBGrid1->setFocus();
     });
-    aoPressionarEnter(ComboBox1, [this] { B_OKClick(ComboBox1); });
-    aoPressionarEnter(ComboBox2, [this] { B_OKClick(ComboBox2); });
+    onEnterPressed(ComboBox1, [this] { B_OKClick(ComboBox1); });
+    onEnterPressed(ComboBox2, [this] { B_OKClick(ComboBox2); });
     OnShow = [this](QObject *) { FormShow(); };
 }
 
@@ -51,7 +51,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
     Panel1->setVisible(search);
     Pesquisar1->setEnabled(search);
     if (search) {
-        preencheCampos();
+        fillFields();
         int rowidAt = -1;
         for (int i = 0; i < ComboBox1->count(); ++i)
             if (ComboBox1->itemText(i).compare(Rowid, Qt::CaseInsensitive) == 0)
@@ -64,7 +64,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
     } else {
         m_tag = 0;
     }
-    return ExibeEEscolhe(ResultField - 1);
+    return showAndChoose(ResultField - 1);
 }
 
 void TF_PesquisaGlobal5::FormShow() {
@@ -86,12 +86,12 @@ void TF_PesquisaGlobal5::B_LocalizaClick(QObject *) {
     B_OKClick(B_Localiza);
 }
 
-void TF_PesquisaGlobal5::PesquisaClick(QObject *sender) {
+void TF_PesquisaGlobal5::searchClick(QObject *sender) {
     B_LocalizaClick(sender);
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(plat::GridColumn *column) {
-    ordenaPor(column->fieldName());
+    sortBy(column->fieldName());
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen() {

@@ -24,7 +24,7 @@ public:
                   pgStyle Style, const QString &OrderField = {});
 
     virtual void B_LocalizaClick(QObject *sender);
-    void PesquisaClick(QObject *sender) override;
+    void searchClick(QObject *sender) override;
     void DBGrid1TitleClick(plat::GridColumn *column) override;
 
 protected:

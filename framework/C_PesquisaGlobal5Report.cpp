@@ -34,14 +34,14 @@ constexpr int DataColumns = 9;
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : TF_PesquisaPorCampo(parent, OperadoresPesquisa5()) {
+    : TF_PesquisaPorCampo(parent, searchOperators5()) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setPosition(plat::FormPosition::Designed);
     DBGrid1->setObjectName(QStringLiteral("cxGrid1"));
     DBGrid1->setReadOnly(false);
     DBGrid1->setTitleClickSorts(false);
 
-    B_Localiza = CriaBotaoLocaliza(*this);
+    B_Localiza = createLocateButton(*this);
 
     pnlAtivo = new plat::Panel(Panel1, QStringLiteral("pnlAtivo"));
     chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
@@ -98,8 +98,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
         if (cell.row == DBGrid1->focusedRow()) {
             style.background = QColor(10, 36, 106);
             style.textColor = Qt::white;
-        } else if (!pnlAtivo->isHidden() && !m_campoAtivo.isEmpty()) {
-            const QVariant state = cell.valueOf(m_campoAtivo);
+        } else if (!pnlAtivo->isHidden() && !m_activeField.isEmpty()) {
+            const QVariant state = cell.valueOf(m_activeField);
             style.textColor = !state.isNull() && state.toInt() == 1 ? Qt::black : Qt::red;
         }
     };
@@ -111,14 +111,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     btnSelecionarTodos->OnClick = [this](QObject *) { marca(Marca::Todos); };
     btnDesmarcarTodos->OnClick = [this](QObject *) { marca(Marca::Nenhum); };
     btnInverterSelecao->OnClick = [this](QObject *) { marca(Marca::Inverte); };
-    aoPressionarEnter(Word_Search, [this] {
+    onEnterPressed(Word_Search, [this] {
         B_LocalizaClick(Word_Search);
         DBGrid1->setFocus();
     });
     for (QWidget *control :
          {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(ComboBox2),
           static_cast<QWidget *>(chkAtivos), static_cast<QWidget *>(chkInativos)})
-        aoPressionarEnter(control, [this, control] { B_OKClick(control); });
+        onEnterPressed(control, [this, control] { B_OKClick(control); });
     OnShow = [this](QObject *) { FormShow(); };
 
     LimpaParametros();
@@ -134,7 +134,7 @@ void TF_PesquisaGlobal5Report::LimpaParametros() {
     parametrosPesquisa = TParametrosPesquisa();
 }
 
-QStringList TF_PesquisaGlobal5Report::linhasConsulta() const {
+QStringList TF_PesquisaGlobal5Report::queryRows() const {
     return plat::dialect::subqueryLines(parametrosPesquisa.Sql,
                                         QStringLiteral("SELECT T.*  FROM ("),
                                         QStringLiteral(") T ")) +
@@ -143,7 +143,7 @@ QStringList TF_PesquisaGlobal5Report::linhasConsulta() const {
 
 void TF_PesquisaGlobal5Report::MontaConsulta() {
     Query->close();
-    Query->setSql(linhasConsulta());
+    Query->setSql(queryRows());
     for (auto it = parametrosPesquisa.Parametros.cbegin();
          it != parametrosPesquisa.Parametros.cend(); ++it)
         Query->paramByName(it.key()).setValue(it.value());
@@ -154,7 +154,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     std::optional<QStringList> result;
     try {
         pnlMultiplasSelecao->setVisible(multipla());
-        m_campoAtivo.clear();
+        m_activeField.clear();
         MontaConsulta();
         // The active-state panel only for a result that has such a column.
         if (parametrosPesquisa.nomeCampoAtivo.isEmpty() &&
@@ -165,22 +165,22 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
             if (!field)
                 throw plat::Error(
                     QStringLiteral("Campo inválido: %1").arg(parametrosPesquisa.nomeCampoAtivo));
-            m_campoAtivo = field->fieldName();
+            m_activeField = field->fieldName();
         }
-        pnlAtivo->setVisible(!m_campoAtivo.isEmpty());
-        grdAtivo->setFieldName(m_campoAtivo);
+        pnlAtivo->setVisible(!m_activeField.isEmpty());
+        grdAtivo->setFieldName(m_activeField);
         Panel1->setVisible(true);
         B_Localiza->setVisible(true);
         B_Localiza->setEnabled(!Word_Search->text().isEmpty());
         Pesquisar1->setEnabled(true);
 
-        preencheCampos();
+        fillFields();
         auto removeItem = [this](const QString &name) {
             const int at = ComboBox1->findText(name, Qt::MatchFixedString);
             if (!name.isEmpty() && at >= 0)
                 ComboBox1->removeItem(at);
         };
-        removeItem(m_campoAtivo);
+        removeItem(m_activeField);
         grdColunSelecionado->setCaption(multipla() ? QString() : grdColunSelecionado->caption());
         // More than three fields: each column as wide as its content;
         // fewer share the grid's width.
@@ -220,8 +220,8 @@ void TF_PesquisaGlobal5Report::QueryAfterOpen() {
             column->setFieldName(QString());
         }
     }
-    const bool activeLast =
-        !m_campoAtivo.isEmpty() && !fields.isEmpty() && fields.last()->fieldName() == m_campoAtivo;
+    const bool activeLast = !m_activeField.isEmpty() && !fields.isEmpty() &&
+                            fields.last()->fieldName() == m_activeField;
     for (int i = 1; i <= DataColumns; ++i)
         colunas.at(i)->setVisible(i <= last && !(activeLast && i == last));
     grdColunSelecionado->setVisible(multipla());
@@ -239,16 +239,16 @@ void TF_PesquisaGlobal5Report::FormShow() {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *) {
     plat::WaitCursor hourglass;
-    const bool active = !pnlAtivo->isHidden() && !m_campoAtivo.isEmpty();
+    const bool active = !pnlAtivo->isHidden() && !m_activeField.isEmpty();
     if (active && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         plat::showInformation(
             QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
-    const SearchCondition condition = linhaPesquisa();
-    QStringList lines = withSearchCondition(linhasConsulta(), condition.line);
+    const SearchCondition condition = searchRow();
+    QStringList lines = withSearchCondition(queryRows(), condition.line);
     if (active && chkAtivos->isChecked() != chkInativos->isChecked())
-        lines << QStringLiteral(" AND ") + plat::sqltext::quoteIdentifier(m_campoAtivo) +
+        lines << QStringLiteral(" AND ") + plat::sqltext::quoteIdentifier(m_activeField) +
                      (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
     Query->close();
     Query->setSql(lines);
@@ -265,17 +265,17 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *) {
     plat::abort();
 }
 
-void TF_PesquisaGlobal5Report::PesquisaClick(QObject *sender) {
+void TF_PesquisaGlobal5Report::searchClick(QObject *sender) {
     B_LocalizaClick(sender);
 }
 
 void TF_PesquisaGlobal5Report::DBGrid1DblClick() {
     if (multipla())
-        marcaLinha(true);
+        tickRow(true);
     B_OKClick(DBGrid1);
 }
 
-void TF_PesquisaGlobal5Report::marcaLinha(bool ticked) {
+void TF_PesquisaGlobal5Report::tickRow(bool ticked) {
     if (!Query->isActive() || Query->isEmpty())
         return;
     if (!Query->isEditing())
@@ -295,7 +295,7 @@ void TF_PesquisaGlobal5Report::marca(Marca how) {
         for (int row = 1; row <= Query->recordCount(); ++row) {
             Query->setRecNo(row);
             const bool ticked = Query->field(0).asInteger() == 1;
-            marcaLinha(how == Marca::Todos || (how == Marca::Inverte && !ticked));
+            tickRow(how == Marca::Todos || (how == Marca::Inverte && !ticked));
         }
         Query->setRecNo(current);
     } catch (...) {
@@ -305,7 +305,7 @@ void TF_PesquisaGlobal5Report::marca(Marca how) {
     Query->enableControls();
 }
 
-QStringList TF_PesquisaGlobal5Report::textosDaLinha(int row) const {
+QStringList TF_PesquisaGlobal5Report::rowTexts(int row) const {
     QStringList texts;
     // Null as empty text.
     for (int i = 0; i < Query->fieldCount(); ++i)
@@ -317,13 +317,13 @@ QStringList TF_PesquisaGlobal5Report::resultado() {
     if (Query->isEditing())
         Query->post();
     if (!multipla() || Query->recordCount() == 1)
-        return Query->isEmpty() ? QStringList() : textosDaLinha(Query->currentIndex());
+        return Query->isEmpty() ? QStringList() : rowTexts(Query->currentIndex());
     const int column = parametrosPesquisa.ResultField.toInt();
     if (column < 0 || column >= Query->fieldCount())
         throw plat::Error(QStringLiteral("Campo inválido: %1").arg(column));
     QStringList values;
     for (int row = 0; row < Query->recordCount(); ++row)
         if (Query->valueAt(row, 0).toInt() == 1)
-            values << textosDaLinha(row).at(column);
+            values << rowTexts(row).at(column);
     return values;
 }

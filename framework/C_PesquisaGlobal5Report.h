@@ -61,7 +61,7 @@ public:
     std::optional<QStringList> Open();
 
     virtual void B_LocalizaClick(QObject *sender);
-    void PesquisaClick(QObject *sender) override;
+    void searchClick(QObject *sender) override;
 
 protected:
     void QueryAfterOpen() override;
@@ -69,7 +69,7 @@ protected:
     // The chosen rows' texts after OK, as Open returns them.
     virtual QStringList resultado();
     // Every column of a row (0-based) as text, null as empty.
-    QStringList textosDaLinha(int row) const;
+    QStringList rowTexts(int row) const;
     bool multipla() const { return parametrosPesquisa.utilizaMultiplasSelecao; }
 
     // A search that leaves a single row chooses it at once (OK); otherwise
@@ -78,13 +78,13 @@ protected:
 
 private:
     enum class Marca { Todos, Nenhum, Inverte };
-    QStringList linhasConsulta() const;
+    QStringList queryRows() const;
     void MontaConsulta();
     void FormShow();
     void marca(Marca how);
-    void marcaLinha(bool ticked);
+    void tickRow(bool ticked);
 
-    QString m_campoAtivo;
+    QString m_activeField;
 };
 
 extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;

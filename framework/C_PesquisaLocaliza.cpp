@@ -9,13 +9,13 @@
 
 #include <QLineEdit>
 
-QStringList OperadoresPesquisa5() {
+QStringList searchOperators5() {
     return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
             QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
-plat::ToolButton *CriaBotaoLocaliza(TF_PesquisaPorCampo &form) {
+plat::ToolButton *createLocateButton(TF_PesquisaPorCampo &form) {
     plat::ToolBar *barra = form.Panel_ToolBar->toolBar();
     auto *botao =
         new plat::ToolButton(barra, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),

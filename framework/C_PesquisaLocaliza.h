@@ -9,9 +9,9 @@ class ToolButton;
 }
 
 // The operator list of the generation-5 look-ups.
-QStringList OperadoresPesquisa5();
+QStringList searchOperators5();
 
 // Puts the "Localizar" button on the look-up's toolbar, renames the
 // search menu item after it and keeps the button enabled only while there
 // is a word to look for.
-plat::ToolButton *CriaBotaoLocaliza(TF_PesquisaPorCampo &form);
+plat::ToolButton *createLocateButton(TF_PesquisaPorCampo &form);

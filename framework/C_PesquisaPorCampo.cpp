@@ -56,27 +56,27 @@ Comparison TF_PesquisaPorCampo::formaComparacao() const {
     return Comparison::Uppercase;
 }
 
-SearchCondition TF_PesquisaPorCampo::linhaPesquisa() const {
-    const auto found = m_campos.constFind(ComboBox1->currentText().toLower());
-    if (found == m_campos.constEnd())
+SearchCondition TF_PesquisaPorCampo::searchRow() const {
+    const auto found = m_fields.constFind(ComboBox1->currentText().toLower());
+    if (found == m_fields.constEnd())
         throw plat::Error(QStringLiteral("Campo inválido: %1").arg(ComboBox1->currentText()));
     return searchCondition(found->first, found->second, ComboBox2->currentText(), formaComparacao(),
                            Word_Search->text());
 }
 
-void TF_PesquisaPorCampo::preencheCampos() {
+void TF_PesquisaPorCampo::fillFields() {
     ComboBox1->clear();
-    m_campos.clear();
+    m_fields.clear();
     for (plat::Field *field : Query->fields()) {
         ComboBox1->addItem(field->fieldName());
-        m_campos.insert(field->fieldName().toLower(), {field->fieldName(), field->dataType()});
+        m_fields.insert(field->fieldName().toLower(), {field->fieldName(), field->dataType()});
     }
     m_condicao = {};
 }
 
 void TF_PesquisaPorCampo::reescreveCondicao() {
     plat::WaitCursor hourglass;
-    const SearchCondition condition = linhaPesquisa();
+    const SearchCondition condition = searchRow();
     const QStringList lines = withSearchCondition(Query->sql(), condition.line);
     Query->close();
     Query->setSql(lines);
@@ -85,7 +85,7 @@ void TF_PesquisaPorCampo::reescreveCondicao() {
     Query->open();
 }
 
-void TF_PesquisaPorCampo::ordenaPor(const QString &fieldName) {
+void TF_PesquisaPorCampo::sortBy(const QString &fieldName) {
     plat::WaitCursor hourglass;
     const QStringList lines = orderedByField(Query->sql(), TitleSort::resultName(Query, fieldName));
     Query->close();

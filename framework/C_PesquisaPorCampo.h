@@ -33,11 +33,11 @@ public:
 protected:
     Comparison formaComparacao() const;
     // The search line for the current choices and the value to bind. The
-    // field must be one of the columns noted by preencheCampos.
-    SearchCondition linhaPesquisa() const;
+    // field must be one of the columns noted by fillFields.
+    SearchCondition searchRow() const;
     // Fills the field list with the open query's field names and notes
     // their kinds, so a search still knows them after a failed one.
-    void preencheCampos();
+    void fillFields();
     // Replaces the search section (from the last WHERE marker line to the
     // last ORDER BY marker line) by the marker and the search line, binds
     // the value and reopens. The order stays.
@@ -45,13 +45,13 @@ protected:
     // Replaces everything from the last ORDER BY marker line on by the
     // marker and an ascending order on the column's field; reopens with the
     // search value as it was.
-    void ordenaPor(const QString &fieldName);
+    void sortBy(const QString &fieldName);
     QGridLayout *panelLayout() const { return m_panelLayout; }
 
 private:
     QGridLayout *m_panelLayout;
     // Lower-case name -> (name, kind) of the result's columns.
-    QHash<QString, QPair<QString, plat::FieldType>> m_campos;
+    QHash<QString, QPair<QString, plat::FieldType>> m_fields;
     // The last search, bound again after a sort.
     SearchCondition m_condicao;
 };

@@ -21,7 +21,7 @@ double numero(const QVariant &valor) {
     return valor.isNull() ? 0 : valor.toDouble();
 }
 
-QByteArray conteudoDoArquivo(const QString &caminho) {
+QByteArray fileContents(const QString &caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw plat::Error(QStringLiteral("Não foi possível ler o arquivo ") + caminho +
@@ -81,9 +81,9 @@ QString keyText(const QVariant &value) {
 Failure::Failure(Stage stage, const QString &cause)
     : std::runtime_error(cause.toStdString()), m_stage(stage), m_cause(cause) {}
 
-QString replaceTags(const TListaObjetos<TTag> &tags, const QString &text) {
+QString replaceTags(const ObjectList<TTag> &tags, const QString &text) {
     QString out = text;
-    for (const TItemLista<TTag> &item : tags) {
+    for (const ListItem<TTag> &item : tags) {
         const QString variavel = item.objeto->variavel.toString();
         if (!variavel.isEmpty())
             out.replace(variavel, item.objeto->valor.toString(), Qt::CaseInsensitive);
@@ -95,16 +95,16 @@ Row build(TNotificacoes &n) {
     Row row;
     const double entidade = n.Entidade ? numero(n.Entidade->idEntidade) : 0;
     QStringList nomes;
-    for (const TItemLista<TAnexo> &a : std::as_const(n.ListaAnexos)) {
+    for (const ListItem<TAnexo> &a : std::as_const(n.ListaAnexos)) {
         const double destino = numero(a.objeto->idEntidade);
         if (destino == 0 || destino == entidade) {
             row.anexos << a.objeto;
             nomes << a.objeto->nomeArquivo.toString();
         }
     }
-    TListaObjetos<TTag> tags;
+    ObjectList<TTag> tags;
     if (n.Entidade) {
-        const int i = n.Entidade->ListaTags.indiceDe(ListaAnexo, Qt::CaseInsensitive);
+        const int i = n.Entidade->ListaTags.indexOf(ListaAnexo, Qt::CaseInsensitive);
         if (i >= 0)
             n.Entidade->ListaTags.at(i).objeto->valor = nomes.join(QStringLiteral("; "));
         tags = n.Entidade->ListaTags;
@@ -146,7 +146,7 @@ void write(plat::Database &db, const QList<Row> &rows, const QString &usuario) {
         for (const std::shared_ptr<TAnexo> &anexo : row.anexos) {
             QByteArray conteudo;
             passo(Failure::Stage::Notification,
-                  [&] { conteudo = conteudoDoArquivo(anexo->caminhoArquivo.toString()); });
+                  [&] { conteudo = fileContents(anexo->caminhoArquivo.toString()); });
             passo(Failure::Stage::Attachment, [&] {
                 db.execute(
                     insereAnexo,

@@ -46,7 +46,7 @@ QString keyText(const QVariant &value);
 // Every tag's name replaced by its value, without regard to case, in the
 // order the tags were added; later tags also act on what earlier values
 // brought in.
-QString replaceTags(const TListaObjetos<TTag> &tags, const QString &text);
+QString replaceTags(const ObjectList<TTag> &tags, const QString &text);
 
 // Why the writer stopped: at a notification's own row (refused, or one of
 // its files unreadable) or at one of its attachment rows.

@@ -47,7 +47,7 @@ void RecordEditor::Cancela() {
 }
 
 void RecordEditor::readRights(plat::Database *database) {
-    const Direitos rights = LeDireitos(database);
+    const Rights rights = loadRights(database);
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;

@@ -18,7 +18,7 @@ TF_Listagem::TF_Listagem(QWidget *parent)
     : TF_Relatorio_Default(parent), ColumnHeaderBand1(QuickRep1.columnHeader),
       DetailBand1(QuickRep1.detail) {
     setObjectName(QStringLiteral("F_Listagem"));
-    PreparaBandasListagem(ColumnHeaderBand1, DetailBand1);
+    prepareListingBands(ColumnHeaderBand1, DetailBand1);
     QRShape1->visible = false;
     QRShape2->visible = false;
 }
@@ -34,7 +34,7 @@ void TF_Listagem::CriaRelatorio(plat::GridTableView *Grid) {
         return;
     plat::ListingColumns colunas(QuickRep1, ColumnHeaderBand1, DetailBand1,
                                  TF_Relatorio_Default::mmPorUnidade);
-    colunas.onLandscape = [this] { DeslocaRodapeParaPaisagem(); };
+    colunas.onLandscape = [this] { moveFooterForLandscape(); };
     for (const plat::GridColumn *column : Grid->columns()) {
         if (!column->isVisible())
             continue;

@@ -24,7 +24,7 @@ TF_Listagem5::TF_Listagem5(QWidget *parent)
     : TF_Relatorio_Default5(parent), ColumnHeaderBand1(QuickRep1.columnHeader),
       DetailBand1(QuickRep1.detail) {
     setObjectName(QStringLiteral("F_Listagem5"));
-    PreparaBandasListagem(ColumnHeaderBand1, DetailBand1);
+    prepareListingBands(ColumnHeaderBand1, DetailBand1);
     ShapeRodape->visible = false;
 }
 
@@ -55,7 +55,7 @@ void TF_Listagem5::Monta(plat::GridTableView *view, Origem origem) {
     plat::Query &dados = *QuickRep1.dataSet;
     plat::ListingColumns colunas(QuickRep1, ColumnHeaderBand1, DetailBand1,
                                  TF_Relatorio_Default5::mmPorUnidade);
-    colunas.onLandscape = [this] { DeslocaRodapeParaPaisagem(); };
+    colunas.onLandscape = [this] { moveFooterForLandscape(); };
     for (const plat::GridColumn *column : view->columns()) {
         if (origem == Origem::BandedView && !column->isVisible())
             continue;

@@ -43,7 +43,7 @@ const QString REMETENTE_DEFAULT = QStringLiteral("REMETENTE_DEFAULT");
 
 // The entity e-mail type of a notification process: financial and
 // purchasing have their own, any other process none.
-QString tipoEmailDoProcesso(double idProcesso, const QString &outros) {
+QString processEmailType(double idProcesso, const QString &outros) {
     if (idProcesso == 1)
         return QStringLiteral("FI");
     if (idProcesso == 2)
@@ -61,9 +61,9 @@ plat::Database &dataBase() {
 
 // Binds the caller's values each time the look-up dialog opens its query
 // (at the start and after every search), so they never become SQL text.
-class ValoresDaPesquisa {
+class SearchValues {
 public:
-    ValoresDaPesquisa(plat::Query &query, const QVariantMap &valores)
+    SearchValues(plat::Query &query, const QVariantMap &valores)
         : m_query(query), m_anterior(query.beforeOpen) {
         query.beforeOpen = [anterior = m_anterior, valores](plat::Query &q) {
             if (anterior)
@@ -73,9 +73,9 @@ public:
                     param->setValue(it.value());
         };
     }
-    ~ValoresDaPesquisa() { m_query.beforeOpen = m_anterior; }
-    ValoresDaPesquisa(const ValoresDaPesquisa &) = delete;
-    ValoresDaPesquisa &operator=(const ValoresDaPesquisa &) = delete;
+    ~SearchValues() { m_query.beforeOpen = m_anterior; }
+    SearchValues(const SearchValues &) = delete;
+    SearchValues &operator=(const SearchValues &) = delete;
 
 private:
     plat::Query &m_query;
@@ -280,7 +280,7 @@ QWidget *TF_Notify::buildAttachmentPanel(QWidget *parent) {
 }
 
 void TF_Notify::gerenciarNotificacoes(double idTipoProcesso, const QString &tabela,
-                                      const TListaObjetos<TEntidade> &ListaEntidade,
+                                      const ObjectList<TEntidade> &ListaEntidade,
                                       double vCodigoEmpresa, bool vExibiListaAnexos) {
     idProcesso = idTipoProcesso;
     this->tabela = tabela;
@@ -304,15 +304,15 @@ void TF_Notify::gerenciarNotificacoes(double idTipoProcesso, const QString &tabe
     ListaEntidades = ListaEntidade;
 }
 
-void TF_Notify::alimentarGridDestinatario(const TListaObjetos<TEntidade> &ListaEntidade) {
-    const QString tipo = tipoEmailDoProcesso(idProcesso, QString());
-    auto q = NovaConsulta({QStringLiteral("SELECT E.CODIGO_ENTIDADE, E.NOME, EE.EMAIL,"),
-                           QStringLiteral("       NVL(EE.TIPO_MAIL, 'PE') TIPO_MAIL"),
-                           QStringLiteral("  FROM DORVA_VEN.ENTIDADE E"),
-                           QStringLiteral("  LEFT JOIN DORVA_VEN.ENTIDADE_EMAIL EE"),
-                           QStringLiteral("    ON EE.ID_ENTIDADE = E.ID_ENTIDADE"),
-                           QStringLiteral(" WHERE E.ID_ENTIDADE = :ID_ENTIDADE")});
-    for (const TItemLista<TEntidade> &item : ListaEntidade) {
+void TF_Notify::alimentarGridDestinatario(const ObjectList<TEntidade> &ListaEntidade) {
+    const QString tipo = processEmailType(idProcesso, QString());
+    auto q = newQuery({QStringLiteral("SELECT E.CODIGO_ENTIDADE, E.NOME, EE.EMAIL,"),
+                       QStringLiteral("       NVL(EE.TIPO_MAIL, 'PE') TIPO_MAIL"),
+                       QStringLiteral("  FROM DORVA_VEN.ENTIDADE E"),
+                       QStringLiteral("  LEFT JOIN DORVA_VEN.ENTIDADE_EMAIL EE"),
+                       QStringLiteral("    ON EE.ID_ENTIDADE = E.ID_ENTIDADE"),
+                       QStringLiteral(" WHERE E.ID_ENTIDADE = :ID_ENTIDADE")});
+    for (const ListItem<TEntidade> &item : ListaEntidade) {
         if (!item.objeto)
             continue;
         q->close();
@@ -348,7 +348,7 @@ void TF_Notify::alimentarGridDestinatario(const TListaObjetos<TEntidade> &ListaE
 void TF_Notify::FormShow(QObject *sender) {
     TF_Single_Form5::FormShow(sender);
     lvAnexos->clear();
-    for (const TItemLista<TAnexo> &item : std::as_const(listaAnexos))
+    for (const ListItem<TAnexo> &item : std::as_const(listaAnexos))
         addAttachmentLine(*item.objeto);
 }
 
@@ -360,7 +360,7 @@ void TF_Notify::addAttachmentLine(const TAnexo &anexo) {
 
 bool TF_Notify::adicionarAnexo(const TAnexo &anexo, double idEntidade) {
     const QString nome = anexo.nomeArquivo.toString();
-    if (listaAnexos.indiceDe(nome, Qt::CaseInsensitive) >= 0) {
+    if (listaAnexos.indexOf(nome, Qt::CaseInsensitive) >= 0) {
         plat::showWarning(QStringLiteral("ATENÇÃO: O Arquivo \" ") + nome +
                           QStringLiteral("\" já foi anexado. Por favor verifique."));
         return false;
@@ -372,7 +372,7 @@ bool TF_Notify::adicionarAnexo(const TAnexo &anexo, double idEntidade) {
 }
 
 void TF_Notify::removerAnexo(const QString &nomeArquivo) {
-    const int i = listaAnexos.indiceDe(nomeArquivo, Qt::CaseInsensitive);
+    const int i = listaAnexos.indexOf(nomeArquivo, Qt::CaseInsensitive);
     if (i >= 0)
         listaAnexos.removeAt(i);
 }
@@ -385,7 +385,7 @@ qint64 TF_Notify::TamanhoArquivoBytes(const QString &arquivo) {
     return ::TamanhoArquivoBytes(arquivo);
 }
 
-QString TF_Notify::SubstituiVariavelMensagem(const TListaObjetos<TTag> &ListaTags,
+QString TF_Notify::SubstituiVariavelMensagem(const ObjectList<TTag> &ListaTags,
                                              const QString &mensagemOriginal) {
     return NotificationQueue::replaceTags(ListaTags, mensagemOriginal);
 }
@@ -415,7 +415,7 @@ void TF_Notify::btnRemoverAnexoClick(QObject *) {
 void TF_Notify::lvAnexosDblClick(QTreeWidgetItem *item) {
     if (!item)
         return;
-    const int i = listaAnexos.indiceDe(item->text(0), Qt::CaseInsensitive);
+    const int i = listaAnexos.indexOf(item->text(0), Qt::CaseInsensitive);
     if (i >= 0)
         QDesktopServices::openUrl(
             QUrl::fromLocalFile(listaAnexos.at(i).objeto->caminhoArquivo.toString()));
@@ -427,7 +427,7 @@ void TF_Notify::postRecipient() {
         qryDestinatario->post();
 }
 
-void TF_Notify::changeSelection(const std::function<QVariant(const QVariant &)> &novoValor) {
+void TF_Notify::changeSelection(const std::function<QVariant(const QVariant &)> &newValue) {
     postRecipient();
     if (!qryDestinatario->isActive())
         return;
@@ -435,7 +435,7 @@ void TF_Notify::changeSelection(const std::function<QVariant(const QVariant &)> 
     qryDestinatario->disableControls();
     for (qryDestinatario->first(); !qryDestinatario->eof(); qryDestinatario->next()) {
         plat::Field &campo = qryDestinatario->fieldByName(SELECIONADO);
-        const QVariant valor = novoValor(campo.value());
+        const QVariant valor = newValue(campo.value());
         if (valor.isNull())
             continue;
         qryDestinatario->edit();
@@ -474,10 +474,10 @@ bool TF_Notify::ExisteDestinatarioSelecionado() const {
     return false;
 }
 
-std::shared_ptr<TEntidade> TF_Notify::entidadeDe(const QVariant &idEntidade) const {
+std::shared_ptr<TEntidade> TF_Notify::entityOf(const QVariant &idEntidade) const {
     // By the number itself: "7", "007" and 7.0 are the same entity.
     const double id = numero(idEntidade);
-    for (const TItemLista<TEntidade> &item : ListaEntidades) {
+    for (const ListItem<TEntidade> &item : ListaEntidades) {
         const QVariant proprio = item.objeto && !item.objeto->idEntidade.isNull()
                                      ? item.objeto->idEntidade
                                      : QVariant(item.texto);
@@ -516,14 +516,14 @@ void TF_Notify::alimentarListaNotificacoes() {
         n->idProcesso = idProcesso;
         n->codigoEmpresa = codigoEmpresa;
         n->ListaAnexos = listaAnexos;
-        if (auto entidade = entidadeDe(n->chave))
+        if (auto entidade = entityOf(n->chave))
             n->Entidade = entidade;
         listaNotificacoes.adicionar(NotificationQueue::keyText(n->chave), n);
     }
 }
 
-bool TF_Notify::validarListaDeEmail(const TListaObjetos<TNotificacoes> &pListaNotificacoes) {
-    for (const TItemLista<TNotificacoes> &item : pListaNotificacoes) {
+bool TF_Notify::validarListaDeEmail(const ObjectList<TNotificacoes> &pListaNotificacoes) {
+    for (const ListItem<TNotificacoes> &item : pListaNotificacoes) {
         const TNotificacoes &n = *item.objeto;
         const QString entidade = NotificationQueue::keyText(n.chave) + QStringLiteral(" - ") +
                                  n.nome.toString() + QStringLiteral("!");
@@ -554,7 +554,7 @@ bool TF_Notify::validarListaDeEmail(const TListaObjetos<TNotificacoes> &pListaNo
     return true;
 }
 
-void TF_Notify::GravaEmailsEntidades(const TListaObjetos<TNotificacoes> &pListaNotificacoes) {
+void TF_Notify::GravaEmailsEntidades(const ObjectList<TNotificacoes> &pListaNotificacoes) {
     plat::Database &db = dataBase();
     const QString existe = QStringLiteral(
         "SELECT COUNT(*) FROM DORVA_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID_ENTIDADE "
@@ -563,12 +563,12 @@ void TF_Notify::GravaEmailsEntidades(const TListaObjetos<TNotificacoes> &pListaN
         QStringLiteral("INSERT INTO DORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, "
                        "TIPO_MAIL, EMAIL) VALUES (%1, :ID_ENTIDADE, :TIPO_MAIL, :EMAIL)")
             .arg(plat::dialect::nextval(QStringLiteral("SEQUENCIA")));
-    for (const TItemLista<TNotificacoes> &item : pListaNotificacoes) {
+    for (const ListItem<TNotificacoes> &item : pListaNotificacoes) {
         const TNotificacoes &n = *item.objeto;
         QString texto = n.destinatario.toString().trimmed() + QStringLiteral(";");
         texto.remove(u'\r');
         texto.remove(u'\n');
-        const QString tipo = tipoEmailDoProcesso(numero(n.idProcesso), QStringLiteral("PE"));
+        const QString tipo = processEmailType(numero(n.idProcesso), QStringLiteral("PE"));
         for (const QString &pedaco : texto.split(u';')) {
             const QString email = pedaco.trimmed().toLower();
             if (email.isEmpty())
@@ -594,11 +594,11 @@ void TF_Notify::GravaEmailsEntidades(const TListaObjetos<TNotificacoes> &pListaN
     }
 }
 
-bool TF_Notify::notificar(const TListaObjetos<TNotificacoes> &pListaNotificacoes) {
+bool TF_Notify::notificar(const ObjectList<TNotificacoes> &pListaNotificacoes) {
     plat::Database &db = dataBase();
     const QString usuario = UsuarioBanco().trimmed();
     QList<NotificationQueue::Row> linhas;
-    for (const TItemLista<TNotificacoes> &item : pListaNotificacoes)
+    for (const ListItem<TNotificacoes> &item : pListaNotificacoes)
         linhas << NotificationQueue::build(*item.objeto);
     try {
         NotificationQueue::write(db, linhas, usuario);
@@ -650,9 +650,9 @@ TF_PesquisaGlobal2 &TF_Notify::pesquisa() {
         return *F_PesquisaGlobal2;
     // Without the library's shared instance (a host that did not start the
     // library fully), the dialog keeps one of its own.
-    if (!m_pesquisa)
-        m_pesquisa = plat::createForm<TF_PesquisaGlobal2>(this);
-    return *m_pesquisa;
+    if (!m_search)
+        m_search = plat::createForm<TF_PesquisaGlobal2>(this);
+    return *m_search;
 }
 
 void TF_Notify::btnEmailDestinatarioClick(QObject *) {
@@ -669,11 +669,10 @@ void TF_Notify::btnEmailDestinatarioClick(QObject *) {
     QVariant escolhido;
     {
         TF_PesquisaGlobal2 &dialogo = pesquisa();
-        const ValoresDaPesquisa valores(
+        const SearchValues valores(
             *dialogo.Query,
             {{ID_ENTIDADE, numero(qryDestinatario->fieldByName(ID_ENTIDADE).value())},
-             {QStringLiteral("TIPO_MAIL"),
-              tipoEmailDoProcesso(idProcesso, QStringLiteral("TODOS"))}});
+             {QStringLiteral("TIPO_MAIL"), processEmailType(idProcesso, QStringLiteral("TODOS"))}});
         escolhido = dialogo.Open(sql, 1, 2, 3, pgWordSearch);
     }
     if (!escolhido.isNull()) {
@@ -696,15 +695,14 @@ void TF_Notify::btnLocalizarAssuntoClick(QObject *) {
     QVariant escolhido;
     {
         TF_PesquisaGlobal2 &dialogo = pesquisa();
-        const ValoresDaPesquisa valores(*dialogo.Query,
-                                        {{QStringLiteral("ID_PROCESSO"), idProcesso}});
+        const SearchValues valores(*dialogo.Query, {{QStringLiteral("ID_PROCESSO"), idProcesso}});
         escolhido = dialogo.Open(sql, 1, 2, 3, pgWordSearch);
     }
     if (escolhido.isNull())
         return;
-    auto q = NovaConsulta({QStringLiteral("SELECT ASSUNTO, MENSAGEM FROM DORVA.AUTO_TEXTO"),
-                           QStringLiteral(" WHERE ID_AUTO_TEXTO = :ID_AUTO_TEXTO"),
-                           QStringLiteral("   AND ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO")});
+    auto q = newQuery({QStringLiteral("SELECT ASSUNTO, MENSAGEM FROM DORVA.AUTO_TEXTO"),
+                       QStringLiteral(" WHERE ID_AUTO_TEXTO = :ID_AUTO_TEXTO"),
+                       QStringLiteral("   AND ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO")});
     q->paramByName(QStringLiteral("ID_AUTO_TEXTO")).setValue(escolhido);
     q->paramByName(QStringLiteral("ID_PROCESSO")).setAsFloat(idProcesso);
     q->open();

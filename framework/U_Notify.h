@@ -80,14 +80,14 @@ public:
     double idProcesso = 0;
     QString tabela;
     double codigoEmpresa = 0;
-    TListaObjetos<TEntidade> ListaEntidades;
-    TListaObjetos<TAnexo> listaAnexos;
-    TListaObjetos<TNotificacoes> listaNotificacoes;
+    ObjectList<TEntidade> ListaEntidades;
+    ObjectList<TAnexo> listaAnexos;
+    ObjectList<TNotificacoes> listaNotificacoes;
 
     // Prepares the dialog before it is shown: the entity list's texts are
     // the entity ids, its objects the recipients with their tags.
     void gerenciarNotificacoes(double idTipoProcesso, const QString &tabela,
-                               const TListaObjetos<TEntidade> &ListaEntidade, double vCodigoEmpresa,
+                               const ObjectList<TEntidade> &ListaEntidade, double vCodigoEmpresa,
                                bool vExibiListaAnexos);
     // Keeps a copy of anexo for the recipients of idEntidade (0: all);
     // false, after a warning, when a file of that name is already listed.
@@ -96,7 +96,7 @@ public:
     // Queues every notification of the list with its attachments, all in
     // one transaction: true when everything was written; otherwise the
     // error is shown, nothing stays queued and the result is false.
-    bool notificar(const TListaObjetos<TNotificacoes> &pListaNotificacoes);
+    bool notificar(const ObjectList<TNotificacoes> &pListaNotificacoes);
 
     // The senders offered: the process's default sender first (:ID_PROCESSO),
     // then every address of the user's employee entity (:USUARIO).
@@ -106,13 +106,13 @@ public:
     static qint64 TamanhoArquivoBytes(const QString &arquivo);
     // Every tag's name replaced by its value, without regard to case, in
     // the order the tags were added.
-    static QString SubstituiVariavelMensagem(const TListaObjetos<TTag> &ListaTags,
+    static QString SubstituiVariavelMensagem(const ObjectList<TTag> &ListaTags,
                                              const QString &mensagemOriginal);
 
-    void alimentarGridDestinatario(const TListaObjetos<TEntidade> &ListaEntidade);
+    void alimentarGridDestinatario(const ObjectList<TEntidade> &ListaEntidade);
     void alimentarListaNotificacoes();
-    bool validarListaDeEmail(const TListaObjetos<TNotificacoes> &pListaNotificacoes);
-    void GravaEmailsEntidades(const TListaObjetos<TNotificacoes> &pListaNotificacoes);
+    bool validarListaDeEmail(const ObjectList<TNotificacoes> &pListaNotificacoes);
+    void GravaEmailsEntidades(const ObjectList<TNotificacoes> &pListaNotificacoes);
     bool ExisteDestinatarioSelecionado() const;
 
     virtual void btnEnviarClick(QObject *sender);
@@ -132,11 +132,11 @@ private:
     QWidget *buildAttachmentPanel(QWidget *parent);
     void addAttachmentLine(const TAnexo &anexo);
     void postRecipient();
-    // Sets SELECIONADO on every recipient row: novoValor(old) returns the
+    // Sets SELECIONADO on every recipient row: newValue(old) returns the
     // new value, or null to leave the row alone.
-    void changeSelection(const std::function<QVariant(const QVariant &)> &novoValor);
-    std::shared_ptr<TEntidade> entidadeDe(const QVariant &idEntidade) const;
+    void changeSelection(const std::function<QVariant(const QVariant &)> &newValue);
+    std::shared_ptr<TEntidade> entityOf(const QVariant &idEntidade) const;
     TF_PesquisaGlobal2 &pesquisa();
 
-    TF_PesquisaGlobal2 *m_pesquisa = nullptr;
+    TF_PesquisaGlobal2 *m_search = nullptr;
 };

@@ -13,7 +13,7 @@ public:
     explicit TEntidade(const QVariant &idEntidade) : idEntidade(idEntidade) {}
 
     QVariant idEntidade;
-    TListaObjetos<TTag> ListaTags;
+    ObjectList<TTag> ListaTags;
 
     // Duplicates are kept: the first tag of a name is replaced first.
     void adicionarTag(const QVariant &variavel, const QVariant &valor);

@@ -23,6 +23,6 @@ public:
     QVariant nome; // the recipient's name, for the check messages
     QVariant codigoEmpresa;
     QVariant idProcesso; // DORVA.PROCESSO_NOTIFICACAO
-    TListaObjetos<TAnexo> ListaAnexos;
+    ObjectList<TAnexo> ListaAnexos;
     std::shared_ptr<TEntidade> Entidade;
 };

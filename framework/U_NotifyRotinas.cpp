@@ -9,7 +9,7 @@ namespace {
 
 // Accented letters, and signs no mailbox name of the product's partners
 // carries ("~" and "^" as the spacing modifier letters).
-const QString &caracteresRecusados() {
+const QString &refusedCharacters() {
     static const QString recusados = QString::fromUtf8("àâêôûãõáéíóúçüñý"
                                                        "ÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ"
                                                        "*;:/\\|#$%&§!()][{}<>˜ˆ´ªº+¹²³");
@@ -32,14 +32,14 @@ bool ValidaEmail(const QString &email) {
         return false;
     if (email.count(u'@') != 1 || !email.contains(u'.'))
         return false;
-    const auto pontaRecusada = [](QChar c) { return c == u'.' || c == u'@'; };
-    if (pontaRecusada(email.front()) || pontaRecusada(email.back()))
+    const auto refusedEnd = [](QChar c) { return c == u'.' || c == u'@'; };
+    if (refusedEnd(email.front()) || refusedEnd(email.back()))
         return false;
     const qsizetype arroba = email.indexOf(u'@');
     if (email.at(arroba - 1) == u'.' || email.at(arroba + 1) == u'.')
         return false;
     for (const QChar c : email)
-        if (caracteresRecusados().contains(c))
+        if (refusedCharacters().contains(c))
             return false;
     return !hasControlCharacters(email);
 }

@@ -128,7 +128,7 @@ TF_Preview::TF_Preview(QWidget *parent) : plat::Form(parent) {
     connect(AdrockComboBox1, &QComboBox::activated, this,
             [this] { plat::guarded(this, [this] { AdrockComboBox1Change(); }); });
     connect(ppViewer1, &plat::ReportPreview::pageChanged, this,
-            [this](int page) { mostraPagina(page); });
+            [this](int page) { showPage(page); });
     OnShow = [this](QObject *sender) { FormShow(sender); };
     OnKeyPress = [this](QObject *, QKeyEvent *key) {
         return focusWidget() == NumEdit1 && NumEdit1KeyDown(key);
@@ -147,7 +147,7 @@ void TF_Preview::Execute(plat::Report &Report) {
 }
 
 void TF_Preview::FormShow(QObject *) {
-    m_paginasGeradas = false;
+    m_generatedPages = false;
     m_printed = false;
     AdrockComboBox1->setCurrentIndex(0);
     ppViewer1->setZoomMode(plat::ReportPreview::ZoomMode::PageWidth);
@@ -156,38 +156,38 @@ void TF_Preview::FormShow(QObject *) {
     // should that not happen, the pages still appear once the window is up.
     QTimer::singleShot(0, this, [this] {
         plat::guarded(this, [this] {
-            if (!m_paginasGeradas)
-                geraPaginas();
+            if (!m_generatedPages)
+                generatePages();
         });
     });
 }
 
 void TF_Preview::NumEdit1Enter(QObject *) {
-    if (!m_paginasGeradas)
-        geraPaginas();
+    if (!m_generatedPages)
+        generatePages();
 }
 
 void TF_Preview::NumEdit1Exit(QObject *) {
-    vaiParaPaginaDigitada();
+    goToTypedPage();
 }
 
-void TF_Preview::geraPaginas() {
-    m_paginasGeradas = true;
+void TF_Preview::generatePages() {
+    m_generatedPages = true;
     if (!m_report)
         return;
     ppViewer1->setDocument(m_report->layout());
-    mostraPagina(ppViewer1->currentPage());
+    showPage(ppViewer1->currentPage());
 }
 
-void TF_Preview::vaiParaPaginaDigitada() {
+void TF_Preview::goToTypedPage() {
     const int page = int(NumEdit1->value());
     if (page != ppViewer1->currentPage())
         ppViewer1->setCurrentPage(page);
     // A page beyond the last shows where the viewer stayed.
-    mostraPagina(ppViewer1->currentPage());
+    showPage(ppViewer1->currentPage());
 }
 
-void TF_Preview::mostraPagina(int page) {
+void TF_Preview::showPage(int page) {
     NumEdit1->setValue(page);
     if (NumEdit1->hasFocus())
         NumEdit1->selectAll();
@@ -212,8 +212,8 @@ void TF_Preview::AdrockComboBox1Change() {
 }
 
 void TF_Preview::B_ImprimeClick(QObject *) {
-    if (!m_paginasGeradas)
-        geraPaginas();
+    if (!m_generatedPages)
+        generatePages();
     if (plat::ReportPrinter::printWithDialog(ppViewer1->document(), this))
         m_printed = true;
 }
@@ -229,7 +229,7 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent *key) {
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        vaiParaPaginaDigitada();
+        goToTypedPage();
         return true;
     case Qt::Key_PageUp:
         if (vertical->value() > vertical->minimum()) {

@@ -47,7 +47,7 @@ public:
     void Execute(plat::Report &Report);
 
     // Laid out in this showing yet.
-    bool paginasGeradas() const { return m_paginasGeradas; }
+    bool generatedPages() const { return m_generatedPages; }
     // The pages went to a printer in this showing.
     bool printed() const { return m_printed; }
 
@@ -60,12 +60,12 @@ public:
     bool NumEdit1KeyDown(QKeyEvent *key);
 
 private:
-    void geraPaginas();
-    void vaiParaPaginaDigitada();
-    void mostraPagina(int page);
+    void generatePages();
+    void goToTypedPage();
+    void showPage(int page);
 
     plat::Report *m_report = nullptr;
-    bool m_paginasGeradas = false;
+    bool m_generatedPages = false;
     bool m_printed = false;
 };
 

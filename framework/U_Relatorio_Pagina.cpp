@@ -24,7 +24,7 @@ TF_Relatorio_Pagina::TF_Relatorio_Pagina(QWidget *parent, const Nomes &nomes)
     QuickRep1.page.orientation = plat::PageOrientation::Portrait;
     QuickRep1.page.margins = QMarginsF(10, 10, 10, 10);
 
-    const double largura = LarguraBanda();
+    const double largura = bandWidth();
     QRBand2.height = 68 * u;
     QRBand2.printOnFirstPage = true;
     QRImage1 = &QRBand2.addImage(QStringLiteral("QRImage1"), unidades(1, 2, 150, 56));
@@ -54,7 +54,7 @@ TF_Relatorio_Pagina::TF_Relatorio_Pagina(QWidget *parent, const Nomes &nomes)
     QuickRep1.beforePrint = [this](plat::Report &) {
         CarregaLogotipo();
         // Items aligned to the band follow its width (it grows in landscape).
-        const double borda = LarguraBanda() * u;
+        const double borda = bandWidth() * u;
         QRLabel1->geometry.setRight(borda);
         linhaCabecalho->geometry.setRight(borda);
         linhaRodape->geometry.setRight(borda);
@@ -74,35 +74,35 @@ void TF_Relatorio_Pagina::CarregaLogotipo() {
     }
 }
 
-double TF_Relatorio_Pagina::LarguraBanda() const {
+double TF_Relatorio_Pagina::bandWidth() const {
     return QuickRep1.page.bodyRect().width() / mmPorUnidade;
 }
 
-plat::ReportDocument TF_Relatorio_Pagina::Prepara() {
+plat::ReportDocument TF_Relatorio_Pagina::prepare() {
     return QuickRep1.layout();
 }
 
 void TF_Relatorio_Pagina::Preview() {
-    plat::ReportPreviewDialog::execute(Prepara(), nullptr);
+    plat::ReportPreviewDialog::execute(prepare(), nullptr);
 }
 
 void TF_Relatorio_Pagina::Print() {
-    plat::ReportPrinter::printDirect(Prepara());
+    plat::ReportPrinter::printDirect(prepare());
 }
 
-bool TF_Relatorio_Pagina::ExportaPdf(const QString &fileName) {
-    return plat::ReportPdfWriter::write(Prepara(), fileName);
+bool TF_Relatorio_Pagina::exportPdf(const QString &fileName) {
+    return plat::ReportPdfWriter::write(prepare(), fileName);
 }
 
-void TF_Relatorio_Pagina::PreparaBandasListagem(plat::ReportBand &titulos,
-                                                plat::ReportBand &detalhe) {
+void TF_Relatorio_Pagina::prepareListingBands(plat::ReportBand &titulos,
+                                              plat::ReportBand &detalhe) {
     titulos.height = 20 * u;
     titulos.fill = QColor(0xC0, 0xC0, 0xC0);
     // The detail band is white like the paper: no fill to draw.
     detalhe.height = 17 * u;
 }
 
-void TF_Relatorio_Pagina::DeslocaRodapeParaPaisagem() {
+void TF_Relatorio_Pagina::moveFooterForLandscape() {
     for (plat::ReportElement *item : {QRLabel5, QRSysData1, QRLabel6, QRSysData2})
         item->geometry.translate(deslocamentoPaisagem * u, 0);
 }

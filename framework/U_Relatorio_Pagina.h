@@ -38,15 +38,15 @@ public:
 
     // The printable width of the bands, in report units, for the page as
     // it now lies.
-    double LarguraBanda() const;
+    double bandWidth() const;
     // Lays the report out (runs the before-print work).
-    plat::ReportDocument Prepara();
+    plat::ReportDocument prepare();
     // The report's own preview, modal: returns when the user closes it.
     void Preview();
     // Prints at once on the default printer.
     void Print();
     // False when there was nothing to print (no file is left then).
-    bool ExportaPdf(const QString &fileName);
+    bool exportPdf(const QString &fileName);
 
 protected:
     // What the generations name and write differently on the page.
@@ -62,7 +62,7 @@ protected:
     plat::ReportElement *linhaRodape;
 
     // A listing's column title and detail bands.
-    static void PreparaBandasListagem(plat::ReportBand &titulos, plat::ReportBand &detalhe);
+    static void prepareListingBands(plat::ReportBand &titulos, plat::ReportBand &detalhe);
     // Moves the footer's right-hand items over the wider landscape page.
-    void DeslocaRodapeParaPaisagem();
+    void moveFooterForLandscape();
 };

@@ -24,7 +24,7 @@ const QString FornecedorInativado =
     QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
                    "Cadastro de Entidades! ");
 
-void VerificaFornecedorAtivo(const QVariant &CodigoFornecedor) {
+void checkSupplierActive(const QVariant &CodigoFornecedor) {
     if (CodigoFornecedor.isNull() || CodigoFornecedor.toString().trimmed().isEmpty() ||
         CodigoFornecedor.toDouble() == 0)
         return;
@@ -37,7 +37,7 @@ void VerificaFornecedorAtivo(const QVariant &CodigoFornecedor) {
     }
 }
 
-void CadastraCondicoesPagamentoCompra() {
+void registerPaymentTerms() {
     F_CondicaoPagamentoCompra =
         plat::createForm<TF_CondicaoPagamentoCompra>(&plat::Application::instance());
     struct Release {
@@ -49,7 +49,7 @@ void CadastraCondicoesPagamentoCompra() {
     F_CondicaoPagamentoCompra->showModal();
 }
 
-QStringList TF_CondicaoPagamentoCompra::TextoMainTable() {
+QStringList TF_CondicaoPagamentoCompra::mainTableText() {
     return {
         QStringLiteral("SELECT /* PRG #7408 */ V.*"),
         QStringLiteral("  FROM (SELECT C.*, F.RAZAO_SOCIAL AS RAZAO_SOCIAL_FORNECEDOR"),
@@ -67,7 +67,7 @@ TF_CondicaoPagamentoCompra::TF_CondicaoPagamentoCompra(QWidget *parent) : TF_Ent
     setObjectName(QStringLiteral("F_CondicaoPagamentoCompra"));
     setWindowTitle(QStringLiteral("Condições Pagamento"));
 
-    MainTable->sql() = TextoMainTable();
+    MainTable->sql() = mainTableText();
     UPD_MainTable->setInsertSQL({
         QStringLiteral("INSERT INTO DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA"),
         QStringLiteral("  (ID_CONDICAO_PAGAMENTO_COMPRA, DESCRICAO, DESCONTO, CODIGO_FORNECEDOR)"),
@@ -119,9 +119,7 @@ TF_CondicaoPagamentoCompra::TF_CondicaoPagamentoCompra(QWidget *parent) : TF_Ent
     DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_GRUPO"));
     DBLookupComboBox1->setListField(QStringLiteral("DESCRICAO_GRUPO"));
     DBLookupComboBox1->setMinimumWidth(320);
-    DBLookupComboBox1->OnCloseUp = [this](QObject *) {
-        reabreLista(DBLookupComboBox1->keyValue());
-    };
+    DBLookupComboBox1->OnCloseUp = [this](QObject *) { reopenList(DBLookupComboBox1->keyValue()); };
     row->addWidget(Label1);
     row->addWidget(DBLookupComboBox1);
     row->addStretch(1);
@@ -167,8 +165,8 @@ TF_CondicaoPagamentoCompra::TF_CondicaoPagamentoCompra(QWidget *parent) : TF_Ent
 
 void TF_CondicaoPagamentoCompra::FormCreate(QObject *sender) {
     TF_EntryGrid5::FormCreate(sender);
-    m_detalhe = plat::createForm<TF_CondicaoPagamentoCompraDetalhe>(this, DS_MainTable);
-    F_CondicaoPagamentoCompraDetalhe = m_detalhe;
+    m_detail = plat::createForm<TF_CondicaoPagamentoCompraDetalhe>(this, DS_MainTable);
+    F_CondicaoPagamentoCompraDetalhe = m_detail;
 }
 
 void TF_CondicaoPagamentoCompra::FormShow(QObject *sender) {
@@ -182,28 +180,28 @@ void TF_CondicaoPagamentoCompra::FormShow(QObject *sender) {
 
 void TF_CondicaoPagamentoCompra::FormDestroy(QObject *sender) {
     TF_EntryGrid5::FormDestroy(sender);
-    if (m_detalhe) {
+    if (m_detail) {
         // The global names the editor of the list created last.
-        if (F_CondicaoPagamentoCompraDetalhe == m_detalhe)
+        if (F_CondicaoPagamentoCompraDetalhe == m_detail)
             F_CondicaoPagamentoCompraDetalhe = nullptr;
-        TF_CondicaoPagamentoCompraDetalhe *detalhe = m_detalhe;
-        m_detalhe = nullptr;
+        TF_CondicaoPagamentoCompraDetalhe *detalhe = m_detail;
+        m_detail = nullptr;
         detalhe->free();
     }
 }
 
 void TF_CondicaoPagamentoCompra::B_NovoClick(QObject *) {
-    m_detalhe->NovoRegistro(*MainTable);
+    m_detail->NovoRegistro(*MainTable);
 }
 
 void TF_CondicaoPagamentoCompra::B_AlteraClick(QObject *sender) {
     TF_EntryGrid5::B_AlteraClick(sender);
-    m_detalhe->AlteraRegistro(*MainTable);
+    m_detail->AlteraRegistro(*MainTable);
 }
 
 void TF_CondicaoPagamentoCompra::B_ExcluiClick(QObject *sender) {
     TF_EntryGrid5::B_ExcluiClick(sender);
-    m_detalhe->ExcluiRegistro(*MainTable, true, plat::mrNone);
+    m_detail->ExcluiRegistro(*MainTable, true, plat::mrNone);
 }
 
 void TF_CondicaoPagamentoCompra::B_LocalizaClick(QObject *sender) {
@@ -211,11 +209,11 @@ void TF_CondicaoPagamentoCompra::B_LocalizaClick(QObject *sender) {
     const QVariant grupo = DBLookupComboBox1->keyValue();
     Q_Grupo->close();
     Q_Grupo->open();
-    reabreLista(grupo);
+    reopenList(grupo);
     DBLookupComboBox1->setKeyValue(grupo);
 }
 
-void TF_CondicaoPagamentoCompra::reabreLista(const QVariant &grupo) {
+void TF_CondicaoPagamentoCompra::reopenList(const QVariant &grupo) {
     MainTable->close();
     if (grupo.isNull())
         MainTable->paramByName(QStringLiteral("codigo_grupo")).setAsInteger(0);
@@ -231,5 +229,5 @@ void TF_CondicaoPagamentoCompra::MainTableAfterInsert(plat::Query &query) {
 }
 
 void TF_CondicaoPagamentoCompra::MainTableBeforePost(plat::Query &query) {
-    VerificaFornecedorAtivo(query.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).value());
+    checkSupplierActive(query.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).value());
 }

@@ -30,7 +30,7 @@ public:
 
     // The list's statement, for the terms of the group :codigo_grupo (0:
     // the global terms).
-    static QStringList TextoMainTable();
+    static QStringList mainTableText();
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
@@ -41,9 +41,9 @@ public:
     void B_LocalizaClick(QObject *sender) override;
 
 private:
-    void reabreLista(const QVariant &grupo);
+    void reopenList(const QVariant &grupo);
     // This list's editor (owned by the list).
-    TF_CondicaoPagamentoCompraDetalhe *m_detalhe = nullptr;
+    TF_CondicaoPagamentoCompraDetalhe *m_detail = nullptr;
     void MainTableAfterInsert(plat::Query &query);
     void MainTableBeforePost(plat::Query &query);
 };
@@ -52,11 +52,11 @@ extern TF_CondicaoPagamentoCompra *F_CondicaoPagamentoCompra;
 
 // What the quote terms' "Cadastrar Condições de Pagamento" does: the
 // register in F_CondicaoPagamentoCompra, shown modally, then released.
-void CadastraCondicoesPagamentoCompra();
+void registerPaymentTerms();
 
 // The refusal for a supplier whose entity is inactive, on leaving the
 // supplier field and on saving a term.
 extern const QString FornecedorInativado;
 // Refuses (after the error) a supplier code whose entity is not active
 // (or that names no supplier); a null or 0 code passes.
-void VerificaFornecedorAtivo(const QVariant &CodigoFornecedor);
+void checkSupplierActive(const QVariant &CodigoFornecedor);

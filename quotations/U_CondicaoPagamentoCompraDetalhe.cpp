@@ -72,9 +72,9 @@ std::unique_ptr<plat::Query> formaPagamento(const QVariant &codigo) {
 // The instalment cells: the payment form carries its ellipsis button, the
 // date is typed as "##/##/####" and only where the row's payment form
 // takes one.
-class ParcelasDelegate : public QStyledItemDelegate {
+class InstalmentsDelegate : public QStyledItemDelegate {
 public:
-    explicit ParcelasDelegate(TF_CondicaoPagamentoCompraDetalhe *form, plat::GridTableView *view)
+    explicit InstalmentsDelegate(TF_CondicaoPagamentoCompraDetalhe *form, plat::GridTableView *view)
         : QStyledItemDelegate(view), m_form(form), m_view(view) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -83,7 +83,7 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        const QRect area = TF_CondicaoPagamentoCompraDetalhe::AreaBotaoFormaPagamento(option.rect);
+        const QRect area = TF_CondicaoPagamentoCompraDetalhe::paymentFormButtonArea(option.rect);
         QStyleOptionViewItem text = option;
         text.rect.setRight(area.left() - 1);
         QStyledItemDelegate::paint(painter, text, index);
@@ -99,7 +99,7 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override {
         if (forma(index) && event->type() == QEvent::MouseButtonRelease &&
-            TF_CondicaoPagamentoCompraDetalhe::AreaBotaoFormaPagamento(option.rect)
+            TF_CondicaoPagamentoCompraDetalhe::paymentFormButtonArea(option.rect)
                 .contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
             if (!m_view->isReadOnly()) {
                 m_view->setCurrentIndex(index);
@@ -127,7 +127,7 @@ public:
         }
         if (!data(index))
             return QStyledItemDelegate::createEditor(parent, option, index);
-        if (!m_form->DataEditavel(index.row()))
+        if (!m_form->dateEditable(index.row()))
             return nullptr;
         auto *edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("edtData"));
@@ -284,7 +284,7 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
     Q_PagamentoItem->beforePost = [this](plat::Query &q) { Q_PagamentoItemBeforePost(q); };
     Q_PagamentoItem->afterPost = [this](plat::Query &q) { Q_PagamentoItemAfterPost(q); };
     connect(Q_PagamentoItem, &plat::Query::recordChanged, this,
-            [this](plat::Field *field) { plat::guarded(this, [&] { campoAlterado(field); }); });
+            [this](plat::Field *field) { plat::guarded(this, [&] { fieldChanged(field); }); });
     DS_PagamentoItem = new plat::DataSource(Q_PagamentoItem, this);
     DS_PagamentoItem->setObjectName(QStringLiteral("DS_PagamentoItem"));
 
@@ -328,7 +328,7 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
     coluna(QStringLiteral("DATA"), QStringLiteral("Data"));
     coluna(QStringLiteral("GERAR_ADIANTAMENTO"), QStringLiteral("Gerar Adiantamento"))
         ->setCheckBox(1, 0);
-    cxGrid1DBTableView1->setItemDelegate(new ParcelasDelegate(this, cxGrid1DBTableView1));
+    cxGrid1DBTableView1->setItemDelegate(new InstalmentsDelegate(this, cxGrid1DBTableView1));
     parcelas->addLayout(botoes);
     parcelas->addWidget(cxGrid1, 1);
     PopupMenu2->attachTo(cxGrid1DBTableView1);
@@ -364,12 +364,12 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
     Modifica1->setEnabled(false);
 }
 
-QRect TF_CondicaoPagamentoCompraDetalhe::AreaBotaoFormaPagamento(const QRect &cell) {
+QRect TF_CondicaoPagamentoCompraDetalhe::paymentFormButtonArea(const QRect &cell) {
     const int lado = qMin(cell.height() - 2, 20);
     return QRect(cell.right() - lado, cell.top() + (cell.height() - lado) / 2, lado, lado);
 }
 
-bool TF_CondicaoPagamentoCompraDetalhe::DataEditavel(int row) const {
+bool TF_CondicaoPagamentoCompraDetalhe::dateEditable(int row) const {
     return cxGrid1DBTableView1->gridModel()
                ->valueOf(row, QStringLiteral("DATA_FORMA_PAGAMENTO"))
                .toInt() == 1;
@@ -439,7 +439,7 @@ void TF_CondicaoPagamentoCompraDetalhe::DBEdit_FornecedorExit(QObject *) {
         MainTable->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).setValue(razao);
         if (!razao.toString().isEmpty()) {
             try {
-                VerificaFornecedorAtivo(codigo.value());
+                checkSupplierActive(codigo.value());
             } catch (const plat::SilentAbort &) {
                 // The focus stays in the field.
                 DBEdit_Fornecedor->setFocus();
@@ -498,7 +498,7 @@ void TF_CondicaoPagamentoCompraDetalhe::FormaPagamentoButtonClick(QObject *) {
     CarregaFormaPagamento(codigo);
 }
 
-void TF_CondicaoPagamentoCompraDetalhe::campoAlterado(plat::Field *field) {
+void TF_CondicaoPagamentoCompraDetalhe::fieldChanged(plat::Field *field) {
     // A code typed into the row fills in its payment form.
     if (m_carregando || !field || !Q_PagamentoItem->isEditing())
         return;

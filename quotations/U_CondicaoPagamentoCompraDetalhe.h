@@ -61,17 +61,17 @@ public:
     void DBEdit_FornecedorExit(QObject *sender);
 
     // Where a payment-form cell shows its ellipsis button.
-    static QRect AreaBotaoFormaPagamento(const QRect &cell);
+    static QRect paymentFormButtonArea(const QRect &cell);
     // Whether the instalment of the row (0-based) takes a fixed date: its
     // payment form's DATA flag.
-    bool DataEditavel(int row) const;
+    bool dateEditable(int row) const;
 
 private:
     void CarregaFormaPagamento(const QVariant &Codigo);
     void Q_PagamentoItemAfterInsert(plat::Query &query);
     void Q_PagamentoItemBeforePost(plat::Query &query);
     void Q_PagamentoItemAfterPost(plat::Query &query);
-    void campoAlterado(plat::Field *field);
+    void fieldChanged(plat::Field *field);
     QString somaPercentual();
 
     bool m_carregando = false;

@@ -222,7 +222,7 @@ void TF_CotacaoCompra::buildDataSets() {
     Q_Maintable = new plat::Query(this);
     Q_Maintable->setObjectName(QStringLiteral("Q_Maintable"));
     Q_Maintable->setDatabaseName(DATA_BASE);
-    Q_Maintable->sql() = TextoMaintable();
+    Q_Maintable->sql() = mainTableText();
     Q_Maintable->setCachedUpdates(true);
     Upd_Maintable = new plat::UpdateSQL(this);
     Upd_Maintable->setObjectName(QStringLiteral("Upd_Maintable"));
@@ -466,11 +466,11 @@ void TF_CotacaoCompra::buildTranslator() {
                  QStringLiteral("Extension history of the selected process")});
 }
 
-QStringList TF_CotacaoCompra::TextoMaintable() {
+QStringList TF_CotacaoCompra::mainTableText() {
     return plat::dialect::withSysdate(QString::fromUtf8(MainSql)).split(u'\n');
 }
 
-QList<int> TF_CotacaoCompra::SituacoesMarcadas() const {
+QList<int> TF_CotacaoCompra::tickedStatuses() const {
     QList<int> codes;
     if (ckbPendente->isChecked())
         codes << 1;
@@ -522,7 +522,7 @@ void TF_CotacaoCompra::FormShow(QObject *sender) {
     B_LocalizaClick(sender);
 }
 
-void TF_CotacaoCompra::validaPeriodo() const {
+void TF_CotacaoCompra::validatePeriod() const {
     // A text that is no date would give an empty list without a word.
     for (const plat::DBDateEdit *data : {cxDateEdit1, cxDateEdit2})
         if (!data->isEmpty() && !data->date().isValid())
@@ -530,7 +530,7 @@ void TF_CotacaoCompra::validaPeriodo() const {
 }
 
 void TF_CotacaoCompra::reabreMaintable() {
-    validaPeriodo();
+    validatePeriod();
     // Never under a record being edited.
     if (Q_Maintable->isEditing())
         return;
@@ -544,11 +544,11 @@ void TF_CotacaoCompra::B_LocalizaClick(QObject *) {
     if (Q_Maintable->isActive() && !Q_Maintable->isEmpty())
         atual = Q_Maintable->fieldByName(QStringLiteral("ID_COTACAO_COMPRA")).value();
 
-    validaPeriodo();
+    validatePeriod();
     // The status filter's rows travel with the list's query: one round trip.
     plat::Pipeline lote(plat::Database::named(DATA_BASE));
     LimpaClausulaIn(99);
-    for (int code : SituacoesMarcadas())
+    for (int code : tickedStatuses())
         InsereClausulaIn(99, code);
     reabreMaintable();
     lote.send();
@@ -581,7 +581,7 @@ void TF_CotacaoCompra::Q_MaintableAfterInsert(plat::Query &query) {
     set("ANO_PROCESSO", hoje.year());
     set("PROCESSO_COMPRA", QStringLiteral("%1/%2").arg(hoje.year()).arg(qint64(numero)));
 
-    auto local = NovaConsulta({
+    auto local = newQuery({
         QStringLiteral("SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL"),
         QStringLiteral("  FROM DORVA_MAT.LOCAL_ENTREGA"),
         QStringLiteral(" WHERE LOCAL_DEFAULT = 1"),
@@ -702,7 +702,7 @@ void TF_CotacaoCompra::B_ExcluiClick(QObject *sender) {
 
 void TF_CotacaoCompra::b_EnviarOrdemCompraClick(QObject *sender) {
     try {
-        AbreEnvioOrdemCompra();
+        openOrderSending();
     } catch (...) {
         B_LocalizaClick(sender);
         throw;

@@ -60,9 +60,9 @@ public:
     void LinkCotacaoWebFornecedor(const QString &IdCotacaoCompra);
 
     // The main query as the list opens it.
-    static QStringList TextoMaintable();
+    static QStringList mainTableText();
     // The status codes (IN-list key 99) the ticked boxes stand for.
-    QList<int> SituacoesMarcadas() const;
+    QList<int> tickedStatuses() const;
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
@@ -77,7 +77,7 @@ public:
 protected:
     // Opens the sending of the current process's approved orders, modally,
     // and releases it afterwards.
-    virtual void AbreEnvioOrdemCompra();
+    virtual void openOrderSending();
 
 private:
     void buildFilterPanel();
@@ -87,7 +87,7 @@ private:
     void reabreMaintable();
     // Throws "Data Inválida!" when a date edit of the period holds a text
     // that is no date; the list is then left as it was.
-    void validaPeriodo() const;
+    void validatePeriod() const;
     void Q_MaintableBeforeOpen(plat::Query &query);
     void Q_MaintableAfterInsert(plat::Query &query);
     void Q_MaintableAfterPost(plat::Query &query);

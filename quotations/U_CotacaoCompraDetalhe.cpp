@@ -251,7 +251,7 @@ QStringList lines(const char *text) {
     return QString::fromUtf8(text).split(u'\n');
 }
 
-plat::Query *novaQuery(QObject *owner, const QString &name, const QStringList &sql) {
+plat::Query *createQuery(QObject *owner, const QString &name, const QStringList &sql) {
     auto *q = new plat::Query(owner);
     q->setObjectName(name);
     q->setDatabaseName(DATA_BASE);
@@ -261,7 +261,7 @@ plat::Query *novaQuery(QObject *owner, const QString &name, const QStringList &s
 
 // A short-lived query of the form's own, for statements sent together.
 std::unique_ptr<plat::Query> consulta(const QStringList &sql, const QVariantMap &params) {
-    auto q = NovaConsulta(sql);
+    auto q = newQuery(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q->paramByName(it.key()).setValue(it.value());
     return q;
@@ -269,12 +269,12 @@ std::unique_ptr<plat::Query> consulta(const QStringList &sql, const QVariantMap 
 
 // Participants' queries sent together: make gives participant n's query,
 // or none; the result holds it at index n (null where none was made).
-using PorParticipante = std::vector<std::unique_ptr<plat::Query>>;
+using ByParticipant = std::vector<std::unique_ptr<plat::Query>>;
 using Consulta = std::function<std::unique_ptr<plat::Query>(int n)>;
 // The queries made and opened into a pipeline the caller sends.
-PorParticipante abrePorParticipante(plat::Pipeline &pipeline, int participantes,
+ByParticipant openByParticipant(plat::Pipeline &pipeline, int participantes,
                                     const Consulta &make) {
-    PorParticipante queries(size_t(participantes + 1));
+    ByParticipant queries(size_t(participantes + 1));
     for (int n = 1; n <= participantes; ++n) {
         queries[size_t(n)] = make(n);
         if (queries[size_t(n)])
@@ -282,9 +282,9 @@ PorParticipante abrePorParticipante(plat::Pipeline &pipeline, int participantes,
     }
     return queries;
 }
-PorParticipante porParticipante(plat::Database &db, int participantes, const Consulta &make) {
+ByParticipant byParticipant(plat::Database &db, int participantes, const Consulta &make) {
     plat::Pipeline pipeline(db);
-    PorParticipante queries = abrePorParticipante(pipeline, participantes, make);
+    ByParticipant queries = openByParticipant(pipeline, participantes, make);
     pipeline.send();
     return queries;
 }
@@ -428,7 +428,7 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
             if (grid->isAncestorOf(old) || grid == old)
                 if (grid != now && !grid->isAncestorOf(now))
                     plat::guarded(grid, [&] { cxGridExit(grid); });
-        for (const auto &column : m_colunas) {
+        for (const auto &column : m_columns) {
             QWidget *panel = column->PanelFornecedorCotacao;
             if (panel->isAncestorOf(old) && !panel->isAncestorOf(now))
                 plat::guarded(panel, [&] { PanelFornecedorCotacaoExit(panel); });
@@ -443,7 +443,7 @@ TF_CotacaoCompraDetalhe::~TF_CotacaoCompraDetalhe() = default;
 void TF_CotacaoCompraDetalhe::buildDataSets() {
     Upd_Material = new plat::UpdateSQL(this);
     Upd_Material->setObjectName(QStringLiteral("Upd_Material"));
-    Q_Material = novaQuery(this, QStringLiteral("Q_Material"), comparison::statement(0));
+    Q_Material = createQuery(this, QStringLiteral("Q_Material"), comparison::statement(0));
     Q_Material->setCachedUpdates(true);
     Q_Material->setUpdateObject(Upd_Material);
     Q_Material->beforeOpen = [this](plat::Query &q) { Q_MaterialBeforeOpen(q); };
@@ -456,27 +456,27 @@ void TF_CotacaoCompraDetalhe::buildDataSets() {
     DS_Material->setObjectName(QStringLiteral("DS_Material"));
 
     Q_TotalFornecedores =
-        novaQuery(this, QStringLiteral("Q_TotalFornecedores"), lines(TotalFornecedoresSql));
+        createQuery(this, QStringLiteral("Q_TotalFornecedores"), lines(TotalFornecedoresSql));
     Q_ExisteVencedor =
-        novaQuery(this, QStringLiteral("Q_ExisteVencedor"), lines(ExisteVencedorSql));
+        createQuery(this, QStringLiteral("Q_ExisteVencedor"), lines(ExisteVencedorSql));
     Q_ExisteOrdemCompra =
-        novaQuery(this, QStringLiteral("Q_ExisteOrdemCompra"), lines(ExisteOrdemCompraSql));
+        createQuery(this, QStringLiteral("Q_ExisteOrdemCompra"), lines(ExisteOrdemCompraSql));
     Q_VerificaConversao =
-        novaQuery(this, QStringLiteral("Q_VerificaConversao"), lines(VerificaConversaoSql));
-    Q_Parametros = novaQuery(this, QStringLiteral("Q_Parametros"), lines(ParametrosSql));
+        createQuery(this, QStringLiteral("Q_VerificaConversao"), lines(VerificaConversaoSql));
+    Q_Parametros = createQuery(this, QStringLiteral("Q_Parametros"), lines(ParametrosSql));
     DS_Parametros = new plat::DataSource(Q_Parametros, this);
     DS_Parametros->setObjectName(QStringLiteral("DS_Parametros"));
-    Q_Parametro_Cotacao_Participante = novaQuery(
+    Q_Parametro_Cotacao_Participante = createQuery(
         this, QStringLiteral("Q_Parametro_Cotacao_Participante"), lines(ParametroParticipanteSql));
     Q_Dados_Empresa =
-        novaQuery(this, QStringLiteral("Q_Dados_Empresa"),
+        createQuery(this, QStringLiteral("Q_Dados_Empresa"),
                   QString::fromUtf8(DadosEmpresaSql).arg(plat::dialect::user).split(u'\n'));
-    Q_ValorIndice = novaQuery(this, QStringLiteral("Q_ValorIndice"), lines(ValorIndiceSql));
+    Q_ValorIndice = createQuery(this, QStringLiteral("Q_ValorIndice"), lines(ValorIndiceSql));
     Q_FornecedorHomologBRC =
-        novaQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
-    Q_TipoMaterialHomologBRC = novaQuery(this, QStringLiteral("Q_TipoMaterialHomologBRC"),
+        createQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
+    Q_TipoMaterialHomologBRC = createQuery(this, QStringLiteral("Q_TipoMaterialHomologBRC"),
                                          participants::homologatedTypeSql());
-    Q_GeraCotacao = novaQuery(this, QStringLiteral("Q_GeraCotacao"), participants::generationSql());
+    Q_GeraCotacao = createQuery(this, QStringLiteral("Q_GeraCotacao"), participants::generationSql());
     opdCaminhoDocumento = new QFileDialog(this);
     opdCaminhoDocumento->setObjectName(QStringLiteral("opdCaminhoDocumento"));
     opdCaminhoDocumento->setFileMode(QFileDialog::ExistingFile);
@@ -821,16 +821,16 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
-    m_conteudo = new QWidget;
-    m_conteudo->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
-    auto *columns = new QHBoxLayout(m_conteudo);
+    m_contents = new QWidget;
+    m_contents->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
+    auto *columns = new QHBoxLayout(m_contents);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
     columns->addStretch(1);
-    ScrollBox1->setWidget(m_conteudo);
+    ScrollBox1->setWidget(m_contents);
     sheetRow->addWidget(ScrollBox1, 1);
 
-    m_template = std::make_unique<sheet::SupplierColumn>(0, this, m_conteudo, DS_Material,
+    m_template = std::make_unique<sheet::SupplierColumn>(0, this, m_contents, DS_Material,
                                                          DS_Parametros, DS_TiposAjuste, m_metrics);
     pnlFornecedor = m_template->pnlFornecedor;
     Q_Fornecedor = m_template->Q_Fornecedor;
@@ -952,10 +952,10 @@ QObject *TF_CotacaoCompraDetalhe::BuscaComponenteFornecedor(const QString &name)
 }
 
 sheet::SupplierColumn *TF_CotacaoCompraDetalhe::Coluna(int n) const {
-    return n >= 1 && n <= int(m_colunas.size()) ? m_colunas[size_t(n - 1)].get() : nullptr;
+    return n >= 1 && n <= int(m_columns.size()) ? m_columns[size_t(n - 1)].get() : nullptr;
 }
 
-int TF_CotacaoCompraDetalhe::numeroDe(QObject *sender) const {
+int TF_CotacaoCompraDetalhe::numberOf(QObject *sender) const {
     if (!sender)
         return 0;
     const QString sufixo = SufixoNomeComponente(sender->objectName());
@@ -979,21 +979,21 @@ int TF_CotacaoCompraDetalhe::TotalFornecedores(bool) {
 
 void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
     // Columns live as long as the form; the missing ones are built in order.
-    while (int(m_colunas.size()) < n) {
-        const int numero = int(m_colunas.size()) + 1;
+    while (int(m_columns.size()) < n) {
+        const int numero = int(m_columns.size()) + 1;
         if (Q_Material->isActive())
             Q_Material->close();
         auto column = std::make_unique<sheet::SupplierColumn>(
-            numero, this, m_conteudo, DS_Material, DS_Parametros, DS_TiposAjuste, m_metrics);
+            numero, this, m_contents, DS_Material, DS_Parametros, DS_TiposAjuste, m_metrics);
         bindColumn(*column);
         translateColumn(*column);
-        auto *row = static_cast<QHBoxLayout *>(m_conteudo->layout());
+        auto *row = static_cast<QHBoxLayout *>(m_contents->layout());
         row->insertWidget(row->count() - 1, column->pnlFornecedor);
         column->pnlFornecedor->setFixedWidth(column->naturalWidth());
         column->PanelFornecedorBotoes->setEnabled(true);
         column->btnEncerrarCotacao->setEnabled(true);
         column->btnAlteraVencedor->setVisible(m_variosVencedores);
-        m_colunas.push_back(std::move(column));
+        m_columns.push_back(std::move(column));
         ++FUltimoIndiceFornecedorCriado;
         // The screen is redrawn while many columns are built.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -1064,9 +1064,9 @@ void TF_CotacaoCompraDetalhe::PosicionaPaineisFornecedores(bool ocultarTodos) {
     }
 }
 
-void TF_CotacaoCompraDetalhe::preparaFornecedores(plat::Pipeline &pipeline) {
+void TF_CotacaoCompraDetalhe::prepareSuppliers(plat::Pipeline &pipeline) {
     m_loteFornecedores = true;
-    m_fornecedoresPendentes.clear();
+    m_pendingSuppliers.clear();
     for (int n = 1; n <= m_participantes; ++n) {
         sheet::SupplierColumn *c = Coluna(n);
         if (!c)
@@ -1080,7 +1080,7 @@ void TF_CotacaoCompraDetalhe::preparaFornecedores(plat::Pipeline &pipeline) {
     }
 }
 
-void TF_CotacaoCompraDetalhe::mostraFornecedores() {
+void TF_CotacaoCompraDetalhe::showSuppliers() {
     m_loteFornecedores = false;
     struct Layout {
         TF_CotacaoCompraDetalhe *f;
@@ -1107,8 +1107,8 @@ void TF_CotacaoCompraDetalhe::mostraFornecedores() {
                  c->PanelFornecedorBotoes, c->PanelFornecedorCotacao, c->imgFornecedor})
             w->setVisible(achou);
     }
-    const QList<int> pendentes = m_fornecedoresPendentes;
-    m_fornecedoresPendentes.clear();
+    const QList<int> pendentes = m_pendingSuppliers;
+    m_pendingSuppliers.clear();
     completaFornecedores(pendentes);
 }
 
@@ -1116,14 +1116,14 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor() {
     PosicionaPaineisFornecedores(true);
     try {
         plat::Pipeline pipeline(banco());
-        preparaFornecedores(pipeline);
+        prepareSuppliers(pipeline);
         pipeline.send();
     } catch (...) {
         m_loteFornecedores = false;
         PosicionaPaineisFornecedores(false);
         throw;
     }
-    mostraFornecedores();
+    showSuppliers();
 }
 
 // The payment terms offered to each participant and its BRC homologation,
@@ -1193,7 +1193,7 @@ QColor TF_CotacaoCompraDetalhe::EscolheValor(bool flag, const QColor &first, con
 }
 
 void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
-    const int n = numeroDe(&q);
+    const int n = numberOf(&q);
     for (const char *name : {"DESCONTO", "ACRESCIMO", "VALOR_FRETE", "VALOR_TOTAL"})
         if (plat::Field *f = q.findField(QLatin1String(name)))
             f->setDisplayFormat(QStringLiteral(",0.00"));
@@ -1249,12 +1249,12 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
             copiaFigura(c->imgFornecedor, nullptr);
     }
     c->lblCreditoFornecedor->setVisible(valorDe(q, QStringLiteral("TEM_CREDITO")).toInt() > 0);
-    if (m_somenteLeitura)
-        somenteLeitura();
+    if (m_readOnly)
+        readOnly();
     // The payment terms and the homologation depend on the supplier read
     // now: with many columns opening together they are read together.
     if (m_loteFornecedores)
-        m_fornecedoresPendentes << n;
+        m_pendingSuppliers << n;
     else
         completaFornecedores({n});
 }
@@ -1285,11 +1285,11 @@ void TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(int n, const plat::
 
 // Whether each column may add and remove winners follows the company's
 // parameter; it is set when the parameters are read, never while drawing.
-void TF_CotacaoCompraDetalhe::mostraBotoesVencedor() {
+void TF_CotacaoCompraDetalhe::showWinnerButtons() {
     m_variosVencedores =
         temLinha(Q_Parametros) &&
         Q_Parametros->fieldByName(QStringLiteral("PERMITE_VARIOS_VENCEDORES")).asInteger() != 0;
-    for (const auto &c : m_colunas)
+    for (const auto &c : m_columns)
         c->btnAlteraVencedor->setVisible(m_variosVencedores);
 }
 
@@ -1359,14 +1359,14 @@ QVariant TF_CotacaoCompraDetalhe::processo(const char *fieldName) const {
     return f ? valorDe(*f) : QVariant();
 }
 
-void TF_CotacaoCompraDetalhe::mostraCarregando(bool shown) {
-    liberaCarregando();
+void TF_CotacaoCompraDetalhe::showLoading(bool shown) {
+    releaseLoading();
     FLoading = new TF_Loading;
     if (shown)
         FLoading->ExecutaLoading(this, Carregando, Qt::black, 170);
 }
 
-void TF_CotacaoCompraDetalhe::liberaCarregando() {
+void TF_CotacaoCompraDetalhe::releaseLoading() {
     if (!FLoading)
         return;
     TF_Loading *overlay = FLoading;
@@ -1383,13 +1383,13 @@ void TF_CotacaoCompraDetalhe::FormCreate(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::FormDestroy(QObject *) {
-    liberaCarregando();
+    releaseLoading();
 }
 
 // What the opening reads of the process before building anything, in one
 // round trip: the right to extend terms, the currencies, the company's
 // parameters and data, the participant count, orders and winners.
-void TF_CotacaoCompraDetalhe::leEstadoProcesso() {
+void TF_CotacaoCompraDetalhe::readProcessState() {
     auto permite = consulta(lines(PermiteAlterarSql), {{QStringLiteral("USERNAME"), m_usuario}});
     const QVariant cotacao = processo("ID_COTACAO_COMPRA");
     const QVariant empresa = processo("CODIGO_EMPRESA");
@@ -1428,17 +1428,17 @@ void TF_CotacaoCompraDetalhe::leEstadoProcesso() {
             ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
             : 0;
     Q_TotalFornecedores->close();
-    mostraBotoesVencedor();
+    showWinnerButtons();
 }
 
 void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     setWindowState(windowState() | Qt::WindowMaximized);
     FirstTabField = DBEdit2;
     TF_DetailGrid2::FormShow(sender);
-    mostraCarregando();
+    showLoading();
     struct Overlay {
         TF_CotacaoCompraDetalhe *f;
-        ~Overlay() { f->liberaCarregando(); }
+        ~Overlay() { f->releaseLoading(); }
     } overlay{this};
     // The header follows the list's current row.
     for (plat::DBText *t : {DBText2, DBText3, DBText1, DBTxtOrdemCompra})
@@ -1452,11 +1452,11 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     FInserindoFornecedor = false;
     FItensRastreados = -1;
     m_processoPerdido.clear();
-    m_somenteLeitura = NO_Update && MainTable && MainTable->state() != plat::Query::State::Insert;
-    Q_Material->setReadOnly(m_somenteLeitura);
+    m_readOnly = NO_Update && MainTable && MainTable->state() != plat::Query::State::Insert;
+    Q_Material->setReadOnly(m_readOnly);
     if (m_usuario.isEmpty())
         m_usuario = UsuarioBanco();
-    leEstadoProcesso();
+    readProcessState();
 
     pnlFornecedor->hide();
     const QStringList formatos = ListaFormatosEnvio().split(u'\r');
@@ -1466,14 +1466,14 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
         lista->clear();
         lista->addItems(formatos);
     }
-    for (const auto &c : m_colunas)
-        c->Q_Fornecedor->setReadOnly(m_somenteLeitura);
-    if (!m_somenteLeitura) {
+    for (const auto &c : m_columns)
+        c->Q_Fornecedor->setReadOnly(m_readOnly);
+    if (!m_readOnly) {
         // What an earlier read-only look switched off comes back; the
         // process's state decides below.
         for (plat::GridTableView *grid : std::as_const(m_grades))
             grid->setReadOnly(grid == cxGrid5DBTableView1);
-        for (const auto &c : m_colunas) {
+        for (const auto &c : m_columns) {
             for (plat::ToolButton *b : c->buttons())
                 b->setEnabled(true);
             for (QWidget *w : c->termControls())
@@ -1489,10 +1489,10 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     PosicionaPaineisFornecedores(true);
     try {
         plat::Pipeline pipeline(banco());
-        montaComparacao(m_participantes,
+        buildComparison(m_participantes,
                         valorDe(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
         Q_Material->open(pipeline);
-        preparaFornecedores(pipeline);
+        prepareSuppliers(pipeline);
         pipeline.send();
     } catch (...) {
         m_loteFornecedores = false;
@@ -1500,22 +1500,22 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
         PosicionaPaineisFornecedores(false);
         throw;
     }
-    mostraFornecedores();
+    showSuppliers();
     for (int n = 1; n <= m_participantes; ++n)
         if (sheet::SupplierColumn *c = Coluna(n))
             rdgFretePorContaClick(c->rdgFretePorConta);
-    AplicaEstadoBotoes();
-    if (m_somenteLeitura)
-        somenteLeitura();
+    applyButtonStates();
+    if (m_readOnly)
+        readOnly();
     AtualizaGridsFornecedores();
     ScrollBox1->horizontalScrollBar()->setValue(0);
 }
 
 void TF_CotacaoCompraDetalhe::B_LocalizaClick(QObject *) {
-    mostraCarregando();
+    showLoading();
     struct Overlay {
         TF_CotacaoCompraDetalhe *f;
-        ~Overlay() { f->liberaCarregando(); }
+        ~Overlay() { f->releaseLoading(); }
     } overlay{this};
     MontarAbrirQueryMaterial();
     OpenQueryFornecedor();
@@ -1530,7 +1530,7 @@ bool TF_CotacaoCompraDetalhe::existeVencedor() {
     return temLinha(Q_ExisteVencedor);
 }
 
-void TF_CotacaoCompraDetalhe::AplicaEstadoBotoes() {
+void TF_CotacaoCompraDetalhe::applyButtonStates() {
     const bool ordens = temLinha(Q_ExisteOrdemCompra);
     if (ordens) {
         for (plat::ToolButton *b : {b_EnviarConvite, btnAdicionaFornecedor, b_AdicionaSolicitacao,
@@ -1559,7 +1559,7 @@ void TF_CotacaoCompraDetalhe::AplicaEstadoBotoes() {
     lbOrdemCompra->hide();
     DBTxtOrdemCompra->hide();
     HabilitaDesabilitaBotaoVencedor();
-    MostraEstadoVencedor(temLinha(Q_ExisteVencedor));
+    showWinnerState(temLinha(Q_ExisteVencedor));
 }
 
 void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {
@@ -1580,7 +1580,7 @@ void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {
 
 // The read-only view of a user without the update right: nothing of the
 // sheet can be typed, clicked into action or posted.
-void TF_CotacaoCompraDetalhe::somenteLeitura() {
+void TF_CotacaoCompraDetalhe::readOnly() {
     for (plat::ToolButton *b :
          {B_Novo, B_Grava, B_Localiza, b_EnviarConvite, b_vencedor, b_FecharCotacao,
           b_AdicionaSolicitacao, b_ExcluiSolicitacao, btnAdicionaFornecedor, b_Local})
@@ -1592,7 +1592,7 @@ void TF_CotacaoCompraDetalhe::somenteLeitura() {
         e->setReadOnly(true);
     DBCkB_Redespacho->setEnabled(false);
     Q_Material->setReadOnly(true);
-    for (const auto &c : m_colunas) {
+    for (const auto &c : m_columns) {
         c->Q_Fornecedor->setReadOnly(true);
         for (QWidget *w : c->termControls())
             w->setEnabled(false);
@@ -1629,7 +1629,7 @@ void TF_CotacaoCompraDetalhe::FormClose(QObject *sender, plat::CloseAction &acti
     TF_DetailGrid2::FormClose(sender, action);
     if (action == plat::CloseAction::None)
         return;
-    if (!m_somenteLeitura && MainTable) {
+    if (!m_readOnly && MainTable) {
         const bool vencedor = existeVencedor();
         if (Q_Material->isActive() && !vencedor &&
             (Q_Material->updatesPending() || RegistroAlterado(Q_Material)) &&
@@ -1681,11 +1681,11 @@ bool TF_CotacaoCompraDetalhe::FormKeyPress(QObject *, QKeyEvent *key) {
 void TF_CotacaoCompraDetalhe::cxGridDBTableView5Column4PropertiesButtonClick() {
     AtualizaDadosMateriais();
     AtualizaDadosFornecedor(0);
-    AbreUltimasCompras();
+    openLastPurchases();
 }
 
 void TF_CotacaoCompraDetalhe::cxGridExit(plat::GridTableView *) {
-    if (m_somenteLeitura || m_fechando || !Q_Material->isActive())
+    if (m_readOnly || m_fechando || !Q_Material->isActive())
         return;
     if (!Q_Material->isEditing())
         return;
@@ -1754,15 +1754,15 @@ void TF_CotacaoCompraDetalhe::Timer1Timer() {
 }
 
 void TF_CotacaoCompraDetalhe::cxGridForMouseUp(plat::GridTableView *grid, const QPoint &position) {
-    mostraHint(grid, position);
+    showHint(grid, position);
 }
 
 void TF_CotacaoCompraDetalhe::cxGridForMouseMove(plat::GridTableView *grid,
                                                  const QPoint &position) {
-    mostraHint(grid, position);
+    showHint(grid, position);
 }
 
-void TF_CotacaoCompraDetalhe::mostraHint(plat::GridTableView *grid, const QPoint &position) {
+void TF_CotacaoCompraDetalhe::showHint(plat::GridTableView *grid, const QPoint &position) {
     if (FConsultandoMaterial || !temLinha(Q_Material))
         return;
     const QModelIndex index = grid->indexAt(position);
@@ -1825,7 +1825,7 @@ bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *event) {
             }
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            for (const auto &c : m_colunas) {
+            for (const auto &c : m_columns) {
                 if (watched == c->txtRazaoFornecedor)
                     plat::guarded(c->txtRazaoFornecedor,
                                   [&] { txtRazaoFornecedorClick(c->txtRazaoFornecedor); });
@@ -1837,7 +1837,7 @@ bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *event) {
             }
         break;
     case QEvent::Resize:
-        for (const auto &c : m_colunas)
+        for (const auto &c : m_columns)
             if (watched == c->pnlFornecedor)
                 pnlFornecedorResize(c->pnlFornecedor);
         break;
@@ -1851,7 +1851,7 @@ bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *event) {
 // Price comparison and item pricing
 // =====================================================================
 
-void TF_CotacaoCompraDetalhe::montaComparacao(int participantes, const QVariant &converter) {
+void TF_CotacaoCompraDetalhe::buildComparison(int participantes, const QVariant &converter) {
     Q_Material->close();
     Q_Material->setSql(comparison::statement(participantes));
     Q_Material->paramByName(QStringLiteral("ano_processo")).setValue(processo("ANO_PROCESSO"));
@@ -1888,7 +1888,7 @@ void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial() {
             ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
             : 0;
     Q_TotalFornecedores->close();
-    montaComparacao(total, valorDe(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
+    buildComparison(total, valorDe(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
     Q_Material->open();
 }
 
@@ -1897,7 +1897,7 @@ void TF_CotacaoCompraDetalhe::Q_MaterialBeforeOpen(plat::Query &) {
 }
 
 void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen(plat::Query &q) {
-    m_gravados.clear();
+    m_saved.clear();
     if (!FInserindoFornecedor) {
         if (plat::Field *f = q.findField(QStringLiteral("MENOR_VALOR")))
             f->setDisplayFormat(QStringLiteral(",0.00"));
@@ -1939,15 +1939,15 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterInsert(plat::Query &q) {
 
 void TF_CotacaoCompraDetalhe::Q_MaterialBeforePost(plat::Query &q) {
     // What the checks read travels in one round trip; each takes its part.
-    leLeituras();
-    struct Esquece {
-        std::unique_ptr<Leituras> &leituras;
-        ~Esquece() { leituras.reset(); }
-    } esquece{m_leituras};
+    prefetch();
+    struct Forget {
+        std::unique_ptr<Prefetch> &leituras;
+        ~Forget() { leituras.reset(); }
+    } esquece{m_prefetch};
     // The winner lock first: with winners, nothing of the row is checked,
     // asked for or written.
     VerificaCotacaoEncerrada();
-    validaTiposEUnidades();
+    validateTypesAndUnits();
     ValidaMaterialBRC();
     ValidaQuantidadeItem();
     ValidaValorItem();
@@ -1955,13 +1955,13 @@ void TF_CotacaoCompraDetalhe::Q_MaterialBeforePost(plat::Query &q) {
     Q_MaterialAfterPost(q);
 }
 
-struct TF_CotacaoCompraDetalhe::Leituras {
-    PorParticipante conversoes, convertidas, contratos, fatores;
+struct TF_CotacaoCompraDetalhe::Prefetch {
+    ByParticipant conversoes, convertidas, contratos, fatores;
 };
 
-void TF_CotacaoCompraDetalhe::leLeituras() {
-    m_leituras.reset();
-    auto leituras = std::make_unique<Leituras>();
+void TF_CotacaoCompraDetalhe::prefetch() {
+    m_prefetch.reset();
+    auto leituras = std::make_unique<Prefetch>();
     Q_ExisteVencedor->close();
     Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
         .setValue(processo("ID_COTACAO_COMPRA"));
@@ -1970,24 +1970,24 @@ void TF_CotacaoCompraDetalhe::leLeituras() {
         Q_ExisteVencedor->open(pipeline);
         const int n = m_participantes;
         leituras->conversoes =
-            abrePorParticipante(pipeline, n, [this](int i) { return consultaConversao(i); });
+            openByParticipant(pipeline, n, [this](int i) { return consultaConversao(i); });
         if (Q_Material->isEditing()) {
             leituras->convertidas =
-                abrePorParticipante(pipeline, n, [this](int i) { return consultaQuantidade(i); });
+                openByParticipant(pipeline, n, [this](int i) { return consultaQuantidade(i); });
             leituras->contratos =
-                abrePorParticipante(pipeline, n, [this](int i) { return consultaContrato(i); });
+                openByParticipant(pipeline, n, [this](int i) { return consultaContrato(i); });
             leituras->fatores =
-                abrePorParticipante(pipeline, n, [this](int i) { return consultaFator(i); });
+                openByParticipant(pipeline, n, [this](int i) { return consultaFator(i); });
         }
         pipeline.send();
     }
-    m_leituras = std::move(leituras);
+    m_prefetch = std::move(leituras);
 }
 
-PorParticipante TF_CotacaoCompraDetalhe::toma(PorParticipante *lidas, const Consulta &make) {
+ByParticipant TF_CotacaoCompraDetalhe::take(ByParticipant *lidas, const Consulta &make) {
     if (lidas && lidas->size() == size_t(m_participantes + 1))
         return std::move(*lidas);
-    return porParticipante(banco(), m_participantes, make);
+    return byParticipant(banco(), m_participantes, make);
 }
 
 std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaConversao(int n) {
@@ -2042,7 +2042,7 @@ std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaFator(int n) {
 }
 
 void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
-    if (m_leituras ? temLinha(Q_ExisteVencedor) : existeVencedor()) {
+    if (m_prefetch ? temLinha(Q_ExisteVencedor) : existeVencedor()) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
@@ -2050,9 +2050,9 @@ void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
 
 // The tax type and the unit of each participant, in column order; the
 // units' conversions are read together.
-void TF_CotacaoCompraDetalhe::validaTiposEUnidades() {
+void TF_CotacaoCompraDetalhe::validateTypesAndUnits() {
     const QVariant material = valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
-    const PorParticipante conversoes = toma(m_leituras ? &m_leituras->conversoes : nullptr,
+    const ByParticipant conversoes = take(m_prefetch ? &m_prefetch->conversoes : nullptr,
                                             [this](int n) { return consultaConversao(n); });
     for (int n = 1; n <= m_participantes; ++n) {
         if (!pricing::isValidTaxType(
@@ -2086,7 +2086,7 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
     m_justificativasLimpas.clear();
     if (!Q_Material->isEditing())
         return;
-    const PorParticipante convertidas = toma(m_leituras ? &m_leituras->convertidas : nullptr,
+    const ByParticipant convertidas = take(m_prefetch ? &m_prefetch->convertidas : nullptr,
                                              [this](int n) { return consultaQuantidade(n); });
     const double solicitada =
         Q_Material->fieldByName(QStringLiteral("QUANTIDADE_SOLICITACAO")).asFloat();
@@ -2112,7 +2112,7 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
 void TF_CotacaoCompraDetalhe::ValidaValorItem() {
     if (!Q_Material->isEditing())
         return;
-    const PorParticipante contratos = toma(m_leituras ? &m_leituras->contratos : nullptr,
+    const ByParticipant contratos = take(m_prefetch ? &m_prefetch->contratos : nullptr,
                                            [this](int n) { return consultaContrato(n); });
     for (int n = 1; n <= m_participantes; ++n) {
         const std::unique_ptr<plat::Query> &contrato = contratos[size_t(n)];
@@ -2131,7 +2131,7 @@ QList<double> TF_CotacaoCompraDetalhe::fatoresMoeda() {
     QList<double> fatores(m_participantes + 1, 1.0);
     if (m_participantes == 0)
         return fatores;
-    const PorParticipante consultas = toma(m_leituras ? &m_leituras->fatores : nullptr,
+    const ByParticipant consultas = take(m_prefetch ? &m_prefetch->fatores : nullptr,
                                            [this](int n) { return consultaFator(n); });
     for (int n = 1; n <= m_participantes; ++n)
         fatores[n] = consultas[size_t(n)]->fieldByName(QStringLiteral("FATOR")).asFloat();
@@ -2187,7 +2187,7 @@ void TF_CotacaoCompraDetalhe::recalcula(const QList<double> &fatores) {
     plat::Field &menor = Q_Material->fieldByName(QStringLiteral("MENOR_VALOR"));
     if (!termos.isEmpty()) {
         auto least =
-            NovaConsulta({QStringLiteral("select  LEAST(") + termos.join(QStringLiteral(", ")) +
+            newQuery({QStringLiteral("select  LEAST(") + termos.join(QStringLiteral(", ")) +
                           QStringLiteral(") menor_valor from dual")});
         for (auto it = valoresMenor.cbegin(); it != valoresMenor.cend(); ++it) {
             plat::Param &p = least->paramByName(it.key());
@@ -2204,7 +2204,7 @@ void TF_CotacaoCompraDetalhe::recalcula(const QList<double> &fatores) {
             .setValue(pricing::percentAboveLeast(convertidos[n], m));
 }
 
-QString TF_CotacaoCompraDetalhe::mensagemAlteradoPorOutro(const QString &quem) const {
+QString TF_CotacaoCompraDetalhe::changedByAnotherMessage(const QString &quem) const {
     return QStringLiteral("Os dados de ") + quem +
            QStringLiteral(
                " foram alterados por outro usuário! Por favor, saia e entre novamente neste "
@@ -2212,7 +2212,7 @@ QString TF_CotacaoCompraDetalhe::mensagemAlteradoPorOutro(const QString &quem) c
 }
 
 void TF_CotacaoCompraDetalhe::Q_MaterialAfterPost(plat::Query &q) {
-    gravaMaterial(q);
+    saveMaterial(q);
 }
 
 QList<sheet::RowParticipant> TF_CotacaoCompraDetalhe::participantesDaLinha(plat::Query &q) const {
@@ -2227,7 +2227,7 @@ QList<sheet::RowParticipant> TF_CotacaoCompraDetalhe::participantesDaLinha(plat:
             p.quoteId = valorDe(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
             p.name = c->txtRazaoFornecedor->text();
         }
-        p.known = m_gravados.value(material + u'/' + QString::number(n));
+        p.known = m_saved.value(material + u'/' + QString::number(n));
         p.clearJustification = m_justificativasLimpas.contains(n);
         participants << p;
     }
@@ -2237,7 +2237,7 @@ QList<sheet::RowParticipant> TF_CotacaoCompraDetalhe::participantesDaLinha(plat:
 // The row's quote of each participant the buyer changed, written in one
 // transaction while its row still holds what this sheet knew; then those
 // participants' quote totals anew. A conflict keeps the row as typed.
-void TF_CotacaoCompraDetalhe::gravaMaterial(plat::Query &q) {
+void TF_CotacaoCompraDetalhe::saveMaterial(plat::Query &q) {
     sheet::QuoteRowWriter writer(q, participantesDaLinha(q));
     m_justificativasLimpas.clear();
     writer.apply(banco());
@@ -2248,7 +2248,7 @@ void TF_CotacaoCompraDetalhe::gravaMaterial(plat::Query &q) {
     for (const sheet::QuoteWrite &w : writer.writes()) {
         if (!w.values)
             continue;
-        m_gravados.insert(material + u'/' + QString::number(w.number), w.written);
+        m_saved.insert(material + u'/' + QString::number(w.number), w.written);
         if (sheet::SupplierColumn *c = Coluna(w.number))
             aplicaTotalFornecedor(*c->Q_Fornecedor, writer.items(w.number));
     }
@@ -2322,7 +2322,7 @@ void TF_CotacaoCompraDetalhe::DBCkB_RedespachoClick(QObject *) {
 
 void TF_CotacaoCompraDetalhe::btnMoedaClick(QObject *sender) {
     AtualizaDadosMateriais();
-    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    sheet::SupplierColumn *c = Coluna(numberOf(sender));
     if (!c)
         return;
     pesquisa(c->edtMoeda, *c->Q_Fornecedor, QStringLiteral("CODIGO_MOEDA"),
@@ -2330,7 +2330,7 @@ void TF_CotacaoCompraDetalhe::btnMoedaClick(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::edtMoedaExit(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    sheet::SupplierColumn *c = Coluna(numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     plat::Query &q = *c->Q_Fornecedor;
@@ -2350,7 +2350,7 @@ void TF_CotacaoCompraDetalhe::edtMoedaExit(QObject *sender) {
 }
 
 bool TF_CotacaoCompraDetalhe::edtMoedaKeyDown(QObject *sender, QKeyEvent *key) {
-    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    sheet::SupplierColumn *c = Coluna(numberOf(sender));
     if (c && key->key() == Qt::Key_F3 && c->btnMoeda->isEnabled()) {
         c->btnMoeda->click();
         return true;
@@ -2360,7 +2360,7 @@ bool TF_CotacaoCompraDetalhe::edtMoedaKeyDown(QObject *sender, QKeyEvent *key) {
 
 void TF_CotacaoCompraDetalhe::btnLocalEntregaClick(QObject *sender) {
     AtualizaDadosMateriais();
-    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    sheet::SupplierColumn *c = Coluna(numberOf(sender));
     if (!c)
         return;
     pesquisa(c->edtLocalEntrega, *c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
@@ -2369,7 +2369,7 @@ void TF_CotacaoCompraDetalhe::btnLocalEntregaClick(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::edtLocalEntregaExit(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    sheet::SupplierColumn *c = Coluna(numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     descricaoLocalFornecedor(*c->Q_Fornecedor);
@@ -2394,7 +2394,7 @@ void TF_CotacaoCompraDetalhe::descricaoLocalFornecedor(plat::Query &q) {
 }
 
 bool TF_CotacaoCompraDetalhe::edtLocalEntregaKeyDown(QObject *sender, QKeyEvent *key) {
-    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    sheet::SupplierColumn *c = Coluna(numberOf(sender));
     if (c && key->key() == Qt::Key_F3 && c->btnLocalEntrega->isEnabled()) {
         c->btnLocalEntrega->click();
         return true;
@@ -2403,7 +2403,7 @@ bool TF_CotacaoCompraDetalhe::edtLocalEntregaKeyDown(QObject *sender, QKeyEvent 
 }
 
 void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    sheet::SupplierColumn *c = Coluna(numberOf(sender));
     if (!c)
         return;
     plat::Query &q = *c->Q_Fornecedor;
@@ -2413,7 +2413,7 @@ void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
             q.fieldByName(QStringLiteral("VALOR_FRETE")).setValue(0);
         c->edtValorFrete->setEnabled(false);
         pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Button));
-    } else if (valorDe(q, QStringLiteral("ENCERRADA")).toInt() == 0 && !m_somenteLeitura) {
+    } else if (valorDe(q, QStringLiteral("ENCERRADA")).toInt() == 0 && !m_readOnly) {
         c->edtValorFrete->setEnabled(true);
         pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Base));
     }
@@ -2422,7 +2422,7 @@ void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::edtValorFreteExit(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
         ValorTotalFornecedor(*c->Q_Fornecedor);
 }
 
@@ -2443,13 +2443,13 @@ void TF_CotacaoCompraDetalhe::edtTipoAcrescimoExit(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoEnter(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
         oldCondicaoPagamento =
             valorDe(*c->Q_Fornecedor, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
 }
 
 void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    sheet::SupplierColumn *c = Coluna(numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     plat::Query &q = *c->Q_Fornecedor;
@@ -2481,14 +2481,14 @@ void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
 
 void TF_CotacaoCompraDetalhe::btnCadastroPrazoPagamentoClick(QObject *) {
     AtualizaDadosMateriais();
-    AbreCondicoesPagamento();
+    openPaymentTerms();
 }
 
 void TF_CotacaoCompraDetalhe::PanelFornecedorCotacaoExit(QObject *sender) {
     // The closing saves the terms itself, once.
     if (m_fechando)
         return;
-    AtualizaDadosFornecedor(numeroDe(sender));
+    AtualizaDadosFornecedor(numberOf(sender));
 }
 
 void TF_CotacaoCompraDetalhe::AtualizaDadosFornecedor(int AIndiceFornecedor) {
@@ -2532,7 +2532,7 @@ void TF_CotacaoCompraDetalhe::aplicaTotalFornecedor(plat::Query &q, double itens
 // Only delivery days and the payment term (and what follows from them)
 // differ from what was read: what a user allowed to extend terms may still
 // change once the winners are known.
-bool TF_CotacaoCompraDetalhe::soPrazosAlterados(plat::Query &q) const {
+bool TF_CotacaoCompraDetalhe::onlyTermsChanged(plat::Query &q) const {
     static const QStringList permitidos = {QStringLiteral("PRAZO_ENTREGA"),
                                            QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"),
                                            QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO"),
@@ -2550,7 +2550,7 @@ bool TF_CotacaoCompraDetalhe::soPrazosAlterados(plat::Query &q) const {
 }
 
 void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
-    sheet::SupplierColumn *c = Coluna(numeroDe(&q));
+    sheet::SupplierColumn *c = Coluna(numberOf(&q));
     if (!c)
         return;
     // The currencies with this one's new one, the server's day and the
@@ -2562,7 +2562,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
                    valorDe(q, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
                   {QStringLiteral("moeda_atual"), valorDe(q, QStringLiteral("CODIGO_MOEDA"))}});
     auto hoje =
-        NovaConsulta({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
+        newQuery({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
     Q_ExisteVencedor->close();
     Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
         .setValue(processo("ID_COTACAO_COMPRA"));
@@ -2591,7 +2591,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
         q.fieldByName(QStringLiteral("ENCERRADA")).setValue(0);
         plat::abort();
     }
-    if (temLinha(Q_ExisteVencedor) && !(v_permiteAlterar != 0 && soPrazosAlterados(q))) {
+    if (temLinha(Q_ExisteVencedor) && !(v_permiteAlterar != 0 && onlyTermsChanged(q))) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
@@ -2611,7 +2611,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {
         } catch (const plat::DatabaseError &e) {
             if (e.sqlState() != QStringLiteral("02000"))
                 throw;
-            throw plat::Error(mensagemAlteradoPorOutro(
+            throw plat::Error(changedByAnotherMessage(
                 q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
         }
         // The orders follow changed terms in the same transaction.
@@ -2683,7 +2683,7 @@ void TF_CotacaoCompraDetalhe::ExibeTipoEnvioFornecedor(const QString &Tipo,
 }
 
 void TF_CotacaoCompraDetalhe::ComboPropostaClick(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numeroDe(sender));
+    sheet::SupplierColumn *c = Coluna(numberOf(sender));
     if (!c)
         return;
     switch (c->ComboProposta->currentIndex()) {
@@ -2729,10 +2729,10 @@ void TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_material, double co
     participants::insertSupplier(*this, codigo_material, codigo_fornecedor);
 }
 void TF_CotacaoCompraDetalhe::ExcluiParticipante(plat::Query &header) {
-    participants::removeParticipant(*this, numeroDe(&header));
+    participants::removeParticipant(*this, numberOf(&header));
 }
 void TF_CotacaoCompraDetalhe::btnExcluiFornecedorClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
         ExcluiParticipante(*c->Q_Fornecedor);
 }
 // The requisition picker over this sheet, with the overlay it shows while
@@ -2742,12 +2742,12 @@ void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {
         Grava();
         MainTable->edit();
     }
-    mostraCarregando(false);
+    showLoading(false);
     struct Release {
         TF_CotacaoCompraDetalhe *f;
         ~Release() {
             F_CotacaoCompraDetalheSolicitacao = nullptr;
-            f->liberaCarregando();
+            f->releaseLoading();
         }
     } release{this};
     auto picker = plat::makeForm<TF_CotacaoCompraDetalheSolicitacao>(this);
@@ -2756,26 +2756,26 @@ void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {
 }
 void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *sender) {
     AtualizaDadosMateriais();
-    TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this, Coluna(numeroDe(sender)));
+    TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this, Coluna(numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::VerificarCreditos(QObject *sender) {
     AtualizaDadosMateriais();
-    TF_CotacaoCompraDetalheCredito::VerificarCreditos(*this, Coluna(numeroDe(sender)));
+    TF_CotacaoCompraDetalheCredito::VerificarCreditos(*this, Coluna(numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *sender) {
     AtualizaDadosMateriais();
-    TF_CotacaoCompraObservacao::AlterarObservacao(*this, Coluna(numeroDe(sender)));
+    TF_CotacaoCompraObservacao::AlterarObservacao(*this, Coluna(numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)); c && temLinha(c->Q_Fornecedor))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)); c && temLinha(c->Q_Fornecedor))
         AnexarDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)); c && temLinha(c->Q_Fornecedor))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)); c && temLinha(c->Q_Fornecedor))
         ExcluirDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)); c && temLinha(c->Q_Fornecedor))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)); c && temLinha(c->Q_Fornecedor))
         AbrirDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::AnexarDocumentoFornecedor(plat::Query &header) {
@@ -2791,16 +2791,16 @@ void TF_CotacaoCompraDetalhe::AbrirDocumentoFornecedor(plat::Query &header) {
     attachments::open(header);
 }
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
         quoteinvitations::inviteOne(*this, *c);
 }
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numeroDe(sender)))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
         quoteclosing::closeOrReopen(*this, *c);
 }
-void TF_CotacaoCompraDetalhe::AbreUltimasCompras() {
-    TF_CotacaoCompraUltimasCompras::AbreUltimasCompras(*this);
+void TF_CotacaoCompraDetalhe::openLastPurchases() {
+    TF_CotacaoCompraUltimasCompras::openLastPurchases(*this);
 }
-void TF_CotacaoCompraDetalhe::AbreCondicoesPagamento() {
-    CadastraCondicoesPagamentoCompra();
+void TF_CotacaoCompraDetalhe::openPaymentTerms() {
+    registerPaymentTerms();
 }

@@ -186,7 +186,7 @@ public:
     void SpeedButton3Click();
     // The states of the buttons by what the database holds: purchase closed
     // (orders), winners obtained, or the quotation open.
-    void AplicaEstadoBotoes();
+    void applyButtonStates();
 
     // ---- Supplier columns.
     static QString SufixoNomeComponente(const QString &name);
@@ -294,34 +294,34 @@ public:
     // and U_CotacaoCompraDetalheFechaCompra).
     // The names of the participants whose quote is still open, as the
     // columns show them, in column order.
-    QStringList ParticipantesAbertos() const;
+    QStringList openParticipants() const;
     // Shows the open-quote refusal when there are names; true then.
-    static bool RecusaAbertas(const QStringList &nomes);
+    static bool refuseOpen(const QStringList &nomes);
     // The buttons of the states winners obtained (true) and no winner.
-    void MostraEstadoVencedor(bool vencedor);
-    static QString MensagemVencedorApurado();
-    static QString MensagemCompraFechada();
+    void showWinnerState(bool vencedor);
+    static QString winnerObtainedMessage();
+    static QString purchaseClosedMessage();
     // The detail a dialog works for: the one among its owners, else the
     // global one.
-    static TF_CotacaoCompraDetalhe &DetalheDe(const QObject *dialogo);
+    static TF_CotacaoCompraDetalhe &detailOf(const QObject *dialogo);
     // The value of a field of the dataset's current row; null without a
     // row or field.
-    static QVariant ValorAtual(const plat::Query *q, const QString &field);
+    static QVariant currentValue(const plat::Query *q, const QString &field);
     // "Data_Base", on which the sheet and its dialogs work.
     static plat::Database &banco();
 
 protected:
     // The closing form on the process's orders ("year/number" texts, in
     // order), shown modally.
-    virtual void AbreFechamentoCompra(const QStringList &ordens);
+    virtual void openPurchaseClosing(const QStringList &ordens);
     // The justification of an offered quantity that differs from the
     // requested one, asked of the buyer for the participant's quote
     // (QueryFornecedor); sets v_informouJustificativa once it was stored.
     virtual void PedeJustificativaQuantidade(plat::Query &QueryFornecedor);
     // The material's purchase history (the ellipsis of the material grid).
-    virtual void AbreUltimasCompras();
+    virtual void openLastPurchases();
     // The register of payment terms.
-    virtual void AbreCondicoesPagamento();
+    virtual void openPaymentTerms();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -341,32 +341,32 @@ private:
     bool gravaAoFechar(const std::function<void()> &save, const std::function<void()> &drop);
     // A new overlay in FLoading, shown over the sheet unless a dialog shows
     // it itself.
-    void mostraCarregando(bool shown = true);
-    void liberaCarregando();
+    void showLoading(bool shown = true);
+    void releaseLoading();
     QVariant processo(const char *fieldName) const;
-    int numeroDe(QObject *sender) const;
-    void somenteLeitura();
+    int numberOf(QObject *sender) const;
+    void readOnly();
 
     // The opening's steps that read: counts, parameters, states.
-    void leEstadoProcesso();
-    void montaComparacao(int participantes, const QVariant &converter);
-    void preparaFornecedores(plat::Pipeline &pipeline);
-    void mostraFornecedores();
+    void readProcessState();
+    void buildComparison(int participantes, const QVariant &converter);
+    void prepareSuppliers(plat::Pipeline &pipeline);
+    void showSuppliers();
     void completaFornecedores(const QList<int> &columns);
-    void mostraBotoesVencedor();
+    void showWinnerButtons();
     bool existeVencedor();
 
     // Winners and closing.
     bool obtemVencedor();
-    void cancelaVencedor();
+    void cancelWinner();
     // After closing, a process the refreshed list no longer shows: the
     // window says so, closes and acts no more on the list's current row.
-    void RecusaProcessoPerdido();
+    void refuseLostProcess();
     QString m_processoPerdido;
 
     // Item pricing.
     void VerificaCotacaoEncerrada();
-    void validaTiposEUnidades();
+    void validateTypesAndUnits();
     QList<double> fatoresMoeda();
     // Participant n's query of each check (none where the check has
     // nothing to read for n).
@@ -376,51 +376,51 @@ private:
     std::unique_ptr<plat::Query> consultaFator(int n);
     // What a row's post reads before it decides, read in one round trip;
     // each check takes its part (and reads by itself when called alone).
-    struct Leituras;
-    void leLeituras();
+    struct Prefetch;
+    void prefetch();
     // A check's queries: those read with the post's others, or read now.
     std::vector<std::unique_ptr<plat::Query>>
-    toma(std::vector<std::unique_ptr<plat::Query>> *lidas,
+    take(std::vector<std::unique_ptr<plat::Query>> *lidas,
          const std::function<std::unique_ptr<plat::Query>(int n)> &make);
     void recalcula(const QList<double> &fatores);
-    void gravaMaterial(plat::Query &dataSet);
+    void saveMaterial(plat::Query &dataSet);
     // The row's participants as the writer takes them: their quote ids and
     // names, what the sheet knows their rows hold, justifications cleared.
     QList<sheet::RowParticipant> participantesDaLinha(plat::Query &dataSet) const;
     void aplicaTotalFornecedor(plat::Query &fornecedor, double itens);
-    QString mensagemAlteradoPorOutro(const QString &quem) const;
+    QString changedByAnotherMessage(const QString &quem) const;
 
     // Quote terms.
     void pesquisa(plat::DBEdit *edit, plat::Query &target, const QString &field, const QString &sql,
                   const std::function<void()> &onExit);
     void descricaoLocalFornecedor(plat::Query &fornecedor);
-    bool soPrazosAlterados(plat::Query &fornecedor) const;
+    bool onlyTermsChanged(plat::Query &fornecedor) const;
 
     // The hint over the material grid.
-    void mostraHint(plat::GridTableView *grid, const QPoint &position);
+    void showHint(plat::GridTableView *grid, const QPoint &position);
     void escondeHint();
 
-    std::vector<std::unique_ptr<sheet::SupplierColumn>> m_colunas;
+    std::vector<std::unique_ptr<sheet::SupplierColumn>> m_columns;
     std::unique_ptr<sheet::SupplierColumn> m_template;
     sheet::Metrics m_metrics;
-    QWidget *m_conteudo = nullptr; // ScrollBox1's contents
+    QWidget *m_contents = nullptr; // ScrollBox1's contents
     QList<plat::GridTableView *> m_grades;
     int m_participantes = 0;
-    bool m_somenteLeitura = false;
+    bool m_readOnly = false;
     // While the closing takes the focus away: the grids leave the row's
     // post to the closing.
     bool m_fechando = false;
     bool m_variosVencedores = false;
     bool m_loteFornecedores = false;
-    QList<int> m_fornecedoresPendentes;
+    QList<int> m_pendingSuppliers;
     QString m_usuario;
     // What the sheet knows each quote row holds, by material and
     // participant: written by this sheet since it opened, or loaded.
-    QHash<QString, QVector<QVariant>> m_gravados;
+    QHash<QString, QVector<QVariant>> m_saved;
     // The participants whose stored quantity justification the row's post
     // clears (their offered quantity equals the requested one again).
     QList<int> m_justificativasLimpas;
-    std::unique_ptr<Leituras> m_leituras;
+    std::unique_ptr<Prefetch> m_prefetch;
 };
 
 extern TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe;

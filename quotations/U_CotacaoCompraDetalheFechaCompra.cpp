@@ -48,7 +48,7 @@ bool fcTemLinha(const plat::Query *q) {
 
 } // namespace
 
-void TF_CotacaoCompraDetalhe::RecusaProcessoPerdido() {
+void TF_CotacaoCompraDetalhe::refuseLostProcess() {
     if (m_processoPerdido.isEmpty())
         return;
     plat::showError(QStringLiteral("O processo de compra ") + m_processoPerdido +
@@ -58,13 +58,13 @@ void TF_CotacaoCompraDetalhe::RecusaProcessoPerdido() {
     plat::abort();
 }
 
-void TF_CotacaoCompraDetalhe::AbreFechamentoCompra(const QStringList &ordens) {
-    F_CotacaoCompraDetalheFechamento->DefineOrdens(ordens);
+void TF_CotacaoCompraDetalhe::openPurchaseClosing(const QStringList &ordens) {
+    F_CotacaoCompraDetalheFechamento->setOrders(ordens);
     F_CotacaoCompraDetalheFechamento->showModal();
 }
 
 void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
-    RecusaProcessoPerdido();
+    refuseLostProcess();
     struct Redespacho {
         TF_CotacaoCompraDetalhe *f;
         ~Redespacho() {
@@ -104,13 +104,13 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
         return;
     }
     if (ordens && caption == FecharCompra) {
-        plat::showError(MensagemCompraFechada());
+        plat::showError(purchaseClosedMessage());
         return;
     }
     if (!plat::confirm(ordens ? QStringLiteral("Deseja reabrir a compra?")
                               : QStringLiteral("Deseja fechar a compra?")))
         return;
-    if (const QStringList abertas = ParticipantesAbertos(); RecusaAbertas(abertas))
+    if (const QStringList abertas = openParticipants(); refuseOpen(abertas))
         return;
     if (!fcTemLinha(Q_Material) && caption == FecharCompra) {
         plat::showError(
@@ -119,7 +119,7 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
     }
     if (!ordens) {
         // An order without instalments could never be sent for approval.
-        auto terms = NovaConsulta({QString::fromLatin1(MissingPaymentTermSql)});
+        auto terms = newQuery({QString::fromLatin1(MissingPaymentTermSql)});
         terms->paramByName(QStringLiteral("id_cotacao_compra"))
             .setValue(processo("ID_COTACAO_COMPRA"));
         terms->open();
@@ -137,14 +137,14 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
             if (!ordens) {
                 // The process is ours until the commit; a second session
                 // closing at the same time waits and then finds the orders.
-                auto trava = NovaConsulta(QString::fromUtf8(TravaProcessoSql).split(u'\n'));
+                auto trava = newQuery(QString::fromUtf8(TravaProcessoSql).split(u'\n'));
                 trava->paramByName(QStringLiteral("ano_processo")).setValue(ano);
                 trava->paramByName(QStringLiteral("numero_processo")).setValue(numero);
                 trava->open();
                 Q_ExisteOrdemCompra->close();
                 Q_ExisteOrdemCompra->open();
                 if (fcTemLinha(Q_ExisteOrdemCompra))
-                    throw plat::Error(MensagemCompraFechada());
+                    throw plat::Error(purchaseClosedMessage());
                 db.execute(QString::fromLatin1(GerarOrdemCompraSql),
                            {{QStringLiteral("ano_processo"), ano},
                             {QStringLiteral("numero_processo"), numero}});
@@ -174,7 +174,7 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
                     c->PanelFornecedorBotoes->setEnabled(false);
             b_FecharCotacao->setCaption(ReabrirCompra);
             b_vencedor->setEnabled(false);
-            AbreFechamentoCompra(lista);
+            openPurchaseClosing(lista);
         }
     } catch (...) {
         if (db.inTransaction())
@@ -202,9 +202,9 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
     // Another process is the list's current row now: this window keeps
     // its own and acts no more.
     m_processoPerdido = QStringLiteral("%1/%2").arg(ano.toString(), numero.toString());
-    RecusaProcessoPerdido();
+    refuseLostProcess();
 }
 
-QString TF_CotacaoCompraDetalhe::MensagemCompraFechada() {
+QString TF_CotacaoCompraDetalhe::purchaseClosedMessage() {
     return QStringLiteral("Esta Compra já foi fechada por outro usuário! ") + fcAtualize;
 }

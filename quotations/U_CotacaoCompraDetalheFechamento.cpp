@@ -172,7 +172,7 @@ const char *const PendenciaSql =
    AND PKG_FORNECEDOR.VERIFICA_PENDENCIA_FORMA_PAGTO(OC.CODIGO_FORNECEDOR) = 1
  ORDER BY OC.NUMERO_ORDEM_COMPRA)SQL";
 
-plat::Query *novaQuery(QObject *owner, const QString &name, const char *sql) {
+plat::Query *createQuery(QObject *owner, const QString &name, const char *sql) {
     auto *q = new plat::Query(owner);
     q->setObjectName(name);
     q->setDatabaseName(DATA_BASE);
@@ -214,7 +214,7 @@ TF_CotacaoCompraDetalheFechamento::TF_CotacaoCompraDetalheFechamento(QWidget *pa
 }
 
 void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
-    Q_OrdemCompra = novaQuery(this, QStringLiteral("Q_OrdemCompra"), OrdemCompraSql);
+    Q_OrdemCompra = createQuery(this, QStringLiteral("Q_OrdemCompra"), OrdemCompraSql);
     DS_OrdemCompra = new plat::DataSource(Q_OrdemCompra, this);
     DS_OrdemCompra->setObjectName(QStringLiteral("DS_OrdemCompra"));
     Q_OrdemCompra->afterOpen = [this](plat::Query &q) {
@@ -229,7 +229,7 @@ void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
                                           : QStringLiteral("Condição Pagamento"));
     };
 
-    Q_Materiais = novaQuery(this, QStringLiteral("Q_Materiais"), MateriaisSql);
+    Q_Materiais = createQuery(this, QStringLiteral("Q_Materiais"), MateriaisSql);
     DS_Materiais = new plat::DataSource(Q_Materiais, this);
     DS_Materiais->setObjectName(QStringLiteral("DS_Materiais"));
     Q_Materiais->afterOpen = [](plat::Query &q) {
@@ -241,7 +241,7 @@ void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
     updCondicaoPagamento = new plat::UpdateSQL(this);
     updCondicaoPagamento->setObjectName(QStringLiteral("updCondicaoPagamento"));
     updCondicaoPagamento->setModifySQL(QString::fromUtf8(ModificaParcelaSql).split('\n'));
-    Q_CondicaoPagamento = novaQuery(this, QStringLiteral("Q_CondicaoPagamento"), ParcelasSql);
+    Q_CondicaoPagamento = createQuery(this, QStringLiteral("Q_CondicaoPagamento"), ParcelasSql);
     Q_CondicaoPagamento->setCachedUpdates(true);
     Q_CondicaoPagamento->setUpdateObject(updCondicaoPagamento);
     DS_CondicaoPagamento = new plat::DataSource(Q_CondicaoPagamento, this);
@@ -253,9 +253,9 @@ void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
     Q_CondicaoPagamento->beforePost = [this](plat::Query &q) { Q_CondicaoPagamentoBeforePost(q); };
     Q_CondicaoPagamento->afterPost = [this](plat::Query &q) { Q_CondicaoPagamentoAfterPost(q); };
 
-    Q_ValidaTotalOC = novaQuery(this, QStringLiteral("Q_ValidaTotalOC"), ValidaTotalSql);
+    Q_ValidaTotalOC = createQuery(this, QStringLiteral("Q_ValidaTotalOC"), ValidaTotalSql);
     Qr_ExistePendenciaFormaPagamento =
-        novaQuery(this, QStringLiteral("Qr_ExistePendenciaFormaPagamento"), PendenciaSql);
+        createQuery(this, QStringLiteral("Qr_ExistePendenciaFormaPagamento"), PendenciaSql);
 }
 
 void TF_CotacaoCompraDetalheFechamento::buildLayout() {
@@ -464,7 +464,7 @@ void TF_CotacaoCompraDetalheFechamento::FormDestroy(QObject *sender) {
     F_CotacaoCompraDetalheFechamentoCondicao = nullptr;
 }
 
-void TF_CotacaoCompraDetalheFechamento::DefineOrdens(const QStringList &ordens) {
+void TF_CotacaoCompraDetalheFechamento::setOrders(const QStringList &ordens) {
     const QSignalBlocker bloqueio(tabOC);
     while (tabOC->count() > 0)
         tabOC->removeTab(0);
@@ -481,17 +481,17 @@ TF_CotacaoCompraDetalhe *TF_CotacaoCompraDetalheFechamento::detalhe() const {
 
 QVariant TF_CotacaoCompraDetalheFechamento::processo(const char *campo) const {
     TF_CotacaoCompraDetalhe *d = detalhe();
-    return d ? TF_CotacaoCompraDetalhe::ValorAtual(d->MainTable, QString::fromLatin1(campo))
+    return d ? TF_CotacaoCompraDetalhe::currentValue(d->MainTable, QString::fromLatin1(campo))
              : QVariant();
 }
 
 QVariant TF_CotacaoCompraDetalheFechamento::parametro(const char *campo) const {
     TF_CotacaoCompraDetalhe *d = detalhe();
-    return d ? TF_CotacaoCompraDetalhe::ValorAtual(d->Q_Parametros, QString::fromLatin1(campo))
+    return d ? TF_CotacaoCompraDetalhe::currentValue(d->Q_Parametros, QString::fromLatin1(campo))
              : QVariant();
 }
 
-void TF_CotacaoCompraDetalheFechamento::defineSituacao(const QString &situacao) {
+void TF_CotacaoCompraDetalheFechamento::setStatus(const QString &situacao) {
     TF_CotacaoCompraDetalhe *d = detalhe();
     plat::Query *linha = d ? d->MainTable : nullptr;
     if (!linha || !linha->isActive() || linha->isEmpty())
@@ -544,7 +544,7 @@ void TF_CotacaoCompraDetalheFechamento::checkClosingState(ClosingAction action) 
     // The tabs of orders gone go with them (not while an instalment of the
     // order shown is being posted).
     if (undone && action != ClosingAction::SaveInstalment) {
-        DefineOrdens(orders);
+        setOrders(orders);
         {
             const QSignalBlocker blocker(tabOC);
             tabOC->setCurrentIndex(0);
@@ -692,7 +692,7 @@ void TF_CotacaoCompraDetalheFechamento::btnEnviarParaAprovacaoClick(QObject *) {
                 ordens << p.fieldByName(QStringLiteral("ORDEM_COMPRA")).asString();
                 fornecedores << p.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asString();
             }
-            dialogo->DefineOrdens(ordens);
+            dialogo->setOrders(ordens);
             const QString separador = QStringLiteral(" ,");
             const QString chaves = ordens.join(separador);
             const QString codigos = fornecedores.join(separador);
@@ -730,7 +730,7 @@ void TF_CotacaoCompraDetalheFechamento::btnEnviarParaAprovacaoClick(QObject *) {
         v.close();
         const plat::Query &parcelas = *Q_CondicaoPagamento;
         auto primeira = [&parcelas](const char *campo) {
-            return TF_CotacaoCompraDetalhe::ValorAtual(&parcelas, QString::fromLatin1(campo));
+            return TF_CotacaoCompraDetalhe::currentValue(&parcelas, QString::fromLatin1(campo));
         };
         Q_CondicaoPagamento->first();
         v.paramByName(QStringLiteral("NUMERO_PROCESSO")).setValue(primeira("NUMERO_PROCESSO"));
@@ -759,7 +759,7 @@ void TF_CotacaoCompraDetalheFechamento::btnEnviarParaAprovacaoClick(QObject *) {
     }
 
     executa(QStringLiteral("PKG_COTACAO_COMPRA.LIBERAR_ORDEM_COMPRA"), ano, numero);
-    defineSituacao(LiberadoAprovacao);
+    setStatus(LiberadoAprovacao);
     close();
 }
 
@@ -799,9 +799,9 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick(QObject *) {
     }
     if (!restantes.isEmpty()) {
         // Closed again by another session since the undo committed.
-        DefineOrdens(restantes);
+        setOrders(restantes);
         atualizaDados(0);
-        plat::showError(TF_CotacaoCompraDetalhe::MensagemCompraFechada());
+        plat::showError(TF_CotacaoCompraDetalhe::purchaseClosedMessage());
         return;
     }
 
@@ -826,6 +826,6 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick(QObject *) {
         d->b_FecharCotacao->setCaption(QStringLiteral("&Fechar Compra"));
         d->b_vencedor->setEnabled(true);
     }
-    defineSituacao(Pendente);
+    setStatus(Pendente);
     close();
 }

@@ -79,7 +79,7 @@ public:
     QDateTime vDataOld;
 
     // The tabs of the process's orders ("year/number"), replacing "OC".
-    void DefineOrdens(const QStringList &ordens);
+    void setOrders(const QStringList &ordens);
     // Loads the order of tab indice: its header, items and instalments.
     Q_INVOKABLE void atualizaDados(int indice);
 
@@ -102,7 +102,7 @@ protected:
     // A materials parameter of the process's company; null without one.
     QVariant parametro(const char *campo) const;
     // The process's status text in its list row, posted and left in edit.
-    void defineSituacao(const QString &situacao);
+    void setStatus(const QString &situacao);
 
     // What is about to act on the orders shown.
     enum class ClosingAction { OpenInstalment, SaveInstalment, Send, Undo };

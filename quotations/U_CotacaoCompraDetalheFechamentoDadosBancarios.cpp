@@ -40,7 +40,7 @@ const char *const ColunasPagamento[] = {
     "FORMA_LANCAMENTO",          "CODIGO_BANCO",          "CODIGO_AGENCIA", "DIGITO_AGENCIA",
     "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_CORRENTE", "TIPO_CHAVE",     "CHAVE_PIX"};
 
-QString textoDe(const QVariant &value) {
+QString textOf(const QVariant &value) {
     return value.isNull() ? QString() : value.toString();
 }
 
@@ -225,16 +225,16 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
         return true;
     };
     connect(TabOCFornecedor, &QTabBar::currentChanged, this,
-            [this](int aba) { plat::guarded(this, [&] { trocaAba(aba); }); });
+            [this](int aba) { plat::guarded(this, [&] { switchTab(aba); }); });
 
     DBRG_FormaLancamento->OnClick = [this](QObject *) {
         habilita(DBRG_FormaLancamento->value());
         V_Alterou = true;
         V_IndiceAbaErro = TabOCFornecedor->currentIndex();
     };
-    DBRG_TipoChavePix->OnChange = [this](QObject *) { ajustaChavePix(); };
+    DBRG_TipoChavePix->OnChange = [this](QObject *) { adjustPixKey(); };
     DBRG_TipoChavePix->OnClick = [this](QObject *) {
-        ajustaChavePix();
+        adjustPixKey();
         if (DBM_ChavePix->isEnabled() && DBM_ChavePix->isVisible()) {
             DBM_ChavePix->setFocus();
             V_Alterou = true;
@@ -278,10 +278,10 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
 void TF_CotacaoCompraDetalheFechamentoDadosBancarios::FormCreate(QObject *sender) {
     TF_Single_Form5::FormCreate(sender);
     // A change of where a supplier is paid is always logged.
-    AtivaLogAuditoria();
+    enableAuditLog();
 }
 
-void TF_CotacaoCompraDetalheFechamentoDadosBancarios::DefineOrdens(const QStringList &Chaves) {
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::setOrders(const QStringList &Chaves) {
     const QSignalBlocker bloqueio(TabOCFornecedor);
     while (TabOCFornecedor->count() > 0)
         TabOCFornecedor->removeTab(0);
@@ -299,7 +299,7 @@ QString TF_CotacaoCompraDetalheFechamentoDadosBancarios::texto(const QString &ca
 
 void TF_CotacaoCompraDetalheFechamentoDadosBancarios::FormShow(QObject *sender) {
     TF_Single_Form5::FormShow(sender);
-    NO_Update = LeDireitos().NO_Update;
+    NO_Update = loadRights().NO_Update;
     {
         const QSignalBlocker bloqueio(TabOCFornecedor);
         TabOCFornecedor->setCurrentIndex(0);
@@ -349,7 +349,7 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::habilita(const QString &fo
             tipo->clear();
         DBRG_TipoChavePix->setItemIndex(-1);
     }
-    ajustaChavePix();
+    adjustPixKey();
     for (plat::DBEdit *e : {DBE_Agencia, DBE_DigitoAgencia, DBE_ContaCorrente, DBE_DigitoConta}) {
         e->setEnabled(deposito);
         QPalette cores = e->palette();
@@ -361,7 +361,7 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::habilita(const QString &fo
     SB_Banco->setEnabled(true);
 }
 
-void TF_CotacaoCompraDetalheFechamentoDadosBancarios::ajustaChavePix() {
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::adjustPixKey() {
     static const int tamanhos[] = {14, 77, 14, 40};
     const int tipo = DBRG_TipoChavePix->itemIndex();
     DBM_ChavePix->setEnabled(tipo >= 0);
@@ -457,12 +457,12 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrBeforePost(plat::Query &
     // Every value is tested and stored trimmed.
     for (const char *coluna : ColunasPagamento) {
         plat::Field &f = q.fieldByName(QLatin1String(coluna));
-        const QString valor = textoDe(f.value());
+        const QString valor = textOf(f.value());
         if (valor.trimmed() != valor)
             f.setAsString(valor.trimmed());
     }
     auto valor = [&q](const char *coluna) {
-        return textoDe(q.fieldByName(QLatin1String(coluna)).value()).trimmed();
+        return textOf(q.fieldByName(QLatin1String(coluna)).value()).trimmed();
     };
     auto limpa = [&q](std::initializer_list<const char *> colunas) {
         for (const char *c : colunas)
@@ -532,8 +532,8 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrAfterPost(plat::Query &q
     QStringList mudancas;
     for (const char *coluna : ColunasPagamento) {
         const plat::Field &f = q.fieldByName(QLatin1String(coluna));
-        const QString antes = textoDe(f.oldValue());
-        const QString depois = textoDe(f.value());
+        const QString antes = textOf(f.oldValue());
+        const QString depois = textOf(f.value());
         if (antes != depois)
             mudancas
                 << QStringLiteral("%1: '%2' -> '%3'").arg(QLatin1String(coluna), antes, depois);
@@ -556,7 +556,7 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrAfterPost(plat::Query &q
     q.commitUpdates();
 }
 
-void TF_CotacaoCompraDetalheFechamentoDadosBancarios::GravaRegistro() {
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::saveRecord() {
     plat::Query &q = *Qr_FornecedorDadosBancario;
     if (!q.isActive() || q.isEmpty() || q.isReadOnly())
         return;
@@ -574,10 +574,10 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::GravaRegistro() {
     }
 }
 
-void TF_CotacaoCompraDetalheFechamentoDadosBancarios::trocaAba(int aba) {
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::switchTab(int aba) {
     if (V_Alterou) {
         try {
-            GravaRegistro();
+            saveRecord();
         } catch (...) {
             // The switch is cancelled: the previous tab with its data.
             const QSignalBlocker bloqueio(TabOCFornecedor);
@@ -593,14 +593,14 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::SpB_GravarClick(QObject *)
         close();
         return;
     }
-    GravaRegistro();
+    saveRecord();
     for (int aba = 0; aba < TabOCFornecedor->count(); ++aba) {
         {
             const QSignalBlocker bloqueio(TabOCFornecedor);
             TabOCFornecedor->setCurrentIndex(aba);
         }
         CarregaDadosBancariosFornecedor(aba, QStringLiteral("N"));
-        GravaRegistro();
+        saveRecord();
     }
     close();
 }

@@ -59,7 +59,7 @@ public:
     plat::DataSource *DS_FornecedorDadosBancario;
 
     // The tabs of the orders to complete, replacing the tab "OC".
-    void DefineOrdens(const QStringList &Chaves);
+    void setOrders(const QStringList &Chaves);
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
@@ -68,17 +68,17 @@ public:
     void DBE_BancoExit(QObject *sender);
 
     // The current tab has a change not yet saved; the tab it was made on.
-    bool alterou() const { return V_Alterou; }
-    int indiceAbaErro() const { return V_IndiceAbaErro; }
+    bool changed() const { return V_Alterou; }
+    int errorTabIndex() const { return V_IndiceAbaErro; }
 
 private:
     void CarregaDadosBancariosFornecedor(int Aba, const QString &Flag);
     // Validates, clears and writes the record on screen; a refusal or a
     // database error leaves it on screen in edit mode and is passed on.
-    void GravaRegistro();
-    void trocaAba(int aba);
+    void saveRecord();
+    void switchTab(int aba);
     void habilita(const QString &formaLancamento);
-    void ajustaChavePix();
+    void adjustPixKey();
     void entra(QString &antigo, const QString &campo);
     void sai(QString &antigo, QString &novo, const QString &campo);
     QString texto(const QString &campo, const QString &nulo = QStringLiteral("0")) const;

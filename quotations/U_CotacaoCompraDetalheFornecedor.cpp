@@ -169,9 +169,9 @@ void TF_CotacaoCompraDetalheFornecedor::FormClose(QObject *sender, plat::CloseAc
 
 void TF_CotacaoCompraDetalheFornecedor::Q_FornecedorAfterPost(plat::Query &q) {
     participantcontacts::Contacts contacts;
-    contacts.idEntidade = TF_CotacaoCompraDetalhe::ValorAtual(&q, QStringLiteral("ID_ENTIDADE"));
+    contacts.idEntidade = TF_CotacaoCompraDetalhe::currentValue(&q, QStringLiteral("ID_ENTIDADE"));
     contacts.codigoFornecedor =
-        TF_CotacaoCompraDetalhe::ValorAtual(&q, QStringLiteral("CODIGO_FORNECEDOR"));
+        TF_CotacaoCompraDetalhe::currentValue(&q, QStringLiteral("CODIGO_FORNECEDOR"));
     contacts.telefone = contactText(q, "FONE");
     contacts.fax = contactText(q, "FAX");
     contacts.eMail = contactText(q, "E_MAIL");
@@ -188,8 +188,8 @@ void TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(TF_CotacaoCompraDetal
         auto form = plat::makeForm<TF_CotacaoCompraDetalheFornecedor>(&detalhe);
         plat::Query &q = *form->Q_Fornecedor;
         q.paramByName(QStringLiteral("codigo_fornecedor"))
-            .setValue(TF_CotacaoCompraDetalhe::ValorAtual(&cabecalho,
-                                                          QStringLiteral("CODIGO_FORNECEDOR")));
+            .setValue(TF_CotacaoCompraDetalhe::currentValue(&cabecalho,
+                                                            QStringLiteral("CODIGO_FORNECEDOR")));
         q.open();
         form->AlteraRegistro(q);
     }

@@ -84,7 +84,7 @@ TF_CotacaoCompraDetalheJustificativa::TF_CotacaoCompraDetalheJustificativa(QWidg
 }
 
 TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheJustificativa::detalhe() const {
-    return TF_CotacaoCompraDetalhe::DetalheDe(this);
+    return TF_CotacaoCompraDetalhe::detailOf(this);
 }
 
 void TF_CotacaoCompraDetalheJustificativa::FormCreate(QObject *) {
@@ -113,12 +113,12 @@ void TF_CotacaoCompraDetalheJustificativa::FormShow(QObject *) {
 void TF_CotacaoCompraDetalheJustificativa::B_OKClick(QObject *sender) {
     TF_CotacaoCompraDetalhe &d = detalhe();
     const QString nome =
-        TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("nome_material"))
+        TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("nome_material"))
             .toString();
     if (vencedor) {
         if (plat::confirm(QStringLiteral("Deseja mudar o vencedor do material ") + nome +
                           QStringLiteral(" ?")))
-            mudaVencedor();
+            changeWinner();
         // The comparison shows what the database holds now.
         d.MontarAbrirQueryMaterial();
         d.AtualizaGridsFornecedores();
@@ -146,21 +146,21 @@ QString TF_CotacaoCompraDetalheJustificativa::exigeJustificativa(const QString &
     return texto;
 }
 
-void TF_CotacaoCompraDetalheJustificativa::mudaVencedor() {
+void TF_CotacaoCompraDetalheJustificativa::changeWinner() {
     TF_CotacaoCompraDetalhe &d = detalhe();
     const QString texto =
         exigeJustificativa(QStringLiteral("A justificativa deve ter no minimo 15 caracteres"));
     // The previous winner; a material without one names none.
     QString anterior;
     const int posicao =
-        TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("vencedor")).toInt();
+        TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("vencedor")).toInt();
     if (posicao > 0)
         if (auto *q = qobject_cast<plat::Query *>(
                 d.BuscaComponenteFornecedor(QStringLiteral("Q_Fornecedor_%1").arg(posicao))))
-            anterior = TF_CotacaoCompraDetalhe::ValorAtual(q, QStringLiteral("codigo_fornecedor"))
+            anterior = TF_CotacaoCompraDetalhe::currentValue(q, QStringLiteral("codigo_fornecedor"))
                            .toString();
     const QVariant material =
-        TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("codigo_material"));
+        TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("codigo_material"));
     plat::Query *processo = d.Lista() ? d.Lista()->Q_Maintable : nullptr;
 
     plat::Database &db = plat::Database::named(DATA_BASE);
@@ -168,23 +168,23 @@ void TF_CotacaoCompraDetalheJustificativa::mudaVencedor() {
     plat::TransactionScope transacao(db, plat::TransactionPolicy::JoinAndCommit);
     db.execute(QString::fromLatin1(MudarVencedorSql),
                {{QStringLiteral("id_cotacao_compra"),
-                 TF_CotacaoCompraDetalhe::ValorAtual(QueryFornecedor,
-                                                     QStringLiteral("id_cotacao_compra"))},
+                 TF_CotacaoCompraDetalhe::currentValue(QueryFornecedor,
+                                                       QStringLiteral("id_cotacao_compra"))},
                 {QStringLiteral("id_cotacao_compra_fornecedor"),
-                 TF_CotacaoCompraDetalhe::ValorAtual(
+                 TF_CotacaoCompraDetalhe::currentValue(
                      QueryFornecedor, QStringLiteral("id_cotacao_compra_fornecedor"))},
                 {QStringLiteral("codigo_material"), material},
                 {QStringLiteral("justificativa"), texto}});
     QString log =
         QStringLiteral("(Alteração) Alterado o Vencedor do Processo de Compra: ") +
-        TF_CotacaoCompraDetalhe::ValorAtual(processo, QStringLiteral("processo_compra"))
+        TF_CotacaoCompraDetalhe::currentValue(processo, QStringLiteral("processo_compra"))
             .toString() +
         QStringLiteral(" (Material: ") +
-        TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("CODIGO_MATERIAL"))
+        TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("CODIGO_MATERIAL"))
             .toString() +
         QStringLiteral(" - Vencedor Anterior: ") + anterior +
         QStringLiteral(" - Vencedor Atual: ") +
-        TF_CotacaoCompraDetalhe::ValorAtual(QueryFornecedor, QStringLiteral("codigo_fornecedor"))
+        TF_CotacaoCompraDetalhe::currentValue(QueryFornecedor, QStringLiteral("codigo_fornecedor"))
             .toString() +
         QStringLiteral(")");
     GravaLogAuditoria(log, QStringLiteral("UPDATE"),
@@ -202,9 +202,9 @@ void TF_CotacaoCompraDetalheJustificativa::GravaJustificativaQuantidade() {
             QString::fromUtf8(JustificativaQuantidadeSql).arg(plat::dialect::user)),
         {{QStringLiteral("justificativa"), texto},
          {QStringLiteral("id_cotacao_compra_fornecedor"),
-          TF_CotacaoCompraDetalhe::ValorAtual(QueryFornecedor,
-                                              QStringLiteral("id_cotacao_compra_fornecedor"))},
+          TF_CotacaoCompraDetalhe::currentValue(QueryFornecedor,
+                                                QStringLiteral("id_cotacao_compra_fornecedor"))},
          {QStringLiteral("codigo_material"),
-          TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("codigo_material"))}});
+          TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("codigo_material"))}});
     d.v_informouJustificativa = true;
 }

@@ -37,7 +37,7 @@ public:
 private:
     TF_CotacaoCompraDetalhe &detalhe() const;
     void GravaJustificativaQuantidade();
-    void mudaVencedor();
+    void changeWinner();
     // The memo's text as typed, once its trimmed text has 15 characters;
     // refused with curta when shorter.
     QString exigeJustificativa(const QString &curta) const;

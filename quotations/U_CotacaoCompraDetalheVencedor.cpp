@@ -81,14 +81,14 @@ QString maiusculasAZ(const QString &text) {
     return out;
 }
 
-QString mensagemAbertas(const QStringList &nomes) {
+QString openMessage(const QStringList &nomes) {
     return QStringLiteral("Os participantes (") + maiusculasAZ(nomes.join(QStringLiteral("; "))) +
            QStringLiteral(") ainda não encerraram a cotação !");
 }
 
 } // namespace
 
-TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalhe::DetalheDe(const QObject *dialogo) {
+TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalhe::detailOf(const QObject *dialogo) {
     for (QObject *o = dialogo ? dialogo->parent() : nullptr; o; o = o->parent())
         if (auto *d = qobject_cast<TF_CotacaoCompraDetalhe *>(o))
             return *d;
@@ -97,14 +97,14 @@ TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalhe::DetalheDe(const QObject *dialo
     return *F_CotacaoCompraDetalhe;
 }
 
-QVariant TF_CotacaoCompraDetalhe::ValorAtual(const plat::Query *q, const QString &field) {
+QVariant TF_CotacaoCompraDetalhe::currentValue(const plat::Query *q, const QString &field) {
     if (!vTemLinha(q))
         return {};
     const plat::Field *f = q->findField(field);
     return f && !f->isNull() ? f->value() : QVariant();
 }
 
-QStringList TF_CotacaoCompraDetalhe::ParticipantesAbertos() const {
+QStringList TF_CotacaoCompraDetalhe::openParticipants() const {
     QStringList nomes;
     for (int n = 1; n <= m_participantes; ++n) {
         sheet::SupplierColumn *c = Coluna(n);
@@ -118,14 +118,14 @@ QStringList TF_CotacaoCompraDetalhe::ParticipantesAbertos() const {
     return nomes;
 }
 
-bool TF_CotacaoCompraDetalhe::RecusaAbertas(const QStringList &nomes) {
+bool TF_CotacaoCompraDetalhe::refuseOpen(const QStringList &nomes) {
     if (nomes.isEmpty())
         return false;
-    plat::showError(mensagemAbertas(nomes));
+    plat::showError(openMessage(nomes));
     return true;
 }
 
-void TF_CotacaoCompraDetalhe::MostraEstadoVencedor(bool vencedor) {
+void TF_CotacaoCompraDetalhe::showWinnerState(bool vencedor) {
     b_vencedor->setCaption(vencedor ? LimparVencedor : ObterVencedor);
     b_EnviarConvite->setEnabled(!vencedor);
     btnAdicionaFornecedor->setEnabled(!vencedor);
@@ -139,7 +139,7 @@ void TF_CotacaoCompraDetalhe::MostraEstadoVencedor(bool vencedor) {
 }
 
 void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {
-    RecusaProcessoPerdido();
+    refuseLostProcess();
     const bool vencedor = existeVencedor();
     const QString caption = b_vencedor->caption();
     if (!vencedor && caption != ObterVencedor) {
@@ -150,23 +150,23 @@ void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {
         return;
     }
     if (vencedor && caption == ObterVencedor) {
-        plat::showError(MensagemVencedorApurado());
+        plat::showError(winnerObtainedMessage());
         return;
     }
     if (vencedor)
-        cancelaVencedor();
+        cancelWinner();
     else if (!obtemVencedor())
         return;
     AtualizaGridsFornecedores();
 }
 
-QString TF_CotacaoCompraDetalhe::MensagemVencedorApurado() {
+QString TF_CotacaoCompraDetalhe::winnerObtainedMessage() {
     return QStringLiteral("O Vencedor já foi apurado por outro usuário! Por favor, saia e entre "
                           "novamente neste Processo de Compra para Atualizar sua tela! ");
 }
 
 bool TF_CotacaoCompraDetalhe::obtemVencedor() {
-    if (RecusaAbertas(ParticipantesAbertos()))
+    if (refuseOpen(openParticipants()))
         return false;
     if (!plat::confirm(QStringLiteral("Deseja apurar o vencedor deste processo de compra ?")))
         return false;
@@ -174,13 +174,13 @@ bool TF_CotacaoCompraDetalhe::obtemVencedor() {
         if (sheet::SupplierColumn *c = Coluna(n))
             if (c->Q_Fornecedor->isActive() && c->Q_Fornecedor->isEditing())
                 c->Q_Fornecedor->post();
-    if (RecusaAbertas(ParticipantesAbertos()))
+    if (refuseOpen(openParticipants()))
         return false;
 
     const QVariant cotacao = processo("ID_COTACAO_COMPRA");
     // Materials without any price, and the band of participants the
     // highest total needs, in one round trip.
-    auto semValor = NovaConsulta(vLinhas(MaterialSemValorSql));
+    auto semValor = newQuery(vLinhas(MaterialSemValorSql));
     semValor->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
     const QVariant parametro =
         vTemLinha(Q_Parametros)
@@ -189,7 +189,7 @@ bool TF_CotacaoCompraDetalhe::obtemVencedor() {
     Q_Parametro_Cotacao_Participante->close();
     Q_Parametro_Cotacao_Participante->paramByName(QStringLiteral("ID_PARAMETRO_MATERIAIS"))
         .setValue(parametro);
-    auto faixa = NovaConsulta(vLinhas(FaixaParticipantesSql));
+    auto faixa = newQuery(vLinhas(FaixaParticipantesSql));
     faixa->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
     faixa->paramByName(QStringLiteral("id_parametro_materiais")).setValue(parametro);
     {
@@ -223,9 +223,9 @@ bool TF_CotacaoCompraDetalhe::obtemVencedor() {
         // The quotation is ours until the commit: a second session waits
         // here and then finds the winners.
         {
-            auto trava = NovaConsulta(vLinhas(TravaCotacaoSql));
+            auto trava = newQuery(vLinhas(TravaCotacaoSql));
             trava->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
-            auto abertas = NovaConsulta(vLinhas(CotacoesAbertasSql));
+            auto abertas = newQuery(vLinhas(CotacoesAbertasSql));
             abertas->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
             plat::Pipeline pipeline(db);
             trava->open(pipeline);
@@ -235,10 +235,10 @@ bool TF_CotacaoCompraDetalhe::obtemVencedor() {
             for (abertas->first(); !abertas->eof(); abertas->next())
                 nomes << abertas->fieldByName(QStringLiteral("razao_social_fornecedor")).asString();
             if (!nomes.isEmpty())
-                throw plat::Error(mensagemAbertas(nomes));
+                throw plat::Error(openMessage(nomes));
         }
         if (existeVencedor())
-            throw plat::Error(MensagemVencedorApurado());
+            throw plat::Error(winnerObtainedMessage());
         db.execute(QString::fromLatin1(ApurarVencedorSql),
                    {{QStringLiteral("id_cotacao_compra"), cotacao},
                     {QStringLiteral("data_base"), processo("DATA_ABERTURA").toDate()},
@@ -275,11 +275,11 @@ bool TF_CotacaoCompraDetalhe::obtemVencedor() {
         throw;
     }
     existeVencedor();
-    MostraEstadoVencedor(true);
+    showWinnerState(true);
     return true;
 }
 
-void TF_CotacaoCompraDetalhe::cancelaVencedor() {
+void TF_CotacaoCompraDetalhe::cancelWinner() {
     if (!plat::confirm(QStringLiteral(
             "Deseja cancelar o processo de apuração do vencedor deste processo de compra ?")))
         return;
@@ -296,13 +296,13 @@ void TF_CotacaoCompraDetalhe::cancelaVencedor() {
         throw;
     }
     existeVencedor();
-    MostraEstadoVencedor(false);
+    showWinnerState(false);
 }
 
 void TF_CotacaoCompraDetalhe::AlterarVencedor(QObject *sender) {
-    RecusaProcessoPerdido();
+    refuseLostProcess();
     AtualizaDadosMateriais();
-    const int n = numeroDe(sender);
+    const int n = numberOf(sender);
     sheet::SupplierColumn *c = Coluna(n);
     if (!c || !vTemLinha(Q_Material))
         return;
@@ -319,7 +319,7 @@ void TF_CotacaoCompraDetalhe::AlterarVencedor(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::AdicionarRemoverVencedor(QObject *) {
-    RecusaProcessoPerdido();
+    refuseLostProcess();
     AtualizaDadosMateriais();
     if (!vTemLinha(Q_Parametros) ||
         Q_Parametros->fieldByName(QStringLiteral("PERMITE_VARIOS_VENCEDORES")).asInteger() != 1)

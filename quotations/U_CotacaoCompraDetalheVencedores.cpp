@@ -121,7 +121,7 @@ TF_CotacaoCompraDetalheVencedores::TF_CotacaoCompraDetalheVencedores(QWidget *pa
 }
 
 TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheVencedores::detalhe() const {
-    return TF_CotacaoCompraDetalhe::DetalheDe(this);
+    return TF_CotacaoCompraDetalhe::detailOf(this);
 }
 
 void TF_CotacaoCompraDetalheVencedores::FormShow(QObject *) {
@@ -131,12 +131,13 @@ void TF_CotacaoCompraDetalheVencedores::FormShow(QObject *) {
     plat::Query *processo = d.Lista() ? d.Lista()->Q_Maintable : nullptr;
     Q_Vencedores->close();
     Q_Vencedores->paramByName(QStringLiteral("ano_processo"))
-        .setValue(TF_CotacaoCompraDetalhe::ValorAtual(processo, QStringLiteral("ano_processo")));
+        .setValue(TF_CotacaoCompraDetalhe::currentValue(processo, QStringLiteral("ano_processo")));
     Q_Vencedores->paramByName(QStringLiteral("numero_processo"))
-        .setValue(TF_CotacaoCompraDetalhe::ValorAtual(processo, QStringLiteral("numero_processo")));
+        .setValue(
+            TF_CotacaoCompraDetalhe::currentValue(processo, QStringLiteral("numero_processo")));
     Q_Vencedores->paramByName(QStringLiteral("codigo_material"))
         .setValue(
-            TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("codigo_material")));
+            TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("codigo_material")));
     Q_Vencedores->open();
     if (plat::Field *f = Q_Vencedores->findField(QStringLiteral("QUANTIDADE")))
         f->setDisplayFormat(QStringLiteral(",0.00"));
@@ -178,12 +179,13 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick(QObject *sender) {
     vencedores_anteriores.clear();
     const int total = d.Participantes();
     for (int i = 1; i <= total; ++i) {
-        if (TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("vencedor_%1").arg(i))
+        if (TF_CotacaoCompraDetalhe::currentValue(d.Q_Material,
+                                                  QStringLiteral("vencedor_%1").arg(i))
                 .toInt() == 1)
             if (auto *q = qobject_cast<plat::Query *>(
                     d.BuscaComponenteFornecedor(QStringLiteral("Q_Fornecedor_%1").arg(i))))
                 vencedores_anteriores +=
-                    TF_CotacaoCompraDetalhe::ValorAtual(q, QStringLiteral("codigo_fornecedor"))
+                    TF_CotacaoCompraDetalhe::currentValue(q, QStringLiteral("codigo_fornecedor"))
                         .toString();
         if (i < total)
             vencedores_anteriores += QStringLiteral(", ");
@@ -193,27 +195,28 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick(QObject *sender) {
     idsNaoVencedores.clear();
     quantidadesAlteradas.clear();
     vencedores_atuais.clear();
-    material = TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("codigo_material"));
+    material =
+        TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("codigo_material"));
     // The ticked rows' quantities converted to the purchase unit, together.
     std::vector<std::unique_ptr<plat::Query>> conversoes;
     {
         plat::Pipeline pipeline(plat::Database::named(DATA_BASE));
         for (Q_Vencedores->first(); !Q_Vencedores->eof(); Q_Vencedores->next()) {
-            const QVariant id = TF_CotacaoCompraDetalhe::ValorAtual(
+            const QVariant id = TF_CotacaoCompraDetalhe::currentValue(
                 Q_Vencedores, QStringLiteral("id_cotacao_compra_fornecedor"));
             const plat::Field &qtde = Q_Vencedores->fieldByName(QStringLiteral("QUANTIDADE"));
             if (qtde.isChanged())
                 quantidadesAlteradas.append({id, qtde.value()});
             if (Q_Vencedores->fieldByName(QStringLiteral("VENCEDOR")).asInteger() == 1) {
                 idsVencedores << id;
-                vencedores_atuais += TF_CotacaoCompraDetalhe::ValorAtual(
+                vencedores_atuais += TF_CotacaoCompraDetalhe::currentValue(
                                          Q_Vencedores, QStringLiteral("codigo_fornecedor"))
                                          .toString() +
                                      QStringLiteral(", ");
-                auto c = NovaConsulta(QString::fromUtf8(ConversaoSql).split(u'\n'));
+                auto c = newQuery(QString::fromUtf8(ConversaoSql).split(u'\n'));
                 c->paramByName(QStringLiteral("codigo_material")).setValue(material);
                 c->paramByName(QStringLiteral("unidade_medida"))
-                    .setValue(TF_CotacaoCompraDetalhe::ValorAtual(
+                    .setValue(TF_CotacaoCompraDetalhe::currentValue(
                         Q_Vencedores, QStringLiteral("unidade_compra")));
                 c->paramByName(QStringLiteral("quantidade"))
                     .setValue(qtde.isNull() ? QVariant(0) : qtde.value());
@@ -229,9 +232,9 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick(QObject *sender) {
     double soma = 0;
     for (const auto &c : conversoes)
         soma += c->fieldByName(QStringLiteral("QUANTIDADE_CONVERTIDA")).asFloat();
-    quantidade =
-        TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("QUANTIDADE_SOLICITACAO"))
-            .toDouble() < soma - 1e-9;
+    quantidade = TF_CotacaoCompraDetalhe::currentValue(d.Q_Material,
+                                                       QStringLiteral("QUANTIDADE_SOLICITACAO"))
+                     .toDouble() < soma - 1e-9;
 
     auto dialogo = plat::makeForm<TF_CotacaoCompraDetalheVencedoresJustificativa>(this);
     dialogo->showModal();

@@ -164,16 +164,17 @@ void TF_CotacaoCompraDetalheVencedoresJustificativa::B_OKClick(QObject *sender) 
         if (v.vencedor) {
             db.execute(QString::fromUtf8(AdicionarVencedorSql),
                        {{QStringLiteral("id_cotacao_compra"),
-                         TF_CotacaoCompraDetalhe::ValorAtual(processo,
-                                                             QStringLiteral("id_cotacao_compra"))},
+                         TF_CotacaoCompraDetalhe::currentValue(
+                             processo, QStringLiteral("id_cotacao_compra"))},
                         {QStringLiteral("codigo_material"), v.material},
                         {QStringLiteral("justificativa"), Memo1->toPlainText()}});
             QString log =
                 QStringLiteral("(Alteração) Adicionado/Removido Vencedor no Processo de Compra: ") +
-                TF_CotacaoCompraDetalhe::ValorAtual(processo, QStringLiteral("processo_compra"))
+                TF_CotacaoCompraDetalhe::currentValue(processo, QStringLiteral("processo_compra"))
                     .toString() +
                 QStringLiteral(" (Material: ") +
-                TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("CODIGO_MATERIAL"))
+                TF_CotacaoCompraDetalhe::currentValue(d.Q_Material,
+                                                      QStringLiteral("CODIGO_MATERIAL"))
                     .toString() +
                 QStringLiteral(" - Vencedor(es) Anterior(es): ") + v.vencedores_anteriores +
                 QStringLiteral(" - Vencedores Atuais: ") + v.vencedores_atuais +

@@ -1,4 +1,4 @@
-#include "AnexoSolicitacao.h"
+#include "RequisitionAttachments.h"
 
 #include "SendFolder.h"
 #include "U_DORVA.h"
@@ -15,16 +15,16 @@
 
 #include <unistd.h>
 
-namespace AnexoSolicitacao {
+namespace RequisitionAttachments {
 
 namespace {
 
-bool abreNoDesktop(const QString &path) {
+bool openOnDesktop(const QString &path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-Abridor &abridor() {
-    static Abridor opener = abreNoDesktop;
+FileOpener &fileOpener() {
+    static FileOpener opener = openOnDesktop;
     return opener;
 }
 
@@ -33,8 +33,8 @@ const QFileDevice::Permissions SoDoUsuario =
 
 } // namespace
 
-void DefineAbridor(Abridor novo) {
-    abridor() = novo ? std::move(novo) : Abridor(abreNoDesktop);
+void setFileOpener(FileOpener novo) {
+    fileOpener() = novo ? std::move(novo) : FileOpener(openOnDesktop);
 }
 
 void Insere(const QVariant &ano, const QVariant &numero, const QString &path) {
@@ -43,7 +43,7 @@ void Insere(const QVariant &ano, const QVariant &numero, const QString &path) {
         throw plat::Error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                               .arg(path, arquivo.errorString()));
     const QByteArray conteudo = arquivo.readAll();
-    auto q = NovaConsulta(
+    auto q = newQuery(
         {QStringLiteral("INSERT INTO DORVA_MAT.SOLICITACAO_COMPRA_ANEXOS"),
          QStringLiteral("  (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO, NUMERO_SOLICITACAO,"),
          QStringLiteral("   NOME_ARQUIVO, ANEXO, ENVIAR_FORNECEDOR, USUARIO, DATA)"),
@@ -62,23 +62,23 @@ void Insere(const QVariant &ano, const QVariant &numero, const QString &path) {
     q->execSQL();
 }
 
-QString NomeLimpo(const QString &nome) {
+QString cleanName(const QString &nome) {
     return SendFolder::cleanName(nome);
 }
 
-bool TipoPermitido(const QString &nome) {
+bool permittedType(const QString &nome) {
     static const QStringList permitidos = {"pdf", // PDF
                                            "png",  "jpg", "jpeg", "gif",
                                            "bmp",  "tif", "tiff", // pictures
                                            "txt",  "csv",         // text
                                            "xlsx", "ods",         // spreadsheets
                                            "docx", "odt", "rtf"}; // documents
-    const QString sufixo = QFileInfo(NomeLimpo(nome)).suffix().toLower();
+    const QString sufixo = QFileInfo(cleanName(nome)).suffix().toLower();
     return permitidos.contains(sufixo);
 }
 
-QString ExcedeLimite(qint64 tamanho, const QString &nome, const QVariant &empresa) {
-    auto q = NovaConsulta({QStringLiteral("SELECT tamanho_maximo_anexo"),
+QString exceedsLimit(qint64 tamanho, const QString &nome, const QVariant &empresa) {
+    auto q = newQuery({QStringLiteral("SELECT tamanho_maximo_anexo"),
                            QStringLiteral("  FROM dorva_mat.parametro_materiais"),
                            QStringLiteral(" WHERE codigo_empresa = :codigo_empresa")});
     q->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
@@ -92,7 +92,7 @@ QString ExcedeLimite(qint64 tamanho, const QString &nome, const QVariant &empres
         .arg(megabytes);
 }
 
-QString PastaTemporaria() {
+QString temporaryFolder() {
     const QString pasta =
         QDir::temp().filePath(QStringLiteral("dorva-anexos-%1").arg(qulonglong(::getuid())));
     QFileInfo info(pasta);
@@ -108,13 +108,13 @@ QString PastaTemporaria() {
 }
 
 QString Abre(const QString &nome, const QByteArray &conteudo) {
-    if (!TipoPermitido(nome)) {
+    if (!permittedType(nome)) {
         plat::showError(QStringLiteral("O arquivo %1 não pode ser aberto: o sistema abre somente "
                                        "PDF, imagens, textos, planilhas e documentos sem macros.")
-                            .arg(NomeLimpo(nome)));
+                            .arg(cleanName(nome)));
         return {};
     }
-    const QString caminho = QDir(PastaTemporaria()).filePath(NomeLimpo(nome));
+    const QString caminho = QDir(temporaryFolder()).filePath(cleanName(nome));
     // A file of that name is replaced, whatever it was.
     if (QFileInfo(caminho).isSymLink() || QFileInfo::exists(caminho))
         QFile::remove(caminho);
@@ -125,8 +125,8 @@ QString Abre(const QString &nome, const QByteArray &conteudo) {
                               .arg(caminho, arquivo.errorString()));
     arquivo.close();
     QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    abridor()(caminho);
+    fileOpener()(caminho);
     return caminho;
 }
 
-} // namespace AnexoSolicitacao
+} // namespace RequisitionAttachments

@@ -18,23 +18,23 @@ void Insere(const QVariant &ano, const QVariant &numero, const QString &path);
 // The base name an attachment is written under: no folder, no control or
 // reserved characters, no leading dots or blanks; "anexo" when nothing is
 // left.
-QString NomeLimpo(const QString &nome);
+QString cleanName(const QString &nome);
 
 // The types an attachment is opened as: PDF, pictures, text, and
 // spreadsheets and documents that carry no macros. Anything else (a
 // program, a script, a page or picture that runs scripts, a macro
 // document, a disc image, an unknown type) is never opened.
-bool TipoPermitido(const QString &nome);
+bool permittedType(const QString &nome);
 
 // The refusal of a file of tamanho bytes as an attachment of a requisition
 // of the company: larger than TAMANHO_MAXIMO_ANEXO megabytes of its
 // materials parameters, the limit of the e-mail to the suppliers. Empty
 // when it fits or the company sets no limit.
-QString ExcedeLimite(qint64 tamanho, const QString &nome, const QVariant &empresa);
+QString exceedsLimit(qint64 tamanho, const QString &nome, const QVariant &empresa);
 
 // The user's own folder for attachments being viewed, readable by the
 // user alone; created on first use. Throws when it cannot be had safely.
-QString PastaTemporaria();
+QString temporaryFolder();
 
 // Writes the attachment into the user's folder under its cleaned name,
 // replacing a file of that name, and has the desktop open it. A type not
@@ -44,7 +44,7 @@ QString Abre(const QString &nome, const QByteArray &conteudo);
 
 // How a written attachment is handed to the desktop; tests put their own
 // (an empty one puts the desktop's back).
-using Abridor = std::function<bool(const QString &path)>;
-void DefineAbridor(Abridor abridor);
+using FileOpener = std::function<bool(const QString &path)>;
+void setFileOpener(FileOpener fileOpener);
 
 } // namespace AnexoSolicitacao

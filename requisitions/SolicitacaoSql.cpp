@@ -8,7 +8,7 @@
 
 namespace SolicitacaoSql {
 
-QStringList paraServidor(const QString &text) {
+QStringList toServer(const QString &text) {
     // USER stands only where the statements of this unit write it.
     static const QRegularExpression user(QStringLiteral("\\bTRIM\\(USER\\)"));
     QString sql = plat::dialect::withSysdate(text);
@@ -17,14 +17,14 @@ QStringList paraServidor(const QString &text) {
 }
 
 std::unique_ptr<plat::Query> abre(const QStringList &sql, const QVariantMap &params) {
-    auto q = NovaConsulta(sql);
+    auto q = newQuery(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q->paramByName(it.key()).setValue(it.value());
     q->open();
     return q;
 }
 
-bool podeAlterarEmpenho() {
+bool canChangeCommitment() {
     auto q = abre({QStringLiteral("SELECT /*PRG #1597*/ f.alterar_empenho_solicit_compra Empenho"),
                    QStringLiteral("  FROM dorva_rh.funcionario f"),
                    QStringLiteral(" WHERE UPPER(f.Username) = UPPER(:username)")},
@@ -32,7 +32,7 @@ bool podeAlterarEmpenho() {
     return !q->isEmpty() && !q->field(0).isNull() && q->field(0).asFloat() == 1;
 }
 
-QStringList estoqueDoMaterial(bool sobreVisao, bool somenteEstoque, bool comAlmoxarifado) {
+QStringList materialStock(bool sobreVisao, bool somenteEstoque, bool comAlmoxarifado) {
     QString sql =
         QStringLiteral(
             "SELECT /*PRG #1597*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material,\n"
@@ -59,11 +59,11 @@ QStringList estoqueDoMaterial(bool sobreVisao, bool somenteEstoque, bool comAlmo
     if (comAlmoxarifado)
         sql += QStringLiteral("\n AND E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO");
     sql += QStringLiteral("\n ORDER BY M.NOME");
-    return paraServidor(sql);
+    return toServer(sql);
 }
 
 QStringList materialBloqueado() {
-    return paraServidor(QStringLiteral(
+    return toServer(QStringLiteral(
         "SELECT /*PRG# 2073*/ H.TIPO\n"
         "  FROM DORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
         " WHERE H.CODIGO_MATERIAL = :codigo_material\n"
@@ -72,20 +72,20 @@ QStringList materialBloqueado() {
 }
 
 QStringList validaAlmoxarifado() {
-    return paraServidor(QStringLiteral("SELECT DISTINCT A.Nome, A.Codigo_Almoxarifado, E.ativo\n"
-                                       "  FROM DORVA_MAT.v_Almoxarifado A, dorva_mat.estoque E\n"
-                                       " WHERE codigo_empresa = :codigo_empresa\n"
-                                       "   AND A.codigo_almoxarifado = E.codigo_almoxarifado\n"
-                                       "   AND E.codigo_material = %1\n"
-                                       "   AND A.codigo_almoxarifado = :codigo_almoxarifado")
-                            .arg(plat::dialect::decodeZero(QStringLiteral("codigo_material"),
-                                                           QStringLiteral("e.codigo_material"))));
+    return toServer(QStringLiteral("SELECT DISTINCT A.Nome, A.Codigo_Almoxarifado, E.ativo\n"
+                                   "  FROM DORVA_MAT.v_Almoxarifado A, dorva_mat.estoque E\n"
+                                   " WHERE codigo_empresa = :codigo_empresa\n"
+                                   "   AND A.codigo_almoxarifado = E.codigo_almoxarifado\n"
+                                   "   AND E.codigo_material = %1\n"
+                                   "   AND A.codigo_almoxarifado = :codigo_almoxarifado")
+                        .arg(plat::dialect::decodeZero(QStringLiteral("codigo_material"),
+                                                       QStringLiteral("e.codigo_material"))));
 }
 
-QStringList painelEstoque() {
+QStringList stockPanel() {
     // W, the warehouse of the figures: the requisition's, or the stock row's
     // (the material's standard one) when it has none.
-    return paraServidor(
+    return toServer(
         QStringLiteral(
             "SELECT /*prg #1597*/\n"
             "       dorva_mat.estoque_atual_almoxarifado(m.codigo_material, %1, SYSDATE) "
@@ -119,7 +119,7 @@ QStringList painelEstoque() {
                                            QStringLiteral("m.codigo_almoxarifado"))));
 }
 
-QString contaDaEmpresa(const QString &alias, const QString &param) {
+QString companyAccount(const QString &alias, const QString &param) {
     return QStringLiteral(
                "(%1.CODIGO_EMPRESA = :%2 OR %1.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA"
                " FROM DORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :%2))")
@@ -127,7 +127,7 @@ QString contaDaEmpresa(const QString &alias, const QString &param) {
 }
 
 QStringList contaContabil() {
-    return paraServidor(
+    return toServer(
         QStringLiteral(
             "SELECT /*PRG #1597*/ E.CODIGO_EMPENHO, CC.POSSUI_CENTRO_CUSTO,\n"
             "       NVL(X.QUANTIDADE, 0) POSSUI_OBJETO_CUSTO,\n"
@@ -144,12 +144,12 @@ QStringList contaContabil() {
             "    ON OC.CODIGO_OBJETO_CUSTO = CASE WHEN X.QUANTIDADE = 1 THEN X.OBJETO END\n"
             " WHERE E.CODIGO_EMPENHO = :codigo_empenho\n"
             " ORDER BY CC.CODIGO_CONTA_CONTABIL")
-            .arg(contaDaEmpresa(QStringLiteral("CC"), QStringLiteral("codigo_empresa"))));
+            .arg(companyAccount(QStringLiteral("CC"), QStringLiteral("codigo_empresa"))));
 }
 
-QStringList verificaContaContabil(bool comUltimaLinha, bool pesquisa) {
+QStringList checkAccountingAccount(bool comUltimaLinha, bool pesquisa) {
     const QString folhaDaEmpresa =
-        contaDaEmpresa(QStringLiteral("CC"), QStringLiteral("CODIGO_EMPRESA")) +
+        companyAccount(QStringLiteral("CC"), QStringLiteral("CODIGO_EMPRESA")) +
         QStringLiteral("\n   AND PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0");
     // The accounts configured for the group: its consumption rows and, unless
     // it allows every account, its own.
@@ -211,13 +211,13 @@ QStringList verificaContaContabil(bool comUltimaLinha, bool pesquisa) {
                                            "\"Código\"")
                           : QStringLiteral("T.*"),
                  folhaDaEmpresa, buscaFinanceira, configuradas,
-                 contaDaEmpresa(QStringLiteral("C2"), QStringLiteral("CODIGO_EMPRESA")), buscaTodas,
+                 companyAccount(QStringLiteral("C2"), QStringLiteral("CODIGO_EMPRESA")), buscaTodas,
                  buscaGrupo);
     if (comUltimaLinha)
         sql += QStringLiteral("\nWHERE T.\"CÓDIGO\" = :CODIGO_EMPENHO");
     // In the order of the codes, so a stock requisition takes the lowest.
     sql += pesquisa ? QStringLiteral("\nORDER BY 1") : QStringLiteral("\nORDER BY T.\"CÓDIGO\"");
-    return paraServidor(sql);
+    return toServer(sql);
 }
 
 } // namespace SolicitacaoSql

@@ -20,7 +20,7 @@ namespace SolicitacaoSql {
 // DORVA_MAT.V_ALMOXARIFADO instead of ALMOXARIFADO; somenteEstoque: only
 // materials not for direct application; comAlmoxarifado: only the stock
 // row of :CODIGO_ALMOXARIFADO.
-QStringList estoqueDoMaterial(bool sobreVisao, bool somenteEstoque, bool comAlmoxarifado);
+QStringList materialStock(bool sobreVisao, bool somenteEstoque, bool comAlmoxarifado);
 
 // The TIPO of the latest blocking row of :codigo_material (no row when it
 // has none).
@@ -32,11 +32,11 @@ QStringList validaAlmoxarifado();
 
 // The stock panel's nine figures for :codigo_material in the warehouse
 // :codigo_almoxarifado (0: the material's standard warehouse).
-QStringList painelEstoque();
+QStringList stockPanel();
 
 // An account (alias) belongs to the company :param when its company is it
 // or is the parent company of that branch.
-QString contaDaEmpresa(const QString &alias, const QString &param);
+QString companyAccount(const QString &alias, const QString &param);
 
 // Q_ContaContabil: the commitment :codigo_empenho with its ledger account
 // of company :codigo_empresa and that account's cost-object settings.
@@ -48,16 +48,16 @@ QStringList contaContabil();
 // group has none configured, '1' the group's own). comUltimaLinha: only the
 // one of :CODIGO_EMPENHO. pesquisa: the columns "Descrição" and "Código"
 // for the search dialog, narrowed by :WORDSEARCH.
-QStringList verificaContaContabil(bool comUltimaLinha, bool pesquisa);
+QStringList checkAccountingAccount(bool comUltimaLinha, bool pesquisa);
 
 // The statement with the product's SYSDATE and USER made the server's.
-QStringList paraServidor(const QString &text);
+QStringList toServer(const QString &text);
 
 // The statement opened on Data_Base with its parameters bound by name.
 std::unique_ptr<plat::Query> abre(const QStringList &sql, const QVariantMap &params = {});
 
 // Whether the database user's employee row lets the user change a
 // requisition's account (ALTERAR_EMPENHO_SOLICIT_COMPRA = 1).
-bool podeAlterarEmpenho();
+bool canChangeCommitment();
 
 } // namespace SolicitacaoSql

@@ -49,10 +49,10 @@ TF_Detalhe_Solicitacao_Compra2_Novo *F_Detalhe_Solicitacao_Compra2_Novo = nullpt
 namespace {
 
 // The product's colours of an edit's background.
-const QColor CorJanela(Qt::white);
-const QColor CorPrata(0xC0, 0xC0, 0xC0);
-const QColor CorMenu(0xF0, 0xF0, 0xF0);
-const QColor CorBotao(0xF0, 0xF0, 0xF0);
+const QColor windowColour(Qt::white);
+const QColor silverColour(0xC0, 0xC0, 0xC0);
+const QColor menuColour(0xF0, 0xF0, 0xF0);
+const QColor buttonColour(0xF0, 0xF0, 0xF0);
 const int AlturaJanela = 660;
 
 // A disabled control keeps the look of a disabled one.
@@ -70,10 +70,10 @@ void habilita(QWidget *control, bool enable, const QColor &color) {
 
 // A box that only shows: read-only, drawn so, and passed over by Tab (a
 // click still reaches it, to copy its text).
-void somenteMostra(plat::DBEdit *edit) {
+void onlyShows(plat::DBEdit *edit) {
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
-    pinta(edit, CorBotao);
+    pinta(edit, buttonColour);
 }
 
 // The stock panel's numbers, with or without a material.
@@ -91,7 +91,7 @@ QString texto(const QVariant &value) {
 }
 
 // The width an edit needs for text in its font, with room for the frame.
-int larguraPara(const QWidget *control, const QString &text) {
+int widthFor(const QWidget *control, const QString &text) {
     return control->fontMetrics().horizontalAdvance(text) + 16;
 }
 
@@ -99,7 +99,7 @@ int larguraPara(const QWidget *control, const QString &text) {
 
 TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(
     QWidget *parent, TF_Solicitacao_Compra2_Novo *lista)
-    : TF_DetailGrid2(parent), m_lista(lista) {
+    : TF_DetailGrid2(parent), m_list(lista) {
     setObjectName(QStringLiteral("F_Detalhe_Solicitacao_Compra2_Novo"));
     setWindowTitle(QStringLiteral("Detalhe Solicitação de Compra"));
     buildQueries();
@@ -114,7 +114,7 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(
     PageControl1->addTab(TabSheet1, QStringLiteral("Geral"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Anexos"));
     buildGeral(TabSheet1);
-    buildAnexos(TabSheet2);
+    buildAttachments(TabSheet2);
 
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(4, 4, 4, 4);
@@ -138,7 +138,7 @@ plat::DBEdit *edit(QWidget *parent, plat::DataSource *source, const char *name, 
     auto *e = new plat::DBEdit(source, QLatin1String(field), parent);
     e->setObjectName(QLatin1String(name));
     if (!sample.isEmpty())
-        e->setFixedWidth(larguraPara(e, sample));
+        e->setFixedWidth(widthFor(e, sample));
     return e;
 }
 
@@ -157,7 +157,7 @@ QLabel *rotulo(QWidget *parent, const QString &caption, const QString &name = {}
 }
 
 // A bordered, right-aligned text of the stock panel.
-QLabel *valorPainel(QWidget *parent, const char *name) {
+QLabel *panelValue(QWidget *parent, const char *name) {
     auto *l = new QLabel(plat::DisplayFormat::formatNumber(0, FormatoPainel), parent);
     l->setObjectName(QLatin1String(name));
     l->setFrameShape(QFrame::Panel);
@@ -170,7 +170,7 @@ QLabel *valorPainel(QWidget *parent, const char *name) {
 } // namespace
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
-    plat::DataSource *ds = m_lista->DSQ_Solicitacao_Compra;
+    plat::DataSource *ds = m_list->DSQ_Solicitacao_Compra;
     Panel1 = new QWidget(clientArea());
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *grid = new QGridLayout(Panel1);
@@ -195,7 +195,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
     DBEdit8 = edit(Panel1, ds, "DBEdit8", "ANO_SOLICITACAO", QStringLiteral("00000"));
     DBEdit7 = edit(Panel1, ds, "DBEdit7", "NUMERO_SOLICITACAO", QStringLiteral("0000000000"));
     for (plat::DBEdit *chave : {DBEdit8, DBEdit7}) {
-        somenteMostra(chave);
+        onlyShows(chave);
         chave->setEnabled(false);
     }
     AdrockDBDateTimeEdit1 = new plat::DBDateEdit(ds, QStringLiteral("DATA"), Panel1);
@@ -221,7 +221,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
-    plat::DataSource *ds = m_lista->DSQ_Solicitacao_Compra;
+    plat::DataSource *ds = m_list->DSQ_Solicitacao_Compra;
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setVerticalSpacing(4);
@@ -256,7 +256,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
     DBEdit9 = edit(page, ds, "DBEdit9", "GRUPO", QString());
     DBEdit10 = edit(page, ds, "DBEdit10", "UNIDADE_MEDIDA", QStringLiteral("QUILOGRAMA__"));
     for (plat::DBEdit *e : {DBEdit4, DBEdit6, DBEdit9, DBEdit10}) {
-        somenteMostra(e);
+        onlyShows(e);
         e->setEnabled(false);
     }
     {
@@ -332,7 +332,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
 
     buildClassificacao(page);
     grid->addWidget(GroupBox1, row++, 0, 1, 2);
-    buildPainel(page);
+    buildPanel(page);
     auto *painel = new QHBoxLayout;
     painel->addWidget(GrupoEstoque, 1);
     painel->addWidget(GrupoConsumo, 1);
@@ -348,7 +348,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::buildClassificacao(QWidget *page) {
-    plat::DataSource *ds = m_lista->DSQ_Solicitacao_Compra;
+    plat::DataSource *ds = m_list->DSQ_Solicitacao_Compra;
     GroupBox1 = new QGroupBox(QStringLiteral("Classificação Consumo"), page);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *grid = new QGridLayout(GroupBox1);
@@ -375,7 +375,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildClassificacao(QWidget *page) {
     grid->setColumnStretch(3, 1);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::buildPainel(QWidget *page) {
+void TF_Detalhe_Solicitacao_Compra2_Novo::buildPanel(QWidget *page) {
     auto grupo = [&](const char *name, const QString &title, QList<QPair<QString, QLabel *>> linhas,
                      QWidget *extra = nullptr) {
         auto *box = new QGroupBox(title, page);
@@ -396,23 +396,23 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildPainel(QWidget *page) {
         box->setEnabled(false);
         return box;
     };
-    stEstoqueInicial = valorPainel(page, "stEstoqueInicial");
-    stEstoqueMinimo = valorPainel(page, "stEstoqueMinimo");
-    stEstoqueMaximo = valorPainel(page, "stEstoqueMaximo");
+    stEstoqueInicial = panelValue(page, "stEstoqueInicial");
+    stEstoqueMinimo = panelValue(page, "stEstoqueMinimo");
+    stEstoqueMaximo = panelValue(page, "stEstoqueMaximo");
     GrupoEstoque = grupo("GrupoEstoque", QStringLiteral("Estoque"),
                          {{QStringLiteral("Atual"), stEstoqueInicial},
                           {QStringLiteral("Mínimo"), stEstoqueMinimo},
                           {QStringLiteral("Máximo"), stEstoqueMaximo}});
-    stConsumoAtual = valorPainel(page, "stConsumoAtual");
-    stConsumoAnterior = valorPainel(page, "stConsumoAnterior");
-    stConsumoTrimestral = valorPainel(page, "stConsumoTrimestral");
+    stConsumoAtual = panelValue(page, "stConsumoAtual");
+    stConsumoAnterior = panelValue(page, "stConsumoAnterior");
+    stConsumoTrimestral = panelValue(page, "stConsumoTrimestral");
     GrupoConsumo = grupo("GrupoConsumo", QStringLiteral("Consumo"),
                          {{QStringLiteral("Mês atual"), stConsumoAtual},
                           {QStringLiteral("Mês anterior"), stConsumoAnterior},
                           {QStringLiteral("Consumo Médio"), stConsumoTrimestral}});
-    stSolicitacoesPendentes = valorPainel(page, "stSolicitacoesPendentes");
-    stOrdensPendentes = valorPainel(page, "stOrdensPendentes");
-    stPrecoUltimaCompra = valorPainel(page, "stPrecoUltimaCompra");
+    stSolicitacoesPendentes = panelValue(page, "stSolicitacoesPendentes");
+    stOrdensPendentes = panelValue(page, "stOrdensPendentes");
+    stPrecoUltimaCompra = panelValue(page, "stPrecoUltimaCompra");
     GroupBox2 = grupo("GroupBox2", QStringLiteral("Compras"),
                       {{QStringLiteral("Solicitações Pendentes"), stSolicitacoesPendentes},
                        {QStringLiteral("Ordens Pendentes"), stOrdensPendentes},
@@ -426,7 +426,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildPainel(QWidget *page) {
     B_SolicitacoesPendentes->hide();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::buildAnexos(QWidget *page) {
+void TF_Detalhe_Solicitacao_Compra2_Novo::buildAttachments(QWidget *page) {
     Q_Anexos = new plat::Query(this);
     Q_Anexos->setObjectName(QStringLiteral("Q_Anexos"));
     Q_Anexos->setDatabaseName(DATA_BASE);
@@ -463,8 +463,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildAnexos(QWidget *page) {
              " WHERE ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS")});
     Q_Anexos->setUpdateObject(UPD_Anexos);
     // A change in the grid is stored at once.
-    Q_Anexos->afterPost = [this](plat::Query &) { aplicaAnexos(); };
-    Q_Anexos->afterDelete = [this](plat::Query &) { aplicaAnexos(); };
+    Q_Anexos->afterPost = [this](plat::Query &) { applyAttachments(); };
+    Q_Anexos->afterDelete = [this](plat::Query &) { applyAttachments(); };
     DS_Anexos = new plat::DataSource(Q_Anexos, this);
     DS_Anexos->setObjectName(QStringLiteral("DS_Anexos"));
 
@@ -573,8 +573,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildQueries() {
                                     QStringLiteral(" WHERE CODIGO_MATERIAL = :material")});
     Q_ContaContabil = q("Q_ContaContabil", SolicitacaoSql::contaContabil());
     Q_Verifica_conta_contabil =
-        q("Q_Verifica_conta_contabil", SolicitacaoSql::verificaContaContabil(true, false));
-    Q_Painel_Estoque = q("Q_Painel_Estoque", SolicitacaoSql::painelEstoque());
+        q("Q_Verifica_conta_contabil", SolicitacaoSql::checkAccountingAccount(true, false));
+    Q_Painel_Estoque = q("Q_Painel_Estoque", SolicitacaoSql::stockPanel());
 
     Q_Material =
         q("Q_Material",
@@ -629,7 +629,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::bindKeys() {
     b_Empresa->OnClick = [this](QObject *sender) { b_EmpresaClick(sender); };
     B_Almoxarifado->OnClick = [this](QObject *sender) { B_AlmoxarifadoClick(sender); };
     SpeedButton6->OnClick = [this](QObject *sender) { SpeedButton6Click(sender); };
-    B_NovoMaterial->OnClick = [this](QObject *sender) { NovoMaterialClick(sender); };
+    B_NovoMaterial->OnClick = [this](QObject *sender) { newMaterialClick(sender); };
     b_usuario->OnClick = [this](QObject *sender) { b_usuarioClick(sender); };
     btnOrdemServico->OnClick = [this](QObject *sender) { btnOrdemServicoClick(sender); };
     SpeedButton5->OnClick = [this](QObject *sender) { SpeedButton5Click(sender); };
@@ -645,14 +645,14 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::bindKeys() {
 // ---------------------------------------------------------------- helpers
 
 plat::Query &TF_Detalhe_Solicitacao_Compra2_Novo::tabela() const {
-    return *m_lista->Q_Solicitacao_Compra;
+    return *m_list->Q_Solicitacao_Compra;
 }
 
 plat::Field &TF_Detalhe_Solicitacao_Compra2_Novo::campo(const char *name) const {
     return tabela().fieldByName(QLatin1String(name));
 }
 
-QVariant TF_Detalhe_Solicitacao_Compra2_Novo::valor(const char *name) const {
+QVariant TF_Detalhe_Solicitacao_Compra2_Novo::mainValue(const char *name) const {
     const plat::Field &f = campo(name);
     return f.isNull() ? QVariant() : f.value();
 }
@@ -687,16 +687,16 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     plat::Query &q = tabela();
     const bool editando = q.state() == plat::Query::State::Edit;
     const bool inserindo = q.state() == plat::Query::State::Insert;
-    const bool novo = m_lista->situacao == QLatin1String("N");
+    const bool novo = m_list->situacao == QLatin1String("N");
     // 1.
     FirstTabField = AdrockDBDateTimeEdit1;
     TF_DetailGrid2::FormShow(sender);
     PageControl1->setCurrentWidget(TabSheet1);
     // 2.
     const QVariant dataFixa = ValorConfiguracao(QStringLiteral("DATA_SOLICITACAO_COMPRA"));
-    const bool somenteLeitura = !dataFixa.isNull() && dataFixa.toDouble() == 0;
-    AdrockDBDateTimeEdit1->setReadOnly(somenteLeitura);
-    pinta(AdrockDBDateTimeEdit1, somenteLeitura ? CorPrata : CorJanela);
+    const bool readOnly = !dataFixa.isNull() && dataFixa.toDouble() == 0;
+    AdrockDBDateTimeEdit1->setReadOnly(readOnly);
+    pinta(AdrockDBDateTimeEdit1, readOnly ? silverColour : windowColour);
     // 3.
     auto descricao = [&](QLabel *label, const char *tabelaDesc, const char *coluna,
                          const char *chave, const char *field) {
@@ -721,7 +721,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
         else if (AdrockDBDateTimeEdit1->isEnabled())
             AdrockDBDateTimeEdit1->setFocus();
     } else {
-        habilita(edtOrdemServico, false, CorBotao);
+        habilita(edtOrdemServico, false, buttonColour);
         btnOrdemServico->setEnabled(false);
     }
     // 5.
@@ -730,7 +730,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
             ? QString()
             : texto(BuscaDescricao(QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"),
                                    QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"),
-                                   QString(), valor("CODIGO_ALMOXARIFADO"))));
+                                   QString(), mainValue("CODIGO_ALMOXARIFADO"))));
     // 6.
     if (!novo) {
         AdrockDBRadioGroup1->setEnabled(false);
@@ -754,8 +754,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     // and quantity, also after the fields are enabled for a change.
     const bool emProcesso = editando && numero("NUMERO_PROCESSO") != 0;
     auto materialEQuantidade = [&] {
-        habilita(DBEdit2, !emProcesso, emProcesso ? CorMenu : CorJanela);
-        habilita(DBEdit3, !emProcesso, emProcesso ? CorMenu : CorJanela);
+        habilita(DBEdit2, !emProcesso, emProcesso ? menuColour : windowColour);
+        habilita(DBEdit3, !emProcesso, emProcesso ? menuColour : windowColour);
         SpeedButton6->setEnabled(!emProcesso);
     };
     if (editando || inserindo)
@@ -772,17 +772,17 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     // 10. An approved requisition or one viewed read-only keeps its
     // company locked too.
     const bool aprovada = editando && campo("APROVADO").asString() == QLatin1String("S");
-    if (!m_somenteLeitura && !aprovada) {
+    if (!m_readOnly && !aprovada) {
         const QVariant replicacao = ValorConfiguracao(QStringLiteral("UTILIZA_REPLICACAO_DADOS"));
         if (replicacao.isNull() || replicacao.toDouble() != 1) {
-            habilita(DBEdit1, true, CorJanela);
+            habilita(DBEdit1, true, windowColour);
             b_Empresa->setEnabled(true);
         } else if (inserindo) {
-            habilita(DBEdit1, true, CorJanela);
+            habilita(DBEdit1, true, windowColour);
             b_Empresa->setEnabled(true);
             DBEdit1->setFocus();
         } else {
-            habilita(DBEdit1, false, CorMenu);
+            habilita(DBEdit1, false, menuColour);
             b_Empresa->setEnabled(false);
         }
     }
@@ -793,19 +793,19 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
         verifica_conta_contabil(numero("CODIGO_EMPENHO"));
     // 12, 13.
     classificacaoEAltura();
-    AbreAnexos();
-    m_soVer = m_somenteLeitura || (NO_Update && editando);
-    anexosParaVer(m_soVer);
+    openAttachments();
+    m_viewOnly = m_readOnly || (NO_Update && editando);
+    attachmentsToView(m_viewOnly);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::FormActivate(QObject *sender) {
     // The base's read-only look locks every button, the viewer too.
     TF_DetailGrid2::FormActivate(sender);
-    if (m_soVer)
-        anexosParaVer(true);
+    if (m_viewOnly)
+        attachmentsToView(true);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::anexosParaVer(bool soVer) {
+void TF_Detalhe_Solicitacao_Compra2_Novo::attachmentsToView(bool soVer) {
     cxGrid5DBTableView1->setReadOnly(soVer);
     if (!soVer)
         return;
@@ -827,12 +827,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::classificacaoEAltura() {
     resize(width(), visivel ? AlturaJanela : AlturaJanela - alturaCaixa);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::ordemServicoPeloTipo() {
+void TF_Detalhe_Solicitacao_Compra2_Novo::serviceOrderByType() {
     if (numero("TIPO") == 2) {
-        habilita(edtOrdemServico, true, CorJanela);
+        habilita(edtOrdemServico, true, windowColour);
         btnOrdemServico->setEnabled(true);
     } else {
-        habilita(edtOrdemServico, false, CorBotao);
+        habilita(edtOrdemServico, false, buttonColour);
         btnOrdemServico->setEnabled(false);
         if (Editando())
             campo("SEQUENCIAL_ORDEM_SERVICO").clear();
@@ -856,16 +856,16 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaCampos(bool enable) {
 
 // ---------------------------------------------------------------- saving
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaGravacao() {
+void TF_Detalhe_Solicitacao_Compra2_Novo::validateSave() {
     // What is typed and not yet in its field counts.
-    m_lista->DSQ_Solicitacao_Compra->updateRecord();
-    m_contaEscolhida = valor("CODIGO_EMPENHO");
-    m_objetoEscolhido = valor("CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    m_list->DSQ_Solicitacao_Compra->updateRecord();
+    m_contaEscolhida = mainValue("CODIGO_EMPENHO");
+    m_chosenObject = mainValue("CODIGO_OBJETO_CUSTO_ORCAMENTO");
     // 1.
     m_validandoGravacao = true;
-    struct Fim {
+    struct AtEnd {
         bool &flag;
-        ~Fim() { flag = false; }
+        ~AtEnd() { flag = false; }
     } fim{m_validandoGravacao};
     if (!DBEdit14->text().trimmed().isEmpty())
         DBEdit14Exit(DBEdit14);
@@ -890,18 +890,18 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaGravacao() {
         recusa(QStringLiteral("Precisa digitar Solicitante !"), DBEdit11);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::gravaSemValidar() {
+void TF_Detalhe_Solicitacao_Compra2_Novo::saveWithoutValidating() {
     TF_DetailGrid2::Grava();
-    avisaSubstituidos();
+    warnReplaced();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::avisaSubstituidos() {
+void TF_Detalhe_Solicitacao_Compra2_Novo::warnReplaced() {
     const auto texto = [](const QVariant &v) {
         return v.isNull() ? QStringLiteral("(nenhum)") : QString::number(qint64(v.toDouble()));
     };
     QStringList trocados;
     const auto compara = [&](const QString &nome, const QVariant &escolhido, const char *field) {
-        const QVariant gravado = valor(field);
+        const QVariant gravado = mainValue(field);
         if (!escolhido.isNull() && texto(escolhido) != texto(gravado))
             trocados << QStringLiteral("%1: informado %2, gravado %3")
                             .arg(nome, texto(escolhido), texto(gravado));
@@ -909,34 +909,34 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::avisaSubstituidos() {
     compara(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
                                         : QStringLiteral("Empenho"),
             m_contaEscolhida, "CODIGO_EMPENHO");
-    compara(QStringLiteral("Objeto Custo"), m_objetoEscolhido, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    compara(QStringLiteral("Objeto Custo"), m_chosenObject, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
     m_contaEscolhida.clear();
-    m_objetoEscolhido.clear();
+    m_chosenObject.clear();
     if (!trocados.isEmpty())
         plat::showInformation(
             QStringLiteral("ATENÇÃO: A solicitação %1 foi gravada com a classificação que as "
                            "regras de consumo exigem:\n")
-                .arg(m_lista->ChaveSolicitacao(valor("ANO_SOLICITACAO"),
-                                               valor("NUMERO_SOLICITACAO"))) +
+                .arg(m_list->requisitionKey(mainValue("ANO_SOLICITACAO"),
+                                            mainValue("NUMERO_SOLICITACAO"))) +
             trocados.join(u'\n'));
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::Grava() {
-    ValidaGravacao();
-    gravaSemValidar();
+    validateSave();
+    saveWithoutValidating();
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
-    ValidaGravacao();
+    validateSave();
     AtualizaPainelEstoque();
-    m_lista->situacao = QStringLiteral("N");
+    m_list->situacao = QStringLiteral("N");
     const QDate entrega = AdrockDBDateTimeEdit2->date();
     if (entrega.isValid())
         campo("PREVISAO_ENTREGA").setValue(QDateTime(entrega, QTime(0, 0)));
     AdrockDBRadioGroup1->setEnabled(true);
     SpeedButton6->setEnabled(true);
     // The base's New: save, a new requisition, the opening again.
-    gravaSemValidar();
+    saveWithoutValidating();
     Novo();
     if (OnShow)
         OnShow(sender);
@@ -946,16 +946,16 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
     HabilitaControles(Panel1, true);
     HabilitaControles(PageControl1, true);
     for (plat::DBEdit *e : {DBEdit8, DBEdit7, DBEdit4, DBEdit6, DBEdit9, DBEdit10})
-        somenteMostra(e);
+        onlyShows(e);
     B_Grava->setEnabled(true);
     for (plat::DBEdit *e : {DBEdit2, DBEdit3, DBEdit13, DBEdit5, edtOrdemServico, DBEdit1})
-        habilita(e, true, CorJanela);
+        habilita(e, true, windowColour);
     btnOrdemServico->setEnabled(true);
     SpeedButton6->setEnabled(true);
     b_Empresa->setEnabled(true);
     DBEdit11Exit(DBEdit11);
     if (AdrockDBRadioGroup1->isEnabled())
-        ordemServicoPeloTipo();
+        serviceOrderByType();
     campo("TIPO").setValue(1);
     AdrockDBRadioGroup1->setEnabled(true);
     if (campo("NUMERO_SOLICITACAO").isNull()) {
@@ -972,9 +972,9 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_GravaClick(QObject *) {
-    ValidaGravacao();
-    m_lista->situacao = QStringLiteral("A");
-    gravaSemValidar();
+    validateSave();
+    m_list->situacao = QStringLiteral("A");
+    saveWithoutValidating();
     close();
 }
 
@@ -992,12 +992,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormClose(QObject *sender, plat::Close
     HabilitaCampos(true);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::VisualizaSomenteLeitura() {
-    m_somenteLeitura = true;
-    struct Fim {
+void TF_Detalhe_Solicitacao_Compra2_Novo::viewReadOnly() {
+    m_readOnly = true;
+    struct AtEnd {
         bool &flag;
-        ~Fim() { flag = false; }
-    } fim{m_somenteLeitura};
+        ~AtEnd() { flag = false; }
+    } fim{m_readOnly};
     HabilitaControles(this, false);
     B_Novo->hide();
     B_Grava->hide();
@@ -1047,7 +1047,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
     const bool inserindo = q.state() == plat::Query::State::Insert;
     const double material = numero("CODIGO_MATERIAL");
     // 1.
-    if (m_lista->Material_Bloqueado(material))
+    if (m_list->Material_Bloqueado(material))
         recusa(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
                DBEdit2);
     // 2.
@@ -1062,9 +1062,9 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
     QVariantMap parametros{{QStringLiteral("COD_MATERIAL"), material}};
     if (comAlmoxarifado)
         parametros.insert(QStringLiteral("CODIGO_ALMOXARIFADO"), numero("CODIGO_ALMOXARIFADO"));
-    auto est = abre(SolicitacaoSql::estoqueDoMaterial(false, estoque, comAlmoxarifado), parametros);
+    auto est = abre(SolicitacaoSql::materialStock(false, estoque, comAlmoxarifado), parametros);
     if (est->isEmpty())
-        recusa(m_lista->UtilizaBaixa()
+        recusa(m_list->usesWriteOff()
                    ? QStringLiteral(
                          "Material não cadastrado para o almoxarifado informado ou não Existente !")
                    : QStringLiteral("Material não Existente !"),
@@ -1085,7 +1085,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
         .setValue(est->fieldByName(QStringLiteral("codigo_grupo")).value());
     Q_Checagem->open();
     if (Q_Checagem->field(0).asFloat() == 0 || estoque)
-        contaPadrao();
+        defaultAccount();
     // 7.
     DBEdit12Exit(DBEdit12);
     // 8.
@@ -1134,7 +1134,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit13Exit(QObject *) {
     }
     const QVariant nome = BuscaDescricao(
         QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"),
-        QStringLiteral("CODIGO_ALMOXARIFADO"), QString(), valor("CODIGO_ALMOXARIFADO"));
+        QStringLiteral("CODIGO_ALMOXARIFADO"), QString(), mainValue("CODIGO_ALMOXARIFADO"));
     if (nome.isNull()) {
         campo("CODIGO_ALMOXARIFADO").clear();
         lblAlmoxarifado->clear();
@@ -1205,19 +1205,19 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::edtOrdemServicoExit(QObject *) {
     txtOrdemServico->setText(q->field(0).asString());
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::limpaPainel() {
+void TF_Detalhe_Solicitacao_Compra2_Novo::clearPanel() {
     for (QLabel *l :
          {stEstoqueInicial, stEstoqueMinimo, stEstoqueMaximo, stConsumoAtual, stConsumoAnterior,
           stConsumoTrimestral, stSolicitacoesPendentes, stOrdensPendentes, stPrecoUltimaCompra})
         l->setText(plat::DisplayFormat::formatNumber(0, FormatoPainel));
-    m_solicitacoesPendentes = 0;
-    m_ordensPendentes = 0;
+    m_pendingRequisitions = 0;
+    m_pendingOrders = 0;
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
     plat::Query &q = tabela();
     if (!q.isActive() || q.isEmpty() || campo("CODIGO_MATERIAL").isNull()) {
-        limpaPainel();
+        clearPanel();
         B_SolicitacoesPendentes->hide();
         return;
     }
@@ -1246,13 +1246,13 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
         valores << v;
         textos[i]->setText(plat::DisplayFormat::formatNumber(v, FormatoPainel));
     }
-    m_solicitacoesPendentes = valores[6];
-    m_ordensPendentes = valores[7];
-    B_SolicitacoesPendentes->setVisible(m_solicitacoesPendentes != 0);
+    m_pendingRequisitions = valores[6];
+    m_pendingOrders = valores[7];
+    B_SolicitacoesPendentes->setVisible(m_pendingRequisitions != 0);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
-    if (!Editando() || m_somenteLeitura)
+    if (!Editando() || m_readOnly)
         return;
     auto q = abre({QStringLiteral("SELECT /*PRG #1597*/ nvl(APLICACAO_DIRETA,0)APLICACAO_DIRETA, "
                                   "TIPO_MATERIAL FROM DORVA_MAT.Material  WHERE codigo_material "
@@ -1272,7 +1272,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
 void TF_Detalhe_Solicitacao_Compra2_Novo::AdrockDBRadioGroup1Click(QObject *) {
     classificacaoEAltura();
     if (AdrockDBRadioGroup1->isEnabled())
-        ordemServicoPeloTipo();
+        serviceOrderByType();
 }
 
 // ---------------------------------------------------------------- classification
@@ -1284,10 +1284,11 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_
         .setValue(numero("CODIGO_EMPRESA"));
     Q_ContaContabil->open();
     const bool achou = !Q_ContaContabil->isEmpty();
-    auto valorConta = [&](const char *name) {
+    auto accountValue = [&](const char *name) {
         return achou ? Q_ContaContabil->fieldByName(QLatin1String(name)).asFloat() : 0;
     };
-    if (achou && valorConta("possui_centro_custo") == 1 && valorConta("possui_objeto_custo") == 1) {
+    if (achou && accountValue("possui_centro_custo") == 1 &&
+        accountValue("possui_objeto_custo") == 1) {
         if (Editando())
             campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
                 .setValue(
@@ -1295,7 +1296,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_
         Label17->setText(Q_ContaContabil->fieldByName(QStringLiteral("descricao")).asString());
         SpeedButton4->setEnabled(false);
         DBEdit12->setReadOnly(true);
-    } else if (achou && valorConta("possui_centro_custo") != 0) {
+    } else if (achou && accountValue("possui_centro_custo") != 0) {
         SpeedButton4->setEnabled(true);
         DBEdit12->setReadOnly(false);
     } else {
@@ -1308,25 +1309,25 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaEmpenho() {
-    const bool pode = SolicitacaoSql::podeAlterarEmpenho();
+    const bool pode = SolicitacaoSql::canChangeCommitment();
     for (QWidget *w : {static_cast<QWidget *>(Label18), static_cast<QWidget *>(SpeedButton5),
                        static_cast<QWidget *>(DBEdit14), static_cast<QWidget *>(Label15)})
         w->setEnabled(pode);
 }
 
-QStringList TF_Detalhe_Solicitacao_Compra2_Novo::TextoVerificaContaContabil(bool comUltimaLinha,
-                                                                            bool pesquisa) {
-    return SolicitacaoSql::verificaContaContabil(comUltimaLinha, pesquisa);
+QStringList TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(bool comUltimaLinha,
+                                                                  bool pesquisa) {
+    return SolicitacaoSql::checkAccountingAccount(comUltimaLinha, pesquisa);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::contaPadrao() {
+void TF_Detalhe_Solicitacao_Compra2_Novo::defaultAccount() {
     auto familiaGrupo = abre({QStringLiteral("SELECT codigo_familia, codigo_grupo"),
                               QStringLiteral("  FROM DORVA_MAT.Material"),
                               QStringLiteral(" WHERE codigo_material = :cod_material")},
                              {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
     plat::Query &v = *Q_Verifica_conta_contabil;
     v.close();
-    v.sql() = TextoVerificaContaContabil(false);
+    v.sql() = accountCheckText(false);
     v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numero("CODIGO_EMPRESA"));
     v.paramByName(QStringLiteral("CODIGO_FAMILIA"))
         .setValue(familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(0).value());
@@ -1400,7 +1401,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
             plat::Query &v = *Q_Verifica_conta_contabil;
             auto abre = [&](bool ultimaLinha) {
                 v.close();
-                v.sql() = TextoVerificaContaContabil(ultimaLinha);
+                v.sql() = accountCheckText(ultimaLinha);
                 v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numero("CODIGO_EMPRESA"));
                 v.paramByName(QStringLiteral("CODIGO_GRUPO")).setValue(grupo);
                 v.paramByName(QStringLiteral("CODIGO_FAMILIA")).setValue(familia);
@@ -1526,7 +1527,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton6Click(QObject *) {
         return;
     QVariantMap params;
     QString sql =
-        SolicitacaoSql::paraServidor(
+        SolicitacaoSql::toServer(
             QStringLiteral(
                 "SELECT DISTINCT M.CODIGO_MATERIAL \"Código\", M.NOME \"Descrição\""
                 " FROM DORVA_MAT.ESTOQUE E LEFT JOIN DORVA_MAT.ENDERECO_ALMOXARIFADO EA"
@@ -1599,7 +1600,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
                          {{QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}});
     QVariant escolhido;
     if (plano_contas_unificado == 1) {
-        escolhido = pesquisa(TextoVerificaContaContabil(false, true),
+        escolhido = pesquisa(accountCheckText(false, true),
                              {{QStringLiteral("CODIGO_EMPRESA"), numero("CODIGO_EMPRESA")},
                               {QStringLiteral("CODIGO_FAMILIA"),
                                material->isEmpty() ? QVariant() : material->field(0).value()},
@@ -1679,7 +1680,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_SolicitacoesPendentesClick(QObject *
 
 // ---------------------------------------------------------------- material
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::NovoMaterialClick(QObject *) {
+void TF_Detalhe_Solicitacao_Compra2_Novo::newMaterialClick(QObject *) {
     if (!Editando())
         return;
     if (!plat::confirm(QStringLiteral("Deseja criar um novo material ?")))
@@ -1708,15 +1709,15 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::NovoMaterialClick(QObject *) {
 
 // ---------------------------------------------------------------- attachments
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::AbreAnexos() {
+void TF_Detalhe_Solicitacao_Compra2_Novo::openAttachments() {
     Q_Anexos->close();
-    Q_Anexos->paramByName(QStringLiteral("ano_solicitacao")).setValue(valor("ANO_SOLICITACAO"));
+    Q_Anexos->paramByName(QStringLiteral("ano_solicitacao")).setValue(mainValue("ANO_SOLICITACAO"));
     Q_Anexos->paramByName(QStringLiteral("numero_solicitacao"))
-        .setValue(valor("NUMERO_SOLICITACAO"));
+        .setValue(mainValue("NUMERO_SOLICITACAO"));
     Q_Anexos->open();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::aplicaAnexos() {
+void TF_Detalhe_Solicitacao_Compra2_Novo::applyAttachments() {
     // Applying runs in a transaction of its own; a refused change is
     // undone in the list as well.
     try {
@@ -1738,7 +1739,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
         TF_Detalhe_Solicitacao_Compra2_Novo *form;
         ~Reabre() {
             plat::guarded(form, [this] {
-                form->AbreAnexos();
+                form->openAttachments();
                 if (!form->Q_Anexos->isEmpty())
                     form->Q_Anexos->edit();
             });
@@ -1750,13 +1751,13 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
     if (!arquivo.exists() || arquivo.fileName().trimmed().isEmpty())
         return;
     // A file the suppliers' e-mail could not carry is not taken.
-    const QString excesso =
-        AnexoSolicitacao::ExcedeLimite(arquivo.size(), arquivo.fileName(), valor("CODIGO_EMPRESA"));
+    const QString excesso = AnexoSolicitacao::exceedsLimit(arquivo.size(), arquivo.fileName(),
+                                                           mainValue("CODIGO_EMPRESA"));
     if (!excesso.isEmpty()) {
         plat::showError(excesso);
         return;
     }
-    AnexoSolicitacao::Insere(valor("ANO_SOLICITACAO"), valor("NUMERO_SOLICITACAO"),
+    AnexoSolicitacao::Insere(mainValue("ANO_SOLICITACAO"), mainValue("NUMERO_SOLICITACAO"),
                              arquivo.absoluteFilePath());
 }
 

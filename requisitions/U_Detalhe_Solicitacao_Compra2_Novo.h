@@ -41,7 +41,7 @@ public:
     TF_Detalhe_Solicitacao_Compra2_Novo(QWidget *parent, TF_Solicitacao_Compra2_Novo *lista);
     ~TF_Detalhe_Solicitacao_Compra2_Novo() override;
 
-    TF_Solicitacao_Compra2_Novo *Lista() const { return m_lista; }
+    TF_Solicitacao_Compra2_Novo *Lista() const { return m_list; }
 
     // Header.
     QWidget *Panel1;
@@ -138,8 +138,8 @@ public:
 
     // The panel's two pending figures as numbers (the save rules ask for
     // them): other requisitions and open purchase orders of the material.
-    double SolicitacoesPendentes() const { return m_solicitacoesPendentes; }
-    double OrdensPendentes() const { return m_ordensPendentes; }
+    double pendingRequisitions() const { return m_pendingRequisitions; }
+    double pendingOrders() const { return m_pendingOrders; }
 
     // The requisition being edited (the list's query is in insert or edit).
     bool Editando() const;
@@ -163,13 +163,13 @@ public:
     // account of the requisition's company and the material's group, with
     // it only the one of :CODIGO_EMPENHO; for the search dialog the
     // description and code columns with the search text applied.
-    static QStringList TextoVerificaContaContabil(bool comUltimaLinha, bool pesquisa = false);
+    static QStringList accountCheckText(bool comUltimaLinha, bool pesquisa = false);
     // Shows the requisition of the list's current row read-only: every
     // control locked, no writing action, no search or field-exit handler.
-    void VisualizaSomenteLeitura();
+    void viewReadOnly();
     // Every refusal before a save: the same checks for Grava, New, the
     // close question's Yes and the attachments' save.
-    void ValidaGravacao();
+    void validateSave();
 
     void Grava() override;
     void B_NovoClick(QObject *sender) override;
@@ -200,50 +200,50 @@ public:
     virtual void B_VisualizaAnexoClick(QObject *sender);
     // Asks "Deseja criar um novo material ?" and registers a direct-
     // application material that the requisition then takes.
-    virtual void NovoMaterialClick(QObject *sender);
+    virtual void newMaterialClick(QObject *sender);
 
     // Reopens the attachment list for the requisition.
-    void AbreAnexos();
+    void openAttachments();
 
 private:
     void buildHeader();
     void buildGeral(QWidget *page);
     void buildClassificacao(QWidget *page);
-    void buildPainel(QWidget *page);
-    void buildAnexos(QWidget *page);
+    void buildPanel(QWidget *page);
+    void buildAttachments(QWidget *page);
     void buildQueries();
     void bindKeys();
 
     plat::Query &tabela() const;
     plat::Field &campo(const char *name) const;
-    QVariant valor(const char *name) const;
+    QVariant mainValue(const char *name) const;
     double numero(const char *name) const;
     // Error box (or warning), focus to the control, silent abort.
     [[noreturn]] void recusa(const QString &mensagem, QWidget *foco, bool aviso = false);
     void classificacaoEAltura();
-    void ordemServicoPeloTipo();
-    void contaPadrao();
-    void limpaPainel();
-    void aplicaAnexos();
-    void gravaSemValidar();
+    void serviceOrderByType();
+    void defaultAccount();
+    void clearPanel();
+    void applyAttachments();
+    void saveWithoutValidating();
     // The attachments of a requisition only looked at (the viewer, or no
     // update right): they open; none is added, removed or changed.
-    void anexosParaVer(bool soVer);
+    void attachmentsToView(bool soVer);
     // Tells the clerk what was stored when the save rules replaced the
     // account or cost object typed before the save (m_escolhidos).
-    void avisaSubstituidos();
+    void warnReplaced();
 
-    TF_Solicitacao_Compra2_Novo *m_lista;
+    TF_Solicitacao_Compra2_Novo *m_list;
     // Shown read-only for the quotations; checks run as part of a save.
-    bool m_somenteLeitura = false;
+    bool m_readOnly = false;
     // This opening only shows the requisition.
-    bool m_soVer = false;
+    bool m_viewOnly = false;
     bool m_validandoGravacao = false;
-    double m_solicitacoesPendentes = 0;
-    double m_ordensPendentes = 0;
+    double m_pendingRequisitions = 0;
+    double m_pendingOrders = 0;
     // The account and cost object on the screen when the save began.
     QVariant m_contaEscolhida;
-    QVariant m_objetoEscolhido;
+    QVariant m_chosenObject;
 };
 
 extern TF_Detalhe_Solicitacao_Compra2_Novo *F_Detalhe_Solicitacao_Compra2_Novo;

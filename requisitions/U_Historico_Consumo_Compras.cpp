@@ -116,12 +116,12 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
         b->setDesignSize({24, 22});
         return b;
     };
-    auto larguraDe = [](QWidget *w, const QString &amostra) {
+    auto widthOf = [](QWidget *w, const QString &amostra) {
         w->setFixedWidth(w->fontMetrics().horizontalAdvance(amostra) + 16);
     };
     Edit2 = new plat::DBEdit(area);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    larguraDe(Edit2, QStringLiteral("00000"));
+    widthOf(Edit2, QStringLiteral("00000"));
     b_Empresa = busca("b_Empresa");
     Label8 = rotulo(QStringLiteral("< Todas >"), "Label8");
     DateEdit1 = new plat::DBDateEdit(area);
@@ -130,7 +130,7 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
     Edit1 = new plat::DBEdit(area);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    larguraDe(Edit1, QStringLiteral("0000000000"));
+    widthOf(Edit1, QStringLiteral("0000000000"));
     b_material = busca("b_material");
     Label4 = rotulo(QStringLiteral("< Todas >"), "Label4");
     Edit_Ano_Sol_Inicial = inteiro(area, "Edit_Ano_Sol_Inicial", 1999, 9999, 2000);
@@ -138,9 +138,9 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     Edit_Ano_Sol_Final = inteiro(area, "Edit_Ano_Sol_Final", 1999, 9999, 2000);
     Edit_Numero_Sol_Final = inteiro(area, "Edit_Numero_Sol_Final", 0, 999999, 999999);
     for (QSpinBox *s : {Edit_Ano_Sol_Inicial, Edit_Ano_Sol_Final})
-        larguraDe(s, QStringLiteral("00000"));
+        widthOf(s, QStringLiteral("00000"));
     for (QSpinBox *s : {Edit_Numero_Sol_Inicial, Edit_Numero_Sol_Final})
-        larguraDe(s, QStringLiteral("0000000"));
+        widthOf(s, QStringLiteral("0000000"));
     SpeedButton2 = new plat::ToolButton(area, QStringLiteral("SpeedButton2"), QString(),
                                         QStringLiteral("Executar consulta"));
     SpeedButton2->setGlyph(plat::glyph(plat::Glyph::Find));
@@ -250,7 +250,7 @@ void TF_Historico_Consumo_Compras::Button1Click(QObject *) {
     DBGrid1->selectAll();
 }
 
-QList<int> TF_Historico_Consumo_Compras::linhasSelecionadas() const {
+QList<int> TF_Historico_Consumo_Compras::selectedRows() const {
     QList<int> linhas;
     if (!DBGrid1->selectionModel())
         return linhas;
@@ -260,8 +260,8 @@ QList<int> TF_Historico_Consumo_Compras::linhasSelecionadas() const {
     return linhas;
 }
 
-plat::FormPtr<TF_Rel_Historico_Consumo_Compras> TF_Historico_Consumo_Compras::PreparaRelatorio() {
-    const QList<int> linhas = Q_Solicitacao->isActive() ? linhasSelecionadas() : QList<int>();
+plat::FormPtr<TF_Rel_Historico_Consumo_Compras> TF_Historico_Consumo_Compras::prepareReport() {
+    const QList<int> linhas = Q_Solicitacao->isActive() ? selectedRows() : QList<int>();
     if (linhas.isEmpty()) {
         plat::showError(QStringLiteral("É necessário selecionar as solicitações !"));
         DBGrid1->setFocus();
@@ -281,7 +281,7 @@ plat::FormPtr<TF_Rel_Historico_Consumo_Compras> TF_Historico_Consumo_Compras::Pr
                                QStringLiteral(" ORDER BY V.CODIGO_EMPRESA, V.ANO_SOLICITACAO, "
                                               "V.NUMERO_SOLICITACAO")};
     relatorio->Q_Relatorio->open();
-    relatorio->AbreListas(
+    relatorio->openLists(
         relatorio->Q_Relatorio->isEmpty()
             ? QVariant()
             : relatorio->Q_Relatorio->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
@@ -292,9 +292,9 @@ void TF_Historico_Consumo_Compras::Imprime_Relatorio(QObject *sender) {
     const bool imprime = sender == B_Imprime || sender == static_cast<QObject *>(Imprime1);
     if (imprime && PrintDialog1()->exec() != QDialog::Accepted)
         return;
-    auto relatorio = PreparaRelatorio();
+    auto relatorio = prepareReport();
     if (!imprime) {
-        plat::ReportPreviewDialog dialogo(relatorio->Prepara(), this);
+        plat::ReportPreviewDialog dialogo(relatorio->prepare(), this);
         dialogo.setObjectName(QStringLiteral("PreviewHistoricoConsumo"));
         dialogo.preview()->setZoom(0.8);
         dialogo.setWindowState(Qt::WindowMaximized);
@@ -307,7 +307,7 @@ void TF_Historico_Consumo_Compras::Imprime_Relatorio(QObject *sender) {
         impressora.setOutputFormat(QPrinter::PdfFormat);
         impressora.setOutputFileName(arquivo);
     }
-    plat::ReportPrinter::print(relatorio->Prepara(), impressora);
+    plat::ReportPrinter::print(relatorio->prepare(), impressora);
 }
 
 void TF_Historico_Consumo_Compras::b_EmpresaClick(QObject *) {

@@ -51,7 +51,7 @@ public:
     virtual void Imprime_Relatorio(QObject *sender);
     // The report of the selected rows, laid out and ready for a device;
     // refuses (error box, silent abort) when no row is selected.
-    plat::FormPtr<TF_Rel_Historico_Consumo_Compras> PreparaRelatorio();
+    plat::FormPtr<TF_Rel_Historico_Consumo_Compras> prepareReport();
 
     virtual void SpeedButton2Click(QObject *sender);
     virtual void Button1Click(QObject *sender);
@@ -61,7 +61,7 @@ public:
     virtual void Edit2Exit(QObject *sender);
 
 private:
-    QList<int> linhasSelecionadas() const;
+    QList<int> selectedRows() const;
 };
 
 extern TF_Historico_Consumo_Compras *F_Historico_Consumo_Compras;

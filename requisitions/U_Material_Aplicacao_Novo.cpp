@@ -22,7 +22,7 @@ TF_Material_Aplicacao_Novo *F_Material_Aplicacao_Novo = nullptr;
 
 TF_Material_Aplicacao_Novo::TF_Material_Aplicacao_Novo(QWidget *parent,
                                                        TF_Detalhe_Solicitacao_Compra2_Novo *detalhe)
-    : TF_Single_Form(parent), m_detalhe(detalhe) {
+    : TF_Single_Form(parent), m_detail(detalhe) {
     setObjectName(QStringLiteral("F_Material_Aplicacao_Novo"));
     setWindowTitle(QStringLiteral("Materiais Aplicação Direta"));
     F_Material_Aplicacao_Novo = this;
@@ -113,18 +113,18 @@ TF_Material_Aplicacao_Novo::~TF_Material_Aplicacao_Novo() {
 void TF_Material_Aplicacao_Novo::FormActivate(QObject *) {
     // One new row per dialog: becoming active again after a search keeps
     // the row being entered.
-    plat::Query &q = *m_detalhe->Q_Material;
+    plat::Query &q = *m_detail->Q_Material;
     if (q.state() == plat::Query::State::Insert)
         return;
     q.insert();
-    auto codigo = NovaConsulta({QStringLiteral("SELECT DORVA_MAT.ULTIMA_MATERIAL() FROM DUAL")});
+    auto codigo = newQuery({QStringLiteral("SELECT DORVA_MAT.ULTIMA_MATERIAL() FROM DUAL")});
     codigo->open();
     q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setValue(codigo->field(0).value());
     DBEdit11->setFocus();
 }
 
 bool TF_Material_Aplicacao_Novo::alterado() const {
-    plat::Query &q = *m_detalhe->Q_Material;
+    plat::Query &q = *m_detail->Q_Material;
     if (!q.isEditing())
         return false;
     for (const char *name : {"NOME", "CODIGO_UNIDADE_MEDIDA", "CODIGO_FAMILIA", "CODIGO_GRUPO"})
@@ -134,7 +134,7 @@ bool TF_Material_Aplicacao_Novo::alterado() const {
 }
 
 void TF_Material_Aplicacao_Novo::grava() {
-    plat::Query &q = *m_detalhe->Q_Material;
+    plat::Query &q = *m_detail->Q_Material;
     q.fieldByName(QStringLiteral("APLICACAO_DIRETA")).setValue(1);
     const QVariant codigo = q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value();
     const QVariant unidade = q.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value();
@@ -150,16 +150,16 @@ void TF_Material_Aplicacao_Novo::grava() {
                  {QStringLiteral("unidade"), unidade}});
         },
         [&] { q.edit(); });
-    m_detalhe->current_material = codigo.toInt();
+    m_detail->current_material = codigo.toInt();
 }
 
 void TF_Material_Aplicacao_Novo::B_SairClick(QObject *sender) {
-    m_detalhe->DSQ_Material->updateRecord();
+    m_detail->DSQ_Material->updateRecord();
     if (alterado()) {
         grava();
     } else {
         descarta();
-        m_detalhe->current_material = 0;
+        m_detail->current_material = 0;
     }
     TF_Single_Form::B_SairClick(sender);
 }
@@ -170,14 +170,14 @@ void TF_Material_Aplicacao_Novo::Sair1Click(QObject *) {
 }
 
 void TF_Material_Aplicacao_Novo::SpeedButton1Click(QObject *) {
-    m_detalhe->current_material = 0;
+    m_detail->current_material = 0;
     descarta();
     close();
 }
 
 void TF_Material_Aplicacao_Novo::descarta() {
     // Also a row a failed save left in the cache.
-    plat::Query &q = *m_detalhe->Q_Material;
+    plat::Query &q = *m_detail->Q_Material;
     if (q.isEditing())
         q.cancel();
     q.cancelUpdates();
@@ -199,7 +199,7 @@ void TF_Material_Aplicacao_Novo::SpeedButton2Click(QObject *) {
     const QVariant escolhido = dialogo.Open();
     if (escolhido.isNull())
         return;
-    m_detalhe->Q_Material->fieldByName(QStringLiteral("CODIGO_FAMILIA")).setValue(escolhido);
+    m_detail->Q_Material->fieldByName(QStringLiteral("CODIGO_FAMILIA")).setValue(escolhido);
     DBEdit2Exit(DBEdit2);
 }
 
@@ -217,7 +217,7 @@ void TF_Material_Aplicacao_Novo::SpeedButton3Click(QObject *) {
     const QVariant escolhido = dialogo.Open();
     if (escolhido.isNull())
         return;
-    m_detalhe->Q_Material->fieldByName(QStringLiteral("CODIGO_GRUPO")).setValue(escolhido);
+    m_detail->Q_Material->fieldByName(QStringLiteral("CODIGO_GRUPO")).setValue(escolhido);
     DBEdit3Exit(DBEdit3);
 }
 
@@ -234,9 +234,9 @@ void TF_Material_Aplicacao_Novo::DBEdit3Exit(QObject *) {
     if (DBEdit3->text().trimmed().isEmpty())
         return;
     // The family is bound as a value, like the group.
-    auto q = NovaConsulta({QStringLiteral("SELECT nome FROM DORVA_MAT.GRUPO"),
-                           QStringLiteral(" WHERE codigo_grupo = :codigo_grupo"),
-                           QStringLiteral("   AND CODIGO_FAMILIA = :codigo_familia")});
+    auto q = newQuery({QStringLiteral("SELECT nome FROM DORVA_MAT.GRUPO"),
+                       QStringLiteral(" WHERE codigo_grupo = :codigo_grupo"),
+                       QStringLiteral("   AND CODIGO_FAMILIA = :codigo_familia")});
     q->paramByName(QStringLiteral("codigo_grupo")).setValue(DBEdit3->text().trimmed().toLongLong());
     q->paramByName(QStringLiteral("codigo_familia"))
         .setValue(DBEdit2->text().trimmed().toLongLong());

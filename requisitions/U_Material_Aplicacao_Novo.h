@@ -46,7 +46,7 @@ private:
     bool alterado() const;
     void grava();
     void descarta();
-    TF_Detalhe_Solicitacao_Compra2_Novo *m_detalhe;
+    TF_Detalhe_Solicitacao_Compra2_Novo *m_detail;
 };
 
 extern TF_Material_Aplicacao_Novo *F_Material_Aplicacao_Novo;

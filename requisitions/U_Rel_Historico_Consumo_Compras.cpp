@@ -208,8 +208,8 @@ TF_Rel_Historico_Consumo_Compras::TF_Rel_Historico_Consumo_Compras(QWidget *pare
             e->alignment = direita;
     }
     d.height = y + 26;
-    d.beforePrint = [this](plat::ReportBand &) { antesDoDetalhe(); };
-    d.afterPrint = [this](plat::ReportBand &) { depoisDoDetalhe(); };
+    d.beforePrint = [this](plat::ReportBand &) { beforeDetail(); };
+    d.afterPrint = [this](plat::ReportBand &) { afterDetail(); };
 
     // The three latest purchases, and under them the open requests.
     SubDetailCompras = &d.addSubDetail(Q_Ultima_Compra);
@@ -248,7 +248,7 @@ TF_Rel_Historico_Consumo_Compras::TF_Rel_Historico_Consumo_Compras(QWidget *pare
 TF_Rel_Historico_Consumo_Compras::~TF_Rel_Historico_Consumo_Compras() = default;
 
 TF_Rel_Historico_Consumo_Compras::Consumo
-TF_Rel_Historico_Consumo_Compras::SeisMeses(plat::Query &meses) {
+TF_Rel_Historico_Consumo_Compras::sixMonths(plat::Query &meses) {
     Consumo consumo;
     double soma = 0;
     int lidos = 0;
@@ -263,7 +263,7 @@ TF_Rel_Historico_Consumo_Compras::SeisMeses(plat::Query &meses) {
     return consumo;
 }
 
-void TF_Rel_Historico_Consumo_Compras::AbreListas(const QVariant &material) {
+void TF_Rel_Historico_Consumo_Compras::openLists(const QVariant &material) {
     for (plat::Query *q : {Q_Ultima_Compra, Q_Ultimo_Pedido}) {
         q->close();
         q->paramByName(QStringLiteral("MATERIAL")).setValue(material);
@@ -271,7 +271,7 @@ void TF_Rel_Historico_Consumo_Compras::AbreListas(const QVariant &material) {
     }
 }
 
-void TF_Rel_Historico_Consumo_Compras::antesDoDetalhe() {
+void TF_Rel_Historico_Consumo_Compras::beforeDetail() {
     plat::Query &r = *Q_Relatorio;
     const QVariant material = r.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value();
     const QVariant empresa = r.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
@@ -282,7 +282,7 @@ void TF_Rel_Historico_Consumo_Compras::antesDoDetalhe() {
     Q_Mes->paramByName(QStringLiteral("EMPRESA")).setValue(empresa);
     Q_Mes->paramByName(QStringLiteral("MATERIAL")).setValue(material);
     Q_Mes->open();
-    const Consumo consumo = SeisMeses(*Q_Mes);
+    const Consumo consumo = sixMonths(*Q_Mes);
     QRRichText1->text = consumo.texto;
     QRLabel21->text = plat::DisplayFormat::formatNumber(consumo.media, FormatoValor);
     Q_Dados->close();
@@ -298,10 +298,10 @@ void TF_Rel_Historico_Consumo_Compras::antesDoDetalhe() {
     QRLabel27->text = Q_Dados->fieldByName(QStringLiteral("LEAD_TIME")).asString();
 }
 
-void TF_Rel_Historico_Consumo_Compras::depoisDoDetalhe() {
+void TF_Rel_Historico_Consumo_Compras::afterDetail() {
     QRRichText1->text.clear();
     QRLabel25->text.clear();
     QRLabel26->text.clear();
     QRLabel27->text.clear();
-    AbreListas(Q_Relatorio->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+    openLists(Q_Relatorio->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
 }

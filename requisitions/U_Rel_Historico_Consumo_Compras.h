@@ -39,12 +39,12 @@ public:
         QString texto;
         double media = 0;
     };
-    static Consumo SeisMeses(plat::Query &meses);
+    static Consumo sixMonths(plat::Query &meses);
 
     // Opens the two lists under a requisition for its material.
-    void AbreListas(const QVariant &material);
+    void openLists(const QVariant &material);
 
 private:
-    void antesDoDetalhe();
-    void depoisDoDetalhe();
+    void beforeDetail();
+    void afterDetail();
 };

@@ -1,7 +1,7 @@
 #include "U_Solicitacao_Compra2_Novo.h"
 
 #include "RequisitionSaveRules.h"
-#include "SolicitacaoSql.h"
+#include "RequisitionSql.h"
 #include "U_DORVA.h"
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
 #include "U_Solicitacao_Compra2_Novo_Legenda.h"
@@ -76,7 +76,7 @@ const char *const SituacaoComBaixa =
      OR (:BAIXADA = 'S' AND S.DATA_BAIXA IS NOT NULL))
 /*FILTRO*/)SQL";
 
-QStringList textoDaLista(const char *situacao) {
+QStringList listText(const char *situacao) {
     return (QString::fromUtf8(ColunasSolicitacao) + u'\n' + QString::fromUtf8(situacao))
         .split(u'\n');
 }
@@ -113,7 +113,7 @@ const QStringList NaoAlterados = {"ANO_SOLICITACAO", "NUMERO_SOLICITACAO", "ANO_
                                   "NUMERO_PROCESSO", "AUTORIZANTE",        "DATA_APROVACAO"};
 
 // Both cost-object columns take the requisition's cost object.
-QString valorGravado(const QString &coluna) {
+QString savedValue(const QString &coluna) {
     return coluna == QLatin1String("CODIGO_OBJETO_CUSTO")
                ? QStringLiteral(":CODIGO_OBJETO_CUSTO_ORCAMENTO")
                : u':' + coluna;
@@ -122,7 +122,7 @@ QString valorGravado(const QString &coluna) {
 QStringList insertSql() {
     QStringList valores;
     for (const QString &c : ColunasGravadas)
-        valores << valorGravado(c);
+        valores << savedValue(c);
     return {QStringLiteral("INSERT /*PRG# 2073*/ INTO DORVA_MAT.SOLICITACAO_COMPRA"),
             QStringLiteral("  (") + ColunasGravadas.join(QStringLiteral(", ")) + u')',
             QStringLiteral("VALUES"),
@@ -133,7 +133,7 @@ QStringList modifySql() {
     QStringList sets;
     for (const QString &c : ColunasGravadas)
         if (!NaoAlterados.contains(c))
-            sets << c + QStringLiteral(" = ") + valorGravado(c);
+            sets << c + QStringLiteral(" = ") + savedValue(c);
     return {QStringLiteral("UPDATE /*PRG# 2073*/ DORVA_MAT.SOLICITACAO_COMPRA"),
             QStringLiteral("   SET ") + sets.join(QStringLiteral(",\n       ")),
             QStringLiteral(" WHERE ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO"),
@@ -144,12 +144,12 @@ QVariant valorDe(const plat::Field &field) {
     return field.isNull() ? QVariant() : field.value();
 }
 
-double numeroDe(const plat::Query &query, const char *name) {
+double numberOf(const plat::Query &query, const char *name) {
     const plat::Field *f = query.findField(QLatin1String(name));
     return f && !f->isNull() ? f->asFloat() : 0;
 }
 
-QString simNao(const QCheckBox *box) {
+QString yesNo(const QCheckBox *box) {
     return box->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
 }
 
@@ -169,12 +169,12 @@ TF_Solicitacao_Compra2_Novo::~TF_Solicitacao_Compra2_Novo() {
         F_Solicitacao_Compra2_Novo = nullptr;
 }
 
-QStringList TF_Solicitacao_Compra2_Novo::TextoSolicitacao() {
-    return textoDaLista(SituacaoSemBaixa);
+QStringList TF_Solicitacao_Compra2_Novo::requisitionText() {
+    return listText(SituacaoSemBaixa);
 }
 
-QStringList TF_Solicitacao_Compra2_Novo::TextoSolicitacaoBaixa() {
-    return textoDaLista(SituacaoComBaixa);
+QStringList TF_Solicitacao_Compra2_Novo::requisitionWriteOffText() {
+    return listText(SituacaoComBaixa);
 }
 
 void TF_Solicitacao_Compra2_Novo::buildDataSets() {
@@ -185,10 +185,10 @@ void TF_Solicitacao_Compra2_Novo::buildDataSets() {
         q->sql() = sql;
         return q;
     };
-    Q_Solicitacao_Compra = consulta("Q_Solicitacao_Compra", TextoSolicitacao());
+    Q_Solicitacao_Compra = consulta("Q_Solicitacao_Compra", requisitionText());
     Q_Solicitacao_Compra->setCachedUpdates(true);
     Q_Solicitacao_Compra->setBindBlankAsNull(true);
-    Q_Bkp_Solicitacao_Compra = consulta("Q_Bkp_Solicitacao_Compra", TextoSolicitacaoBaixa());
+    Q_Bkp_Solicitacao_Compra = consulta("Q_Bkp_Solicitacao_Compra", requisitionWriteOffText());
     UpdateSQL1 = new plat::UpdateSQL(this);
     UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
     UpdateSQL1->setInsertSQL(insertSql());
@@ -362,7 +362,7 @@ void TF_Solicitacao_Compra2_Novo::buildGrid() {
         const bool selecionada = DBGrid1->hasFocus() && DBGrid1->selectionModel() &&
                                  DBGrid1->selectionModel()->isRowSelected(cell.row, QModelIndex());
         style.textColor =
-            CorDaLinha(m_baixaLigada, selecionada, cell.valueOf(QStringLiteral("DATA_BAIXA")),
+            rowColour(m_writeOffOn, selecionada, cell.valueOf(QStringLiteral("DATA_BAIXA")),
                        cell.valueOf(QStringLiteral("APROVADO")).toString(),
                        cell.valueOf(QStringLiteral("DATA_APROVACAO")),
                        cell.valueOf(QStringLiteral("NUMERO_PROCESSO")),
@@ -438,11 +438,11 @@ void TF_Solicitacao_Compra2_Novo::FormDestroy(QObject *sender) {
     Q_Solicitacao_Compra->close();
 }
 
-bool TF_Solicitacao_Compra2_Novo::UtilizaBaixa() {
+bool TF_Solicitacao_Compra2_Novo::usesWriteOff() {
     // The list may be used without being shown: read the setting once then.
     if (!Q_Parametros->isActive())
         Q_Parametros->open();
-    return numeroDe(*Q_Parametros, "UTILIZA_BAIXA_SOLICIT_COMPRA") == 1;
+    return numberOf(*Q_Parametros, "UTILIZA_BAIXA_SOLICIT_COMPRA") == 1;
 }
 
 void TF_Solicitacao_Compra2_Novo::ligaParametros(const QVariant &empresa) {
@@ -451,22 +451,22 @@ void TF_Solicitacao_Compra2_Novo::ligaParametros(const QVariant &empresa) {
     const QStringList nomes = {QStringLiteral("AGUARDANDO"),   QStringLiteral("APROVADA"),
                                QStringLiteral("NAO_APROVADA"), QStringLiteral("EM_COMPRA"),
                                QStringLiteral("COMPRADA"),     QStringLiteral("BAIXADA")};
-    for (int i = 0; i < nomes.size() && i < m_situacoes.size(); ++i)
+    for (int i = 0; i < nomes.size() && i < m_statuses.size(); ++i)
         if (plat::Param *p = q.findParam(nomes[i]))
-            p->setAsString(m_situacoes[i]);
+            p->setAsString(m_statuses[i]);
 }
 
 void TF_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     Combo_Tipo->setCurrentIndex(0);
     Q_Parametros->close();
     Q_Parametros->open();
-    m_baixaLigada = UtilizaBaixa();
-    m_situacoes = {simNao(CheckBox1), simNao(CheckBox2), simNao(CheckBox3),
-                   simNao(CheckBox4), simNao(CheckBox5), simNao(CheckBox6)};
+    m_writeOffOn = usesWriteOff();
+    m_statuses = {yesNo(CheckBox1), yesNo(CheckBox2), yesNo(CheckBox3),
+                   yesNo(CheckBox4), yesNo(CheckBox5), yesNo(CheckBox6)};
     for (QWidget *w :
          QList<QWidget *>{b_baixar, b_LimparSolicitacoes, DivisorBaixa, PanelBaixa, CheckBox6})
-        w->setVisible(m_baixaLigada);
-    if (m_baixaLigada)
+        w->setVisible(m_writeOffOn);
+    if (m_writeOffOn)
         Q_Solicitacao_Compra->setSql(Q_Bkp_Solicitacao_Compra->sql());
     ligaParametros(EmpresaAtual());
     TF_EntryGrid2::FormShow(sender);
@@ -488,11 +488,11 @@ void TF_Solicitacao_Compra2_Novo::abre() {
 }
 
 void TF_Solicitacao_Compra2_Novo::b_executaClick(QObject *) {
-    m_situacoes = {simNao(CheckBox1), simNao(CheckBox2), simNao(CheckBox3),
-                   simNao(CheckBox4), simNao(CheckBox5), simNao(CheckBox6)};
+    m_statuses = {yesNo(CheckBox1), yesNo(CheckBox2), yesNo(CheckBox3),
+                   yesNo(CheckBox4), yesNo(CheckBox5), yesNo(CheckBox6)};
     // Wide enough for the write-off's controls; a width the user chose
     // beyond that stays.
-    if (UtilizaBaixa())
+    if (usesWriteOff())
         resize(qMax(width(), qMax(800, minimumSizeHint().width())), height());
     abre();
 }
@@ -503,7 +503,7 @@ void TF_Solicitacao_Compra2_Novo::DBLookupComboBox1CloseUp(QObject *) {
     abre();
 }
 
-QColor TF_Solicitacao_Compra2_Novo::CorDaLinha(bool baixa, bool selecionada,
+QColor TF_Solicitacao_Compra2_Novo::rowColour(bool baixa, bool selecionada,
                                                const QVariant &dataBaixa, const QString &aprovado,
                                                const QVariant &dataAprovacao,
                                                const QVariant &numeroProcesso,
@@ -568,13 +568,13 @@ void TF_Solicitacao_Compra2_Novo::B_PrintClick(QObject *sender) {
 
 bool TF_Solicitacao_Compra2_Novo::FormKeyPress(QObject *sender, QKeyEvent *key) {
     if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
-        coletaNumero();
+        collectNumber();
         return true;
     }
     return TF_EntryGrid2::FormKeyPress(sender, key);
 }
 
-void TF_Solicitacao_Compra2_Novo::coletaNumero() {
+void TF_Solicitacao_Compra2_Novo::collectNumber() {
     if (!Q_Solicitacao_Compra->isActive() || Q_Solicitacao_Compra->isEmpty())
         return;
     // The same number comes back every year: a row is collected by both.
@@ -589,8 +589,8 @@ void TF_Solicitacao_Compra2_Novo::b_LimparSolicitacoesClick(QObject *) {
     soma.clear();
 }
 
-TF_Solicitacao_Compra2_Novo::Listadas
-TF_Solicitacao_Compra2_Novo::solicitacoesListadas(const QString &texto) {
+TF_Solicitacao_Compra2_Novo::Listed
+TF_Solicitacao_Compra2_Novo::listedRequisitions(const QString &texto) {
     static const QRegularExpression parte(
         QStringLiteral("^\\s*(?:(\\d{4})\\s*/\\s*)?(\\d{1,10})\\s*$"));
     struct Pedida {
@@ -608,7 +608,7 @@ TF_Solicitacao_Compra2_Novo::solicitacoesListadas(const QString &texto) {
                         m.captured(2).toLongLong()});
     }
     // The rows listed now that each part names, by their year and number.
-    Listadas listadas;
+    Listed listadas;
     plat::Query &q = *Q_Solicitacao_Compra;
     const int ano = q.isActive() ? q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).index() : -1;
     const int numero =
@@ -631,9 +631,9 @@ TF_Solicitacao_Compra2_Novo::solicitacoesListadas(const QString &texto) {
         if (achadas.size() > 1) {
             QStringList nomes;
             for (const auto &[a, n] : std::as_const(achadas))
-                nomes << ChaveSolicitacao(a, n);
+                nomes << requisitionKey(a, n);
             std::sort(nomes.begin(), nomes.end());
-            recusaAmbigua(pedida.texto, nomes);
+            refuseAmbiguous(pedida.texto, nomes);
         }
         for (const auto &chave : std::as_const(achadas))
             if (!listadas.chaves.contains(chave))
@@ -642,14 +642,14 @@ TF_Solicitacao_Compra2_Novo::solicitacoesListadas(const QString &texto) {
     return listadas;
 }
 
-void TF_Solicitacao_Compra2_Novo::recusaAmbigua(const QString &numero, const QStringList &nomes) {
+void TF_Solicitacao_Compra2_Novo::refuseAmbiguous(const QString &numero, const QStringList &nomes) {
     plat::showError(QStringLiteral("A solicitação %1 corresponde a mais de uma solicitação listada "
                                    "(%2). Informe ano/número.")
                         .arg(numero, nomes.join(QStringLiteral(", "))));
     plat::abort();
 }
 
-QString TF_Solicitacao_Compra2_Novo::ChaveSolicitacao(const QVariant &ano, const QVariant &numero) {
+QString TF_Solicitacao_Compra2_Novo::requisitionKey(const QVariant &ano, const QVariant &numero) {
     const auto inteiro = [](const QVariant &v) {
         return v.isNull() ? QString() : QString::number(qint64(v.toDouble()));
     };
@@ -674,14 +674,14 @@ QStringList TF_Solicitacao_Compra2_Novo::baixa(bool cancelar,
                                  cancelar ? QStringLiteral("null") : plat::dialect::user),
                         params);
         if (linhas > 0)
-            alteradas << ChaveSolicitacao(ano, numero);
+            alteradas << requisitionKey(ano, numero);
     }
     transacao.commit();
     return alteradas;
 }
 
 void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
-    if (!UtilizaBaixa() || NO_Update)
+    if (!usesWriteOff() || NO_Update)
         return;
     const bool baixada = Q_Solicitacao_Compra->isActive() && !Q_Solicitacao_Compra->isEmpty() &&
                          !Q_Solicitacao_Compra->fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
@@ -695,7 +695,7 @@ void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
         plat::showMessage(QStringLiteral("Selecione a(s) solicitação(ões) primeiro!"));
         return;
     }
-    const Listadas listadas = solicitacoesListadas(texto);
+    const Listed listadas = listedRequisitions(texto);
     // The question, the answer to No and the answer after the change.
     const QString pergunta =
         cancelar ? QStringLiteral("Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?")
@@ -713,8 +713,8 @@ void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
     // a company the user may no longer use.
     QStringList recusadas = listadas.naoEncontradas;
     for (const auto &[ano, numero] : listadas.chaves)
-        if (!alteradas.contains(ChaveSolicitacao(ano, numero)))
-            recusadas << ChaveSolicitacao(ano, numero);
+        if (!alteradas.contains(requisitionKey(ano, numero)))
+            recusadas << requisitionKey(ano, numero);
     const QString naoAlteradas = recusadas.isEmpty()
                                      ? QString()
                                      : QStringLiteral("\nNão encontrada(s) ou sem permissão: ") +
@@ -736,7 +736,7 @@ void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
 }
 
 bool TF_Solicitacao_Compra2_Novo::Material_Bloqueado(double codigo_material) {
-    auto q = NovaConsulta(SolicitacaoSql::materialBloqueado());
+    auto q = newQuery(RequisitionSql::materialBlocked());
     q->paramByName(QStringLiteral("codigo_material")).setAsFloat(codigo_material);
     q->open();
     return !q->isEmpty() && q->field(0).asString() == QLatin1String("B");
@@ -747,7 +747,7 @@ void TF_Solicitacao_Compra2_Novo::atualizaAprovacaoSolicitacaoCompra() {
     if (q.state() != plat::Query::State::Edit)
         return;
     auto atual =
-        NovaConsulta({QStringLiteral("SELECT s.aprovado"),
+        newQuery({QStringLiteral("SELECT s.aprovado"),
                       QStringLiteral("  FROM dorva_mat.solicitacao_compra s"),
                       QStringLiteral(" WHERE s.ano_solicitacao = :ano_solicitacao"),
                       QStringLiteral("   AND s.numero_solicitacao = :numero_solicitacao")});
@@ -811,16 +811,16 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
         return query.fieldByName(QLatin1String(name));
     };
     const bool inserindo = query.state() == plat::Query::State::Insert;
-    const double material = numeroDe(query, "CODIGO_MATERIAL");
-    const double empresa = numeroDe(query, "CODIGO_EMPRESA");
-    const double almoxarifado = numeroDe(query, "CODIGO_ALMOXARIFADO");
-    const bool estoque = numeroDe(query, "TIPO") == 1;
+    const double material = numberOf(query, "CODIGO_MATERIAL");
+    const double empresa = numberOf(query, "CODIGO_EMPRESA");
+    const double almoxarifado = numberOf(query, "CODIGO_ALMOXARIFADO");
+    const bool estoque = numberOf(query, "TIPO") == 1;
     const bool unificado = detalhe.plano_contas_unificado == 1;
     const bool classificacao = !detalhe.GroupBox1->isHidden();
 
     // A requisition is stored only for a company the user may work in.
     aplica(saverules::companyPermission(
-        SolicitacaoSql::abre(
+        RequisitionSql::openStatement(
             {QStringLiteral("SELECT dorva.permissao_empresa(:codigo_empresa) FROM DUAL")},
             {{QStringLiteral("codigo_empresa"), empresa}})
             ->field(0)
@@ -829,7 +829,7 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
     // read only when it changed.
     if (!inserindo && campo("CODIGO_EMPENHO").isChanged())
         aplica(saverules::accountChange(inserindo, campo("CODIGO_EMPENHO").isChanged(),
-                                        SolicitacaoSql::podeAlterarEmpenho(), unificado));
+                                        RequisitionSql::canChangeCommitment(), unificado));
 
     // A new requisition is stamped with the database user who stores it.
     if (inserindo)
@@ -837,8 +837,8 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
 
     detalhe.ValidaAlmoxarifado(material, empresa, almoxarifado);
     aplica(saverules::blockedMaterial(Material_Bloqueado(material)));
-    if (UtilizaBaixa()) {
-        auto q = SolicitacaoSql::abre(SolicitacaoSql::estoqueDoMaterial(true, estoque, true),
+    if (usesWriteOff()) {
+        auto q = RequisitionSql::openStatement(RequisitionSql::materialStock(true, estoque, true),
                                       {{QStringLiteral("COD_MATERIAL"), material},
                                        {QStringLiteral("CODIGO_ALMOXARIFADO"), almoxarifado}});
         aplica(saverules::materialInWarehouse(true, !q->isEmpty()));
@@ -846,8 +846,8 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
     // A stock requisition is charged to the group's stock account and the
     // warehouse's cost object.
     if (estoque) {
-        auto conta = SolicitacaoSql::abre(
-            SolicitacaoSql::paraServidor(QStringLiteral(
+        auto conta = RequisitionSql::openStatement(
+            RequisitionSql::toServer(QStringLiteral(
                 "SELECT /*PRG# 2073*/ cc.conta codigo_conta_contabil\n"
                 "  FROM dorva_mat.material m, dorva_mat.grupo g, dorva_fis.conta_contabil cc,\n"
                 "       dorva.config_dorva cd\n"
@@ -873,7 +873,7 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
              {QStringLiteral("codigo_empresa"), empresa}});
         if (!conta->isEmpty())
             campo("CODIGO_EMPENHO").setValue(conta->field(0).value());
-        auto almox = SolicitacaoSql::abre(
+        auto almox = RequisitionSql::openStatement(
             {QStringLiteral("SELECT codigo_objeto_custo"),
              QStringLiteral("  FROM dorva_mat.v_almoxarifado"),
              QStringLiteral(" WHERE codigo_almoxarifado = :codigo_almoxarifado")},
@@ -882,15 +882,15 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
             campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(valorDe(almox->field(0)));
     }
     auto unidade =
-        SolicitacaoSql::abre({QStringLiteral("SELECT unidade_medida_conversao"),
+        RequisitionSql::openStatement({QStringLiteral("SELECT unidade_medida_conversao"),
                               QStringLiteral("  FROM DORVA_MAT.Conversao_Unidade"),
                               QStringLiteral(" WHERE codigo_material = :codigo_material"),
                               QStringLiteral("   AND unidade_default = 1")},
                              {{QStringLiteral("codigo_material"), material}});
     aplica(saverules::defaultUnit(!unidade->isEmpty()));
     campo("CODIGO_UNIDADE_MEDIDA").setValue(unidade->field(0).value());
-    auto liberacao = SolicitacaoSql::abre(
-        SolicitacaoSql::paraServidor(
+    auto liberacao = RequisitionSql::openStatement(
+        RequisitionSql::toServer(
             QStringLiteral("SELECT SYSDATE Data_Aprovacao, NVL(I.CONFIRMA,0) CONFIRMA_COMPRA,\n"
                            "       NVL(I.COMPRA,0) EFETUA_COMPRA, M.Data_visto\n"
                            "  FROM DORVA_MAT.Material M, DORVA_MAT.Identificacao I\n"
@@ -902,7 +902,7 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
         liberacao->isEmpty() || liberacao->fieldByName(QStringLiteral("Data_visto")).isNull(),
         liberacao->isEmpty() ? 0
                              : liberacao->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat()));
-    auto grupo = SolicitacaoSql::abre(
+    auto grupo = RequisitionSql::openStatement(
         {QStringLiteral("SELECT /*PRG# 2076*/ f.codigo_familia, f.nome familia,"),
          QStringLiteral("       g.codigo_grupo, g.nome grupo, g.ativo"),
          QStringLiteral("  FROM dorva_mat.material m, dorva_mat.familia f,"),
@@ -932,18 +932,18 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
     // An account with a cost centre takes the user's own cost object; it
     // needs one, whether or not the user has an employee row.
     if (unificado && classificacao) {
-        auto conta = SolicitacaoSql::abre(
+        auto conta = RequisitionSql::openStatement(
             {QStringLiteral("SELECT cc.possui_centro_custo"),
              QStringLiteral("  FROM dorva_ger.empenho e, dorva_fis.conta_contabil cc"),
              QStringLiteral(" WHERE e.codigo_empenho = cc.conta"),
              QStringLiteral("   AND e.codigo_empenho = :codigo_empenho"),
              QStringLiteral("   AND e.ativo = 1"),
              QStringLiteral("   AND ") +
-                 SolicitacaoSql::contaDaEmpresa(QStringLiteral("cc"),
+                 RequisitionSql::companyAccount(QStringLiteral("cc"),
                                                 QStringLiteral("codigo_empresa")),
              QStringLiteral(
                  "   AND pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")},
-            {{QStringLiteral("codigo_empenho"), numeroDe(query, "CODIGO_EMPENHO")},
+            {{QStringLiteral("codigo_empenho"), numberOf(query, "CODIGO_EMPENHO")},
              {QStringLiteral("codigo_empresa"), empresa}});
         if (saverules::needsUserCostObject(!conta->isEmpty(),
                                            conta->isEmpty() ? 0 : conta->field(0).asFloat(),
@@ -959,7 +959,7 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
         }
     }
     if (!campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull() && classificacao) {
-        auto permitido = SolicitacaoSql::abre(
+        auto permitido = RequisitionSql::openStatement(
             {QStringLiteral(
                  "SELECT 1 FROM DORVA_GER.Objeto_Custo_Funcionario OCF, DORVA_RH.Funcionario F"),
              QStringLiteral(" WHERE OCF.codigo_funcionario = F.codigo_funcionario"),
@@ -969,18 +969,18 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
              QStringLiteral(" WHERE UPPER(F.UserName) = UPPER(:username)"),
              QStringLiteral("   AND F.codigo_objeto_custo = :objeto")},
             {{QStringLiteral("username"), UsuarioBanco()},
-             {QStringLiteral("objeto"), numeroDe(query, "CODIGO_OBJETO_CUSTO_ORCAMENTO")}});
+             {QStringLiteral("objeto"), numberOf(query, "CODIGO_OBJETO_CUSTO_ORCAMENTO")}});
         aplica(saverules::costObjectOfUser(!permitido->isEmpty()));
     }
-    aplica(saverules::quantity(numeroDe(query, "QUANTIDADE")));
+    aplica(saverules::quantity(numberOf(query, "QUANTIDADE")));
     if (unificado && classificacao) {
-        detalhe.verifica_conta_contabil(numeroDe(query, "CODIGO_EMPENHO"));
+        detalhe.verifica_conta_contabil(numberOf(query, "CODIGO_EMPENHO"));
         plat::Query &contas = *detalhe.Q_ContaContabil;
         const bool achou = !contas.isEmpty();
         if (saverules::accountTakesCostObject(
                 achou,
                 achou ? contas.fieldByName(QStringLiteral("possui_objeto_custo")).asFloat() : 0)) {
-            auto permitido = SolicitacaoSql::abre(
+            auto permitido = RequisitionSql::openStatement(
                 {QStringLiteral("SELECT /*PRG# 2073*/ O.CODIGO_OBJETO_CUSTO"),
                  QStringLiteral("  FROM DORVA_GER.OBJETO_CUSTO O"),
                  QStringLiteral(" WHERE O.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo"),
@@ -1002,36 +1002,36 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
                 achou ? contas.fieldByName(QStringLiteral("possui_centro_custo")).asFloat() : 0))
             campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
         if (!campo("CODIGO_EMPENHO").isNull()) {
-            auto valida = SolicitacaoSql::abre(
+            auto valida = RequisitionSql::openStatement(
                 {QStringLiteral("SELECT 1 FROM dorva_ger.empenho e, dorva_fis.conta_contabil cc"),
                  QStringLiteral(" WHERE e.codigo_empenho = cc.conta"),
                  QStringLiteral("   AND e.codigo_empenho = :codigo_empenho"),
                  QStringLiteral("   AND e.ativo = 1"),
                  QStringLiteral("   AND e.tipo_empenho_financeiro = 1"),
                  QStringLiteral("   AND ") +
-                     SolicitacaoSql::contaDaEmpresa(QStringLiteral("cc"),
+                     RequisitionSql::companyAccount(QStringLiteral("cc"),
                                                     QStringLiteral("codigo_empresa")),
                  QStringLiteral(
                      "   AND pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")},
-                {{QStringLiteral("codigo_empenho"), numeroDe(query, "CODIGO_EMPENHO")},
+                {{QStringLiteral("codigo_empenho"), numberOf(query, "CODIGO_EMPENHO")},
                  {QStringLiteral("codigo_empresa"), empresa}});
             aplica(saverules::validAccount(!valida->isEmpty()));
         }
     }
-    if (const auto pergunta = saverules::pendingQuestion(inserindo, detalhe.SolicitacoesPendentes(),
-                                                         detalhe.OrdensPendentes());
+    if (const auto pergunta = saverules::pendingQuestion(inserindo, detalhe.pendingRequisitions(),
+                                                         detalhe.pendingOrders());
         pergunta && !plat::confirm(*pergunta))
         plat::abort();
 }
 
-bool TF_Solicitacao_Compra2_Novo::AbreSomenteLeitura(const QVariant &codigoEmpresa,
+bool TF_Solicitacao_Compra2_Novo::openReadOnly(const QVariant &codigoEmpresa,
                                                      const QVariant &anoSolicitacao,
                                                      const QVariant &numeroSolicitacao) {
     plat::Query &q = *Q_Solicitacao_Compra;
     q.close();
     q.sql() << QStringLiteral("AND S.ANO_SOLICITACAO = :CHAVE")
             << QStringLiteral("AND S.NUMERO_SOLICITACAO = :CHAVE2");
-    m_situacoes = {QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S"),
+    m_statuses = {QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S"),
                    QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("N")};
     ligaParametros(codigoEmpresa);
     q.paramByName(QStringLiteral("CHAVE")).setValue(anoSolicitacao);
@@ -1040,14 +1040,14 @@ bool TF_Solicitacao_Compra2_Novo::AbreSomenteLeitura(const QVariant &codigoEmpre
     if (q.isEmpty())
         return false;
     F_Detalhe_Solicitacao_Compra2_Novo->MainTable = MainTable;
-    F_Detalhe_Solicitacao_Compra2_Novo->VisualizaSomenteLeitura();
+    F_Detalhe_Solicitacao_Compra2_Novo->viewReadOnly();
     return true;
 }
 
-void TF_Solicitacao_Compra2_Novo::VisualizaSolicitacao(QObject *owner,
+void TF_Solicitacao_Compra2_Novo::viewRequisition(QObject *owner,
                                                        const QVariant &codigoEmpresa,
                                                        const QVariant &anoSolicitacao,
                                                        const QVariant &numeroSolicitacao) {
     auto lista = plat::makeForm<TF_Solicitacao_Compra2_Novo>(owner);
-    lista->AbreSomenteLeitura(codigoEmpresa, anoSolicitacao, numeroSolicitacao);
+    lista->openReadOnly(codigoEmpresa, anoSolicitacao, numeroSolicitacao);
 }

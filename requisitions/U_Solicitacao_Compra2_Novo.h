@@ -76,13 +76,13 @@ public:
     QString soma;
     QString aux;
     // A requisition's key as the box and the messages write it.
-    static QString ChaveSolicitacao(const QVariant &ano, const QVariant &numero);
+    static QString requisitionKey(const QVariant &ano, const QVariant &numero);
 
     // The statement of the list without and with the write-off.
-    static QStringList TextoSolicitacao();
-    static QStringList TextoSolicitacaoBaixa();
+    static QStringList requisitionText();
+    static QStringList requisitionWriteOffText();
     // Whether requisitions are written off here (UTILIZA_BAIXA_SOLICIT_COMPRA).
-    bool UtilizaBaixa();
+    bool usesWriteOff();
 
     // True when the latest blocking row of the material blocks it.
     bool Material_Bloqueado(double codigo_material);
@@ -93,21 +93,20 @@ public:
     // does: a list that is never shown, opened on that requisition alone,
     // its detail with every control locked and no writing action. The list
     // is released afterwards.
-    static void VisualizaSolicitacao(QObject *owner, const QVariant &codigoEmpresa,
-                                     const QVariant &anoSolicitacao,
-                                     const QVariant &numeroSolicitacao);
+    static void viewRequisition(QObject *owner, const QVariant &codigoEmpresa,
+                                const QVariant &anoSolicitacao, const QVariant &numeroSolicitacao);
     // The same on a list that exists: opens its query on the requisition
     // and shows the detail read-only; false when the requisition is not
     // listed (no permitted company, unknown number).
-    bool AbreSomenteLeitura(const QVariant &codigoEmpresa, const QVariant &anoSolicitacao,
-                            const QVariant &numeroSolicitacao);
+    bool openReadOnly(const QVariant &codigoEmpresa, const QVariant &anoSolicitacao,
+                      const QVariant &numeroSolicitacao);
 
     // The colour of a row's texts (invalid: the grid's own). baixa: the
     // write-off is in use; selecionada: the row is selected in the focused
     // grid.
-    static QColor CorDaLinha(bool baixa, bool selecionada, const QVariant &dataBaixa,
-                             const QString &aprovado, const QVariant &dataAprovacao,
-                             const QVariant &numeroProcesso, const QVariant &ordemCompra);
+    static QColor rowColour(bool baixa, bool selecionada, const QVariant &dataBaixa,
+                            const QString &aprovado, const QVariant &dataAprovacao,
+                            const QVariant &numeroProcesso, const QVariant &ordemCompra);
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
@@ -136,24 +135,24 @@ private:
     void buildToolBar();
     void ligaParametros(const QVariant &empresa);
     void abre();
-    void coletaNumero();
+    void collectNumber();
     // What the box names among the listed rows: each part "year/number",
     // or a bare number that names one listed row (refused with its box
     // when it names rows of several years); throws when the box is no list
     // of numbers.
-    struct Listadas {
+    struct Listed {
         QList<QPair<QVariant, QVariant>> chaves; // (year, number), each once
         QStringList naoEncontradas;              // the parts no listed row matches
     };
-    Listadas solicitacoesListadas(const QString &texto);
-    [[noreturn]] void recusaAmbigua(const QString &numero, const QStringList &nomes);
+    Listed listedRequisitions(const QString &texto);
+    [[noreturn]] void refuseAmbiguous(const QString &numero, const QStringList &nomes);
     // The rows changed, as "year/number".
     QStringList baixa(bool cancelar, const QList<QPair<QVariant, QVariant>> &chaves);
 
     // The status parameters of the last run (the company's drop-down
     // reopens with them).
-    QStringList m_situacoes;
-    bool m_baixaLigada = false;
+    QStringList m_statuses;
+    bool m_writeOffOn = false;
 };
 
 extern TF_Solicitacao_Compra2_Novo *F_Solicitacao_Compra2_Novo;

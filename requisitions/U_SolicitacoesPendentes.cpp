@@ -41,7 +41,7 @@ TF_SolicitacoesPendentes::TF_SolicitacoesPendentes(QWidget *parent) : TF_Consult
     Q_SolicitacoesPendentes = new plat::Query(this);
     Q_SolicitacoesPendentes->setObjectName(QStringLiteral("Q_SolicitacoesPendentes"));
     Q_SolicitacoesPendentes->setDatabaseName(DATA_BASE);
-    Q_SolicitacoesPendentes->sql() = TextoPendentes();
+    Q_SolicitacoesPendentes->sql() = pendingText();
     DS_SolicitacoesPendentes = new plat::DataSource(Q_SolicitacoesPendentes, this);
     DS_SolicitacoesPendentes->setObjectName(QStringLiteral("DS_SolicitacoesPendentes"));
 
@@ -77,7 +77,7 @@ TF_SolicitacoesPendentes::TF_SolicitacoesPendentes(QWidget *parent) : TF_Consult
     setClientSize(520, 360);
 }
 
-QStringList TF_SolicitacoesPendentes::TextoPendentes() {
+QStringList TF_SolicitacoesPendentes::pendingText() {
     const QString sql =
         QStringLiteral(
             "SELECT p.codigo_empresa, p.numero_solicitacao, p.ano_solicitacao, p.data,\n"

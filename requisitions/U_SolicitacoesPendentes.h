@@ -24,7 +24,7 @@ public:
 
     // The statement: written-off quantities subtracted when the write-off
     // is in use, the requisitions without a purchase order otherwise.
-    static QStringList TextoPendentes();
+    static QStringList pendingText();
 
     // Lists the pending requisitions of the material on the base date;
     // warehouse and company 0 stand for any.

@@ -32,12 +32,12 @@ void LibInit() {
     F_PesquisaGlobal5 = plat::createForm<TF_PesquisaGlobal5>(&app);
     // Freed by its owner when the library unloads, not by LibExit.
     F_PesquisaGlobal5Report = plat::createForm<TF_PesquisaGlobal5Report>(&app);
-    CriaF_Erro();
+    createErrorWindow();
     DataModule_Library = new TDataModule_Library(&app);
 }
 
 void DBSync(PGconn *handle) {
-    InstalaF_Erro();
+    installErrorWindow();
     DataModule_Library->Handover(handle);
 }
 
@@ -68,7 +68,7 @@ void LibExit() {
     destroyGlobal(F_PesquisaGlobal);
     destroyGlobal(F_PesquisaGlobal2);
     destroyGlobal(F_PesquisaGlobal5);
-    LiberaF_Erro();
+    freeErrorWindow();
     destroyGlobal(DataModule_Library);
 }
 

@@ -30,7 +30,7 @@ QVariant firstValue(plat::Query &query) {
 }
 } // namespace
 
-std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql, plat::Database *Banco) {
+std::unique_ptr<plat::Query> newQuery(const QStringList &sql, plat::Database *Banco) {
     auto query = std::make_unique<plat::Query>();
     if (Banco)
         query->setDatabase(Banco);
@@ -41,35 +41,34 @@ std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql, plat::Database
 }
 
 QString UsuarioBanco(plat::Database *Banco) {
-    auto q = NovaConsulta({QStringLiteral("select %1 \"USER\" from dual").arg(plat::dialect::user)},
-                          Banco);
+    auto q =
+        newQuery({QStringLiteral("select %1 \"USER\" from dual").arg(plat::dialect::user)}, Banco);
     return firstValue(*q).toString();
 }
 
 QVariant EmpresaAtual(plat::Database *Banco) {
-    auto q =
-        NovaConsulta({QStringLiteral("select PKG_DORVA.Get_Empresa() EMPRESA from dual")}, Banco);
+    auto q = newQuery({QStringLiteral("select PKG_DORVA.Get_Empresa() EMPRESA from dual")}, Banco);
     const QVariant value = firstValue(*q);
     return value.isNull() ? QVariant(0) : QVariant(value.toInt());
 }
 
 QDateTime DataHoraServidor(plat::Database *Banco) {
-    auto q = NovaConsulta(
-        {QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)}, Banco);
+    auto q = newQuery({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)},
+                      Banco);
     q->open();
     return q->fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
 QVariant ValorConfiguracao(const QString &Coluna) {
-    auto q = NovaConsulta(
-        {QStringLiteral("SELECT ") + Coluna + QStringLiteral(" FROM DORVA.CONFIG_DORVA")});
+    auto q =
+        newQuery({QStringLiteral("SELECT ") + Coluna + QStringLiteral(" FROM DORVA.CONFIG_DORVA")});
     return firstValue(*q);
 }
 
 QVariant BuscaDescricao(const QString &Tabela, const QString &Campo, const QString &CampoChave,
                         const QString &Filtro, const QVariant &Chave) {
-    auto q = NovaConsulta({QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM ") + Tabela +
-                           QStringLiteral(" WHERE ") + CampoChave + QStringLiteral(" = :1")});
+    auto q = newQuery({QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM ") + Tabela +
+                       QStringLiteral(" WHERE ") + CampoChave + QStringLiteral(" = :1")});
     if (!Filtro.isEmpty())
         q->sql() << QStringLiteral("AND (") + Filtro + QStringLiteral(")");
     // An empty key finds nothing: the original database read '' as NULL.
@@ -81,10 +80,10 @@ QVariant BuscaDescricao(const QString &Tabela, const QString &Campo, const QStri
     return firstValue(*q);
 }
 
-double LeProximoSequencial(const QString &Sequencia, plat::Database *Banco) {
-    auto q = NovaConsulta({QStringLiteral("SELECT %1 SEQUENCIAL FROM DUAL")
-                               .arg(plat::dialect::nextval(QStringLiteral("sequencia")))},
-                          Banco);
+double readNextSequence(const QString &Sequencia, plat::Database *Banco) {
+    auto q = newQuery({QStringLiteral("SELECT %1 SEQUENCIAL FROM DUAL")
+                           .arg(plat::dialect::nextval(QStringLiteral("sequencia")))},
+                      Banco);
     q->paramByName(QStringLiteral("sequencia")).setAsString(Sequencia.trimmed());
     q->open();
     return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
@@ -92,7 +91,7 @@ double LeProximoSequencial(const QString &Sequencia, plat::Database *Banco) {
 
 double ProximoSequencial(const QString &Sequencia) {
     try {
-        return LeProximoSequencial(Sequencia);
+        return readNextSequence(Sequencia);
     } catch (const std::exception &e) {
         plat::rethrowIfConnectionLost(e);
         throw plat::Error(QStringLiteral("Sequence ") + Sequencia.trimmed() +
@@ -103,7 +102,7 @@ double ProximoSequencial(const QString &Sequencia) {
 QString NomeEmpresa(double Codigo) {
     if (Codigo <= 0)
         return QStringLiteral("<Todas>");
-    auto q = NovaConsulta({QStringLiteral(
+    auto q = newQuery({QStringLiteral(
         "select RAZAO_SOCIAL NOME from DORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q->paramByName(QStringLiteral("empresa")).setAsFloat(Codigo);
     QString name = firstValue(*q).toString();
@@ -116,8 +115,8 @@ QString NomeEmpresa(double Codigo) {
 
 QImage LogotipoEmpresa() {
     try {
-        auto q = NovaConsulta({QStringLiteral("SELECT LOGOTIPO FROM DORVA_FIS.EMPRESA"),
-                               QStringLiteral(" WHERE CODIGO_EMPRESA = PKG_DORVA.GET_EMPRESA()")});
+        auto q = newQuery({QStringLiteral("SELECT LOGOTIPO FROM DORVA_FIS.EMPRESA"),
+                           QStringLiteral(" WHERE CODIGO_EMPRESA = PKG_DORVA.GET_EMPRESA()")});
         const QVariant value = firstValue(*q);
         if (value.isNull())
             return {};
@@ -128,22 +127,22 @@ QImage LogotipoEmpresa() {
 }
 
 int EntidadeAtiva(double IdEntidade) {
-    auto q = NovaConsulta({QStringLiteral(" select ativa "),
-                           QStringLiteral("   from dorva_ven.entidade "),
-                           QStringLiteral("  where id_entidade = :id_entidade ")});
+    auto q =
+        newQuery({QStringLiteral(" select ativa "), QStringLiteral("   from dorva_ven.entidade "),
+                  QStringLiteral("  where id_entidade = :id_entidade ")});
     q->paramByName(QStringLiteral("id_entidade")).setAsFloat(IdEntidade);
     const QVariant value = firstValue(*q);
     return value.isNull() ? 0 : value.toInt();
 }
 
 plat::Query *AbreConsulta(std::unique_ptr<plat::Query> &Query, const QString &SQL) {
-    Query = NovaConsulta({SQL});
+    Query = newQuery({SQL});
     Query->open();
     return Query.get();
 }
 
 void LimpaClausulaIn(int Chave) {
-    auto q = NovaConsulta({QStringLiteral("DELETE FROM DORVA.CLAUSULA_IN WHERE CHAVE = :Chave")});
+    auto q = newQuery({QStringLiteral("DELETE FROM DORVA.CLAUSULA_IN WHERE CHAVE = :Chave")});
     q->paramByName(QStringLiteral("Chave")).setAsInteger(Chave);
     // Inside a pipeline it travels with the statement that reads the list.
     q->queueSQL();
@@ -200,17 +199,17 @@ void InsereClausulaIn(int Chave, const QVariant &Dado) {
         throw plat::Error(QStringLiteral("Tipo de dado inválido!"));
     QString column;
     const QString text = textForClausulaIn(Dado, column);
-    auto q = NovaConsulta({QStringLiteral("INSERT INTO DORVA.CLAUSULA_IN ( CHAVE , "), column,
-                           QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
+    auto q = newQuery({QStringLiteral("INSERT INTO DORVA.CLAUSULA_IN ( CHAVE , "), column,
+                       QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
     q->paramByName(QStringLiteral("CHAVE")).setAsInteger(Chave);
     q->paramByName(QStringLiteral("DADOS")).setAsString(text);
     q->queueSQL();
 }
 
-void AtivaLogAuditoria() {
+void enableAuditLog() {
     g_logAuditoria = true;
 }
-bool LogAuditoriaAtivo() {
+bool auditLogEnabled() {
     return g_logAuditoria;
 }
 void ResetLogAuditoria() {
@@ -234,8 +233,7 @@ void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form) {
 }
 
 void writeAuditEntry(const QString &log, const QString &action, const QString &form) {
-    auto q =
-        NovaConsulta({QStringLiteral("SELECT dorva.grava_log_auditoria(:form, :action, :log)")});
+    auto q = newQuery({QStringLiteral("SELECT dorva.grava_log_auditoria(:form, :action, :log)")});
     q->paramByName(QStringLiteral("form")).setAsString(form);
     q->paramByName(QStringLiteral("action")).setAsString(action);
     q->paramByName(QStringLiteral("log")).setAsString(log);
@@ -246,8 +244,8 @@ bool VerificaPermissao(const QString &, const QString &) {
     return true;
 }
 
-Direitos LeDireitos(plat::Database *Banco) {
-    auto q = NovaConsulta(
+Rights loadRights(plat::Database *Banco) {
+    auto q = newQuery(
         {QStringLiteral(
             "SELECT NVL(pkg_dorva.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_dorva.get_NO_UPDATE(),0) "
             "NO_UPDATE, NVL(pkg_dorva.get_NO_DELETE(),0) NO_DELETE from DUAL")},
@@ -261,7 +259,7 @@ Direitos LeDireitos(plat::Database *Banco) {
 }
 
 void LeParametrosSessao(QString &Texto) {
-    auto q = NovaConsulta({QStringLiteral(
+    auto q = newQuery({QStringLiteral(
         "select * from dorva.dorva_session where name like '*BDE*%' order by n_value")});
     q->open();
     QStringList lines;

@@ -27,8 +27,7 @@ inline const QString PDF_CREATOR = QStringLiteral("DORVA - Sistemas Corporativos
 // A query on "Data_Base", for the routines' own short-lived statements. The
 // routines that take a database (Banco) run on that one instead, for a
 // library that works on a connection of its own.
-std::unique_ptr<plat::Query> NovaConsulta(const QStringList &sql = {},
-                                          plat::Database *Banco = nullptr);
+std::unique_ptr<plat::Query> newQuery(const QStringList &sql = {}, plat::Database *Banco = nullptr);
 
 QString UsuarioBanco(plat::Database *Banco = nullptr);
 QVariant EmpresaAtual(plat::Database *Banco = nullptr);
@@ -40,7 +39,7 @@ QVariant BuscaDescricao(const QString &Tabela, const QString &Campo, const QStri
 double ProximoSequencial(const QString &Sequencia);
 // The next value of the sequence (its name trimmed); a failure is the
 // database's own error.
-double LeProximoSequencial(const QString &Sequencia, plat::Database *Banco = nullptr);
+double readNextSequence(const QString &Sequencia, plat::Database *Banco = nullptr);
 QString NomeEmpresa(double Codigo);
 // The current company's logo; a null image when there is none or it fails.
 QImage LogotipoEmpresa();
@@ -58,17 +57,17 @@ void writeAuditEntry(const QString &log, const QString &action, const QString &f
 bool VerificaPermissao(const QString &Acao, const QString &Form);
 
 // The audit log writes only once a list window has been created.
-void AtivaLogAuditoria();
-bool LogAuditoriaAtivo();
+void enableAuditLog();
+bool auditLogEnabled();
 void ResetLogAuditoria(); // back to the state at load
 
 // Reads the connection user's rights: true means denied.
-struct Direitos {
+struct Rights {
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
 };
-Direitos LeDireitos(plat::Database *Banco = nullptr);
+Rights loadRights(plat::Database *Banco = nullptr);
 
 // Reads the host's hand-over rows as NAME=VALUE lines and deletes them.
 void LeParametrosSessao(QString &Texto);

@@ -87,10 +87,10 @@ void SessionSetup(plat::Database &database, const QString &defaultCompany, bool 
     double company = fallbackCompany;
     if (plainNumber.match(text).hasMatch())
         company = QString(text).replace(u',', u'.').toDouble();
-    SetEmpresaSessao(database, company);
+    setSessionCompany(database, company);
 }
 
-void SetEmpresaSessao(plat::Database &database, double company) {
+void setSessionCompany(plat::Database &database, double company) {
     plat::Query empresa;
     empresa.setDatabase(&database);
     empresa.sql() << QStringLiteral("SELECT PKG_DORVA.SET_EMPRESA(:empresa)");

@@ -50,4 +50,4 @@ plat::LangDispatcher *MainLangDispatcher();
 void SessionSetup(plat::Database &database, const QString &defaultCompany, bool setCompany,
                   double fallbackCompany = 1);
 // Makes company the session's current company.
-void SetEmpresaSessao(plat::Database &database, double company);
+void setSessionCompany(plat::Database &database, double company);

@@ -23,8 +23,8 @@
 TF_Erro *F_Erro = nullptr;
 
 namespace {
-void ExecutaSql(const QString &Sql) {
-    auto Query = NovaConsulta({Sql});
+void runSql(const QString &Sql) {
+    auto Query = newQuery({Sql});
     Query->execSQL();
 }
 } // namespace
@@ -106,15 +106,15 @@ void TF_Erro::Translate(QObject *, const std::exception &E) {
     if (Mensagem.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive))
         ProcessaContabilizacao(Mensagem);
     else
-        ExibeMensagem(Mensagem, Mensagem);
+        showMessage(Mensagem, Mensagem);
 }
 
-QString TF_Erro::TraduzMensagem(const QString &Mensagem) {
+QString TF_Erro::translateMessage(const QString &Mensagem) {
     // A failing translation (no connection, an aborted transaction) must
     // not hide the error: the technical text is shown instead.
     try {
         auto Query =
-            NovaConsulta({QStringLiteral("select pkg_erro.mensagem_erro(:1) mensagem from dual")});
+            newQuery({QStringLiteral("select pkg_erro.mensagem_erro(:1) mensagem from dual")});
         Query->paramByName(QStringLiteral("1")).setAsString(Mensagem);
         Query->open();
         const QString Texto = Query->fieldByName(QStringLiteral("mensagem")).asString();
@@ -125,8 +125,8 @@ QString TF_Erro::TraduzMensagem(const QString &Mensagem) {
     return Mensagem;
 }
 
-void TF_Erro::ExibeMensagem(const QString &Mensagem, const QString &Tecnica) {
-    Exibe(TraduzMensagem(Mensagem), Tecnica);
+void TF_Erro::showMessage(const QString &Mensagem, const QString &Tecnica) {
+    Exibe(translateMessage(Mensagem), Tecnica);
 }
 
 void TF_Erro::Exibe(const QString &Texto, const QString &Tecnica) {
@@ -139,7 +139,7 @@ void TF_Erro::Exibe(const QString &Texto, const QString &Tecnica) {
 void TF_Erro::ProcessaContabilizacao(const QString &Mensagem) {
     QString Falha;
     try {
-        ExecutaSql(QStringLiteral("SELECT PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia()"));
+        runSql(QStringLiteral("SELECT PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia()"));
         F_ProcessarContabilizacaoInconsistencia =
             plat::createForm<TF_ProcessarContabilizacaoInconsistencia>(
                 &plat::Application::instance());
@@ -155,8 +155,8 @@ void TF_Erro::ProcessaContabilizacao(const QString &Mensagem) {
         Lista->free();
     }
     try {
-        ExecutaSql(QStringLiteral("SELECT PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia()"));
-        ExecutaSql(QStringLiteral("DELETE FROM DORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+        runSql(QStringLiteral("SELECT PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia()"));
+        runSql(QStringLiteral("DELETE FROM DORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
     } catch (const std::exception &e) {
         if (Falha.isEmpty())
             Falha = plat::messageOf(e);
@@ -164,15 +164,15 @@ void TF_Erro::ProcessaContabilizacao(const QString &Mensagem) {
     // When the list could not be shown or cleared, the user still learns
     // of the error, as any other one.
     if (!Falha.isEmpty())
-        ExibeMensagem(Mensagem, Mensagem + QStringLiteral("\n") + Falha);
+        showMessage(Mensagem, Mensagem + QStringLiteral("\n") + Falha);
 }
 
-void CriaF_Erro() {
+void createErrorWindow() {
     if (!F_Erro)
         F_Erro = plat::createForm<TF_Erro>(&plat::Application::instance());
 }
 
-void InstalaF_Erro() {
+void installErrorWindow() {
     plat::Application::instance().setExceptionHandler([](QObject *Sender, const std::exception &E) {
         if (F_Erro)
             F_Erro->Translate(Sender, E);
@@ -181,7 +181,7 @@ void InstalaF_Erro() {
     });
 }
 
-void LiberaF_Erro() {
+void freeErrorWindow() {
     plat::Application::instance().setExceptionHandler({});
     if (TF_Erro *Janela = F_Erro) {
         F_Erro = nullptr;

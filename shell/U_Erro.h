@@ -36,13 +36,13 @@ public:
     virtual void Copiarinformaestcnicas1Click(QObject *sender);
 
     // The technical text of the last error shown.
-    QString MensagemTecnica() const { return sMensagemTecnica; }
+    QString technicalMessage() const { return sMensagemTecnica; }
 
 private:
-    void ExibeMensagem(const QString &Mensagem, const QString &Tecnica);
+    void showMessage(const QString &Mensagem, const QString &Tecnica);
     // Shows Texto as it stands, keeping Tecnica for the clipboard.
     void Exibe(const QString &Texto, const QString &Tecnica);
-    QString TraduzMensagem(const QString &Mensagem);
+    QString translateMessage(const QString &Mensagem);
     void ProcessaContabilizacao(const QString &Mensagem);
 
     QString sMensagemTecnica;
@@ -51,9 +51,9 @@ private:
 extern TF_Erro *F_Erro;
 
 // The window's life in the library:
-//   LibInit: CriaF_Erro();        creates F_Erro, owned by the application object
-//   DBSync:  InstalaF_Erro();     makes F_Erro->Translate the exception handler
-//   LibExit: LiberaF_Erro();      removes the handler and frees F_Erro
-void CriaF_Erro();
-void InstalaF_Erro();
-void LiberaF_Erro();
+//   LibInit: createErrorWindow();        creates F_Erro, owned by the application object
+//   DBSync:  installErrorWindow();     makes F_Erro->Translate the exception handler
+//   LibExit: freeErrorWindow();      removes the handler and frees F_Erro
+void createErrorWindow();
+void installErrorWindow();
+void freeErrorWindow();

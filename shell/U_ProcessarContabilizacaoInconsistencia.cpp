@@ -63,10 +63,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1DBTableView1->columnByField(QStringLiteral("CODIGO_EMPRESA"))
         ->setFooterSummary(plat::GridColumn::Summary::Count, QStringLiteral("Total:,0"));
     cxGrid1DBTableView1->setDataSet(Q_Inconsistencia);
-    montaRelatorio();
+    buildReport();
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {
+void TF_ProcessarContabilizacaoInconsistencia::buildReport() {
     Relatorio.dataSet = Q_Inconsistencia;
     Relatorio.page.paper = plat::PaperSize::A4;
     Relatorio.page.orientation = plat::PageOrientation::Portrait;

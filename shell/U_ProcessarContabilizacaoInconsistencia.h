@@ -42,7 +42,7 @@ public:
     virtual void RelatorioBeforePrint(plat::Report &sender);
 
 private:
-    void montaRelatorio();
+    void buildReport();
 };
 
 extern TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia;

@@ -7,7 +7,7 @@ CREATE FUNCTION dorva.sysdate() RETURNS timestamp(0)
     RETURN CASE
         WHEN coalesce(pg_catalog.current_setting('dorva.data_fixa', true), '') = ''
             THEN pg_catalog.date_trunc('second', pg_catalog.statement_timestamp())::timestamp(0)
-        ELSE dorva_interno.data_fixa(pg_catalog.current_setting('dorva.data_fixa', true))
+        ELSE dorva_internal.fixed_date(pg_catalog.current_setting('dorva.data_fixa', true))
     END;
 
 -- The session's date and number conventions: dates typed as dd/mm/yyyy
@@ -90,7 +90,7 @@ CREATE FUNCTION dorva.to_date_nls(texto text, formato text) RETURNS timestamp
 -- Stands in for SET ROLE DORVA_USER IDENTIFIED BY: the client calls it with
 -- the role's password and then runs SET ROLE dorva_user. A wrong password
 -- raises 28P01; the right one enables the product data for this connection
--- (dorva_interno.sessao_habilitada). Also clears the rows that ended
+-- (dorva_internal.enabled_session). Also clears the rows that ended
 -- connections left behind.
 CREATE FUNCTION dorva.habilita_role(senha text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
@@ -101,12 +101,12 @@ CREATE FUNCTION dorva.habilita_role(senha text) RETURNS void
     BEGIN
         SELECT encode(sha256(convert_to(s.salt || coalesce(senha, ''), 'UTF8')), 'hex') = s.hash
           INTO confere
-          FROM dorva_interno.senha_role s;
+          FROM dorva_internal.role_password s;
         IF confere IS NOT TRUE THEN
             RAISE EXCEPTION 'senha inválida para a role DORVA_USER' USING ERRCODE = '28P01';
         END IF;
-        PERFORM dorva_interno.limpa_sessoes_encerradas();
-        INSERT INTO dorva_interno.sessao_habilitada DEFAULT VALUES ON CONFLICT DO NOTHING;
+        PERFORM dorva_internal.clear_ended_sessions();
+        INSERT INTO dorva_internal.enabled_session DEFAULT VALUES ON CONFLICT DO NOTHING;
     END
     $$;
 GRANT EXECUTE ON FUNCTION dorva.habilita_role(text) TO PUBLIC;

@@ -110,12 +110,12 @@ CREATE FUNCTION dorva_mat.completa_ordem_compra() RETURNS trigger
 -- to write (DORVA_GER.PKG_WORKFLOW, which runs as the product's owner): any
 -- other statement that sets or changes it is refused. The administrator
 -- (loading, fixtures) passes.
-CREATE FUNCTION dorva_mat.ordem_compra_aprovacao() RETURNS trigger
+CREATE FUNCTION dorva_mat.guard_order_approval() RETURNS trigger
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
     AS $$
     BEGIN
-        IF current_user <> 'dorva_dono'
+        IF current_user <> 'dorva_owner'
            AND NOT EXISTS (SELECT FROM pg_catalog.pg_roles r
                             WHERE r.rolname = current_user AND r.rolsuper) THEN
             RAISE EXCEPTION 'A aprovação da ordem de compra %/% é registrada somente pelo workflow de aprovação.',

@@ -2,14 +2,14 @@
 -- outside workflow that approves the purchase orders released to it.
 CREATE SCHEMA pkg_workflow;
 
--- APROVAR_ORDEM_COMPRA(ano, numero) approves an order waiting for approval
+-- APPROVE_PURCHASE_ORDER(ano, numero) approves an order waiting for approval
 -- (APROVADO null, its process released, SITUACAO 'E'), as the workflow does
 -- once its approvers have answered: APROVADO 'S' and DATA_APROVADO the
 -- server's time. The only writer of an order's approval
--- (dorva_mat.ordem_compra_aprovacao); not the product users' to call.
+-- (dorva_mat.guard_order_approval); not the product users' to call.
 -- Raises P0002 for an order that does not exist and 55000 for one that is
 -- not waiting for approval.
-CREATE FUNCTION pkg_workflow.aprovar_ordem_compra(p_ano_ordem_compra numeric,
+CREATE FUNCTION pkg_workflow.approve_purchase_order(p_ano_ordem_compra numeric,
                                                   p_numero_ordem_compra numeric)
     RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
@@ -41,4 +41,4 @@ CREATE FUNCTION pkg_workflow.aprovar_ordem_compra(p_ano_ordem_compra numeric,
            AND o.numero_ordem_compra = p_numero_ordem_compra;
     END
     $$;
-REVOKE EXECUTE ON FUNCTION pkg_workflow.aprovar_ordem_compra(numeric, numeric) FROM PUBLIC;
+REVOKE EXECUTE ON FUNCTION pkg_workflow.approve_purchase_order(numeric, numeric) FROM PUBLIC;

@@ -3,22 +3,22 @@
 -- Hand-over rows of the host (NAME "*BDE*" + parameter, C_VALUE, N_VALUE
 -- for the order). They carry the user's password for a moment, so each
 -- connection sees only the rows it wrote.
-CREATE TABLE dorva_interno.dorva_session (
+CREATE TABLE dorva_internal.dorva_session (
     name varchar(100),
     c_value varchar(4000),
     n_value numeric
 );
-CALL dorva_interno.tabela_por_conexao('dorva_interno.dorva_session', 'dorva.dorva_session');
+CALL dorva_internal.per_connection_table('dorva_internal.dorva_session', 'dorva.dorva_session');
 
 -- IN-list table: value lists told apart by CHAVE, one value a row in the
 -- column of its type; each connection sees only its own rows.
-CREATE TABLE dorva_interno.clausula_in (
+CREATE TABLE dorva_internal.clausula_in (
     chave integer,
     numero numeric,
     data timestamp(0),
     caracter varchar(4000)
 );
-CALL dorva_interno.tabela_por_conexao('dorva_interno.clausula_in', 'dorva.clausula_in');
+CALL dorva_internal.per_connection_table('dorva_internal.clausula_in', 'dorva.clausula_in');
 
 -- Audit log, written only through dorva.grava_log_auditoria.
 CREATE TABLE dorva.log_dorva (

@@ -16,7 +16,7 @@ CREATE TABLE dorva_fis.empresa (
 -- Inconsistencies of a failed accounting run, written by
 -- pkg_inconsistencia_contabil.grava_inconsistencia. Like the session tables,
 -- each connection sees (and empties) only its own.
-CREATE TABLE dorva_interno.inconsistencia_contabilizacao (
+CREATE TABLE dorva_internal.inconsistencia_contabilizacao (
     codigo_empresa numeric(4),
     data timestamp(0),
     chave varchar(100),
@@ -26,11 +26,11 @@ CREATE TABLE dorva_interno.inconsistencia_contabilizacao (
     conta_contabil varchar(40),
     valor numeric(15, 2)
 );
-CALL dorva_interno.tabela_por_conexao('dorva_interno.inconsistencia_contabilizacao',
+CALL dorva_internal.per_connection_table('dorva_internal.inconsistencia_contabilizacao',
                                       'dorva_fis.inconsistencia_contabilizacao');
 
 -- Inconsistencies found but not yet recorded (the package's pending state).
-CREATE TABLE dorva_interno.inconsistencia_pendente (
+CREATE TABLE dorva_internal.inconsistencia_pendente (
     ordem bigint GENERATED ALWAYS AS IDENTITY,
     codigo_empresa numeric(4),
     data timestamp(0),
@@ -41,7 +41,7 @@ CREATE TABLE dorva_interno.inconsistencia_pendente (
     conta_contabil varchar(40),
     valor numeric(15, 2)
 );
-CALL dorva_interno.tabela_por_conexao('dorva_interno.inconsistencia_pendente');
+CALL dorva_internal.per_connection_table('dorva_internal.inconsistencia_pendente');
 
 -- ===== Purchase requisitions: chart of accounts =====
 -- CODIGO_EMPRESA_FILIAL is a branch of CODIGO_EMPRESA; a branch uses its

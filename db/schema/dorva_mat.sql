@@ -863,14 +863,14 @@ CREATE TRIGGER ordem_compra_completa BEFORE INSERT ON dorva_mat.ordem_compra
 -- When the approval workflow approved the order (with APROVADO 'S'); both
 -- are written only by DORVA_GER.PKG_WORKFLOW.
 ALTER TABLE dorva_mat.ordem_compra ADD COLUMN data_aprovado timestamp(0);
-CREATE TRIGGER ordem_compra_aprovacao BEFORE UPDATE OF aprovado, data_aprovado
+CREATE TRIGGER guard_order_approval BEFORE UPDATE OF aprovado, data_aprovado
     ON dorva_mat.ordem_compra FOR EACH ROW
     WHEN (NEW.aprovado IS DISTINCT FROM OLD.aprovado
           OR NEW.data_aprovado IS DISTINCT FROM OLD.data_aprovado)
-    EXECUTE FUNCTION dorva_mat.ordem_compra_aprovacao();
-CREATE TRIGGER ordem_compra_aprovacao_inclusao BEFORE INSERT ON dorva_mat.ordem_compra
+    EXECUTE FUNCTION dorva_mat.guard_order_approval();
+CREATE TRIGGER guard_order_approval_insert BEFORE INSERT ON dorva_mat.ordem_compra
     FOR EACH ROW WHEN (NEW.aprovado IS NOT NULL OR NEW.data_aprovado IS NOT NULL)
-    EXECUTE FUNCTION dorva_mat.ordem_compra_aprovacao();
+    EXECUTE FUNCTION dorva_mat.guard_order_approval();
 -- ===== end of order approval =====
 -- ===== Quantities and amounts that cannot be negative =====
 -- What a requisition asks for, what a supplier quotes and at what price,

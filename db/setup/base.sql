@@ -1,18 +1,18 @@
 -- Schemas of a product database and the privileges that later objects
--- inherit. Runs as dorva_dono, the owner of every product object; the
+-- inherit. Runs as dorva_owner, the owner of every product object; the
 -- product users reach the objects through the role dorva_user.
 
 -- Private machinery: session keys, the rows behind the per-connection
 -- tables, the role password. No product user may reach it.
-CREATE SCHEMA dorva_interno;
-REVOKE ALL ON SCHEMA dorva_interno FROM PUBLIC;
+CREATE SCHEMA dorva_internal;
+REVOKE ALL ON SCHEMA dorva_internal FROM PUBLIC;
 
 -- Everything created from here on is the product users' (package schemas
 -- and later tables included).
-ALTER DEFAULT PRIVILEGES FOR ROLE dorva_dono GRANT USAGE ON SCHEMAS TO dorva_user;
-ALTER DEFAULT PRIVILEGES FOR ROLE dorva_dono
+ALTER DEFAULT PRIVILEGES FOR ROLE dorva_owner GRANT USAGE ON SCHEMAS TO dorva_user;
+ALTER DEFAULT PRIVILEGES FOR ROLE dorva_owner
     GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO dorva_user;
-ALTER DEFAULT PRIVILEGES FOR ROLE dorva_dono
+ALTER DEFAULT PRIVILEGES FOR ROLE dorva_owner
     GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO dorva_user;
 
 -- The owners of the product; a package OWNER.PKG becomes a schema PKG of

@@ -8,7 +8,7 @@ DECLARE
 BEGIN
     FOR esquema IN
         SELECT nspname FROM pg_namespace
-         WHERE nspowner = 'dorva_dono'::regrole AND nspname <> 'dorva_interno'
+         WHERE nspowner = 'dorva_owner'::regrole AND nspname <> 'dorva_internal'
     LOOP
         EXECUTE format('GRANT USAGE ON SCHEMA %I TO dorva_user', esquema);
         EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I'
@@ -20,17 +20,17 @@ BEGIN
         SELECT c.oid::regclass
           FROM pg_class c
           JOIN pg_attribute a ON a.attrelid = c.oid
-         WHERE c.relnamespace = 'dorva_interno'::regnamespace AND c.relkind = 'r'
+         WHERE c.relnamespace = 'dorva_internal'::regnamespace AND c.relkind = 'r'
            AND a.attname = 'sessao' AND NOT a.attisdropped
     LOOP
-        EXECUTE format('GRANT SELECT, UPDATE, DELETE ON %s TO dorva_limpeza', tabela);
+        EXECUTE format('GRANT SELECT, UPDATE, DELETE ON %s TO dorva_cleanup', tabela);
     END LOOP;
 END
 $$;
 
-REVOKE ALL ON ALL TABLES IN SCHEMA dorva_interno FROM dorva_user;
-REVOKE ALL ON ALL SEQUENCES IN SCHEMA dorva_interno FROM dorva_user;
-REVOKE ALL ON SCHEMA dorva_interno FROM PUBLIC, dorva_user;
+REVOKE ALL ON ALL TABLES IN SCHEMA dorva_internal FROM dorva_user;
+REVOKE ALL ON ALL SEQUENCES IN SCHEMA dorva_internal FROM dorva_user;
+REVOKE ALL ON SCHEMA dorva_internal FROM PUBLIC, dorva_user;
 
 -- The rights, the companies each user may work in, the product's
 -- configuration (which switches the audit log on and off for everyone) and
@@ -52,11 +52,11 @@ REVOKE INSERT, UPDATE, DELETE ON dorva_ger.historico_workflow FROM dorva_user;
 
 -- The role password as the server's lock: every product table, those
 -- behind the per-connection views included, shows and takes rows only in a
--- connection that passed dorva.habilita_role (dorva_interno.sessao_habilitada).
+-- connection that passed dorva.habilita_role (dorva_internal.enabled_session).
 -- Forced, so that views and routines running as the owner are bound too.
 --
 -- The user's own rights: every product table but the per-connection ones
--- carries the statement trigger of dorva_interno.verifica_direito for each
+-- carries the statement trigger of dorva_internal.check_right for each
 -- of insert, update and delete that dorva_user may run on it (what is
 -- revoked above is the server's routines' to write, as the audit trail).
 DO $$
@@ -66,12 +66,12 @@ DECLARE
     eventos text;
 BEGIN
     FOR tabela, por_conexao IN
-        SELECT c.oid::regclass, n.nspname = 'dorva_interno'
+        SELECT c.oid::regclass, n.nspname = 'dorva_internal'
           FROM pg_class c
           JOIN pg_namespace n ON n.oid = c.relnamespace
-         WHERE c.relkind IN ('r', 'p') AND c.relowner = 'dorva_dono'::regrole
-           AND c.oid <> 'dorva_interno.sessao_habilitada'::regclass
-           AND (n.nspname <> 'dorva_interno'
+         WHERE c.relkind IN ('r', 'p') AND c.relowner = 'dorva_owner'::regrole
+           AND c.oid <> 'dorva_internal.enabled_session'::regclass
+           AND (n.nspname <> 'dorva_internal'
                 OR EXISTS (SELECT FROM pg_attribute a
                             WHERE a.attrelid = c.oid AND a.attname = 'sessao'
                               AND NOT a.attisdropped))
@@ -83,15 +83,15 @@ BEGIN
                            tabela);
         END IF;
         -- Checked while the statement is planned (see the function).
-        EXECUTE format('CREATE POLICY sessao_habilitada ON %s AS RESTRICTIVE'
-                       ' USING (dorva_interno.sessao_habilitada())'
-                       ' WITH CHECK (dorva_interno.sessao_habilitada())', tabela);
+        EXECUTE format('CREATE POLICY enabled_session ON %s AS RESTRICTIVE'
+                       ' USING (dorva_internal.enabled_session())'
+                       ' WITH CHECK (dorva_internal.enabled_session())', tabela);
         SELECT string_agg(op, ' OR ') INTO eventos
           FROM unnest(ARRAY['INSERT', 'UPDATE', 'DELETE']) op
          WHERE NOT por_conexao AND has_table_privilege('dorva_user', tabela, op);
         IF eventos IS NOT NULL THEN
-            EXECUTE format('CREATE TRIGGER verifica_direito BEFORE %s ON %s'
-                           ' FOR EACH STATEMENT EXECUTE FUNCTION dorva_interno.verifica_direito()',
+            EXECUTE format('CREATE TRIGGER check_right BEFORE %s ON %s'
+                           ' FOR EACH STATEMENT EXECUTE FUNCTION dorva_internal.check_right()',
                            eventos, tabela);
         END IF;
     END LOOP;

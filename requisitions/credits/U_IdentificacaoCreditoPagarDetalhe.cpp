@@ -825,7 +825,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
         key = typed;
         break;
     }
-    auto titles = NovaConsulta({
+    auto titles = newQuery({
         QStringLiteral("SELECT /*PRG # 7155*/ sequencial_titulo_pagar, codigo_indice, "
                        "codigo_fornecedor"),
         QStringLiteral("  FROM DORVA_FIN.TITULO_PAGAR"),
@@ -1019,7 +1019,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::capToOpenValue(plat::Query &query) {
                        " WHERE sequencial_titulo_pagar = CAST(:sequencial_titulo_pagar AS NUMERIC)"
                        " FOR UPDATE"),
         {{QStringLiteral("sequencial_titulo_pagar"), title}});
-    auto open = NovaConsulta({
+    auto open = newQuery({
         QStringLiteral(
             "SELECT /*PRG # 7155*/ PKG_TITULO_PAGAR.VALOR_ABERTO(t.sequencial_titulo_pagar,"),
         QStringLiteral("       TRUNC(SYSDATE), ") + InOwnCurrency +

@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(list->query.recordCount(), 3);
     }
 
-    void editorsNovoNeedsTheInsertRight() {
+    void editorsNewNeedsTheInsertRight() {
         setXeRights(*lib, "COMPRADOR", true, false, false);
         ModalAnswerer answer([&](QWidget *) {
             type(editor->E_NOME, "ZECA");

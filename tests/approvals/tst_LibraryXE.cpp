@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, name);
         QFETCH(QString, value);
-        QCOMPARE(ValorHandover(text, name), value);
+        QCOMPARE(handoverValue(text, name), value);
     }
 
     void connectsWithTheHandover_data() {

@@ -60,7 +60,7 @@ void clickLevelButton(plat::GridTableView *view, int row, int level) {
     const int column = view->indexOf(view->columnByField(QStringLiteral("NOME_N%1").arg(level)));
     const QModelIndex index = view->model()->index(row, column);
     view->scrollTo(index);
-    const QRect button = Detalhe::AreaBotaoNivel(view->visualRect(index));
+    const QRect button = Detalhe::levelButtonArea(view->visualRect(index));
     QTimer::singleShot(0, view, [view, button] {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
     });
@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(header(1), QString("2,GERENTE"));
     }
 
-    void alcadaValorBox() {
+    void approvalAmountBox() {
         openList();
         selectCompany(1);
         bool enabledAfterTick = false, bandsOpen = false;
@@ -504,7 +504,7 @@ private slots:
                     .isNull());
     }
 
-    void gravaMarksTheHeaderPending() {
+    void saveMarksTheHeaderPending() {
         openList();
         selectCompany(1);
         lib->fixServerClock("2026-02-03 04:05:06");
@@ -519,7 +519,7 @@ private slots:
 
     // "&Grava" refused by the database shows why and keeps the window open
     // with the header as stored.
-    void aRefusedGravaIsShown() {
+    void aRefusedSaveIsShown() {
         openList();
         selectCompany(1);
         lib->exec("ALTER TABLE dorva_ger.alcada_wf ADD CONSTRAINT sem_pendencia "
@@ -554,7 +554,7 @@ private slots:
         int lastRow = -1;
         ModalAnswerer answer([&](QWidget *) {
             Detalhe &d = detail();
-            TAbaAlcada &aba = stock ? d.Estoque : d.AplicacaoDireta;
+            ApprovalTab &aba = stock ? d.Estoque : d.AplicacaoDireta;
             d.pgcAlcadas->setCurrentWidget(aba.aba);
             // Rule 2 of either family splits into bands.
             QVERIFY(aba.Regras->locate(aba.Regras->field(0).fieldName(), 2));
@@ -564,7 +564,7 @@ private slots:
         if (stock)
             answer.then("OK");
         answer.then([&](QWidget *) {
-            TAbaAlcada &aba = stock ? detail().Estoque : detail().AplicacaoDireta;
+            ApprovalTab &aba = stock ? detail().Estoque : detail().AplicacaoDireta;
             lastRow = aba.Regras->recNo() == aba.Regras->recordCount();
             clickLater(detail().B_Sair);
         });
@@ -636,7 +636,7 @@ private slots:
         ModalAnswerer answer([&](QWidget *) {
             Detalhe &d = detail();
             d.Q_Estoque->setRecNo(2);
-            for (TAbaAlcada *aba : {&d.Estoque, &d.AplicacaoDireta})
+            for (ApprovalTab *aba : {&d.Estoque, &d.AplicacaoDireta})
                 for (plat::ToolButton *b : {aba->btnAdicionar, aba->btnExcluir, aba->btnCopiar,
                                             aba->btnAdicionarValor, aba->btnExcluirValor})
                     if (!b->isEnabled())

@@ -31,7 +31,7 @@ private slots:
         testdb::dropDatabase(m_db);
     }
 
-    void pendencia_data() {
+    void pendency_data() {
         QTest::addColumn<QStringList>("dados");
         QTest::addColumn<QString>("pendente");
         // form, bank, agency, agency digit, account, account digit, key type, key
@@ -44,7 +44,7 @@ private slots:
         QTest::newRow("PIX") << QStringList{"P", "", "", "", "", "", "04", "k"} << "0";
         QTest::newRow("PIX, no key") << QStringList{"P", "", "", "", "", "", "04", ""} << "1";
     }
-    void pendencia() {
+    void pendency() {
         QFETCH(QStringList, dados);
         QFETCH(QString, pendente);
         testdb::exec(
@@ -70,14 +70,14 @@ private slots:
                  pendente);
     }
 
-    void fornecedorInexistentePendente() {
+    void unknownSupplierPending() {
         QCOMPARE(testdb::scalar(m_comprador.get(),
                                 "SELECT pkg_fornecedor.verifica_pendencia_forma_pagto(4242)::text"),
                  QString("1"));
     }
 
     // Where a supplier is paid changes only with the update right.
-    void somenteComDireito() {
+    void onlyWithTheRight() {
         const QString muda = QStringLiteral("UPDATE dorva_mat.fornecedor SET codigo_banco = '756'"
                                             " WHERE codigo_fornecedor = 1001");
         QString estado;

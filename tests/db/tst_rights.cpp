@@ -265,12 +265,14 @@ private slots:
     // The workflow's routine approves a waiting order at the server's time;
     // no product user may call it.
     void workflowApproves() {
-        QCOMPARE(failureState(m_comprador.get(),
-                              QStringLiteral("SELECT pkg_workflow.aprovar_ordem_compra(2026, 2)")),
-                 Denied);
+        QCOMPARE(
+            failureState(m_comprador.get(),
+                         QStringLiteral("SELECT pkg_workflow.approve_purchase_order(2026, 2)")),
+            Denied);
         QCOMPARE(approvalOf(QStringLiteral("2")), QStringLiteral("- -"));
         testdb::exec(admin(), QStringLiteral("SET dorva.data_fixa = '2026-12-18 10:30:00'"));
-        testdb::exec(admin(), QStringLiteral("SELECT pkg_workflow.aprovar_ordem_compra(2026, 2)"));
+        testdb::exec(admin(),
+                     QStringLiteral("SELECT pkg_workflow.approve_purchase_order(2026, 2)"));
         testdb::exec(admin(), QStringLiteral("RESET dorva.data_fixa"));
         QCOMPARE(approvalOf(QStringLiteral("2")), QStringLiteral("S 2026-12-18 10:30:00"));
         // The list now shows the process approved.
@@ -298,7 +300,7 @@ private slots:
         QFETCH(QString, state);
         const QString before = approvalOf(order);
         QCOMPARE(failureState(admin(),
-                              QStringLiteral("SELECT pkg_workflow.aprovar_ordem_compra(2026, "
+                              QStringLiteral("SELECT pkg_workflow.approve_purchase_order(2026, "
                                              "$1::numeric)"),
                               {order}),
                  state);

@@ -41,9 +41,9 @@ class tst_SolicitacaoCompra : public QObject {
     }
     // A requisition of the fixture material: number, state, days before
     // 2026-06-15, warehouse, company, quantity, process and write-off.
-    void requisicao(int numero, const QString &aprovado, int dias, int almoxarifado, int empresa,
-                    const QString &quantidade, const QString &processo = {}, bool baixada = false,
-                    bool item = false) {
+    void requisitiontest(int numero, const QString &aprovado, int dias, int almoxarifado,
+                         int empresa, const QString &quantidade, const QString &processo = {},
+                         bool baixada = false, bool item = false) {
         testdb::exec(
             admin(),
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
@@ -162,16 +162,16 @@ private slots:
         static bool prontas = false;
         if (!prontas) {
             prontas = true;
-            requisicao(901, "P", 3, 1, 1, "5");
-            requisicao(902, "S", 3, 1, 1, "7");
-            requisicao(903, "N", 3, 1, 1, "11");
-            requisicao(904, "S", 3, 1, 1, "13", {}, true);
-            requisicao(905, "S", 3, 1, 1, "17", {}, false, true);
-            requisicao(906, "S", -5, 1, 1, "19");
-            requisicao(907, "S", 3, 2, 1, "23");
-            requisicao(908, "S", 3, 3, 2, "29");
-            requisicao(909, "S", 3, 1, 1, "31", "2");
-            requisicao(910, "S", 3, 1, 1, "37", "1");
+            requisitiontest(901, "P", 3, 1, 1, "5");
+            requisitiontest(902, "S", 3, 1, 1, "7");
+            requisitiontest(903, "N", 3, 1, 1, "11");
+            requisitiontest(904, "S", 3, 1, 1, "13", {}, true);
+            requisitiontest(905, "S", 3, 1, 1, "17", {}, false, true);
+            requisitiontest(906, "S", -5, 1, 1, "19");
+            requisitiontest(907, "S", 3, 2, 1, "23");
+            requisitiontest(908, "S", 3, 3, 2, "29");
+            requisitiontest(909, "S", 3, 1, 1, "31", "2");
+            requisitiontest(910, "S", 3, 1, 1, "37", "1");
         }
         QCOMPARE(value("SELECT pkg_solicitacao_compra.quantidade_solicitacao($1, " + args + ")",
                        {Material})
@@ -183,7 +183,7 @@ private slots:
                         .isNull());
     }
 
-    void ordensEPrecos() {
+    void ordersAndPrices() {
         // Orders of the material: 10 of 4 received, 6 of 6, 9 written off, 8 refused.
         testdb::exec(
             admin(),
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(preco("2026-06-14", 7), QString());
     }
 
-    void contasEPermissoes() {
+    void accountsAndPermissions() {
         // Accounts 1 and 10 are headings in the demo chart; 2 is a last level.
         QCOMPARE(value("SELECT pkg_conta_contabil.possui_filhos(1)"), QString("8"));
         QCOMPARE(value("SELECT pkg_conta_contabil.possui_filhos(10)"), QString("1"));
@@ -243,7 +243,7 @@ private slots:
                  QString("1,0,0"));
     }
 
-    void novosCodigosDeMaterial() {
+    void newMaterialCodes() {
         const int primeiro = value("SELECT dorva_mat.ultima_material() FROM DUAL").toInt();
         const int segundo = value("SELECT dorva_mat.ultima_material() FROM DUAL").toInt();
         QVERIFY(primeiro > 114);
@@ -253,7 +253,7 @@ private slots:
                  QString("0"));
     }
 
-    void visoes() {
+    void views() {
         // ORDEM_COMPRA counts the orders of the requisition's process.
         QCOMPARE(value("SELECT string_agg(numero_solicitacao || ':' || ordem_compra, ','"
                        " ORDER BY numero_solicitacao) FROM dorva_mat.v_solicitacao_compra_aberto"
@@ -264,7 +264,7 @@ private slots:
                  QString("2026905"));
     }
 
-    void chavesDaRequisicao() {
+    void requisitionKeys() {
         // An attachment needs its requisition, and keeps it from changing
         // its key or going without it.
         QCOMPARE(failureState(user(), "INSERT INTO dorva_mat.solicitacao_compra_anexos"

@@ -95,20 +95,20 @@ private slots:
             << "INSERT INTO DORVA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( $1 , $2 )"
             << QStringList{"41", "10"} << "SELECT count(*) FROM dorva.clausula_in WHERE chave = 41"
             << "DELETE FROM DORVA.CLAUSULA_IN WHERE CHAVE = 41"
-            << "dorva_interno.clausula_in";
+            << "dorva_internal.clausula_in";
         QTest::newRow("dorva_session")
             << "INSERT INTO dorva.dorva_session (name, c_value, n_value) VALUES ($1, $2, $3)"
             << QStringList{"*BDE*PASSWORD", "segredo", "1"}
             << "select count(*) from dorva.dorva_session where name like '*BDE*%'"
             << "delete from dorva.dorva_session where name like '*BDE*%'"
-            << "dorva_interno.dorva_session";
+            << "dorva_internal.dorva_session";
         QTest::newRow("inconsistencia_contabilizacao")
             << "INSERT INTO dorva_fis.inconsistencia_contabilizacao (codigo_empresa, especie) "
                "VALUES ($1, $2)"
             << QStringList{"1", "NF"}
             << "SELECT count(*) FROM dorva_fis.inconsistencia_contabilizacao"
             << "DELETE FROM dorva_fis.inconsistencia_contabilizacao"
-            << "dorva_interno.inconsistencia_contabilizacao";
+            << "dorva_internal.inconsistencia_contabilizacao";
     }
 
     void rowsStayWithTheirConnection() {
@@ -145,7 +145,7 @@ private slots:
         const QString insert =
             QStringLiteral("INSERT INTO dorva.clausula_in (chave, numero) VALUES ($1, 1)");
         const QString stored =
-            QStringLiteral("SELECT count(*) FROM dorva_interno.clausula_in WHERE chave = $1");
+            QStringLiteral("SELECT count(*) FROM dorva_internal.clausula_in WHERE chave = $1");
         testdb::exec(m_a.get(), insert, {"42"});
         Connection ending(testdb::connect(m_db));
         const QString pid = testdb::scalar(ending.get(), QStringLiteral("SELECT pg_backend_pid()"));
@@ -206,10 +206,10 @@ private slots:
         QTest::newRow("IN-list before SET ROLE")
             << false << "SELECT count(*) FROM dorva.clausula_in";
         QTest::newRow("company before SET ROLE") << false << "SELECT pkg_dorva.get_empresa()";
-        QTest::newRow("role password hash") << true << "SELECT * FROM dorva_interno.senha_role";
+        QTest::newRow("role password hash") << true << "SELECT * FROM dorva_internal.role_password";
         QTest::newRow("rows of all connections")
-            << true << "SELECT * FROM dorva_interno.clausula_in";
-        QTest::newRow("clean-up") << true << "SELECT dorva_interno.limpa_sessoes_encerradas()";
+            << true << "SELECT * FROM dorva_internal.clausula_in";
+        QTest::newRow("clean-up") << true << "SELECT dorva_internal.clear_ended_sessions()";
         QTest::newRow("own rights") << true << "UPDATE dorva.direito_usuario SET no_insert = 0";
         QTest::newRow("own companies")
             << true << "INSERT INTO dorva.empresa_usuario SELECT * FROM dorva.empresa_usuario";
@@ -394,14 +394,15 @@ private slots:
 
     void fixedClockOnlyInTestDatabases() {
         const QString option =
-            QStringLiteral("DELETE FROM dorva_interno.opcao WHERE nome = 'data_fixa_permitida'");
+            QStringLiteral("DELETE FROM dorva_internal.setting WHERE nome = 'data_fixa_permitida'");
         testdb::exec(m_admin.get(), option);
         testdb::exec(m_a.get(), QStringLiteral("SET dorva.data_fixa = '2001-01-01 00:00:00'"));
         const QString state = failureState(m_a.get(), QStringLiteral("SELECT dorva.sysdate()"));
         testdb::exec(m_a.get(), QStringLiteral("RESET dorva.data_fixa"));
-        testdb::exec(m_admin.get(),
-                     QStringLiteral(
-                         "INSERT INTO dorva_interno.opcao VALUES ('data_fixa_permitida', 'sim')"));
+        testdb::exec(
+            m_admin.get(),
+            QStringLiteral(
+                "INSERT INTO dorva_internal.setting VALUES ('data_fixa_permitida', 'sim')"));
         QCOMPARE(state, QStringLiteral("42501"));
     }
 
@@ -476,7 +477,7 @@ private slots:
         QTest::newRow("check") << "UPDATE dorva.t_pai SET qtd = -1"
                                << "Valor inválido: a regra T_PAI_QTD_POSITIVA não foi atendida.";
         QTest::newRow("permission")
-            << "SELECT * FROM dorva_interno.senha_role"
+            << "SELECT * FROM dorva_internal.role_password"
             << "Permissão negada: o usuário não tem acesso a esta operação.";
         QTest::newRow("raised, with context")
             << "DO $$BEGIN RAISE EXCEPTION 'Saldo insuficiente no item %', 3; END$$"

@@ -7,10 +7,10 @@
 #include <QString>
 
 // Writes the file and answers its path.
-inline QString escreve(const QString &caminho, const QByteArray &conteudo) {
+inline QString writeFile(const QString &caminho, const QByteArray &contentsOf) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(caminho));
-    arquivo.write(conteudo);
+    arquivo.write(contentsOf);
     return caminho;
 }

@@ -287,7 +287,7 @@ void tst_C_DetailGrid::onCommitRunsInTheTransaction() {
     editor2->OnCommit = [&](bool deleted) {
         ++calls;
         QVERIFY(!deleted);
-        NovaConsulta({"INSERT INTO dorva.teste_referencia VALUES (1)"})->execSQL();
+        newQuery({"INSERT INTO dorva.teste_referencia VALUES (1)"})->execSQL();
         throw plat::Error("falhou depois");
     };
     ModalAnswerer answer([&](QWidget *) {

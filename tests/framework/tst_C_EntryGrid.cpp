@@ -106,9 +106,9 @@ private slots:
 
 void tst_C_EntryGrid::auditLogSwitchedOnAtCreation() {
     ResetLogAuditoria();
-    QVERIFY(!LogAuditoriaAtivo());
+    QVERIFY(!auditLogEnabled());
     auto list = plat::makeForm<List5>(nullptr);
-    QVERIFY(LogAuditoriaAtivo());
+    QVERIFY(auditLogEnabled());
 }
 
 void tst_C_EntryGrid::languages_data() {

@@ -51,10 +51,10 @@ private slots:
     void enterInMemoBreaksLineInEditMovesOn();
     void escClosesAsSair();
     void consultLayout();
-    void localizaPostsTheValueBeingTyped();
+    void locatePostsTheValueBeingTyped();
     void sortedStatement_data();
     void sortedStatement();
-    void cliqueTituloReopensSorted();
+    void titleClickReopensSorted();
 };
 
 void tst_C_Form5::enterInMemoBreaksLineInEditMovesOn_data() {
@@ -109,7 +109,7 @@ void tst_C_Form5::consultLayout() {
     QVERIFY(!consult->b_grafico->isVisible());
 }
 
-void tst_C_Form5::localizaPostsTheValueBeingTyped() {
+void tst_C_Form5::locatePostsTheValueBeingTyped() {
     auto consult = plat::makeForm<TF_Consult_Form5>(nullptr);
     auto *edit = new QLineEdit(consult->clientArea());
     FocusLosses losses;
@@ -151,7 +151,7 @@ void tst_C_Form5::sortedStatement() {
     QCOMPARE(TF_Consult_Form5::sortedStatement(lines, "Razão \"X\""), expected);
 }
 
-void tst_C_Form5::cliqueTituloReopensSorted() {
+void tst_C_Form5::titleClickReopensSorted() {
     const QString name = testdb::createDatabase("consult");
     testdb::Connection session(testdb::connect(name));
     plat::Database database("Data_Base");

@@ -43,9 +43,9 @@ Row linha(const QString &chave, QList<std::shared_ptr<TAnexo>> anexos = {}) {
 class tst_NotificationQueue : public QObject {
     Q_OBJECT
     std::unique_ptr<DataTestDb> m_db;
-    QTemporaryDir m_pasta;
+    QTemporaryDir m_folder;
 
-    QString contagem(const QString &tabela) {
+    QString countOf(const QString &tabela) {
         return m_db->adminScalar(QStringLiteral("select count(*) from ") + tabela);
     }
 
@@ -135,7 +135,7 @@ void tst_NotificationQueue::build() {
 }
 
 void tst_NotificationQueue::writesRowsAndContents() {
-    const QString pdf = escreve(m_pasta.filePath("ORDEM.PDF"), "%PDF-1.4");
+    const QString pdf = writeFile(m_folder.filePath("ORDEM.PDF"), "%PDF-1.4");
     NotificationQueue::write(*m_db->database, {linha("1", {anexo(pdf)}), linha("2")}, "COMPRADOR");
     QCOMPARE(testdb::rows(m_db->admin.get(),
                           "select n.chave, n.destinatario, n.assunto, n.usuario_criacao, n.tipo,"
@@ -174,10 +174,10 @@ void tst_NotificationQueue::failureLeavesNothing() {
     QFETCH(bool, apaga);
     QFETCH(int, stage);
     QFETCH(QString, causa);
-    const QString caminho = escreve(m_pasta.filePath(arquivo), "x");
+    const QString caminho = writeFile(m_folder.filePath(arquivo), "x");
     if (apaga)
         QFile::remove(caminho);
-    const QString bom = escreve(m_pasta.filePath("primeiro.txt"), "x");
+    const QString bom = writeFile(m_folder.filePath("primeiro.txt"), "x");
     try {
         NotificationQueue::write(*m_db->database,
                                  {linha("1", {anexo(bom)}), linha(chave, {anexo(caminho)})},
@@ -187,8 +187,8 @@ void tst_NotificationQueue::failureLeavesNothing() {
         QCOMPARE(int(e.stage()), stage);
         QVERIFY2(e.cause().contains(causa), qPrintable(e.cause()));
     }
-    QCOMPARE(contagem("dorva.notificacao"), QString("0"));
-    QCOMPARE(contagem("dorva.notificacao_anexo"), QString("0"));
+    QCOMPARE(countOf("dorva.notificacao"), QString("0"));
+    QCOMPARE(countOf("dorva.notificacao_anexo"), QString("0"));
     QVERIFY(!m_db->database->inTransaction());
 }
 
@@ -202,7 +202,7 @@ void tst_NotificationQueue::savepointInTheCallersTransaction() {
     QVERIFY(db.inTransaction());
     NotificationQueue::write(db, {linha("3")}, "COMPRADOR");
     QVERIFY(db.inTransaction());
-    QCOMPARE(contagem("dorva.notificacao"), QString("0"));
+    QCOMPARE(countOf("dorva.notificacao"), QString("0"));
     db.commit();
     QCOMPARE(m_db->adminScalar("select string_agg(chave, ',') from dorva.notificacao"),
              QString("3"));
@@ -260,7 +260,7 @@ void tst_NotificationQueue::headersRefused() {
         QCOMPARE(e.stage(), Failure::Stage::Notification);
         QVERIFY2(e.cause().startsWith(causa), qPrintable(e.cause()));
     }
-    QCOMPARE(contagem("dorva.notificacao"), QString("0"));
+    QCOMPARE(countOf("dorva.notificacao"), QString("0"));
 }
 
 QTEST_GUILESS_MAIN(tst_NotificationQueue)

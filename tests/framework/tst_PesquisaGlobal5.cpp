@@ -55,7 +55,7 @@ private slots:
     void cleanupTestCase() { delete lib; }
     void init() { errors.clear(); }
 
-    void predicado_data();
+    void predicate_data();
     void predicado();
     void search_data();
     void search();
@@ -68,7 +68,7 @@ private slots:
     void failingSearchReachesTheErrorWindow();
 };
 
-void tst_PesquisaGlobal5::predicado_data() {
+void tst_PesquisaGlobal5::predicate_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("bound");
@@ -252,7 +252,7 @@ void tst_PesquisaGlobal5::identicalComparesInTheColumnsType() {
     QList<int> found;
     ModalAnswerer answer([&](QWidget *) {
         choose(dialog, field, op, "RadioIdentico", text);
-        plat::guarded(dialog, [&] { dialog->PesquisaClick(dialog); });
+        plat::guarded(dialog, [&] { dialog->searchClick(dialog); });
         found = codes(dialog->Query);
         if (dialog->isVisible() && dialog->modalResult() == plat::mrNone)
             dialog->B_Cancela->click();
@@ -336,7 +336,7 @@ void tst_PesquisaGlobal5::nullWhenNothingChosen() {
                 dialog->close();
             } else {
                 choose(dialog, "nome", "=", "RadioMaiuscula", "nenhum");
-                plat::guarded(dialog, [&] { dialog->PesquisaClick(dialog); });
+                plat::guarded(dialog, [&] { dialog->searchClick(dialog); });
                 QVERIFY(dialog->Query->isEmpty());
                 dialog->B_OK->click();
             }

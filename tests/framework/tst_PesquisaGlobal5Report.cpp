@@ -56,7 +56,7 @@ private slots:
     void multiSelection();
     void singleHitReturnsTheWholeRow();
     void activePanel();
-    void activePanelOnlyForAnAtivoColumn();
+    void activePanelOnlyForAnActiveColumn();
     void errorsReachTheErrorWindow();
     void focusedRowColours();
     void identicalComparesNumbers();
@@ -165,7 +165,7 @@ void tst_PesquisaGlobal5Report::activePanel() {
     QVERIFY(errors.isEmpty());
 }
 
-void tst_PesquisaGlobal5Report::activePanelOnlyForAnAtivoColumn() {
+void tst_PesquisaGlobal5Report::activePanelOnlyForAnActiveColumn() {
     auto *d = dialog();
     d->parametrosPesquisa.Sql =
         "select codigo, nome as nome_inativo from dorva.tst_rel where ativo = 1 order by codigo";

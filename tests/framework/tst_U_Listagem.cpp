@@ -39,7 +39,7 @@ struct Coluna {
 };
 
 // A dataset of n rows: ID, NOME, VALOR, DATA (date-time) and DIA (date).
-void preenche(Query &q, int linhas) {
+void fillIn(Query &q, int linhas) {
     q.createDataSet({{QStringLiteral("ID"), FieldType::Integer},
                      {QStringLiteral("NOME"), FieldType::String, 40},
                      {QStringLiteral("VALOR"), FieldType::Numeric},
@@ -59,7 +59,7 @@ void preenche(Query &q, int linhas) {
     q.first();
 }
 
-std::unique_ptr<GridTableView> grade(Fonte fonte, Query &q, const QList<Coluna> &colunas) {
+std::unique_ptr<GridTableView> gridText(Fonte fonte, Query &q, const QList<Coluna> &colunas) {
     std::unique_ptr<GridTableView> view;
     if (fonte == Fonte::BandedView5) {
         auto *banded = new plat::GridBandedView(nullptr, QStringLiteral("View"));
@@ -106,10 +106,10 @@ plat::Report &relatorio(plat::Form *form) {
     return qobject_cast<TF_Listagem5 *>(form)->QuickRep1;
 }
 
-ReportDocument prepara(plat::Form *form) {
+ReportDocument prepareListing(plat::Form *form) {
     if (auto *l = qobject_cast<TF_Listagem *>(form))
-        return l->Prepara();
-    return qobject_cast<TF_Listagem5 *>(form)->Prepara();
+        return l->prepare();
+    return qobject_cast<TF_Listagem5 *>(form)->prepare();
 }
 
 // Texts of one band's items on a page, left to right.
@@ -185,11 +185,11 @@ void tst_U_Listagem::pagesWithTitleAndFooter() {
     QFETCH(QString, docTitle);
     QFETCH(QString, footer);
     Query q;
-    preenche(q, 200);
+    fillIn(q, 200);
     q.setRecNo(17);
-    auto view = grade(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}, {"VALOR", 90, true}});
+    auto view = gridText(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}, {"VALOR", 90, true}});
     auto report = listagem(fonte, view.get());
-    const ReportDocument doc = prepara(report.get());
+    const ReportDocument doc = prepareListing(report.get());
     const int pages = doc.pageCount();
     QVERIFY(pages > 2);
     QCOMPARE(q.recNo(), 17);
@@ -230,7 +230,7 @@ void tst_U_Listagem::longNameStaysInItsColumn_data() {
 void tst_U_Listagem::longNameStaysInItsColumn() {
     QFETCH(Fonte, fonte);
     Query q;
-    preenche(q, 3);
+    fillIn(q, 3);
     q.setRecNo(2);
     q.edit();
     q.fieldByName(QStringLiteral("NOME"))
@@ -238,10 +238,10 @@ void tst_U_Listagem::longNameStaysInItsColumn() {
                                     "Elétricos, Hidráulicos e de Construção do Nordeste"));
     q.fieldByName(QStringLiteral("VALOR")).setAsFloat(987654.25);
     q.post();
-    auto view = grade(fonte, q, {{"ID", 40, true}, {"NOME", 150, true}, {"VALOR", 90, true}});
+    auto view = gridText(fonte, q, {{"ID", 40, true}, {"NOME", 150, true}, {"VALOR", 90, true}});
     auto report = listagem(fonte, view.get());
     const QString file = m_dir.filePath(QStringLiteral("nome-longo.pdf"));
-    QVERIFY(plat::ReportPdfWriter::write(prepara(report.get()), file));
+    QVERIFY(plat::ReportPdfWriter::write(prepareListing(report.get()), file));
     const QList<pdftext::Word> words = pdftext::words(file, 1);
     const QStringList over = pdftext::overprints(words);
     QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
@@ -270,13 +270,13 @@ void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns_data() {
 void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns() {
     QFETCH(Fonte, fonte);
     Query q;
-    preenche(q, 3);
-    auto view = grade(fonte, q,
-                      {{"ID", 300, true},
-                       {"NOME", 300, true},
-                       {"VALOR", 500, true},
-                       {"DATA", 200, true},
-                       {"DIA", 100, true}});
+    fillIn(q, 3);
+    auto view = gridText(fonte, q,
+                         {{"ID", 300, true},
+                          {"NOME", 300, true},
+                          {"VALOR", 500, true},
+                          {"DATA", 200, true},
+                          {"DIA", 100, true}});
     auto report = listagem(fonte, view.get());
     plat::Report &rep = relatorio(report.get());
     QCOMPARE(rep.page.orientation, plat::PageOrientation::Landscape);
@@ -290,7 +290,7 @@ void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns() {
     QCOMPARE(rep.findElement(QStringLiteral("ColDIA_Dado"))->geometry.left(), 831 * u);
 
     const QString file = m_dir.filePath(QStringLiteral("largo.pdf"));
-    QVERIFY(plat::ReportPdfWriter::write(prepara(report.get()), file));
+    QVERIFY(plat::ReportPdfWriter::write(prepareListing(report.get()), file));
     QCOMPARE(pdftext::info(file, QStringLiteral("Pages")), QStringLiteral("1"));
     QVERIFY(
         pdftext::info(file, QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595")));
@@ -318,13 +318,13 @@ void tst_U_Listagem::columnsAndAlignment() {
     QFETCH(Fonte, fonte);
     QFETCH(QStringList, listed);
     Query q;
-    preenche(q, 1);
-    auto view = grade(fonte, q,
-                      {{"ID", 40, true},
-                       {"NOME", 100, true},
-                       {"VALOR", 60, false},
-                       {"DATA", 90, true},
-                       {"DIA", 60, true}});
+    fillIn(q, 1);
+    auto view = gridText(fonte, q,
+                         {{"ID", 40, true},
+                          {"NOME", 100, true},
+                          {"VALOR", 60, false},
+                          {"DATA", 90, true},
+                          {"DIA", 60, true}});
     // Only the first generation takes the grid's own alignments.
     view->columnByField(QStringLiteral("NOME"))->setAlignment(Qt::AlignRight);
     view->columnByField(QStringLiteral("NOME"))->setHeaderAlignment(Qt::AlignRight);
@@ -360,11 +360,11 @@ void tst_U_Listagem::emptyDataset() {
     QFETCH(Fonte, fonte);
     QFETCH(int, pages);
     Query q;
-    preenche(q, 0);
-    auto view = grade(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}});
+    fillIn(q, 0);
+    auto view = gridText(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}});
     auto report = listagem(fonte, view.get());
     const QString file = m_dir.filePath(QStringLiteral("vazio.pdf"));
-    const ReportDocument doc = prepara(report.get());
+    const ReportDocument doc = prepareListing(report.get());
     QCOMPARE(doc.pageCount(), pages);
     QCOMPARE(plat::ReportPdfWriter::write(doc, file), pages > 0);
     if (pages == 0)
@@ -393,10 +393,10 @@ void tst_U_Listagem::logo() {
                  {QString::number(empresa)});
     for (Fonte fonte : {Fonte::Listagem, Fonte::TableView5}) {
         Query q;
-        preenche(q, 120);
-        auto view = grade(fonte, q, {{"NOME", 200, true}});
+        fillIn(q, 120);
+        auto view = gridText(fonte, q, {{"NOME", 200, true}});
         auto report = listagem(fonte, view.get());
-        const ReportDocument doc = prepara(report.get());
+        const ReportDocument doc = prepareListing(report.get());
         QVERIFY(doc.pageCount() > 1);
         for (const plat::ReportPage &page : doc.pages) {
             int images = 0;
@@ -412,8 +412,8 @@ void tst_U_Listagem::logo() {
 // the application object, previewed modally and freed.
 void tst_U_Listagem::previewShowsPagesAndCloses() {
     Query q;
-    preenche(q, 200);
-    auto view = grade(Fonte::Listagem, q, {{"NOME", 200, true}});
+    fillIn(q, 200);
+    auto view = gridText(Fonte::Listagem, q, {{"NOME", 200, true}});
     int pages = 0;
     QString status;
     bool maximized = false;
@@ -481,8 +481,8 @@ void tst_U_Listagem::saveButtonWritesTheChosenType() {
     const QString dir = m_dir.filePath(folder);
     QVERIFY(QDir().mkpath(dir));
     Query q;
-    preenche(q, 20);
-    auto view = grade(Fonte::Listagem, q, {{"NOME", 200, true}});
+    fillIn(q, 20);
+    auto view = gridText(Fonte::Listagem, q, {{"NOME", 200, true}});
     ModalAnswerer answer([](QWidget *modal) {
         auto *save = modal->findChild<QAbstractButton *>(QStringLiteral("Save"));
         QVERIFY(save);

@@ -24,18 +24,18 @@
 
 namespace {
 
-using Entidades = TListaObjetos<TEntidade>;
+using Entidades = ObjectList<TEntidade>;
 
 // The caller's recipients: key texts as given, the tag <NOME> on each.
 Entidades entidades(const QList<QPair<QString, int>> &itens) {
-    Entidades lista;
+    Entidades shownList;
     for (const auto &[texto, id] : itens) {
         auto entidade = std::make_shared<TEntidade>(id);
         entidade->adicionarTag("<LISTA_ANEXO>", "");
         entidade->adicionarTag("<NOME>", QString::number(id));
-        lista.adicionar(texto, entidade);
+        shownList.adicionar(texto, entidade);
     }
-    return lista;
+    return shownList;
 }
 
 TAnexo anexo(const QString &caminho) {
@@ -48,7 +48,7 @@ TAnexo anexo(const QString &caminho) {
 
 // Each recipient row as "code|address", addresses sorted (the database
 // returns an entity's addresses in no set order).
-QStringList linhasDestinatarios(TF_Notify &f) {
+QStringList recipientRows(TF_Notify &f) {
     QStringList linhas;
     plat::Query &q = *f.qryDestinatario;
     for (q.first(); !q.eof(); q.next()) {
@@ -68,13 +68,13 @@ void defineEmail(TF_Notify &f, int linha, const QString &email) {
 
 // Types the address into the grid's cell, as a user does; the editor
 // stays open until the send takes the focus away.
-void digitaEmail(TF_Notify &f, int linha, const QString &email) {
+void typeEmail(TF_Notify &f, int linha, const QString &email) {
     plat::GridTableView *view = f.grdDestinatarioDBTableView;
-    const QModelIndex celula =
+    const QModelIndex setCell =
         view->model()->index(linha - 1, view->indexOf(f.grdDestinatarioEMAIL));
     view->setFocus();
-    view->setCurrentIndex(celula);
-    view->edit(celula);
+    view->setCurrentIndex(setCell);
+    view->edit(setCell);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor);
     editor->selectAll();
@@ -83,7 +83,7 @@ void digitaEmail(TF_Notify &f, int linha, const QString &email) {
 
 // No statement since the trace was cleared carries one of the values in
 // its text: they all travel bound.
-void nadaNoTexto(const QStringList &valores) {
+void nothingInTheText(const QStringList &valores) {
     const QList<plat::TraceEntry> entradas = plat::Trace::entries();
     QVERIFY(!entradas.isEmpty());
     for (const plat::TraceEntry &e : entradas)
@@ -106,12 +106,12 @@ class tst_U_Notify : public QObject {
     QTemporaryDir pasta;
 
     PGconn *admin() { return lib->admin(); }
-    QString contagem(const QString &tabela) {
+    QString countOf(const QString &tabela) {
         return testdb::scalar(admin(), "select count(*) from " + tabela);
     }
-    plat::FormPtr<TF_Notify> composer(double processo, const Entidades &lista) {
+    plat::FormPtr<TF_Notify> composer(double processo, const Entidades &shownList) {
         auto f = plat::makeForm<TF_Notify>(nullptr);
-        f->gerenciarNotificacoes(processo, "DORVA_MAT.PROCESSO_COMPRA", lista, 1, true);
+        f->gerenciarNotificacoes(processo, "DORVA_MAT.PROCESSO_COMPRA", shownList, 1, true);
         return f;
     }
 
@@ -120,24 +120,24 @@ private slots:
     void init();
     void cleanupTestCase() { delete lib; }
 
-    void destinatarios_data();
+    void recipients_data();
     void destinatarios();
-    void selecaoDeDestinatarios();
-    void remetentes_data();
-    void remetentes();
-    void anexosRepetidosRecusados();
-    void envioEnfileiraEGravaEnderecos();
-    void envioRecusado_data();
-    void envioRecusado();
-    void falhaNaoDeixaNadaNaFila_data();
-    void falhaNaoDeixaNadaNaFila();
-    void notificarSemJanela();
-    void notificarNaTransacaoDoChamador();
-    void notificarRecusaQuebraDeLinha();
-    void escolheAssunto_data();
-    void escolheAssunto();
-    void escolheEmail_data();
-    void escolheEmail();
+    void recipientSelection();
+    void senders_data();
+    void senders();
+    void repeatedAttachmentsRefused();
+    void sendingQueuesAndSavesAddresses();
+    void sendingRefused_data();
+    void sendingRefused();
+    void failureLeavesNothingQueued_data();
+    void failureLeavesNothingQueued();
+    void notifyWithoutWindow();
+    void notifyInTheCallersTransaction();
+    void notifyRefusesLineBreak();
+    void choosesSubject_data();
+    void choosesSubject();
+    void choosesEmail_data();
+    void choosesEmail();
 };
 
 void tst_U_Notify::initTestCase() {
@@ -178,7 +178,7 @@ void tst_U_Notify::init() {
                           "and 9203 and id_entidade_email not between 9001 and 9004");
 }
 
-void tst_U_Notify::destinatarios_data() {
+void tst_U_Notify::recipients_data() {
     QTest::addColumn<double>("processo");
     QTest::addColumn<QStringList>("linhas");
     // 9299 is no entity: it gives no row.
@@ -194,11 +194,11 @@ void tst_U_Notify::destinatarios() {
     QFETCH(QStringList, linhas);
     auto f = composer(processo,
                       entidades({{"9201", 9201}, {"9299", 9299}, {"9202", 9202}, {"9203", 9203}}));
-    QCOMPARE(linhasDestinatarios(*f), linhas);
+    QCOMPARE(recipientRows(*f), linhas);
     QVERIFY(f->ExisteDestinatarioSelecionado());
 }
 
-void tst_U_Notify::selecaoDeDestinatarios() {
+void tst_U_Notify::recipientSelection() {
     auto f = composer(2, entidades({{"9201", 9201}, {"9202", 9202}, {"9203", 9203}}));
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
@@ -217,7 +217,7 @@ void tst_U_Notify::selecaoDeDestinatarios() {
     QVERIFY(!f->ExisteDestinatarioSelecionado());
 }
 
-void tst_U_Notify::remetentes_data() {
+void tst_U_Notify::senders_data() {
     QTest::addColumn<double>("processo");
     QTest::addColumn<QString>("escolhido");
     QTest::addColumn<int>("opcoes");
@@ -226,7 +226,7 @@ void tst_U_Notify::remetentes_data() {
     QTest::newRow("unknown process") << 99.0 << "" << 2;
 }
 
-void tst_U_Notify::remetentes() {
+void tst_U_Notify::senders() {
     QFETCH(double, processo);
     QFETCH(QString, escolhido);
     QFETCH(int, opcoes);
@@ -236,18 +236,18 @@ void tst_U_Notify::remetentes() {
         QCOMPARE(f->cmbRemetente->keyValue().toString(), escolhido);
 }
 
-void tst_U_Notify::anexosRepetidosRecusados() {
+void tst_U_Notify::repeatedAttachmentsRefused() {
     QDir(pasta.path()).mkpath("outra");
-    const QString primeiro = escreve(pasta.filePath("proposta.txt"), "um");
-    const QString mesmoNome = escreve(pasta.filePath("outra/PROPOSTA.TXT"), "dois");
+    const QString primeiro = writeFile(pasta.filePath("proposta.txt"), "um");
+    const QString mesmoNome = writeFile(pasta.filePath("outra/PROPOSTA.TXT"), "dois");
     auto f = composer(2, entidades({{"9201", 9201}}));
     // An attachment the caller added is listed when the dialog shows.
-    QVERIFY(f->adicionarAnexo(anexo(escreve(pasta.filePath("convite.pdf"), "pdf")), 0));
+    QVERIFY(f->adicionarAnexo(anexo(writeFile(pasta.filePath("convite.pdf"), "pdf")), 0));
     f->show();
     QCOMPARE(f->lvAnexos->topLevelItemCount(), 1);
     QCOMPARE(f->lvAnexos->topLevelItem(0)->text(1), QString("3 bytes"));
 
-    const auto escolhe = [](const QString &caminho) {
+    const auto chooseFrom = [](const QString &caminho) {
         return [caminho](QWidget *modal) {
             // Typed into the name box, as a user would.
             auto *dialogo = qobject_cast<QDialog *>(modal);
@@ -263,14 +263,14 @@ void tst_U_Notify::anexosRepetidosRecusados() {
         };
     };
     {
-        ModalAnswerer answer(escolhe(primeiro));
+        ModalAnswerer answer(chooseFrom(primeiro));
         f->btnAnexarArquivo->click();
         QVERIFY(answer.waitDone());
     }
     QCOMPARE(f->lvAnexos->topLevelItemCount(), 2);
     QCOMPARE(f->lvAnexos->topLevelItem(1)->text(0), QString("proposta.txt"));
     {
-        ModalAnswerer answer(escolhe(mesmoNome));
+        ModalAnswerer answer(chooseFrom(mesmoNome));
         answer.then("OK");
         f->btnAnexarArquivo->click();
         QVERIFY(answer.waitDone());
@@ -289,9 +289,9 @@ void tst_U_Notify::anexosRepetidosRecusados() {
     QCOMPARE(f->listaAnexos.at(0).texto, QString("convite.pdf"));
 }
 
-void tst_U_Notify::envioEnfileiraEGravaEnderecos() {
-    const QString a = escreve(pasta.filePath("a.txt"), "conteudo a");
-    const QString b = escreve(pasta.filePath("b.txt"), QByteArray("b\0\xff", 3));
+void tst_U_Notify::sendingQueuesAndSavesAddresses() {
+    const QString a = writeFile(pasta.filePath("a.txt"), "conteudo a");
+    const QString b = writeFile(pasta.filePath("b.txt"), QByteArray("b\0\xff", 3));
     // Keys as the caller wrote them: matched by their number.
     auto f = composer(2, entidades({{"09201", 9201}, {"9202.0", 9202}}));
     QVERIFY(f->adicionarAnexo(anexo(a), 0));
@@ -301,7 +301,7 @@ void tst_U_Notify::envioEnfileiraEGravaEnderecos() {
     f->meMensagens->setPlainText("Olá <nome>, anexos: <lista_anexo>");
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     // The user adds an address and repeats a known one in other letters.
-    digitaEmail(*f, 1, "compras@um.example;Novo@Um.Example; COMPRAS@UM.EXAMPLE");
+    typeEmail(*f, 1, "compras@um.example;Novo@Um.Example; COMPRAS@UM.EXAMPLE");
 
     ModalAnswerer answer("Yes");
     answer.then("OK");
@@ -340,17 +340,17 @@ void tst_U_Notify::envioEnfileiraEGravaEnderecos() {
              (QList<QStringList>{{"CP", "compras@um.example"},
                                  {"FI", "fin@um.example"},
                                  {"CP", "novo@um.example"}}));
-    QCOMPARE(contagem("dorva_ven.entidade_email where id_entidade = 9202"), QString("2"));
-    nadaNoTexto({"9201", "9202", "@", "a.txt", "PROCESSO_COMPRA", "COMPRADOR"});
+    QCOMPARE(countOf("dorva_ven.entidade_email where id_entidade = 9202"), QString("2"));
+    nothingInTheText({"9201", "9202", "@", "a.txt", "PROCESSO_COMPRA", "COMPRADOR"});
 }
 
-void tst_U_Notify::envioRecusado_data() {
+void tst_U_Notify::sendingRefused_data() {
     QTest::addColumn<double>("processo");
     QTest::addColumn<QString>("assunto");
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<QString>("email"); // of the first row; null keeps it
     QTest::addColumn<bool>("desmarca");
-    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<QString>("warningText");
     const QString ok = "compras@um.example";
     const QString entidade = "9201 - Fornecedor Um!";
     QTest::newRow("nothing selected")
@@ -393,13 +393,13 @@ void tst_U_Notify::envioRecusado_data() {
         << 2.0 << QString::fromUtf8("A\u2028B") << "M" << QString() << false << assunto;
 }
 
-void tst_U_Notify::envioRecusado() {
+void tst_U_Notify::sendingRefused() {
     QFETCH(double, processo);
     QFETCH(QString, assunto);
     QFETCH(QString, mensagem);
     QFETCH(QString, email);
     QFETCH(bool, desmarca);
-    QFETCH(QString, aviso);
+    QFETCH(QString, warningText);
     auto f = composer(processo, entidades({{"9201", 9201}}));
     f->show();
     f->edtAssunto->setText(assunto);
@@ -413,15 +413,15 @@ void tst_U_Notify::envioRecusado() {
     answer.then("OK");
     f->btnEnviar->click();
     QVERIFY(answer.waitDone());
-    QCOMPARE(answer.text(1), aviso);
+    QCOMPARE(answer.text(1), warningText);
     QCOMPARE(answer.type(1), QString("Warning"));
     QVERIFY(f->isVisible());
     QVERIFY(f->listaNotificacoes.isEmpty());
-    QCOMPARE(contagem("dorva.notificacao"), QString("0"));
-    QCOMPARE(contagem("dorva_ven.entidade_email where id_entidade = 9201"), QString("2"));
+    QCOMPARE(countOf("dorva.notificacao"), QString("0"));
+    QCOMPARE(countOf("dorva_ven.entidade_email where id_entidade = 9201"), QString("2"));
 }
 
-void tst_U_Notify::falhaNaoDeixaNadaNaFila_data() {
+void tst_U_Notify::failureLeavesNothingQueued_data() {
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<bool>("apaga");
     QTest::addColumn<bool>("segundoDestinatario");
@@ -444,14 +444,14 @@ void tst_U_Notify::falhaNaoDeixaNadaNaFila_data() {
                                       << "Warning";
 }
 
-void tst_U_Notify::falhaNaoDeixaNadaNaFila() {
+void tst_U_Notify::failureLeavesNothingQueued() {
     QFETCH(QString, arquivo);
     QFETCH(bool, apaga);
     QFETCH(bool, segundoDestinatario);
     QFETCH(QString, erro);
     QFETCH(QString, tipo);
     const bool semSequencia = tipo == "Warning";
-    const QString caminho = escreve(pasta.filePath(arquivo), "x");
+    const QString caminho = writeFile(pasta.filePath(arquivo), "x");
     auto f = composer(2, segundoDestinatario ? entidades({{"9201", 9201}, {"9202", 9202}})
                                              : entidades({{"9201", 9201}}));
     QVERIFY(f->adicionarAnexo(anexo(caminho), 0));
@@ -474,15 +474,15 @@ void tst_U_Notify::falhaNaoDeixaNadaNaFila() {
     QVERIFY2(answer.text(1).startsWith(erro), qPrintable(answer.text(1)));
     QCOMPARE(answer.type(1), tipo);
     QVERIFY(f->isVisible());
-    QCOMPARE(contagem("dorva.notificacao"), QString("0"));
-    QCOMPARE(contagem("dorva.notificacao_anexo"), QString("0"));
+    QCOMPARE(countOf("dorva.notificacao"), QString("0"));
+    QCOMPARE(countOf("dorva.notificacao_anexo"), QString("0"));
     // Storing the new address does not depend on the queue.
-    QCOMPARE(contagem("dorva_ven.entidade_email where email = 'outro@um.example'"), QString("1"));
+    QCOMPARE(countOf("dorva_ven.entidade_email where email = 'outro@um.example'"), QString("1"));
 }
 
-void tst_U_Notify::notificarSemJanela() {
-    const QString pdf = escreve(pasta.filePath("ORDEM_COMPRA.PDF"), "%PDF");
-    const QString alheio = escreve(pasta.filePath("alheio.txt"), "x");
+void tst_U_Notify::notifyWithoutWindow() {
+    const QString pdf = writeFile(pasta.filePath("ORDEM_COMPRA.PDF"), "%PDF");
+    const QString alheio = writeFile(pasta.filePath("alheio.txt"), "x");
     auto f = plat::makeForm<TF_Notify>(nullptr);
     auto n = std::make_shared<TNotificacoes>();
     n->chave = 2026000015.0;
@@ -502,28 +502,28 @@ void tst_U_Notify::notificarSemJanela() {
     auto b = std::make_shared<TAnexo>(anexo(alheio));
     b->idEntidade = 9202;
     n->ListaAnexos.adicionar("alheio.txt", b);
-    TListaObjetos<TNotificacoes> lista;
-    lista.adicionar("2026000015", n);
+    ObjectList<TNotificacoes> shownList;
+    shownList.adicionar("2026000015", n);
 
-    QVERIFY(f->notificar(lista));
+    QVERIFY(f->notificar(shownList));
     QCOMPARE(testdb::rows(admin(), "select chave, destinatario, assunto, mensagem, tabela "
                                    "from dorva.notificacao"),
              (QList<QStringList>{{"2026000015", "sem validacao", "Ordem 2026/15",
                                   "Segue ORDEM_COMPRA.PDF.", "DORVA_MAT.ORDEM_COMPRA"}}));
     QCOMPARE(testdb::rows(admin(), "select nome_arquivo from dorva.notificacao_anexo"),
              (QList<QStringList>{{"ORDEM_COMPRA.PDF"}}));
-    QCOMPARE(contagem("dorva_ven.entidade_email where id_entidade = 9201"), QString("2"));
+    QCOMPARE(countOf("dorva_ven.entidade_email where id_entidade = 9201"), QString("2"));
 }
 
-void tst_U_Notify::notificarNaTransacaoDoChamador() {
-    const QString bom = escreve(pasta.filePath("bom.txt"), "x");
+void tst_U_Notify::notifyInTheCallersTransaction() {
+    const QString bom = writeFile(pasta.filePath("bom.txt"), "x");
     auto f = plat::makeForm<TF_Notify>(nullptr);
-    const auto lista = [](const QString &caminho) {
+    const auto shownList = [](const QString &caminho) {
         auto n = std::make_shared<TNotificacoes>();
         n->chave = 1;
         n->idProcesso = 2;
         n->ListaAnexos.adicionar("a", std::make_shared<TAnexo>(anexo(caminho)));
-        TListaObjetos<TNotificacoes> l;
+        ObjectList<TNotificacoes> l;
         l.adicionar("1", n);
         return l;
     };
@@ -532,23 +532,23 @@ void tst_U_Notify::notificarNaTransacaoDoChamador() {
     {
         // A failure undoes only the composer's own rows.
         ModalAnswerer answer("OK");
-        QVERIFY(!f->notificar(lista(pasta.filePath("nao_existe.txt"))));
+        QVERIFY(!f->notificar(shownList(pasta.filePath("nao_existe.txt"))));
         QVERIFY(answer.waitDone());
     }
     QVERIFY(db->inTransaction());
-    QVERIFY(f->notificar(lista(bom)));
+    QVERIFY(f->notificar(shownList(bom)));
     QVERIFY(db->inTransaction());
-    QCOMPARE(contagem("dorva.notificacao"), QString("0"));
+    QCOMPARE(countOf("dorva.notificacao"), QString("0"));
     db->commit();
-    QCOMPARE(contagem("dorva.notificacao"), QString("1"));
-    QCOMPARE(contagem("dorva.notificacao_anexo"), QString("1"));
+    QCOMPARE(countOf("dorva.notificacao"), QString("1"));
+    QCOMPARE(countOf("dorva.notificacao_anexo"), QString("1"));
 }
 
 // The unseen use checks no address, but a recipient or subject that could
 // carry extra mail headers is refused: nothing is queued.
-void tst_U_Notify::notificarRecusaQuebraDeLinha() {
+void tst_U_Notify::notifyRefusesLineBreak() {
     auto f = plat::makeForm<TF_Notify>(nullptr);
-    const auto lista = [](const QString &destinatario, const QString &assunto) {
+    const auto shownList = [](const QString &destinatario, const QString &assunto) {
         auto n = std::make_shared<TNotificacoes>();
         n->chave = 1;
         n->idProcesso = 2;
@@ -556,13 +556,13 @@ void tst_U_Notify::notificarRecusaQuebraDeLinha() {
         n->destinatario = destinatario;
         n->assunto = assunto;
         n->mensagem = "M";
-        TListaObjetos<TNotificacoes> l;
+        ObjectList<TNotificacoes> l;
         l.adicionar("1", n);
         return l;
     };
     {
         ModalAnswerer answer("OK");
-        QVERIFY(!f->notificar(lista("a@um.example\r\nBcc: x@y.example", "Ordem")));
+        QVERIFY(!f->notificar(shownList("a@um.example\r\nBcc: x@y.example", "Ordem")));
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.type(), QString("Error"));
         QVERIFY2(answer.text().startsWith(
@@ -571,16 +571,16 @@ void tst_U_Notify::notificarRecusaQuebraDeLinha() {
     }
     {
         ModalAnswerer answer("OK");
-        QVERIFY(!f->notificar(lista("a@um.example", "Ordem\nBcc: x@y.example")));
+        QVERIFY(!f->notificar(shownList("a@um.example", "Ordem\nBcc: x@y.example")));
         QVERIFY(answer.waitDone());
         QVERIFY2(answer.text().startsWith(
                      QString::fromUtf8("Erro ao gerar Notificação. Erro: O assunto contém")),
                  qPrintable(answer.text()));
     }
-    QCOMPARE(contagem("dorva.notificacao"), QString("0"));
+    QCOMPARE(countOf("dorva.notificacao"), QString("0"));
 }
 
-void tst_U_Notify::escolheAssunto_data() {
+void tst_U_Notify::choosesSubject_data() {
     QTest::addColumn<QString>("botao");
     QTest::addColumn<QString>("assunto");
     QTest::addColumn<QString>("mensagem");
@@ -592,7 +592,7 @@ void tst_U_Notify::escolheAssunto_data() {
                                << "Linha 1";
 }
 
-void tst_U_Notify::escolheAssunto() {
+void tst_U_Notify::choosesSubject() {
     QFETCH(QString, botao);
     QFETCH(QString, assunto);
     QFETCH(QString, mensagem);
@@ -605,13 +605,13 @@ void tst_U_Notify::escolheAssunto() {
     QVERIFY(answer.waitDone());
     QCOMPARE(f->edtAssunto->text(), assunto);
     QCOMPARE(f->meMensagens->toPlainText(), mensagem);
-    nadaNoTexto({"901"});
+    nothingInTheText({"901"});
 }
 
-void tst_U_Notify::escolheEmail_data() {
+void tst_U_Notify::choosesEmail_data() {
     QTest::addColumn<QString>("botao");
     QTest::addColumn<QString>("antes");
-    QTest::addColumn<QString>("depois");
+    QTest::addColumn<QString>("later");
     // Under purchasing the picker offers the entity's other types only.
     QTest::newRow("added") << "B_OK"
                            << "compras@um.example"
@@ -624,10 +624,10 @@ void tst_U_Notify::escolheEmail_data() {
                                << "compras@um.example";
 }
 
-void tst_U_Notify::escolheEmail() {
+void tst_U_Notify::choosesEmail() {
     QFETCH(QString, botao);
     QFETCH(QString, antes);
-    QFETCH(QString, depois);
+    QFETCH(QString, later);
     auto f = composer(2, entidades({{"9201", 9201}}));
     f->show();
     defineEmail(*f, 1, antes);
@@ -635,8 +635,8 @@ void tst_U_Notify::escolheEmail() {
     f->btnEmailDestinatario->click();
     QVERIFY(answer.waitDone());
     QCOMPARE(f->qryDestinatario->state(), plat::Query::State::Browse);
-    QCOMPARE(f->qryDestinatario->fieldByName("EMAIL").asString(), depois);
-    nadaNoTexto({"9201"});
+    QCOMPARE(f->qryDestinatario->fieldByName("EMAIL").asString(), later);
+    nothingInTheText({"9201"});
 }
 
 QTEST_MAIN(tst_U_Notify)

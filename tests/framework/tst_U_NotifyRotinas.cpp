@@ -11,12 +11,12 @@ class tst_U_NotifyRotinas : public QObject {
 private slots:
     void validaEmail_data();
     void validaEmail();
-    void tamanho_data();
+    void size_data();
     void tamanho();
-    void tamanhoComVirgula();
-    void tamanhoDeArquivo();
-    void substituiVariavel_data();
-    void substituiVariavel();
+    void sizeWithComma();
+    void fileSize();
+    void replacesVariable_data();
+    void replacesVariable();
 };
 
 void tst_U_NotifyRotinas::validaEmail_data() {
@@ -57,7 +57,7 @@ void tst_U_NotifyRotinas::validaEmail() {
     QCOMPARE(ValidaEmail(email), valido);
 }
 
-void tst_U_NotifyRotinas::tamanho_data() {
+void tst_U_NotifyRotinas::size_data() {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("texto");
     QTest::newRow("empty file") << qint64(0) << " bytes";
@@ -79,7 +79,7 @@ void tst_U_NotifyRotinas::tamanho() {
     QCOMPARE(FormataTamanhoArquivo(bytes), texto);
 }
 
-void tst_U_NotifyRotinas::tamanhoComVirgula() {
+void tst_U_NotifyRotinas::sizeWithComma() {
     // The workstation's decimal separator.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString texto = FormataTamanhoArquivo(1536);
@@ -87,7 +87,7 @@ void tst_U_NotifyRotinas::tamanhoComVirgula() {
     QCOMPARE(texto, QString("1,5 Kb"));
 }
 
-void tst_U_NotifyRotinas::tamanhoDeArquivo() {
+void tst_U_NotifyRotinas::fileSize() {
     QTemporaryDir dir;
     const QString caminho = dir.filePath("anexo.bin");
     QFile arquivo(caminho);
@@ -100,7 +100,7 @@ void tst_U_NotifyRotinas::tamanhoDeArquivo() {
     QCOMPARE(TF_Notify::getTamanhoArquivoFormatado(dir.filePath("nada.bin")), QString("-1 bytes"));
 }
 
-void tst_U_NotifyRotinas::substituiVariavel_data() {
+void tst_U_NotifyRotinas::replacesVariable_data() {
     QTest::addColumn<QStringList>("tags"); // name, value, name, value ...
     QTest::addColumn<QString>("original");
     QTest::addColumn<QString>("esperado");
@@ -120,7 +120,7 @@ void tst_U_NotifyRotinas::substituiVariavel_data() {
                              << "texto <N>";
 }
 
-void tst_U_NotifyRotinas::substituiVariavel() {
+void tst_U_NotifyRotinas::replacesVariable() {
     QFETCH(QStringList, tags);
     QFETCH(QString, original);
     QFETCH(QString, esperado);

@@ -16,7 +16,7 @@
 namespace {
 
 // A report of `pages` pages: a title band that long, page numbers below.
-void monta(plat::Report &report, double pages) {
+void buildPreview(plat::Report &report, double pages) {
     report.pageFooter.height = 8;
     report.pageFooter.addSystemValue(QStringLiteral("N"), QRectF(0, 0, 80, 6),
                                      QStringLiteral("Página {page} de {pages}"));
@@ -72,7 +72,7 @@ void tst_U_Preview::execute(plat::Report &report, const std::function<void(TF_Pr
     bool closed = false;
     ModalAnswerer answer([&](QWidget *modal) {
         QCOMPARE(modal, preview.get());
-        QTRY_VERIFY(preview->paginasGeradas());
+        QTRY_VERIFY(preview->generatedPages());
         check(preview.get());
         QTest::keyClick(preview->NumEdit1, Qt::Key_Escape);
         closed = !preview->isVisible();
@@ -84,7 +84,7 @@ void tst_U_Preview::execute(plat::Report &report, const std::function<void(TF_Pr
 
 void tst_U_Preview::opensOnFirstPageAndNavigates() {
     plat::Report report;
-    monta(report, 3);
+    buildPreview(report, 3);
     execute(report, [](TF_Preview *f) {
         QCOMPARE(f->windowTitle(), QStringLiteral("Visualização"));
         QVERIFY(f->isMaximized());
@@ -158,7 +158,7 @@ void tst_U_Preview::pageBoxKeys() {
     QFETCH(int, page);
     QFETCH(Rolagem, at);
     plat::Report report;
-    monta(report, 3);
+    buildPreview(report, 3);
     execute(report, [&](TF_Preview *f) {
         QScrollBar *bar = f->ppViewer1->verticalScrollBar();
         // At page width the page is taller than the window.
@@ -174,7 +174,7 @@ void tst_U_Preview::pageBoxKeys() {
 
 void tst_U_Preview::zoomPrintAndMenuKeys() {
     plat::Report report;
-    monta(report, 2);
+    buildPreview(report, 2);
     const QString file = m_dir.filePath(QStringLiteral("impresso.pdf"));
     plat::ReportPrinter::setOutputFile(file);
     execute(report, [&](TF_Preview *f) {
@@ -209,13 +209,13 @@ void tst_U_Preview::zoomPrintAndMenuKeys() {
 
 void tst_U_Preview::eachShowingProducesThePagesAgain() {
     plat::Report report;
-    monta(report, 3);
+    buildPreview(report, 3);
     auto preview = plat::makeForm<TF_Preview>(nullptr);
     for (int pages : {3, 2}) {
         report.titleBand.height = (277 - 8) * (pages - 0.5);
         int shown = 0;
         ModalAnswerer answer([&](QWidget *) {
-            QTRY_VERIFY(preview->paginasGeradas());
+            QTRY_VERIFY(preview->generatedPages());
             shown = preview->ppViewer1->pageCount();
             preview->B_Sair->click();
         });

@@ -29,26 +29,26 @@ namespace closingsheet {
 class SheetSuite : public QObject {
 protected:
     LibraryFixture *m_lib = nullptr;
-    TF_CotacaoCompra *m_lista = nullptr;
+    TF_CotacaoCompra *m_list = nullptr;
 
     PGconn *admin() { return m_lib->admin(); }
-    QString valor(const QString &text, const QStringList &params = {}) {
+    QString scalar(const QString &text, const QStringList &params = {}) {
         return testdb::scalar(admin(), text, params);
     }
     void exec(const QString &text, const QStringList &params = {}) {
         testdb::exec(admin(), text, params);
     }
     // The text of the form's newest audit entry.
-    QString ultimoLog(const QString &form) {
-        return valor("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
-                     " ORDER BY data DESC, ctid DESC LIMIT 1",
-                     {form});
+    QString lastLog(const QString &form) {
+        return scalar("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
+                      " ORDER BY data DESC, ctid DESC LIMIT 1",
+                      {form});
     }
     // Clicks the button and answers the windows it opens with the steps.
-    static void clica(QAbstractButton *button, const QList<ModalAnswerer::Action> &passos) {
-        ModalAnswerer answer(passos.first());
-        for (qsizetype i = 1; i < passos.size(); ++i)
-            answer.then(passos[i]);
+    static void clickAnswering(QAbstractButton *button, const QList<ModalAnswerer::Action> &steps) {
+        ModalAnswerer answer(steps.first());
+        for (qsizetype i = 1; i < steps.size(); ++i)
+            answer.then(steps[i]);
         button->click();
         QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
     }
@@ -63,15 +63,15 @@ protected:
     }
     void showList() {
         testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
-        m_lista = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
-        m_lista->show();
-        QVERIFY(m_lista->Q_Maintable->isActive());
+        m_list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+        m_list->show();
+        QVERIFY(m_list->Q_Maintable->isActive());
     }
     // Frees the list and turns the language back to Portuguese.
     void freeList() {
-        if (m_lista)
-            m_lista->free();
-        m_lista = nullptr;
+        if (m_list)
+            m_list->free();
+        m_list = nullptr;
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
     }
 };

@@ -33,11 +33,11 @@ std::unique_ptr<plat::Query> abre(plat::Database &db, int numero, int participan
     return q;
 }
 
-bool vaiPara(plat::Query &q, int material) {
+bool goesTo(plat::Query &q, int material) {
     return q.locate(QStringLiteral("CODIGO_MATERIAL"), material);
 }
 
-double valor(plat::Query &q, const QString &campo) {
+double fieldValue(plat::Query &q, const QString &campo) {
     return q.fieldByName(campo).asFloat();
 }
 
@@ -82,7 +82,7 @@ private slots:
                          "menor_valor", "itens_brc_rastreado"}));
         QCOMPARE(sheet->recordCount(), 1);
         QCOMPARE(sheet->fieldByName(QStringLiteral("VENCEDOR")).asInteger(), 0);
-        QCOMPARE(valor(*sheet, QStringLiteral("MENOR_VALOR")), 0.0);
+        QCOMPARE(fieldValue(*sheet, QStringLiteral("MENOR_VALOR")), 0.0);
     }
 
     // One participant's fields, in order, carry its quote rows.
@@ -93,16 +93,16 @@ private slots:
             esperados << comparison::field(stem, 1).toLower();
         QCOMPARE(sheet->fieldNames().mid(11), esperados);
         QCOMPARE(sheet->recordCount(), 2);
-        QVERIFY(vaiPara(*sheet, 104));
+        QVERIFY(goesTo(*sheet, 104));
         const QStringList cm =
             testdb::rows(m_db->admin.get(), "SELECT valor_unitario, valor_total, quantidade_compra"
                                             " FROM dorva_mat.cotacao_compra_material"
                                             " WHERE id_cotacao_compra_fornecedor = 131"
                                             " AND codigo_material = 104")
                 .value(0);
-        QCOMPARE(valor(*sheet, "VALOR_UNITARIO_1"), cm[0].toDouble());
-        QCOMPARE(valor(*sheet, "VALOR_TOTAL_1"), cm[1].toDouble());
-        QCOMPARE(valor(*sheet, "QUANTIDADE_COMPRA_1"), cm[2].toDouble());
+        QCOMPARE(fieldValue(*sheet, "VALOR_UNITARIO_1"), cm[0].toDouble());
+        QCOMPARE(fieldValue(*sheet, "VALOR_TOTAL_1"), cm[1].toDouble());
+        QCOMPARE(fieldValue(*sheet, "QUANTIDADE_COMPRA_1"), cm[2].toDouble());
         QCOMPARE(sheet->fieldByName("TIPO_IMPOSTO_1").asString(), QStringLiteral("%"));
         QCOMPARE(sheet->fieldByName("ENCERRADA_1").asInteger(), 0);
         QCOMPARE(sheet->fieldByName("MARCA_SOLICITACAO").asString(), QStringLiteral("BIC"));
@@ -115,10 +115,10 @@ private slots:
     void threeParticipantsTwoCurrencies() {
         auto sheet = abre(db(), 14, 3);
         QCOMPARE(sheet->recordCount(), 3);
-        QVERIFY(vaiPara(*sheet, 101));
+        QVERIFY(goesTo(*sheet, 101));
         QCOMPARE(sheet->fieldByName("CODIGO_UNIDADE_MEDIDA").asString(), QStringLiteral("CX"));
-        QCOMPARE(valor(*sheet, "QUANTIDADE_SOLICITACAO"), 30.0);
-        QCOMPARE(valor(*sheet, "QTDE_CONVERTIDA_SOLICITACAO"), 3.0);
+        QCOMPARE(fieldValue(*sheet, "QUANTIDADE_SOLICITACAO"), 30.0);
+        QCOMPARE(fieldValue(*sheet, "QTDE_CONVERTIDA_SOLICITACAO"), 3.0);
         QCOMPARE(sheet->fieldByName("UNIDADE_COMPRA_3").asString(), QStringLiteral("CX"));
         const double dolar =
             db()
@@ -127,18 +127,18 @@ private slots:
                     "dorva_mat.processo_compra WHERE ano_processo = 2026 AND numero_processo = 14"))
                 .toDouble();
         for (int material : {101, 102, 103}) {
-            QVERIFY(vaiPara(*sheet, material));
+            QVERIFY(goesTo(*sheet, material));
             QList<double> convertidos;
             for (int n = 1; n <= 3; ++n) {
-                const double total = valor(*sheet, comparison::field("VALOR_TOTAL", n));
+                const double total = fieldValue(*sheet, comparison::field("VALOR_TOTAL", n));
                 const double esperado = n == 3 ? std::round(total * dolar * 100) / 100 : total;
                 const double convertido =
-                    valor(*sheet, comparison::field("VALOR_TOTAL_CONVERTIDO", n));
+                    fieldValue(*sheet, comparison::field("VALOR_TOTAL_CONVERTIDO", n));
                 QCOMPARE(convertido, esperado);
                 convertidos << convertido;
             }
             const double menor = pricing::leastNonZero(convertidos).value_or(0);
-            QCOMPARE(valor(*sheet, "MENOR_VALOR"), menor);
+            QCOMPARE(fieldValue(*sheet, "MENOR_VALOR"), menor);
             for (int n = 1; n <= 3; ++n) {
                 const QVariant esperado = pricing::percentAboveLeast(convertidos[n - 1], menor);
                 const plat::Field &pct =
@@ -150,8 +150,9 @@ private slots:
         }
         // One currency: the totals as they stand.
         auto direto = abre(db(), 14, 3, QStringLiteral("N"));
-        QVERIFY(vaiPara(*direto, 103));
-        QCOMPARE(valor(*direto, "VALOR_TOTAL_CONVERTIDO_3"), valor(*direto, "VALOR_TOTAL_3"));
+        QVERIFY(goesTo(*direto, 103));
+        QCOMPARE(fieldValue(*direto, "VALOR_TOTAL_CONVERTIDO_3"),
+                 fieldValue(*direto, "VALOR_TOTAL_3"));
     }
 
     // Totals 0, 120 and 100: the lowest is 100; the unpriced participant
@@ -164,13 +165,13 @@ private slots:
               " cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor AND"
               " cf.id_cotacao_compra = 14 AND cm.codigo_material = 103");
         auto sheet = abre(db(), 14, 3, QStringLiteral("N"));
-        QVERIFY(vaiPara(*sheet, 103));
-        QCOMPARE(valor(*sheet, "MENOR_VALOR"), 100.0);
+        QVERIFY(goesTo(*sheet, 103));
+        QCOMPARE(fieldValue(*sheet, "MENOR_VALOR"), 100.0);
         QVERIFY(sheet->fieldByName("PERCENTUAL_MENOR_VALOR_1").isNull());
-        QCOMPARE(valor(*sheet, "PERCENTUAL_MENOR_VALOR_2"), 20.0);
-        QCOMPARE(valor(*sheet, "PERCENTUAL_MENOR_VALOR_3"), 0.0);
+        QCOMPARE(fieldValue(*sheet, "PERCENTUAL_MENOR_VALOR_2"), 20.0);
+        QCOMPARE(fieldValue(*sheet, "PERCENTUAL_MENOR_VALOR_3"), 0.0);
         QCOMPARE(sheet->fieldByName("VENCEDOR").asInteger(), 3);
-        QVERIFY(vaiPara(*sheet, 102));
+        QVERIFY(goesTo(*sheet, 102));
         QCOMPARE(sheet->fieldByName("VENCEDOR").asInteger(), 0);
 
         auto epi = abre(db(), 15, 5);
@@ -179,7 +180,7 @@ private slots:
             epi->setRecNo(row + 1);
             QCOMPARE(epi->fieldByName("ITENS_BRC_RASTREADO").asInteger(), 1);
         }
-        QVERIFY(vaiPara(*epi, 107));
+        QVERIFY(goesTo(*epi, 107));
         QCOMPARE(epi->fieldByName("DESC_TIPO_MATERIAL_BRC").asString(),
                  QStringLiteral("PRODUTO QUÍMICO DE LIMPEZA"));
         QCOMPARE(epi->fieldByName("ENCERRADA_1").asInteger(), 1);
@@ -195,15 +196,15 @@ private slots:
         QVERIFY(sheet->findField("PERCENTUAL_MENOR_VALOR_12"));
         QVERIFY(!sheet->findField("VALOR_UNITARIO_01"));
         QCOMPARE(sheet->recordCount(), 10);
-        QVERIFY(vaiPara(*sheet, 101));
-        QCOMPARE(valor(*sheet, "QUANTIDADE_SOLICITACAO"), 70.0);
+        QVERIFY(goesTo(*sheet, 101));
+        QCOMPARE(fieldValue(*sheet, "QUANTIDADE_SOLICITACAO"), 70.0);
         QCOMPARE(sheet->fieldByName("CODIGO_MOEDA_12").asInteger(), 3);
         const QString total12 =
             testdb::scalar(m_db->admin.get(), "SELECT valor_total FROM"
                                               " dorva_mat.cotacao_compra_material WHERE"
                                               " id_cotacao_compra_fornecedor = 172 AND"
                                               " codigo_material = 101");
-        QCOMPARE(valor(*sheet, "VALOR_TOTAL_12"), total12.toDouble());
+        QCOMPARE(fieldValue(*sheet, "VALOR_TOTAL_12"), total12.toDouble());
         // Names in order.
         QStringList nomes;
         for (int row = 0; row < sheet->recordCount(); ++row)
@@ -224,9 +225,9 @@ private slots:
               " WHERE id_cotacao_compra_fornecedor IN (131, 141) AND codigo_material IN (102, "
               "104)");
         auto sheet = abre(db(), 14, 3, QStringLiteral("N"));
-        QVERIFY(vaiPara(*sheet, 102));
-        QCOMPARE(valor(*sheet, "QUANTIDADE_2"), 0.0);
-        QCOMPARE(valor(*sheet, "VALOR_TOTAL_2"), 0.0);
+        QVERIFY(goesTo(*sheet, 102));
+        QCOMPARE(fieldValue(*sheet, "QUANTIDADE_2"), 0.0);
+        QCOMPARE(fieldValue(*sheet, "VALOR_TOTAL_2"), 0.0);
         QVERIFY(!sheet->fieldByName("VALOR_TOTAL_2").isNull());
         QVERIFY(sheet->fieldByName("UNIDADE_COMPRA_2").isNull());
         QVERIFY(sheet->fieldByName("MARCA_2").isNull());
@@ -234,9 +235,9 @@ private slots:
         QVERIFY(sheet->fieldByName("PERCENTUAL_MENOR_VALOR_2").isNull());
         QCOMPARE(sheet->fieldByName("MARCA_1").asString(), QStringLiteral("BIC"));
         QVERIFY(!sheet->fieldByName("PRAZO_ENTREGA_1").isNull());
-        QCOMPARE(valor(*sheet, "PRAZO_ENTREGA_1"), 0.0);
+        QCOMPARE(fieldValue(*sheet, "PRAZO_ENTREGA_1"), 0.0);
         auto alone = abre(db(), 13, 1);
-        QVERIFY(vaiPara(*alone, 104));
+        QVERIFY(goesTo(*alone, 104));
         QVERIFY(alone->fieldByName("PRAZO_ENTREGA_1").isNull());
     }
 
@@ -244,7 +245,7 @@ private slots:
     // values the sheet loaded.
     void itemUpdateAgainstLoaded() {
         auto sheet = abre(db(), 13, 1);
-        QVERIFY(vaiPara(*sheet, 101));
+        QVERIFY(goesTo(*sheet, 101));
         QVariantMap params{
             {"ID_COTACAO_COMPRA_FORNECEDOR", 131},
             {"CODIGO_MATERIAL", 101},

@@ -3,7 +3,7 @@
 // deletion with the instalments, the title sort and the three languages,
 // against the real test database.
 
-#include "CondicaoPagamentoFixture.h"
+#include "PaymentTermFixture.h"
 #include "TitleClick.h"
 #include "U_Datamodule_Library.h"
 #include "dbcontrols/DBLookupComboBox.h"
@@ -14,37 +14,36 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-using namespace termos;
+using namespace paymentterms;
 
 class tst_U_CondicaoPagamentoCompra : public QObject {
     Q_OBJECT
 
     LibraryFixture *m_lib = nullptr;
-    TF_CondicaoPagamentoCompra *m_lista = nullptr;
+    TF_CondicaoPagamentoCompra *m_list = nullptr;
 
     PGconn *admin() { return m_lib->admin(); }
-    plat::Query &lista() { return *m_lista->MainTable; }
+    plat::Query &shownList() { return *m_list->MainTable; }
     QStringList codigos() {
         QStringList c;
         // The demo's global terms.
-        for (lista().first(); !lista().eof(); lista().next())
-            if (lista().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger() <= 6)
-                c << lista().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asString();
+        for (shownList().first(); !shownList().eof(); shownList().next())
+            if (shownList().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger() <= 6)
+                c << shownList().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asString();
         return c;
     }
     QStringList grupos() {
         QStringList g;
-        plat::Query &q = *m_lista->Q_Grupo;
+        plat::Query &q = *m_list->Q_Grupo;
         for (q.first(); !q.eof(); q.next())
             g << q.fieldByName("CODIGO_GRUPO").asString() + ' ' +
                      q.fieldByName("DESCRICAO_GRUPO").asString();
         return g;
     }
-    void escolheGrupo(int grupo) {
-        m_lista->DBLookupComboBox1->setKeyValue(grupo);
-        plat::guarded(m_lista->DBLookupComboBox1, [this] {
-            m_lista->DBLookupComboBox1->OnCloseUp(m_lista->DBLookupComboBox1);
-        });
+    void chooseGroup(int grupo) {
+        m_list->DBLookupComboBox1->setKeyValue(grupo);
+        plat::guarded(m_list->DBLookupComboBox1,
+                      [this] { m_list->DBLookupComboBox1->OnCloseUp(m_list->DBLookupComboBox1); });
     }
 
 private slots:
@@ -53,50 +52,50 @@ private slots:
         m_lib->sync();
     }
     void cleanupTestCase() { delete m_lib; }
-    void init() { m_lista = abreLista(); }
+    void init() { m_list = openList(); }
     void cleanup() {
-        fechaLista(m_lista);
+        closeList(m_list);
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
     }
 
-    void abreComGlobais() {
+    void openWithGlobals() {
         QCOMPARE(codigos(), (QStringList{"1", "2", "3", "4", "5"}));
-        QCOMPARE(m_lista->DBLookupComboBox1->text(), QString("Globais"));
+        QCOMPARE(m_list->DBLookupComboBox1->text(), QString("Globais"));
         QCOMPARE(grupos(), (QStringList{"0 Globais", "1001 Ferragens Progresso Ltda"}));
-        QCOMPARE(m_lista->cxGrid1DBTableView1->model()
-                     ->index(0, m_lista->cxGrid1DBTableView1->indexOf(
-                                    m_lista->cxGrid1DBTableView1->columnByField("DESCONTO")))
+        QCOMPARE(m_list->cxGrid1DBTableView1->model()
+                     ->index(0, m_list->cxGrid1DBTableView1->indexOf(
+                                    m_list->cxGrid1DBTableView1->columnByField("DESCONTO")))
                      .data()
                      .toString(),
                  QString("2,00"));
-        QVERIFY(m_lista->B_Altera->isEnabled());
-        QVERIFY(m_lista->B_Exclui->isEnabled());
+        QVERIFY(m_list->B_Altera->isEnabled());
+        QVERIFY(m_list->B_Exclui->isEnabled());
     }
 
-    void grupoDoFornecedor() {
-        escolheGrupo(1001);
+    void supplierGroup() {
+        chooseGroup(1001);
         QCOMPARE(codigos(), QStringList{"6"});
         // Refreshing keeps the group chosen.
-        m_lista->B_Localiza->click();
+        m_list->B_Localiza->click();
         QCOMPARE(codigos(), QStringList{"6"});
-        QCOMPARE(m_lista->DBLookupComboBox1->text(), QString("Ferragens Progresso Ltda"));
-        escolheGrupo(0);
+        QCOMPARE(m_list->DBLookupComboBox1->text(), QString("Ferragens Progresso Ltda"));
+        chooseGroup(0);
         QCOMPARE(codigos().size(), 5);
     }
 
-    void novoTermo() {
+    void newTerm() {
         // A new term starts global, whatever group is shown.
-        escolheGrupo(1001);
+        chooseGroup(1001);
         QString codigo, desconto, fornecedor;
         ModalAnswerer answer([&](QWidget *) {
             codigo = editor()->DBText_Codigo->text();
-            desconto = lista().fieldByName("DESCONTO").asString();
+            desconto = shownList().fieldByName("DESCONTO").asString();
             fornecedor = editor()->DBEdit_Fornecedor->text();
             QCOMPARE(QApplication::focusWidget(), editor()->DBEdit_Descricao);
-            digita(editor()->DBEdit_Descricao, "PRAZO TESTE");
-            clicaDepois(editor()->B_Grava);
+            typeInto(editor()->DBEdit_Descricao, "PRAZO TESTE");
+            clickLater(editor()->B_Grava);
         });
-        m_lista->B_Novo->click();
+        m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(desconto, QString("0"));
         QCOMPARE(fornecedor, QString());
@@ -112,47 +111,47 @@ private slots:
 
     // The group list names a supplier once one of its terms was saved and
     // the list refreshed.
-    void grupoAposGravar() {
+    void groupAfterSave() {
         const QString antes = testdb::scalar(admin(), "SELECT count(*)::text FROM "
                                                       "dorva_mat.condicao_pagamento_compra");
         ModalAnswerer answer([&](QWidget *) {
-            digita(editor()->DBEdit_Descricao, "ROLAMENTOS 30 DIAS");
-            digita(editor()->DBEdit_Fornecedor, "1002");
+            typeInto(editor()->DBEdit_Descricao, "ROLAMENTOS 30 DIAS");
+            typeInto(editor()->DBEdit_Fornecedor, "1002");
             editor()->DBEdit_Descricao->setFocus();
-            clicaDepois(editor()->B_Grava);
+            clickLater(editor()->B_Grava);
         });
-        m_lista->B_Novo->click();
+        m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(testdb::scalar(admin(),
                                 "SELECT count(*)::text FROM dorva_mat.condicao_pagamento_compra"),
                  QString::number(antes.toInt() + 1));
         QVERIFY(!grupos().join(',').contains("1002"));
-        m_lista->B_Localiza->click();
+        m_list->B_Localiza->click();
         QVERIFY2(grupos().contains("1002 Rolamentos Paraná Comércio Ltda"),
                  qPrintable(grupos().join(',')));
-        escolheGrupo(1002);
-        QCOMPARE(lista().recordCount(), 1);
-        QCOMPARE(lista().fieldByName("DESCRICAO").asString(), QString("ROLAMENTOS 30 DIAS"));
+        chooseGroup(1002);
+        QCOMPARE(shownList().recordCount(), 1);
+        QCOMPARE(shownList().fieldByName("DESCRICAO").asString(), QString("ROLAMENTOS 30 DIAS"));
     }
 
     // A supplier whose entity is inactive cannot be saved, however it came
     // into the field.
-    void fornecedorInativoAoGravar() {
+    void inactiveSupplierOnSave() {
         const QString antes = testdb::scalar(admin(), "SELECT count(*)::text FROM "
                                                       "dorva_mat.condicao_pagamento_compra");
         ModalAnswerer answer([&](QWidget *) {
-            digita(editor()->DBEdit_Descricao, "LUZ E FORÇA");
-            lista().fieldByName("CODIGO_FORNECEDOR").setAsInteger(1003);
-            clicaDepois(editor()->B_Grava);
+            typeInto(editor()->DBEdit_Descricao, "LUZ E FORÇA");
+            shownList().fieldByName("CODIGO_FORNECEDOR").setAsInteger(1003);
+            clickLater(editor()->B_Grava);
         });
         answer.then("OK");
         bool aberto = false;
         answer.then([&](QWidget *modal) {
             aberto = modal == editor();
-            clicaDepois(editor()->B_Sair);
+            clickLater(editor()->B_Sair);
         });
         answer.then("&Não"); // keep nothing
-        m_lista->B_Novo->click();
+        m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.text(1), FornecedorInativado);
         QCOMPARE(answer.type(1), QString("Error"));
@@ -163,7 +162,7 @@ private slots:
                  antes);
     }
 
-    void exclui_data() {
+    void delete_data() {
         QTest::addColumn<bool>("emUso");
         QTest::newRow("with its instalments") << false;
         QTest::newRow("named by a quote") << true;
@@ -183,21 +182,21 @@ private slots:
                                   " WHERE id_cotacao_compra_fornecedor ="
                                   "       (SELECT min(id_cotacao_compra_fornecedor)"
                                   "          FROM dorva_mat.cotacao_compra_fornecedor)");
-        m_lista->B_Localiza->click();
-        QVERIFY(lista().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 90));
+        m_list->B_Localiza->click();
+        QVERIFY(shownList().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 90));
 
         ModalAnswerer answer("&Sim");
         if (emUso)
             answer.then([](QWidget *modal) { modal->close(); }); // the error window
-        m_lista->B_Exclui->click();
+        m_list->B_Exclui->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.text(), QString("Deseja excluir registro?"));
         QCOMPARE(testdb::scalar(admin(), "SELECT count(*)::text FROM"
                                          " dorva_mat.condicao_pagamento_compra"
                                          " WHERE id_condicao_pagamento_compra = 90"),
                  QString(emUso ? "1" : "0"));
-        QCOMPARE(parcelasGravadas(admin(), 90).size(), emUso ? 2 : 0);
-        QCOMPARE(lista().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 90), emUso);
+        QCOMPARE(savedInstalments(admin(), 90).size(), emUso ? 2 : 0);
+        QCOMPARE(shownList().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 90), emUso);
         if (emUso) {
             QCOMPARE(answer.names().value(1), QString("F_Erro"));
             testdb::exec(admin(), "UPDATE dorva_mat.cotacao_compra_fornecedor"
@@ -210,23 +209,23 @@ private slots:
 
     // Without rights the list offers no new term and no deletion, and the
     // editor is a look: neither the term nor its instalments change.
-    void semDireitos() {
-        fechaLista(m_lista);
+    void withoutRights() {
+        closeList(m_list);
         testdb::exec(admin(), "UPDATE dorva.direito_usuario SET no_insert = 1, no_update = 1,"
                               " no_delete = 1 WHERE usuario = 'COMPRADOR'");
-        m_lista = abreLista();
-        const bool novo = m_lista->B_Novo->isEnabled();
-        const bool exclui = m_lista->B_Exclui->isEnabled();
-        QVERIFY(lista().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 4));
+        m_list = openList();
+        const bool novo = m_list->B_Novo->isEnabled();
+        const bool exclui = m_list->B_Exclui->isEnabled();
+        QVERIFY(shownList().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 4));
         bool grava = true, adiciona = true, gradeSoLeitura = false;
         ModalAnswerer answer([&](QWidget *) {
             grava = editor()->B_Grava->isEnabled();
             adiciona = editor()->B_Adiciona->isEnabled() || editor()->B_Exclui->isEnabled();
             gradeSoLeitura = editor()->cxGrid1DBTableView1->isReadOnly();
-            digita(editor()->DBEdit_Descricao, "OUTRA");
-            clicaDepois(editor()->B_Sair);
+            typeInto(editor()->DBEdit_Descricao, "OUTRA");
+            clickLater(editor()->B_Sair);
         });
-        m_lista->B_Altera->click();
+        m_list->B_Altera->click();
         const bool respondido = answer.waitDone();
         testdb::exec(admin(), "UPDATE dorva.direito_usuario SET no_insert = 0, no_update = 0,"
                               " no_delete = 0 WHERE usuario = 'COMPRADOR'");
@@ -239,7 +238,7 @@ private slots:
         QCOMPARE(testdb::scalar(admin(), "SELECT descricao FROM dorva_mat.condicao_pagamento_compra"
                                          " WHERE id_condicao_pagamento_compra = 4"),
                  QString("30/60/90 DIAS"));
-        QCOMPARE(parcelasGravadas(admin(), 4).size(), 3);
+        QCOMPARE(savedInstalments(admin(), 4).size(), 3);
     }
 
     // As the quote terms open it: modal, in the global, released after.
@@ -249,16 +248,16 @@ private slots:
         ModalAnswerer answer([&](QWidget *modal) {
             titulo = modal->windowTitle();
             global = modal == F_CondicaoPagamentoCompra;
-            clicaDepois(F_CondicaoPagamentoCompra->B_Sair);
+            clickLater(F_CondicaoPagamentoCompra->B_Sair);
         });
-        CadastraCondicoesPagamentoCompra();
+        registerPaymentTerms();
         QVERIFY(answer.waitDone());
         QCOMPARE(titulo, QString("Condições Pagamento"));
         QVERIFY(global);
         QVERIFY(!F_CondicaoPagamentoCompra);
     }
 
-    void ordenaPorTitulo_data() {
+    void sortsByTitle_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QStringList>("ascendente");
         QTest::newRow("Código") << "ID_CONDICAO_PAGAMENTO_COMPRA"
@@ -267,12 +266,12 @@ private slots:
         // Equal discounts come in any order ("*").
         QTest::newRow("Desconto") << "DESCONTO" << QStringList{"*", "*", "*", "1", "5"};
     }
-    void ordenaPorTitulo() {
+    void sortsByTitle() {
         QFETCH(QString, campo);
         QFETCH(QStringList, ascendente);
         QStringList descendente = ascendente;
         std::reverse(descendente.begin(), descendente.end());
-        plat::GridTableView *view = m_lista->cxGrid1DBTableView1;
+        plat::GridTableView *view = m_list->cxGrid1DBTableView1;
         auto confere = [this](const QStringList &esperado) {
             QStringList lidos = codigos();
             for (int i = 0; i < lidos.size() && i < esperado.size(); ++i)
@@ -285,21 +284,21 @@ private slots:
         QCOMPARE(clickTitle(view, campo), QString());
         QCOMPARE(confere(descendente), QString());
         // The group still applies.
-        QCOMPARE(lista().paramByName("codigo_grupo").value().toInt(), 0);
+        QCOMPARE(shownList().paramByName("codigo_grupo").value().toInt(), 0);
     }
 
-    void idiomas_data() {
+    void languages_data() {
         QTest::addColumn<int>("idioma");
         QTest::addColumn<QString>("altera");
         QTest::newRow("pt") << 1 << "&Altera";
         QTest::newRow("es") << 2 << "&Edita";
         QTest::newRow("en") << 3 << "&Edit";
     }
-    void idiomas() {
+    void languages() {
         QFETCH(int, idioma);
         QFETCH(QString, altera);
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(idioma);
-        QCOMPARE(m_lista->B_Altera->caption(), altera);
+        QCOMPARE(m_list->B_Altera->caption(), altera);
     }
 };
 

@@ -4,7 +4,7 @@
 // search, and deleting an instalment, against the real test database.
 
 #include "C_PesquisaGlobal5.h"
-#include "CondicaoPagamentoFixture.h"
+#include "PaymentTermFixture.h"
 #include "U_Datamodule_Library.h"
 #include "dbcontrols/DBText.h"
 #include "lang/LangDispatcher.h"
@@ -13,18 +13,18 @@
 #include <QLineEdit>
 #include <QtTest>
 
-using namespace termos;
+using namespace paymentterms;
 
 class tst_U_CondicaoPagamentoCompraDetalhe : public QObject {
     Q_OBJECT
 
     LibraryFixture *m_lib = nullptr;
-    TF_CondicaoPagamentoCompra *m_lista = nullptr;
+    TF_CondicaoPagamentoCompra *m_list = nullptr;
 
     PGconn *admin() { return m_lib->admin(); }
-    plat::Query &termo() { return *m_lista->MainTable; }
+    plat::Query &termTable() { return *m_list->MainTable; }
     // A new term of the test with its instalments stored.
-    int termoGravado(const QList<QPair<int, QString>> &parcelas) {
+    int savedTerm(const QList<QPair<int, QString>> &parcelas) {
         // The key from the term sequence, as the screen takes its keys.
         const int id =
             testdb::scalar(admin(), "SELECT nextval('dorva_mat.sq_condicao_pagamento_compra')")
@@ -42,8 +42,8 @@ class tst_U_CondicaoPagamentoCompraDetalhe : public QObject {
                 "  codigo_forma_pagamento, percentual_pagamento)"
                 " VALUES ($1::numeric * 100 + $2::numeric, $1, $3, $4)",
                 {QString::number(id), QString::number(++n), QString::number(forma), percentual});
-        m_lista->B_Localiza->click();
-        termo().locate("ID_CONDICAO_PAGAMENTO_COMPRA", id);
+        m_list->B_Localiza->click();
+        termTable().locate("ID_CONDICAO_PAGAMENTO_COMPRA", id);
         return id;
     }
 
@@ -53,15 +53,15 @@ private slots:
         m_lib->sync();
     }
     void cleanupTestCase() { delete m_lib; }
-    void init() { m_lista = abreLista(); }
+    void init() { m_list = openList(); }
     void cleanup() {
-        fechaLista(m_lista);
+        closeList(m_list);
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
     }
 
     // The shares must add up to exactly 100 % when the editor closes; a
     // refused closing keeps it open until they do.
-    void cemPorCento_data() {
+    void hundredPercent_data() {
         QTest::addColumn<QList<double>>("parcelas");
         QTest::addColumn<bool>("fecha");
         QTest::addColumn<QStringList>("gravadas");
@@ -75,7 +75,7 @@ private slots:
                                << QStringList{"3 33.33 - 0", "5 33.33 - 0", "6 33.33 - 0",
                                               "6 0.01 - 0"};
     }
-    void cemPorCento() {
+    void hundredPercent() {
         QFETCH(QList<double>, parcelas);
         QFETCH(bool, fecha);
         QFETCH(QStringList, gravadas);
@@ -83,12 +83,12 @@ private slots:
         int id = 0;
         bool gravadoComPrimeira = false;
         ModalAnswerer answer([&](QWidget *) {
-            digita(editor()->DBEdit_Descricao, "PARCELADO");
+            typeInto(editor()->DBEdit_Descricao, "PARCELADO");
             for (int i = 0; i < parcelas.size(); ++i) {
-                parcela(formas[i], parcelas[i]);
+                addInstalment(formas[i], parcelas[i]);
                 if (i == 0) {
                     // The term is written with its first instalment.
-                    id = termo().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger();
+                    id = termTable().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger();
                     gravadoComPrimeira =
                         testdb::scalar(admin(),
                                        "SELECT descricao FROM dorva_mat.condicao_pagamento_compra"
@@ -96,7 +96,7 @@ private slots:
                                        {QString::number(id)}) == "PARCELADO";
                 }
             }
-            clicaDepois(editor()->B_Sair);
+            clickLater(editor()->B_Sair);
         });
         bool abertoAposRecusa = false;
         if (!fecha) {
@@ -106,11 +106,11 @@ private slots:
                 double soma = 0;
                 for (double p : parcelas)
                     soma += p;
-                parcela("6", std::round((100 - soma) * 100) / 100);
-                clicaDepois(editor()->B_Sair);
+                addInstalment("6", std::round((100 - soma) * 100) / 100);
+                clickLater(editor()->B_Sair);
             });
         }
-        m_lista->B_Novo->click();
+        m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
         QVERIFY(gravadoComPrimeira);
         if (!fecha) {
@@ -119,18 +119,18 @@ private slots:
             QVERIFY(abertoAposRecusa);
         }
         QVERIFY(!editor()->isVisible());
-        QCOMPARE(parcelasGravadas(admin(), id), gravadas);
+        QCOMPARE(savedInstalments(admin(), id), gravadas);
     }
 
     // A term without instalments closes without the rule.
-    void semParcelas() {
+    void withoutInstalments() {
         ModalAnswerer answer([&](QWidget *) {
-            digita(editor()->DBEdit_Descricao, "SEM PARCELAS");
+            typeInto(editor()->DBEdit_Descricao, "SEM PARCELAS");
             editor()->DBEdit_Desconto->setFocus();
-            clicaDepois(editor()->B_Sair);
+            clickLater(editor()->B_Sair);
         });
         answer.then("&Sim"); // save the changed term
-        m_lista->B_Novo->click();
+        m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.text(1), QString("Dados alterados. Deseja gravar o registro?"));
         QCOMPARE(testdb::scalar(admin(),
@@ -151,88 +151,88 @@ private slots:
     void adiantamento() {
         QFETCH(int, forma);
         QFETCH(bool, aceito);
-        const int id = termoGravado({{forma, "100"}});
-        ModalAnswerer answer([&](QWidget *) { depois([] { marca(0, "GERAR_ADIANTAMENTO"); }); });
+        const int id = savedTerm({{forma, "100"}});
+        ModalAnswerer answer([&](QWidget *) { later([] { tickCell(0, "GERAR_ADIANTAMENTO"); }); });
         if (!aceito) {
             answer.then("OK");
             answer.then([](QWidget *) {
                 // The refused row is left as it was.
                 itens().cancel();
-                clicaDepois(editor()->B_Sair);
+                clickLater(editor()->B_Sair);
             });
         } else {
-            answer.then([](QWidget *) { clicaDepois(editor()->B_Sair); });
+            answer.then([](QWidget *) { clickLater(editor()->B_Sair); });
         }
-        m_lista->B_Altera->click();
+        m_list->B_Altera->click();
         QVERIFY(answer.waitDone());
         if (!aceito)
             QCOMPARE(answer.text(1), QString("Atenção! Não é permitido selecionar Gerar "
                                              "Adiantamento em Condição de Pagamento diferente de "
                                              "à vista"));
-        QCOMPARE(parcelasGravadas(admin(), id),
+        QCOMPARE(savedInstalments(admin(), id),
                  QStringList{QString::number(forma) + " 100.00 - " + (aceito ? "1" : "0")});
     }
 
     // Whether a row's date can be typed follows that row's payment form; a
     // form without a date clears it.
-    void dataPorLinha() {
+    void datePerRow() {
         int id = 0;
         bool primeiraEditavel = false, segundaEditavel = true, limpa = false;
         ModalAnswerer answer([&](QWidget *) {
-            digita(editor()->DBEdit_Descricao, "DATA FIXA E 30");
-            parcela("7", 50);
-            id = termo().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger();
-            celula(0, "DATA", "15/04/2026");
-            parcela("3", 50);
-            primeiraEditavel = editor()->DataEditavel(0);
-            segundaEditavel = editor()->DataEditavel(1);
+            typeInto(editor()->DBEdit_Descricao, "DATA FIXA E 30");
+            addInstalment("7", 50);
+            id = termTable().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger();
+            setCell(0, "DATA", "15/04/2026");
+            addInstalment("3", 50);
+            primeiraEditavel = editor()->dateEditable(0);
+            segundaEditavel = editor()->dateEditable(1);
             // The grid opens no editor on the second row's date.
             plat::GridTableView *view = editor()->cxGrid1DBTableView1;
             view->edit(view->model()->index(1, view->indexOf(view->columnByField("DATA"))));
             segundaEditavel = segundaEditavel || view->findChild<QLineEdit *>("edtData");
             // Choosing a form without a date clears the row's.
             itens().first();
-            celula(0, "CODIGO_FORMA_PAGAMENTO", "4");
+            setCell(0, "CODIGO_FORMA_PAGAMENTO", "4");
             limpa = itens().fieldByName("DATA").isNull();
-            celula(0, "CODIGO_FORMA_PAGAMENTO", "7");
-            celula(0, "DATA", "20/04/2026");
-            clicaDepois(editor()->B_Sair);
+            setCell(0, "CODIGO_FORMA_PAGAMENTO", "7");
+            setCell(0, "DATA", "20/04/2026");
+            clickLater(editor()->B_Sair);
         });
-        m_lista->B_Novo->click();
+        m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
         QVERIFY(primeiraEditavel);
         QVERIFY(!segundaEditavel);
         QVERIFY(limpa);
-        QCOMPARE(parcelasGravadas(admin(), id),
+        QCOMPARE(savedInstalments(admin(), id),
                  (QStringList{"7 50.00 20/04/2026 0", "3 50.00 - 0"}));
     }
 
     // A code without a payment form is told, stays in the row, and the row
     // is not saved with it.
-    void formaInexistente() {
-        const int id = termoGravado({{3, "100"}});
+    void unknownPaymentForm() {
+        const int id = savedTerm({{3, "100"}});
         QString codigo, descricao;
         ModalAnswerer answer(
-            [&](QWidget *) { depois([] { celula(0, "CODIGO_FORMA_PAGAMENTO", "99"); }); });
+            [&](QWidget *) { later([] { setCell(0, "CODIGO_FORMA_PAGAMENTO", "99"); }); });
         answer.then("OK");
         answer.then([&](QWidget *) {
             codigo = itens().fieldByName("CODIGO_FORMA_PAGAMENTO").asString();
             descricao = itens().fieldByName("DESCRICAO_FORMA_PAGAMENTO").asString();
-            depois([] { itens().post(); });
+            later([] { itens().post(); });
         });
         answer.then("OK");
         answer.then([](QWidget *) {
             itens().cancel();
-            clicaDepois(editor()->B_Sair);
+            clickLater(editor()->B_Sair);
         });
-        m_lista->B_Altera->click();
+        m_list->B_Altera->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.text(1), QString("Atenção! Forma de Pagamento não cadatrada!"));
         QCOMPARE(answer.type(1), QString("Warning"));
         QCOMPARE(answer.text(3), QString("Atenção! Forma de Pagamento não cadatrada!"));
         QCOMPARE(codigo, QString("99"));
         QCOMPARE(descricao, QString());
-        QCOMPARE(parcelasGravadas(admin(), id), QStringList{"3 100.00 - 0"});
+        QCOMPARE(savedInstalments(admin(), id), QStringList{"3 100.00 - 0"});
     }
 
     // Leaving the supplier field: a supplier shows its name; one whose
@@ -262,13 +262,13 @@ private slots:
         QString nome, campo;
         bool focoNoCampo = false;
         ModalAnswerer answer([&](QWidget *) {
-            digita(editor()->DBEdit_Descricao, "FORNECEDOR");
-            digita(editor()->DBEdit_Fornecedor, codigo);
-            depois([] { editor()->DBEdit_Desconto->setFocus(); });
+            typeInto(editor()->DBEdit_Descricao, "FORNECEDOR");
+            typeInto(editor()->DBEdit_Fornecedor, codigo);
+            later([] { editor()->DBEdit_Desconto->setFocus(); });
             if (mensagem.isEmpty())
-                depois([&] {
+                later([&] {
                     nome = editor()->DBText_RazaoSocial->text();
-                    campo = termo().fieldByName("CODIGO_FORNECEDOR").asString();
+                    campo = termTable().fieldByName("CODIGO_FORNECEDOR").asString();
                     editor()->close();
                 });
         });
@@ -276,14 +276,14 @@ private slots:
             answer.then("OK");
             answer.then([&](QWidget *) {
                 nome = editor()->DBText_RazaoSocial->text();
-                campo = termo().fieldByName("CODIGO_FORNECEDOR").asString();
+                campo = termTable().fieldByName("CODIGO_FORNECEDOR").asString();
                 focoNoCampo = editor()->focusWidget() == editor()->DBEdit_Fornecedor;
                 editor()->DBEdit_Descricao->setFocus();
-                clicaDepois(editor()->B_Sair);
+                clickLater(editor()->B_Sair);
             });
         }
         answer.then("&Não"); // keep nothing
-        m_lista->B_Novo->click();
+        m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
         if (!mensagem.isEmpty())
             QCOMPARE(answer.text(1), mensagem);
@@ -297,7 +297,7 @@ private slots:
         QString nome;
         ModalAnswerer answer([&](QWidget *) {
             editor()->DBEdit_Fornecedor->setFocus();
-            depois([] { QTest::keyClick(editor()->DBEdit_Fornecedor, Qt::Key_F3); });
+            later([] { QTest::keyClick(editor()->DBEdit_Fornecedor, Qt::Key_F3); });
         });
         answer.then([](QWidget *pesquisa) {
             QCOMPARE(pesquisa, static_cast<QWidget *>(F_PesquisaGlobal5));
@@ -306,44 +306,44 @@ private slots:
         });
         answer.then([&](QWidget *) {
             nome = editor()->DBText_RazaoSocial->text();
-            clicaDepois(editor()->B_Sair);
+            clickLater(editor()->B_Sair);
         });
         answer.then("&Não");
-        m_lista->B_Novo->click();
+        m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(nome, QString("Ferragens Progresso Ltda"));
     }
 
-    void excluiParcela_data() {
+    void deleteInstalment_data() {
         QTest::addColumn<QString>("resposta");
         QTest::addColumn<QStringList>("restam");
         QTest::newRow("yes") << "&Sim" << QStringList{"5 100.00 - 0"};
         QTest::newRow("no") << "&Não" << QStringList{"3 0.00 - 0", "5 100.00 - 0"};
     }
-    void excluiParcela() {
+    void deleteInstalment() {
         QFETCH(QString, resposta);
         QFETCH(QStringList, restam);
-        const int id = termoGravado({{3, "0"}, {5, "100"}});
+        const int id = savedTerm({{3, "0"}, {5, "100"}});
         ModalAnswerer answer([](QWidget *) {
             itens().first();
-            clicaDepois(editor()->B_Exclui);
+            clickLater(editor()->B_Exclui);
         });
         answer.then(resposta);
-        answer.then([](QWidget *) { clicaDepois(editor()->B_Sair); });
-        m_lista->B_Altera->click();
+        answer.then([](QWidget *) { clickLater(editor()->B_Sair); });
+        m_list->B_Altera->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.text(1), QString("Deseja excluir registro?"));
-        QCOMPARE(parcelasGravadas(admin(), id), restam);
+        QCOMPARE(savedInstalments(admin(), id), restam);
     }
 
-    void idiomas_data() {
+    void languages_data() {
         QTest::addColumn<int>("idioma");
         QTest::addColumn<QString>("sair");
         QTest::newRow("pt") << 1 << "&Sair";
         QTest::newRow("es") << 2 << "&Salir";
         QTest::newRow("en") << 3 << "E&xit";
     }
-    void idiomas() {
+    void languages() {
         QFETCH(int, idioma);
         QFETCH(QString, sair);
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(idioma);

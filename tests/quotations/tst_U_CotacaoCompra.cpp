@@ -53,7 +53,7 @@ public:
     int envios = 0;
 
 protected:
-    void AbreEnvioOrdemCompra() override { ++envios; }
+    void openOrderSending() override { ++envios; }
 };
 
 // One process per fixture: its SITUACAO and its orders, each order as
@@ -100,14 +100,14 @@ class tst_U_CotacaoCompra : public QObject {
 
     PGconn *admin() { return m_lib->admin(); }
     PGconn *host() { return m_lib->hostConnection(); }
-    plat::Query &lista() { return *m_form->Q_Maintable; }
+    plat::Query &shownList() { return *m_form->Q_Maintable; }
 
-    void novoProcesso(int numero, const char *situacao, int participantes = 0, int encerrados = 0);
+    void newProcess(int numero, const char *situacao, int participantes = 0, int encerrados = 0);
     void ordens(int numero, const QString &descricao);
-    void abreLista();
-    void marcaSomente(QCheckBox *box);
-    void marcaTodas();
-    bool seleciona(int numero);
+    void openList();
+    void tickOnly(QCheckBox *box);
+    void tickAll();
+    bool locateNumber(int numero);
 
 private slots:
     void initTestCase();
@@ -115,42 +115,42 @@ private slots:
     void init();
     void cleanup();
 
-    void situacao_data();
+    void status_data();
     void situacao();
-    void filtroPorSituacao_data();
-    void filtroPorSituacao();
+    void filterByStatus_data();
+    void filterByStatus();
     void cotacoes_data();
     void cotacoes();
-    void novoProcessoGravaUmaCotacao();
-    void novoProcessoTudoOuNada();
-    void excluiLevaCotacao();
-    void excluiRecusadoDesfazTudo();
+    void newProcessSavesOneQuotation();
+    void newProcessAllOrNothing();
+    void deleteTakesQuotation();
+    void refusedDeleteUndoesEverything();
     void deleteReleasesRequisitions();
     void linkWeb_data();
     void linkWeb();
-    void botoesPorLinha_data();
-    void botoesPorLinha();
-    void botoesListaVazia();
+    void buttonsPerRow_data();
+    void buttonsPerRow();
+    void buttonsOnEmptyList();
     void historico();
-    void atualizarMantemSelecao();
-    void janelaMostraALista();
-    void atualizarNumaIda();
-    void empresaForaDasPermitidas();
-    void cliqueNaListaAposEmpresa();
-    void listaDaEmpresa();
-    void idiomas_data();
-    void idiomas();
-    void ordenaPorTitulo_data();
-    void ordenaPorTitulo();
-    void ordenaDepoisDoFiltro_data();
-    void ordenaDepoisDoFiltro();
-    void historicoOrdenaPorTitulo();
-    void periodoInvalido_data();
-    void periodoInvalido();
+    void refreshKeepsSelection();
+    void windowShowsTheList();
+    void refreshInOneTrip();
+    void companyOutsideThePermitted();
+    void clickOnListAfterCompany();
+    void listOfTheCompany();
+    void languages_data();
+    void languages();
+    void sortsByTitle_data();
+    void sortsByTitle();
+    void sortsAfterTheFilter_data();
+    void sortsAfterTheFilter();
+    void historySortsByTitle();
+    void invalidPeriod_data();
+    void invalidPeriod();
     void comesBackWhereTheBuyerLeftIt();
 };
 
-void tst_U_CotacaoCompra::novoProcesso(int numero, const char *situacao, int participantes,
+void tst_U_CotacaoCompra::newProcess(int numero, const char *situacao, int participantes,
                                        int encerrados) {
     const QString n = QString::number(numero);
     testdb::exec(admin(),
@@ -216,7 +216,7 @@ void tst_U_CotacaoCompra::initTestCase() {
     // Only this test's processes in the period.
     testdb::exec(admin(), "UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
     for (const Fixture &f : Fixtures) {
-        novoProcesso(f.numero, f.situacao);
+        newProcess(f.numero, f.situacao);
         ordens(f.numero, QString::fromLatin1(f.ordens));
     }
 }
@@ -227,7 +227,7 @@ void tst_U_CotacaoCompra::cleanupTestCase() {
 
 void tst_U_CotacaoCompra::init() {
     testdb::exec(host(), "SELECT pkg_dorva.set_empresa(1)");
-    abreLista();
+    openList();
 }
 
 void tst_U_CotacaoCompra::cleanup() {
@@ -237,7 +237,7 @@ void tst_U_CotacaoCompra::cleanup() {
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
 }
 
-void tst_U_CotacaoCompra::abreLista() {
+void tst_U_CotacaoCompra::openList() {
     if (m_form)
         m_form->free();
     m_form = plat::createForm<ListaDeTeste>(&plat::Application::instance());
@@ -262,10 +262,10 @@ void tst_U_CotacaoCompra::abreLista() {
     m_form->show();
     watchdog.stop();
     QVERIFY2(inesperada.isEmpty(), qPrintable(inesperada));
-    QVERIFY(lista().isActive());
+    QVERIFY(shownList().isActive());
 }
 
-void tst_U_CotacaoCompra::marcaSomente(QCheckBox *box) {
+void tst_U_CotacaoCompra::tickOnly(QCheckBox *box) {
     for (QCheckBox *b : m_form->findChildren<QCheckBox *>())
         b->setChecked(false);
     if (box)
@@ -274,17 +274,17 @@ void tst_U_CotacaoCompra::marcaSomente(QCheckBox *box) {
         m_form->B_Localiza->click();
 }
 
-void tst_U_CotacaoCompra::marcaTodas() {
+void tst_U_CotacaoCompra::tickAll() {
     for (QCheckBox *b : m_form->findChildren<QCheckBox *>())
         b->setChecked(true);
     m_form->B_Localiza->click();
 }
 
-bool tst_U_CotacaoCompra::seleciona(int numero) {
-    return lista().locate("NUMERO_PROCESSO", numero);
+bool tst_U_CotacaoCompra::locateNumber(int numero) {
+    return shownList().locate("NUMERO_PROCESSO", numero);
 }
 
-void tst_U_CotacaoCompra::situacao_data() {
+void tst_U_CotacaoCompra::status_data() {
     QTest::addColumn<int>("numero");
     QTest::addColumn<QString>("esperado");
     for (const Fixture &f : Fixtures)
@@ -298,17 +298,17 @@ void tst_U_CotacaoCompra::situacao_data() {
 void tst_U_CotacaoCompra::situacao() {
     QFETCH(int, numero);
     QFETCH(QString, esperado);
-    marcaTodas();
+    tickAll();
     if (esperado.isEmpty()) {
-        QVERIFY(!seleciona(numero));
+        QVERIFY(!locateNumber(numero));
         return;
     }
-    QVERIFY(seleciona(numero));
-    QCOMPARE(lista().fieldByName("SITUACAO_COMPRA").asString(), esperado);
-    QCOMPARE(lista().fieldByName("PROCESSO_COMPRA").asString(), QString("2026/%1").arg(numero));
+    QVERIFY(locateNumber(numero));
+    QCOMPARE(shownList().fieldByName("SITUACAO_COMPRA").asString(), esperado);
+    QCOMPARE(shownList().fieldByName("PROCESSO_COMPRA").asString(), QString("2026/%1").arg(numero));
 }
 
-void tst_U_CotacaoCompra::filtroPorSituacao_data() {
+void tst_U_CotacaoCompra::filterByStatus_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QList<int>>("codigos");
     QTest::newRow("Pendente") << "ckbPendente" << QList<int>{1};
@@ -321,19 +321,19 @@ void tst_U_CotacaoCompra::filtroPorSituacao_data() {
     QTest::newRow("none") << "" << QList<int>{};
 }
 
-void tst_U_CotacaoCompra::filtroPorSituacao() {
+void tst_U_CotacaoCompra::filterByStatus() {
     QFETCH(QString, box);
     QFETCH(QList<int>, codigos);
-    marcaSomente(box.isEmpty() ? nullptr : m_form->findChild<QCheckBox *>(box));
-    QCOMPARE(m_form->SituacoesMarcadas(), codigos);
+    tickOnly(box.isEmpty() ? nullptr : m_form->findChild<QCheckBox *>(box));
+    QCOMPARE(m_form->tickedStatuses(), codigos);
 
     QSet<int> listados;
-    for (lista().first(); !lista().eof(); lista().next())
-        listados.insert(lista().fieldByName("CODIGO_SITUACAO_COMPRA").asInteger());
+    for (shownList().first(); !shownList().eof(); shownList().next())
+        listados.insert(shownList().fieldByName("CODIGO_SITUACAO_COMPRA").asInteger());
     QCOMPARE(listados, QSet<int>(codigos.cbegin(), codigos.cend()));
     plat::GridTableView *view = m_form->DTVMaintable;
     QCOMPARE(view->footerText(view->columnByField("SITUACAO_COMPRA")),
-             QString("Total: %1").arg(lista().recordCount()));
+             QString("Total: %1").arg(shownList().recordCount()));
     // Key 99 holds exactly the codes of the ticked boxes.
     QCOMPARE(testdb::scalar(host(), "SELECT count(*) FROM dorva.clausula_in WHERE chave = 99"),
              QString::number(codigos.size()));
@@ -357,13 +357,13 @@ void tst_U_CotacaoCompra::cotacoes() {
     QFETCH(int, encerrados);
     QFETCH(QString, texto);
     QFETCH(QColor, cor);
-    novoProcesso(numero, "D", participantes, encerrados);
+    newProcess(numero, "D", participantes, encerrados);
     m_form->B_Localiza->click();
-    QVERIFY(seleciona(numero));
-    QCOMPARE(lista().fieldByName("QTDE_GRID").asString(), texto);
+    QVERIFY(locateNumber(numero));
+    QCOMPARE(shownList().fieldByName("QTDE_GRID").asString(), texto);
 
     plat::GridTableView *view = m_form->DTVMaintable;
-    const plat::GridCell cell{view, lista().currentIndex(), view->columnByField("QTDE_GRID")};
+    const plat::GridCell cell{view, shownList().currentIndex(), view->columnByField("QTDE_GRID")};
     plat::CellStyle style;
     view->OnCellStyle(cell, style);
     QCOMPARE(style.textColor, cor);
@@ -373,7 +373,7 @@ void tst_U_CotacaoCompra::cotacoes() {
     QVERIFY(!other.textColor.isValid());
 }
 
-void tst_U_CotacaoCompra::novoProcessoGravaUmaCotacao() {
+void tst_U_CotacaoCompra::newProcessSavesOneQuotation() {
     ModalAnswerer answer([](QWidget *modal) {
         QCOMPARE(modal->objectName(), QString("F_CotacaoCompraDetalhe"));
         F_CotacaoCompraDetalhe->MainTable->fieldByName("DESCRICAO").setAsString("NOVO PROCESSO");
@@ -382,7 +382,7 @@ void tst_U_CotacaoCompra::novoProcessoGravaUmaCotacao() {
     m_form->B_Novo->click();
     QVERIFY2(answer.error().isEmpty(), qPrintable(answer.error()));
 
-    const QString numero = lista().fieldByName("NUMERO_PROCESSO").asString();
+    const QString numero = shownList().fieldByName("NUMERO_PROCESSO").asString();
     QCOMPARE(testdb::scalar(admin(),
                             "SELECT count(*) FROM dorva_mat.cotacao_compra"
                             " WHERE ano_processo = 2026 AND numero_processo = $1",
@@ -399,16 +399,16 @@ void tst_U_CotacaoCompra::novoProcessoGravaUmaCotacao() {
             " WHERE p.ano_processo = 2026 AND p.numero_processo = $1",
             {numero}),
         (QList<QStringList>{{"NOVO PROCESSO", "D", "COMPRADOR", "1", "1", "0", Hoje,
-                             lista().fieldByName("ID_COTACAO_COMPRA").asString()}}));
-    QVERIFY(!lista().updatesPending());
+                             shownList().fieldByName("ID_COTACAO_COMPRA").asString()}}));
+    QVERIFY(!shownList().updatesPending());
 
     // Listed after a refresh, as a pending process of today.
     m_form->B_Localiza->click();
-    QVERIFY(lista().locate("NUMERO_PROCESSO", numero));
-    QCOMPARE(lista().fieldByName("SITUACAO_COMPRA").asString(), QString("Pendente"));
+    QVERIFY(shownList().locate("NUMERO_PROCESSO", numero));
+    QCOMPARE(shownList().fieldByName("SITUACAO_COMPRA").asString(), QString("Pendente"));
 }
 
-void tst_U_CotacaoCompra::novoProcessoTudoOuNada() {
+void tst_U_CotacaoCompra::newProcessAllOrNothing() {
     // The quotation's row is refused: the process's row must not stay.
     testdb::exec(admin(), "CREATE FUNCTION public.recusa() RETURNS trigger LANGUAGE plpgsql"
                           " AS $$ BEGIN RAISE EXCEPTION 'cotação recusada'; END $$");
@@ -416,11 +416,11 @@ void tst_U_CotacaoCompra::novoProcessoTudoOuNada() {
                           " FOR EACH ROW EXECUTE FUNCTION public.recusa()");
     const QString antes = testdb::scalar(admin(), "SELECT count(*) FROM dorva_mat.processo_compra");
 
-    lista().append();
+    shownList().append();
     bool failed = false;
     try {
         RecordSaving::save(
-            lista(), [](bool) {}, [this] { lista().edit(); });
+            shownList(), [](bool) {}, [this] { shownList().edit(); });
     } catch (const std::exception &e) {
         failed = QString::fromUtf8(e.what()).contains("cotação recusada");
     }
@@ -428,24 +428,24 @@ void tst_U_CotacaoCompra::novoProcessoTudoOuNada() {
     testdb::exec(admin(), "DROP FUNCTION public.recusa()");
     QVERIFY(failed);
     QCOMPARE(testdb::scalar(admin(), "SELECT count(*) FROM dorva_mat.processo_compra"), antes);
-    QVERIFY(lista().fieldByName("ID_COTACAO_COMPRA").isNull());
+    QVERIFY(shownList().fieldByName("ID_COTACAO_COMPRA").isNull());
     QCOMPARE(PQtransactionStatus(host()), PQTRANS_IDLE);
-    lista().cancel();
-    lista().cancelUpdates();
+    shownList().cancel();
+    shownList().cancelUpdates();
 }
 
-void tst_U_CotacaoCompra::excluiLevaCotacao() {
-    novoProcesso(301, "D", 2, 1);
+void tst_U_CotacaoCompra::deleteTakesQuotation() {
+    newProcess(301, "D", 2, 1);
     testdb::exec(admin(), "INSERT INTO dorva_mat.hist_alt_cotacao_compra (id_cotacao_compra,"
                           " data_alteracao, usuario, nome_campo, valor_anterior, valor_atual)"
                           " VALUES (301, now(), 'COMPRADOR', 'PRAZO', '1', '2')");
     m_form->B_Localiza->click();
-    QVERIFY(seleciona(301));
+    QVERIFY(locateNumber(301));
 
     ModalAnswerer answer("&Sim");
     m_form->B_Exclui->click();
     QCOMPARE(answer.text(), QString("Deseja excluir registro?"));
-    QVERIFY(!seleciona(301));
+    QVERIFY(!locateNumber(301));
     QCOMPARE(testdb::rows(
                  admin(),
                  "SELECT (SELECT count(*) FROM dorva_mat.hist_alt_cotacao_compra"
@@ -457,19 +457,19 @@ void tst_U_CotacaoCompra::excluiLevaCotacao() {
              (QList<QStringList>{{"0", "0", "0", "0"}}));
 }
 
-void tst_U_CotacaoCompra::excluiRecusadoDesfazTudo() {
+void tst_U_CotacaoCompra::refusedDeleteUndoesEverything() {
     // A process with orders cannot go: nothing of it goes.
-    novoProcesso(302, "E", 2, 2);
+    newProcess(302, "E", 2, 2);
     ordens(302, "-,S,0,5,10:0,0");
-    marcaTodas();
-    QVERIFY(seleciona(302));
+    tickAll();
+    QVERIFY(locateNumber(302));
 
     ModalAnswerer answer("&Sim");
     answer.then([](QWidget *modal) { modal->close(); }); // the error window
     m_form->B_Exclui->click();
     QVERIFY(answer.waitDone());
     QCOMPARE(answer.names().value(1), QString("F_Erro"));
-    QVERIFY(seleciona(302));
+    QVERIFY(locateNumber(302));
     QCOMPARE(testdb::rows(
                  admin(),
                  "SELECT (SELECT count(*) FROM dorva_mat.cotacao_compra_fornecedor"
@@ -483,8 +483,8 @@ void tst_U_CotacaoCompra::excluiRecusadoDesfazTudo() {
 // gives them back to the pending ones, in the same transaction; a process
 // with orders stays refused and keeps them.
 void tst_U_CotacaoCompra::deleteReleasesRequisitions() {
-    novoProcesso(303, "D", 1, 0);
-    novoProcesso(304, "E", 1, 1);
+    newProcess(303, "D", 1, 0);
+    newProcess(304, "E", 1, 1);
     ordens(304, "-,S,0,5,10:0,0");
     testdb::exec(admin(),
                  "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
@@ -500,23 +500,23 @@ void tst_U_CotacaoCompra::deleteReleasesRequisitions() {
                                        " WHERE ano_solicitacao = 2025 AND numero_solicitacao"
                                        " IN (1203, 1204)");
     };
-    marcaTodas();
-    QVERIFY(seleciona(303));
+    tickAll();
+    QVERIFY(locateNumber(303));
     {
         ModalAnswerer answer("&Sim");
         m_form->B_Exclui->click();
         QVERIFY(answer.waitDone());
     }
-    QVERIFY(!seleciona(303));
+    QVERIFY(!locateNumber(303));
     QCOMPARE(linked(), QString("1203:-,1204:304"));
 
-    QVERIFY(seleciona(304));
+    QVERIFY(locateNumber(304));
     ModalAnswerer answer("&Sim");
     answer.then([](QWidget *modal) { modal->close(); }); // the error window
     m_form->B_Exclui->click();
     QVERIFY(answer.waitDone());
     QCOMPARE(answer.names().value(1), QString("F_Erro"));
-    QVERIFY(seleciona(304));
+    QVERIFY(locateNumber(304));
     QCOMPARE(linked(), QString("1203:-,1204:304"));
 }
 
@@ -559,8 +559,8 @@ void tst_U_CotacaoCompra::linkWeb() {
     // reply into a timeout.
     qputenv("DORVA_PROCESSO_WEB_TIMEOUT", server.silent ? "300" : "10000");
     m_form->URLcriptografado = "antigo";
-    marcaTodas();
-    QVERIFY(seleciona(105));
+    tickAll();
+    QVERIFY(locateNumber(105));
 
     QString erro;
     try {
@@ -581,7 +581,7 @@ void tst_U_CotacaoCompra::linkWeb() {
     }
 }
 
-void tst_U_CotacaoCompra::botoesPorLinha_data() {
+void tst_U_CotacaoCompra::buttonsPerRow_data() {
     QTest::addColumn<int>("numero");
     QTest::addColumn<bool>("enviar");
     QTest::newRow("Pendente") << 101 << false;
@@ -591,23 +591,23 @@ void tst_U_CotacaoCompra::botoesPorLinha_data() {
     QTest::newRow("Recebimento Parcial") << 109 << true;
 }
 
-void tst_U_CotacaoCompra::botoesPorLinha() {
+void tst_U_CotacaoCompra::buttonsPerRow() {
     QFETCH(int, numero);
     QFETCH(bool, enviar);
-    marcaTodas();
-    QVERIFY(seleciona(numero));
+    tickAll();
+    QVERIFY(locateNumber(numero));
     QCOMPARE(m_form->b_EnviarOrdemCompra->isEnabled(), enviar);
     QCOMPARE(m_form->EnviarOC1->isEnabled(), enviar);
     // Neither the button nor Ctrl+O opens the sending when disabled.
     m_form->EnviarOC1->OnClick(m_form->EnviarOC1);
     QCOMPARE(m_form->envios, enviar ? 1 : 0);
     // Sending refreshes the list and keeps the process current.
-    QCOMPARE(lista().fieldByName("NUMERO_PROCESSO").asInteger(), numero);
+    QCOMPARE(shownList().fieldByName("NUMERO_PROCESSO").asInteger(), numero);
 }
 
-void tst_U_CotacaoCompra::botoesListaVazia() {
-    marcaSomente(nullptr);
-    QVERIFY(lista().isEmpty());
+void tst_U_CotacaoCompra::buttonsOnEmptyList() {
+    tickOnly(nullptr);
+    QVERIFY(shownList().isEmpty());
     QVERIFY(!m_form->b_EnviarOrdemCompra->isEnabled());
     QVERIFY(!m_form->EnviarOC1->isEnabled());
     QVERIFY(!m_form->b_HistoricoProrrogacao->isEnabled());
@@ -615,16 +615,16 @@ void tst_U_CotacaoCompra::botoesListaVazia() {
 }
 
 void tst_U_CotacaoCompra::historico() {
-    novoProcesso(401, "D");
+    newProcess(401, "D");
     testdb::exec(admin(), "INSERT INTO dorva_mat.hist_alt_cotacao_compra (id_cotacao_compra,"
                           " data_alteracao, usuario, nome_campo, valor_anterior, valor_atual)"
                           " VALUES (401, '2026-03-01 08:00', 'COMPRADOR', 'PRAZO', ' 10 ', NULL),"
                           " (401, '2026-03-02 08:00', 'GERENTE', 'VALOR', '1.5', '2.25'),"
                           " (401, '2026-02-28 08:00', 'DORVA', 'OBS', '   ', '')");
     m_form->B_Localiza->click();
-    QVERIFY(seleciona(101));
+    QVERIFY(locateNumber(101));
     QVERIFY(!m_form->b_HistoricoProrrogacao->isEnabled());
-    QVERIFY(seleciona(401));
+    QVERIFY(locateNumber(401));
     QVERIFY(m_form->b_HistoricoProrrogacao->isEnabled());
 
     QList<QStringList> linhas;
@@ -642,10 +642,10 @@ void tst_U_CotacaoCompra::historico() {
         // What the grid shows: the values with the decimal comma.
         const QAbstractItemModel *model = form->cxGrid1DBTableView1->model();
         for (int row = 0; row < model->rowCount(); ++row) {
-            QStringList celula;
+            QStringList setCell;
             for (int column = 0; column < model->columnCount(); ++column)
-                celula << model->index(row, column).data().toString();
-            celulas << celula.mid(1);
+                setCell << model->index(row, column).data().toString();
+            celulas << setCell.mid(1);
         }
         modal->close();
     });
@@ -661,14 +661,14 @@ void tst_U_CotacaoCompra::historico() {
                                           {"DORVA", "OBS", "0", "0"}}));
 }
 
-void tst_U_CotacaoCompra::janelaMostraALista() {
+void tst_U_CotacaoCompra::windowShowsTheList() {
     const QString longa =
         QStringLiteral("ROLAMENTOS, RETENTORES E CORREIAS DA LINHA 3 ").repeated(3);
     testdb::exec(admin(),
                  "UPDATE dorva_mat.processo_compra SET descricao = $1 WHERE numero_processo = 102",
                  {longa});
-    abreLista();
-    marcaTodas();
+    openList();
+    tickAll();
     LAYOUT_CHECK(m_form);
 
     // Larger than the base's 400x212, on the desktop, and resizable.
@@ -701,16 +701,16 @@ void tst_U_CotacaoCompra::janelaMostraALista() {
              qPrintable(QString("footer %1-%2, column from %3").arg(left).arg(right).arg(start)));
 
     // Enlarged, the grid takes the room; the filter keeps its height.
-    const QSize grade = m_form->cxGrid3->size();
+    const QSize gridText = m_form->cxGrid3->size();
     m_form->resize(m_form->size() + QSize(100, 120));
     QCoreApplication::processEvents();
-    QCOMPARE(m_form->cxGrid3->size(), grade + QSize(100, 120));
+    QCOMPARE(m_form->cxGrid3->size(), gridText + QSize(100, 120));
 }
 
 // A refresh with every status ticked: the IN-list's delete, its nine
 // inserts and the list's query, the same statements as one by one, travel
 // to the server together.
-void tst_U_CotacaoCompra::atualizarNumaIda() {
+void tst_U_CotacaoCompra::refreshInOneTrip() {
     for (QCheckBox *b : m_form->findChildren<QCheckBox *>())
         b->setChecked(true);
     plat::Trace::setEnabled(true);
@@ -729,33 +729,33 @@ void tst_U_CotacaoCompra::atualizarNumaIda() {
         QVERIFY(entradas[i].statement.startsWith("INSERT INTO DORVA.CLAUSULA_IN"));
         QCOMPARE(entradas[i].paramValue("DADOS"), QString("'%1'").arg(i));
     }
-    QCOMPARE(entradas.last().statement, TF_CotacaoCompra::TextoMaintable().join('\n'));
+    QCOMPARE(entradas.last().statement, TF_CotacaoCompra::mainTableText().join('\n'));
     for (const plat::TraceEntry &e : entradas)
         QVERIFY2(e.ok, qPrintable(e.toString()));
     QVERIFY2(idas <= 3, qPrintable(QString("%1 round trips").arg(idas)));
     // Every fixture with a status is listed.
     for (const Fixture &f : Fixtures)
-        QCOMPARE(seleciona(f.numero), *f.esperado != '\0');
+        QCOMPARE(locateNumber(f.numero), *f.esperado != '\0');
 }
 
-void tst_U_CotacaoCompra::atualizarMantemSelecao() {
-    marcaTodas();
-    QVERIFY(seleciona(108));
-    const int antes = lista().recNo();
+void tst_U_CotacaoCompra::refreshKeepsSelection() {
+    tickAll();
+    QVERIFY(locateNumber(108));
+    const int antes = shownList().recNo();
     QVERIFY(antes > 1);
     m_form->B_Localiza->click();
-    QCOMPARE(lista().fieldByName("NUMERO_PROCESSO").asInteger(), 108);
+    QCOMPARE(shownList().fieldByName("NUMERO_PROCESSO").asInteger(), 108);
     // A process no longer listed leaves the first row current.
-    marcaSomente(m_form->ckbBaixadas);
-    QCOMPARE(lista().recNo(), 1);
+    tickOnly(m_form->ckbBaixadas);
+    QCOMPARE(shownList().recNo(), 1);
 }
 
-void tst_U_CotacaoCompra::empresaForaDasPermitidas() {
+void tst_U_CotacaoCompra::companyOutsideThePermitted() {
     testdb::exec(host(), "SELECT pkg_dorva.set_empresa(7)");
-    abreLista();
+    openList();
     QCOMPARE(m_form->Q_Empresa->recordCount(), 2);
     QCOMPARE(m_form->DBLookupComboBox1->text(), QString());
-    QCOMPARE(lista().paramByName("codigo_empresa").value().toInt(), 1);
+    QCOMPARE(shownList().paramByName("codigo_empresa").value().toInt(), 1);
     // The permitted companies, labelled as the box shows them.
     m_form->Q_Empresa->first();
     QCOMPARE(m_form->Q_Empresa->fieldByName("RAZAO_SOCIAL").asString(),
@@ -766,17 +766,17 @@ void tst_U_CotacaoCompra::empresaForaDasPermitidas() {
 // leaves the process list alone, choosing a company reopens it, and leaving
 // the box for a row of the list reopens it again, with the clicked row
 // current, as the mouse meant ("&Altera" and "&Exclui" act on that row).
-void tst_U_CotacaoCompra::cliqueNaListaAposEmpresa() {
+void tst_U_CotacaoCompra::clickOnListAfterCompany() {
     m_form->setClientSize(1200, 700);
-    marcaTodas();
+    tickAll();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
-    QVERIFY(lista().recordCount() > 4);
-    lista().first();
+    QVERIFY(shownList().recordCount() > 4);
+    shownList().first();
     plat::DBLookupComboBox *empresa = m_form->DBLookupComboBox1;
     plat::GridTableView *view = m_form->DTVMaintable;
     int reaberturas = 0; // a reopen closes and opens: two
-    QObject contagem;
-    connect(&lista(), &plat::Query::dataChanged, &contagem, [&] { ++reaberturas; });
+    QObject countOf;
+    connect(&shownList(), &plat::Query::dataChanged, &countOf, [&] { ++reaberturas; });
 
     QElapsedTimer desdeAbertura;
     desdeAbertura.start();
@@ -810,19 +810,19 @@ void tst_U_CotacaoCompra::cliqueNaListaAposEmpresa() {
     QCOMPARE(reaberturas, 4);
     QVERIFY(view->hasFocus());
     QCOMPARE(view->currentIndex().row(), 3);
-    QCOMPARE(lista().recNo(), 4);
-    QCOMPARE(lista().fieldByName("PROCESSO_COMPRA").asString(), processo);
+    QCOMPARE(shownList().recNo(), 4);
+    QCOMPARE(shownList().fieldByName("PROCESSO_COMPRA").asString(), processo);
 }
 
 // Closing the list without a choice (Esc) reopens the process list once,
 // and the box keeps the focus.
-void tst_U_CotacaoCompra::listaDaEmpresa() {
+void tst_U_CotacaoCompra::listOfTheCompany() {
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     plat::DBLookupComboBox *empresa = m_form->DBLookupComboBox1;
     empresa->setFocus(Qt::TabFocusReason);
     int reaberturas = 0;
-    QObject contagem;
-    connect(&lista(), &plat::Query::dataChanged, &contagem, [&] { ++reaberturas; });
+    QObject countOf;
+    connect(&shownList(), &plat::Query::dataChanged, &countOf, [&] { ++reaberturas; });
     QTest::mouseClick(empresa, Qt::LeftButton);
     QTRY_VERIFY(empresa->view()->isVisible());
     QApplication::processEvents();
@@ -835,7 +835,7 @@ void tst_U_CotacaoCompra::listaDaEmpresa() {
     QVERIFY(empresa->hasFocus());
 }
 
-void tst_U_CotacaoCompra::idiomas_data() {
+void tst_U_CotacaoCompra::languages_data() {
     QTest::addColumn<int>("idioma");
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("recebidas");
@@ -863,7 +863,7 @@ void tst_U_CotacaoCompra::idiomas_data() {
                         << QStringList{"Year", "Status", "Purchase Order(s)"};
 }
 
-void tst_U_CotacaoCompra::idiomas() {
+void tst_U_CotacaoCompra::languages() {
     QFETCH(int, idioma);
     QFETCH(QString, titulo);
     QFETCH(QString, recebidas);
@@ -890,11 +890,11 @@ void tst_U_CotacaoCompra::idiomas() {
     QCOMPARE(headers, columns);
     // Opened in the language, the change button keeps it; without the
     // update right it reads "&Visualiza", which no other language has.
-    abreLista();
+    openList();
     QCOMPARE(m_form->B_Altera->caption(), altera);
     testdb::exec(admin(),
                  "UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
-    abreLista();
+    openList();
     testdb::exec(admin(),
                  "UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
     QCOMPARE(m_form->B_Altera->caption(), QString("&Visualiza"));
@@ -902,7 +902,7 @@ void tst_U_CotacaoCompra::idiomas() {
     LAYOUT_CHECK(m_form);
 }
 
-void tst_U_CotacaoCompra::ordenaPorTitulo_data() {
+void tst_U_CotacaoCompra::sortsByTitle_data() {
     QTest::addColumn<QString>("campo");
     // Every column the list shows.
     auto form = plat::makeForm<TF_CotacaoCompra>(nullptr);
@@ -912,33 +912,33 @@ void tst_U_CotacaoCompra::ordenaPorTitulo_data() {
                 << column->fieldName();
 }
 
-void tst_U_CotacaoCompra::ordenaPorTitulo() {
+void tst_U_CotacaoCompra::sortsByTitle() {
     QFETCH(QString, campo);
-    marcaTodas();
-    const int linhas = lista().recordCount();
+    tickAll();
+    const int linhas = shownList().recordCount();
     plat::GridTableView *view = m_form->DTVMaintable;
     QString valores;
     for (bool ascendente : {true, false, true}) {
         QCOMPARE(clickTitle(view, campo), QString());
-        QCOMPARE(lista().recordCount(), linhas);
-        QVERIFY2(inSortedOrder(lista(), campo, ascendente, &valores), qPrintable(valores));
-        QVERIFY(lista().sql().last().endsWith(ascendente ? " ASC /* ORDER ASC */"
+        QCOMPARE(shownList().recordCount(), linhas);
+        QVERIFY2(inSortedOrder(shownList(), campo, ascendente, &valores), qPrintable(valores));
+        QVERIFY(shownList().sql().last().endsWith(ascendente ? " ASC /* ORDER ASC */"
                                                          : " DESC /* ORDER DESC */"));
     }
     // The list still refreshes with its status filter.
     m_form->B_Localiza->click();
-    QCOMPARE(lista().recordCount(), linhas);
+    QCOMPARE(shownList().recordCount(), linhas);
 }
 
-void tst_U_CotacaoCompra::ordenaDepoisDoFiltro_data() {
+void tst_U_CotacaoCompra::sortsAfterTheFilter_data() {
     QTest::addColumn<QString>("ordem"); // the filter's own order, or none
     QTest::newRow("filter without an order") << "";
     QTest::newRow("filter with an order") << "descricao desc";
 }
 
-void tst_U_CotacaoCompra::ordenaDepoisDoFiltro() {
+void tst_U_CotacaoCompra::sortsAfterTheFilter() {
     QFETCH(QString, ordem);
-    marcaTodas();
+    tickAll();
     ModalAnswerer filtro([&](QWidget *modal) {
         modal->findChild<QPlainTextEdit *>("MemoWhere")->setPlainText("\"numero_processo\" < 110");
         auto *dialog = static_cast<TF_FiltroGlobal *>(modal);
@@ -948,31 +948,31 @@ void tst_U_CotacaoCompra::ordenaDepoisDoFiltro() {
     });
     m_form->B_Filtro->click();
     QVERIFY(filtro.waitDone());
-    const int linhas = lista().recordCount();
+    const int linhas = shownList().recordCount();
     QVERIFY(linhas >= 5);
     plat::GridTableView *view = m_form->DTVMaintable;
     QString valores;
     for (bool ascendente : {true, false}) {
         QCOMPARE(clickTitle(view, "PROCESSO_COMPRA"), QString());
-        QCOMPARE(lista().recordCount(), linhas);
-        QVERIFY2(inSortedOrder(lista(), "PROCESSO_COMPRA", ascendente, &valores),
+        QCOMPARE(shownList().recordCount(), linhas);
+        QVERIFY2(inSortedOrder(shownList(), "PROCESSO_COMPRA", ascendente, &valores),
                  qPrintable(valores));
     }
-    for (lista().first(); !lista().eof(); lista().next())
-        QVERIFY(lista().fieldByName("NUMERO_PROCESSO").asInteger() < 110);
+    for (shownList().first(); !shownList().eof(); shownList().next())
+        QVERIFY(shownList().fieldByName("NUMERO_PROCESSO").asInteger() < 110);
     // The next filter starts from the order the title gave.
     QCOMPARE(m_form->ULTIMO_ORDER_BY_Filtro, "\"processo_compra\"");
 }
 
-void tst_U_CotacaoCompra::historicoOrdenaPorTitulo() {
-    novoProcesso(402, "D");
+void tst_U_CotacaoCompra::historySortsByTitle() {
+    newProcess(402, "D");
     testdb::exec(admin(), "INSERT INTO dorva_mat.hist_alt_cotacao_compra (id_cotacao_compra,"
                           " data_alteracao, usuario, nome_campo, valor_anterior, valor_atual)"
                           " VALUES (402, '2026-03-01 08:00', 'BETA', 'PRAZO', '3', '1'),"
                           " (402, '2026-03-02 08:00', 'ALFA', 'VALOR', '1', '2'),"
                           " (402, '2026-03-03 08:00', 'GAMA', 'PRAZO', '2', '3')");
     m_form->B_Localiza->click();
-    QVERIFY(seleciona(402));
+    QVERIFY(locateNumber(402));
 
     QStringList vistas;
     ModalAnswerer answer([&vistas](QWidget *modal) {
@@ -993,7 +993,7 @@ void tst_U_CotacaoCompra::historicoOrdenaPorTitulo() {
     QCOMPARE(vistas, (QStringList{" ALFA BETA GAMA", " GAMA BETA ALFA", " 1 2 3"}));
 }
 
-void tst_U_CotacaoCompra::periodoInvalido_data() {
+void tst_U_CotacaoCompra::invalidPeriod_data() {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("how");
     QTest::newRow("first date, Localiza") << "cxDateEdit1"
@@ -1004,11 +1004,11 @@ void tst_U_CotacaoCompra::periodoInvalido_data() {
                                              << "company";
 }
 
-void tst_U_CotacaoCompra::periodoInvalido() {
+void tst_U_CotacaoCompra::invalidPeriod() {
     QFETCH(QString, edit);
     QFETCH(QString, how);
-    marcaTodas();
-    const int linhas = lista().recordCount();
+    tickAll();
+    const int linhas = shownList().recordCount();
     QVERIFY(linhas > 0);
     auto *data = m_form->findChild<plat::DBDateEdit *>(edit);
     data->setText("31/02/2026");
@@ -1029,8 +1029,8 @@ void tst_U_CotacaoCompra::periodoInvalido() {
     QCOMPARE(erro.names().value(0), QString("F_Erro"));
     QVERIFY2(texto.startsWith("Data Inválida!"), qPrintable(texto));
     // The list stays as it was.
-    QVERIFY(lista().isActive());
-    QCOMPARE(lista().recordCount(), linhas);
+    QVERIFY(shownList().isActive());
+    QCOMPARE(shownList().recordCount(), linhas);
 }
 
 // The buyer enlarges and moves the list, or maximises it: the next time
@@ -1046,16 +1046,16 @@ void tst_U_CotacaoCompra::comesBackWhereTheBuyerLeftIt() {
     m_lib->writeHandover({{"*BDE*USER NAME", "COMPRADOR"}});
     m_lib->sync();
     QCOMPARE(plat::WindowPlaces::user(), QStringLiteral("COMPRADOR"));
-    abreLista();
+    openList();
     const QRect opening = m_form->geometry();
     const QRect enlarged(12, 20, 1340, 700);
     QVERIFY(opening != enlarged);
     m_form->setGeometry(enlarged);
-    abreLista();
+    openList();
     QCOMPARE(m_form->geometry(), enlarged);
     m_form->showMaximized();
     QTRY_VERIFY(m_form->isMaximized());
-    abreLista();
+    openList();
     QTRY_VERIFY(m_form->isMaximized());
     m_form->showNormal();
     QTRY_COMPARE(m_form->geometry(), enlarged);
@@ -1064,7 +1064,7 @@ void tst_U_CotacaoCompra::comesBackWhereTheBuyerLeftIt() {
     m_form = nullptr;
     m_lib->writeHandover({{"*BDE*USER NAME", "GERENTE"}});
     m_lib->sync();
-    abreLista();
+    openList();
     QCOMPARE(m_form->geometry(), opening);
 }
 

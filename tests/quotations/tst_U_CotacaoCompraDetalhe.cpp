@@ -56,7 +56,7 @@ public:
             if (!modal || modal->objectName() != QStringLiteral("MessageBox"))
                 return;
             if (auto *box = qobject_cast<QMessageBox *>(modal))
-                m_textos << box->text();
+                m_texts << box->text();
             if (auto *no = modal->findChild<QAbstractButton *>(QStringLiteral("No")))
                 no->click();
             else
@@ -64,11 +64,11 @@ public:
         });
         m_timer.start(50);
     }
-    QStringList textos() const { return m_textos; }
+    QStringList textos() const { return m_texts; }
 
 private:
     QTimer m_timer;
-    QStringList m_textos;
+    QStringList m_texts;
 };
 
 } // namespace
@@ -80,12 +80,12 @@ class tst_U_CotacaoCompraDetalhe : public closingsheet::SheetSuite {
     // (1001 on) quoting `materiais` materials (from 101), each requested
     // 10 times and offered as requested at 10 × the supplier's number plus
     // the material's position.
-    void criaProcesso(int numero, int participantes, int materiais = 3);
+    void createProcess(int numero, int participantes, int materiais = 3);
     // Opens the sheet of the process from the list, as "Altera" does,
-    // runs corpo inside it and closes it (boxes on closing answered No).
-    void naTela(int numero, const Corpo &corpo);
+    // runs body inside it and closes it (boxes on closing answered No).
+    void onScreen(int numero, const Corpo &body);
     QString item(int numero, int n, int material, const QString &coluna) {
-        return valor(
+        return scalar(
             QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_material"
                            " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = $2")
                 .arg(coluna),
@@ -206,7 +206,7 @@ private slots:
     void layoutInThreeLanguages();
 };
 
-void tst_U_CotacaoCompraDetalhe::criaProcesso(int numero, int participantes, int materiais) {
+void tst_U_CotacaoCompraDetalhe::createProcess(int numero, int participantes, int materiais) {
     const QString n = QString::number(numero);
     exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
          " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega, "
@@ -249,21 +249,21 @@ void tst_U_CotacaoCompraDetalhe::criaProcesso(int numero, int participantes, int
          {n});
 }
 
-void tst_U_CotacaoCompraDetalhe::naTela(int numero, const Corpo &corpo) {
-    m_lista->B_Localiza->click();
-    QVERIFY2(m_lista->Q_Maintable->locate("NUMERO_PROCESSO", numero),
+void tst_U_CotacaoCompraDetalhe::onScreen(int numero, const Corpo &body) {
+    m_list->B_Localiza->click();
+    QVERIFY2(m_list->Q_Maintable->locate("NUMERO_PROCESSO", numero),
              qPrintable(QString::number(numero)));
     bool rodou = false;
     ModalAnswerer answer([&](QWidget *modal) {
-        auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
-        QVERIFY(detalhe);
+        auto *detailForm = qobject_cast<TF_CotacaoCompraDetalhe *>(modal);
+        QVERIFY(detailForm);
         rodou = true;
-        corpo(*detalhe);
+        body(*detailForm);
         FechaCaixas caixas;
-        detalhe->close();
-        QTRY_VERIFY(!detalhe->isVisible());
+        detailForm->close();
+        QTRY_VERIFY(!detailForm->isVisible());
     });
-    m_lista->B_Altera->click();
+    m_list->B_Altera->click();
     QVERIFY(answer.waitDone());
     QVERIFY(rodou);
 }
@@ -292,7 +292,7 @@ void tst_U_CotacaoCompraDetalhe::cleanup() {
 // The comparison and the columns follow the participant count: one and
 // twelve, with fields suffixed without leading zeros.
 void tst_U_CotacaoCompraDetalhe::opensOneAndTwelve() {
-    naTela(13, [](TF_CotacaoCompraDetalhe &d) {
+    onScreen(13, [](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.Participantes(), 1);
         QVERIFY(d.Q_Material->findField("VALOR_UNITARIO_1"));
         QVERIFY(!d.Q_Material->findField("VALOR_UNITARIO_2"));
@@ -300,7 +300,7 @@ void tst_U_CotacaoCompraDetalhe::opensOneAndTwelve() {
         QVERIFY(d.Coluna(1)->pnlFornecedor->isVisible());
         QCOMPARE(d.Coluna(1)->txtRazaoFornecedor->text(), QStringLiteral("Papelaria Central"));
     });
-    naTela(16, [](TF_CotacaoCompraDetalhe &d) {
+    onScreen(16, [](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.Participantes(), 12);
         QCOMPARE(d.FUltimoIndiceFornecedorCriado, 12);
         QVERIFY(d.Q_Material->findField("VALOR_UNITARIO_12"));
@@ -320,15 +320,15 @@ void tst_U_CotacaoCompraDetalhe::opensOneAndTwelve() {
 // Columns are built once: a process with 3 participants after one with 5
 // shows columns 1 to 3; 4 and 5 stay, hidden.
 void tst_U_CotacaoCompraDetalhe::columnsReused() {
-    criaProcesso(501, 5);
-    criaProcesso(502, 3);
+    createProcess(501, 5);
+    createProcess(502, 3);
     QPointer<plat::Panel> quinta;
-    naTela(501, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(501, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.FUltimoIndiceFornecedorCriado, 5);
         quinta = d.Coluna(5)->pnlFornecedor;
         QVERIFY(quinta->isVisibleTo(&d));
     });
-    naTela(502, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(502, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.Participantes(), 3);
         QVERIFY(quinta);
         QCOMPARE(d.Coluna(5)->pnlFornecedor, quinta.data());
@@ -344,7 +344,7 @@ void tst_U_CotacaoCompraDetalhe::columnsReused() {
 // Clones carry the template's names with "_" and their number; odd columns
 // are light blue under aqua, even ones light yellow under yellow.
 void tst_U_CotacaoCompraDetalhe::columnNamesAndColours() {
-    naTela(15, [](TF_CotacaoCompraDetalhe &d) {
+    onScreen(15, [](TF_CotacaoCompraDetalhe &d) {
         for (const char *name : {"pnlFornecedor_3",
                                  "Q_Fornecedor_3",
                                  "Upd_Fornecedor_3",
@@ -401,7 +401,7 @@ void tst_U_CotacaoCompraDetalhe::columnNamesAndColours() {
 // colour and "Adicionar Vencedor" is hidden; with several allowed, each
 // column's own flag decides and the button shows. Drawing changes nothing.
 void tst_U_CotacaoCompraDetalhe::winnerCellsAndButtons() {
-    criaProcesso(503, 3);
+    createProcess(503, 3);
     exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
          " WHERE id_cotacao_compra_fornecedor = 50302 AND codigo_material = 101");
     auto fundo = [](TF_CotacaoCompraDetalhe &d, int n, int row) {
@@ -410,7 +410,7 @@ void tst_U_CotacaoCompraDetalhe::winnerCellsAndButtons() {
             grid->columnByName(QStringLiteral("cxGridFor_%1VALOR_UNITARIO_%1").arg(n)));
         return grid->model()->index(row, col).data(Qt::BackgroundRole).value<QColor>();
     };
-    naTela(503, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(503, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         const int row = d.Q_Material->currentIndex();
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 2);
@@ -425,7 +425,7 @@ void tst_U_CotacaoCompraDetalhe::winnerCellsAndButtons() {
          "codigo_empresa = 1");
     exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
          " WHERE id_cotacao_compra_fornecedor = 50301 AND codigo_material = 101");
-    naTela(503, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(503, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         const int row = d.Q_Material->currentIndex();
         QCOMPARE(fundo(d, 1, row), d.AzulVencedor);
@@ -439,8 +439,8 @@ void tst_U_CotacaoCompraDetalhe::winnerCellsAndButtons() {
 
 // The three states: open, winners obtained, purchase closed.
 void tst_U_CotacaoCompraDetalhe::buttonStates() {
-    criaProcesso(504, 2);
-    naTela(504, [](TF_CotacaoCompraDetalhe &d) {
+    createProcess(504, 2);
+    onScreen(504, [](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
         QVERIFY(!d.b_vencedor->isEnabled()); // quotes still open
@@ -455,7 +455,7 @@ void tst_U_CotacaoCompraDetalhe::buttonStates() {
          "504");
     exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
          " WHERE id_cotacao_compra_fornecedor = 50401");
-    naTela(504, [](TF_CotacaoCompraDetalhe &d) {
+    onScreen(504, [](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
         QVERIFY(d.b_vencedor->isEnabled());
         QVERIFY(d.b_FecharCotacao->isEnabled());
@@ -472,7 +472,7 @@ void tst_U_CotacaoCompraDetalhe::buttonStates() {
     exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
          " sequencial_item_compra, codigo_material, quantidade, quantidade_recebida)"
          " VALUES (2026, 50401, 1, 101, 10, 0)");
-    naTela(504, [](TF_CotacaoCompraDetalhe &d) {
+    onScreen(504, [](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
         QVERIFY(d.b_FecharCotacao->isEnabled());
         QVERIFY(!d.b_vencedor->isEnabled());
@@ -487,8 +487,8 @@ void tst_U_CotacaoCompraDetalhe::buttonStates() {
 // A price typed into a supplier's cell and the row left: the item's total,
 // the lowest value and the database row follow.
 void tst_U_CotacaoCompraDetalhe::typedPriceIsWritten() {
-    criaProcesso(505, 2);
-    naTela(505, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(505, 2);
+    onScreen(505, [&](TF_CotacaoCompraDetalhe &d) {
         plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
         const int row = d.Q_Material->currentIndex();
@@ -522,8 +522,8 @@ void tst_U_CotacaoCompraDetalhe::typedPriceIsWritten() {
         QCOMPARE(d.Coluna(2)->Q_Fornecedor->fieldByName("VALOR_TOTAL").asFloat(), 210.0 + 230 + 75);
     });
     // Closing saved the header's new total.
-    QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
-                   " id_cotacao_compra_fornecedor = 50502"),
+    QCOMPARE(scalar("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                    " id_cotacao_compra_fornecedor = 50502"),
              QStringLiteral("515"));
 }
 
@@ -539,8 +539,8 @@ void tst_U_CotacaoCompraDetalhe::taxTypeTotals() {
     QFETCH(QString, tipo);
     QFETCH(double, total);
     static int numero = 510;
-    criaProcesso(++numero, 1);
-    naTela(numero, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(++numero, 1);
+    onScreen(numero, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         QVERIFY(q.locate("CODIGO_MATERIAL", 101));
         q.edit();
@@ -557,8 +557,8 @@ void tst_U_CotacaoCompraDetalhe::taxTypeTotals() {
 
 // A tax type other than "%" or "$" is refused and the row stays in edit.
 void tst_U_CotacaoCompraDetalhe::taxTypeRefused() {
-    criaProcesso(520, 1);
-    naTela(520, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(520, 1);
+    onScreen(520, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         q.edit();
         q.fieldByName("TIPO_IMPOSTO_1").setValue("X");
@@ -578,12 +578,12 @@ void tst_U_CotacaoCompraDetalhe::taxTypeRefused() {
 // A participant's unit other than the quotation's needs a conversion of
 // the material.
 void tst_U_CotacaoCompraDetalhe::unitCheck() {
-    criaProcesso(521, 2);
+    createProcess(521, 2);
     exec("UPDATE dorva_mat.cotacao_compra_material SET codigo_unidade_medida = 'KG'"
          " WHERE id_cotacao_compra_fornecedor = 52102 AND codigo_material = 102");
     exec("UPDATE dorva_mat.cotacao_compra_material SET codigo_unidade_medida = 'CX'"
          " WHERE id_cotacao_compra_fornecedor = 52102 AND codigo_material = 101");
-    naTela(521, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(521, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         QVERIFY(q.locate("CODIGO_MATERIAL", 102));
         q.edit();
@@ -611,12 +611,12 @@ void tst_U_CotacaoCompraDetalhe::unitCheck() {
 // of the row is written. A contract on another quotation's row of the same
 // supplier and material locks nothing here.
 void tst_U_CotacaoCompraDetalhe::contractLock() {
-    criaProcesso(522, 2);
+    createProcess(522, 2);
     exec("UPDATE dorva_mat.cotacao_compra_material SET id_contrato_fornecedor_item = 1,"
          " valor_unitario = 78.5 WHERE id_cotacao_compra_fornecedor = 52202 AND codigo_material = "
          "102");
-    criaProcesso(523, 2);
-    naTela(522, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(523, 2);
+    onScreen(522, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         QVERIFY(q.locate("CODIGO_MATERIAL", 102));
         q.edit();
@@ -631,7 +631,7 @@ void tst_U_CotacaoCompraDetalhe::contractLock() {
         QCOMPARE(item(522, 2, 102, "valor_unitario"), QStringLiteral("78.5"));
         QCOMPARE(item(522, 2, 102, "marca"), QStringLiteral("SKF"));
     });
-    naTela(523, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(523, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         QVERIFY(q.locate("CODIGO_MATERIAL", 102));
         q.edit();
@@ -646,11 +646,11 @@ void tst_U_CotacaoCompraDetalhe::contractLock() {
 // not to the one of the previous post. Typing the requested quantity again
 // clears a stored justification.
 void tst_U_CotacaoCompraDetalhe::justificationCancel() {
-    criaProcesso(524, 1);
+    createProcess(524, 1);
     exec("UPDATE dorva_mat.cotacao_compra_material SET quantidade_compra = 8,"
          " justificativa_quantidade = 'SÓ OITO EM ESTOQUE', usuario_justificativa_qtd = 'COMPRADOR'"
          " WHERE id_cotacao_compra_fornecedor = 52401 AND codigo_material = 101");
-    naTela(524, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(524, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         QVERIFY(q.locate("CODIGO_MATERIAL", 101));
         q.edit();
@@ -673,8 +673,8 @@ void tst_U_CotacaoCompraDetalhe::justificationCancel() {
 // Totals 0, 120 and 100 give 100 as the lowest and no percentage for the
 // unpriced; prices of 0 everywhere keep the lowest shown.
 void tst_U_CotacaoCompraDetalhe::lowestAndPercentages() {
-    criaProcesso(525, 3);
-    naTela(525, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(525, 3);
+    onScreen(525, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         QVERIFY(q.locate("CODIGO_MATERIAL", 101));
         q.edit();
@@ -699,8 +699,8 @@ void tst_U_CotacaoCompraDetalhe::lowestAndPercentages() {
 // A post writes the participants whose values changed, one statement each,
 // in one transaction; a second post of the same values writes nothing.
 void tst_U_CotacaoCompraDetalhe::onlyChangedParticipantsWritten() {
-    criaProcesso(526, 12, 2);
-    naTela(526, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(526, 12, 2);
+    onScreen(526, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         QVERIFY(q.locate("CODIGO_MATERIAL", 102));
         plat::Trace::clear();
@@ -810,8 +810,8 @@ void tst_U_CotacaoCompraDetalhe::supplierWebChangeNotRefused() {
 // A price the supplier typed on the web meanwhile is never overwritten:
 // the post is refused, nothing of it is written, the row stays in edit.
 void tst_U_CotacaoCompraDetalhe::webPriceNeverOverwritten() {
-    criaProcesso(527, 2);
-    naTela(527, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(527, 2);
+    onScreen(527, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         QVERIFY(q.locate("CODIGO_MATERIAL", 101));
         exec(
@@ -837,10 +837,10 @@ void tst_U_CotacaoCompraDetalhe::webPriceNeverOverwritten() {
 
 // With a winner nothing of a changed row is checked, asked or written.
 void tst_U_CotacaoCompraDetalhe::winnerLockFirst() {
-    criaProcesso(528, 1);
+    createProcess(528, 1);
     exec("UPDATE dorva_mat.cotacao_compra_material SET justificativa_quantidade = 'NADA'"
          " WHERE id_cotacao_compra_fornecedor = 52801");
-    naTela(528, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(528, [&](TF_CotacaoCompraDetalhe &d) {
         exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1 WHERE "
              "id_cotacao_compra_fornecedor = 52801");
         plat::Query &q = *d.Q_Material;
@@ -865,10 +865,10 @@ void tst_U_CotacaoCompraDetalhe::winnerLockFirst() {
 // Items 1000, discount 10 %, surcharge 50 $, freight 30: 980. Freight by
 // the issuer is none, and its value is not typed.
 void tst_U_CotacaoCompraDetalhe::quoteTotal() {
-    criaProcesso(529, 1, 1);
+    createProcess(529, 1, 1);
     exec("UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 100, valor_total = 1000"
          " WHERE id_cotacao_compra_fornecedor = 52901");
-    naTela(529, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(529, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &c = *d.Coluna(1);
         plat::Query &f = *c.Q_Fornecedor;
         c.rdgFretePorConta->button(1)->click();
@@ -890,10 +890,11 @@ void tst_U_CotacaoCompraDetalhe::quoteTotal() {
         QCOMPARE(f.state(), plat::Query::State::Browse);
     });
     QCOMPARE(
-        valor("SELECT tipo_frete || valor_frete::text || '|' || tipo_desconto || desconto::text || "
-              "'|' ||"
-              " tipo_acrescimo || acrescimo::text || '|' || valor_total::text FROM"
-              " dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra_fornecedor = 52901"),
+        scalar(
+            "SELECT tipo_frete || valor_frete::text || '|' || tipo_desconto || desconto::text || "
+            "'|' ||"
+            " tipo_acrescimo || acrescimo::text || '|' || valor_total::text FROM"
+            " dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra_fornecedor = 52901"),
         QStringLiteral("R0|P10|V50|950"));
 }
 
@@ -901,8 +902,8 @@ void tst_U_CotacaoCompraDetalhe::quoteTotal() {
 // the box on the same term keeps a discount typed meanwhile; a term of
 // another supplier is refused.
 void tst_U_CotacaoCompraDetalhe::paymentTerm() {
-    criaProcesso(530, 2, 1);
-    naTela(530, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(530, 2, 1);
+    onScreen(530, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &c = *d.Coluna(2);
         plat::Query &f = *c.Q_Fornecedor;
         QCOMPARE(c.cmbPrazoPagamento->count(), 5); // the global terms only
@@ -937,10 +938,10 @@ void tst_U_CotacaoCompraDetalhe::paymentTerm() {
 // Closing a quote whose validity has passed is refused and the quote stays
 // open; today passes.
 void tst_U_CotacaoCompraDetalhe::validityDate() {
-    criaProcesso(531, 1, 1);
+    createProcess(531, 1, 1);
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET data_validade = current_date - 1"
          " WHERE id_cotacao_compra_fornecedor = 53101");
-    naTela(531, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(531, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &f = *d.Coluna(1)->Q_Fornecedor;
         f.edit();
         f.fieldByName("ENCERRADA").setValue(1);
@@ -955,16 +956,16 @@ void tst_U_CotacaoCompraDetalhe::validityDate() {
         f.fieldByName("ENCERRADA").setValue(1);
         f.post();
     });
-    QCOMPARE(valor("SELECT encerrada FROM dorva_mat.cotacao_compra_fornecedor WHERE"
-                   " id_cotacao_compra_fornecedor = 53101"),
+    QCOMPARE(scalar("SELECT encerrada FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                    " id_cotacao_compra_fornecedor = 53101"),
              QStringLiteral("1"));
 }
 
 // One participant switched to dollars: the flag becomes 'S', the reopened
 // comparison converts, a rebuild keeps the flag; back to reais gives 'N'.
 void tst_U_CotacaoCompraDetalhe::currencyFlag() {
-    criaProcesso(532, 2, 1);
-    naTela(532, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(532, 2, 1);
+    onScreen(532, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.Q_Material->paramByName("converter").asString(), QStringLiteral("N"));
         plat::Query &f = *d.Coluna(2)->Q_Fornecedor;
         f.edit();
@@ -974,7 +975,7 @@ void tst_U_CotacaoCompraDetalhe::currencyFlag() {
         QCOMPARE(f.fieldByName("CIFRA_MOEDA").asString(), QStringLiteral("US$"));
         f.post();
         QCOMPARE(d.Q_Material->paramByName("converter").asString(), QStringLiteral("S"));
-        const double dolar = valor("SELECT dorva_fin.valor_indice(2, current_date)").toDouble();
+        const double dolar = scalar("SELECT dorva_fin.valor_indice(2, current_date)").toDouble();
         QCOMPARE(d.Q_Material->fieldByName("VALOR_TOTAL_CONVERTIDO_2").asFloat(),
                  std::round(d.Q_Material->fieldByName("VALOR_TOTAL_2").asFloat() * dolar * 100) /
                      100);
@@ -990,8 +991,8 @@ void tst_U_CotacaoCompraDetalhe::currencyFlag() {
 // A header whose state or total another user changed since it was read is
 // not saved: the user is told to reopen, nothing is overwritten.
 void tst_U_CotacaoCompraDetalhe::headerRefusedWhenChangedByAnother() {
-    criaProcesso(533, 1, 1);
-    naTela(533, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(533, 1, 1);
+    onScreen(533, [&](TF_CotacaoCompraDetalhe &d) {
         exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 1234"
              " WHERE id_cotacao_compra_fornecedor = 53301");
         plat::Query &f = *d.Coluna(1)->Q_Fornecedor;
@@ -1005,11 +1006,11 @@ void tst_U_CotacaoCompraDetalhe::headerRefusedWhenChangedByAnother() {
         }
         QVERIFY2(erro.contains(QStringLiteral("saia e entre novamente")), qPrintable(erro));
         QVERIFY(f.isEditing());
-        QVERIFY(valor("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
-                      " WHERE id_cotacao_compra_fornecedor = 53301")
+        QVERIFY(scalar("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
+                       " WHERE id_cotacao_compra_fornecedor = 53301")
                     .isNull());
-        QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor"
-                       " WHERE id_cotacao_compra_fornecedor = 53301"),
+        QCOMPARE(scalar("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor"
+                        " WHERE id_cotacao_compra_fornecedor = 53301"),
                  QStringLiteral("1234"));
         f.cancel();
     });
@@ -1018,8 +1019,8 @@ void tst_U_CotacaoCompraDetalhe::headerRefusedWhenChangedByAnother() {
 // A currency or a delivery place that does not exist is refused with a
 // message instead of being stored with no description.
 void tst_U_CotacaoCompraDetalhe::unknownCodesRefused() {
-    criaProcesso(534, 1, 1);
-    naTela(534, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(534, 1, 1);
+    onScreen(534, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &c = *d.Coluna(1);
         plat::Query &f = *c.Q_Fornecedor;
         f.edit();
@@ -1049,19 +1050,19 @@ void tst_U_CotacaoCompraDetalhe::unknownCodesRefused() {
 // F3 in a column's currency opens the search; the chosen currency goes
 // into the quote header, whose description and symbol follow.
 void tst_U_CotacaoCompraDetalhe::currencySearchByF3() {
-    criaProcesso(541, 2, 1);
-    naTela(541, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(541, 2, 1);
+    onScreen(541, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &c = *d.Coluna(2);
         c.edtMoeda->setFocus();
         int linhas = 0;
         ModalAnswerer answer([&](QWidget *modal) {
-            auto *busca = qobject_cast<TF_PesquisaGlobal2 *>(modal);
-            QVERIFY(busca);
-            linhas = busca->Query->recordCount();
-            for (busca->Query->first(); !busca->Query->eof(); busca->Query->next())
-                if (busca->Query->field(0).asInteger() == 2)
+            auto *searchFor = qobject_cast<TF_PesquisaGlobal2 *>(modal);
+            QVERIFY(searchFor);
+            linhas = searchFor->Query->recordCount();
+            for (searchFor->Query->first(); !searchFor->Query->eof(); searchFor->Query->next())
+                if (searchFor->Query->field(0).asInteger() == 2)
                     break;
-            QTest::keyClick(busca->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(searchFor->DBGrid1, Qt::Key_Return);
         });
         QTest::keyClick(c.edtMoeda, Qt::Key_F3);
         QVERIFY(answer.waitDone());
@@ -1078,8 +1079,8 @@ void tst_U_CotacaoCompraDetalhe::currencySearchByF3() {
 // The column's register button posts the typed row, then shows the
 // payment-term register modally and releases it.
 void tst_U_CotacaoCompraDetalhe::paymentTermRegister() {
-    criaProcesso(542, 2, 1);
-    naTela(542, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(542, 2, 1);
+    onScreen(542, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &c = *d.Coluna(1);
         QString titulo;
         bool global = false;
@@ -1100,7 +1101,7 @@ void tst_U_CotacaoCompraDetalhe::paymentTermRegister() {
 // after the winners: saved, and the order follows in the same
 // transaction; any other change stays locked.
 void tst_U_CotacaoCompraDetalhe::extendTermsAfterWinners() {
-    criaProcesso(535, 1, 1);
+    createProcess(535, 1, 1);
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1 WHERE id_cotacao_compra = "
          "535");
     exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1 WHERE "
@@ -1113,7 +1114,7 @@ void tst_U_CotacaoCompraDetalhe::extendTermsAfterWinners() {
          " VALUES (2026, 53501, 1, 101, 10, 0)");
     exec("UPDATE dorva_rh.funcionario SET permite_prorrogar_entr_venc = 1 WHERE username = "
          "'COMPRADOR'");
-    naTela(535, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(535, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.v_permiteAlterar, 1);
         sheet::SupplierColumn &c = *d.Coluna(1);
         QVERIFY(c.edtPrazoEntrega->isEnabled());
@@ -1134,26 +1135,26 @@ void tst_U_CotacaoCompraDetalhe::extendTermsAfterWinners() {
     });
     exec("UPDATE dorva_rh.funcionario SET permite_prorrogar_entr_venc = 0 WHERE username = "
          "'COMPRADOR'");
-    QCOMPARE(valor("SELECT prazo_entrega FROM dorva_mat.cotacao_compra_fornecedor WHERE"
-                   " id_cotacao_compra_fornecedor = 53501"),
+    QCOMPARE(scalar("SELECT prazo_entrega FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                    " id_cotacao_compra_fornecedor = 53501"),
              QStringLiteral("12"));
-    QCOMPARE(valor("SELECT to_char(previsao_entrega, 'YYYY-MM-DD') FROM dorva_mat.ordem_compra"
-                   " WHERE numero_ordem_compra = 53501"),
+    QCOMPARE(scalar("SELECT to_char(previsao_entrega, 'YYYY-MM-DD') FROM dorva_mat.ordem_compra"
+                    " WHERE numero_ordem_compra = 53501"),
              QStringLiteral("2026-05-13"));
 }
 
 // Closing writes a row left in edit while the quotation has no winner, and
 // drops it once one exists.
 void tst_U_CotacaoCompraDetalhe::closingWritesOnlyWithoutWinner() {
-    criaProcesso(536, 1, 1);
-    naTela(536, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(536, 1, 1);
+    onScreen(536, [&](TF_CotacaoCompraDetalhe &d) {
         d.Q_Material->edit();
         d.Q_Material->fieldByName("VALOR_UNITARIO_1").setValue(4);
     });
     QCOMPARE(item(536, 1, 101, "valor_unitario"), QStringLiteral("4"));
     exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1 WHERE "
          "id_cotacao_compra_fornecedor = 53601");
-    naTela(536, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(536, [&](TF_CotacaoCompraDetalhe &d) {
         d.Q_Material->edit();
         d.Q_Material->fieldByName("VALOR_UNITARIO_1").setValue(3);
     });
@@ -1162,8 +1163,8 @@ void tst_U_CotacaoCompraDetalhe::closingWritesOnlyWithoutWinner() {
 
 // A price still in its cell's editor when the window closes is written.
 void tst_U_CotacaoCompraDetalhe::closingKeepsPriceInEditor() {
-    criaProcesso(538, 2, 1);
-    naTela(538, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(538, 2, 1);
+    onScreen(538, [&](TF_CotacaoCompraDetalhe &d) {
         plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
         const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
         grid->setFocus();
@@ -1182,8 +1183,8 @@ void tst_U_CotacaoCompraDetalhe::closingKeepsPriceInEditor() {
 // Cancel at the closing question keeps the window open: nothing of the
 // sheet is written and the list is not refreshed.
 void tst_U_CotacaoCompraDetalhe::closingCancelledStaysOpen() {
-    criaProcesso(540, 1, 1);
-    naTela(540, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(540, 1, 1);
+    onScreen(540, [&](TF_CotacaoCompraDetalhe &d) {
         d.MainTable->edit();
         d.MainTable->fieldByName("DESCRICAO").setValue("OUTRA");
         d.Q_Material->edit();
@@ -1200,7 +1201,7 @@ void tst_U_CotacaoCompraDetalhe::closingCancelledStaysOpen() {
         d.Q_Material->cancel();
     });
     QCOMPARE(item(540, 1, 101, "valor_unitario"), QStringLiteral("11"));
-    QCOMPARE(valor("SELECT descricao FROM dorva_mat.processo_compra WHERE numero_processo = 540"),
+    QCOMPARE(scalar("SELECT descricao FROM dorva_mat.processo_compra WHERE numero_processo = 540"),
              QStringLiteral("TESTE 540"));
 }
 
@@ -1284,9 +1285,9 @@ void tst_U_CotacaoCompraDetalhe::closingAfterFailedTermsSave() {
 // Over a material's name (the focused column) the hint tells its code,
 // name, requester and brand, once per cell, and goes after its pause.
 void tst_U_CotacaoCompraDetalhe::materialHint() {
-    criaProcesso(539, 1, 2);
+    createProcess(539, 1, 2);
     exec("UPDATE dorva_mat.solicitacao_compra SET marca = 'ACME' WHERE numero_processo = 539");
-    naTela(539, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(539, [&](TF_CotacaoCompraDetalhe &d) {
         plat::GridTableView *grid = d.cxGridDBTableView5;
         grid->setFocusedColumn(grid->columnByField("NOME_MATERIAL"));
         d.HintHidePause = 200;
@@ -1318,9 +1319,9 @@ void tst_U_CotacaoCompraDetalhe::materialHint() {
 // the columns' controls are read-only, action buttons off, and closing
 // posts nothing.
 void tst_U_CotacaoCompraDetalhe::readOnlyView() {
-    criaProcesso(537, 2, 1);
+    createProcess(537, 2, 1);
     exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
-    naTela(537, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(537, [&](TF_CotacaoCompraDetalhe &d) {
         for (plat::GridTableView *grid :
              {d.cxGridDBTableView5, d.Coluna(1)->cxGridFor, d.Coluna(2)->cxGridFor})
             QVERIFY(grid->isReadOnly());
@@ -1351,7 +1352,7 @@ void tst_U_CotacaoCompraDetalhe::readOnlyView() {
         QVERIFY2(!e.statement.startsWith("UPDATE"), qPrintable(e.statement));
     exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
     // A following opening with the right edits again.
-    naTela(537, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(537, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(!d.Q_Material->isReadOnly());
         QVERIFY(!d.Coluna(1)->cxGridFor->isReadOnly());
         QVERIFY(d.Coluna(2)->edtMoeda->isEnabled());
@@ -1362,7 +1363,7 @@ void tst_U_CotacaoCompraDetalhe::readOnlyView() {
 
 // "Final dos Fornecedores" goes to the real end, however many columns.
 void tst_U_CotacaoCompraDetalhe::scrollToTheEnd() {
-    naTela(16, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(16, [&](TF_CotacaoCompraDetalhe &d) {
         QScrollBar *bar = d.ScrollBox1->horizontalScrollBar();
         QVERIFY(bar->maximum() > 817);
         d.SpeedButton2->click();
@@ -1385,7 +1386,7 @@ void tst_U_CotacaoCompraDetalhe::pricesReadWhole_data() {
 void tst_U_CotacaoCompraDetalhe::pricesReadWhole() {
     QFETCH(int, language);
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
-    naTela(16, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(16, [&](TF_CotacaoCompraDetalhe &d) {
         layoutcheck::showAndSettle(&d);
         celulasInteiras(d);
         const int room = d.ScrollBox1->viewport()->width();
@@ -1421,7 +1422,7 @@ void tst_U_CotacaoCompraDetalhe::winnerPricesReadWhole() {
 
 // The company's mail password is not read into the client.
 void tst_U_CotacaoCompraDetalhe::mailPasswordNotRead() {
-    naTela(13, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(13, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Dados_Empresa->isActive());
         QCOMPARE(d.Q_Dados_Empresa->recordCount(), 1);
         QCOMPARE(d.Q_Dados_Empresa->fieldByName("NOME_COMPRADOR").asString(),
@@ -1438,7 +1439,7 @@ void tst_U_CotacaoCompraDetalhe::mailPasswordNotRead() {
 void tst_U_CotacaoCompraDetalhe::layoutInThreeLanguages() {
     for (int language : {1, 2, 3}) {
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
-        naTela(15, [&](TF_CotacaoCompraDetalhe &d) {
+        onScreen(15, [&](TF_CotacaoCompraDetalhe &d) {
             layoutcheck::showAndSettle(&d);
             LAYOUT_CHECK(&d);
         });

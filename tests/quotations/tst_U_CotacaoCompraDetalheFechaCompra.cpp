@@ -47,17 +47,17 @@ class tst_U_CotacaoCompraDetalheFechaCompra : public closingsheet::SheetSuite {
     // (1001 on, quotes closed) quoting `materiais` materials (101 on), each
     // requested 10 times; material k is cheapest at participant
     // (k - 1) % participantes + 1.
-    void criaProcesso(int numero, int participantes, int materiais);
-    void naTela(int numero, const Corpo &corpo);
+    void createProcess(int numero, int participantes, int materiais);
+    void onScreen(int numero, const Corpo &body);
     // The winners of the process as "material:supplier" in order.
     QString vencedores(int numero) {
-        return valor("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
-                     " ORDER BY cm.codigo_material, cf.ordem)"
-                     " FROM dorva_mat.cotacao_compra_material cm"
-                     " JOIN dorva_mat.cotacao_compra_fornecedor cf"
-                     " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
-                     " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
-                     {QString::number(numero)});
+        return scalar("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
+                      " ORDER BY cm.codigo_material, cf.ordem)"
+                      " FROM dorva_mat.cotacao_compra_material cm"
+                      " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                      " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+                      " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
+                      {QString::number(numero)});
     }
 
     // The closing form the closing opens: its tabs kept, then closed.
@@ -72,9 +72,9 @@ class tst_U_CotacaoCompraDetalheFechaCompra : public closingsheet::SheetSuite {
     }
 
     int ordens(int numero) {
-        return valor("SELECT count(*) FROM dorva_mat.ordem_compra WHERE ano_processo = 2026"
-                     " AND numero_processo = $1::numeric",
-                     {QString::number(numero)})
+        return scalar("SELECT count(*) FROM dorva_mat.ordem_compra WHERE ano_processo = 2026"
+                      " AND numero_processo = $1::numeric",
+                      {QString::number(numero)})
             .toInt();
     }
 
@@ -93,13 +93,13 @@ private slots:
     void processLeftTheList();
 };
 
-void tst_U_CotacaoCompraDetalheFechaCompra::criaProcesso(int numero, int participantes,
-                                                         int materiais) {
+void tst_U_CotacaoCompraDetalheFechaCompra::createProcess(int numero, int participantes,
+                                                          int materiais) {
     closingsheet::createPricedProcess(admin(), numero, participantes, materiais);
 }
 
-void tst_U_CotacaoCompraDetalheFechaCompra::naTela(int numero, const Corpo &corpo) {
-    closingsheet::openOnSheet(m_lista, numero, corpo);
+void tst_U_CotacaoCompraDetalheFechaCompra::onScreen(int numero, const Corpo &body) {
+    closingsheet::openOnSheet(m_list, numero, body);
 }
 
 void tst_U_CotacaoCompraDetalheFechaCompra::initTestCase() {
@@ -127,26 +127,26 @@ void tst_U_CotacaoCompraDetalheFechaCompra::cleanup() {
 // the screen shows the closed state, the list ticks "Liberado Aprovação",
 // adds status 2 to its filter and keeps the process current, in edit.
 void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
-    criaProcesso(701, 3, 3);
+    createProcess(701, 3, 3);
     // The third pays half at 30 and half at 60 days.
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET id_condicao_pagamento_compra = 3"
          " WHERE id_cotacao_compra_fornecedor = 70103");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(701, current_date, 'N')");
-    m_lista->ckbLiberadoAprovacao->setChecked(false);
-    naTela(701, [&](TF_CotacaoCompraDetalhe &d) {
+    m_list->ckbLiberadoAprovacao->setChecked(false);
+    onScreen(701, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
         QVERIFY(d.b_FecharCotacao->isEnabled());
         QString pergunta;
         QStringList abas;
         QString cabecalho;
-        clica(d.b_FecharCotacao, {[&](QWidget *m) {
-                                      pergunta = qobject_cast<QMessageBox *>(m)->text();
-                                      ModalAnswerer::clickButton("Yes")(m);
-                                  },
-                                  [&](QWidget *m) {
-                                      cabecalho = d.DBTxtOrdemCompra->text();
-                                      fechamento(abas)(m);
-                                  }});
+        clickAnswering(d.b_FecharCotacao, {[&](QWidget *m) {
+                                               pergunta = qobject_cast<QMessageBox *>(m)->text();
+                                               ModalAnswerer::clickButton("Yes")(m);
+                                           },
+                                           [&](QWidget *m) {
+                                               cabecalho = d.DBTxtOrdemCompra->text();
+                                               fechamento(abas)(m);
+                                           }});
         QCOMPARE(pergunta, QStringLiteral("Deseja fechar a compra?"));
         QCOMPARE(ordens(701), 3);
         QStringList textos;
@@ -154,9 +154,9 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
              d.Q_ExisteOrdemCompra->next())
             textos << d.Q_ExisteOrdemCompra->fieldByName("ORDEM_COMPRA").asString();
         QCOMPARE(textos,
-                 QString(valor("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra,"
-                               " ';' ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
-                               " WHERE numero_processo = 701"))
+                 QString(scalar("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra,"
+                                " ';' ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
+                                " WHERE numero_processo = 701"))
                      .split(';'));
         // The closing form opened on them, one tab per order, in order.
         QCOMPARE(abas, textos);
@@ -167,47 +167,47 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
         QVERIFY(d.lbOrdemCompra->isVisibleTo(&d));
         for (int n = 1; n <= 3; ++n)
             QVERIFY(!d.Coluna(n)->PanelFornecedorBotoes->isEnabled());
-        QVERIFY(m_lista->ckbLiberadoAprovacao->isChecked());
-        QCOMPARE(m_lista->Q_Maintable->fieldByName("NUMERO_PROCESSO").asInteger(), 701);
-        QVERIFY(m_lista->Q_Maintable->isEditing());
+        QVERIFY(m_list->ckbLiberadoAprovacao->isChecked());
+        QCOMPARE(m_list->Q_Maintable->fieldByName("NUMERO_PROCESSO").asInteger(), 701);
+        QVERIFY(m_list->Q_Maintable->isEditing());
         QVERIFY(testdb::scalar(m_lib->hostConnection(),
                                "SELECT count(*) FROM dorva.clausula_in WHERE chave = 99"
                                " AND numero = 2")
                     .toInt() >= 1);
     });
     // One order per supplier, in column order, with its winning items.
-    QCOMPARE(valor("SELECT string_agg(o.codigo_fornecedor || ':' || i.codigo_material || ':'"
-                   " || i.quantidade::numeric(10) || ':' || o.valor_total, ' '"
-                   " ORDER BY o.numero_ordem_compra)"
-                   " FROM dorva_mat.ordem_compra o JOIN dorva_mat.item_compra i"
-                   " ON i.ano_ordem_compra = o.ano_ordem_compra"
-                   " AND i.numero_ordem_compra = o.numero_ordem_compra"
-                   " WHERE o.numero_processo = 701"),
+    QCOMPARE(scalar("SELECT string_agg(o.codigo_fornecedor || ':' || i.codigo_material || ':'"
+                    " || i.quantidade::numeric(10) || ':' || o.valor_total, ' '"
+                    " ORDER BY o.numero_ordem_compra)"
+                    " FROM dorva_mat.ordem_compra o JOIN dorva_mat.item_compra i"
+                    " ON i.ano_ordem_compra = o.ano_ordem_compra"
+                    " AND i.numero_ordem_compra = o.numero_ordem_compra"
+                    " WHERE o.numero_processo = 701"),
              QStringLiteral("1001:101:10:110.00 1002:102:10:120.00 1003:103:10:130.00"));
     // The instalments of each supplier's term, due after the expected
     // delivery (5 days): supplier, form, value, days from today.
-    QCOMPARE(valor("SELECT string_agg(codigo_fornecedor || ':' || codigo_forma_pagamento || ':'"
-                   " || valor_parcela || ':' || (data_vencimento::pg_catalog.date - "
-                   "dorva.sysdate()::pg_catalog.date),"
-                   " ' ' ORDER BY codigo_fornecedor, data_vencimento)"
-                   " FROM dorva_mat.pagamento_compra WHERE numero_processo = 701"),
+    QCOMPARE(scalar("SELECT string_agg(codigo_fornecedor || ':' || codigo_forma_pagamento || ':'"
+                    " || valor_parcela || ':' || (data_vencimento::pg_catalog.date - "
+                    "dorva.sysdate()::pg_catalog.date),"
+                    " ' ' ORDER BY codigo_fornecedor, data_vencimento)"
+                    " FROM dorva_mat.pagamento_compra WHERE numero_processo = 701"),
              QStringLiteral("1001:2:110.00:33 1002:2:120.00:33 1003:3:65.00:35 1003:5:65.00:65"));
 }
 
 // "Reabrir Compra" asks its own question and generates nothing.
 void tst_U_CotacaoCompraDetalheFechaCompra::reopenGeneratesNothing() {
-    criaProcesso(702, 2, 2);
+    createProcess(702, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(702, current_date, 'N')");
     exec("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 702)");
-    naTela(702, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(702, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
         QString pergunta;
         QStringList abas;
-        clica(d.b_FecharCotacao, {[&](QWidget *m) {
-                                      pergunta = qobject_cast<QMessageBox *>(m)->text();
-                                      ModalAnswerer::clickButton("Yes")(m);
-                                  },
-                                  fechamento(abas)});
+        clickAnswering(d.b_FecharCotacao, {[&](QWidget *m) {
+                                               pergunta = qobject_cast<QMessageBox *>(m)->text();
+                                               ModalAnswerer::clickButton("Yes")(m);
+                                           },
+                                           fechamento(abas)});
         QCOMPARE(pergunta, QStringLiteral("Deseja reabrir a compra?"));
         QCOMPARE(abas.size(), 2);
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
@@ -218,11 +218,11 @@ void tst_U_CotacaoCompraDetalheFechaCompra::reopenGeneratesNothing() {
 // Declining leaves the data untouched; only the redispatch box is set by
 // the caption.
 void tst_U_CotacaoCompraDetalheFechaCompra::declinedOnlyResetsRedispatch() {
-    criaProcesso(703, 2, 2);
+    createProcess(703, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(703, current_date, 'N')");
-    naTela(703, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(703, [&](TF_CotacaoCompraDetalhe &d) {
         d.DBCkB_Redespacho->setEnabled(false);
-        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("No")});
+        clickAnswering(d.b_FecharCotacao, {ModalAnswerer::clickButton("No")});
         QVERIFY(d.DBCkB_Redespacho->isEnabled());
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
     });
@@ -232,12 +232,12 @@ void tst_U_CotacaoCompraDetalheFechaCompra::declinedOnlyResetsRedispatch() {
 // Closed by another session since the screen opened: refused with the
 // message, nothing generated twice.
 void tst_U_CotacaoCompraDetalheFechaCompra::closedByAnotherSession() {
-    criaProcesso(704, 2, 2);
+    createProcess(704, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(704, current_date, 'N')");
-    naTela(704, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(704, [&](TF_CotacaoCompraDetalhe &d) {
         exec("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 704)");
         QString texto;
-        clica(d.b_FecharCotacao, {noteText(texto)});
+        clickAnswering(d.b_FecharCotacao, {noteText(texto)});
         QCOMPARE(texto, QStringLiteral("Esta Compra já foi fechada por outro usuário! Por favor, "
                                        "saia e entre novamente neste Processo de Compra para "
                                        "Atualizar sua tela! "));
@@ -255,15 +255,15 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closedByAnotherSession() {
 // sent: the closing refuses first, naming the supplier, and generates
 // nothing.
 void tst_U_CotacaoCompraDetalheFechaCompra::refusedWithoutPaymentTerm() {
-    criaProcesso(708, 2, 2);
+    createProcess(708, 2, 2);
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET id_condicao_pagamento_compra = NULL"
          " WHERE id_cotacao_compra_fornecedor = 70802");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(708, current_date, 'N')");
-    const QString name = valor("SELECT razao_social FROM dorva_mat.fornecedor"
-                               " WHERE codigo_fornecedor = 1002");
-    naTela(708, [&](TF_CotacaoCompraDetalhe &d) {
+    const QString name = scalar("SELECT razao_social FROM dorva_mat.fornecedor"
+                                " WHERE codigo_fornecedor = 1002");
+    onScreen(708, [&](TF_CotacaoCompraDetalhe &d) {
         QString text;
-        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), noteText(text)});
+        clickAnswering(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), noteText(text)});
         QCOMPARE(text, QStringLiteral("Não é possível Fechar a Compra: o fornecedor 1002 - ") +
                            name +
                            QStringLiteral(" não tem Prazo de Pagamento informado! Por favor, "
@@ -277,15 +277,15 @@ void tst_U_CotacaoCompraDetalheFechaCompra::refusedWithoutPaymentTerm() {
 // A generation failing at its second order leaves no order; the screen
 // keeps the state winners obtained.
 void tst_U_CotacaoCompraDetalheFechaCompra::generationFailureLeavesNothing() {
-    criaProcesso(705, 2, 2);
+    createProcess(705, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(705, current_date, 'N')");
     exec("SELECT setval('dorva_mat.sq_ordem_compra', 90000)");
     exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
          " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao)"
          " VALUES (extract(year FROM dorva.sysdate()), 90002, 2026, 2, 1, 1001, current_date)");
-    naTela(705, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(705, [&](TF_CotacaoCompraDetalhe &d) {
         QString texto;
-        clica(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), noteText(texto)});
+        clickAnswering(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), noteText(texto)});
         QVERIFY2(!texto.isEmpty(), "the failure is shown");
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
         QVERIFY(d.b_vencedor->isEnabled());
@@ -298,16 +298,16 @@ void tst_U_CotacaoCompraDetalheFechaCompra::generationFailureLeavesNothing() {
 // released while "Pendente" was unticked): the detail says so and closes,
 // acting on no other process.
 void tst_U_CotacaoCompraDetalheFechaCompra::processLeftTheList() {
-    criaProcesso(706, 2, 2);
-    criaProcesso(707, 2, 2);
+    createProcess(706, 2, 2);
+    createProcess(707, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(706, current_date, 'N')");
-    m_lista->ckbLiberadoAprovacao->setChecked(false);
-    naTela(706, [&](TF_CotacaoCompraDetalhe &d) {
-        m_lista->ckbPendente->setChecked(false);
+    m_list->ckbLiberadoAprovacao->setChecked(false);
+    onScreen(706, [&](TF_CotacaoCompraDetalhe &d) {
+        m_list->ckbPendente->setChecked(false);
         QString texto;
         QStringList abas;
-        clica(d.b_FecharCotacao,
-              {ModalAnswerer::clickButton("Yes"), fechamento(abas), noteText(texto)});
+        clickAnswering(d.b_FecharCotacao,
+                       {ModalAnswerer::clickButton("Yes"), fechamento(abas), noteText(texto)});
         QCOMPARE(abas.size(), 2);
         QCOMPARE(texto, QStringLiteral("O processo de compra 2026/706 não está mais na lista. Por "
                                        "favor, entre novamente neste Processo de Compra."));
@@ -315,7 +315,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::processLeftTheList() {
     });
     QCOMPARE(ordens(706), 2);
     QCOMPARE(ordens(707), 0);
-    m_lista->ckbPendente->setChecked(true);
+    m_list->ckbPendente->setChecked(true);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompraDetalheFechaCompra)

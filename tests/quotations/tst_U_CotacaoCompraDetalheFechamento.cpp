@@ -45,48 +45,48 @@ class tst_U_CotacaoCompraDetalheFechamento : public closingsheet::SheetSuite {
 
     // The keys of the process's orders, in order-number order.
     QStringList ordens() {
-        return valor("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra, ','"
-                     " ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
-                     " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
-                     {QString::number(Processo)})
+        return scalar("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra, ','"
+                      " ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
+                      " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
+                      {QString::number(Processo)})
             .split(',', Qt::SkipEmptyParts);
     }
-    // Opens the process in the list's detail and runs corpo on it.
-    void naTela(const Corpo &corpo);
+    // Opens the process in the list's detail and runs body on it.
+    void onScreen(const Corpo &body);
     // The detail's closing form on the process's orders, shown modally;
-    // corpo runs on it, then it is closed unless corpo closed it.
-    void noFechamento(TF_CotacaoCompraDetalhe &detalhe,
-                      const std::function<void(Fechamento &)> &corpo);
+    // body runs on it, then it is closed unless body closed it.
+    void noFechamento(TF_CotacaoCompraDetalhe &detailForm,
+                      const std::function<void(Fechamento &)> &body);
     // Both at once.
-    void fechamento(const std::function<void(Fechamento &)> &corpo) {
-        naTela([&](TF_CotacaoCompraDetalhe &d) { noFechamento(d, corpo); });
+    void fechamento(const std::function<void(Fechamento &)> &body) {
+        onScreen([&](TF_CotacaoCompraDetalhe &d) { noFechamento(d, body); });
     }
     // The first instalment's expected due date: the order's expected
     // delivery plus the payment form's days, as the finance rule makes it.
-    QDate vencimentoEsperado(Fechamento &f);
+    QDate expectedDueDate(Fechamento &f);
     // Opens the instalment editor on the first instalment, enters the due
     // date (and the value, when given) and saves; the editor is closed
-    // afterwards whatever happened. The box the save shows lands in aviso;
+    // afterwards whatever happened. The box the save shows lands in warningText;
     // with recusa it must show one, otherwise a short wait tells.
     // meanwhile runs while the editor is open, before the save.
-    void alteraParcela(Fechamento &f, const QDate &vencimento, QString &aviso, bool recusa,
-                       const QVariant &valorParcela = {},
-                       const std::function<void()> &meanwhile = {});
+    void changeInstalment(Fechamento &f, const QDate &vencimento, QString &warningText, bool recusa,
+                          const QVariant &valorParcela = {},
+                          const std::function<void()> &meanwhile = {});
     // The first order's instalment of the payment form as stored:
     // due date (ISO) and value.
-    QStringList parcelaGravada(Fechamento &f);
+    QStringList savedInstalment(Fechamento &f);
     // Runs sql as another buyer, on a connection of its own.
     void otherSession(const QString &sql) {
         testdb::Connection other(testdb::connect(m_lib->database(), QStringLiteral("GERENTE")));
         testdb::exec(other.get(), sql);
     }
     QString storedStatus(int process = Processo) {
-        return valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
-                     " AND numero_processo = $1::numeric",
-                     {QString::number(process)});
+        return scalar("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
+                      " AND numero_processo = $1::numeric",
+                      {QString::number(process)});
     }
     // The first instalment's due date as listed.
-    static QDate vencimentoListado(Fechamento &f) {
+    static QDate listedDueDate(Fechamento &f) {
         f.Q_CondicaoPagamento->first();
         return f.Q_CondicaoPagamento->fieldByName("DATA_VENCIMENTO").asDateTime().date();
     }
@@ -121,20 +121,20 @@ private slots:
     void actionsFollowTheStatus();
 };
 
-void tst_U_CotacaoCompraDetalheFechamento::naTela(const Corpo &corpo) {
-    closingsheet::openOnSheet(m_lista, Processo, corpo);
+void tst_U_CotacaoCompraDetalheFechamento::onScreen(const Corpo &body) {
+    closingsheet::openOnSheet(m_list, Processo, body);
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::noFechamento(
-    TF_CotacaoCompraDetalhe &detalhe, const std::function<void(Fechamento &)> &corpo) {
+    TF_CotacaoCompraDetalhe &detailForm, const std::function<void(Fechamento &)> &body) {
     // The detail's own closing form, as its closing shows it.
-    Fechamento *form = detalhe.F_CotacaoCompraDetalheFechamento;
-    form->DefineOrdens(ordens());
+    Fechamento *form = detailForm.F_CotacaoCompraDetalheFechamento;
+    form->setOrders(ordens());
     bool rodou = false;
     ModalAnswerer answer([&](QWidget *modal) {
         QCOMPARE(modal, form);
         rodou = true;
-        corpo(*form);
+        body(*form);
         if (form->isVisible())
             form->close();
     });
@@ -170,8 +170,8 @@ void tst_U_CotacaoCompraDetalheFechamento::init() {
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::cleanup() {
-    if (m_lista)
-        m_lista->close();
+    if (m_list)
+        m_list->close();
     freeList();
 }
 
@@ -188,7 +188,7 @@ void tst_U_CotacaoCompraDetalheFechamento::tabKeyGivesYearAndNumber() {
     QFETCH(int, ano);
     QFETCH(int, numero);
     auto form = plat::makeForm<Fechamento>(&plat::Application::instance());
-    form->DefineOrdens({QStringLiteral("2026/1"), chave});
+    form->setOrders({QStringLiteral("2026/1"), chave});
     form->atualizaDados(1);
     QCOMPARE(form->Q_OrdemCompra->paramByName("ano_ordem_compra").value().toInt(), ano);
     QCOMPARE(form->Q_OrdemCompra->paramByName("numero_ordem_compra").value().toInt(), numero);
@@ -269,9 +269,9 @@ void tst_U_CotacaoCompraDetalheFechamento::showsEachOrderWithItemsInstalmentsAnd
         // Instalments of the order's supplier, with their footer sum.
         plat::Query &parcelas = *f.Q_CondicaoPagamento;
         QVERIFY(parcelas.recordCount() > 0);
-        const QString soma = valor("SELECT to_char(sum(valor_parcela), 'FM999G999G990D00')"
-                                   " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
-                                   " AND numero_processo = 19 AND codigo_fornecedor = 1002");
+        const QString soma = scalar("SELECT to_char(sum(valor_parcela), 'FM999G999G990D00')"
+                                    " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
+                                    " AND numero_processo = 19 AND codigo_fornecedor = 1002");
         QCOMPARE(f.cxGridCondicaoDBTableView1->footerText(
                      f.cxGridCondicaoDBTableView1->columnByField("VALOR_PARCELA")),
                  QString(soma).replace(',', '#').replace('.', ',').replace('#', '.'));
@@ -288,32 +288,34 @@ void tst_U_CotacaoCompraDetalheFechamento::sendRefusesInstalmentsNotMatchingTheT
          " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026 AND numero_processo = 19"
          " AND codigo_fornecedor = 1002 GROUP BY 1, 2, 3)");
     fechamento([&](Fechamento &f) {
-        QString aviso;
-        clica(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes"), noteText(aviso)});
+        QString warningText;
+        clickAnswering(f.btnEnviarParaAprovacao,
+                       {ModalAnswerer::clickButton("Yes"), noteText(warningText)});
         QCOMPARE(f.tabOC->currentIndex(), 1);
         // The amounts as the screens show them.
-        QCOMPARE(aviso, QStringLiteral("Atenção! Ordem de Compra (") + chaves[1] +
-                            QStringLiteral("), não confere os valores das parcelas com os valores "
-                                           "da compra, total das parcelas (399,99), total da "
-                                           "compra (400,00)."));
+        QCOMPARE(warningText,
+                 QStringLiteral("Atenção! Ordem de Compra (") + chaves[1] +
+                     QStringLiteral("), não confere os valores das parcelas com os valores "
+                                    "da compra, total das parcelas (399,99), total da "
+                                    "compra (400,00)."));
         QVERIFY(f.isVisible());
     });
-    QCOMPARE(valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
-                   " AND numero_processo = 19"),
+    QCOMPARE(scalar("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
+                    " AND numero_processo = 19"),
              QStringLiteral("D"));
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::sendReleasesTheOrders() {
     fechamento([&](Fechamento &f) {
         QString ignorado;
-        clica(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes")});
+        clickAnswering(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes")});
         QTRY_VERIFY(!f.isVisible());
         auto *d = qobject_cast<TF_CotacaoCompraDetalhe *>(f.parent());
         QCOMPARE(d->MainTable->fieldByName("SITUACAO_COMPRA").asString(),
                  QStringLiteral("Liberado Aprovação"));
     });
-    QCOMPARE(valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
-                   " AND numero_processo = 19"),
+    QCOMPARE(scalar("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
+                    " AND numero_processo = 19"),
              QStringLiteral("E"));
 }
 
@@ -324,41 +326,43 @@ void tst_U_CotacaoCompraDetalheFechamento::sendStopsOnPendingPaymentData() {
          " WHERE codigo_empresa = 1");
     exec("UPDATE dorva_mat.ordem_compra SET codigo_fornecedor = 1001"
          " WHERE ano_processo = 2026 AND numero_processo = 19 AND codigo_fornecedor = 1002");
-    const QString salvo = valor("SELECT forma_lancamento FROM dorva_mat.fornecedor"
-                                " WHERE codigo_fornecedor = 1001");
+    const QString salvo = scalar("SELECT forma_lancamento FROM dorva_mat.fornecedor"
+                                 " WHERE codigo_fornecedor = 1001");
     exec("UPDATE dorva_mat.fornecedor SET forma_lancamento = NULL WHERE codigo_fornecedor = 1001");
     fechamento([&](Fechamento &f) {
-        QString aviso;
+        QString warningText;
         QStringList abas;
-        clica(f.btnEnviarParaAprovacao,
-              {ModalAnswerer::clickButton("Yes"), noteText(aviso), [&](QWidget *dialogo) {
-                   auto *tabs = dialogo->findChild<QTabBar *>(QStringLiteral("TabOCFornecedor"));
-                   for (int i = 0; tabs && i < tabs->count(); ++i)
-                       abas << tabs->tabText(i);
-                   dialogo->close();
-               }});
+        clickAnswering(
+            f.btnEnviarParaAprovacao,
+            {ModalAnswerer::clickButton("Yes"), noteText(warningText), [&](QWidget *dialogo) {
+                 auto *tabs = dialogo->findChild<QTabBar *>(QStringLiteral("TabOCFornecedor"));
+                 for (int i = 0; tabs && i < tabs->count(); ++i)
+                     abas << tabs->tabText(i);
+                 dialogo->close();
+             }});
         QCOMPARE(abas, (QStringList{chaves[0], chaves[1]}));
-        QCOMPARE(aviso, QStringLiteral("Não foi possível Enviar as Ordens de Compra ") + chaves[0] +
-                            " ," + chaves[1] +
-                            QStringLiteral(" para aprovação porque os Fornecedores 1001 ,1001 "
-                                           "estão com a Preferência de Pagamento e Dados "
-                                           "Bancários incompletos! Por favor preencha essas "
-                                           "informações para prosseguir!"));
+        QCOMPARE(warningText,
+                 QStringLiteral("Não foi possível Enviar as Ordens de Compra ") + chaves[0] + " ," +
+                     chaves[1] +
+                     QStringLiteral(" para aprovação porque os Fornecedores 1001 ,1001 "
+                                    "estão com a Preferência de Pagamento e Dados "
+                                    "Bancários incompletos! Por favor preencha essas "
+                                    "informações para prosseguir!"));
         QVERIFY(f.isVisible());
     });
     exec("UPDATE dorva_mat.fornecedor SET forma_lancamento = NULLIF($1, '')"
          " WHERE codigo_fornecedor = 1001",
          {salvo});
-    QCOMPARE(valor("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
-                   " AND numero_processo = 19"),
+    QCOMPARE(scalar("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
+                    " AND numero_processo = 19"),
              QStringLiteral("D"));
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::undoDeletesTheOrdersAndWritesTheAudit() {
     const QStringList chaves = ordens();
-    naTela([&](TF_CotacaoCompraDetalhe &d) {
+    onScreen([&](TF_CotacaoCompraDetalhe &d) {
         noFechamento(d, [&](Fechamento &f) {
-            clica(f.btnDesfazerFechamento, {ModalAnswerer::clickButton("Yes")});
+            clickAnswering(f.btnDesfazerFechamento, {ModalAnswerer::clickButton("Yes")});
             QTRY_VERIFY(!f.isVisible());
         });
         QCOMPARE(d.MainTable->fieldByName("SITUACAO_COMPRA").asString(),
@@ -368,7 +372,7 @@ void tst_U_CotacaoCompraDetalheFechamento::undoDeletesTheOrdersAndWritesTheAudit
         QVERIFY(d.b_vencedor->isEnabled());
     });
     QCOMPARE(ordens(), QStringList());
-    QCOMPARE(ultimoLog("F_CotacaoCompraDetalhe"),
+    QCOMPARE(lastLog("F_CotacaoCompraDetalhe"),
              QStringLiteral("Reaberto a cotaçao do Processo de Compra: 2026/19.\r"
                             "Excluída as ordens de compra: ") +
                  chaves.join("; "));
@@ -376,25 +380,27 @@ void tst_U_CotacaoCompraDetalheFechamento::undoDeletesTheOrdersAndWritesTheAudit
 
 void tst_U_CotacaoCompraDetalheFechamento::undoRefusedKeepsTheOrders() {
     const QStringList chaves = ordens();
-    const QString antes = ultimoLog("F_CotacaoCompraDetalhe");
+    const QString antes = lastLog("F_CotacaoCompraDetalhe");
     fechamento([&](Fechamento &f) {
         // Sent to its supplier meanwhile.
         exec("UPDATE dorva_mat.ordem_compra SET enviada = 1 WHERE ano_ordem_compra || '/' ||"
              " numero_ordem_compra = $1",
              {chaves[1]});
-        QString aviso;
-        clica(f.btnDesfazerFechamento, {ModalAnswerer::clickButton("Yes"), noteText(aviso)});
-        QCOMPARE(aviso, QStringLiteral("Não é possível desfazer o fechamento: a Ordem de Compra ") +
-                            chaves[1] + QStringLiteral(" já foi aprovada, enviada ou recebida!"));
+        QString warningText;
+        clickAnswering(f.btnDesfazerFechamento,
+                       {ModalAnswerer::clickButton("Yes"), noteText(warningText)});
+        QCOMPARE(warningText,
+                 QStringLiteral("Não é possível desfazer o fechamento: a Ordem de Compra ") +
+                     chaves[1] + QStringLiteral(" já foi aprovada, enviada ou recebida!"));
         QVERIFY(f.isVisible());
         QCOMPARE(f.tabOC->count(), 2);
     });
     // Nothing undone: every order with its instalments, no audit entry.
     QCOMPARE(ordens(), chaves);
-    QCOMPARE(valor("SELECT count(DISTINCT codigo_fornecedor) FROM dorva_mat.pagamento_compra"
-                   " WHERE ano_processo = 2026 AND numero_processo = 19"),
+    QCOMPARE(scalar("SELECT count(DISTINCT codigo_fornecedor) FROM dorva_mat.pagamento_compra"
+                    " WHERE ano_processo = 2026 AND numero_processo = 19"),
              QStringLiteral("2"));
-    QCOMPARE(ultimoLog("F_CotacaoCompraDetalhe"), antes);
+    QCOMPARE(lastLog("F_CotacaoCompraDetalhe"), antes);
 }
 
 // The demo's process 20 closed from its sheet: every order the closing
@@ -405,44 +411,45 @@ void tst_U_CotacaoCompraDetalheFechamento::ordersAgreeWithTheirInstalments() {
     exec("UPDATE dorva_mat.processo_compra SET data_abertura = current_date"
          " WHERE ano_processo = 2026 AND numero_processo = 20");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(20, current_date, 'N')");
-    closingsheet::openOnSheet(m_lista, 20, [&](TF_CotacaoCompraDetalhe &d) {
+    closingsheet::openOnSheet(m_list, 20, [&](TF_CotacaoCompraDetalhe &d) {
         QStringList totals, instalments, items;
         QString warning;
-        clica(d.b_FecharCotacao,
-              {ModalAnswerer::clickButton("Yes"), [&](QWidget *m) {
-                   auto *f = qobject_cast<Fechamento *>(m);
-                   QVERIFY(f);
-                   for (int tab = 0; tab < f->tabOC->count(); ++tab) {
-                       f->tabOC->setCurrentIndex(tab);
-                       totals << f->DBTxtTotalCompra->text();
-                       instalments << f->cxGridCondicaoDBTableView1->footerText(
-                           f->cxGridCondicaoDBTableView1->columnByField("VALOR_PARCELA"));
-                       plat::Query &i = *f->Q_Materiais;
-                       items << i.fieldByName("MARCA").asString() + ' ' +
-                                    i.fieldByName("PERCENTUAL_ICMS").asString() + ' ' +
-                                    i.fieldByName("PERCENTUAL_IPI").asString() + ' ' +
-                                    i.fieldByName("VALOR_ICMS_ST").asString();
-                   }
-                   // One cent short on the first order.
-                   exec("UPDATE dorva_mat.pagamento_compra SET valor_parcela = valor_parcela"
-                        " - 0.01 WHERE ano_processo = 2026 AND numero_processo = 20"
-                        " AND codigo_fornecedor = 1001 AND codigo_forma_pagamento = 5");
-                   clica(f->btnEnviarParaAprovacao,
-                         {ModalAnswerer::clickButton("Yes"), noteText(warning)});
-                   exec("UPDATE dorva_mat.pagamento_compra SET valor_parcela = valor_parcela"
-                        " + 0.01 WHERE ano_processo = 2026 AND numero_processo = 20"
-                        " AND codigo_fornecedor = 1001 AND codigo_forma_pagamento = 5");
-                   // Agreeing, the send asks and closes the form; a
-                   // refusal would show one box more.
-                   QString extra;
-                   ModalAnswerer send(ModalAnswerer::clickButton("Yes"), 1500);
-                   send.then(noteText(extra));
-                   f->btnEnviarParaAprovacao->click();
-                   send.waitDone();
-                   send.takeError();
-                   QVERIFY2(extra.isEmpty(), qPrintable(extra));
-                   QTRY_VERIFY(!f->isVisible());
-               }});
+        clickAnswering(
+            d.b_FecharCotacao,
+            {ModalAnswerer::clickButton("Yes"), [&](QWidget *m) {
+                 auto *f = qobject_cast<Fechamento *>(m);
+                 QVERIFY(f);
+                 for (int tab = 0; tab < f->tabOC->count(); ++tab) {
+                     f->tabOC->setCurrentIndex(tab);
+                     totals << f->DBTxtTotalCompra->text();
+                     instalments << f->cxGridCondicaoDBTableView1->footerText(
+                         f->cxGridCondicaoDBTableView1->columnByField("VALOR_PARCELA"));
+                     plat::Query &i = *f->Q_Materiais;
+                     items << i.fieldByName("MARCA").asString() + ' ' +
+                                  i.fieldByName("PERCENTUAL_ICMS").asString() + ' ' +
+                                  i.fieldByName("PERCENTUAL_IPI").asString() + ' ' +
+                                  i.fieldByName("VALOR_ICMS_ST").asString();
+                 }
+                 // One cent short on the first order.
+                 exec("UPDATE dorva_mat.pagamento_compra SET valor_parcela = valor_parcela"
+                      " - 0.01 WHERE ano_processo = 2026 AND numero_processo = 20"
+                      " AND codigo_fornecedor = 1001 AND codigo_forma_pagamento = 5");
+                 clickAnswering(f->btnEnviarParaAprovacao,
+                                {ModalAnswerer::clickButton("Yes"), noteText(warning)});
+                 exec("UPDATE dorva_mat.pagamento_compra SET valor_parcela = valor_parcela"
+                      " + 0.01 WHERE ano_processo = 2026 AND numero_processo = 20"
+                      " AND codigo_fornecedor = 1001 AND codigo_forma_pagamento = 5");
+                 // Agreeing, the send asks and closes the form; a
+                 // refusal would show one box more.
+                 QString extra;
+                 ModalAnswerer send(ModalAnswerer::clickButton("Yes"), 1500);
+                 send.then(noteText(extra));
+                 f->btnEnviarParaAprovacao->click();
+                 send.waitDone();
+                 send.takeError();
+                 QVERIFY2(extra.isEmpty(), qPrintable(extra));
+                 QTRY_VERIFY(!f->isVisible());
+             }});
         QCOMPARE(totals, (QStringList{"1.142,11", "1.070,38", "3.145,34"}));
         QCOMPARE(instalments, totals);
         QCOMPARE(items, (QStringList{"HP 18 15 0", "SKF 12 5 0", "COBRECOM 18 10 13.95"}));
@@ -462,7 +469,8 @@ void tst_U_CotacaoCompraDetalheFechamento::sendRefusedWhenUndoneMeanwhile() {
         otherSession("SELECT pkg_cotacao_compra.excluir_ordem_compra(2026, 19)");
         otherSession("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 19)");
         QString text;
-        clica(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes"), noteText(text)});
+        clickAnswering(f.btnEnviarParaAprovacao,
+                       {ModalAnswerer::clickButton("Yes"), noteText(text)});
         QCOMPARE(text, QStringLiteral("O Fechamento desta Compra já foi desfeito por outro "
                                       "usuário! Por favor, saia e entre novamente neste Processo "
                                       "de Compra para Atualizar sua tela! "));
@@ -495,20 +503,21 @@ void tst_U_CotacaoCompraDetalheFechamento::actionsRefusedWhenReleasedMeanwhile()
                             "outro usuário! Por favor, saia e entre novamente neste Processo de "
                             "Compra para Atualizar sua tela! ";
     fechamento([&](Fechamento &f) {
-        const QStringList stored = parcelaGravada(f);
+        const QStringList stored = savedInstalment(f);
         QString text;
         if (action == "save") {
-            alteraParcela(f, vencimentoListado(f), text, true, 55.55,
-                          [&] { otherSession(release); });
+            changeInstalment(f, listedDueDate(f), text, true, 55.55,
+                             [&] { otherSession(release); });
         } else {
             otherSession(release);
-            clica(action == "send" ? f.btnEnviarParaAprovacao : f.B_AlteraServico,
-                  action == "send" ? QList<ModalAnswerer::Action>{ModalAnswerer::clickButton("Yes"),
-                                                                  noteText(text)}
-                                   : QList<ModalAnswerer::Action>{noteText(text)});
+            clickAnswering(action == "send" ? f.btnEnviarParaAprovacao : f.B_AlteraServico,
+                           action == "send"
+                               ? QList<ModalAnswerer::Action>{ModalAnswerer::clickButton("Yes"),
+                                                              noteText(text)}
+                               : QList<ModalAnswerer::Action>{noteText(text)});
         }
         QCOMPARE(text, refusal);
-        QCOMPARE(parcelaGravada(f), stored);
+        QCOMPARE(savedInstalment(f), stored);
         QVERIFY(!f.btnEnviarParaAprovacao->isEnabled());
         QVERIFY(!f.B_AlteraServico->isEnabled());
         QVERIFY(f.btnDesfazerFechamento->isEnabled());
@@ -521,10 +530,11 @@ void tst_U_CotacaoCompraDetalheFechamento::noInstalmentsToChange() {
          " AND numero_processo = 19 AND codigo_fornecedor = 1001");
     fechamento([&](Fechamento &f) {
         QCOMPARE(f.Q_CondicaoPagamento->recordCount(), 0);
-        QString aviso;
-        clica(f.B_AlteraServico, {noteText(aviso)});
-        QCOMPARE(aviso, QStringLiteral("Atenção! Não existem Parcelas cadastradas para a Condição "
-                                       "de Pagamento informada. Por favor, verifique!"));
+        QString warningText;
+        clickAnswering(f.B_AlteraServico, {noteText(warningText)});
+        QCOMPARE(warningText,
+                 QStringLiteral("Atenção! Não existem Parcelas cadastradas para a Condição "
+                                "de Pagamento informada. Por favor, verifique!"));
     });
 }
 
@@ -540,64 +550,64 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule_data() {
     QTest::newRow("percent of the average days, one past") << "P" << 10 << 0 << false;
 }
 
-QDate tst_U_CotacaoCompraDetalheFechamento::vencimentoEsperado(Fechamento &f) {
+QDate tst_U_CotacaoCompraDetalheFechamento::expectedDueDate(Fechamento &f) {
     plat::Query &p = *f.Q_CondicaoPagamento;
     p.first();
     return QDate::fromString(
-        valor("SELECT to_char(pkg_financeiro.vencimento_prorrogado(1,"
-              " oc.previsao_entrega + make_interval(days => $2::int)), 'YYYY-MM-DD')"
-              " FROM dorva_mat.ordem_compra oc"
-              " WHERE ano_ordem_compra || '/' || numero_ordem_compra = $1",
-              {f.tabOC->tabText(0), p.fieldByName("DIAS").asString()}),
+        scalar("SELECT to_char(pkg_financeiro.vencimento_prorrogado(1,"
+               " oc.previsao_entrega + make_interval(days => $2::int)), 'YYYY-MM-DD')"
+               " FROM dorva_mat.ordem_compra oc"
+               " WHERE ano_ordem_compra || '/' || numero_ordem_compra = $1",
+               {f.tabOC->tabText(0), p.fieldByName("DIAS").asString()}),
         Qt::ISODate);
 }
 
-void tst_U_CotacaoCompraDetalheFechamento::alteraParcela(Fechamento &f, const QDate &vencimento,
-                                                         QString &aviso, bool recusa,
-                                                         const QVariant &valorParcela,
-                                                         const std::function<void()> &meanwhile) {
+void tst_U_CotacaoCompraDetalheFechamento::changeInstalment(
+    Fechamento &f, const QDate &vencimento, QString &warningText, bool recusa,
+    const QVariant &valorParcela, const std::function<void()> &meanwhile) {
     plat::Query &p = *f.Q_CondicaoPagamento;
     QVERIFY(!p.isEmpty());
     p.first();
     bool aberto = false;
-    clica(f.B_AlteraServico, {[&](QWidget *editor) {
-              aberto = true;
-              // Whatever the checks below find, the editor closes, what a
-              // failed save left unwritten discarded.
-              struct Fecha {
-                  QWidget *e;
-                  plat::Query &p;
-                  ~Fecha() {
-                      if (!e->isVisible())
-                          return;
-                      if (p.isEditing())
-                          p.cancel();
-                      ModalAnswerer descarta(ModalAnswerer::clickButton("No"), 500);
-                      e->close();
-                      descarta.waitDone();
-                      descarta.takeError();
-                  }
-              } fecha{editor, p};
-              auto *e = qobject_cast<TF_CotacaoCompraDetalheFechamentoCondicao *>(editor);
-              QVERIFY2(e, qPrintable(editor->objectName()));
-              QCOMPARE(f.vDataOld.date(), p.fieldByName("DATA_VENCIMENTO").asDateTime().date());
-              // The time of day the date edit gives makes no other day.
-              p.fieldByName("DATA_VENCIMENTO").setValue(QDateTime(vencimento, QTime(10, 30)));
-              if (valorParcela.isValid())
-                  p.fieldByName("VALOR_PARCELA").setValue(valorParcela);
-              if (meanwhile)
-                  meanwhile();
-              ModalAnswerer box(noteText(aviso), recusa ? ModalAnswerer::DefaultTimeout : 500);
-              e->B_Grava->click();
-              if (recusa)
-                  QVERIFY(box.waitDone());
-              else
-                  box.takeError();
-          }});
+    clickAnswering(
+        f.B_AlteraServico, {[&](QWidget *editor) {
+            aberto = true;
+            // Whatever the checks below find, the editor closes, what a
+            // failed save left unwritten discarded.
+            struct Fecha {
+                QWidget *e;
+                plat::Query &p;
+                ~Fecha() {
+                    if (!e->isVisible())
+                        return;
+                    if (p.isEditing())
+                        p.cancel();
+                    ModalAnswerer descarta(ModalAnswerer::clickButton("No"), 500);
+                    e->close();
+                    descarta.waitDone();
+                    descarta.takeError();
+                }
+            } fecha{editor, p};
+            auto *e = qobject_cast<TF_CotacaoCompraDetalheFechamentoCondicao *>(editor);
+            QVERIFY2(e, qPrintable(editor->objectName()));
+            QCOMPARE(f.vDataOld.date(), p.fieldByName("DATA_VENCIMENTO").asDateTime().date());
+            // The time of day the date edit gives makes no other day.
+            p.fieldByName("DATA_VENCIMENTO").setValue(QDateTime(vencimento, QTime(10, 30)));
+            if (valorParcela.isValid())
+                p.fieldByName("VALOR_PARCELA").setValue(valorParcela);
+            if (meanwhile)
+                meanwhile();
+            ModalAnswerer box(noteText(warningText), recusa ? ModalAnswerer::DefaultTimeout : 500);
+            e->B_Grava->click();
+            if (recusa)
+                QVERIFY(box.waitDone());
+            else
+                box.takeError();
+        }});
     QVERIFY(aberto);
 }
 
-QStringList tst_U_CotacaoCompraDetalheFechamento::parcelaGravada(Fechamento &f) {
+QStringList tst_U_CotacaoCompraDetalheFechamento::savedInstalment(Fechamento &f) {
     plat::Query &p = *f.Q_CondicaoPagamento;
     return testdb::rows(admin(),
                         "SELECT to_char(data_vencimento, 'YYYY-MM-DD'), valor_parcela::text"
@@ -620,30 +630,31 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
          " valor_tolerancia_prazo_pagto = $2::numeric WHERE codigo_empresa = 1",
          {tipo, QString::number(tolerancia)});
     fechamento([&](Fechamento &f) {
-        const QDate previsto = vencimentoEsperado(f);
+        const QDate previsto = expectedDueDate(f);
         QVERIFY(previsto.isValid());
         const double media = f.Q_CondicaoPagamento->fieldByName("MEDIA").asFloat();
         int d = desvio;
         if (tipo == "P")
             d = int(std::floor(tolerancia * media / 100)) + (aceita ? 0 : 1);
         const QDate nova = previsto.addDays(d);
-        QString aviso;
-        alteraParcela(f, nova, aviso, !aceita);
-        const QString gravado = parcelaGravada(f).value(0);
+        QString warningText;
+        changeInstalment(f, nova, warningText, !aceita);
+        const QString gravado = savedInstalment(f).value(0);
         if (aceita) {
-            QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
+            QVERIFY2(warningText.isEmpty(), qPrintable(warningText));
             // Stored as the finance rule makes it: a weekend moves on.
             const QString esperado =
-                valor("SELECT to_char(pkg_financeiro.vencimento_prorrogado(1, $1::timestamp),"
-                      " 'YYYY-MM-DD')",
-                      {nova.toString(Qt::ISODate)});
+                scalar("SELECT to_char(pkg_financeiro.vencimento_prorrogado(1, $1::timestamp),"
+                       " 'YYYY-MM-DD')",
+                       {nova.toString(Qt::ISODate)});
             QCOMPARE(gravado, esperado);
         } else {
-            QCOMPARE(aviso, QStringLiteral("Atenção! O prazo médio dos vencimentos ultrapassou o "
-                                           "limite de dias de tolerância parametrizado (") +
-                                QString::number(tolerancia) +
-                                (tipo == "D" ? QStringLiteral(" dias) nos parâmetros de Compra.")
-                                             : QStringLiteral(" %) nos parâmetros de Compra.")));
+            QCOMPARE(warningText,
+                     QStringLiteral("Atenção! O prazo médio dos vencimentos ultrapassou o "
+                                    "limite de dias de tolerância parametrizado (") +
+                         QString::number(tolerancia) +
+                         (tipo == "D" ? QStringLiteral(" dias) nos parâmetros de Compra.")
+                                      : QStringLiteral(" %) nos parâmetros de Compra.")));
             QVERIFY(gravado != nova.toString(Qt::ISODate) || desvio == 0);
         }
     });
@@ -658,13 +669,13 @@ void tst_U_CotacaoCompraDetalheFechamento::sameDayPostsWithoutTheRule() {
          " p.data_vencimento) + interval '6 days' WHERE ano_processo = 2026"
          " AND numero_processo = 19");
     fechamento([&](Fechamento &f) {
-        const QStringList antes = parcelaGravada(f);
+        const QStringList antes = savedInstalment(f);
         const QDate dia = QDate::fromString(antes.value(0), Qt::ISODate);
         QCOMPARE(dia.dayOfWeek(), 7);
-        QString aviso;
-        alteraParcela(f, dia, aviso, false, 123.45);
-        QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
-        QCOMPARE(parcelaGravada(f), (QStringList{antes.value(0), QStringLiteral("123.45")}));
+        QString warningText;
+        changeInstalment(f, dia, warningText, false, 123.45);
+        QVERIFY2(warningText.isEmpty(), qPrintable(warningText));
+        QCOMPARE(savedInstalment(f), (QStringList{antes.value(0), QStringLiteral("123.45")}));
     });
 }
 
@@ -674,15 +685,15 @@ void tst_U_CotacaoCompraDetalheFechamento::acceptedSaturdayMovesToMonday() {
     exec("UPDATE dorva_mat.parametro_materiais SET tipo_tolerancia_prazo_pagto = 'D',"
          " valor_tolerancia_prazo_pagto = 10 WHERE codigo_empresa = 1");
     fechamento([&](Fechamento &f) {
-        const QDate previsto = vencimentoEsperado(f);
+        const QDate previsto = expectedDueDate(f);
         QDate sabado = previsto.addDays(6 - previsto.dayOfWeek());
-        if (sabado == vencimentoListado(f) || sabado <= previsto)
+        if (sabado == listedDueDate(f) || sabado <= previsto)
             sabado = sabado.addDays(7);
         QVERIFY(previsto.daysTo(sabado) <= 10);
-        QString aviso;
-        alteraParcela(f, sabado, aviso, false);
-        QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
-        QCOMPARE(parcelaGravada(f).value(0), sabado.addDays(2).toString(Qt::ISODate));
+        QString warningText;
+        changeInstalment(f, sabado, warningText, false);
+        QVERIFY2(warningText.isEmpty(), qPrintable(warningText));
+        QCOMPARE(savedInstalment(f).value(0), sabado.addDays(2).toString(Qt::ISODate));
     });
 }
 
@@ -695,12 +706,13 @@ void tst_U_CotacaoCompraDetalheFechamento::noExpectedDeliveryIsRefused() {
         exec("UPDATE dorva_mat.ordem_compra SET previsao_entrega = NULL"
              " WHERE ano_ordem_compra || '/' || numero_ordem_compra = $1",
              {f.tabOC->tabText(0)});
-        const QStringList antes = parcelaGravada(f);
-        QString aviso;
-        alteraParcela(f, vencimentoListado(f).addDays(1), aviso, true);
-        QCOMPARE(aviso, QStringLiteral("Atenção! A Ordem de Compra não tem Previsão de Entrega; "
-                                       "o vencimento não pode ser conferido."));
-        QCOMPARE(parcelaGravada(f), antes);
+        const QStringList antes = savedInstalment(f);
+        QString warningText;
+        changeInstalment(f, listedDueDate(f).addDays(1), warningText, true);
+        QCOMPARE(warningText,
+                 QStringLiteral("Atenção! A Ordem de Compra não tem Previsão de Entrega; "
+                                "o vencimento não pode ser conferido."));
+        QCOMPARE(savedInstalment(f), antes);
     });
 }
 
@@ -711,16 +723,16 @@ void tst_U_CotacaoCompraDetalheFechamento::instalmentEditWritesOnlyItsRow() {
                            " || ':' || valor_parcela || ':' || data_vencimento, ' ' ORDER BY 1)"
                            " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
                            " AND numero_processo = 19 AND codigo_fornecedor <> 1001";
-    const QString antes = valor(outros);
+    const QString antes = scalar(outros);
     QVERIFY(!antes.isEmpty());
     fechamento([&](Fechamento &f) {
         QVERIFY(f.DBTxtFornecedor->text().startsWith(QStringLiteral("1001 - ")));
-        QString aviso;
-        alteraParcela(f, vencimentoListado(f), aviso, false, 77.70);
-        QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
-        QCOMPARE(parcelaGravada(f).value(1), QStringLiteral("77.70"));
+        QString warningText;
+        changeInstalment(f, listedDueDate(f), warningText, false, 77.70);
+        QVERIFY2(warningText.isEmpty(), qPrintable(warningText));
+        QCOMPARE(savedInstalment(f).value(1), QStringLiteral("77.70"));
     });
-    QCOMPARE(valor(outros), antes);
+    QCOMPARE(scalar(outros), antes);
 }
 
 // The instalment removed by another session after it was listed: the
@@ -730,12 +742,12 @@ void tst_U_CotacaoCompraDetalheFechamento::instalmentGoneMeanwhileFails() {
         exec("DELETE FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
              " AND numero_processo = 19 AND codigo_fornecedor = 1001");
         QString erro;
-        alteraParcela(f, vencimentoListado(f), erro, true, 10);
+        changeInstalment(f, listedDueDate(f), erro, true, 10);
         QVERIFY2(erro.contains(QStringLiteral("changed or deleted by another user")),
                  qPrintable(erro));
     });
-    QCOMPARE(valor("SELECT count(*) FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
-                   " AND numero_processo = 19 AND codigo_fornecedor = 1001"),
+    QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
+                    " AND numero_processo = 19 AND codigo_fornecedor = 1001"),
              QStringLiteral("0"));
 }
 
@@ -755,7 +767,7 @@ void tst_U_CotacaoCompraDetalheFechamento::actionsFollowTheStatus() {
     QFETCH(QString, situacao);
     QFETCH(bool, pendente);
     QFETCH(bool, desfaz);
-    naTela([&](TF_CotacaoCompraDetalhe &d) {
+    onScreen([&](TF_CotacaoCompraDetalhe &d) {
         if (!d.MainTable->isEditing())
             d.MainTable->edit();
         d.MainTable->fieldByName("SITUACAO_COMPRA").setValue(situacao);

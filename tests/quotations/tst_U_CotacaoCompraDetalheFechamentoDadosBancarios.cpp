@@ -32,8 +32,8 @@ const QString Colunas = QStringLiteral(
     " digito_conta_corrente, tipo_chave, chave_pix");
 
 // Runs what may show a box once the answerer's step is over.
-void depois(const std::function<void()> &acao) {
-    QTimer::singleShot(0, qApp, [acao] { plat::guarded(qApp, acao); });
+void later(const std::function<void()> &action) {
+    QTimer::singleShot(0, qApp, [action] { plat::guarded(qApp, action); });
 }
 
 } // namespace
@@ -65,10 +65,10 @@ class tst_U_CotacaoCompraDetalheFechamentoDadosBancarios : public QObject {
         return v;
     }
     // Shows the dialog on the orders' tabs and runs the steps on it.
-    void mostra(const QStringList &ordens, ModalAnswerer &answer) {
+    void showOrders(const QStringList &ordens, ModalAnswerer &answer) {
         auto dialogo = plat::makeForm<Dialogo>(&plat::Application::instance());
         m_dialogo = dialogo.get();
-        dialogo->DefineOrdens(ordens);
+        dialogo->setOrders(ordens);
         dialogo->showModal();
         QVERIFY(answer.waitDone());
         m_dialogo = nullptr;
@@ -116,12 +116,12 @@ private slots:
             vistos[1] = d.DBM_ChavePix->isEnabled();
             vistos[2] = d.DBE_Agencia->isEnabled() && d.DBE_DigitoConta->isEnabled();
             vistos[3] = d.DBE_Banco->isEnabled() && d.SB_Banco->isEnabled();
-            vistos[4] = d.alterou();
+            vistos[4] = d.changed();
             forma = d.DBRG_FormaLancamento->value();
             // Saving it unchanged succeeds.
-            depois([&d] { d.SpB_Gravar->click(); });
+            later([&d] { d.SpB_Gravar->click(); });
         });
-        mostra({"2026/4"}, answer);
+        showOrders({"2026/4"}, answer);
         QCOMPARE(vistos[0], pix);
         QCOMPARE(vistos[1], chave);
         QCOMPARE(vistos[2], deposito);
@@ -211,17 +211,17 @@ private slots:
         ModalAnswerer answer([&](QWidget *) {
             for (int i = 0; i < 8; ++i)
                 campo(campos[i], digitado[i]);
-            depois([this] { m_dialogo->SpB_Gravar->click(); });
+            later([this] { m_dialogo->SpB_Gravar->click(); });
         });
         bool emEdicao = false;
         if (!mensagem.isEmpty()) {
             answer.then("OK");
             answer.then([&](QWidget *) {
                 emEdicao = registro().isEditing();
-                depois([this] { m_dialogo->B_Sair->click(); });
+                later([this] { m_dialogo->B_Sair->click(); });
             });
         }
-        mostra({"2026/4"}, answer);
+        showOrders({"2026/4"}, answer);
         if (!mensagem.isEmpty()) {
             QCOMPARE(answer.text(1), mensagem);
             QCOMPARE(answer.type(1), QString("Error"));
@@ -232,7 +232,7 @@ private slots:
 
     // The PIX key as typed: digits only for a phone or a tax number, and
     // the phone's "+55" in front of its first digit.
-    void chavePix_data() {
+    void pixKey_data() {
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("chave");
@@ -245,7 +245,7 @@ private slots:
         QTest::newRow("e-mail") << 1 << "a@b.example"
                                 << "a@b.example";
     }
-    void chavePix() {
+    void pixKey() {
         QFETCH(int, tipo);
         QFETCH(QString, teclas);
         QFETCH(QString, chave);
@@ -257,35 +257,35 @@ private slots:
             d.DBRG_TipoChavePix->button(tipo)->click();
             QTest::keyClicks(d.DBM_ChavePix, teclas);
             digitada = d.DBM_ChavePix->toPlainText();
-            depois([&d] { d.B_Sair->click(); });
+            later([&d] { d.B_Sair->click(); });
         });
-        mostra({"2026/4"}, answer);
+        showOrders({"2026/4"}, answer);
         QCOMPARE(digitada, chave);
     }
 
     // Switching from PIX to deposit deselects the key type and enables the
     // deposit fields.
-    void pixParaDeposito() {
+    void pixForDeposit() {
         fornecedor(1002, {"P", "-", "-", "-", "-", "-", "02", "a@b.example"});
-        bool tipoVazio = false, agencia = false, alterou = false;
+        bool tipoVazio = false, agencia = false, changed = false;
         ModalAnswerer answer([&](QWidget *) {
             Dialogo &d = *m_dialogo;
             d.DBRG_FormaLancamento->button(0)->click();
             tipoVazio = d.DBRG_TipoChavePix->itemIndex() == -1 && !d.DBM_ChavePix->isEnabled();
             agencia = d.DBE_Agencia->isEnabled();
-            alterou = d.alterou();
+            changed = d.changed();
             for (auto [nome, valor] : {std::pair{"CODIGO_BANCO", "104"},
                                        {"CODIGO_AGENCIA", "10"},
                                        {"DIGITO_AGENCIA", "1"},
                                        {"CONTA_CORRENTE_FORNECEDOR", "20"},
                                        {"DIGITO_CONTA_CORRENTE", "2"}})
                 campo(nome, valor);
-            depois([&d] { d.SpB_Gravar->click(); });
+            later([&d] { d.SpB_Gravar->click(); });
         });
-        mostra({"2026/4"}, answer);
+        showOrders({"2026/4"}, answer);
         QVERIFY(tipoVazio);
         QVERIFY(agencia);
-        QVERIFY(alterou);
+        QVERIFY(changed);
         QCOMPARE(gravado(1002), (QStringList{"D", "104", "10", "1", "20", "2", "-", "-"}));
     }
 
@@ -315,9 +315,9 @@ private slots:
             d.DBE_Banco->setFocus();
             d.DBE_Banco->selectAll();
             QTest::keyClicks(d.DBE_Banco, codigo);
-            depois([&d] { d.DBE_Agencia->setFocus(); });
+            later([&d] { d.DBE_Agencia->setFocus(); });
             if (encontrado)
-                depois([&, this] {
+                later([&, this] {
                     le();
                     m_dialogo->B_Sair->click();
                 });
@@ -326,10 +326,10 @@ private slots:
             answer.then("OK");
             answer.then([&](QWidget *) {
                 le();
-                depois([this] { m_dialogo->B_Sair->click(); });
+                later([this] { m_dialogo->B_Sair->click(); });
             });
         }
-        mostra({"2026/4"}, answer);
+        showOrders({"2026/4"}, answer);
         if (!encontrado)
             QCOMPARE(answer.text(1),
                      QString("Atenção! Banco não cadastrado! Por favor, verifique!!"));
@@ -343,7 +343,7 @@ private slots:
         QString nome;
         ModalAnswerer answer([&](QWidget *) {
             m_dialogo->DBE_Banco->setFocus();
-            depois([this] { QTest::keyClick(m_dialogo->DBE_Banco, Qt::Key_F3); });
+            later([this] { QTest::keyClick(m_dialogo->DBE_Banco, Qt::Key_F3); });
         });
         answer.then([](QWidget *) {
             QVERIFY(F_PesquisaGlobal2->Query->locate("Código", "341"));
@@ -351,16 +351,16 @@ private slots:
         });
         answer.then([&](QWidget *) {
             nome = m_dialogo->DBT_DescricaoBanco->text();
-            depois([this] { m_dialogo->SpB_Gravar->click(); });
+            later([this] { m_dialogo->SpB_Gravar->click(); });
         });
-        mostra({"2026/4"}, answer);
+        showOrders({"2026/4"}, answer);
         QCOMPARE(nome, QString("Itaú Unibanco S.A."));
         QCOMPARE(gravado(1002).value(1), QString("341"));
     }
 
     // A change on one tab is saved before another tab shows; a refusal
     // keeps the tab with what was typed.
-    void trocaDeAba() {
+    void tabChange() {
         fornecedor(1001, {"D", "001", "1234", "5", "56789", "0", "-", "-"});
         fornecedor(1002, {"-", "-", "-", "-", "-", "-", "-", "-"});
         int abaAposRecusa = -1;
@@ -371,7 +371,7 @@ private slots:
             d.DBE_Agencia->selectAll();
             QTest::keyClick(d.DBE_Agencia, Qt::Key_Delete);
             d.DBE_DigitoAgencia->setFocus();
-            depois([&d] { d.TabOCFornecedor->setCurrentIndex(1); });
+            later([&d] { d.TabOCFornecedor->setCurrentIndex(1); });
         });
         answer.then("OK");
         answer.then([&](QWidget *) {
@@ -383,9 +383,9 @@ private slots:
             d.DBE_DigitoAgencia->setFocus();
             d.TabOCFornecedor->setCurrentIndex(1);
             fornecedorMostrado = d.DBT_NomeFornecedor->text();
-            depois([&d] { d.B_Sair->click(); });
+            later([&d] { d.B_Sair->click(); });
         });
-        mostra({"2026/2", "2026/4"}, answer);
+        showOrders({"2026/2", "2026/4"}, answer);
         QCOMPARE(answer.text(1),
                  QString("Atenção! É obrigatório informar a Agência! Por favor, verifique!!"));
         QCOMPARE(abaAposRecusa, 0);
@@ -397,7 +397,7 @@ private slots:
     // "&Grava" saves every tab, so another tab's incomplete supplier stops
     // it there; the same supplier on two tabs is written twice, with one
     // audit entry of what changed, written even with the audit log off.
-    void gravaTodasAsAbas() {
+    void savesEveryTab() {
         fornecedor(1001, {"D", "001", "1234", "5", "56789", "0", "-", "-"});
         fornecedor(1002, {"D", "-", "-", "-", "-", "-", "-", "-"});
         testdb::exec(admin(), "DELETE FROM dorva.log_dorva");
@@ -411,14 +411,14 @@ private slots:
         int abaDaRecusa = -1;
         ModalAnswerer answer([&](QWidget *) {
             campo("CODIGO_BANCO", "237");
-            depois([this] { m_dialogo->SpB_Gravar->click(); });
+            later([this] { m_dialogo->SpB_Gravar->click(); });
         });
         answer.then("OK");
         answer.then([&](QWidget *) {
             abaDaRecusa = m_dialogo->TabOCFornecedor->currentIndex();
-            depois([this] { m_dialogo->B_Sair->click(); });
+            later([this] { m_dialogo->B_Sair->click(); });
         });
-        mostra({"2026/2", "2026/3", "2026/4"}, answer);
+        showOrders({"2026/2", "2026/3", "2026/4"}, answer);
         QCOMPARE(answer.text(1),
                  QString("Atenção! É obrigatório informar o Banco! Por favor, verifique!!"));
         QCOMPARE(abaDaRecusa, 2);
@@ -432,16 +432,16 @@ private slots:
 
     // Without the update right nothing can be changed, on the screen or on
     // the server.
-    void semDireitoDeAlterar() {
+    void withoutRightToChange() {
         fornecedor(1002, {"B", "001", "-", "-", "-", "-", "-", "-"});
         testdb::exec(admin(),
                      "UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
         bool podeDigitar = true;
         ModalAnswerer answer([&](QWidget *) {
             podeDigitar = m_dialogo->DBE_Banco->canEdit();
-            depois([this] { m_dialogo->SpB_Gravar->click(); });
+            later([this] { m_dialogo->SpB_Gravar->click(); });
         });
-        mostra({"2026/4"}, answer);
+        showOrders({"2026/4"}, answer);
         const QString recusa = [this] {
             PGresult *r = PQexec(m_lib->hostConnection(),
                                  "UPDATE dorva_mat.fornecedor SET codigo_banco = '237'"

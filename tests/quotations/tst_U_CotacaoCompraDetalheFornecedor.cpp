@@ -37,7 +37,7 @@ const char *const Contatos =
     " UNION ALL SELECT 11, nome FROM dorva_rh.funcionario WHERE id_funcionario = 50) x";
 
 // Types the text into the edit as the buyer does: focused, all replaced.
-void digita(plat::DBEdit *edit, const QString &texto) {
+void typeInto(plat::DBEdit *edit, const QString &texto) {
     edit->setFocus();
     edit->selectAll();
     if (texto.isEmpty())
@@ -57,24 +57,24 @@ void digita(plat::DBEdit *edit, const QString &texto) {
 class tst_U_CotacaoCompraDetalheFornecedor : public closingsheet::SheetSuite {
     Q_OBJECT
 
-    QString contatos() { return valor(QString::fromLatin1(Contatos)); }
-    // Clicks participant 1's name on process 701's sheet and runs corpo on
-    // the details while they are shown (corpo closes them).
-    void naTela(const std::function<void(TF_CotacaoCompraDetalhe &)> &antes, const Corpo &corpo,
-                const std::function<void(TF_CotacaoCompraDetalhe &)> &depois = {}) {
-        closingsheet::openOnSheet(m_lista, 701, [&](TF_CotacaoCompraDetalhe &d) {
+    QString contatos() { return scalar(QString::fromLatin1(Contatos)); }
+    // Clicks participant 1's name on process 701's sheet and runs body on
+    // the details while they are shown (body closes them).
+    void onScreen(const std::function<void(TF_CotacaoCompraDetalhe &)> &antes, const Corpo &body,
+                  const std::function<void(TF_CotacaoCompraDetalhe &)> &later = {}) {
+        closingsheet::openOnSheet(m_list, 701, [&](TF_CotacaoCompraDetalhe &d) {
             if (antes)
                 antes(d);
             ModalAnswerer answer([&](QWidget *modal) {
                 auto *form = qobject_cast<TF_CotacaoCompraDetalheFornecedor *>(modal);
                 QVERIFY2(form, qPrintable(modal->objectName()));
                 layoutcheck::showAndSettle(form);
-                corpo(*form);
+                body(*form);
             });
             QTest::mouseClick(d.Coluna(1)->txtRazaoFornecedor, Qt::LeftButton);
             QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
-            if (depois)
-                depois(d);
+            if (later)
+                later(d);
         });
     }
 
@@ -127,7 +127,7 @@ void tst_U_CotacaoCompraDetalheFornecedor::cleanupTestCase() {
 // representative without its relationship is not touched, and the column
 // shows the new vendor.
 void tst_U_CotacaoCompraDetalheFornecedor::writesContactsNotNames() {
-    naTela(
+    onScreen(
         {},
         [&](TF_CotacaoCompraDetalheFornecedor &f) {
             LAYOUT_CHECK(&f);
@@ -138,10 +138,10 @@ void tst_U_CotacaoCompraDetalheFornecedor::writesContactsNotNames() {
             QVERIFY(!f.DBEdit2->isEnabled());
             QVERIFY(!f.B_Novo->isVisible());
             QCOMPARE(QApplication::focusWidget(), f.DBEdit5);
-            digita(f.DBEdit3, QStringLiteral("(11) 3333-0000"));
-            digita(f.DBEdit6, QStringLiteral("1133330001"));
-            digita(f.DBEdit4, QStringLiteral("Compras@Progresso.Example"));
-            digita(f.DBEdit5, QStringLiteral("márcio souza"));
+            typeInto(f.DBEdit3, QStringLiteral("(11) 3333-0000"));
+            typeInto(f.DBEdit6, QStringLiteral("1133330001"));
+            typeInto(f.DBEdit4, QStringLiteral("Compras@Progresso.Example"));
+            typeInto(f.DBEdit5, QStringLiteral("márcio souza"));
             f.B_Grava->click();
             QTRY_VERIFY(!f.isVisible());
         },
@@ -168,25 +168,25 @@ void tst_U_CotacaoCompraDetalheFornecedor::writesContactsNotNames() {
 
 // An e-mail cleared is written empty (null) wherever one is carried.
 void tst_U_CotacaoCompraDetalheFornecedor::clearedEmailIsNull() {
-    naTela({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
-        digita(f.DBEdit4, QString());
+    onScreen({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
+        typeInto(f.DBEdit4, QString());
         f.B_Grava->click();
         QTRY_VERIFY(!f.isVisible());
     });
-    QCOMPARE(valor("SELECT count(*) FROM dorva_ven.entidade e, dorva_fin.cliente c,"
-                   " dorva_mat.fornecedor f WHERE e.id_entidade = 1 AND c.codigo_cliente = 6001"
-                   " AND f.codigo_fornecedor IN (1001, 1901) AND e.e_mail IS NULL"
-                   " AND c.e_mail IS NULL AND f.e_mail IS NULL"),
+    QCOMPARE(scalar("SELECT count(*) FROM dorva_ven.entidade e, dorva_fin.cliente c,"
+                    " dorva_mat.fornecedor f WHERE e.id_entidade = 1 AND c.codigo_cliente = 6001"
+                    " AND f.codigo_fornecedor IN (1001, 1901) AND e.e_mail IS NULL"
+                    " AND c.e_mail IS NULL AND f.e_mail IS NULL"),
              QStringLiteral("2"));
 }
 
 // What was typed and not saved is dropped on "Sair", without a question.
 void tst_U_CotacaoCompraDetalheFornecedor::closingWithoutSavingAsksNothing() {
     const QString antes = contatos();
-    naTela({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
+    onScreen({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
         windowvisit::Watchdog semPerguntas;
-        digita(f.DBEdit3, QStringLiteral("999"));
-        digita(f.DBEdit5, QStringLiteral("OUTRO"));
+        typeInto(f.DBEdit3, QStringLiteral("999"));
+        typeInto(f.DBEdit5, QStringLiteral("OUTRO"));
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
@@ -203,11 +203,11 @@ void tst_U_CotacaoCompraDetalheFornecedor::refusedWriteLeavesEverything() {
          " FOR EACH ROW EXECUTE FUNCTION dorva_ven.recusa_teste()");
     const QString antes = contatos();
     QString erro;
-    naTela({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
-        digita(f.DBEdit3, QStringLiteral("1144445555"));
-        ModalAnswerer janelaErro(closingsheet::noteText(erro));
+    onScreen({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
+        typeInto(f.DBEdit3, QStringLiteral("1144445555"));
+        ModalAnswerer errorWindow(closingsheet::noteText(erro));
         f.B_Grava->click();
-        QVERIFY2(janelaErro.waitDone(), qPrintable(janelaErro.error()));
+        QVERIFY2(errorWindow.waitDone(), qPrintable(errorWindow.error()));
         QVERIFY(f.isVisible());
         QVERIFY(f.Q_Fornecedor->isEditing());
         QCOMPARE(f.DBEdit3->text(), QStringLiteral("1144445555"));

@@ -39,17 +39,17 @@ using Passo = ModalAnswerer::Action;
 
 // Presses the button once the step that found its window has returned, so
 // that the windows it opens reach the next steps.
-void clicaDepois(QAbstractButton *button) {
+void clickLater(QAbstractButton *button) {
     QTimer::singleShot(0, button, [button] { button->click(); });
 }
 
 // Types the text into the dialog's memo and presses OK.
-Passo justifica(const QString &texto, const QString &memo = QStringLiteral("Memo1")) {
+Passo justify(const QString &texto, const QString &memo = QStringLiteral("Memo1")) {
     return [texto, memo](QWidget *modal) {
         auto *m = modal->findChild<QPlainTextEdit *>(memo);
         QVERIFY2(m, qPrintable(modal->objectName()));
         m->setPlainText(texto);
-        clicaDepois(modal->findChild<plat::Button *>(QStringLiteral("B_OK")));
+        clickLater(modal->findChild<plat::Button *>(QStringLiteral("B_OK")));
     };
 }
 
@@ -64,17 +64,17 @@ class tst_U_CotacaoCompraDetalheVencedor : public closingsheet::SheetSuite {
     // (1001 on, quotes closed) quoting `materiais` materials (101 on), each
     // requested 10 times; material k is cheapest at participant
     // (k - 1) % participantes + 1.
-    void criaProcesso(int numero, int participantes, int materiais);
-    void naTela(int numero, const Corpo &corpo);
+    void createProcess(int numero, int participantes, int materiais);
+    void onScreen(int numero, const Corpo &body);
     // The winners of the process as "material:supplier" in order.
     QString vencedores(int numero) {
-        return valor("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
-                     " ORDER BY cm.codigo_material, cf.ordem)"
-                     " FROM dorva_mat.cotacao_compra_material cm"
-                     " JOIN dorva_mat.cotacao_compra_fornecedor cf"
-                     " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
-                     " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
-                     {QString::number(numero)});
+        return scalar("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
+                      " ORDER BY cm.codigo_material, cf.ordem)"
+                      " FROM dorva_mat.cotacao_compra_material cm"
+                      " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                      " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+                      " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
+                      {QString::number(numero)});
     }
 
 private slots:
@@ -101,13 +101,13 @@ private slots:
     void layoutInThreeLanguages();
 };
 
-void tst_U_CotacaoCompraDetalheVencedor::criaProcesso(int numero, int participantes,
-                                                      int materiais) {
+void tst_U_CotacaoCompraDetalheVencedor::createProcess(int numero, int participantes,
+                                                       int materiais) {
     closingsheet::createPricedProcess(admin(), numero, participantes, materiais);
 }
 
-void tst_U_CotacaoCompraDetalheVencedor::naTela(int numero, const Corpo &corpo) {
-    closingsheet::openOnSheet(m_lista, numero, corpo);
+void tst_U_CotacaoCompraDetalheVencedor::onScreen(int numero, const Corpo &body) {
+    closingsheet::openOnSheet(m_list, numero, body);
 }
 
 void tst_U_CotacaoCompraDetalheVencedor::initTestCase() {
@@ -134,15 +134,15 @@ void tst_U_CotacaoCompraDetalheVencedor::cleanup() {
 // Obtaining gives each material its cheapest participant and freezes the
 // quotes; cancelling removes every winner and brings the quotes back.
 void tst_U_CotacaoCompraDetalheVencedor::obtainAndCancel() {
-    criaProcesso(601, 3, 4);
-    naTela(601, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(601, 3, 4);
+    onScreen(601, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.b_vencedor->isEnabled());
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
         QString pergunta;
-        clica(d.b_vencedor, {[&](QWidget *m) {
-                  pergunta = qobject_cast<QMessageBox *>(m)->text();
-                  ModalAnswerer::clickButton("Yes")(m);
-              }});
+        clickAnswering(d.b_vencedor, {[&](QWidget *m) {
+                           pergunta = qobject_cast<QMessageBox *>(m)->text();
+                           ModalAnswerer::clickButton("Yes")(m);
+                       }});
         QCOMPARE(pergunta, QStringLiteral("Deseja apurar o vencedor deste processo de compra ?"));
         QCOMPARE(vencedores(601), QStringLiteral("101:1001 102:1002 103:1003 104:1001"));
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
@@ -158,10 +158,10 @@ void tst_U_CotacaoCompraDetalheVencedor::obtainAndCancel() {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 2);
 
-        clica(d.b_vencedor, {[&](QWidget *m) {
-                  pergunta = qobject_cast<QMessageBox *>(m)->text();
-                  ModalAnswerer::clickButton("Yes")(m);
-              }});
+        clickAnswering(d.b_vencedor, {[&](QWidget *m) {
+                           pergunta = qobject_cast<QMessageBox *>(m)->text();
+                           ModalAnswerer::clickButton("Yes")(m);
+                       }});
         QCOMPARE(pergunta, QStringLiteral("Deseja cancelar o processo de apuração do vencedor "
                                           "deste processo de compra ?"));
         QCOMPARE(vencedores(601), QString());
@@ -220,18 +220,18 @@ void tst_U_CotacaoCompraDetalheVencedor::obtainRefused() {
     QFETCH(QString, meanwhile);
     QFETCH(bool, asks);
     QFETCH(QString, message);
-    criaProcesso(numero, 3, 3);
+    createProcess(numero, 3, 3);
     for (const QString &s : before.split(';', Qt::SkipEmptyParts))
         exec(s);
-    naTela(numero, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(numero, [&](TF_CotacaoCompraDetalhe &d) {
         for (const QString &s : meanwhile.split(';', Qt::SkipEmptyParts))
             exec(s);
         QString texto;
-        QList<Passo> passos;
+        QList<Passo> steps;
         if (asks)
-            passos << ModalAnswerer::clickButton("Yes");
-        passos << noteText(texto);
-        clica(d.b_vencedor, passos);
+            steps << ModalAnswerer::clickButton("Yes");
+        steps << noteText(texto);
+        clickAnswering(d.b_vencedor, steps);
         QCOMPARE(texto, message);
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
         QVERIFY(!d.b_FecharCotacao->isEnabled());
@@ -243,15 +243,15 @@ void tst_U_CotacaoCompraDetalheVencedor::obtainRefused() {
 
 // Declining either confirmation changes no data.
 void tst_U_CotacaoCompraDetalheVencedor::declinedChangesNothing() {
-    criaProcesso(621, 2, 2);
-    naTela(621, [&](TF_CotacaoCompraDetalhe &d) {
-        clica(d.b_vencedor, {ModalAnswerer::clickButton("No")});
+    createProcess(621, 2, 2);
+    onScreen(621, [&](TF_CotacaoCompraDetalhe &d) {
+        clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("No")});
         QCOMPARE(vencedores(621), QString());
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
-        clica(d.b_vencedor, {ModalAnswerer::clickButton("Yes")});
+        clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("Yes")});
         const QString obtidos = vencedores(621);
         QVERIFY(!obtidos.isEmpty());
-        clica(d.b_vencedor, {ModalAnswerer::clickButton("No")});
+        clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("No")});
         QCOMPARE(vencedores(621), obtidos);
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
     });
@@ -260,21 +260,21 @@ void tst_U_CotacaoCompraDetalheVencedor::declinedChangesNothing() {
 // Winners obtained or cancelled by another session since the screen
 // opened: the click says so and changes nothing.
 void tst_U_CotacaoCompraDetalheVencedor::winnersByAnotherSession() {
-    criaProcesso(622, 2, 2);
-    naTela(622, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(622, 2, 2);
+    onScreen(622, [&](TF_CotacaoCompraDetalhe &d) {
         exec("SELECT pkg_cotacao_compra.apurar_vencedor(622, current_date, 'N')");
         QString texto;
-        clica(d.b_vencedor, {noteText(texto)});
+        clickAnswering(d.b_vencedor, {noteText(texto)});
         QCOMPARE(texto, QStringLiteral("O Vencedor já foi apurado por outro usuário! Por favor, "
                                        "saia e entre novamente neste Processo de Compra para "
                                        "Atualizar sua tela! "));
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
     });
-    naTela(622, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(622, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
         exec("SELECT pkg_cotacao_compra.cancelar_apuracao_vencedor(622)");
         QString texto;
-        clica(d.b_vencedor, {noteText(texto)});
+        clickAnswering(d.b_vencedor, {noteText(texto)});
         QVERIFY2(texto.startsWith(QStringLiteral("O processo de cancelamento da Apuração do "
                                                  "Vencedor já foi feito por outro usuário!")),
                  qPrintable(texto));
@@ -286,7 +286,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersByAnotherSession() {
 // at the same moment) is refused with the same message, and none while the
 // process has orders.
 void tst_U_CotacaoCompraDetalheVencedor::serverRefusesSecondObtain() {
-    criaProcesso(623, 2, 2);
+    createProcess(623, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(623, current_date, 'N')");
     const QString obtidos = vencedores(623);
     PGresult *r =
@@ -301,14 +301,14 @@ void tst_U_CotacaoCompraDetalheVencedor::serverRefusesSecondObtain() {
 // With the BRC rule on, a tracked material no homologated participant
 // quotes gets no winner: the error names it and nothing is stored.
 void tst_U_CotacaoCompraDetalheVencedor::brcFailureLeavesNothing() {
-    criaProcesso(624, 2, 2);
+    createProcess(624, 2, 2);
     exec("UPDATE dorva_mat.parametro_materiais SET utiliza_normativa_brc = 1"
          " WHERE codigo_empresa = 1");
     exec("UPDATE dorva_mat.material SET id_tipo_material_brc = 1 WHERE codigo_material = 102");
-    naTela(624, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(624, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.FItensRastreados, 1);
         QString texto;
-        clica(d.b_vencedor, {ModalAnswerer::clickButton("Yes"), noteText(texto)});
+        clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("Yes"), noteText(texto)});
         QCOMPARE(texto, QStringLiteral("ATENÇÃO. Não foi possível obter o Vendedor para o "
                                        "Material (102-ROLAMENTO 6205 ZZ, não há fornecedor(es) "
                                        "informado(s) com homologação BRC Vigente."));
@@ -325,29 +325,29 @@ void tst_U_CotacaoCompraDetalheVencedor::brcFailureLeavesNothing() {
 // 15 after trimming make the participant the only winner, with the text
 // stored as typed and the audit entry naming both winners.
 void tst_U_CotacaoCompraDetalheVencedor::changeWinner() {
-    criaProcesso(631, 3, 2);
+    createProcess(631, 3, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(631, current_date, 'N')");
-    naTela(631, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(631, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QString curto, pergunta, prompt;
         bool memoLooksEditable = false;
-        clica(d.Coluna(3)->btnVencedor, {[&](QWidget *m) {
-                                             prompt = m->findChild<QLabel *>("Label1")->text();
-                                             // Drawn as an enabled edit, not
-                                             // in the window's grey.
-                                             auto *memo = m->findChild<QWidget *>("Memo1");
-                                             const QPalette p = memo->palette();
-                                             memoLooksEditable =
-                                                 memo->isEnabled() && p.color(QPalette::Base) !=
-                                                                          p.color(QPalette::Window);
-                                             justifica(QStringLiteral("  quatorze chars  "))(m);
-                                         },
-                                         ModalAnswerer::clickButton("Yes"), noteText(curto),
-                                         justifica(QStringLiteral(" quinze    chars ")),
-                                         [&](QWidget *m) {
-                                             pergunta = qobject_cast<QMessageBox *>(m)->text();
-                                             ModalAnswerer::clickButton("Yes")(m);
-                                         }});
+        clickAnswering(d.Coluna(3)->btnVencedor,
+                       {[&](QWidget *m) {
+                            prompt = m->findChild<QLabel *>("Label1")->text();
+                            // Drawn as an enabled edit, not
+                            // in the window's grey.
+                            auto *memo = m->findChild<QWidget *>("Memo1");
+                            const QPalette p = memo->palette();
+                            memoLooksEditable = memo->isEnabled() && p.color(QPalette::Base) !=
+                                                                         p.color(QPalette::Window);
+                            justify(QStringLiteral("  quatorze chars  "))(m);
+                        },
+                        ModalAnswerer::clickButton("Yes"), noteText(curto),
+                        justify(QStringLiteral(" quinze    chars ")),
+                        [&](QWidget *m) {
+                            pergunta = qobject_cast<QMessageBox *>(m)->text();
+                            ModalAnswerer::clickButton("Yes")(m);
+                        }});
         QCOMPARE(prompt, QStringLiteral("Digite a justificativa para mudar o vencedor da proposta "
                                         "de compra"));
         QVERIFY(memoLooksEditable);
@@ -359,7 +359,7 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinner() {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 3);
     });
-    QCOMPARE(ultimoLog("F_CotacaoCompraDetalheJustificativa"),
+    QCOMPARE(lastLog("F_CotacaoCompraDetalheJustificativa"),
              QStringLiteral("(Alteração) Alterado o Vencedor do Processo de Compra: 2026/631 "
                             "(Material: 101 - Vencedor Anterior: 1001 - Vencedor Atual: 1003)"));
 }
@@ -367,14 +367,14 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinner() {
 // A participant without a value for the material cannot win it: refused
 // before any dialog.
 void tst_U_CotacaoCompraDetalheVencedor::changeWinnerRefusedWithoutValue() {
-    criaProcesso(632, 2, 2);
+    createProcess(632, 2, 2);
     exec("UPDATE dorva_mat.cotacao_compra_material SET valor_total = 0, valor_unitario = 0"
          " WHERE id_cotacao_compra_fornecedor = 63202 AND codigo_material = 101");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(632, current_date, 'N')");
-    naTela(632, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(632, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QString texto;
-        clica(d.Coluna(2)->btnVencedor, {noteText(texto)});
+        clickAnswering(d.Coluna(2)->btnVencedor, {noteText(texto)});
         QCOMPARE(texto, QStringLiteral("Este fornecedor não poderá ser o vencedor, pois não "
                                        "foram digitados os valores para o mesmo !"));
     });
@@ -384,16 +384,16 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinnerRefusedWithoutValue() {
 // The quantity justification: 14 characters refused with the accented
 // text, then stored as typed; declining stores nothing.
 void tst_U_CotacaoCompraDetalheVencedor::quantityJustification() {
-    criaProcesso(633, 2, 1);
-    naTela(633, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(633, 2, 1);
+    onScreen(633, [&](TF_CotacaoCompraDetalhe &d) {
         QString curto, pergunta;
         auto dialogo = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
         dialogo->vencedor = false;
         dialogo->QueryFornecedor = d.Coluna(2)->Q_Fornecedor;
-        ModalAnswerer answer(justifica(QStringLiteral("quatorze chars")));
+        ModalAnswerer answer(justify(QStringLiteral("quatorze chars")));
         answer.then(ModalAnswerer::clickButton("Yes"))
             .then(noteText(curto))
-            .then(justifica(QStringLiteral(" comprar doze caixas ")))
+            .then(justify(QStringLiteral(" comprar doze caixas ")))
             .then([&](QWidget *m) {
                 pergunta = qobject_cast<QMessageBox *>(m)->text();
                 ModalAnswerer::clickButton("Yes")(m);
@@ -408,19 +408,19 @@ void tst_U_CotacaoCompraDetalheVencedor::quantityJustification() {
         auto outro = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
         outro->vencedor = false;
         outro->QueryFornecedor = d.Coluna(1)->Q_Fornecedor;
-        ModalAnswerer nao(justifica(QStringLiteral("uma justificativa qualquer")));
+        ModalAnswerer nao(justify(QStringLiteral("uma justificativa qualquer")));
         nao.then(ModalAnswerer::clickButton("No"));
         outro->showModal();
         QVERIFY(nao.waitDone());
         QVERIFY(!d.v_informouJustificativa);
     });
-    QCOMPARE(valor("SELECT justificativa_quantidade || '|' || usuario_justificativa_qtd"
-                   " FROM dorva_mat.cotacao_compra_material"
-                   " WHERE id_cotacao_compra_fornecedor = 63302"),
+    QCOMPARE(scalar("SELECT justificativa_quantidade || '|' || usuario_justificativa_qtd"
+                    " FROM dorva_mat.cotacao_compra_material"
+                    " WHERE id_cotacao_compra_fornecedor = 63302"),
              QStringLiteral(" comprar doze caixas |COMPRADOR"));
-    QCOMPARE(valor("SELECT count(*) FROM dorva_mat.cotacao_compra_material"
-                   " WHERE id_cotacao_compra_fornecedor = 63301"
-                   " AND justificativa_quantidade IS NOT NULL"),
+    QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.cotacao_compra_material"
+                    " WHERE id_cotacao_compra_fornecedor = 63301"
+                    " AND justificativa_quantidade IS NOT NULL"),
              QStringLiteral("0"));
 }
 
@@ -428,47 +428,47 @@ void tst_U_CotacaoCompraDetalheVencedor::quantityJustification() {
 // (a zero quantity is not), ticks two, edits a quantity; OK writes the
 // quantities, the winners and the audit entry together.
 void tst_U_CotacaoCompraDetalheVencedor::winnersDialog() {
-    criaProcesso(641, 3, 2);
+    createProcess(641, 3, 2);
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
          " WHERE codigo_empresa = 1");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(641, current_date, 'N')");
     exec("UPDATE dorva_mat.cotacao_compra_material SET quantidade = 0"
          " WHERE id_cotacao_compra_fornecedor = 64103 AND codigo_material = 102");
-    naTela(641, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(641, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
         QVERIFY(d.Coluna(1)->btnAlteraVencedor->isVisible());
         QStringList codigos;
         QString vazio;
         bool grupo1 = false, grupo2 = true, cancela = false;
-        clica(d.Coluna(1)->btnAlteraVencedor,
-              {[&](QWidget *m) {
-                   auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
-                   QVERIFY(v);
-                   QVERIFY(v->vencedor);
-                   plat::Query &q = *v->Q_Vencedores;
-                   for (q.first(); !q.eof(); q.next())
-                       codigos << q.fieldByName("CODIGO_FORNECEDOR").asString() + ":" +
-                                      q.fieldByName("VENCEDOR").asString();
-                   q.first();
-                   q.edit();
-                   q.fieldByName("VENCEDOR").setValue(1);
-                   q.fieldByName("QUANTIDADE").setValue(4);
-                   q.post();
-                   q.next();
-                   q.edit();
-                   q.fieldByName("QUANTIDADE").setValue(6);
-                   q.post();
-                   // Nothing is written before the justification.
-                   QCOMPARE(vencedores(641), QStringLiteral("101:1001 102:1002"));
-                   clicaDepois(v->B_OK);
-               },
-               [&](QWidget *m) {
-                   grupo1 = m->findChild<QGroupBox *>("GroupBox1")->isVisible();
-                   grupo2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
-                   cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
-                   clicaDepois(m->findChild<plat::Button *>("B_OK"));
-               },
-               noteText(vazio), justifica(QStringLiteral("dois fornecedores"))});
+        clickAnswering(d.Coluna(1)->btnAlteraVencedor,
+                       {[&](QWidget *m) {
+                            auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                            QVERIFY(v);
+                            QVERIFY(v->vencedor);
+                            plat::Query &q = *v->Q_Vencedores;
+                            for (q.first(); !q.eof(); q.next())
+                                codigos << q.fieldByName("CODIGO_FORNECEDOR").asString() + ":" +
+                                               q.fieldByName("VENCEDOR").asString();
+                            q.first();
+                            q.edit();
+                            q.fieldByName("VENCEDOR").setValue(1);
+                            q.fieldByName("QUANTIDADE").setValue(4);
+                            q.post();
+                            q.next();
+                            q.edit();
+                            q.fieldByName("QUANTIDADE").setValue(6);
+                            q.post();
+                            // Nothing is written before the justification.
+                            QCOMPARE(vencedores(641), QStringLiteral("101:1001 102:1002"));
+                            clickLater(v->B_OK);
+                        },
+                        [&](QWidget *m) {
+                            grupo1 = m->findChild<QGroupBox *>("GroupBox1")->isVisible();
+                            grupo2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
+                            cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
+                            clickLater(m->findChild<plat::Button *>("B_OK"));
+                        },
+                        noteText(vazio), justify(QStringLiteral("dois fornecedores"))});
         QCOMPARE(codigos, (QStringList{"1001:0", "1002:1"}));
         QCOMPARE(vazio, QStringLiteral("É necessário informar a justificativa por "
                                        "adicionar/remover vencedores no Processo de Compra!"));
@@ -480,11 +480,11 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersDialog() {
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR_2").asInteger(), 1);
     });
     QCOMPARE(vencedores(641), QStringLiteral("101:1001 102:1001 102:1002"));
-    QCOMPARE(valor("SELECT string_agg(quantidade::text, ',' ORDER BY id_cotacao_compra_fornecedor)"
-                   " FROM dorva_mat.cotacao_compra_material WHERE codigo_material = 102"
-                   " AND id_cotacao_compra_fornecedor BETWEEN 64101 AND 64103"),
+    QCOMPARE(scalar("SELECT string_agg(quantidade::text, ',' ORDER BY id_cotacao_compra_fornecedor)"
+                    " FROM dorva_mat.cotacao_compra_material WHERE codigo_material = 102"
+                    " AND id_cotacao_compra_fornecedor BETWEEN 64101 AND 64103"),
              QStringLiteral("4,6,0"));
-    QCOMPARE(ultimoLog("F_CotacaoCompraDetalheVencedoresJustificativa"),
+    QCOMPARE(lastLog("F_CotacaoCompraDetalheVencedoresJustificativa"),
              QStringLiteral("(Alteração) Adicionado/Removido Vencedor no Processo de Compra: "
                             "2026/641 (Material: 102 - Vencedor(es) Anterior(es): , 1002,  - "
                             "Vencedores Atuais: 1001, 1002, )"));
@@ -498,49 +498,49 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersDialog() {
 // Winners above the requested quantity need the second justification and
 // cannot be cancelled; no tick at all still reaches the server.
 void tst_U_CotacaoCompraDetalheVencedor::winnersDialogQuantityExcess() {
-    criaProcesso(642, 2, 1);
+    createProcess(642, 2, 1);
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
          " WHERE codigo_empresa = 1");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(642, current_date, 'N')");
-    naTela(642, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(642, [&](TF_CotacaoCompraDetalhe &d) {
         bool grupo2 = false, cancela = true;
         QString falta;
-        clica(d.Coluna(1)->btnAlteraVencedor,
-              {[&](QWidget *m) {
-                   auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
-                   plat::Query &q = *v->Q_Vencedores;
-                   q.last();
-                   q.edit();
-                   q.fieldByName("VENCEDOR").setValue(1);
-                   q.post(); // both win: 10 + 10 for 10 requested
-                   clicaDepois(v->B_OK);
-               },
-               [&](QWidget *m) {
-                   grupo2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
-                   cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
-                   justifica(QStringLiteral("mais de um"))(m);
-               },
-               noteText(falta), justifica(QStringLiteral("estoque de segurança"), "Memo2")});
+        clickAnswering(d.Coluna(1)->btnAlteraVencedor,
+                       {[&](QWidget *m) {
+                            auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                            plat::Query &q = *v->Q_Vencedores;
+                            q.last();
+                            q.edit();
+                            q.fieldByName("VENCEDOR").setValue(1);
+                            q.post(); // both win: 10 + 10 for 10 requested
+                            clickLater(v->B_OK);
+                        },
+                        [&](QWidget *m) {
+                            grupo2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
+                            cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
+                            justify(QStringLiteral("mais de um"))(m);
+                        },
+                        noteText(falta), justify(QStringLiteral("estoque de segurança"), "Memo2")});
         QVERIFY(grupo2);
         QVERIFY(!cancela);
         QCOMPARE(falta, QStringLiteral("É necessário informar a justificativa por informar "
                                        "quantidade maior que a solicitada!"));
-        clica(d.Coluna(1)->btnAlteraVencedor,
-              {[&](QWidget *m) {
-                   auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
-                   plat::Query &q = *v->Q_Vencedores;
-                   for (q.first(); !q.eof(); q.next()) {
-                       q.edit();
-                       q.fieldByName("VENCEDOR").setValue(0);
-                       q.post();
-                   }
-                   clicaDepois(v->B_OK);
-               },
-               justifica(QStringLiteral("nenhum"))});
+        clickAnswering(d.Coluna(1)->btnAlteraVencedor,
+                       {[&](QWidget *m) {
+                            auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                            plat::Query &q = *v->Q_Vencedores;
+                            for (q.first(); !q.eof(); q.next()) {
+                                q.edit();
+                                q.fieldByName("VENCEDOR").setValue(0);
+                                q.post();
+                            }
+                            clickLater(v->B_OK);
+                        },
+                        justify(QStringLiteral("nenhum"))});
     });
-    QCOMPARE(valor("SELECT string_agg(justificativa_quantidade, ',' ORDER BY"
-                   " id_cotacao_compra_fornecedor) FROM dorva_mat.cotacao_compra_material"
-                   " WHERE id_cotacao_compra_fornecedor IN (64201, 64202)"),
+    QCOMPARE(scalar("SELECT string_agg(justificativa_quantidade, ',' ORDER BY"
+                    " id_cotacao_compra_fornecedor) FROM dorva_mat.cotacao_compra_material"
+                    " WHERE id_cotacao_compra_fornecedor IN (64201, 64202)"),
              QStringLiteral("estoque de segurança,estoque de segurança"));
     QCOMPARE(vencedores(642), QString());
 }
@@ -548,48 +548,48 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersDialogQuantityExcess() {
 // Cancelling the justification writes nothing: neither the quantities
 // edited in the grid nor the winners.
 void tst_U_CotacaoCompraDetalheVencedor::winnersDialogCancelWritesNothing() {
-    criaProcesso(643, 2, 1);
+    createProcess(643, 2, 1);
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
          " WHERE codigo_empresa = 1");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(643, current_date, 'N')");
-    naTela(643, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(643, [&](TF_CotacaoCompraDetalhe &d) {
         QString negativa;
-        clica(d.Coluna(1)->btnAlteraVencedor,
-              {[&](QWidget *m) {
-                   auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
-                   plat::Query &q = *v->Q_Vencedores;
-                   q.first();
-                   q.edit();
-                   q.fieldByName("QUANTIDADE").setValue(-1);
-                   ModalAnswerer erro(noteText(negativa));
-                   try {
-                       q.post();
-                   } catch (const std::exception &) {
-                   }
-                   QVERIFY(erro.waitDone());
-                   q.fieldByName("QUANTIDADE").setValue(3);
-                   q.fieldByName("VENCEDOR").setValue(0);
-                   q.post();
-                   clicaDepois(v->B_OK);
-               },
-               ModalAnswerer::clickButton("B_Cancela")});
+        clickAnswering(d.Coluna(1)->btnAlteraVencedor,
+                       {[&](QWidget *m) {
+                            auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                            plat::Query &q = *v->Q_Vencedores;
+                            q.first();
+                            q.edit();
+                            q.fieldByName("QUANTIDADE").setValue(-1);
+                            ModalAnswerer erro(noteText(negativa));
+                            try {
+                                q.post();
+                            } catch (const std::exception &) {
+                            }
+                            QVERIFY(erro.waitDone());
+                            q.fieldByName("QUANTIDADE").setValue(3);
+                            q.fieldByName("VENCEDOR").setValue(0);
+                            q.post();
+                            clickLater(v->B_OK);
+                        },
+                        ModalAnswerer::clickButton("B_Cancela")});
         QCOMPARE(negativa, QStringLiteral("A quantidade não pode ser negativa!"));
     });
     QCOMPARE(vencedores(643), QStringLiteral("101:1001"));
-    QCOMPARE(valor("SELECT quantidade FROM dorva_mat.cotacao_compra_material"
-                   " WHERE id_cotacao_compra_fornecedor = 64301"),
+    QCOMPARE(scalar("SELECT quantidade FROM dorva_mat.cotacao_compra_material"
+                    " WHERE id_cotacao_compra_fornecedor = 64301"),
              QStringLiteral("10"));
 }
 
 // The three dialogs fit their texts in the three languages.
 void tst_U_CotacaoCompraDetalheVencedor::layoutInThreeLanguages() {
-    criaProcesso(651, 2, 1);
+    createProcess(651, 2, 1);
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
          " WHERE codigo_empresa = 1");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(651, current_date, 'N')");
     for (int language : {1, 2, 3}) {
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
-        naTela(651, [&](TF_CotacaoCompraDetalhe &d) {
+        onScreen(651, [&](TF_CotacaoCompraDetalhe &d) {
             auto justificativa = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
             justificativa->QueryFornecedor = d.Coluna(1)->Q_Fornecedor;
             ModalAnswerer a([&](QWidget *m) {
@@ -599,22 +599,23 @@ void tst_U_CotacaoCompraDetalheVencedor::layoutInThreeLanguages() {
             });
             justificativa->showModal();
             QVERIFY(a.waitDone());
-            clica(d.Coluna(1)->btnAlteraVencedor, {[&](QWidget *m) {
-                      layoutcheck::showAndSettle(m);
-                      LAYOUT_CHECK(m);
-                      auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
-                      v->quantidade = true;
-                      v->vencedor = true;
-                      auto j = plat::makeForm<TF_CotacaoCompraDetalheVencedoresJustificativa>(v);
-                      ModalAnswerer b([&](QWidget *jm) {
-                          layoutcheck::showAndSettle(jm);
-                          LAYOUT_CHECK(jm);
-                          jm->close();
-                      });
-                      j->showModal();
-                      QVERIFY(b.waitDone());
-                      m->close();
-                  }});
+            clickAnswering(
+                d.Coluna(1)->btnAlteraVencedor, {[&](QWidget *m) {
+                    layoutcheck::showAndSettle(m);
+                    LAYOUT_CHECK(m);
+                    auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
+                    v->quantidade = true;
+                    v->vencedor = true;
+                    auto j = plat::makeForm<TF_CotacaoCompraDetalheVencedoresJustificativa>(v);
+                    ModalAnswerer b([&](QWidget *jm) {
+                        layoutcheck::showAndSettle(jm);
+                        LAYOUT_CHECK(jm);
+                        jm->close();
+                    });
+                    j->showModal();
+                    QVERIFY(b.waitDone());
+                    m->close();
+                }});
         });
     }
 }
@@ -622,12 +623,12 @@ void tst_U_CotacaoCompraDetalheVencedor::layoutInThreeLanguages() {
 // Bands that overlap: the one starting lowest that covers the highest
 // total decides (here the one asking a single participant).
 void tst_U_CotacaoCompraDetalheVencedor::overlappingBandsLowestStart() {
-    criaProcesso(625, 2, 2);
+    createProcess(625, 2, 2);
     exec("INSERT INTO dorva_mat.parametro_cotacao_participante (id_param_cotacao_participante,"
          " id_parametro_materiais, valor_inicial, valor_final, quantidade_participante)"
          " VALUES (90, 1, 5, 99999999, 5)");
-    naTela(625, [&](TF_CotacaoCompraDetalhe &d) {
-        clica(d.b_vencedor, {ModalAnswerer::clickButton("Yes")});
+    onScreen(625, [&](TF_CotacaoCompraDetalhe &d) {
+        clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("Yes")});
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
     });
     QCOMPARE(vencedores(625), QStringLiteral("101:1001 102:1002"));
@@ -637,17 +638,17 @@ void tst_U_CotacaoCompraDetalheVencedor::overlappingBandsLowestStart() {
 
 // A material without a winner names none as the previous one.
 void tst_U_CotacaoCompraDetalheVencedor::changeWinnerWithoutPrevious() {
-    criaProcesso(634, 2, 2);
+    createProcess(634, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(634, current_date, 'N')");
     exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 0"
          " WHERE id_cotacao_compra_fornecedor IN (63401, 63402) AND codigo_material = 102");
-    naTela(634, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(634, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
-        clica(d.Coluna(1)->btnVencedor,
-              {justifica(QStringLiteral("sem vencedor antes")), ModalAnswerer::clickButton("Yes")});
+        clickAnswering(d.Coluna(1)->btnVencedor, {justify(QStringLiteral("sem vencedor antes")),
+                                                  ModalAnswerer::clickButton("Yes")});
     });
     QCOMPARE(vencedores(634), QStringLiteral("101:1001 102:1001"));
-    QCOMPARE(ultimoLog("F_CotacaoCompraDetalheJustificativa"),
+    QCOMPARE(lastLog("F_CotacaoCompraDetalheJustificativa"),
              QStringLiteral("(Alteração) Alterado o Vencedor do Processo de Compra: 2026/634 "
                             "(Material: 102 - Vencedor Anterior:  - Vencedor Atual: 1001)"));
 }

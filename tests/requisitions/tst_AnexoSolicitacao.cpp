@@ -19,7 +19,7 @@ class tst_AnexoSolicitacao : public QObject {
 
     LibraryFixture *m_lib = nullptr;
     QTemporaryDir m_tmp;
-    QStringList m_abertos;
+    QStringList m_opened;
 
 private slots:
     void initTestCase() {
@@ -32,39 +32,40 @@ private slots:
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
             " tipo, forma, codigo_empresa, data, codigo_material, quantidade, aprovado)"
             " VALUES (2025, 9501, 1, 1, 1, '2025-06-01', 101, 1, 'S')");
-        AnexoSolicitacao::DefineAbridor([this](const QString &path) {
-            m_abertos << path;
+        AnexoSolicitacao::setFileOpener([this](const QString &path) {
+            m_opened << path;
             return true;
         });
     }
     void cleanupTestCase() {
-        AnexoSolicitacao::DefineAbridor({});
+        AnexoSolicitacao::setFileOpener({});
         delete m_lib;
     }
 
-    void insereByteAByte() {
+    void insertsByteByByte() {
         testdb::exec(m_lib->hostConnection(), "SET dorva.data_fixa = '2025-07-04 16:45:00'");
-        QByteArray conteudo("PDF\0\xff\x01 binário", 16);
+        QByteArray contentsOf("PDF\0\xff\x01 binário", 16);
         for (int i = 0; i < 256; ++i)
-            conteudo.append(char(i));
+            contentsOf.append(char(i));
         const QString caminho = m_tmp.filePath("pasta/Desenho técnico.pdf");
         QDir().mkpath(QFileInfo(caminho).path());
         QFile arquivo(caminho);
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write(conteudo);
+        arquivo.write(contentsOf);
         arquivo.close();
         AnexoSolicitacao::Insere(2025, 9501, caminho);
         testdb::exec(m_lib->hostConnection(), "RESET dorva.data_fixa");
-        QCOMPARE(testdb::rows(m_lib->admin(),
-                              "SELECT nome_arquivo, encode(anexo, 'hex'), enviar_fornecedor::text,"
-                              " usuario, to_char(data, 'YYYY-MM-DD HH24:MI'), observacao"
-                              " FROM dorva_mat.solicitacao_compra_anexos"
-                              " WHERE numero_solicitacao = 9501"),
-                 (QList<QStringList>{{"Desenho técnico.pdf", QString::fromLatin1(conteudo.toHex()),
-                                      "1", "COMPRADOR", "2025-07-04 00:00", QString()}}));
+        QCOMPARE(
+            testdb::rows(m_lib->admin(),
+                         "SELECT nome_arquivo, encode(anexo, 'hex'), enviar_fornecedor::text,"
+                         " usuario, to_char(data, 'YYYY-MM-DD HH24:MI'), observacao"
+                         " FROM dorva_mat.solicitacao_compra_anexos"
+                         " WHERE numero_solicitacao = 9501"),
+            (QList<QStringList>{{"Desenho técnico.pdf", QString::fromLatin1(contentsOf.toHex()),
+                                 "1", "COMPRADOR", "2025-07-04 00:00", QString()}}));
     }
 
-    void nomeLimpo_data() {
+    void cleanName_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("limpo");
         QTest::newRow("plain") << "orçamento.pdf"
@@ -84,15 +85,15 @@ private slots:
         QTest::newRow("empty") << ""
                                << "anexo";
     }
-    void nomeLimpo() {
+    void cleanName() {
         QFETCH(QString, nome);
         QFETCH(QString, limpo);
-        QCOMPARE(AnexoSolicitacao::NomeLimpo(nome), limpo);
+        QCOMPARE(AnexoSolicitacao::cleanName(nome), limpo);
     }
 
     // What opens: PDF, pictures, text, spreadsheets and documents without
     // macros; everything else is refused as a program is.
-    void tiposPermitidos_data() {
+    void permittedTypes_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<bool>("permitido");
         for (const char *nome :
@@ -105,15 +106,15 @@ private slots:
               "macro.xlsm", "ajuda.chm", "disco.iso", "nota.pdf.exe", "dados.xyz"})
             QTest::newRow(nome) << nome << false;
     }
-    void tiposPermitidos() {
+    void permittedTypes() {
         QFETCH(QString, nome);
         QFETCH(bool, permitido);
-        QCOMPARE(AnexoSolicitacao::TipoPermitido(nome), permitido);
+        QCOMPARE(AnexoSolicitacao::permittedType(nome), permitido);
     }
 
     // TAMANHO_MAXIMO_ANEXO of the requisition's company, in megabytes; no
     // limit when the company sets none.
-    void limiteDeTamanho_data() {
+    void sizeLimit_data() {
         QTest::addColumn<qint64>("tamanho");
         QTest::addColumn<QString>("limite");
         QTest::addColumn<QString>("recusa");
@@ -126,7 +127,7 @@ private slots:
         QTest::newRow("limit 0") << qint64(50000000) << "0"
                                  << "";
     }
-    void limiteDeTamanho() {
+    void sizeLimit() {
         QFETCH(qint64, tamanho);
         QFETCH(QString, limite);
         QFETCH(QString, recusa);
@@ -134,20 +135,20 @@ private slots:
                      "UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = $1::numeric"
                      " WHERE codigo_empresa = 2",
                      {limite});
-        QCOMPARE(AnexoSolicitacao::ExcedeLimite(tamanho, "/tmp/a.pdf", 2), recusa);
+        QCOMPARE(AnexoSolicitacao::exceedsLimit(tamanho, "/tmp/a.pdf", 2), recusa);
     }
 
-    void abreNaPastaDoUsuario() {
-        m_abertos.clear();
+    void opensInTheUsersFolder() {
+        m_opened.clear();
         const QString primeiro = AnexoSolicitacao::Abre("../relatorio.txt", "primeiro");
-        const QString pasta = AnexoSolicitacao::PastaTemporaria();
+        const QString pasta = AnexoSolicitacao::temporaryFolder();
         QCOMPARE(QFileInfo(primeiro).path(), pasta);
         QCOMPARE(QFileInfo(primeiro).fileName(), QString("relatorio.txt"));
         QVERIFY(pasta.startsWith(m_tmp.path()));
         QCOMPARE(QFile::permissions(pasta) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                               QFileDevice::WriteGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
-        QCOMPARE(m_abertos, QStringList{primeiro});
+        QCOMPARE(m_opened, QStringList{primeiro});
         // The same name again replaces the copy.
         const QString segundo = AnexoSolicitacao::Abre("relatorio.txt", "segundo");
         QCOMPARE(segundo, primeiro);
@@ -156,32 +157,32 @@ private slots:
         QCOMPARE(lido.readAll(), QByteArray("segundo"));
     }
 
-    void recusaExecutavel() {
-        m_abertos.clear();
+    void refusesExecutable() {
+        m_opened.clear();
         ModalAnswerer answer("OK");
         QCOMPARE(AnexoSolicitacao::Abre("instalar.exe", "MZ"), QString());
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.type(), QString("Error"));
         QVERIFY(answer.text().contains("instalar.exe"));
-        QVERIFY(m_abertos.isEmpty());
-        QVERIFY(!QFile::exists(QDir(AnexoSolicitacao::PastaTemporaria()).filePath("instalar.exe")));
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!QFile::exists(QDir(AnexoSolicitacao::temporaryFolder()).filePath("instalar.exe")));
     }
 
-    void pastaDeOutroRecusada() {
+    void othersFolderRefused() {
         // A link planted where the folder belongs is not followed.
-        const QString pasta = AnexoSolicitacao::PastaTemporaria();
+        const QString pasta = AnexoSolicitacao::temporaryFolder();
         QVERIFY(QDir(pasta).removeRecursively());
         QTemporaryDir alheia;
         QVERIFY(QFile::link(alheia.path(), pasta));
         bool recusou = false;
         try {
-            AnexoSolicitacao::PastaTemporaria();
+            AnexoSolicitacao::temporaryFolder();
         } catch (const plat::Error &) {
             recusou = true;
         }
         QFile::remove(pasta);
         QVERIFY(recusou);
-        QVERIFY(!AnexoSolicitacao::PastaTemporaria().isEmpty());
+        QVERIFY(!AnexoSolicitacao::temporaryFolder().isEmpty());
     }
 };
 

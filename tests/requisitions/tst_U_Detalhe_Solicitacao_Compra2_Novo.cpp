@@ -8,7 +8,7 @@
 
 #include "AnexoSolicitacao.h"
 #include "C_PesquisaGlobal.h"
-#include "RequisicaoFixture.h"
+#include "RequisitionFixture.h"
 #include "U_DORVA.h"
 #include "U_SolicitacoesPendentes.h"
 #include "dbcontrols/DBCheckBox.h"
@@ -25,9 +25,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-using requisicao::aborta;
-using requisicao::noDetalhe;
-using requisicao::respondendo;
+using requisitiontest::aborts;
+using requisitiontest::answering;
+using requisitiontest::inDetail;
 using Detalhe = TF_Detalhe_Solicitacao_Compra2_Novo;
 
 namespace {
@@ -46,8 +46,8 @@ struct Material {
 class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
     Q_OBJECT
 
-    requisicao::Base *m_base = nullptr;
-    requisicao::Base &b() { return *m_base; }
+    requisitiontest::Base *m_base = nullptr;
+    requisitiontest::Base &b() { return *m_base; }
 
     void material(const Material &m) {
         const QString c = QString::number(m.codigo);
@@ -65,7 +65,7 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
                  {c});
     }
     // A stored requisition of company 1's central warehouse.
-    void requisicao(int numero, const QMap<QString, QString> &valores = {}) {
+    void requisitiontest(int numero, const QMap<QString, QString> &valores = {}) {
         QMap<QString, QString> todos = {{"ano_solicitacao", "2025"},
                                         {"numero_solicitacao", QString::number(numero)},
                                         {"tipo", "1"},
@@ -91,21 +91,21 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
                  todos.values());
     }
     // Opens the stored requisition for change and runs work on it.
-    bool alterando(int numero, const std::function<void(Detalhe &)> &work) {
-        b().lista()->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
-        if (!b().seleciona(numero))
+    bool editing(int numero, const std::function<void(Detalhe &)> &work) {
+        b().shownList()->DBLookupComboBox1->setKeyValue(0);
+        b().tickAllStatuses();
+        if (!b().locateNumber(numero))
             return false;
-        return noDetalhe([this] { b().lista()->B_Altera->click(); }, work);
+        return inDetail([this] { b().shownList()->B_Altera->click(); }, work);
     }
     bool novo(const std::function<void(Detalhe &)> &work) {
-        return noDetalhe([this] { b().lista()->B_Novo->click(); }, work);
+        return inDetail([this] { b().shownList()->B_Novo->click(); }, work);
     }
     static plat::Field &campo(Detalhe &d, const char *name) {
         return d.MainTable->fieldByName(QLatin1String(name));
     }
     // A new requisition filled as a user would, up to its save.
-    static void preenche(Detalhe &d, int material, int tipo = 1) {
+    static void fillIn(Detalhe &d, int material, int tipo = 1) {
         if (tipo == 2)
             QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
         campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
@@ -115,7 +115,7 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
         campo(d, "PREVISAO_ENTREGA").setValue(QDateTime(QDate::currentDate().addDays(3), QTime()));
     }
     // The file dialog answered as a user does: the file's name typed in.
-    static ModalAnswerer::Action escolheArquivo(const QString &caminho) {
+    static ModalAnswerer::Action chooseFile(const QString &caminho) {
         return [caminho](QWidget *modal) {
             auto *dialogo = qobject_cast<QFileDialog *>(modal);
             if (!dialogo)
@@ -127,7 +127,7 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
             static_cast<QDialog *>(dialogo)->accept();
         };
     }
-    static QStringList textosDoPainel(Detalhe &d) {
+    static QStringList panelTexts(Detalhe &d) {
         QStringList t;
         for (QLabel *l : {d.stEstoqueInicial, d.stEstoqueMinimo, d.stEstoqueMaximo,
                           d.stConsumoAtual, d.stConsumoAnterior, d.stConsumoTrimestral,
@@ -138,7 +138,7 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
 
 private slots:
     void initTestCase() {
-        m_base = new requisicao::Base();
+        m_base = new requisitiontest::Base();
         // Paper's family (office material: one configured account), the
         // cleaning group (one configured account, no cost object), tools (none).
         material({9401, 1, 1, "1", {}});
@@ -154,7 +154,8 @@ private slots:
                  " (9401, 1, '2025-01-01', 100, 0), (9401, 1, '2025-03-10', 0, 10),"
                  " (9401, 1, '2025-04-10', 0, 10), (9401, 1, '2025-05-10', 0, 10),"
                  " (9401, 1, '2025-06-05', 0, 4)");
-        requisicao(9402, {{"codigo_material", "9401"}, {"quantidade", "7"}, {"aprovado", "S"}});
+        requisitiontest(9402,
+                        {{"codigo_material", "9401"}, {"quantidade", "7"}, {"aprovado", "S"}});
         b().exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
                  " ano_processo, numero_processo, codigo_empresa, aprovado)"
                  " VALUES (2026, 9401, 2026, 3, 1, 'S')");
@@ -179,11 +180,11 @@ private slots:
                  " numero_solicitacao) IN (SELECT ano_solicitacao, numero_solicitacao"
                  " FROM dorva_mat.solicitacao_compra WHERE codigo_material = 9433)");
         b().exec("DELETE FROM dorva_mat.solicitacao_compra WHERE codigo_material = 9433");
-        b().abreLista();
+        b().openList();
     }
     void cleanup() {
         testdb::exec(b().host(), "RESET dorva.data_fixa");
-        b().fechaLista();
+        b().closeList();
     }
 
     void abertura() {
@@ -214,21 +215,21 @@ private slots:
         }));
     }
 
-    void painel() {
+    void stockPanelFigures() {
         QVERIFY(novo([](Detalhe &d) {
             // Without a material the nine texts read 0 in the panel's one
             // format, and the button hides.
-            QCOMPARE(textosDoPainel(d), QStringList(9, "0,00"));
+            QCOMPARE(panelTexts(d), QStringList(9, "0,00"));
             QVERIFY(d.B_SolicitacoesPendentes->isHidden());
             campo(d, "CODIGO_MATERIAL").setValue(9401);
             campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
             campo(d, "DATA").setValue(QDateTime(QDate(2025, 6, 18), QTime(9, 0)));
             d.AtualizaPainelEstoque();
-            QCOMPARE(textosDoPainel(d), (QStringList{"66,00", "6,00", "60,00", "4,00", "10,00",
-                                                     "10,00", "7,00", "3,00", "12,50"}));
+            QCOMPARE(panelTexts(d), (QStringList{"66,00", "6,00", "60,00", "4,00", "10,00", "10,00",
+                                                 "7,00", "3,00", "12,50"}));
             QVERIFY(!d.B_SolicitacoesPendentes->isHidden());
-            QCOMPARE(d.SolicitacoesPendentes(), 7.0);
-            QCOMPARE(d.OrdensPendentes(), 3.0);
+            QCOMPARE(d.pendingRequisitions(), 7.0);
+            QCOMPARE(d.pendingOrders(), 3.0);
 
             // The button lists them for the requisition's material.
             int linhas = -1;
@@ -244,7 +245,7 @@ private slots:
         }));
     }
 
-    void pendenciaQueFormataZero() {
+    void pendencyThatFormatsZero() {
         // A pending quantity that prints as 0,00 still counts: the panel
         // compares numbers.
         b().exec("UPDATE dorva_mat.solicitacao_compra SET quantidade = 0.004"
@@ -256,7 +257,7 @@ private slots:
             d.AtualizaPainelEstoque();
             QCOMPARE(d.stSolicitacoesPendentes->text(), QString("0,00"));
             QVERIFY(!d.B_SolicitacoesPendentes->isHidden());
-            QVERIFY(d.SolicitacoesPendentes() > 0);
+            QVERIFY(d.pendingRequisitions() > 0);
         }));
         b().exec("UPDATE dorva_mat.solicitacao_compra SET quantidade = 7"
                  " WHERE numero_solicitacao = 9402");
@@ -308,7 +309,7 @@ private slots:
             tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, "CODIGO_MATERIAL").setValue(material);
             tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, qPrintable(campo)).setValue(valor);
             ModalAnswerer answer("OK");
-            const bool abortou = aborta([&] {
+            const bool aborted = aborts([&] {
                 if (campo == "CODIGO_ALMOXARIFADO")
                     d.DBEdit13Exit(d.DBEdit13);
                 else if (campo == "CODIGO_EMPRESA")
@@ -319,7 +320,7 @@ private slots:
                     d.edtOrdemServicoExit(d.edtOrdemServico);
             });
             QVERIFY(answer.waitDone());
-            QVERIFY(abortou);
+            QVERIFY(aborted);
             QCOMPARE(answer.text(), mensagem);
             QCOMPARE(answer.type(), tipo);
             // Only the warehouse check clears what was typed.
@@ -328,7 +329,7 @@ private slots:
         }));
     }
 
-    void verificaMaterial_data() {
+    void checkMaterial_data() {
         QTest::addColumn<int>("baixa");
         QTest::addColumn<int>("material");
         QTest::addColumn<QString>("mensagem");
@@ -348,23 +349,23 @@ private slots:
             << "ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para "
                "compra ! ";
     }
-    void verificaMaterial() {
+    void checkMaterial() {
         QFETCH(int, baixa);
         QFETCH(int, material);
         QFETCH(QString, mensagem);
         b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(baixa));
         // The list reads the setting when it opens.
-        b().fechaLista();
-        b().abreLista();
+        b().closeList();
+        b().openList();
         QVERIFY(novo([&](Detalhe &d) {
             d.DBEdit13->clear();
             campo(d, "CODIGO_MATERIAL").setValue(material);
-            bool abortou = false;
+            bool aborted = false;
             // The checks may run the account's on the way; every box is OK'd.
             ModalAnswerer answer("OK");
-            abortou = aborta([&] { d.DBEdit2Exit(d.DBEdit2); });
+            aborted = aborts([&] { d.DBEdit2Exit(d.DBEdit2); });
             QVERIFY(answer.waitDone());
-            QVERIFY(abortou);
+            QVERIFY(aborted);
             QCOMPARE(answer.texts().last(), mensagem);
             if (material == 114)
                 QCOMPARE(campo(d, "MATERIAL").asString(), QString("AMOSTRA DE TINTA"));
@@ -375,12 +376,13 @@ private slots:
         QVERIFY(novo([](Detalhe &d) {
             campo(d, "CODIGO_MATERIAL").setValue(112);
             campo(d, "TIPO").setValue(2);
-            ModalAnswerer aviso("OK");
+            ModalAnswerer warningText("OK");
             campo(d, "TIPO").setValue(1);
-            QVERIFY(aviso.waitDone());
-            QCOMPARE(aviso.text(), QString("Para o material informado, o tipo de Aplicação deve "
-                                           "ser Direta."));
-            QCOMPARE(aviso.type(), QString("Warning"));
+            QVERIFY(warningText.waitDone());
+            QCOMPARE(warningText.text(),
+                     QString("Para o material informado, o tipo de Aplicação deve "
+                             "ser Direta."));
+            QCOMPARE(warningText.type(), QString("Warning"));
             QCOMPARE(campo(d, "TIPO").asInteger(), 2);
         }));
     }
@@ -399,9 +401,9 @@ private slots:
         QFETCH(int, dias);
         b().config(QStringLiteral("utiliza_lead_time = %1").arg(usa));
         QVERIFY(novo([&](Detalhe &d) {
-            preenche(d, material, material == 9432 ? 2 : 1);
+            fillIn(d, material, material == 9432 ? 2 : 1);
             ModalAnswerer answer("OK");
-            aborta([&] { d.DBEdit2Exit(d.DBEdit2); });
+            aborts([&] { d.DBEdit2Exit(d.DBEdit2); });
             QCOMPARE(answer.answered(), 0);
             answer.takeError();
             if (dias < 0) {
@@ -415,7 +417,7 @@ private slots:
         }));
     }
 
-    void dataDeEntrega_data() {
+    void deliveryDate_data() {
         QTest::addColumn<int>("dias");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("one day before") << -1
@@ -426,13 +428,13 @@ private slots:
                               << "Atenção! A Previsão de Entrega deve ser preenchida. Por "
                                  "favor, verifique!";
     }
-    void dataDeEntrega() {
+    void deliveryDate() {
         QFETCH(int, dias);
         QFETCH(QString, mensagem);
         b().config("utiliza_lead_time = 0");
         QString numero;
         QVERIFY(novo([&](Detalhe &d) {
-            preenche(d, 9433);
+            fillIn(d, 9433);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
             const QDate hoje = QDate::currentDate();
             campo(d, "PREVISAO_ENTREGA")
@@ -453,18 +455,18 @@ private slots:
             QCOMPARE(answer.type(), QString(dias < 0 ? "Warning" : "Error"));
             QVERIFY(d.isVisible());
         }));
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
-                           " WHERE numero_solicitacao = $1",
-                           {numero}),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                            " WHERE numero_solicitacao = $1",
+                            {numero}),
                  mensagem.isEmpty() ? QString("1") : QString("0"));
     }
 
-    void todosOsCaminhosValidam() {
+    void everyPathValidates() {
         // The close question's Yes and New run the same checks as Grava.
         b().config("utiliza_lead_time = 0");
         QString numero;
         QVERIFY(novo([&](Detalhe &d) {
-            preenche(d, 9410);
+            fillIn(d, 9410);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
             campo(d, "CODIGO_FUNCIONARIO").clear();
             ModalAnswerer sim("&Sim");
@@ -474,23 +476,23 @@ private slots:
             QCOMPARE(sim.texts(), (QStringList{"Dados alterados. Deseja gravar o registro?",
                                                "Precisa digitar Solicitante !"}));
             QVERIFY(d.isVisible());
-            ModalAnswerer novoTambem("OK");
+            ModalAnswerer newToo("OK");
             d.B_Novo->click();
-            QVERIFY(novoTambem.waitDone());
-            QCOMPARE(novoTambem.text(), QString("Precisa digitar Solicitante !"));
+            QVERIFY(newToo.waitDone());
+            QCOMPARE(newToo.text(), QString("Precisa digitar Solicitante !"));
             QCOMPARE(campo(d, "NUMERO_SOLICITACAO").asString(), numero);
         }));
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
-                           " WHERE numero_solicitacao = $1",
-                           {numero}),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                            " WHERE numero_solicitacao = $1",
+                            {numero}),
                  QString("0"));
     }
 
-    void novoGravaEComecaOutro() {
+    void newSavesAndStartsAnother() {
         b().config("utiliza_lead_time = 0");
         QString primeiro, segundo;
         QVERIFY(novo([&](Detalhe &d) {
-            preenche(d, 9433);
+            fillIn(d, 9433);
             primeiro = campo(d, "NUMERO_SOLICITACAO").asString();
             d.B_Novo->click();
             QCOMPARE(d.MainTable->state(), plat::Query::State::Insert);
@@ -508,17 +510,18 @@ private slots:
                  (QList<QStringList>{{"S", "1101", "10", "1", "1"}}));
     }
 
-    void aprovadaSoLeitura_data() {
+    void approvedReadOnly_data() {
         QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("tipo");
         QTest::newRow("stock") << 9420 << "1";
         QTest::newRow("direct application") << 9422 << "2";
     }
-    void aprovadaSoLeitura() {
+    void approvedReadOnly() {
         QFETCH(int, numero);
         QFETCH(QString, tipo);
-        requisicao(numero, {{"aprovado", "S"}, {"data_aprovacao", "2025-06-19"}, {"tipo", tipo}});
-        QVERIFY(alterando(numero, [](Detalhe &d) {
+        requisitiontest(numero,
+                        {{"aprovado", "S"}, {"data_aprovacao", "2025-06-19"}, {"tipo", tipo}});
+        QVERIFY(editing(numero, [](Detalhe &d) {
             for (QWidget *w : d.findChildren<QWidget *>()) {
                 const bool campoOuBusca =
                     qobject_cast<plat::DBEdit *>(w) || qobject_cast<plat::DBMemo *>(w) ||
@@ -542,10 +545,10 @@ private slots:
         }));
     }
 
-    void caixasQueSoMostram() {
+    void boxesThatOnlyShow() {
         // Year, number and the material's texts only show: Tab passes them
         // by and they look read-only, also once a closing enabled them.
-        requisicao(9423);
+        requisitiontest(9423);
         const auto confere = [](Detalhe &d) {
             const QList<plat::DBEdit *> caixas = {d.DBEdit8, d.DBEdit7, d.DBEdit4,
                                                   d.DBEdit6, d.DBEdit9, d.DBEdit10};
@@ -566,19 +569,19 @@ private slots:
             for (plat::DBEdit *e : caixas)
                 QVERIFY2(!visitados.contains(e), qPrintable(e->objectName()));
         };
-        QVERIFY(alterando(9423, confere));
-        QVERIFY(alterando(9423, confere));
+        QVERIFY(editing(9423, confere));
+        QVERIFY(editing(9423, confere));
         QVERIFY(novo(confere));
     }
 
     void emProcesso() {
-        requisicao(9421, {{"ano_processo", "2026"},
-                          {"numero_processo", "1"},
-                          {"aprovado", "S"},
-                          {"data_aprovacao", "2025-06-19"}});
+        requisitiontest(9421, {{"ano_processo", "2026"},
+                               {"numero_processo", "1"},
+                               {"aprovado", "S"},
+                               {"data_aprovacao", "2025-06-19"}});
         b().exec("UPDATE dorva_mat.solicitacao_compra SET aprovado = 'P'"
                  " WHERE numero_solicitacao = 9421");
-        QVERIFY(alterando(9421, [](Detalhe &d) {
+        QVERIFY(editing(9421, [](Detalhe &d) {
             QVERIFY(!d.DBEdit2->isEnabled());
             QVERIFY(!d.DBEdit3->isEnabled());
             QVERIFY(!d.SpeedButton6->isEnabled());
@@ -587,11 +590,11 @@ private slots:
         }));
     }
 
-    void classificacaoUnificada_data() {
+    void unifiedClassification_data() {
         QTest::addColumn<int>("conta");
         QTest::addColumn<QString>("objeto");
-        QTest::addColumn<bool>("busca");
-        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<bool>("searchFor");
+        QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("descricao");
         // One allowed cost object: fixed and locked; several or none
         // allowed with a cost centre: free; no cost centre: none.
@@ -600,11 +603,11 @@ private slots:
         QTest::newRow("cost centre, none listed") << 3103 << "30" << true << false << "";
         QTest::newRow("no cost centre") << 3104 << "" << false << true << "";
     }
-    void classificacaoUnificada() {
+    void unifiedClassification() {
         QFETCH(int, conta);
         QFETCH(QString, objeto);
-        QFETCH(bool, busca);
-        QFETCH(bool, somenteLeitura);
+        QFETCH(bool, searchFor);
+        QFETCH(bool, readOnly);
         QFETCH(QString, descricao);
         b().config("plano_contas_unificado = 1");
         QVERIFY(novo([&](Detalhe &d) {
@@ -613,13 +616,13 @@ private slots:
             d.Label17->clear();
             d.verifica_conta_contabil(conta);
             QCOMPARE(campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").asString(), objeto);
-            QCOMPARE(d.SpeedButton4->isEnabled(), busca);
-            QCOMPARE(d.DBEdit12->isReadOnly(), somenteLeitura);
+            QCOMPARE(d.SpeedButton4->isEnabled(), searchFor);
+            QCOMPARE(d.DBEdit12->isReadOnly(), readOnly);
             QCOMPARE(d.Label17->text(), descricao);
         }));
     }
 
-    void caixaPorTipo() {
+    void boxPerType() {
         // Under the unified chart a stock requisition has no classification
         // box and a shorter window.
         b().config("plano_contas_unificado = 1");
@@ -632,7 +635,7 @@ private slots:
         }));
     }
 
-    void contasPermitidas_data() {
+    void permittedAccounts_data() {
         QTest::addColumn<int>("empresa");
         QTest::addColumn<int>("familia");
         QTest::addColumn<int>("grupo");
@@ -652,13 +655,13 @@ private slots:
             << financeiras + QStringList{"1101:1", "3101:1", "3102:1", "3103:1",
                                          "3104:1", "3105:1", "3106:1", "3200:1"};
     }
-    void contasPermitidas() {
+    void permittedAccounts() {
         QFETCH(int, empresa);
         QFETCH(int, familia);
         QFETCH(int, grupo);
         QFETCH(int, material);
         QFETCH(QStringList, contas);
-        auto q = NovaConsulta(Detalhe::TextoVerificaContaContabil(false));
+        auto q = newQuery(Detalhe::accountCheckText(false));
         q->paramByName("CODIGO_EMPRESA").setValue(empresa);
         q->paramByName("CODIGO_FAMILIA").setValue(familia);
         q->paramByName("CODIGO_GRUPO").setValue(grupo);
@@ -672,20 +675,20 @@ private slots:
         });
         QCOMPARE(lidas, contas);
         // With its last line, one account.
-        auto uma = NovaConsulta(Detalhe::TextoVerificaContaContabil(true));
+        auto uma = newQuery(Detalhe::accountCheckText(true));
         uma->params().assignValues(q->params());
         uma->paramByName("CODIGO_EMPENHO").setValue(contas.first().section(':', 0, 0).toInt());
         uma->open();
         QVERIFY(!uma->isEmpty());
     }
 
-    void contaPadraoDeEstoque() {
+    void defaultStockAccount() {
         // A stock requisition takes the first allowed account; with none the
         // code 0, which the account check refuses.
         QVERIFY(novo([](Detalhe &d) {
             campo(d, "CODIGO_MATERIAL").setValue(9431);
             ModalAnswerer nenhuma("OK");
-            QVERIFY(!aborta([&] { d.DBEdit2Exit(d.DBEdit2); }));
+            QVERIFY(!aborts([&] { d.DBEdit2Exit(d.DBEdit2); }));
             nenhuma.takeError();
             QCOMPARE(campo(d, "CODIGO_EMPENHO").asInteger(), 3101);
             QCOMPARE(d.Label18->text(), QString("MATERIAL DE ESCRITÓRIO"));
@@ -704,26 +707,26 @@ private slots:
             campo(d, "CODIGO_ALMOXARIFADO").setValue(8);
             campo(d, "CODIGO_MATERIAL").setValue(9431);
             ModalAnswerer recusa("OK");
-            QVERIFY(aborta([&] { d.DBEdit2Exit(d.DBEdit2); }));
+            QVERIFY(aborts([&] { d.DBEdit2Exit(d.DBEdit2); }));
             QVERIFY(recusa.waitDone());
             QCOMPARE(campo(d, "CODIGO_EMPENHO").asInteger(), 0);
             QCOMPARE(recusa.text(), QString("Empenho Inexistente !"));
         }));
     }
 
-    void contaInvalidaParaOMaterial() {
+    void accountInvalidForTheMaterial() {
         // Direct application under the unified chart: an account outside
         // the group's says which configuration applies.
         b().config("plano_contas_unificado = 1");
         QVERIFY(novo([](Detalhe &d) {
-            preenche(d, 9401, 2);
+            fillIn(d, 9401, 2);
             campo(d, "MATERIAL").setValue("MATERIAL 9401");
             campo(d, "GRUPO").setValue("PAPELARIA");
             campo(d, "CODIGO_EMPENHO").setValue(3102);
-            ModalAnswerer aviso("OK");
-            QVERIFY(aborta([&] { d.DBEdit14Exit(d.DBEdit14); }));
-            QVERIFY(aviso.waitDone());
-            QCOMPARE(aviso.text(),
+            ModalAnswerer warningText("OK");
+            QVERIFY(aborts([&] { d.DBEdit14Exit(d.DBEdit14); }));
+            QVERIFY(warningText.waitDone());
+            QCOMPARE(warningText.text(),
                      QString("Conta contábil inválida para o material informado (Material: "
                              "MATERIAL 9401).\nSó serão permitidas o uso das contas contábeis "
                              "configuradas na aba \"Consumo\" do cadastro do grupo deste "
@@ -732,7 +735,7 @@ private slots:
         }));
     }
 
-    void objetoDeCustoAoGravar_data() {
+    void costObjectOnSave_data() {
         QTest::addColumn<int>("conta");
         QTest::addColumn<QVariant>("objeto");
         QTest::addColumn<bool>("semFuncionario");
@@ -754,7 +757,7 @@ private slots:
                "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ";
         QTest::newRow("allowed") << 3102 << QVariant(20) << false << "";
     }
-    void objetoDeCustoAoGravar() {
+    void costObjectOnSave() {
         QFETCH(int, conta);
         QFETCH(QVariant, objeto);
         QFETCH(bool, semFuncionario);
@@ -762,7 +765,7 @@ private slots:
         b().config("plano_contas_unificado = 1, utiliza_lead_time = 0");
         QString numero;
         QVERIFY(novo([&](Detalhe &d) {
-            preenche(d, 9432, 2);
+            fillIn(d, 9432, 2);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
             campo(d, "CODIGO_EMPENHO").setValue(conta);
             campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(objeto);
@@ -782,13 +785,13 @@ private slots:
             QVERIFY(answer.waitDone());
             QCOMPARE(answer.texts().last(), mensagem);
         }));
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
-                           " WHERE numero_solicitacao = $1",
-                           {numero}),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                            " WHERE numero_solicitacao = $1",
+                            {numero}),
                  mensagem.isEmpty() ? QString("1") : QString("0"));
     }
 
-    void substituidosPelasRegras() {
+    void replacedByTheRules() {
         // A stock requisition is charged to the group's account and the
         // warehouse's cost object whatever the clerk typed: the clerk is
         // told what was stored, and the new row carries its user.
@@ -796,7 +799,7 @@ private slots:
         QString numero;
         QStringList textos;
         QVERIFY(novo([&](Detalhe &d) {
-            preenche(d, 9433);
+            fillIn(d, 9433);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
             campo(d, "CODIGO_EMPENHO").setValue(3103);
             campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(20);
@@ -821,7 +824,7 @@ private slots:
                  (QList<QStringList>{{"1101", "10", "COMPRADOR"}}));
     }
 
-    void buscaDeObjetoDeCusto_data() {
+    void costObjectSearch_data() {
         QTest::addColumn<int>("conta");
         QTest::addColumn<QStringList>("objetos");
         // The user's own (10) and linked ones (20, 30); an account with
@@ -829,7 +832,7 @@ private slots:
         QTest::newRow("several allowed") << 3102 << QStringList{"10", "20"};
         QTest::newRow("none listed") << 3103 << QStringList{"10", "20", "30"};
     }
-    void buscaDeObjetoDeCusto() {
+    void costObjectSearch() {
         QFETCH(int, conta);
         QFETCH(QStringList, objetos);
         b().config("plano_contas_unificado = 1");
@@ -837,26 +840,26 @@ private slots:
             QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
             campo(d, "CODIGO_EMPENHO").setValue(conta);
             QStringList lidos;
-            ModalAnswerer busca([&](QWidget *) {
+            ModalAnswerer searchFor([&](QWidget *) {
                 plat::Query &q = *F_PesquisaGlobal->Query;
                 for (q.first(); !q.eof(); q.next())
                     lidos << q.field(1).asString();
                 F_PesquisaGlobal->B_Cancela->click();
             });
             d.SpeedButton4->click();
-            QVERIFY(busca.waitDone());
+            QVERIFY(searchFor.waitDone());
             std::sort(lidos.begin(), lidos.end());
             QCOMPARE(lidos, objetos);
         }));
     }
 
-    void direitoDeAlterarConta() {
+    void rightToChangeAccount() {
         // Without the right the account field is locked, and a change made
         // anyway is refused on save.
-        requisicao(9450, {{"codigo_empenho", "3101"}});
+        requisitiontest(9450, {{"codigo_empenho", "3101"}});
         b().exec("UPDATE dorva_rh.funcionario SET alterar_empenho_solicit_compra = 0"
                  " WHERE username = 'COMPRADOR'");
-        QVERIFY(alterando(9450, [](Detalhe &d) {
+        QVERIFY(editing(9450, [](Detalhe &d) {
             QVERIFY(!d.DBEdit14->isEnabled());
             QVERIFY(!d.SpeedButton5->isEnabled());
             campo(d, "CODIGO_EMPENHO").setValue(3102);
@@ -869,22 +872,22 @@ private slots:
         }));
         b().exec("UPDATE dorva_rh.funcionario SET alterar_empenho_solicit_compra = 1"
                  " WHERE username = 'COMPRADOR'");
-        QCOMPARE(b().valor("SELECT codigo_empenho FROM dorva_mat.solicitacao_compra"
-                           " WHERE numero_solicitacao = 9450"),
+        QCOMPARE(b().scalar("SELECT codigo_empenho FROM dorva_mat.solicitacao_compra"
+                            " WHERE numero_solicitacao = 9450"),
                  QString("3101"));
-        QVERIFY(alterando(9450, [](Detalhe &d) { QVERIFY(d.DBEdit14->isEnabled()); }));
+        QVERIFY(editing(9450, [](Detalhe &d) { QVERIFY(d.DBEdit14->isEnabled()); }));
     }
 
-    void somenteLeitura() {
+    void readOnly() {
         // The quotations' picker shows a requisition with every control
         // locked: no search, no F3, no field exit changes or shows anything.
-        requisicao(9460, {{"observacao", "VER SOMENTE"}});
+        requisitiontest(9460, {{"observacao", "VER SOMENTE"}});
         b().exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
                  " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo)"
                  " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, 9460,"
                  " 'ver.txt', convert_to('conteúdo', 'UTF8'))");
         QString aberto;
-        AnexoSolicitacao::DefineAbridor([&aberto](const QString &path) {
+        AnexoSolicitacao::setFileOpener([&aberto](const QString &path) {
             aberto = path;
             return true;
         });
@@ -919,7 +922,7 @@ private slots:
             d->DBEdit1Exit(d->DBEdit1);
             d->SpeedButton6Click(d->SpeedButton6);
             d->SpeedButton4Click(d->SpeedButton4);
-            d->NovoMaterialClick(d->B_NovoMaterial);
+            d->newMaterialClick(d->B_NovoMaterial);
             QTest::keyClick(d->DBEdit2, Qt::Key_F3);
             QTest::keyClick(d->DBEdit14, Qt::Key_F3);
             QCOMPARE(nada.answered(), 0);
@@ -933,33 +936,32 @@ private slots:
             d->B_VisualizaAnexo->click();
             d->B_Sair->click();
         });
-        TF_Solicitacao_Compra2_Novo::VisualizaSolicitacao(&plat::Application::instance(), 1, 2025,
-                                                          9460);
+        TF_Solicitacao_Compra2_Novo::viewRequisition(&plat::Application::instance(), 1, 2025, 9460);
         QVERIFY(answer.waitDone());
         QVERIFY(viu);
         QVERIFY(aberto.endsWith("/ver.txt"));
-        AnexoSolicitacao::DefineAbridor({});
+        AnexoSolicitacao::setFileOpener({});
     }
 
     // Looked at only (the quotations' viewer, and a user without the
     // update right through "&Visualiza"): an attachment opens, none is
     // added, removed or changed, by button, key or menu.
-    void anexosSoLeitura_data() {
+    void attachmentsReadOnly_data() {
         QTest::addColumn<bool>("semDireito");
         QTest::newRow("viewer") << false;
         QTest::newRow("no update right") << true;
     }
-    void anexosSoLeitura() {
+    void attachmentsReadOnly() {
         QFETCH(bool, semDireito);
         const int numero = semDireito ? 9462 : 9461;
-        requisicao(numero);
+        requisitiontest(numero);
         b().exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
                  " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo)"
                  " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, $1,"
                  " 'planta.pdf', convert_to('%PDF', 'UTF8'))",
                  {QString::number(numero)});
         QString aberto;
-        AnexoSolicitacao::DefineAbridor([&aberto](const QString &path) {
+        AnexoSolicitacao::setFileOpener([&aberto](const QString &path) {
             aberto = path;
             return true;
         });
@@ -982,8 +984,8 @@ private slots:
         };
         if (semDireito) {
             b().exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
-            b().abreLista();
-            const bool viu = alterando(numero, confere);
+            b().openList();
+            const bool viu = editing(numero, confere);
             b().exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
             QVERIFY(viu);
         } else {
@@ -994,21 +996,21 @@ private slots:
                 confere(*d);
                 d->B_Sair->click();
             });
-            TF_Solicitacao_Compra2_Novo::VisualizaSolicitacao(&plat::Application::instance(), 1,
-                                                              2025, numero);
+            TF_Solicitacao_Compra2_Novo::viewRequisition(&plat::Application::instance(), 1, 2025,
+                                                         numero);
             QVERIFY(answer.waitDone());
         }
-        AnexoSolicitacao::DefineAbridor({});
+        AnexoSolicitacao::setFileOpener({});
         QVERIFY(aberto.endsWith("/planta.pdf"));
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
-                           " WHERE numero_solicitacao = $1",
-                           {QString::number(numero)}),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
+                            " WHERE numero_solicitacao = $1",
+                            {QString::number(numero)}),
                  QString("1"));
     }
 
     // A file larger than the limit the suppliers' e-mail takes
     // (TAMANHO_MAXIMO_ANEXO) is refused when added.
-    void anexoMaiorQueOLimite() {
+    void attachmentOverTheLimit() {
         b().config("utiliza_lead_time = 0");
         b().exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 1"
                  " WHERE codigo_empresa = 1");
@@ -1020,44 +1022,44 @@ private slots:
         arquivo.close();
         QString numero;
         QVERIFY(novo([&](Detalhe &d) {
-            preenche(d, 9433);
+            fillIn(d, 9433);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
-            ModalAnswerer escolhe(escolheArquivo(caminho));
-            escolhe.then("OK");
+            ModalAnswerer chooseFrom(chooseFile(caminho));
+            chooseFrom.then("OK");
             d.B_AdicionaAnexo->click();
-            QVERIFY(escolhe.waitDone());
-            QCOMPARE(escolhe.text(1), QString("O arquivo grande.pdf (1,0 MB) excede o tamanho "
-                                              "máximo de anexo de 1 MB."));
-            QCOMPARE(escolhe.type(1), QString("Error"));
+            QVERIFY(chooseFrom.waitDone());
+            QCOMPARE(chooseFrom.text(1), QString("O arquivo grande.pdf (1,0 MB) excede o tamanho "
+                                                 "máximo de anexo de 1 MB."));
+            QCOMPARE(chooseFrom.type(1), QString("Error"));
             QCOMPARE(d.Q_Anexos->recordCount() > 0 &&
                          !d.Q_Anexos->fieldByName("ID_SOLICITACAO_COMPRA_ANEXOS").isNull(),
                      false);
         }));
         b().exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 5");
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
-                           " WHERE numero_solicitacao = $1",
-                           {numero}),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
+                            " WHERE numero_solicitacao = $1",
+                            {numero}),
                  QString("0"));
     }
 
-    void anexoEmNovaSolicitacao() {
+    void attachmentOnNewRequisition() {
         // The new requisition is saved first (with its rules) and stays
         // open for changes; the file is stored whole.
         b().config("utiliza_lead_time = 0");
         QTemporaryDir pasta;
         const QString caminho = pasta.filePath("cotação.bin");
-        const QByteArray conteudo = QByteArray("\x00\x01\xfe\xff anexo", 10);
+        const QByteArray contentsOf = QByteArray("\x00\x01\xfe\xff anexo", 10);
         QFile arquivo(caminho);
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write(conteudo);
+        arquivo.write(contentsOf);
         arquivo.close();
         QString numero;
         QVERIFY(novo([&](Detalhe &d) {
-            preenche(d, 9433);
+            fillIn(d, 9433);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
-            ModalAnswerer escolhe(escolheArquivo(caminho));
+            ModalAnswerer chooseFrom(chooseFile(caminho));
             d.B_AdicionaAnexo->click();
-            QVERIFY(escolhe.waitDone());
+            QVERIFY(chooseFrom.waitDone());
             QCOMPARE(d.MainTable->state(), plat::Query::State::Edit);
             QCOMPARE(d.Q_Anexos->recordCount(), 1);
             QCOMPARE(d.Q_Anexos->fieldByName("NOME_ARQUIVO").asString(), QString("cotação.bin"));
@@ -1068,13 +1070,13 @@ private slots:
                               " JOIN dorva_mat.solicitacao_compra_anexos a USING (ano_solicitacao,"
                               " numero_solicitacao) WHERE s.numero_solicitacao = $1",
                               {numero}),
-                 (QList<QStringList>{{"S", QString::fromLatin1(conteudo.toHex()), "1"}}));
+                 (QList<QStringList>{{"S", QString::fromLatin1(contentsOf.toHex()), "1"}}));
     }
 
-    void anexoRecusadoComASolicitacao() {
+    void attachmentRefusedWithTheRequisition() {
         // A save the rules refuse stops the adding before the file dialog.
         QVERIFY(novo([](Detalhe &d) {
-            preenche(d, 9433);
+            fillIn(d, 9433);
             campo(d, "CODIGO_FUNCIONARIO").clear();
             ModalAnswerer answer("OK");
             d.B_AdicionaAnexo->click();
@@ -1084,8 +1086,8 @@ private slots:
         }));
     }
 
-    void anexosAlteradosSaoGravados() {
-        requisicao(9470);
+    void changedAttachmentsAreSaved() {
+        requisitiontest(9470);
         b().exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
                  " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor)"
                  " VALUES (94701, 2025, 9470, 'a.txt', '\\x41', 1),"
@@ -1097,7 +1099,7 @@ private slots:
                                 " WHERE id_solicitacao_compra_anexos = $1",
                                 {QString::number(id)});
         };
-        QVERIFY(alterando(9470, [&](Detalhe &d) {
+        QVERIFY(editing(9470, [&](Detalhe &d) {
             plat::Query &a = *d.Q_Anexos;
             QCOMPARE(a.recordCount(), 2);
             // A description typed and the supplier flag cleared reach the table.

@@ -30,7 +30,7 @@ class tst_U_Historico_Consumo_Compras : public QObject {
     LibraryFixture *m_lib = nullptr;
     plat::FormPtr<TF_Historico_Consumo_Compras> m_form;
 
-    void requisicao(int ano, int numero, int empresa, int material, int almoxarifado) {
+    void requisitiontest(int ano, int numero, int empresa, int material, int almoxarifado) {
         testdb::exec(
             m_lib->admin(),
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
@@ -57,11 +57,11 @@ private slots:
     void initTestCase() {
         m_lib = new LibraryFixture();
         m_lib->sync();
-        requisicao(2007, 5, 1, 101, 1);
-        requisicao(2000, 12, 1, 101, 1);
-        requisicao(2025, 9350, 1, 104, 1);
-        requisicao(2025, 9351, 2, 101, 3);
-        requisicao(2025, 9352, 7, 101, 7);
+        requisitiontest(2007, 5, 1, 101, 1);
+        requisitiontest(2000, 12, 1, 101, 1);
+        requisitiontest(2025, 9350, 1, 104, 1);
+        requisitiontest(2025, 9351, 2, 101, 3);
+        requisitiontest(2025, 9352, 7, 101, 7);
     }
     void cleanupTestCase() {
         m_form.reset();
@@ -73,7 +73,7 @@ private slots:
     }
     void cleanup() { m_form.reset(); }
 
-    void datas_data() {
+    void dates_data() {
         QTest::addColumn<QDate>("inicial");
         QTest::addColumn<QDate>("final");
         QTest::addColumn<QString>("mensagem");
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(!m_form->Button1->isEnabled());
     }
 
-    void selecao_data() {
+    void selection_data() {
         QTest::addColumn<QList<int>>("faixa");
         QTest::addColumn<QString>("empresa");
         QTest::addColumn<QString>("material");
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(m_form->Button1->isEnabled());
     }
 
-    void valoresIniciais() {
+    void initialValues() {
         QCOMPARE(m_form->windowTitle(), QString("Consulta e Impressão de Solicitações de Compra"));
         QCOMPARE(m_form->Edit_Ano_Sol_Inicial->value(), 2000);
         QCOMPARE(m_form->Edit_Ano_Sol_Final->value(), 2000);
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(m_form->Label8->text(), QString("< Todas >"));
     }
 
-    void semSelecao() {
+    void withoutSelection() {
         periodo();
         m_form->Edit_Ano_Sol_Final->setValue(9999);
         m_form->SpeedButton2->click();
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(answer.text(), QString("É necessário selecionar as solicitações !"));
     }
 
-    void visualizaEImprime() {
+    void viewsAndPrints() {
         periodo();
         m_form->Edit_Ano_Sol_Final->setValue(9999);
         m_form->Edit1->setText("104");

@@ -3,70 +3,70 @@
 // family and group labels, "&Ok" storing the material with its default
 // purchase unit in one transaction, Esc and "&Cancela" giving it up.
 
-#include "RequisicaoFixture.h"
+#include "RequisitionFixture.h"
 #include "U_Material_Aplicacao_Novo.h"
 #include "dbcontrols/DBLookupComboBox.h"
 
 #include <QLabel>
 
-using requisicao::noDetalhe;
+using requisitiontest::inDetail;
 using Detalhe = TF_Detalhe_Solicitacao_Compra2_Novo;
 
 class tst_U_Material_Aplicacao_Novo : public QObject {
     Q_OBJECT
 
-    requisicao::Base *m_base = nullptr;
-    requisicao::Base &b() { return *m_base; }
+    requisitiontest::Base *m_base = nullptr;
+    requisitiontest::Base &b() { return *m_base; }
 
     // Opens a new requisition, answers the question with resposta and,
     // when the dialog shows, runs dialogo on it; the requisition's material
     // afterwards.
-    QVariant novoMaterial(const QString &resposta,
-                          const std::function<void(TF_Material_Aplicacao_Novo &)> &dialogo,
-                          QString *pergunta = nullptr) {
+    QVariant newMaterial(const QString &resposta,
+                         const std::function<void(TF_Material_Aplicacao_Novo &)> &dialogo,
+                         QString *pergunta = nullptr) {
         QVariant material;
-        bool ok = noDetalhe([this] { b().lista()->B_Novo->click(); },
-                            [&](Detalhe &d) {
-                                ModalAnswerer answer(resposta);
-                                if (dialogo)
-                                    answer.then([&](QWidget *modal) {
-                                        auto *m = qobject_cast<TF_Material_Aplicacao_Novo *>(modal);
-                                        if (!m)
-                                            throw std::runtime_error("no material dialog");
-                                        dialogo(*m);
-                                    });
-                                d.B_NovoMaterial->click();
-                                answer.waitDone();
-                                if (pergunta)
-                                    *pergunta = answer.text();
-                                material = d.MainTable->fieldByName("CODIGO_MATERIAL").value();
-                                if (!d.current_material)
-                                    QVERIFY(material.isNull());
-                            });
+        bool ok = inDetail([this] { b().shownList()->B_Novo->click(); },
+                           [&](Detalhe &d) {
+                               ModalAnswerer answer(resposta);
+                               if (dialogo)
+                                   answer.then([&](QWidget *modal) {
+                                       auto *m = qobject_cast<TF_Material_Aplicacao_Novo *>(modal);
+                                       if (!m)
+                                           throw std::runtime_error("no material dialog");
+                                       dialogo(*m);
+                                   });
+                               d.B_NovoMaterial->click();
+                               answer.waitDone();
+                               if (pergunta)
+                                   *pergunta = answer.text();
+                               material = d.MainTable->fieldByName("CODIGO_MATERIAL").value();
+                               if (!d.current_material)
+                                   QVERIFY(material.isNull());
+                           });
         if (!ok)
             return QStringLiteral("detail not shown");
         return material;
     }
-    QString materiais() { return b().valor("SELECT count(*) FROM dorva_mat.material"); }
+    QString materiais() { return b().scalar("SELECT count(*) FROM dorva_mat.material"); }
 
 private slots:
-    void initTestCase() { m_base = new requisicao::Base(); }
+    void initTestCase() { m_base = new requisitiontest::Base(); }
     void cleanupTestCase() { delete m_base; }
-    void init() { b().abreLista(); }
-    void cleanup() { b().fechaLista(); }
+    void init() { b().openList(); }
+    void cleanup() { b().closeList(); }
 
     void pergunta() {
         QString texto;
         const QString antes = materiais();
-        QVERIFY(novoMaterial("&Não", {}, &texto).isNull());
+        QVERIFY(newMaterial("&Não", {}, &texto).isNull());
         QCOMPARE(texto, QString("Deseja criar um novo material ?"));
         QCOMPARE(materiais(), antes);
     }
 
-    void gravaComUnidadePadrao() {
-        const int proximo = b().valor("SELECT last_value + 1 FROM dorva_mat.sq_material").toInt();
+    void savesWithDefaultUnit() {
+        const int proximo = b().scalar("SELECT last_value + 1 FROM dorva_mat.sq_material").toInt();
         QStringList rotulos;
-        const QVariant material = novoMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
+        const QVariant material = newMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
             QCOMPARE(m.windowTitle(), QString("Materiais Aplicação Direta"));
             QCOMPARE(m.B_Sair->caption(), QString("&Ok"));
             QCOMPARE(m.DBEdit1->text().toInt(), proximo);
@@ -104,9 +104,9 @@ private slots:
                  (QList<QStringList>{{"BOMBA DE ÁGUA 1/2 CV", "1", "2", "2", "UN", "1"}}));
     }
 
-    void escCancela() {
+    void escCancels() {
         const QString antes = materiais();
-        const QVariant material = novoMaterial("&Sim", [](TF_Material_Aplicacao_Novo &m) {
+        const QVariant material = newMaterial("&Sim", [](TF_Material_Aplicacao_Novo &m) {
             F_Detalhe_Solicitacao_Compra2_Novo->Q_Material->fieldByName("NOME").setValue("NADA");
             QTest::keyClick(m.DBEdit11, Qt::Key_Escape);
         });
@@ -116,7 +116,7 @@ private slots:
 
     void cancela() {
         const QString antes = materiais();
-        QVERIFY(novoMaterial("&Sim", [](TF_Material_Aplicacao_Novo &m) {
+        QVERIFY(newMaterial("&Sim", [](TF_Material_Aplicacao_Novo &m) {
                     F_Detalhe_Solicitacao_Compra2_Novo->Q_Material->fieldByName("NOME").setValue(
                         "X");
                     m.SpeedButton1->click();
@@ -124,13 +124,13 @@ private slots:
         QCOMPARE(materiais(), antes);
     }
 
-    void falhaNaoDeixaMeioMaterial() {
+    void failureLeavesNoHalfMaterial() {
         // A material the database refuses (no family) stores nothing, not
         // even its unit, and the dialog stays open to correct it.
         const QString antes = materiais();
-        const QString unidades = b().valor("SELECT count(*) FROM dorva_mat.conversao_unidade");
+        const QString unidades = b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade");
         QString erro;
-        const QVariant material = novoMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
+        const QVariant material = newMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
             plat::Query &q = *F_Detalhe_Solicitacao_Compra2_Novo->Q_Material;
             q.fieldByName("NOME").setValue("SEM FAMÍLIA");
             m.DBLookupComboBox1->setKeyValue("UN");
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(erro, QString("F_Erro"));
         QVERIFY(material.isNull());
         QCOMPARE(materiais(), antes);
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.conversao_unidade"), unidades);
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade"), unidades);
         QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
     }
 };

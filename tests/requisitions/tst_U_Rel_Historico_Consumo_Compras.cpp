@@ -42,8 +42,8 @@ class tst_U_Rel_Historico_Consumo_Compras : public QObject {
              " VALUES ($1, 1, ($2 || '-10')::timestamp, 0, $3)",
              {QString::number(codigo), mes, quantidade});
     }
-    void requisicao(int numero, int codigo, const QString &data, const QString &quantidade,
-                    const QString &processo = {}) {
+    void requisitiontest(int numero, int codigo, const QString &data, const QString &quantidade,
+                         const QString &processo = {}) {
         exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
              " forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
              " codigo_almoxarifado, previsao_entrega, codigo_funcionario, aprovado,"
@@ -75,14 +75,14 @@ class tst_U_Rel_Historico_Consumo_Compras : public QObject {
              "$2::timestamp, $1)",
              {n, entrada});
     }
-    QString mesesDe(int codigo, double *media) {
+    QString monthsOf(int codigo, double *media) {
         auto relatorio =
             plat::makeForm<TF_Rel_Historico_Consumo_Compras>(&plat::Application::instance());
         plat::Query &q = *relatorio->Q_Mes;
         q.paramByName("EMPRESA").setValue(1);
         q.paramByName("MATERIAL").setValue(codigo);
         q.open();
-        const auto consumo = TF_Rel_Historico_Consumo_Compras::SeisMeses(q);
+        const auto consumo = TF_Rel_Historico_Consumo_Compras::sixMonths(q);
         *media = consumo.media;
         return consumo.texto;
     }
@@ -118,12 +118,12 @@ private slots:
         compra(9304, 9301, "2025-07-01", "14.00");
         // Five requests without a process (the four newest print) and an
         // order not delivered yet.
-        requisicao(9311, 9301, "2025-08-01", "1");
-        requisicao(9312, 9301, "2025-08-02", "2");
-        requisicao(9313, 9301, "2025-08-03", "3");
-        requisicao(9314, 9301, "2025-08-04", "4");
-        requisicao(9315, 9301, "2025-07-25", "5");
-        requisicao(9316, 9301, "2025-07-20", "6", "12");
+        requisitiontest(9311, 9301, "2025-08-01", "1");
+        requisitiontest(9312, 9301, "2025-08-02", "2");
+        requisitiontest(9313, 9301, "2025-08-03", "3");
+        requisitiontest(9314, 9301, "2025-08-04", "4");
+        requisitiontest(9315, 9301, "2025-07-25", "5");
+        requisitiontest(9316, 9301, "2025-07-20", "6", "12");
         exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
              " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
              " aprovado) VALUES (2026, 9305, 2026, 12, 1, 1002, '2025-07-28', 'S')");
@@ -133,7 +133,7 @@ private slots:
     }
     void cleanupTestCase() { delete m_lib; }
 
-    void seisMeses_data() {
+    void sixMonths_data() {
         QTest::addColumn<int>("material");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<double>("media");
@@ -151,12 +151,12 @@ private slots:
             << 10.0 / 6;
         QTest::newRow("none") << 9303 << "" << 0.0;
     }
-    void seisMeses() {
+    void sixMonths() {
         QFETCH(int, material);
         QFETCH(QString, texto);
         QFETCH(double, media);
         double lida = -1;
-        QCOMPARE(mesesDe(material, &lida), texto);
+        QCOMPARE(monthsOf(material, &lida), texto);
         QCOMPARE(lida, media);
     }
 
@@ -172,10 +172,10 @@ private slots:
         selecao->SpeedButton2->click();
         selecao->Button1->click();
         QCOMPARE(selecao->Q_Solicitacao->recordCount(), 2);
-        auto relatorio = selecao->PreparaRelatorio();
+        auto relatorio = selecao->prepareReport();
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath("consumo.pdf");
-        QVERIFY(relatorio->ExportaPdf(pdf));
+        QVERIFY(relatorio->exportPdf(pdf));
         // One page a requisition.
         QCOMPARE(pdftext::info(pdf, "Pages"), QString("2"));
         for (int pagina = 1; pagina <= 2; ++pagina) {

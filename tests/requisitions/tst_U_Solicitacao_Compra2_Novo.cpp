@@ -6,7 +6,7 @@
 // and Ctrl+A, the key that never changes, and the listing.
 
 #include "RecordSaving.h"
-#include "RequisicaoFixture.h"
+#include "RequisitionFixture.h"
 #include "TitleClick.h"
 #include "U_Solicitacao_Compra2_Novo_Legenda.h"
 #include "dbcontrols/DBLookupComboBox.h"
@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-using requisicao::aborta;
-using requisicao::respondendo;
+using requisitiontest::aborts;
+using requisitiontest::answering;
 
 namespace {
 
@@ -48,10 +48,10 @@ const QMap<QString, QString> Padrao = {{"ano_solicitacao", "2025"},
 class tst_U_Solicitacao_Compra2_Novo : public QObject {
     Q_OBJECT
 
-    requisicao::Base *m_base = nullptr;
-    requisicao::Base &b() { return *m_base; }
+    requisitiontest::Base *m_base = nullptr;
+    requisitiontest::Base &b() { return *m_base; }
 
-    void requisicao(int numero, const QMap<QString, QString> &valores = {}) {
+    void requisitiontest(int numero, const QMap<QString, QString> &valores = {}) {
         QMap<QString, QString> todos = Padrao;
         todos.insert("numero_solicitacao", QString::number(numero));
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
@@ -77,14 +77,14 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
         std::sort(numeros.begin(), numeros.end());
         return numeros;
     }
-    void marcaSomente(QCheckBox *box) {
-        for (QCheckBox *c : b().lista()->findChildren<QCheckBox *>())
+    void tickOnly(QCheckBox *box) {
+        for (QCheckBox *c : b().shownList()->findChildren<QCheckBox *>())
             c->setChecked(c == box);
-        b().lista()->b_executa->click();
+        b().shownList()->b_executa->click();
     }
     // A new requisition in the list's query as the detail leaves it, ready
     // to be posted through the save rules.
-    void novaNaLista(const QMap<QString, QVariant> &valores) {
+    void newOnTheList(const QMap<QString, QVariant> &valores) {
         plat::Query &q = b().q();
         q.append();
         const QMap<QString, QVariant> base = {
@@ -99,23 +99,23 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
         for (auto it = base.cbegin(); it != base.cend(); ++it)
             q.fieldByName(it.key()).setValue(it.value());
         q.fieldByName("NUMERO_SOLICITACAO")
-            .setValue(b().valor("SELECT nextval('dorva_mat.sq_solicitacao_compra')"));
+            .setValue(b().scalar("SELECT nextval('dorva_mat.sq_solicitacao_compra')"));
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
             q.fieldByName(it.key()).setValue(it.value());
-        b().detalhe()->AtualizaPainelEstoque();
+        b().detailForm()->AtualizaPainelEstoque();
     }
     // Saves the list's current record as the editor does; the message of a
     // refusal ("" when it saved).
     QString grava(const QString &resposta = QStringLiteral("OK")) {
-        bool abortou = false;
-        const QString texto = respondendo(
+        bool aborted = false;
+        const QString texto = answering(
             resposta,
             [&] {
                 RecordSaving::save(
                     b().q(), [](bool) {}, [this] { b().q().edit(); });
             },
-            &abortou);
-        return abortou ? texto : QString();
+            &aborted);
+        return aborted ? texto : QString();
     }
     void desfaz() {
         if (b().q().isEditing())
@@ -125,34 +125,34 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
 
 private slots:
     void initTestCase() {
-        m_base = new requisicao::Base();
-        requisicao(9001, {{"aprovado", "P"}, {"data_aprovacao", QString()}});
-        requisicao(9002);
-        requisicao(9003, {{"aprovado", "N"}});
-        requisicao(9004, {{"ano_processo", "2026"}, {"numero_processo", "1"}});
-        requisicao(9005, {{"ano_processo", "2026"}, {"numero_processo", "2"}});
-        requisicao(9006, {{"data_baixa", "2025-06-15"}, {"usuario_baixa", "COMPRADOR"}});
-        requisicao(
+        m_base = new requisitiontest::Base();
+        requisitiontest(9001, {{"aprovado", "P"}, {"data_aprovacao", QString()}});
+        requisitiontest(9002);
+        requisitiontest(9003, {{"aprovado", "N"}});
+        requisitiontest(9004, {{"ano_processo", "2026"}, {"numero_processo", "1"}});
+        requisitiontest(9005, {{"ano_processo", "2026"}, {"numero_processo", "2"}});
+        requisitiontest(9006, {{"data_baixa", "2025-06-15"}, {"usuario_baixa", "COMPRADOR"}});
+        requisitiontest(
             9007, {{"aprovado", "P"}, {"data_aprovacao", QString()}, {"data_baixa", "2025-06-15"}});
-        requisicao(9008, {{"codigo_empresa", "7"}, {"codigo_almoxarifado", "7"}});
-        requisicao(9009, {{"codigo_empresa", "2"}, {"codigo_almoxarifado", "3"}});
+        requisitiontest(9008, {{"codigo_empresa", "7"}, {"codigo_almoxarifado", "7"}});
+        requisitiontest(9009, {{"codigo_empresa", "2"}, {"codigo_almoxarifado", "3"}});
     }
     void cleanupTestCase() { delete m_base; }
     void init() {
         b().config("utiliza_baixa_solicit_compra = 1, plano_contas_unificado = 0");
         b().exec("SELECT 1");
-        b().abreLista();
+        b().openList();
     }
-    void cleanup() { b().fechaLista(); }
+    void cleanup() { b().closeList(); }
 
     // Every column title sorts the requisitions, ascending at every click.
     void everyTitleSorts() {
         QVERIFY(b().q().recordCount() > 1);
-        const QString faults = sortsByEveryTitle(b().lista()->DBGrid1, b().q(), false);
+        const QString faults = sortsByEveryTitle(b().shownList()->DBGrid1, b().q(), false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
-    void situacao_data() {
+    void status_data() {
         QTest::addColumn<int>("baixa");
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QList<int>>("numeros");
@@ -176,18 +176,18 @@ private slots:
         QFETCH(QString, caixa);
         QFETCH(QList<int>, numeros);
         b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(baixa));
-        TF_Solicitacao_Compra2_Novo *l = b().abreLista();
+        TF_Solicitacao_Compra2_Novo *l = b().openList();
         // The write-off's controls only with the write-off.
         for (QWidget *w : QList<QWidget *>{l->b_baixar, l->b_LimparSolicitacoes, l->Combo_Tipo,
                                            l->Edit_Solicitacao, l->CheckBox6})
             QCOMPARE(w->isVisibleTo(l), baixa == 1);
         l->DBLookupComboBox1->setKeyValue(0);
-        marcaSomente(caixa.isEmpty() ? nullptr : l->findChild<QCheckBox *>(caixa));
+        tickOnly(caixa.isEmpty() ? nullptr : l->findChild<QCheckBox *>(caixa));
         QCOMPARE(listadas(), numeros);
     }
 
-    void empresasPermitidas() {
-        TF_Solicitacao_Compra2_Novo *l = b().lista();
+    void permittedCompanies() {
+        TF_Solicitacao_Compra2_Novo *l = b().shownList();
         // The combo: the user's companies and "<Todos>"; the current one chosen.
         QStringList itens;
         for (int i = 0; i < l->DBLookupComboBox1->count(); ++i)
@@ -197,14 +197,14 @@ private slots:
         QCOMPARE(l->DBLookupComboBox1->keyValue().toInt(), 1);
         // "<Todos>" lists every permitted company, never company 7.
         l->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
+        b().tickAllStatuses();
         QCOMPARE(listadas(), (QList<int>{9001, 9002, 9003, 9004, 9005, 9006, 9007, 9009}));
         l->DBLookupComboBox1->setKeyValue(2);
         l->DBLookupComboBox1->OnCloseUp(l->DBLookupComboBox1);
         QCOMPARE(listadas(), (QList<int>{9009}));
     }
 
-    void cores_data() {
+    void colours_data() {
         QTest::addColumn<bool>("baixa");
         QTest::addColumn<bool>("selecionada");
         QTest::addColumn<QVariant>("dataBaixa");
@@ -245,24 +245,24 @@ private slots:
         QFETCH(QVariant, processo);
         QFETCH(int, ordens);
         QFETCH(QColor, cor);
-        QCOMPARE(TF_Solicitacao_Compra2_Novo::CorDaLinha(baixa, selecionada, dataBaixa, aprovado,
-                                                         dataAprovacao, processo, ordens),
+        QCOMPARE(TF_Solicitacao_Compra2_Novo::rowColour(baixa, selecionada, dataBaixa, aprovado,
+                                                        dataAprovacao, processo, ordens),
                  cor);
     }
 
-    void coresNaTela() {
+    void coloursOnScreen() {
         // The grid draws its rows by the same rule: gray once written off
         // with the write-off in use.
-        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
+        b().tickAllStatuses();
         const QList<QPair<int, QColor>> casos = {
             {9006, QColor(0x80, 0x80, 0x80)}, {9003, QColor(0xFF, 0, 0)},
             {9002, QColor(0, 0x80, 0)},       {9001, QColor(0x80, 0, 0x80)},
             {9004, QColor(0, 0, 0xFF)},       {9005, QColor(Qt::black)}};
         l->DBGrid1->clearFocus();
         for (const auto &[numero, cor] : casos) {
-            QVERIFY(b().seleciona(numero));
+            QVERIFY(b().locateNumber(numero));
             l->DBGrid1->clearSelection();
             const plat::GridCell cell{l->DBGrid1, b().q().currentIndex(),
                                       l->DBGrid1->columnByField("MATERIAL")};
@@ -284,21 +284,21 @@ private slots:
                 textos << l->text();
             legenda->close();
         });
-        b().lista()->b_legenda->click();
+        b().shownList()->b_legenda->click();
         QCOMPARE(quadrados, 6);
         QCOMPARE(textos, (QStringList{"Aguardando Aprovação", "Aprovadas", "Não Aprovadas",
                                       "Em Compra", "Compradas", "Baixadas"}));
     }
 
-    void novaTomaNumeroDaSequencia() {
+    void newTakesNumberFromSequence() {
         // Every opening of a new requisition takes a fresh number, so a
         // cancelled one leaves a gap.
         const int antes =
-            b().valor("SELECT last_value FROM dorva_mat.sq_solicitacao_compra").toInt();
+            b().scalar("SELECT last_value FROM dorva_mat.sq_solicitacao_compra").toInt();
         QVariantMap vistos;
         for (int vez = 1; vez <= 2; ++vez) {
-            QVERIFY(requisicao::noDetalhe(
-                [&] { b().lista()->B_Novo->click(); },
+            QVERIFY(requisitiontest::inDetail(
+                [&] { b().shownList()->B_Novo->click(); },
                 [&](TF_Detalhe_Solicitacao_Compra2_Novo &d) {
                     plat::Query &q = *d.MainTable;
                     QCOMPARE(q.state(), plat::Query::State::Insert);
@@ -320,13 +320,13 @@ private slots:
         }
         QCOMPARE(vistos.value("1").toInt(), antes + 1);
         QCOMPARE(vistos.value("2").toInt(), antes + 2);
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
-                           " WHERE numero_solicitacao IN ($1, $2)",
-                           {QString::number(antes + 1), QString::number(antes + 2)}),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                            " WHERE numero_solicitacao IN ($1, $2)",
+                            {QString::number(antes + 1), QString::number(antes + 2)}),
                  QString("0"));
     }
 
-    void regrasQueRecusam_data() {
+    void rulesThatRefuse_data() {
         QTest::addColumn<int>("baixa");
         QTest::addColumn<QVariantMap>("valores");
         QTest::addColumn<QString>("mensagem");
@@ -369,23 +369,23 @@ private slots:
             << 1 << QVariantMap{{"CODIGO_EMPRESA", 7}, {"CODIGO_ALMOXARIFADO", 7}}
             << "Usuário não tem Permissão para esta Empresa! - Verifique!";
     }
-    void regrasQueRecusam() {
+    void rulesThatRefuse() {
         QFETCH(int, baixa);
         QFETCH(QVariantMap, valores);
         QFETCH(QString, mensagem);
         b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(baixa));
-        b().abreLista();
-        const QString antes = b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra");
-        novaNaLista(valores);
+        b().openList();
+        const QString antes = b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra");
+        newOnTheList(valores);
         QCOMPARE(grava(), mensagem);
         // Nothing stored; the record stays in insert state to be corrected.
         QCOMPARE(b().q().state(), plat::Query::State::Insert);
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
         QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
         desfaz();
     }
 
-    void estadoDeAprovacao_data() {
+    void approvalState_data() {
         QTest::addColumn<int>("material");
         QTest::addColumn<int>("almoxarifado");
         QTest::addColumn<QString>("aprovado");
@@ -395,14 +395,14 @@ private slots:
         QTest::newRow("identification without confirmation") << 104 << 1 << "S" << true << "10";
         QTest::newRow("identification that confirms") << 102 << 2 << "P" << false << "30";
     }
-    void estadoDeAprovacao() {
+    void approvalState() {
         QFETCH(int, material);
         QFETCH(int, almoxarifado);
         QFETCH(QString, aprovado);
         QFETCH(bool, comData);
         QFETCH(QString, objeto);
         testdb::exec(b().host(), "SET dorva.data_fixa = '2025-07-02 15:30:00'");
-        novaNaLista({{"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", almoxarifado}});
+        newOnTheList({{"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", almoxarifado}});
         const QString numero = b().q().fieldByName("NUMERO_SOLICITACAO").asString();
         QCOMPARE(grava("&Sim"), QString());
         testdb::exec(b().host(), "RESET dorva.data_fixa");
@@ -415,22 +415,22 @@ private slots:
                               " FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao = $1",
                               {numero}),
                  (QList<QStringList>{{aprovado, comData ? "2025-07-02 00:00" : QString(),
-                                      b().valor("SELECT codigo_unidade_medida FROM"
-                                                " dorva_mat.material WHERE codigo_material = $1",
-                                                {QString::number(material)}),
+                                      b().scalar("SELECT codigo_unidade_medida FROM"
+                                                 " dorva_mat.material WHERE codigo_material = $1",
+                                                 {QString::number(material)}),
                                       objeto, objeto}}));
     }
 
-    void alteradaMantemEstadoDoBanco() {
+    void changedKeepsTheDatabaseState() {
         // Someone approves while the requisition is open: the save keeps it.
-        requisicao(9020, {{"aprovado", "P"},
-                          {"data_aprovacao", QString()},
-                          {"codigo_material", "102"},
-                          {"codigo_almoxarifado", "2"},
-                          {"codigo_unidade_medida", "UN"}});
-        b().lista()->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
-        QVERIFY(b().seleciona(9020));
+        requisitiontest(9020, {{"aprovado", "P"},
+                               {"data_aprovacao", QString()},
+                               {"codigo_material", "102"},
+                               {"codigo_almoxarifado", "2"},
+                               {"codigo_unidade_medida", "UN"}});
+        b().shownList()->DBLookupComboBox1->setKeyValue(0);
+        b().tickAllStatuses();
+        QVERIFY(b().locateNumber(9020));
         b().q().edit();
         b().q().fieldByName("QUANTIDADE").setValue(7);
         b().exec("UPDATE dorva_mat.solicitacao_compra SET aprovado = 'S', data_aprovacao ="
@@ -443,25 +443,25 @@ private slots:
                  (QList<QStringList>{{"S", "7", "2025-06-30"}}));
     }
 
-    void demandaPendente() {
+    void pendingDemand() {
         // Paper has other requisitions pending: a new one asks first.
-        novaNaLista({});
-        QVERIFY(b().detalhe()->SolicitacoesPendentes() > 0);
-        const QString antes = b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra");
-        bool abortou = false;
-        const QString pergunta = respondendo(
+        newOnTheList({});
+        QVERIFY(b().detailForm()->pendingRequisitions() > 0);
+        const QString antes = b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra");
+        bool aborted = false;
+        const QString pergunta = answering(
             "&Não",
             [&] {
                 RecordSaving::save(
                     b().q(), [](bool) {}, [this] { b().q().edit(); });
             },
-            &abortou);
+            &aborted);
         QCOMPARE(pergunta, QString("Já existem Solicitações de Compra/Ordens de Compra pendentes "
                                    "deste material. Realmente deseja continuar? "));
-        QVERIFY(abortou);
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
+        QVERIFY(aborted);
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
         QCOMPARE(grava("&Sim"), QString());
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"),
                  QString::number(antes.toInt() + 1));
         // A change of it does not ask.
         b().q().edit();
@@ -473,9 +473,9 @@ private slots:
         nenhuma.takeError();
     }
 
-    void excluiLevaAnexos() {
-        requisicao(9030);
-        requisicao(9031);
+    void deleteTakesAttachments() {
+        requisitiontest(9030);
+        requisitiontest(9031);
         for (int n : {9030, 9031})
             b().exec(
                 "INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
@@ -483,17 +483,17 @@ private slots:
                 " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, $1,"
                 " 'a.txt', '\\x41')",
                 {QString::number(n)});
-        b().lista()->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
-        QVERIFY(b().seleciona(9030));
+        b().shownList()->DBLookupComboBox1->setKeyValue(0);
+        b().tickAllStatuses();
+        QVERIFY(b().locateNumber(9030));
         ModalAnswerer sim("&Sim");
-        b().lista()->B_Exclui->click();
+        b().shownList()->B_Exclui->click();
         QCOMPARE(sim.text(), QString("Deseja excluir registro?"));
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
-                           " WHERE numero_solicitacao = 9030"),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
+                            " WHERE numero_solicitacao = 9030"),
                  QString("0"));
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra"
-                           " WHERE numero_solicitacao = 9030"),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"
+                            " WHERE numero_solicitacao = 9030"),
                  QString("0"));
 
         // A requisition the database keeps keeps its attachments too.
@@ -501,18 +501,18 @@ private slots:
                  " AS $$ BEGIN RAISE EXCEPTION 'exclusão recusada'; END $$");
         b().exec("CREATE TRIGGER recusa BEFORE DELETE ON dorva_mat.solicitacao_compra"
                  " FOR EACH ROW EXECUTE FUNCTION public.recusa()");
-        QVERIFY(b().seleciona(9031));
+        QVERIFY(b().locateNumber(9031));
         ModalAnswerer falha("&Sim");
         falha.then([](QWidget *modal) { modal->close(); }); // the error window
-        b().lista()->B_Exclui->click();
+        b().shownList()->B_Exclui->click();
         QVERIFY(falha.waitDone());
         b().exec("DROP TRIGGER recusa ON dorva_mat.solicitacao_compra");
         b().exec("DROP FUNCTION public.recusa()");
         QCOMPARE(falha.names().value(1), QString("F_Erro"));
-        QCOMPARE(b().valor("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
-                           " WHERE numero_solicitacao = 9031"),
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
+                            " WHERE numero_solicitacao = 9031"),
                  QString("1"));
-        QVERIFY(b().seleciona(9031));
+        QVERIFY(b().locateNumber(9031));
     }
 
     void baixa_data() {
@@ -572,12 +572,12 @@ private slots:
         QFETCH(bool, baixada);
         b().exec(
             "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9040, 9041)");
-        requisicao(9040);
-        requisicao(9041, {{"data_baixa", "2025-06-15"}, {"usuario_baixa", "GERENTE"}});
-        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        requisitiontest(9040);
+        requisitiontest(9041, {{"data_baixa", "2025-06-15"}, {"usuario_baixa", "GERENTE"}});
+        TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
-        QVERIFY(b().seleciona(numero));
+        b().tickAllStatuses();
+        QVERIFY(b().locateNumber(numero));
         QCOMPARE(l->b_baixar->caption(),
                  numero == 9041 ? QString("&Cancelar baixa") : QString("&Baixar"));
         l->Combo_Tipo->setCurrentText(tipo);
@@ -588,34 +588,34 @@ private slots:
         l->b_baixar->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.texts(), mensagens);
-        QCOMPARE(b().valor("SELECT data_baixa IS NOT NULL FROM dorva_mat.solicitacao_compra"
-                           " WHERE numero_solicitacao = $1",
-                           {QString::number(numero)}),
+        QCOMPARE(b().scalar("SELECT data_baixa IS NOT NULL FROM dorva_mat.solicitacao_compra"
+                            " WHERE numero_solicitacao = $1",
+                            {QString::number(numero)}),
                  baixada ? QString("t") : QString("f"));
         if (resposta == "&Sim") {
             // The box is emptied and the list read again.
             QCOMPARE(l->Edit_Solicitacao->text(), QString());
-            QVERIFY(b().seleciona(numero));
+            QVERIFY(b().locateNumber(numero));
             QCOMPARE(b().q().fieldByName("DATA_BAIXA").isNull(), !baixada);
-            QCOMPARE(b().valor("SELECT usuario_baixa FROM dorva_mat.solicitacao_compra"
-                               " WHERE numero_solicitacao = $1",
-                               {QString::number(numero)}),
+            QCOMPARE(b().scalar("SELECT usuario_baixa FROM dorva_mat.solicitacao_compra"
+                                " WHERE numero_solicitacao = $1",
+                                {QString::number(numero)}),
                      baixada ? QString("COMPRADOR") : QString());
         }
     }
 
-    void baixaSoDasListadas() {
+    void writeOffOnlyOfTheListed() {
         // The numbers match the rows on the screen by year and number: a
         // requisition of a company not listed is never written off, and a
         // box that is no list of numbers changes nothing.
         b().exec(
             "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9050, 9051)");
-        requisicao(9050);
-        requisicao(9051, {{"codigo_empresa", "7"}, {"codigo_almoxarifado", "7"}});
-        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        requisitiontest(9050);
+        requisitiontest(9051, {{"codigo_empresa", "7"}, {"codigo_almoxarifado", "7"}});
+        TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
-        QVERIFY(b().seleciona(9050));
+        b().tickAllStatuses();
+        QVERIFY(b().locateNumber(9050));
         l->Edit_Solicitacao->setText("9050, 9051");
         ModalAnswerer answer("&Sim");
         answer.then("OK");
@@ -632,22 +632,22 @@ private slots:
 
         b().exec("UPDATE dorva_mat.solicitacao_compra SET data_baixa = NULL"
                  " WHERE numero_solicitacao = 9050");
-        b().todas();
-        QVERIFY(b().seleciona(9050));
+        b().tickAllStatuses();
+        QVERIFY(b().locateNumber(9050));
         l->Edit_Solicitacao->setText("9050; drop");
         ModalAnswerer erro([](QWidget *modal) { modal->close(); });
         l->b_baixar->click();
         QVERIFY(erro.waitDone());
         QCOMPARE(erro.names().value(0), QString("F_Erro"));
-        QCOMPARE(b().valor("SELECT data_baixa IS NULL FROM dorva_mat.solicitacao_compra"
-                           " WHERE numero_solicitacao = 9050"),
+        QCOMPARE(b().scalar("SELECT data_baixa IS NULL FROM dorva_mat.solicitacao_compra"
+                            " WHERE numero_solicitacao = 9050"),
                  QString("t"));
     }
 
     // The same number in two years: Ctrl+A collects year and number, the
     // box takes either, a bare number of both years is refused naming them,
     // and exactly the rows named change.
-    void baixaPorAnoENumero_data() {
+    void writeOffByYearAndNumber_data() {
         QTest::addColumn<QString>("caixa"); // "": what Ctrl+A collects on 2026/9101
         QTest::addColumn<QStringList>("mensagens");
         QTest::addColumn<QStringList>("baixadas");
@@ -684,18 +684,18 @@ private slots:
                            "Não encontrada(s) ou sem permissão: 2024/9101, 9999"}
             << QStringList{};
     }
-    void baixaPorAnoENumero() {
+    void writeOffByYearAndNumber() {
         QFETCH(QString, caixa);
         QFETCH(QStringList, mensagens);
         QFETCH(QStringList, baixadas);
         b().exec(
             "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9101, 9102)");
-        requisicao(9101);
-        requisicao(9101, {{"ano_solicitacao", "2026"}, {"data", "2026-01-10"}});
-        requisicao(9102, {{"ano_solicitacao", "2026"}, {"data", "2026-01-10"}});
-        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        requisitiontest(9101);
+        requisitiontest(9101, {{"ano_solicitacao", "2026"}, {"data", "2026-01-10"}});
+        requisitiontest(9102, {{"ano_solicitacao", "2026"}, {"data", "2026-01-10"}});
+        TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
+        b().tickAllStatuses();
         QVERIFY(b().q().locate("ANO_SOLICITACAO;NUMERO_SOLICITACAO", QVariantList{2026, 9101}));
         if (caixa.isEmpty()) {
             l->DBGrid1->setFocus();
@@ -724,15 +724,15 @@ private slots:
         QCOMPARE(l->Edit_Solicitacao->text().isEmpty(), !baixadas.isEmpty());
     }
 
-    void baixaDeOutraSessao() {
+    void writeOffFromAnotherSession() {
         // Listed, then another session takes the company away from the
         // user: nothing is changed and no success is told.
         b().exec("DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9103)");
-        requisicao(9103, {{"codigo_empresa", "2"}, {"codigo_almoxarifado", "3"}});
-        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        requisitiontest(9103, {{"codigo_empresa", "2"}, {"codigo_almoxarifado", "3"}});
+        TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
-        QVERIFY(b().seleciona(9103));
+        b().tickAllStatuses();
+        QVERIFY(b().locateNumber(9103));
         l->Edit_Solicitacao->setText("9103");
         b().exec(
             "DELETE FROM dorva.empresa_usuario WHERE usuario = 'COMPRADOR' AND codigo_empresa = 2");
@@ -743,15 +743,15 @@ private slots:
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.texts().value(1), QString("Nenhum registro foi baixado!\n"
                                                   "Não encontrada(s) ou sem permissão: 2025/9103"));
-        QCOMPARE(b().valor("SELECT data_baixa IS NULL FROM dorva_mat.solicitacao_compra"
-                           " WHERE numero_solicitacao = 9103"),
+        QCOMPARE(b().scalar("SELECT data_baixa IS NULL FROM dorva_mat.solicitacao_compra"
+                            " WHERE numero_solicitacao = 9103"),
                  QString("t"));
     }
 
-    void larguraDoUsuarioFica() {
+    void userWidthStays() {
         // Running the list makes room for the write-off's controls and
         // keeps a width the user made larger.
-        TF_Solicitacao_Compra2_Novo *l = b().lista();
+        TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->resize(600, l->height());
         l->b_executa->click();
         QVERIFY(l->width() >= 800);
@@ -760,14 +760,14 @@ private slots:
         QCOMPARE(l->width(), 1200);
     }
 
-    void coletaComCtrlA() {
-        TF_Solicitacao_Compra2_Novo *l = b().lista();
+    void collectsWithCtrlA() {
+        TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
+        b().tickAllStatuses();
         l->DBGrid1->setFocus();
-        QVERIFY(b().seleciona(9002));
+        QVERIFY(b().locateNumber(9002));
         QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(b().seleciona(9003));
+        QVERIFY(b().locateNumber(9003));
         QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(l->Edit_Solicitacao->text(), QString("2025/9002,2025/9003,2025/9003"));
@@ -779,27 +779,27 @@ private slots:
         QVERIFY(!b().q().updatesPending());
     }
 
-    void semDireitoDeAlterar() {
+    void withoutRightToChange() {
         // Without the update right Change only shows and nothing is written off.
         b().exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
-        TF_Solicitacao_Compra2_Novo *l = b().abreLista();
+        TF_Solicitacao_Compra2_Novo *l = b().openList();
         b().exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
         QCOMPARE(l->B_Altera->caption(), QString("&Visualiza"));
         QVERIFY(!l->b_baixar->isEnabled());
     }
 
-    void chaveNuncaMuda() {
-        const QString modifica = b().lista()->UpdateSQL1->modifySQL().join(' ');
+    void keyNeverChanges() {
+        const QString modifica = b().shownList()->UpdateSQL1->modifySQL().join(' ');
         QVERIFY(!modifica.contains("ANO_SOLICITACAO = :ANO_SOLICITACAO"));
         QVERIFY(!modifica.contains("NUMERO_SOLICITACAO = :NUMERO_SOLICITACAO"));
-        requisicao(9060, {{"quantidade", "2"}});
+        requisitiontest(9060, {{"quantidade", "2"}});
         b().exec(
             "INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
             " ano_solicitacao, numero_solicitacao, nome_arquivo)"
             " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, 9060, 'b.txt')");
-        b().lista()->DBLookupComboBox1->setKeyValue(0);
-        b().todas();
-        QVERIFY(b().seleciona(9060));
+        b().shownList()->DBLookupComboBox1->setKeyValue(0);
+        b().tickAllStatuses();
+        QVERIFY(b().locateNumber(9060));
         b().q().edit();
         b().q().fieldByName("NUMERO_SOLICITACAO").setValue(9061);
         b().q().fieldByName("ANO_SOLICITACAO").setValue(2024);
@@ -820,7 +820,7 @@ private slots:
             titulo = modal->windowTitle();
             modal->close();
         });
-        b().lista()->B_Print->click();
+        b().shownList()->B_Print->click();
         QVERIFY(answer.waitDone());
         QVERIFY(!titulo.isEmpty());
     }

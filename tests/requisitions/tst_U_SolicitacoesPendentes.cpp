@@ -24,9 +24,10 @@ class tst_U_SolicitacoesPendentes : public QObject {
 
     LibraryFixture *m_lib = nullptr;
 
-    void requisicao(int numero, const QString &material, const QString &aprovado,
-                    const QString &data, int almoxarifado, int empresa, const QString &quantidade,
-                    const QString &baixa = {}, const QString &processo = {}, bool item = false) {
+    void requisitiontest(int numero, const QString &material, const QString &aprovado,
+                         const QString &data, int almoxarifado, int empresa,
+                         const QString &quantidade, const QString &baixa = {},
+                         const QString &processo = {}, bool item = false) {
         testdb::exec(
             m_lib->admin(),
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
@@ -40,8 +41,8 @@ class tst_U_SolicitacoesPendentes : public QObject {
              processo.isEmpty() ? QString() : "2026", processo, item ? "1" : QString()});
     }
     // The rows as "company year/number quantity", and the footer.
-    QStringList lista(int baixa, double almoxarifado, double empresa,
-                      const QString &material = Material, QString *rodape = nullptr) {
+    QStringList shownList(int baixa, double almoxarifado, double empresa,
+                          const QString &material = Material, QString *rodape = nullptr) {
         testdb::exec(m_lib->admin(),
                      "UPDATE dorva.config_dorva SET utiliza_baixa_solicit_compra = $1",
                      {QString::number(baixa)});
@@ -80,21 +81,21 @@ private slots:
                      "INSERT INTO dorva_mat.estoque (codigo_material, codigo_almoxarifado)"
                      " VALUES ($1, 1), ($1, 2)",
                      {Material});
-        requisicao(9201, Material, "S", "2025-06-01", 1, 1, "5");
-        requisicao(9202, Material, "P", "2025-06-05", 1, 1, "7", "2025-06-08");
-        requisicao(9203, Material, "S", "2025-06-06", 1, 1, "11", "2025-06-20");
-        requisicao(9204, Material, "N", "2025-06-02", 1, 1, "100");
-        requisicao(9205, Material, "S", "2025-06-02", 1, 1, "200", {}, {}, true);
-        requisicao(9206, Material, "S", "2025-06-12", 1, 1, "300");
-        requisicao(9207, Material, "S", "2025-06-03", 2, 1, "13");
-        requisicao(9208, Material, "S", "2025-06-03", 3, 2, "17");
-        requisicao(9209, Material, "S", "2025-06-04", 1, 1, "23", {}, "2");
-        requisicao(9299, Material, "S", "2025-06-10", 1, 1, "19");
-        requisicao(9210, SemEstoque, "S", "2025-06-01", 1, 1, "29");
+        requisitiontest(9201, Material, "S", "2025-06-01", 1, 1, "5");
+        requisitiontest(9202, Material, "P", "2025-06-05", 1, 1, "7", "2025-06-08");
+        requisitiontest(9203, Material, "S", "2025-06-06", 1, 1, "11", "2025-06-20");
+        requisitiontest(9204, Material, "N", "2025-06-02", 1, 1, "100");
+        requisitiontest(9205, Material, "S", "2025-06-02", 1, 1, "200", {}, {}, true);
+        requisitiontest(9206, Material, "S", "2025-06-12", 1, 1, "300");
+        requisitiontest(9207, Material, "S", "2025-06-03", 2, 1, "13");
+        requisitiontest(9208, Material, "S", "2025-06-03", 3, 2, "17");
+        requisitiontest(9209, Material, "S", "2025-06-04", 1, 1, "23", {}, "2");
+        requisitiontest(9299, Material, "S", "2025-06-10", 1, 1, "19");
+        requisitiontest(9210, SemEstoque, "S", "2025-06-01", 1, 1, "29");
     }
     void cleanupTestCase() { delete m_lib; }
 
-    void pendentes_data() {
+    void pending_data() {
         QTest::addColumn<int>("baixa");
         QTest::addColumn<double>("almoxarifado");
         QTest::addColumn<double>("empresa");
@@ -131,11 +132,11 @@ private slots:
         QFETCH(QStringList, linhas);
         QFETCH(QString, rodape);
         QString total;
-        QCOMPARE(lista(baixa, almoxarifado, empresa, material, &total), linhas);
+        QCOMPARE(shownList(baixa, almoxarifado, empresa, material, &total), linhas);
         QCOMPARE(total, rodape);
     }
 
-    void soFecha() {
+    void onlyCloses() {
         // Closing is all its toolbar offers.
         auto dialogo = plat::makeForm<TF_SolicitacoesPendentes>(&plat::Application::instance());
         QCOMPARE(dialogo->windowTitle(), QString("Solicitações Pendentes"));

@@ -163,7 +163,7 @@ private slots:
         GravaLogAuditoria(text, "UPDATE", "F_CotacaoCompraDetalhe");
         QCOMPARE(rows(), QString("0")); // no list window yet
 
-        AtivaLogAuditoria();
+        enableAuditLog();
         GravaLogAuditoria(text, "UPDATE", "F_CotacaoCompraDetalhe");
         QCOMPARE(rows(), QString("1"));
         QCOMPARE(adminSql("select usuario || '|' || form || '|' || action || '|' || observacao "
@@ -188,7 +188,7 @@ private slots:
     }
 
     void rights() {
-        const Direitos comprador = LeDireitos();
+        const Rights comprador = loadRights();
         QVERIFY(!comprador.NO_Insert && !comprador.NO_Update && !comprador.NO_Delete);
     }
 
@@ -197,7 +197,7 @@ private slots:
         delete lib;
         lib = new LibraryFixture("CONSULTA");
         lib->sync();
-        const Direitos consulta = LeDireitos();
+        const Rights consulta = loadRights();
         QVERIFY(consulta.NO_Insert && consulta.NO_Update && consulta.NO_Delete);
     }
 
@@ -207,7 +207,7 @@ private slots:
         lib->sync();
         testdb::exec(lib->admin(), "delete from dorva.log_dorva");
         testdb::exec(lib->admin(), "update dorva.config_dorva set ativa_log_auditoria = 0");
-        AtivaLogAuditoria();
+        enableAuditLog();
         QString text = "x";
         GravaLogAuditoria(text, "UPDATE", "F_CotacaoCompraDetalhe");
         QCOMPARE(adminSql("select count(*) from dorva.log_dorva"), QString("0"));

@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(AtivaTrechoSQL(text, {"FILTRO"}, activate), result);
     }
 
-    void ativaTrechoSQLGoesOnAfterAMissingName() {
+    void activateSqlSectionGoesOnAfterAMissingName() {
         QCOMPARE(AtivaTrechoSQL("/*B(R) b B(R)*/", {"A", "B"}, true),
                  QString("/*B(I)*/ b /*B(F)*/"));
     }
@@ -159,7 +159,7 @@ private slots:
 
     // Each kind of control inside a group box, switched off and on again:
     // what turns read-only, what is disabled, what is left as it was.
-    void habilitaControlesPerKind_data() {
+    void enableControlsPerKind_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("readOnlyWhenOff");
         QTest::addColumn<bool>("enabledWhenOff");
@@ -184,7 +184,7 @@ private slots:
         QTest::newRow("radio button") << "QRadioButton" << false << true;
         QTest::newRow("label") << "QLabel" << false << true;
     }
-    void habilitaControlesPerKind() {
+    void enableControlsPerKind() {
         QFETCH(QString, kind);
         QFETCH(bool, readOnlyWhenOff);
         QFETCH(bool, enabledWhenOff);

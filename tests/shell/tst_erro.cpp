@@ -55,13 +55,13 @@ private:
 void tst_erro::initTestCase() {
     m_lib = new LibraryFixture();
     m_lib->sync();
-    CriaF_Erro();
-    InstalaF_Erro();
+    createErrorWindow();
+    installErrorWindow();
     QVERIFY(F_Erro);
 }
 
 void tst_erro::cleanupTestCase() {
-    LiberaF_Erro();
+    freeErrorWindow();
     QVERIFY(!F_Erro);
     delete m_lib;
 }
@@ -90,11 +90,11 @@ void tst_erro::accountingPathByMarker() {
     if (accounting) {
         QVERIFY(!answer.waitDone());
         answer.takeError();
-        QCOMPARE(F_Erro->MensagemTecnica(), QString("anterior"));
+        QCOMPARE(F_Erro->technicalMessage(), QString("anterior"));
     } else {
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.answered(), 1);
-        QCOMPARE(F_Erro->MensagemTecnica(), message);
+        QCOMPARE(F_Erro->technicalMessage(), message);
         QCOMPARE(F_Erro->Memo1->toPlainText(), message.section(u'\n', 0, 0));
     }
     QCOMPARE(inconsistencias(), 0);
@@ -228,14 +228,14 @@ void tst_erro::lostConnection() {
     cotaplug::DBSync(sessao.get());
     const auto devolve = qScopeGuard([this] { cotaplug::DBSync(host()); });
     const QString pid = testdb::scalar(sessao.get(), "select pg_backend_pid()");
-    auto derruba = [&] {
+    auto dropConnection = [&] {
         testdb::exec(m_lib->admin(), "select pg_terminate_backend($1::int)", {pid});
     };
 
     // Opened while the server answers.
-    auto lista = plat::makeForm<TF_CotacaoCompra>(nullptr);
-    lista->show();
-    TListaObjetos<TEntidade> destinos;
+    auto shownList = plat::makeForm<TF_CotacaoCompra>(nullptr);
+    shownList->show();
+    ObjectList<TEntidade> destinos;
     destinos.adicionar("9201", std::make_shared<TEntidade>(9201));
     auto composer = plat::makeForm<TF_Notify>(nullptr);
     composer->gerenciarNotificacoes(2, "DORVA_MAT.PROCESSO_COMPRA", destinos, 1, true);
@@ -244,7 +244,7 @@ void tst_erro::lostConnection() {
     QStringList mostrados, tecnicos;
     const ModalAnswerer::Action leErro = [&](QWidget *modal) {
         mostrados << (modal == F_Erro ? F_Erro->Memo1->toPlainText() : modal->objectName());
-        tecnicos << F_Erro->MensagemTecnica();
+        tecnicos << F_Erro->technicalMessage();
         F_Erro->SpeedButton1->click();
     };
 
@@ -255,7 +255,7 @@ void tst_erro::lostConnection() {
     ModalAnswerer editor([&](QWidget *) {
         plat::Query &registro = *F_CotacaoCompraDetalhe->MainTable;
         registro.fieldByName("DESCRICAO").setAsString("PROCESSO DIGITADO");
-        derruba();
+        dropConnection();
         ModalAnswerer erros(leErro);
         erros.then(leErro);
         F_CotacaoCompraDetalhe->B_Grava->click();
@@ -279,7 +279,7 @@ void tst_erro::lostConnection() {
         F_CotacaoCompraDetalhe->B_Sair->click();
         sair.waitDone();
     });
-    lista->B_Novo->click();
+    shownList->B_Novo->click();
     QVERIFY(editor.waitDone());
     QVERIFY(aberto);
     QVERIFY(!fechouNaPrimeira);
@@ -289,12 +289,12 @@ void tst_erro::lostConnection() {
 
     // The list: a title sort, then a refresh.
     QCoreApplication::processEvents();
-    QCOMPARE(clickTitle(lista->DTVMaintable, "DESCRICAO"),
+    QCOMPARE(clickTitle(shownList->DTVMaintable, "DESCRICAO"),
              "F_Erro: " + plat::connectionLostText(1));
     QCoreApplication::processEvents();
     {
         ModalAnswerer erro(leErro);
-        lista->B_Localiza->click();
+        shownList->B_Localiza->click();
         QVERIFY(erro.waitDone());
     }
 

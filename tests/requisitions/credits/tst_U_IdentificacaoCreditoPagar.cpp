@@ -257,7 +257,7 @@ private slots:
         ModalAnswerer preview([&](QWidget *modal) {
             window = modal->objectName();
             if (auto *p = qobject_cast<TF_Preview *>(modal))
-                pages = p->paginasGeradas() ? 1 : 0;
+                pages = p->generatedPages() ? 1 : 0;
             modal->close();
         });
         m_form->B_Print->click();

@@ -35,7 +35,7 @@ template <class T> Window bare(const QString &name) {
 
 // The list as Ex_F_Alcadas_Compra shows it, on the header of company
 // empresa, for use while it is shown.
-void comLista(int empresa, const std::function<void(TF_Alcadas_Compra &)> &use) {
+void withList(int empresa, const std::function<void(TF_Alcadas_Compra &)> &use) {
     auto *list = plat::createForm<TF_Alcadas_Compra>(&app());
     F_Alcadas_Compra = list;
     {
@@ -51,13 +51,13 @@ void comLista(int empresa, const std::function<void(TF_Alcadas_Compra &)> &use) 
 
 // The detail of company 1's rules, on the tab given, with the rule of
 // the given key current (its value bands shown when it has them).
-Window detalhe(const QString &name, bool aplicacaoDireta, int regra) {
+Window detailForm(const QString &name, bool aplicacaoDireta, int regra) {
     return {name, [aplicacaoDireta, regra](AlcaplugFixture &, const Visit &visit) {
-                comLista(1, [&](TF_Alcadas_Compra &list) {
+                withList(1, [&](TF_Alcadas_Compra &list) {
                     visitModal(
                         [&](QWidget *shown) {
                             TF_Alcadas_Compra_Detalhe &d = *list.F_Alcadas_Compra_Detalhe;
-                            TAbaAlcada &aba = aplicacaoDireta ? d.AplicacaoDireta : d.Estoque;
+                            ApprovalTab &aba = aplicacaoDireta ? d.AplicacaoDireta : d.Estoque;
                             d.pgcAlcadas->setCurrentWidget(aba.aba);
                             plat::Query &regras = *aba.Regras;
                             regras.locate(regras.field(0).fieldName(), regra);
@@ -113,17 +113,17 @@ QList<Window> windows() {
 
     // The list, its copy dialog and the detail on each tab.
     list << Window{QStringLiteral("F_Alcadas_Compra"), [](AlcaplugFixture &, const Visit &visit) {
-                       comLista(1, [&](TF_Alcadas_Compra &shown) { visit(&shown); });
+                       withList(1, [&](TF_Alcadas_Compra &shown) { visit(&shown); });
                    }};
     list << Window{QStringLiteral("F_Alcadas_Compra_Copia"),
                    [](AlcaplugFixture &, const Visit &visit) {
-                       comLista(1, [&](TF_Alcadas_Compra &shown) {
+                       withList(1, [&](TF_Alcadas_Compra &shown) {
                            visitModal(visit, [&] { shown.btnCopiar->click(); });
                        });
                    }};
-    list << detalhe(QStringLiteral("F_Alcadas_Compra_Detalhe"), false, 1)
-         << detalhe(QStringLiteral("F_Alcadas_Compra_Detalhe.faixas"), false, 2)
-         << detalhe(QStringLiteral("F_Alcadas_Compra_Detalhe.aplicacao"), true, 2);
+    list << detailForm(QStringLiteral("F_Alcadas_Compra_Detalhe"), false, 1)
+         << detailForm(QStringLiteral("F_Alcadas_Compra_Detalhe.faixas"), false, 2)
+         << detailForm(QStringLiteral("F_Alcadas_Compra_Detalhe.aplicacao"), true, 2);
 
     // The longest messages the approval windows show.
     const char *const boxes[][2] = {

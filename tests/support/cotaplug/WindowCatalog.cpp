@@ -124,7 +124,7 @@ bool writeDemoOrders(const QString &pdf) {
 }
 
 // The requisition list over every state of the demo requisitions.
-TF_Solicitacao_Compra2_Novo *abreListaSolicitacoes() {
+TF_Solicitacao_Compra2_Novo *openRequisitionList() {
     auto *form = plat::createForm<TF_Solicitacao_Compra2_Novo>(&app());
     for (QCheckBox *box : form->findChildren<QCheckBox *>())
         box->setChecked(true);
@@ -136,7 +136,7 @@ TF_Solicitacao_Compra2_Novo *abreListaSolicitacoes() {
     return form;
 }
 
-void fechaListaSolicitacoes(TF_Solicitacao_Compra2_Novo *form) {
+void closeRequisitionList(TF_Solicitacao_Compra2_Novo *form) {
     form->close();
     form->free();
 }
@@ -159,10 +159,10 @@ template <class T> Window bare(const QString &name) {
 
 // The purchase-process list as the library opens it: the current
 // company, the last 30 days, "Pendente" ticked; with all, every status.
-TF_CotacaoCompra *abreListaProcessos(bool todas) {
+TF_CotacaoCompra *openProcessList(bool tickAllStatuses) {
     auto *form = plat::createForm<TF_CotacaoCompra>(&app());
     F_CotacaoCompra = form;
-    if (todas) {
+    if (tickAllStatuses) {
         QTimer::singleShot(0, form, [form] {
             for (QCheckBox *box : form->findChildren<QCheckBox *>())
                 box->setChecked(true);
@@ -172,7 +172,7 @@ TF_CotacaoCompra *abreListaProcessos(bool todas) {
     return form;
 }
 
-void fechaListaProcessos(TF_CotacaoCompra *form) {
+void closeProcessList(TF_CotacaoCompra *form) {
     form->close();
     form->free();
     F_CotacaoCompra = nullptr;
@@ -180,26 +180,26 @@ void fechaListaProcessos(TF_CotacaoCompra *form) {
 
 // The detail of a demo process, opened from the list as "Altera" does, on
 // its first material while use runs.
-void naDetalhe(int numero, const std::function<void(TF_CotacaoCompraDetalhe &)> &use) {
-    TF_CotacaoCompra *form = abreListaProcessos(false);
+void withDetail(int numero, const std::function<void(TF_CotacaoCompraDetalhe &)> &use) {
+    TF_CotacaoCompra *form = openProcessList(false);
     layoutcheck::showAndSettle(form);
     form->Q_Maintable->locate(QStringLiteral("NUMERO_PROCESSO"), numero);
     ModalAnswerer answer([&use](QWidget *modal) {
-        if (auto *detalhe = qobject_cast<TF_CotacaoCompraDetalhe *>(modal)) {
-            detalhe->Q_Material->first();
-            use(*detalhe);
+        if (auto *detailForm = qobject_cast<TF_CotacaoCompraDetalhe *>(modal)) {
+            detailForm->Q_Material->first();
+            use(*detailForm);
         }
         modal->close();
     });
     form->B_Altera->click();
     answer.waitDone();
-    fechaListaProcessos(form);
+    closeProcessList(form);
 }
 
 // The listing the print button makes of the process list, every status
 // ticked, while the list is shown.
-void comListagemProcessos(const std::function<void(TF_Listagem5 &)> &use) {
-    TF_CotacaoCompra *form = abreListaProcessos(true);
+void withProcessListing(const std::function<void(TF_Listagem5 &)> &use) {
+    TF_CotacaoCompra *form = openProcessList(true);
     layoutcheck::showAndSettle(form);
     QCoreApplication::processEvents();
     auto listing = plat::makeForm<TF_Listagem5>(nullptr);
@@ -207,10 +207,10 @@ void comListagemProcessos(const std::function<void(TF_Listagem5 &)> &use) {
     listing->QRLabel1->text = QStringLiteral("Listagem ") + form->windowTitle();
     use(*listing);
     listing.reset();
-    fechaListaProcessos(form);
+    closeProcessList(form);
 }
 
-void registraInconsistencias(LibraryFixture &library) {
+void registerInconsistencies(LibraryFixture &library) {
     const QString longa =
         QStringLiteral("Conta contábil 3.1.02.004 sem centro de custo para o lançamento; ")
             .repeated(5);
@@ -231,7 +231,7 @@ void registraInconsistencias(LibraryFixture &library) {
                  "select pkg_inconsistencia_contabil.grava_inconsistencia()");
 }
 
-void limpaInconsistencias(LibraryFixture &library) {
+void clearInconsistencies(LibraryFixture &library) {
     testdb::exec(library.hostConnection(),
                  "select pkg_inconsistencia_contabil.zera_inconsistencia()");
     testdb::exec(library.hostConnection(), "delete from dorva_fis.inconsistencia_contabilizacao");
@@ -249,13 +249,13 @@ const QString Entidades = QStringLiteral(
     "SELECT CODIGO_ENTIDADE AS \"Código\", NOME AS \"Razão Social\", FANTASIA AS \"Fantasia\", "
     "FONE AS \"Telefone\", E_MAIL AS \"E-mail\" FROM DORVA_VEN.ENTIDADE ORDER BY NOME");
 
-Window listaProcessos(const QString &name, bool todas) {
-    return {name, [todas](LibraryFixture &, const Visit &visit) {
-                TF_CotacaoCompra *form = abreListaProcessos(todas);
+Window processList(const QString &name, bool tickAllStatuses) {
+    return {name, [tickAllStatuses](LibraryFixture &, const Visit &visit) {
+                TF_CotacaoCompra *form = openProcessList(tickAllStatuses);
                 layoutcheck::showAndSettle(form);
                 QCoreApplication::processEvents();
                 visit(form);
-                fechaListaProcessos(form);
+                closeProcessList(form);
             }};
 }
 
@@ -278,7 +278,7 @@ void visitMessage(const Visit &visit, const QString &text, plat::MsgType type,
 } // namespace
 
 void onQuotationSheet(int numero, const std::function<void(TF_CotacaoCompraDetalhe &)> &use) {
-    naDetalhe(numero, use);
+    withDetail(numero, use);
 }
 
 void setLanguage(int language) {
@@ -371,20 +371,20 @@ QList<Window> windows() {
                    }};
 
     // The purchase-process list, its detail and its history.
-    list << listaProcessos(QStringLiteral("F_CotacaoCompra"), false)
-         << listaProcessos(QStringLiteral("F_CotacaoCompra.todas"), true);
+    list << processList(QStringLiteral("F_CotacaoCompra"), false)
+         << processList(QStringLiteral("F_CotacaoCompra.todas"), true);
     list << Window{QStringLiteral("F_CotacaoCompraDetalhe"),
                    [](LibraryFixture &, const Visit &visit) {
-                       TF_CotacaoCompra *form = abreListaProcessos(false);
+                       TF_CotacaoCompra *form = openProcessList(false);
                        layoutcheck::showAndSettle(form);
                        visitModal(visit, [form] { form->B_Altera->click(); });
-                       fechaListaProcessos(form);
+                       closeProcessList(form);
                    }};
     // The same sheet scrolled to its last participants ("Final dos
     // Fornecedores").
     list << Window{QStringLiteral("F_CotacaoCompraDetalhe.fim"),
                    [](LibraryFixture &, const Visit &visit) {
-                       TF_CotacaoCompra *form = abreListaProcessos(false);
+                       TF_CotacaoCompra *form = openProcessList(false);
                        layoutcheck::showAndSettle(form);
                        const Visit noFim = [&visit](QWidget *shown) {
                            if (auto *sheet = qobject_cast<TF_CotacaoCompraDetalhe *>(shown)) {
@@ -394,7 +394,7 @@ QList<Window> windows() {
                            visit(shown);
                        };
                        visitModal(noFim, [form] { form->B_Altera->click(); });
-                       fechaListaProcessos(form);
+                       closeProcessList(form);
                    }};
     // The detail of process 18 in the state winners obtained, and of 19,
     // closed into its orders.
@@ -403,7 +403,7 @@ QList<Window> windows() {
             QStringLiteral("F_CotacaoCompraDetalhe.%1")
                 .arg(numero == 18 ? QStringLiteral("vencedores") : QStringLiteral("fechada")),
             [numero](LibraryFixture &, const Visit &visit) {
-                naDetalhe(numero, [&](TF_CotacaoCompraDetalhe &d) {
+                withDetail(numero, [&](TF_CotacaoCompraDetalhe &d) {
                     layoutcheck::showAndSettle(&d);
                     visit(&d);
                 });
@@ -412,7 +412,7 @@ QList<Window> windows() {
     // were obtained.
     list << Window{QStringLiteral("F_CotacaoCompraDetalheJustificativa"),
                    [](LibraryFixture &, const Visit &visit) {
-                       naDetalhe(18, [&](TF_CotacaoCompraDetalhe &d) {
+                       withDetail(18, [&](TF_CotacaoCompraDetalhe &d) {
                            auto dialog = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
                            dialog->QueryFornecedor = d.Coluna(2)->Q_Fornecedor;
                            visitModal(visit, [&] { dialog->showModal(); });
@@ -420,7 +420,7 @@ QList<Window> windows() {
                    }};
     list << Window{QStringLiteral("F_CotacaoCompraDetalheVencedores"),
                    [](LibraryFixture &, const Visit &visit) {
-                       naDetalhe(18, [&](TF_CotacaoCompraDetalhe &d) {
+                       withDetail(18, [&](TF_CotacaoCompraDetalhe &d) {
                            auto dialog = plat::makeForm<TF_CotacaoCompraDetalheVencedores>(&d);
                            dialog->vencedor = true;
                            visitModal(visit, [&] { dialog->showModal(); });
@@ -428,7 +428,7 @@ QList<Window> windows() {
                    }};
     list << Window{QStringLiteral("F_CotacaoCompraDetalheVencedoresJustificativa"),
                    [](LibraryFixture &, const Visit &visit) {
-                       naDetalhe(18, [&](TF_CotacaoCompraDetalhe &d) {
+                       withDetail(18, [&](TF_CotacaoCompraDetalhe &d) {
                            auto vencedores = plat::makeForm<TF_CotacaoCompraDetalheVencedores>(&d);
                            vencedores->vencedor = true;
                            vencedores->quantidade = true;
@@ -497,12 +497,12 @@ QList<Window> windows() {
     // instalment.
     const auto noFechamento =
         [](const std::function<void(TF_CotacaoCompraDetalheFechamento &)> &use) {
-            naDetalhe(19, [&use](TF_CotacaoCompraDetalhe &d) {
+            withDetail(19, [&use](TF_CotacaoCompraDetalhe &d) {
                 QStringList ordens;
                 plat::Query &q = *d.Q_ExisteOrdemCompra;
                 for (q.first(); !q.eof(); q.next())
                     ordens << q.fieldByName(QStringLiteral("ORDEM_COMPRA")).asString();
-                d.F_CotacaoCompraDetalheFechamento->DefineOrdens(ordens);
+                d.F_CotacaoCompraDetalheFechamento->setOrders(ordens);
                 use(*d.F_CotacaoCompraDetalheFechamento);
             });
         };
@@ -531,13 +531,13 @@ QList<Window> windows() {
                    [](LibraryFixture &, const Visit &visit) {
                        auto dialog =
                            plat::makeForm<TF_CotacaoCompraDetalheFechamentoDadosBancarios>(&app());
-                       dialog->DefineOrdens({QStringLiteral("2026/2"), QStringLiteral("2026/4")});
+                       dialog->setOrders({QStringLiteral("2026/2"), QStringLiteral("2026/4")});
                        visitModal(visit, [&dialog] { dialog->showModal(); });
                    }};
 
     // The listing of the process list in the listings' own preview.
     list << Window{QStringLiteral("Listagem5.Preview"), [](LibraryFixture &, const Visit &visit) {
-                       comListagemProcessos([&](TF_Listagem5 &listing) {
+                       withProcessListing([&](TF_Listagem5 &listing) {
                            visitModal(visit, [&] { listing.Preview(); });
                        });
                    }};
@@ -546,19 +546,19 @@ QList<Window> windows() {
     list << Window{
         QStringLiteral("F_ProcessarContabilizacaoInconsistencia"),
         [](LibraryFixture &library, const Visit &visit) {
-            registraInconsistencias(library);
+            registerInconsistencies(library);
             visitShown(plat::createForm<TF_ProcessarContabilizacaoInconsistencia>(&app()), visit);
-            limpaInconsistencias(library);
+            clearInconsistencies(library);
         }};
     list << Window{QStringLiteral("F_Preview"), [](LibraryFixture &library, const Visit &visit) {
-                       registraInconsistencias(library);
+                       registerInconsistencies(library);
                        auto list =
                            plat::makeForm<TF_ProcessarContabilizacaoInconsistencia>(nullptr);
                        auto preview = plat::makeForm<TF_Preview>(nullptr);
                        visitModal(visit, [&] { preview->Execute(list->Relatorio); });
                        preview.reset();
                        list.reset();
-                       limpaInconsistencias(library);
+                       clearInconsistencies(library);
                    }};
 
     // The error window with a message the database translates.
@@ -575,7 +575,7 @@ QList<Window> windows() {
 
     // The loading overlay over the process list.
     list << Window{QStringLiteral("F_Loading"), [](LibraryFixture &, const Visit &visit) {
-                       TF_CotacaoCompra *form = abreListaProcessos(false);
+                       TF_CotacaoCompra *form = openProcessList(false);
                        layoutcheck::showAndSettle(form);
                        auto loading = plat::makeForm<TF_Loading>(nullptr);
                        loading->ExecutaLoading(
@@ -585,7 +585,7 @@ QList<Window> windows() {
                        visit(loading.get());
                        loading->hide();
                        loading.reset();
-                       fechaListaProcessos(form);
+                       closeProcessList(form);
                    }};
 
     // The composer as the invitations open it: three suppliers, an
@@ -598,7 +598,7 @@ QList<Window> windows() {
                            file.write(QByteArray(48 * 1024, 'x'));
                        file.close();
                        auto *form = plat::createForm<TF_Notify>(&app());
-                       TListaObjetos<TEntidade> entidades;
+                       ObjectList<TEntidade> entidades;
                        for (int id : {1, 2, 4})
                            entidades.adicionar(QString::number(id),
                                                std::make_shared<TEntidade>(id));
@@ -635,9 +635,9 @@ QList<Window> windows() {
     // application material.
     list << Window{QStringLiteral("F_Solicitacao_Compra2_Novo"),
                    [](LibraryFixture &, const Visit &visit) {
-                       TF_Solicitacao_Compra2_Novo *form = abreListaSolicitacoes();
+                       TF_Solicitacao_Compra2_Novo *form = openRequisitionList();
                        visit(form);
-                       fechaListaSolicitacoes(form);
+                       closeRequisitionList(form);
                    }};
     const struct {
         const char *name;
@@ -651,7 +651,7 @@ QList<Window> windows() {
         const bool anexos = d.anexos;
         list << Window{
             QString::fromLatin1(d.name), [numero, anexos](LibraryFixture &, const Visit &visit) {
-                TF_Solicitacao_Compra2_Novo *form = abreListaSolicitacoes();
+                TF_Solicitacao_Compra2_Novo *form = openRequisitionList();
                 form->Q_Solicitacao_Compra->locate(QStringLiteral("NUMERO_SOLICITACAO"), numero);
                 visitModal(
                     [&](QWidget *modal) {
@@ -660,7 +660,7 @@ QList<Window> windows() {
                         visit(modal);
                     },
                     [form] { form->B_Altera->click(); });
-                fechaListaSolicitacoes(form);
+                closeRequisitionList(form);
             }};
     }
     list << Window{QStringLiteral("F_Solicitacao_Compra2_Novo_Legenda"),
@@ -670,7 +670,7 @@ QList<Window> windows() {
                    }};
     list << Window{
         QStringLiteral("F_Material_Aplicacao_Novo"), [](LibraryFixture &, const Visit &visit) {
-            TF_Solicitacao_Compra2_Novo *form = abreListaSolicitacoes();
+            TF_Solicitacao_Compra2_Novo *form = openRequisitionList();
             visitModal(
                 [&](QWidget *) {
                     // The detail asks first; the dialog follows.
@@ -684,7 +684,7 @@ QList<Window> windows() {
                     answer.waitDone();
                 },
                 [form] { form->B_Novo->click(); });
-            fechaListaSolicitacoes(form);
+            closeRequisitionList(form);
         }};
 
     // The message boxes, one of each kind the screens show.
@@ -727,7 +727,7 @@ QList<Report> reports() {
     list << Report{
         QStringLiteral("Listagem5.CotacaoCompra"), [](LibraryFixture &, const QString &pdf) {
             bool written = false;
-            comListagemProcessos([&](TF_Listagem5 &listing) { written = listing.ExportaPdf(pdf); });
+            withProcessListing([&](TF_Listagem5 &listing) { written = listing.exportPdf(pdf); });
             return written;
         }};
     list << Report{QStringLiteral("Listagem.Entidades"), [](LibraryFixture &, const QString &pdf) {
@@ -740,7 +740,7 @@ QList<Report> reports() {
                        F_Listagem = plat::createForm<TF_Listagem>(&app());
                        F_Listagem->CriaRelatorio(&grid);
                        F_Listagem->QRLabel1->text = QStringLiteral("Listagem Entidades");
-                       const bool written = F_Listagem->ExportaPdf(pdf);
+                       const bool written = F_Listagem->exportPdf(pdf);
                        F_Listagem->free();
                        F_Listagem = nullptr;
                        return written;
@@ -753,17 +753,17 @@ QList<Report> reports() {
                        form->Edit_Numero_Sol_Final->setValue(2);
                        listRequisitions(*form);
                        form->Button1->click();
-                       return form->PreparaRelatorio()->ExportaPdf(pdf);
+                       return form->prepareReport()->exportPdf(pdf);
                    }};
     list << Report{QStringLiteral("Relatorio.Inconsistencias"),
                    [](LibraryFixture &library, const QString &pdf) {
-                       registraInconsistencias(library);
+                       registerInconsistencies(library);
                        auto form =
                            plat::makeForm<TF_ProcessarContabilizacaoInconsistencia>(nullptr);
                        const bool written =
                            plat::ReportPdfWriter::write(form->Relatorio.layout(), pdf);
                        form.reset();
-                       limpaInconsistencias(library);
+                       clearInconsistencies(library);
                        return written;
                    }};
     list << Report{QStringLiteral("Relatorio.OrdemCompra"),

@@ -20,10 +20,10 @@
 #include <QtTest>
 #include <functional>
 
-namespace requisicao {
+namespace requisitiontest {
 
 // True when work stopped with the silent abort (after its own box).
-inline bool aborta(const std::function<void()> &work) {
+inline bool aborts(const std::function<void()> &work) {
     try {
         work();
     } catch (const plat::SilentAbort &) {
@@ -34,48 +34,48 @@ inline bool aborta(const std::function<void()> &work) {
 
 // The detail's record left without changes and the window closed, so no
 // question is asked.
-inline void descarta(TF_Detalhe_Solicitacao_Compra2_Novo &detalhe) {
-    if (plat::Query *q = detalhe.MainTable) {
+inline void descarta(TF_Detalhe_Solicitacao_Compra2_Novo &detailForm) {
+    if (plat::Query *q = detailForm.MainTable) {
         if (q->isEditing())
             q->cancel();
         q->cancelUpdates();
     }
-    if (detalhe.isVisible())
-        detalhe.close();
+    if (detailForm.isVisible())
+        detailForm.close();
 }
 
 // Opens the detail with abre (a button of the list) and runs work inside
 // its modal loop; the window is closed afterwards whatever work did,
 // discarding what it left unsaved. False when the detail never showed.
-inline bool noDetalhe(const std::function<void()> &abre,
-                      const std::function<void(TF_Detalhe_Solicitacao_Compra2_Novo &)> &work) {
-    bool mostrou = false;
+inline bool inDetail(const std::function<void()> &abre,
+                     const std::function<void(TF_Detalhe_Solicitacao_Compra2_Novo &)> &work) {
+    bool shown = false;
     ModalAnswerer answer([&](QWidget *modal) {
-        auto *detalhe = qobject_cast<TF_Detalhe_Solicitacao_Compra2_Novo *>(modal);
-        if (!detalhe)
+        auto *detailForm = qobject_cast<TF_Detalhe_Solicitacao_Compra2_Novo *>(modal);
+        if (!detailForm)
             throw std::runtime_error("the requisition detail did not show");
-        mostrou = true;
+        shown = true;
         struct Fecha {
             TF_Detalhe_Solicitacao_Compra2_Novo &d;
             ~Fecha() {
                 if (d.isVisible())
                     descarta(d);
             }
-        } fecha{*detalhe};
-        work(*detalhe);
+        } fecha{*detailForm};
+        work(*detailForm);
     });
     abre();
-    return mostrou && answer.error().isEmpty();
+    return shown && answer.error().isEmpty();
 }
 
 // The box the work shows, answered with button; its text ("" when the
 // work showed none).
-inline QString respondendo(const QString &button, const std::function<void()> &work,
-                           bool *abortou = nullptr) {
+inline QString answering(const QString &button, const std::function<void()> &work,
+                         bool *aborted = nullptr) {
     ModalAnswerer answer(button);
-    const bool parou = aborta(work);
-    if (abortou)
-        *abortou = parou;
+    const bool stopped = aborts(work);
+    if (aborted)
+        *aborted = stopped;
     if (answer.answered() == 0) {
         answer.takeError();
         return {};
@@ -91,13 +91,13 @@ public:
         m_lib->sync();
     }
     ~Base() {
-        fechaLista();
+        closeList();
         delete m_lib;
     }
 
     PGconn *admin() { return m_lib->admin(); }
     PGconn *host() { return m_lib->hostConnection(); }
-    QString valor(const QString &sql, const QStringList &params = {}) {
+    QString scalar(const QString &sql, const QStringList &params = {}) {
         return testdb::scalar(admin(), sql, params);
     }
     void exec(const QString &sql, const QStringList &params = {}) {
@@ -105,34 +105,36 @@ public:
     }
     void config(const QString &set) { exec("UPDATE dorva.config_dorva SET " + set); }
 
-    TF_Solicitacao_Compra2_Novo *lista() { return m_lista; }
-    TF_Detalhe_Solicitacao_Compra2_Novo *detalhe() { return F_Detalhe_Solicitacao_Compra2_Novo; }
-    plat::Query &q() { return *m_lista->Q_Solicitacao_Compra; }
+    TF_Solicitacao_Compra2_Novo *shownList() { return m_list; }
+    TF_Detalhe_Solicitacao_Compra2_Novo *detailForm() { return F_Detalhe_Solicitacao_Compra2_Novo; }
+    plat::Query &q() { return *m_list->Q_Solicitacao_Compra; }
 
     // A fresh list, shown.
-    TF_Solicitacao_Compra2_Novo *abreLista() {
-        fechaLista();
-        m_lista = plat::createForm<TF_Solicitacao_Compra2_Novo>(&plat::Application::instance());
-        m_lista->show();
+    TF_Solicitacao_Compra2_Novo *openList() {
+        closeList();
+        m_list = plat::createForm<TF_Solicitacao_Compra2_Novo>(&plat::Application::instance());
+        m_list->show();
         QCoreApplication::processEvents();
-        return m_lista;
+        return m_list;
     }
-    void fechaLista() {
-        if (m_lista)
-            m_lista->free();
-        m_lista = nullptr;
+    void closeList() {
+        if (m_list)
+            m_list->free();
+        m_list = nullptr;
     }
     // Every status ticked and the list run again.
-    void todas() {
-        for (QCheckBox *b : m_lista->findChildren<QCheckBox *>())
+    void tickAllStatuses() {
+        for (QCheckBox *b : m_list->findChildren<QCheckBox *>())
             b->setChecked(true);
-        m_lista->b_executa->click();
+        m_list->b_executa->click();
     }
-    bool seleciona(int numero) { return q().locate(QStringLiteral("NUMERO_SOLICITACAO"), numero); }
+    bool locateNumber(int numero) {
+        return q().locate(QStringLiteral("NUMERO_SOLICITACAO"), numero);
+    }
 
 private:
     LibraryFixture *m_lib = nullptr;
-    TF_Solicitacao_Compra2_Novo *m_lista = nullptr;
+    TF_Solicitacao_Compra2_Novo *m_list = nullptr;
 };
 
-} // namespace requisicao
+} // namespace requisitiontest

@@ -20,7 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace termos {
+namespace paymentterms {
 
 inline TF_CondicaoPagamentoCompraDetalhe *editor() {
     return F_CondicaoPagamentoCompraDetalhe;
@@ -32,37 +32,37 @@ inline plat::Query &itens() {
 
 // Runs what may show a box once the answerer's step is over: the box
 // would otherwise wait inside the step that has to answer it.
-inline void depois(const std::function<void()> &acao) {
-    QTimer::singleShot(0, qApp, [acao] { plat::guarded(qApp, acao); });
+inline void later(const std::function<void()> &action) {
+    QTimer::singleShot(0, qApp, [action] { plat::guarded(qApp, action); });
 }
-inline void clicaDepois(plat::ToolButton *button) {
-    depois([button] { button->click(); });
+inline void clickLater(plat::ToolButton *button) {
+    later([button] { button->click(); });
 }
 
 // Writes a cell of the instalments as the grid's editor does.
-inline void celula(int row, const QString &field, const QVariant &value) {
+inline void setCell(int row, const QString &field, const QVariant &value) {
     plat::GridTableView *view = editor()->cxGrid1DBTableView1;
     const QModelIndex index = view->model()->index(row, view->indexOf(view->columnByField(field)));
     view->model()->setData(index, value);
 }
 
 // Ticks a check-box cell as a click does.
-inline void marca(int row, const QString &field) {
+inline void tickCell(int row, const QString &field) {
     plat::GridTableView *view = editor()->cxGrid1DBTableView1;
     const QModelIndex index = view->model()->index(row, view->indexOf(view->columnByField(field)));
     view->model()->setData(index, Qt::Checked, Qt::CheckStateRole);
 }
 
 // Adds an instalment of a payment form with a share.
-inline void parcela(const QString &forma, double percentual) {
+inline void addInstalment(const QString &forma, double percentual) {
     editor()->B_Adiciona->click();
     const int row = editor()->Q_PagamentoItem->currentIndex();
-    celula(row, QStringLiteral("CODIGO_FORMA_PAGAMENTO"), forma);
-    celula(row, QStringLiteral("PERCENTUAL_PAGAMENTO"), percentual);
+    setCell(row, QStringLiteral("CODIGO_FORMA_PAGAMENTO"), forma);
+    setCell(row, QStringLiteral("PERCENTUAL_PAGAMENTO"), percentual);
 }
 
 // Types into an edit of the editor and leaves it for the next control.
-inline void digita(plat::DBEdit *edit, const QString &text) {
+inline void typeInto(plat::DBEdit *edit, const QString &text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -70,8 +70,8 @@ inline void digita(plat::DBEdit *edit, const QString &text) {
 
 // The instalments stored for a term: "form share date advance" each,
 // in key order.
-inline QStringList parcelasGravadas(PGconn *admin, int termo) {
-    QStringList lista;
+inline QStringList savedInstalments(PGconn *admin, int termTable) {
+    QStringList shownList;
     for (const QStringList &r :
          testdb::rows(admin,
                       "SELECT codigo_forma_pagamento, percentual_pagamento,"
@@ -79,25 +79,25 @@ inline QStringList parcelasGravadas(PGconn *admin, int termo) {
                       "  FROM dorva_mat.condicao_pagamento_compra_item"
                       " WHERE id_condicao_pagamento_compra = $1"
                       " ORDER BY id_condicao_pagamento_compra_i",
-                      {QString::number(termo)}))
-        lista << r.join(u' ');
-    return lista;
+                      {QString::number(termTable)}))
+        shownList << r.join(u' ');
+    return shownList;
 }
 
 // The list shown, as the quote terms open it (but not modally).
-inline TF_CondicaoPagamentoCompra *abreLista() {
-    auto *lista = plat::createForm<TF_CondicaoPagamentoCompra>(&plat::Application::instance());
-    F_CondicaoPagamentoCompra = lista;
-    lista->show();
+inline TF_CondicaoPagamentoCompra *openList() {
+    auto *shownList = plat::createForm<TF_CondicaoPagamentoCompra>(&plat::Application::instance());
+    F_CondicaoPagamentoCompra = shownList;
+    shownList->show();
     QApplication::processEvents();
-    return lista;
+    return shownList;
 }
 
-inline void fechaLista(TF_CondicaoPagamentoCompra *&lista) {
-    if (lista)
-        lista->free();
-    lista = nullptr;
+inline void closeList(TF_CondicaoPagamentoCompra *&shownList) {
+    if (shownList)
+        shownList->free();
+    shownList = nullptr;
     F_CondicaoPagamentoCompra = nullptr;
 }
 
-} // namespace termos
+} // namespace paymentterms

@@ -1,27 +1,27 @@
--- Private machinery of a product database (schema dorva_interno).
+-- Private machinery of a product database (schema dorva_internal).
 
 -- A connection's key: its backend's pid and start time. No client setting
 -- can change it, and it never repeats while the cluster lives.
-CREATE FUNCTION dorva_interno.chave_de(pid integer, inicio timestamptz) RETURNS text
+CREATE FUNCTION dorva_internal.session_key_of(pid integer, inicio timestamptz) RETURNS text
     LANGUAGE sql STABLE
     RETURN pid::text || ':' || extract(epoch FROM inicio)::text;
 
 -- Runs as the owner, who may read every backend's start time.
-CREATE FUNCTION dorva_interno.chave_sessao() RETURNS text
+CREATE FUNCTION dorva_internal.session_key() RETURNS text
     LANGUAGE sql STABLE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
-        SELECT dorva_interno.chave_de(a.pid, a.backend_start)
+        SELECT dorva_internal.session_key_of(a.pid, a.backend_start)
           FROM pg_stat_get_activity(pg_backend_pid()) a
     $$;
-REVOKE EXECUTE ON FUNCTION dorva_interno.chave_sessao() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION dorva_interno.chave_sessao() TO dorva_user;
+REVOKE EXECUTE ON FUNCTION dorva_internal.session_key() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dorva_internal.session_key() TO dorva_user;
 
 -- Makes a table keep each connection's rows apart, the way the product's
 -- database keeps the rows of its session tables: a hidden key column filled
 -- by default and a forced row-level policy on it. With visao, also creates
 -- that view over every other column, the name the clients use.
-CREATE PROCEDURE dorva_interno.tabela_por_conexao(tabela regclass, visao text DEFAULT NULL)
+CREATE PROCEDURE dorva_internal.per_connection_table(tabela regclass, visao text DEFAULT NULL)
     LANGUAGE plpgsql
     AS $$
     DECLARE
@@ -31,13 +31,13 @@ CREATE PROCEDURE dorva_interno.tabela_por_conexao(tabela regclass, visao text DE
           FROM pg_attribute
          WHERE attrelid = tabela AND attnum > 0 AND NOT attisdropped;
         EXECUTE format('ALTER TABLE %s ADD COLUMN sessao text NOT NULL'
-                       ' DEFAULT dorva_interno.chave_sessao()', tabela);
+                       ' DEFAULT dorva_internal.session_key()', tabela);
         EXECUTE format('CREATE INDEX ON %s (sessao)', tabela);
         EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', tabela);
         EXECUTE format('ALTER TABLE %s FORCE ROW LEVEL SECURITY', tabela);
-        EXECUTE format('CREATE POLICY da_conexao ON %s'
-                       ' USING (sessao = dorva_interno.chave_sessao())'
-                       ' WITH CHECK (sessao = dorva_interno.chave_sessao())', tabela);
+        EXECUTE format('CREATE POLICY of_connection ON %s'
+                       ' USING (sessao = dorva_internal.session_key())'
+                       ' WITH CHECK (sessao = dorva_internal.session_key())', tabela);
         IF visao IS NOT NULL THEN
             EXECUTE format('CREATE VIEW %s AS SELECT %s FROM %s', visao, colunas, tabela);
         END IF;
@@ -48,7 +48,7 @@ CREATE PROCEDURE dorva_interno.tabela_por_conexao(tabela regclass, visao text DE
 -- against the backends alive while its own delete runs, so a connection
 -- that started meanwhile keeps its rows; rows another clean-up holds are
 -- skipped, so that concurrent set-ups never wait on each other.
-CREATE FUNCTION dorva_interno.limpa_sessoes_encerradas() RETURNS void
+CREATE FUNCTION dorva_internal.clear_ended_sessions() RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
@@ -59,14 +59,14 @@ CREATE FUNCTION dorva_interno.limpa_sessoes_encerradas() RETURNS void
             SELECT c.oid::regclass
               FROM pg_class c
               JOIN pg_attribute a ON a.attrelid = c.oid
-             WHERE c.relnamespace = 'dorva_interno'::regnamespace AND c.relkind = 'r'
+             WHERE c.relnamespace = 'dorva_internal'::regnamespace AND c.relkind = 'r'
                AND a.attname = 'sessao' AND NOT a.attisdropped
         LOOP
             PERFORM pg_stat_clear_snapshot();
             EXECUTE format('DELETE FROM %1$s WHERE ctid = ANY (ARRAY('
                            ' SELECT t.ctid FROM %1$s t WHERE NOT EXISTS ('
                            '  SELECT FROM pg_stat_get_activity(NULL) a'
-                           '  WHERE dorva_interno.chave_de(a.pid, a.backend_start) = t.sessao)'
+                           '  WHERE dorva_internal.session_key_of(a.pid, a.backend_start) = t.sessao)'
                            ' FOR UPDATE SKIP LOCKED))', tabela);
         END LOOP;
     END
@@ -74,26 +74,26 @@ CREATE FUNCTION dorva_interno.limpa_sessoes_encerradas() RETURNS void
 
 -- The product role's password, as a salted SHA-256 hash (one row, written
 -- by db/cluster.sh).
-CREATE TABLE dorva_interno.senha_role (
+CREATE TABLE dorva_internal.role_password (
     salt text NOT NULL,
     hash text NOT NULL
 );
-CREATE UNIQUE INDEX senha_role_uma_linha ON dorva_interno.senha_role ((true));
+CREATE UNIQUE INDEX role_password_one_row ON dorva_internal.role_password ((true));
 
 -- Options of this database that no product user may change.
-CREATE TABLE dorva_interno.opcao (
+CREATE TABLE dorva_internal.setting (
     nome text PRIMARY KEY,
     valor text NOT NULL
 );
 
 -- The fixed clock of dorva.sysdate(), accepted only in test databases: a
 -- user must not back-date what the server stamps.
-CREATE FUNCTION dorva_interno.data_fixa(p_valor text) RETURNS timestamp(0)
+CREATE FUNCTION dorva_internal.fixed_date(p_valor text) RETURNS timestamp(0)
     LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
     BEGIN
-        IF NOT EXISTS (SELECT FROM dorva_interno.opcao
+        IF NOT EXISTS (SELECT FROM dorva_internal.setting
                         WHERE nome = 'data_fixa_permitida' AND valor = 'sim') THEN
             RAISE EXCEPTION 'dorva.data_fixa só é aceita em bases de teste'
                 USING ERRCODE = '42501';
@@ -108,8 +108,8 @@ CREATE FUNCTION dorva_interno.data_fixa(p_valor text) RETURNS timestamp(0)
 -- rows only when the connection's key is here, so that the password is the
 -- server's lock, not a check left to the clients. Rows of ended connections
 -- are cleared like those of the per-connection tables.
-CREATE TABLE dorva_interno.sessao_habilitada (
-    sessao text PRIMARY KEY DEFAULT dorva_interno.chave_sessao()
+CREATE TABLE dorva_internal.enabled_session (
+    sessao text PRIMARY KEY DEFAULT dorva_internal.session_key()
 );
 
 -- True for a connection that enabled the product role and for an
@@ -123,13 +123,13 @@ CREATE TABLE dorva_interno.sessao_habilitada (
 -- (whose comparisons are not leakproof) would lose their indexes. Within a
 -- connection the answer only turns from "refused" (which plans nothing) to
 -- true, so no plan is kept that it would have refused.
-CREATE FUNCTION dorva_interno.sessao_habilitada() RETURNS boolean
+CREATE FUNCTION dorva_internal.enabled_session() RETURNS boolean
     LANGUAGE plpgsql IMMUTABLE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
     BEGIN
-        IF EXISTS (SELECT FROM dorva_interno.sessao_habilitada h
-                    WHERE h.sessao = dorva_interno.chave_sessao())
+        IF EXISTS (SELECT FROM dorva_internal.enabled_session h
+                    WHERE h.sessao = dorva_internal.session_key())
            OR EXISTS (SELECT FROM pg_catalog.pg_roles r
                        WHERE r.rolname = session_user AND r.rolsuper) THEN
             RETURN true;
@@ -138,8 +138,8 @@ CREATE FUNCTION dorva_interno.sessao_habilitada() RETURNS boolean
             USING ERRCODE = '42501';
     END
     $$;
-REVOKE EXECUTE ON FUNCTION dorva_interno.sessao_habilitada() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION dorva_interno.sessao_habilitada() TO dorva_user;
+REVOKE EXECUTE ON FUNCTION dorva_internal.enabled_session() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dorva_internal.enabled_session() TO dorva_user;
 
 -- The user's own rights held by the server: a statement-level trigger on
 -- every product table the users may write (setup/grants.sql) refuses, with
@@ -148,7 +148,7 @@ GRANT EXECUTE ON FUNCTION dorva_interno.sessao_habilitada() TO dorva_user;
 -- read). Read at each statement, so a right changed meanwhile holds at
 -- once; a trigger, not a policy, so that no plan changes. The
 -- per-connection tables carry none: reading needs them.
-CREATE FUNCTION dorva_interno.verifica_direito() RETURNS trigger
+CREATE FUNCTION dorva_internal.check_right() RETURNS trigger
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
     AS $$
@@ -177,8 +177,8 @@ CREATE FUNCTION dorva_interno.verifica_direito() RETURNS trigger
 
 -- The clean-up bypasses the per-connection policies under a role of its own.
 RESET ROLE;
-ALTER FUNCTION dorva_interno.limpa_sessoes_encerradas() OWNER TO dorva_limpeza;
-REVOKE EXECUTE ON FUNCTION dorva_interno.limpa_sessoes_encerradas() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION dorva_interno.limpa_sessoes_encerradas() TO dorva_dono;
-GRANT USAGE ON SCHEMA dorva_interno TO dorva_limpeza;
-SET ROLE dorva_dono;
+ALTER FUNCTION dorva_internal.clear_ended_sessions() OWNER TO dorva_cleanup;
+REVOKE EXECUTE ON FUNCTION dorva_internal.clear_ended_sessions() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dorva_internal.clear_ended_sessions() TO dorva_owner;
+GRANT USAGE ON SCHEMA dorva_internal TO dorva_cleanup;
+SET ROLE dorva_owner;
