@@ -1,6 +1,6 @@
 #include "C_FiltroGlobal.h"
 
-#include "C_PesquisaSql.h"
+#include "SearchSql.h"
 #include "app/Error.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"

@@ -1,6 +1,6 @@
 #include "C_PesquisaGlobal.h"
 
-#include "C_PesquisaSql.h"
+#include "SearchSql.h"
 #include "TitleSort.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
@@ -30,7 +30,7 @@ QRadioButton *addRadio(QWidget *parent, const QString &name, const QString &capt
 }
 } // namespace
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : TF_PesquisaBase(parent) {
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : SearchDialogBase(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));

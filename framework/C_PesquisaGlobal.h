@@ -1,6 +1,6 @@
 #pragma once
 
-#include "C_PesquisaBase.h"
+#include "SearchDialogBase.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +15,7 @@ class GridTableView;
 // The look-up whose statement the caller writes itself into Query, with
 // its own condition on :WordSearch; the dialog only binds the search text
 // with wildcards.
-class TF_PesquisaGlobal : public TF_PesquisaBase {
+class TF_PesquisaGlobal : public SearchDialogBase {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget *parent = nullptr);

@@ -15,10 +15,10 @@
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
-    : TF_PesquisaPorCampo(parent, {QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
-                                   QStringLiteral("Finalizado"), QStringLiteral("="),
-                                   QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                                   QStringLiteral(">="), QStringLiteral("<>")}) {
+    : FieldSearchDialog(parent, {QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
+                                 QStringLiteral("Finalizado"), QStringLiteral("="),
+                                 QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                                 QStringLiteral(">="), QStringLiteral("<>")}) {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     setPosition(plat::FormPosition::ScreenCenter);
     B_Pesquisa =

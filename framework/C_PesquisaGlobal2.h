@@ -1,6 +1,6 @@
 #pragma once
 
-#include "C_PesquisaPorCampo.h"
+#include "FieldSearchDialog.h"
 
 namespace plat {
 class Button;
@@ -8,7 +8,7 @@ class Button;
 
 // The generation-2 look-up: wraps the caller's SELECT between the marker
 // lines, searches on a chosen column and sorts by a clicked title.
-class TF_PesquisaGlobal2 : public TF_PesquisaPorCampo {
+class TF_PesquisaGlobal2 : public FieldSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget *parent = nullptr);

@@ -1,6 +1,6 @@
 #include "C_PesquisaGlobal5.h"
 
-#include "C_PesquisaLocaliza.h"
+#include "LocateButton.h"
 #include "app/Error.h"
 #include "data/Query.h"
 #include "dialect/Dialect.h"
@@ -20,7 +20,7 @@ const QString Rowid = QStringLiteral("ROWID");
 }
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
-    : TF_PesquisaPorCampo(parent, searchOperators5()) {
+    : FieldSearchDialog(parent, searchOperators5()) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     setPosition(plat::FormPosition::Designed);
     B_Localiza = createLocateButton(*this);
@@ -95,7 +95,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(plat::GridColumn *column) {
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen() {
-    TF_PesquisaPorCampo::QueryAfterOpen();
+    FieldSearchDialog::QueryAfterOpen();
     for (plat::GridColumn *column : DBGrid1->columns())
         if (column->fieldName().compare(Rowid, Qt::CaseInsensitive) == 0)
             column->setVisible(false);

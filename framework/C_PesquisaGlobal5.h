@@ -1,6 +1,6 @@
 #pragma once
 
-#include "C_PesquisaPorCampo.h"
+#include "FieldSearchDialog.h"
 
 namespace plat {
 class ToolButton;
@@ -9,7 +9,7 @@ class ToolButton;
 // The generation-5 look-up: wraps the caller's SELECT between the marker
 // lines, searches on a chosen column, sorts by a clicked title, hides
 // ROWID and accepts a search with a single hit at once.
-class TF_PesquisaGlobal5 : public TF_PesquisaPorCampo {
+class TF_PesquisaGlobal5 : public FieldSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);

@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "C_PesquisaLocaliza.h"
+#include "LocateButton.h"
 #include "app/Application.h"
 #include "app/Error.h"
 #include "data/Query.h"
@@ -34,7 +34,7 @@ constexpr int DataColumns = 9;
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : TF_PesquisaPorCampo(parent, searchOperators5()) {
+    : FieldSearchDialog(parent, searchOperators5()) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setPosition(plat::FormPosition::Designed);
     DBGrid1->setObjectName(QStringLiteral("cxGrid1"));

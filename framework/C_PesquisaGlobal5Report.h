@@ -1,6 +1,6 @@
 #pragma once
 
-#include "C_PesquisaPorCampo.h"
+#include "FieldSearchDialog.h"
 
 #include <QVariant>
 #include <optional>
@@ -32,7 +32,7 @@ struct TParametrosPesquisa {
 
 // The look-up that can return several rows at once (ticked in a first SEL
 // column) and restrict the list to active or inactive records.
-class TF_PesquisaGlobal5Report : public TF_PesquisaPorCampo {
+class TF_PesquisaGlobal5Report : public FieldSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget *parent = nullptr);

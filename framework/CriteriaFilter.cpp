@@ -1,6 +1,6 @@
 #include "CriteriaFilter.h"
 
-#include "C_PesquisaSql.h"
+#include "SearchSql.h"
 #include "data/SqlText.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "NotificationQueue.h"
 
+#include "NotificationRoutines.h"
 #include "U_DORVA.h"
-#include "U_NotifyRotinas.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Transaction.h"

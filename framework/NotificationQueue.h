@@ -1,7 +1,7 @@
 #pragma once
 
-#include "U_NotifyAnexo.h"
-#include "U_NotifyNotificacoes.h"
+#include "Notification.h"
+#include "NotificationAttachment.h"
 
 #include <QList>
 #include <QString>

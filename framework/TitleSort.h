@@ -23,7 +23,7 @@ QString sortField(const plat::Query *dataSet, const QString &fieldName);
 
 // The first generation: the text from the statement's first ORDER BY
 // marker on (one outside its subqueries: a filter that wrapped the
-// statement keeps the original's markers inside) is replaced by the marker
+// statement keeps the inner statement's markers) is replaced by the marker
 // and orderBy; a text without the marker is wrapped once as a subquery
 // first.
 QString cutAtFirstMarker(const QString &text, const QString &orderBy);

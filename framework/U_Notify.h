@@ -1,12 +1,12 @@
 #pragma once
 
 #include "C_Form5.h"
-#include "U_NotifyAnexo.h"
-#include "U_NotifyEntidade.h"
-#include "U_NotifyLista.h"
-#include "U_NotifyNotificacoes.h"
-#include "U_NotifyRotinas.h"
-#include "U_NotifyTag.h"
+#include "Notification.h"
+#include "NotificationAttachment.h"
+#include "NotificationEntity.h"
+#include "NotificationList.h"
+#include "NotificationRoutines.h"
+#include "NotificationTag.h"
 
 #include <QString>
 #include <functional>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "U_Relatorio_Pagina.h"
+#include "ListingReportPage.h"
 
 // The page template of the first-generation reports: an A4 page with the
 // company's logo and the title in the page header and the product's
 // footer with the emission date and time and the page number. Nothing is
 // printed for an empty dataset.
-class TF_Relatorio_Default : public TF_Relatorio_Pagina {
+class TF_Relatorio_Default : public ListingReportPage {
     Q_OBJECT
 public:
     explicit TF_Relatorio_Default(QWidget *parent = nullptr);

@@ -1,8 +1,8 @@
 #include "U_Relatorio_Default5.h"
 
 TF_Relatorio_Default5::TF_Relatorio_Default5(QWidget *parent)
-    : TF_Relatorio_Pagina(parent, {QStringLiteral("QRShape2"), QStringLiteral("ShapeRodape"),
-                                   QStringLiteral(" DORVA - Sistemas Corporativos")}),
+    : ListingReportPage(parent, {QStringLiteral("QRShape2"), QStringLiteral("ShapeRodape"),
+                                 QStringLiteral(" DORVA - Sistemas Corporativos")}),
       QRShape2(linhaCabecalho), ShapeRodape(linhaRodape) {
     setObjectName(QStringLiteral("F_Relatorio_Default5"));
     QuickRep1.printIfEmpty = true;

@@ -1,9 +1,9 @@
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
 
-#include "AnexoSolicitacao.h"
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
-#include "SolicitacaoSql.h"
+#include "RequisitionAttachments.h"
+#include "RequisitionSql.h"
 #include "U_DORVA.h"
 #include "U_Material_Aplicacao_Novo.h"
 #include "U_Solicitacao_Compra2_Novo.h"
@@ -84,7 +84,7 @@ QString curto(double value) {
     return QString::number(value, 'g', 15);
 }
 
-using SolicitacaoSql::abre;
+using RequisitionSql::openStatement;
 
 QString texto(const QVariant &value) {
     return value.isNull() ? QString() : value.toString();
@@ -571,10 +571,10 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildQueries() {
     Q_Lead_Time = q("Q_Lead_Time", {QStringLiteral("SELECT NVL(LEAD_TIME,0) LEAD_TIME"),
                                     QStringLiteral("  FROM DORVA_MAT.MATERIAL"),
                                     QStringLiteral(" WHERE CODIGO_MATERIAL = :material")});
-    Q_ContaContabil = q("Q_ContaContabil", SolicitacaoSql::contaContabil());
+    Q_ContaContabil = q("Q_ContaContabil", RequisitionSql::ledgerAccount());
     Q_Verifica_conta_contabil =
-        q("Q_Verifica_conta_contabil", SolicitacaoSql::checkAccountingAccount(true, false));
-    Q_Painel_Estoque = q("Q_Painel_Estoque", SolicitacaoSql::stockPanel());
+        q("Q_Verifica_conta_contabil", RequisitionSql::checkAccountingAccount(true, false));
+    Q_Painel_Estoque = q("Q_Painel_Estoque", RequisitionSql::stockPanel());
 
     Q_Material =
         q("Q_Material",
@@ -688,16 +688,13 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     const bool editando = q.state() == plat::Query::State::Edit;
     const bool inserindo = q.state() == plat::Query::State::Insert;
     const bool novo = m_list->situacao == QLatin1String("N");
-    // 1.
     FirstTabField = AdrockDBDateTimeEdit1;
     TF_DetailGrid2::FormShow(sender);
     PageControl1->setCurrentWidget(TabSheet1);
-    // 2.
     const QVariant dataFixa = ValorConfiguracao(QStringLiteral("DATA_SOLICITACAO_COMPRA"));
     const bool readOnly = !dataFixa.isNull() && dataFixa.toDouble() == 0;
     AdrockDBDateTimeEdit1->setReadOnly(readOnly);
     pinta(AdrockDBDateTimeEdit1, readOnly ? silverColour : windowColour);
-    // 3.
     auto descricao = [&](QLabel *label, const char *tabelaDesc, const char *coluna,
                          const char *chave, const char *field) {
         const double codigo = q.isActive() && !q.isEmpty() ? numero(field) : 0;
@@ -714,7 +711,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     txtOrdemServico->setText(numero("SEQUENCIAL_ORDEM_SERVICO") != 0
                                  ? campo("DESCRICAO_ORDEM_SERVICO").asString()
                                  : QString());
-    // 4.
     if (editando) {
         if (novo)
             AdrockDBRadioGroup1->setFocus();
@@ -724,14 +720,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
         habilita(edtOrdemServico, false, buttonColour);
         btnOrdemServico->setEnabled(false);
     }
-    // 5.
     lblAlmoxarifado->setText(
         DBEdit13->text().trimmed().isEmpty()
             ? QString()
             : texto(BuscaDescricao(QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"),
                                    QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"),
                                    QString(), mainValue("CODIGO_ALMOXARIFADO"))));
-    // 6.
     if (!novo) {
         AdrockDBRadioGroup1->setEnabled(false);
     } else if (Editando()) {
@@ -748,7 +742,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
         campo("FORMA").setValue(1);
         campo("DATA").setValue(agora);
     }
-    // 7.
     AtualizaPainelEstoque();
     // 8, 9. A requisition already in a purchase process keeps its material
     // and quantity, also after the fields are enabled for a change.
@@ -769,7 +762,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
             HabilitaCampos(false);
         }
     }
-    // 10. An approved requisition or one viewed read-only keeps its
+    // An approved requisition or one viewed read-only keeps its
     // company locked too.
     const bool aprovada = editando && campo("APROVADO").asString() == QLatin1String("S");
     if (!m_readOnly && !aprovada) {
@@ -786,7 +779,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
             b_Empresa->setEnabled(false);
         }
     }
-    // 11.
     const QVariant plano = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
     plano_contas_unificado = plano.isNull() ? 0 : plano.toInt();
     if (editando && plano_contas_unificado == 1)
@@ -861,7 +853,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::validateSave() {
     m_list->DSQ_Solicitacao_Compra->updateRecord();
     m_contaEscolhida = mainValue("CODIGO_EMPENHO");
     m_chosenObject = mainValue("CODIGO_OBJETO_CUSTO_ORCAMENTO");
-    // 1.
     m_validandoGravacao = true;
     struct AtEnd {
         bool &flag;
@@ -871,18 +862,15 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::validateSave() {
         DBEdit14Exit(DBEdit14);
     else
         DBEdit2Exit(DBEdit2);
-    // 2.
     if (campo("PREVISAO_ENTREGA").isNull())
         recusa(QStringLiteral(
                    "Atenção! A Previsão de Entrega deve ser preenchida. Por favor, verifique!"),
                AdrockDBDateTimeEdit2);
-    // 3.
     if (AdrockDBDateTimeEdit2->date() < AdrockDBDateTimeEdit1->date())
         recusa(QStringLiteral("A data de solicitação (%1)\nnão pode ser maior do que a\ndata "
                               "prevista para entrega (%2).")
                    .arg(AdrockDBDateTimeEdit1->text(), AdrockDBDateTimeEdit2->text()),
                AdrockDBDateTimeEdit2, true);
-    // 4.
     removeFocus();
     if (DBEdit14->text().trimmed().isEmpty() && !GroupBox1->isHidden())
         recusa(QStringLiteral("É necessário informar o Empenho !"), DBEdit12);
@@ -1024,7 +1012,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::viewReadOnly() {
 void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double codigo_material,
                                                              double codigo_empresa,
                                                              double codigo_almoxarifado) {
-    auto q = abre(SolicitacaoSql::validaAlmoxarifado(),
+    auto q = abre(RequisitionSql::checkWarehouse(),
                   {{QStringLiteral("codigo_empresa"), codigo_empresa},
                    {QStringLiteral("codigo_material"), codigo_material},
                    {QStringLiteral("codigo_almoxarifado"), codigo_almoxarifado}});
@@ -1046,38 +1034,32 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
     plat::Query &q = tabela();
     const bool inserindo = q.state() == plat::Query::State::Insert;
     const double material = numero("CODIGO_MATERIAL");
-    // 1.
     if (m_list->Material_Bloqueado(material))
         recusa(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
                DBEdit2);
-    // 2.
     if (DBEdit2->text().trimmed().isEmpty()) {
         if (inserindo && !m_validandoGravacao)
             campo("PREVISAO_ENTREGA").clear();
         return;
     }
-    // 3.
     const bool estoque = numero("TIPO") == 1;
     const bool comAlmoxarifado = !DBEdit13->text().trimmed().isEmpty();
     QVariantMap parametros{{QStringLiteral("COD_MATERIAL"), material}};
     if (comAlmoxarifado)
         parametros.insert(QStringLiteral("CODIGO_ALMOXARIFADO"), numero("CODIGO_ALMOXARIFADO"));
-    auto est = abre(SolicitacaoSql::materialStock(false, estoque, comAlmoxarifado), parametros);
+    auto est = abre(RequisitionSql::materialStock(false, estoque, comAlmoxarifado), parametros);
     if (est->isEmpty())
         recusa(m_list->usesWriteOff()
                    ? QStringLiteral(
                          "Material não cadastrado para o almoxarifado informado ou não Existente !")
                    : QStringLiteral("Material não Existente !"),
                DBEdit2);
-    // 4.
     if (est->fieldByName(QStringLiteral("codigo_almoxarifado")).isNull())
         recusa(QStringLiteral(
                    "ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !"),
                DBEdit2);
-    // 5.
     if (comAlmoxarifado)
         ValidaAlmoxarifado(material, numero("CODIGO_EMPRESA"), numero("CODIGO_ALMOXARIFADO"));
-    // 6.
     Q_Checagem->close();
     Q_Checagem->paramByName(QStringLiteral("familia"))
         .setValue(est->fieldByName(QStringLiteral("codigo_familia")).value());
@@ -1086,24 +1068,19 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
     Q_Checagem->open();
     if (Q_Checagem->field(0).asFloat() == 0 || estoque)
         defaultAccount();
-    // 7.
     DBEdit12Exit(DBEdit12);
-    // 8.
     Q_Pesquisa_Material->close();
     Q_Pesquisa_Material->paramByName(QStringLiteral("material")).setAsFloat(material);
     Q_Pesquisa_Material->open();
     if (!Q_Pesquisa_Material->isEmpty()) {
         for (const char *name : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
             campo(name).setValue(Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
-        // 9.
         if (Q_Pesquisa_Material->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat() == 0)
             recusa(QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não "
                                   "está liberado para compra ! "),
                    DBEdit2);
     }
-    // 10.
     AtualizaPainelEstoque();
-    // 11.
     if (inserindo) {
         const QVariant leadTime = abre({QStringLiteral("SELECT /*PRG #1597*/ UTILIZA_LEAD_TIME "
                                                        "FROM DORVA.CONFIG_DORVA")})
@@ -1309,7 +1286,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaEmpenho() {
-    const bool pode = SolicitacaoSql::canChangeCommitment();
+    const bool pode = RequisitionSql::canChangeCommitment();
     for (QWidget *w : {static_cast<QWidget *>(Label18), static_cast<QWidget *>(SpeedButton5),
                        static_cast<QWidget *>(DBEdit14), static_cast<QWidget *>(Label15)})
         w->setEnabled(pode);
@@ -1317,7 +1294,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaEmpenho() {
 
 QStringList TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(bool comUltimaLinha,
                                                                   bool pesquisa) {
-    return SolicitacaoSql::checkAccountingAccount(comUltimaLinha, pesquisa);
+    return RequisitionSql::checkAccountingAccount(comUltimaLinha, pesquisa);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::defaultAccount() {
@@ -1347,7 +1324,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
         return;
     const bool unificado = plano_contas_unificado == 1;
     const qint64 empenho = DBEdit14->text().trimmed().toLongLong();
-    // 1.
     auto existe =
         abre({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Empenho FROM DORVA_GER.Empenho"),
               QStringLiteral("WHERE Codigo_Empenho = :empenho")},
@@ -1358,13 +1334,11 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
                                            : QStringLiteral("Empenho Inexistente !"),
                DBEdit14);
     }
-    // 2.
     Label18->setText(
         texto(BuscaDescricao(QStringLiteral("DORVA_GER.EMPENHO"), QStringLiteral("descricao"),
                              QStringLiteral("codigo_empenho"), QString(), empenho)));
     if (unificado)
         verifica_conta_contabil(numero("CODIGO_EMPENHO"));
-    // 3.
     auto ativo = abre({QStringLiteral(" Select /*PRG #1597*/ ativo from dorva_ger.empenho "),
                        QStringLiteral("  Where codigo_empenho = :codigo_empenho ")},
                       {{QStringLiteral("codigo_empenho"), empenho}});
@@ -1382,7 +1356,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
         const QVariant grupo =
             familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(1).value();
         if (!unificado) {
-            // 4.
             Q_Checagem3->close();
             Q_Checagem3->paramByName(QStringLiteral("familia")).setValue(familia);
             Q_Checagem3->paramByName(QStringLiteral("grupo")).setValue(grupo);
@@ -1397,7 +1370,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
                 DBEdit12Exit(DBEdit12);
             }
         } else {
-            // 5.
             plat::Query &v = *Q_Verifica_conta_contabil;
             auto abre = [&](bool ultimaLinha) {
                 v.close();
@@ -1437,7 +1409,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit(QObject *) {
     if (!Editando() || DBEdit12->text().trimmed().isEmpty() || GroupBox1->isHidden())
         return;
     const qint64 objeto = DBEdit12->text().trimmed().toLongLong();
-    // 1.
     auto existe = abre({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Objeto_Custo FROM "
                                        "DORVA_GER.Objeto_Custo"),
                         QStringLiteral("WHERE Codigo_Objeto_Custo = :objeto")},
@@ -1451,7 +1422,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit(QObject *) {
         DBEdit12->setFocus();
         Label17->clear();
     }
-    // 2.
     auto ativo = abre({QStringLiteral("SELECT /*PRG #1597*/ ativo from DORVA_ger.objeto_custo"),
                        QStringLiteral("where codigo_objeto_custo = :codigo_objeto_custo ")},
                       {{QStringLiteral("codigo_objeto_custo"), objeto}});
@@ -1527,7 +1497,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton6Click(QObject *) {
         return;
     QVariantMap params;
     QString sql =
-        SolicitacaoSql::toServer(
+        RequisitionSql::toServer(
             QStringLiteral(
                 "SELECT DISTINCT M.CODIGO_MATERIAL \"Código\", M.NOME \"Descrição\""
                 " FROM DORVA_MAT.ESTOQUE E LEFT JOIN DORVA_MAT.ENDERECO_ALMOXARIFADO EA"
@@ -1751,14 +1721,14 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
     if (!arquivo.exists() || arquivo.fileName().trimmed().isEmpty())
         return;
     // A file the suppliers' e-mail could not carry is not taken.
-    const QString excesso = AnexoSolicitacao::exceedsLimit(arquivo.size(), arquivo.fileName(),
-                                                           mainValue("CODIGO_EMPRESA"));
+    const QString excesso = RequisitionAttachments::exceedsLimit(arquivo.size(), arquivo.fileName(),
+                                                                 mainValue("CODIGO_EMPRESA"));
     if (!excesso.isEmpty()) {
         plat::showError(excesso);
         return;
     }
-    AnexoSolicitacao::Insere(mainValue("ANO_SOLICITACAO"), mainValue("NUMERO_SOLICITACAO"),
-                             arquivo.absoluteFilePath());
+    RequisitionAttachments::store(mainValue("ANO_SOLICITACAO"), mainValue("NUMERO_SOLICITACAO"),
+                                  arquivo.absoluteFilePath());
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_ExcluiAnexoClick(QObject *) {
@@ -1775,6 +1745,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_ExcluiAnexoClick(QObject *) {
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_VisualizaAnexoClick(QObject *) {
     if (!Q_Anexos->isActive() || Q_Anexos->isEmpty())
         return;
-    AnexoSolicitacao::Abre(Q_Anexos->fieldByName(QStringLiteral("NOME_ARQUIVO")).asString(),
-                           Q_Anexos->fieldByName(QStringLiteral("ANEXO")).asBytes());
+    RequisitionAttachments::openAttachment(
+        Q_Anexos->fieldByName(QStringLiteral("NOME_ARQUIVO")).asString(),
+        Q_Anexos->fieldByName(QStringLiteral("ANEXO")).asBytes());
 }

@@ -34,7 +34,7 @@ public:
 
     // The month list and the average of the six newest months with
     // movements of the open Q_Mes: "MON/YYYY: value - " each, the sum over
-    // 6. Fewer months list only those.
+    // Fewer months list only those.
     struct Consumo {
         QString texto;
         double media = 0;

@@ -71,7 +71,7 @@ QVariant BuscaDescricao(const QString &Tabela, const QString &Campo, const QStri
                        QStringLiteral(" WHERE ") + CampoChave + QStringLiteral(" = :1")});
     if (!Filtro.isEmpty())
         q->sql() << QStringLiteral("AND (") + Filtro + QStringLiteral(")");
-    // An empty key finds nothing: the original database read '' as NULL.
+    // An empty key finds nothing: the product's database reads '' as NULL.
     const QString key = Chave.isNull() ? QString() : Chave.toString();
     if (key.isEmpty())
         q->paramByName(QStringLiteral("1")).clear();
@@ -224,7 +224,7 @@ void GravaLogAuditoria(QString &Log, const QString &Acao, const QString &Form) {
         return;
     if (!g_logAuditoria)
         return;
-    // The server routine swallows its own errors; like the original
+    // The server routine swallows its own errors; like the product's
     // block, the log then commits the whole connection.
     writeAuditEntry(Log, Acao, Form);
     plat::Database *db = plat::Database::find(DATA_BASE);

@@ -60,7 +60,7 @@ Application::Application() {
 }
 
 Application::~Application() {
-    // Newest first, as the original destroyed the components it owned.
+    // Newest first, as an owner destroys what it owns.
     for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it)
         delete it->data();
     emit aboutToBeDestroyed();

@@ -11,7 +11,7 @@ QDateTime localNow();
 void setLocalClock(std::function<QDateTime()> clock);
 
 // A date-time as a day number (days since 30/12/1899 plus the fraction of
-// the day), the way the original compared clocks.
+// the day), the way the product's routines compare clocks.
 double toDayNumber(const QDateTime &value);
 
 } // namespace plat

@@ -24,8 +24,8 @@ public:
     void setValue(const QVariant &value);
     void clear(); // null
     void setAsString(const QString &value);
-    // Null for an empty text: for columns where the original database
-    // stored blanks as null.
+    // Null for an empty text: for columns where the product's database
+    // stores blanks as null.
     void setAsStringOrNull(const QString &value);
     void setAsInteger(qint64 value);
     void setAsFloat(double value);

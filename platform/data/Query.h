@@ -68,7 +68,7 @@ public:
     int paramCount() { return params().count(); }
     void prepare();
     // Empty texts bind as NULL: parameters and the values written by the
-    // update object (the original database stored blanks as null).
+    // update object (the product's database stores blanks as null).
     bool bindsBlankAsNull() const { return m_blankAsNull; }
     void setBindBlankAsNull(bool on) { m_blankAsNull = on; }
 

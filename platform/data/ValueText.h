@@ -13,8 +13,8 @@ namespace plat::valuetext {
 // empty string is not null.
 bool isNull(const QVariant &value);
 
-// An empty text as null when on is set (for databases whose original stored
-// blanks as null); any other value as it is.
+// An empty text as null when on is set (for statements written for a database that
+// stores blanks as null); any other value as it is.
 QVariant blankAsNull(const QVariant &value, bool on);
 
 // Decimal text in the C locale, without exponent, shortest exact form

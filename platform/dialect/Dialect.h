@@ -1,8 +1,8 @@
 #pragma once
 
 // The few places where the product's SQL cannot run as written on the
-// stand-in database. Each rewrite lives here, so callers keep the original
-// statements apart from these expressions.
+// stand-in database. Each rewrite lives here, so callers keep the product's
+// statements as they stand, apart from these expressions.
 
 #include <QString>
 #include <QStringList>

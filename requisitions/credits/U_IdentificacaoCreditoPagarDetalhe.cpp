@@ -802,7 +802,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
     const QVariant supplier =
         paramValue(creditRow.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")));
 
-    // 1. The title the criterion names, open, of the credit's company.
+    // The title the criterion names, open, of the credit's company.
     QString condition;
     QVariant key;
     switch (ComboBox1->currentIndex()) {
@@ -840,7 +840,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
     titles->paramByName(QStringLiteral("chave")).setValue(key);
     titles->open();
 
-    // 2. Of the credit's supplier and currency, and only one.
+    // Of the credit's supplier and currency, and only one.
     const auto same = [](const plat::Field &field, const QVariant &value) {
         return !field.isNull() && !value.isNull() && field.asFloat() == value.toDouble();
     };
@@ -872,7 +872,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
                           : QStringLiteral("Este título não pertence ao fornecedor do crédito !"));
     }
 
-    // 3. Its figures at the credit's date.
+    // Its figures at the credit's date.
     plat::Query &figures = *Q_Titulo_Selecionado;
     figures.close();
     figures.paramByName(QStringLiteral("sequencial_titulo_pagar")).setValue(titleKey);
@@ -889,7 +889,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
                    titleKey, figures.fieldByName(QStringLiteral("CODIGO_ESPECIE")).asString(),
                    figures.fieldByName(QStringLiteral("NUMERO_TITULO")).asString())));
 
-    // 4. The finance parameters of the credit's company.
+    // The finance parameters of the credit's company.
     openParameters();
     if (Q_Parametros->isEmpty()) {
         if (query.isEditing())
@@ -898,7 +898,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloAfterInsert(plat::Query &query
         plat::abort();
     }
 
-    // 5. The payment, as the parameters propose it.
+    // The payment, as the parameters propose it.
     const auto flag = [this](const char *name) {
         const plat::Field &f = Q_Parametros->fieldByName(QLatin1String(name));
         return !f.isNull() && f.asInteger() == 1;

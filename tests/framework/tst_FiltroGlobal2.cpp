@@ -1,8 +1,8 @@
 // The criteria filter: the WHERE section it writes between the markers,
 // the values it binds, and the criteria it refuses.
 #include "C_FiltroGlobal2.h"
-#include "C_PesquisaSql.h"
 #include "ModalAnswerer.h"
+#include "SearchSql.h"
 #include "SearchTestTable.h"
 #include "app/Application.h"
 #include "data/Query.h"

@@ -22,8 +22,8 @@
 namespace {
 const QString Sql = QStringLiteral("select codigo, nome, data from dorva.tst_pesquisa");
 
-void choose(TF_PesquisaPorCampo *dialog, const QString &field, const QString &op,
-            const QString &form, const QString &text) {
+void choose(FieldSearchDialog *dialog, const QString &field, const QString &op, const QString &form,
+            const QString &text) {
     dialog->ComboBox1->setCurrentIndex(dialog->ComboBox1->findText(field));
     dialog->ComboBox2->setCurrentIndex(dialog->ComboBox2->findText(op));
     dialog->findChild<QRadioButton *>(form)->setChecked(true);
@@ -159,8 +159,8 @@ void tst_PesquisaGlobal5::search() {
     QFETCH(QString, form);
     QFETCH(QString, text);
     QFETCH(QList<int>, rows);
-    TF_PesquisaPorCampo *dialog =
-        generation == 5 ? static_cast<TF_PesquisaPorCampo *>(F_PesquisaGlobal5) : F_PesquisaGlobal2;
+    FieldSearchDialog *dialog =
+        generation == 5 ? static_cast<FieldSearchDialog *>(F_PesquisaGlobal5) : F_PesquisaGlobal2;
     QList<int> found;
     bool stayedOpen = false;
     ModalAnswerer answer([&](QWidget *) {
@@ -247,8 +247,8 @@ void tst_PesquisaGlobal5::identicalComparesInTheColumnsType() {
     QFETCH(QString, text);
     QFETCH(QList<int>, rows);
     QFETCH(QString, error);
-    TF_PesquisaPorCampo *dialog =
-        generation == 5 ? static_cast<TF_PesquisaPorCampo *>(F_PesquisaGlobal5) : F_PesquisaGlobal2;
+    FieldSearchDialog *dialog =
+        generation == 5 ? static_cast<FieldSearchDialog *>(F_PesquisaGlobal5) : F_PesquisaGlobal2;
     QList<int> found;
     ModalAnswerer answer([&](QWidget *) {
         choose(dialog, field, op, "RadioIdentico", text);
@@ -325,8 +325,8 @@ void tst_PesquisaGlobal5::nullWhenNothingChosen_data() {
 
 void tst_PesquisaGlobal5::nullWhenNothingChosen() {
     QFETCH(QString, how);
-    for (TF_PesquisaPorCampo *dialog : {static_cast<TF_PesquisaPorCampo *>(F_PesquisaGlobal5),
-                                        static_cast<TF_PesquisaPorCampo *>(F_PesquisaGlobal2)}) {
+    for (FieldSearchDialog *dialog : {static_cast<FieldSearchDialog *>(F_PesquisaGlobal5),
+                                      static_cast<FieldSearchDialog *>(F_PesquisaGlobal2)}) {
         ModalAnswerer answer([&](QWidget *) {
             if (how == "cancel") {
                 dialog->B_Cancela->click();

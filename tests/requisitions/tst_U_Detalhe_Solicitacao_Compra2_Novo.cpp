@@ -6,8 +6,8 @@
 // account-change right), the checks every save path runs, and the
 // read-only viewing the quotations' picker uses.
 
-#include "AnexoSolicitacao.h"
 #include "C_PesquisaGlobal.h"
+#include "RequisitionAttachments.h"
 #include "RequisitionFixture.h"
 #include "U_DORVA.h"
 #include "U_SolicitacoesPendentes.h"
@@ -887,7 +887,7 @@ private slots:
                  " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, 9460,"
                  " 'ver.txt', convert_to('conteúdo', 'UTF8'))");
         QString aberto;
-        AnexoSolicitacao::setFileOpener([&aberto](const QString &path) {
+        RequisitionAttachments::setFileOpener([&aberto](const QString &path) {
             aberto = path;
             return true;
         });
@@ -940,7 +940,7 @@ private slots:
         QVERIFY(answer.waitDone());
         QVERIFY(viu);
         QVERIFY(aberto.endsWith("/ver.txt"));
-        AnexoSolicitacao::setFileOpener({});
+        RequisitionAttachments::setFileOpener({});
     }
 
     // Looked at only (the quotations' viewer, and a user without the
@@ -961,7 +961,7 @@ private slots:
                  " 'planta.pdf', convert_to('%PDF', 'UTF8'))",
                  {QString::number(numero)});
         QString aberto;
-        AnexoSolicitacao::setFileOpener([&aberto](const QString &path) {
+        RequisitionAttachments::setFileOpener([&aberto](const QString &path) {
             aberto = path;
             return true;
         });
@@ -1000,7 +1000,7 @@ private slots:
                                                          numero);
             QVERIFY(answer.waitDone());
         }
-        AnexoSolicitacao::setFileOpener({});
+        RequisitionAttachments::setFileOpener({});
         QVERIFY(aberto.endsWith("/planta.pdf"));
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
                             " WHERE numero_solicitacao = $1",

@@ -24,11 +24,11 @@ enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 // read-only grid, the white toolbar with "&OK" and "&Cancela", the search
 // panel and the popup menu whose F3 and Esc act anywhere in the window.
 // Enter in the grid and a double-click on a row choose the row.
-class TF_PesquisaBase : public plat::Form {
+class SearchDialogBase : public plat::Form {
     Q_OBJECT
 public:
-    explicit TF_PesquisaBase(QWidget *parent = nullptr);
-    ~TF_PesquisaBase() override;
+    explicit SearchDialogBase(QWidget *parent = nullptr);
+    ~SearchDialogBase() override;
 
     plat::Query *Query;
     plat::DataSource *DataSource1;

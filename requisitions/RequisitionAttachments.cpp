@@ -37,7 +37,7 @@ void setFileOpener(FileOpener novo) {
     fileOpener() = novo ? std::move(novo) : FileOpener(openOnDesktop);
 }
 
-void Insere(const QVariant &ano, const QVariant &numero, const QString &path) {
+void store(const QVariant &ano, const QVariant &numero, const QString &path) {
     QFile arquivo(path);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw plat::Error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
@@ -107,7 +107,7 @@ QString temporaryFolder() {
     return pasta;
 }
 
-QString Abre(const QString &nome, const QByteArray &conteudo) {
+QString openAttachment(const QString &nome, const QByteArray &conteudo) {
     if (!permittedType(nome)) {
         plat::showError(QStringLiteral("O arquivo %1 não pode ser aberto: o sistema abre somente "
                                        "PDF, imagens, textos, planilhas e documentos sem macros.")

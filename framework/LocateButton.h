@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class TF_PesquisaPorCampo;
+class FieldSearchDialog;
 
 namespace plat {
 class ToolButton;
@@ -14,4 +14,4 @@ QStringList searchOperators5();
 // Puts the "Localizar" button on the look-up's toolbar, renames the
 // search menu item after it and keeps the button enabled only while there
 // is a word to look for.
-plat::ToolButton *createLocateButton(TF_PesquisaPorCampo &form);
+plat::ToolButton *createLocateButton(FieldSearchDialog &form);

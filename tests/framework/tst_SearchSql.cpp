@@ -2,8 +2,8 @@
 // aliases, SYSDATE), the title sorts of both generations and of the older
 // look-up, the search and sort of the wrapping dialogs and the statements
 // of both filters. Each rewritten statement also runs on the server.
-#include "C_PesquisaSql.h"
 #include "LibraryFixture.h"
+#include "SearchSql.h"
 #include "SearchTestTable.h"
 #include "TitleSort.h"
 #include "data/Query.h"
@@ -97,7 +97,7 @@ const QHash<QString, Rewriter> &rewriters() {
 
 } // namespace
 
-class tst_C_PesquisaSql : public QObject {
+class tst_SearchSql : public QObject {
     Q_OBJECT
     LibraryFixture *lib = nullptr;
 
@@ -115,7 +115,7 @@ private slots:
     void rewrite();
 };
 
-void tst_C_PesquisaSql::rewrite_data() {
+void tst_SearchSql::rewrite_data() {
     QTest::addColumn<QString>("rewriter");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("arg");
@@ -237,7 +237,7 @@ void tst_C_PesquisaSql::rewrite_data() {
         << "SELECT * FROM ( " + S + ") X" + o + " order by \"nome\",\"codigo\" desc";
 }
 
-void tst_C_PesquisaSql::rewrite() {
+void tst_SearchSql::rewrite() {
     QFETCH(QString, rewriter);
     QFETCH(QString, sql);
     QFETCH(QString, arg);
@@ -260,5 +260,5 @@ void tst_C_PesquisaSql::rewrite() {
     QVERIFY(query.fieldCount() >= 1);
 }
 
-QTEST_MAIN(tst_C_PesquisaSql)
-#include "tst_C_PesquisaSql.moc"
+QTEST_MAIN(tst_SearchSql)
+#include "tst_SearchSql.moc"

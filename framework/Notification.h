@@ -1,8 +1,8 @@
 #pragma once
 
-#include "U_NotifyAnexo.h"
-#include "U_NotifyEntidade.h"
-#include "U_NotifyLista.h"
+#include "NotificationAttachment.h"
+#include "NotificationEntity.h"
+#include "NotificationList.h"
 
 #include <QVariant>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "SolicitacaoSql.h"
+#include "RequisitionSql.h"
 
 #include "U_DORVA.h"
 #include "data/Query.h"
@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 
-namespace SolicitacaoSql {
+namespace RequisitionSql {
 
 QStringList toServer(const QString &text) {
     // USER stands only where the statements of this unit write it.
@@ -16,7 +16,7 @@ QStringList toServer(const QString &text) {
     return sql.split(u'\n');
 }
 
-std::unique_ptr<plat::Query> abre(const QStringList &sql, const QVariantMap &params) {
+std::unique_ptr<plat::Query> openStatement(const QStringList &sql, const QVariantMap &params) {
     auto q = newQuery(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q->paramByName(it.key()).setValue(it.value());
@@ -25,10 +25,11 @@ std::unique_ptr<plat::Query> abre(const QStringList &sql, const QVariantMap &par
 }
 
 bool canChangeCommitment() {
-    auto q = abre({QStringLiteral("SELECT /*PRG #1597*/ f.alterar_empenho_solicit_compra Empenho"),
-                   QStringLiteral("  FROM dorva_rh.funcionario f"),
-                   QStringLiteral(" WHERE UPPER(f.Username) = UPPER(:username)")},
-                  {{QStringLiteral("username"), UsuarioBanco()}});
+    auto q = openStatement(
+        {QStringLiteral("SELECT /*PRG #1597*/ f.alterar_empenho_solicit_compra Empenho"),
+         QStringLiteral("  FROM dorva_rh.funcionario f"),
+         QStringLiteral(" WHERE UPPER(f.Username) = UPPER(:username)")},
+        {{QStringLiteral("username"), UsuarioBanco()}});
     return !q->isEmpty() && !q->field(0).isNull() && q->field(0).asFloat() == 1;
 }
 
@@ -62,7 +63,7 @@ QStringList materialStock(bool sobreVisao, bool somenteEstoque, bool comAlmoxari
     return toServer(sql);
 }
 
-QStringList materialBloqueado() {
+QStringList materialBlocked() {
     return toServer(QStringLiteral(
         "SELECT /*PRG# 2073*/ H.TIPO\n"
         "  FROM DORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
@@ -71,7 +72,7 @@ QStringList materialBloqueado() {
         "                  WHERE H2.CODIGO_MATERIAL = H.CODIGO_MATERIAL)"));
 }
 
-QStringList validaAlmoxarifado() {
+QStringList checkWarehouse() {
     return toServer(QStringLiteral("SELECT DISTINCT A.Nome, A.Codigo_Almoxarifado, E.ativo\n"
                                    "  FROM DORVA_MAT.v_Almoxarifado A, dorva_mat.estoque E\n"
                                    " WHERE codigo_empresa = :codigo_empresa\n"
@@ -126,7 +127,7 @@ QString companyAccount(const QString &alias, const QString &param) {
         .arg(alias, param);
 }
 
-QStringList contaContabil() {
+QStringList ledgerAccount() {
     return toServer(
         QStringLiteral(
             "SELECT /*PRG #1597*/ E.CODIGO_EMPENHO, CC.POSSUI_CENTRO_CUSTO,\n"
@@ -220,4 +221,4 @@ QStringList checkAccountingAccount(bool comUltimaLinha, bool pesquisa) {
     return toServer(sql);
 }
 
-} // namespace SolicitacaoSql
+} // namespace RequisitionSql

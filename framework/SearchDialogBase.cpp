@@ -1,4 +1,4 @@
-#include "C_PesquisaBase.h"
+#include "SearchDialogBase.h"
 
 #include "app/Application.h"
 #include "data/Query.h"
@@ -18,7 +18,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-TF_PesquisaBase::TF_PesquisaBase(QWidget *parent) : plat::Form(parent) {
+SearchDialogBase::SearchDialogBase(QWidget *parent) : plat::Form(parent) {
     setWindowTitle(QStringLiteral("Pesquisa "));
     setBorderStyle(plat::BorderStyle::Sizeable);
 
@@ -79,30 +79,30 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *parent) : plat::Form(parent) {
     setOpeningSize(plat::OpeningSize::Content);
 }
 
-TF_PesquisaBase::~TF_PesquisaBase() {
+SearchDialogBase::~SearchDialogBase() {
     // The grid may not outlive the rows it shows.
     DBGrid1->setDataSet(nullptr);
 }
 
-void TF_PesquisaBase::B_OKClick(QObject *) {
+void SearchDialogBase::B_OKClick(QObject *) {
     setModalResult(plat::mrOk);
 }
 
-void TF_PesquisaBase::B_CancelaClick(QObject *) {
+void SearchDialogBase::B_CancelaClick(QObject *) {
     setModalResult(plat::mrCancel);
 }
 
-void TF_PesquisaBase::DBGrid1TitleClick(plat::GridColumn *) {}
+void SearchDialogBase::DBGrid1TitleClick(plat::GridColumn *) {}
 
-void TF_PesquisaBase::DBGrid1Enter() {
+void SearchDialogBase::DBGrid1Enter() {
     B_OKClick(DBGrid1);
 }
 
-void TF_PesquisaBase::DBGrid1DblClick() {
+void SearchDialogBase::DBGrid1DblClick() {
     B_OKClick(DBGrid1);
 }
 
-void TF_PesquisaBase::QueryAfterOpen() {
+void SearchDialogBase::QueryAfterOpen() {
     const QList<plat::GridColumn *> old = DBGrid1->columns();
     for (plat::GridColumn *column : old)
         DBGrid1->deleteColumn(column);
@@ -110,14 +110,14 @@ void TF_PesquisaBase::QueryAfterOpen() {
         DBGrid1->createColumn(DBGrid1->objectName() + field->fieldName(), field->fieldName());
 }
 
-QVariant TF_PesquisaBase::fieldValue(int Index) const {
+QVariant SearchDialogBase::fieldValue(int Index) const {
     if (!Query->isActive() || Query->isEmpty() || Index < 0 || Index >= Query->fieldCount())
         return {};
     const QVariant value = Query->field(Index).value();
     return value.isNull() ? QVariant() : value;
 }
 
-QVariant TF_PesquisaBase::showAndChoose(int Index) {
+QVariant SearchDialogBase::showAndChoose(int Index) {
     const plat::ModalResult result = showModal();
     QVariant chosen;
     if (result == plat::mrOk)
@@ -126,7 +126,7 @@ QVariant TF_PesquisaBase::showAndChoose(int Index) {
     return chosen;
 }
 
-void TF_PesquisaBase::onEnterPressed(QWidget *control, std::function<void()> action) {
+void SearchDialogBase::onEnterPressed(QWidget *control, std::function<void()> action) {
     plat::bindKeyPress(control, [control, action](QObject *, QKeyEvent *key) {
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
             (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)

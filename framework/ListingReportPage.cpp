@@ -1,4 +1,4 @@
-#include "U_Relatorio_Pagina.h"
+#include "ListingReportPage.h"
 
 #include "U_DORVA.h"
 #include "reports/ReportPdfWriter.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double u = TF_Relatorio_Pagina::mmPorUnidade;
+constexpr double u = ListingReportPage::mmPorUnidade;
 // How far the footer's right-hand items move when the page turns.
 constexpr double deslocamentoPaisagem = 328;
 
@@ -17,7 +17,7 @@ QRectF unidades(double left, double top, double width, double height) {
 
 } // namespace
 
-TF_Relatorio_Pagina::TF_Relatorio_Pagina(QWidget *parent, const Nomes &nomes)
+ListingReportPage::ListingReportPage(QWidget *parent, const Nomes &nomes)
     : plat::Form(parent), QRBand2(QuickRep1.pageHeader), QRBand4(QuickRep1.pageFooter) {
     QuickRep1.creator = PDF_CREATOR;
     QuickRep1.page.paper = plat::PaperSize::A4;
@@ -61,9 +61,9 @@ TF_Relatorio_Pagina::TF_Relatorio_Pagina(QWidget *parent, const Nomes &nomes)
     };
 }
 
-TF_Relatorio_Pagina::~TF_Relatorio_Pagina() = default;
+ListingReportPage::~ListingReportPage() = default;
 
-void TF_Relatorio_Pagina::CarregaLogotipo() {
+void ListingReportPage::CarregaLogotipo() {
     if (!QRImage1->visible || QRImage1Tag != 0)
         return;
     QRImage1Tag = 1;
@@ -74,35 +74,34 @@ void TF_Relatorio_Pagina::CarregaLogotipo() {
     }
 }
 
-double TF_Relatorio_Pagina::bandWidth() const {
+double ListingReportPage::bandWidth() const {
     return QuickRep1.page.bodyRect().width() / mmPorUnidade;
 }
 
-plat::ReportDocument TF_Relatorio_Pagina::prepare() {
+plat::ReportDocument ListingReportPage::prepare() {
     return QuickRep1.layout();
 }
 
-void TF_Relatorio_Pagina::Preview() {
+void ListingReportPage::Preview() {
     plat::ReportPreviewDialog::execute(prepare(), nullptr);
 }
 
-void TF_Relatorio_Pagina::Print() {
+void ListingReportPage::Print() {
     plat::ReportPrinter::printDirect(prepare());
 }
 
-bool TF_Relatorio_Pagina::exportPdf(const QString &fileName) {
+bool ListingReportPage::exportPdf(const QString &fileName) {
     return plat::ReportPdfWriter::write(prepare(), fileName);
 }
 
-void TF_Relatorio_Pagina::prepareListingBands(plat::ReportBand &titulos,
-                                              plat::ReportBand &detalhe) {
+void ListingReportPage::prepareListingBands(plat::ReportBand &titulos, plat::ReportBand &detalhe) {
     titulos.height = 20 * u;
     titulos.fill = QColor(0xC0, 0xC0, 0xC0);
     // The detail band is white like the paper: no fill to draw.
     detalhe.height = 17 * u;
 }
 
-void TF_Relatorio_Pagina::moveFooterForLandscape() {
+void ListingReportPage::moveFooterForLandscape() {
     for (plat::ReportElement *item : {QRLabel5, QRSysData1, QRLabel6, QRSysData2})
         item->geometry.translate(deslocamentoPaisagem * u, 0);
 }

@@ -13,7 +13,7 @@ class Query;
 // state, the warehouse check, the stock panel and the consumption
 // classification's accounts. Each returns the statement's lines, written
 // for the server as it stands (SYSDATE and USER already rewritten).
-namespace SolicitacaoSql {
+namespace RequisitionSql {
 
 // The material's stock rows (:COD_MATERIAL) in active groups the user may
 // request, ordered by name. sobreVisao: the warehouses of
@@ -24,11 +24,11 @@ QStringList materialStock(bool sobreVisao, bool somenteEstoque, bool comAlmoxari
 
 // The TIPO of the latest blocking row of :codigo_material (no row when it
 // has none).
-QStringList materialBloqueado();
+QStringList materialBlocked();
 
 // The warehouse :codigo_almoxarifado of company :codigo_empresa with its
 // active flag for the stock row of :codigo_material (0: any material).
-QStringList validaAlmoxarifado();
+QStringList checkWarehouse();
 
 // The stock panel's nine figures for :codigo_material in the warehouse
 // :codigo_almoxarifado (0: the material's standard warehouse).
@@ -40,7 +40,7 @@ QString companyAccount(const QString &alias, const QString &param);
 
 // Q_ContaContabil: the commitment :codigo_empenho with its ledger account
 // of company :codigo_empresa and that account's cost-object settings.
-QStringList contaContabil();
+QStringList ledgerAccount();
 
 // The allowed accounts of a material's group in the requisition's company
 // (:CODIGO_EMPRESA, :CODIGO_GRUPO, :CODIGO_FAMILIA, :codigo_material):
@@ -54,10 +54,10 @@ QStringList checkAccountingAccount(bool comUltimaLinha, bool pesquisa);
 QStringList toServer(const QString &text);
 
 // The statement opened on Data_Base with its parameters bound by name.
-std::unique_ptr<plat::Query> abre(const QStringList &sql, const QVariantMap &params = {});
+std::unique_ptr<plat::Query> openStatement(const QStringList &sql, const QVariantMap &params = {});
 
 // Whether the database user's employee row lets the user change a
 // requisition's account (ALTERAR_EMPENHO_SOLICIT_COMPRA = 1).
 bool canChangeCommitment();
 
-} // namespace SolicitacaoSql
+} // namespace RequisitionSql

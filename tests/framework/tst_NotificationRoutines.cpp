@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class tst_U_NotifyRotinas : public QObject {
+class tst_NotificationRoutines : public QObject {
     Q_OBJECT
 private slots:
     void validaEmail_data();
@@ -19,7 +19,7 @@ private slots:
     void replacesVariable();
 };
 
-void tst_U_NotifyRotinas::validaEmail_data() {
+void tst_NotificationRoutines::validaEmail_data() {
     QTest::addColumn<QString>("email");
     QTest::addColumn<bool>("valido");
     QTest::newRow("plain") << "compras@progresso.example" << true;
@@ -51,13 +51,13 @@ void tst_U_NotifyRotinas::validaEmail_data() {
     QTest::newRow("line separator") << QString("ab@empresa.com") + QChar(0x2028) << false;
 }
 
-void tst_U_NotifyRotinas::validaEmail() {
+void tst_NotificationRoutines::validaEmail() {
     QFETCH(QString, email);
     QFETCH(bool, valido);
     QCOMPARE(ValidaEmail(email), valido);
 }
 
-void tst_U_NotifyRotinas::size_data() {
+void tst_NotificationRoutines::size_data() {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("texto");
     QTest::newRow("empty file") << qint64(0) << " bytes";
@@ -73,13 +73,13 @@ void tst_U_NotifyRotinas::size_data() {
     QTest::newRow("3 GiB") << qint64(3) * 1073741824 << "3 Gb";
 }
 
-void tst_U_NotifyRotinas::tamanho() {
+void tst_NotificationRoutines::tamanho() {
     QFETCH(qint64, bytes);
     QFETCH(QString, texto);
     QCOMPARE(FormataTamanhoArquivo(bytes), texto);
 }
 
-void tst_U_NotifyRotinas::sizeWithComma() {
+void tst_NotificationRoutines::sizeWithComma() {
     // The workstation's decimal separator.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString texto = FormataTamanhoArquivo(1536);
@@ -87,7 +87,7 @@ void tst_U_NotifyRotinas::sizeWithComma() {
     QCOMPARE(texto, QString("1,5 Kb"));
 }
 
-void tst_U_NotifyRotinas::fileSize() {
+void tst_NotificationRoutines::fileSize() {
     QTemporaryDir dir;
     const QString caminho = dir.filePath("anexo.bin");
     QFile arquivo(caminho);
@@ -100,7 +100,7 @@ void tst_U_NotifyRotinas::fileSize() {
     QCOMPARE(TF_Notify::getTamanhoArquivoFormatado(dir.filePath("nada.bin")), QString("-1 bytes"));
 }
 
-void tst_U_NotifyRotinas::replacesVariable_data() {
+void tst_NotificationRoutines::replacesVariable_data() {
     QTest::addColumn<QStringList>("tags"); // name, value, name, value ...
     QTest::addColumn<QString>("original");
     QTest::addColumn<QString>("esperado");
@@ -120,7 +120,7 @@ void tst_U_NotifyRotinas::replacesVariable_data() {
                              << "texto <N>";
 }
 
-void tst_U_NotifyRotinas::replacesVariable() {
+void tst_NotificationRoutines::replacesVariable() {
     QFETCH(QStringList, tags);
     QFETCH(QString, original);
     QFETCH(QString, esperado);
@@ -130,5 +130,5 @@ void tst_U_NotifyRotinas::replacesVariable() {
     QCOMPARE(TF_Notify::SubstituiVariavelMensagem(entidade.ListaTags, original), esperado);
 }
 
-QTEST_MAIN(tst_U_NotifyRotinas)
-#include "tst_U_NotifyRotinas.moc"
+QTEST_MAIN(tst_NotificationRoutines)
+#include "tst_NotificationRoutines.moc"

@@ -81,7 +81,7 @@ QWidget *makeControl(const QString &kind, QWidget *parent) {
 }
 } // namespace
 
-class tst_DorvaTexto : public QObject {
+class tst_TextRoutines : public QObject {
     Q_OBJECT
 private slots:
     void substituiTexto_data() {
@@ -288,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DorvaTexto)
-#include "tst_dorva_texto.moc"
+QTEST_MAIN(tst_TextRoutines)
+#include "tst_TextRoutines.moc"

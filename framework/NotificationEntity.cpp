@@ -1,4 +1,4 @@
-#include "U_NotifyEntidade.h"
+#include "NotificationEntity.h"
 
 void TEntidade::adicionarTag(const QVariant &variavel, const QVariant &valor) {
     adicionarTag(std::make_shared<TTag>(variavel, valor));

@@ -7,13 +7,13 @@
 
 // A requisition's attached files on the workstation's side: storing a
 // chosen file and writing one out to be viewed.
-namespace AnexoSolicitacao {
+namespace RequisitionAttachments {
 
 // Stores the file at path as a new attachment of the requisition (year,
 // number): its name without the folder and its whole content, sent to the
 // suppliers, by the database user, dated by the server. One INSERT on
 // Data_Base; its errors propagate.
-void Insere(const QVariant &ano, const QVariant &numero, const QString &path);
+void store(const QVariant &ano, const QVariant &numero, const QString &path);
 
 // The base name an attachment is written under: no folder, no control or
 // reserved characters, no leading dots or blanks; "anexo" when nothing is
@@ -40,11 +40,11 @@ QString temporaryFolder();
 // replacing a file of that name, and has the desktop open it. A type not
 // permitted is refused with an error box; nothing is written then.
 // Returns the file written (empty when refused).
-QString Abre(const QString &nome, const QByteArray &conteudo);
+QString openAttachment(const QString &nome, const QByteArray &conteudo);
 
 // How a written attachment is handed to the desktop; tests put their own
 // (an empty one puts the desktop's back).
 using FileOpener = std::function<bool(const QString &path)>;
 void setFileOpener(FileOpener fileOpener);
 
-} // namespace AnexoSolicitacao
+} // namespace RequisitionAttachments

@@ -14,10 +14,10 @@ class ReportElement;
 //
 // Positions are in report units, pixels of a 96 dpi screen, as the
 // listings place their columns; the report itself measures millimetres.
-class TF_Relatorio_Pagina : public plat::Form {
+class ListingReportPage : public plat::Form {
     Q_OBJECT
 public:
-    ~TF_Relatorio_Pagina() override;
+    ~ListingReportPage() override;
 
     static constexpr double mmPorUnidade = 25.4 / 96.0;
 
@@ -55,7 +55,7 @@ protected:
         QString linhaRodape;
         QString rodape;
     };
-    TF_Relatorio_Pagina(QWidget *parent, const Nomes &nomes);
+    ListingReportPage(QWidget *parent, const Nomes &nomes);
 
     // The lines under the header and over the footer.
     plat::ReportElement *linhaCabecalho;

@@ -1,4 +1,4 @@
-#include "C_PesquisaSql.h"
+#include "SearchSql.h"
 
 #include "app/Error.h"
 #include "data/Query.h"

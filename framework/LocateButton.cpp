@@ -1,6 +1,6 @@
-#include "C_PesquisaLocaliza.h"
+#include "LocateButton.h"
 
-#include "C_PesquisaPorCampo.h"
+#include "FieldSearchDialog.h"
 #include "windows/Glyphs.h"
 #include "windows/MenuItem.h"
 #include "windows/ToolBar.h"
@@ -15,7 +15,7 @@ QStringList searchOperators5() {
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
-plat::ToolButton *createLocateButton(TF_PesquisaPorCampo &form) {
+plat::ToolButton *createLocateButton(FieldSearchDialog &form) {
     plat::ToolBar *barra = form.Panel_ToolBar->toolBar();
     auto *botao =
         new plat::ToolButton(barra, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "C_PesquisaBase.h"
-#include "C_PesquisaSql.h"
+#include "SearchDialogBase.h"
+#include "SearchSql.h"
 
 #include <QHash>
 #include <QPair>
@@ -14,10 +14,10 @@ class QRadioButton;
 // The search panel of the wrapping dialogs and of the multi-select one:
 // the field list, the operator list, the text box and the comparison form,
 // and the search and sort that rewrite the statement between its markers.
-class TF_PesquisaPorCampo : public TF_PesquisaBase {
+class FieldSearchDialog : public SearchDialogBase {
     Q_OBJECT
 public:
-    TF_PesquisaPorCampo(QWidget *parent, const QStringList &operators);
+    FieldSearchDialog(QWidget *parent, const QStringList &operators);
 
     QComboBox *ComboBox1;
     QComboBox *ComboBox2;

@@ -1,4 +1,4 @@
-#include "C_PesquisaPorCampo.h"
+#include "FieldSearchDialog.h"
 
 #include "TitleSort.h"
 #include "app/Error.h"
@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-TF_PesquisaPorCampo::TF_PesquisaPorCampo(QWidget *parent, const QStringList &operators)
-    : TF_PesquisaBase(parent) {
+FieldSearchDialog::FieldSearchDialog(QWidget *parent, const QStringList &operators)
+    : SearchDialogBase(parent) {
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(false);
@@ -44,11 +44,11 @@ TF_PesquisaPorCampo::TF_PesquisaPorCampo(QWidget *parent, const QStringList &ope
     m_panelLayout->setColumnStretch(2, 1);
 }
 
-QString TF_PesquisaPorCampo::Predicado(const QString &operador, const QString &valor) const {
+QString FieldSearchDialog::Predicado(const QString &operador, const QString &valor) const {
     return searchPredicate(operador, valor).text;
 }
 
-Comparison TF_PesquisaPorCampo::formaComparacao() const {
+Comparison FieldSearchDialog::formaComparacao() const {
     if (RadioMinuscula->isChecked())
         return Comparison::Lowercase;
     if (RadioIdentico->isChecked())
@@ -56,7 +56,7 @@ Comparison TF_PesquisaPorCampo::formaComparacao() const {
     return Comparison::Uppercase;
 }
 
-SearchCondition TF_PesquisaPorCampo::searchRow() const {
+SearchCondition FieldSearchDialog::searchRow() const {
     const auto found = m_fields.constFind(ComboBox1->currentText().toLower());
     if (found == m_fields.constEnd())
         throw plat::Error(QStringLiteral("Campo inválido: %1").arg(ComboBox1->currentText()));
@@ -64,7 +64,7 @@ SearchCondition TF_PesquisaPorCampo::searchRow() const {
                            Word_Search->text());
 }
 
-void TF_PesquisaPorCampo::fillFields() {
+void FieldSearchDialog::fillFields() {
     ComboBox1->clear();
     m_fields.clear();
     for (plat::Field *field : Query->fields()) {
@@ -74,7 +74,7 @@ void TF_PesquisaPorCampo::fillFields() {
     m_condicao = {};
 }
 
-void TF_PesquisaPorCampo::reescreveCondicao() {
+void FieldSearchDialog::reescreveCondicao() {
     plat::WaitCursor hourglass;
     const SearchCondition condition = searchRow();
     const QStringList lines = withSearchCondition(Query->sql(), condition.line);
@@ -85,7 +85,7 @@ void TF_PesquisaPorCampo::reescreveCondicao() {
     Query->open();
 }
 
-void TF_PesquisaPorCampo::sortBy(const QString &fieldName) {
+void FieldSearchDialog::sortBy(const QString &fieldName) {
     plat::WaitCursor hourglass;
     const QStringList lines = orderedByField(Query->sql(), TitleSort::resultName(Query, fieldName));
     Query->close();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "U_NotifyLista.h"
-#include "U_NotifyTag.h"
+#include "NotificationList.h"
+#include "NotificationTag.h"
 
 #include <QVariant>
 

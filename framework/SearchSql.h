@@ -59,7 +59,7 @@ SearchCondition searchCondition(const QString &field, plat::FieldType type, cons
                                 Comparison comparison, const QString &text);
 
 // Binds the search value with its type: a blank text is null, as the
-// original database read an empty text.
+// product's database reads an empty text.
 void bindSearchValue(plat::Query &query, const SearchCondition &condition);
 
 // A number as typed, with a decimal comma ("12,5") or point ("12.5"), as

@@ -1,4 +1,4 @@
-#include "U_NotifyRotinas.h"
+#include "NotificationRoutines.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -2,9 +2,9 @@
 // written out for viewing under a cleaned name into the user's own folder,
 // only known document types opened, a file over the e-mail's limit refused.
 
-#include "AnexoSolicitacao.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
+#include "RequisitionAttachments.h"
 #include "TestDb.h"
 #include "app/Error.h"
 
@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class tst_AnexoSolicitacao : public QObject {
+class tst_RequisitionAttachments : public QObject {
     Q_OBJECT
 
     LibraryFixture *m_lib = nullptr;
@@ -32,13 +32,13 @@ private slots:
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
             " tipo, forma, codigo_empresa, data, codigo_material, quantidade, aprovado)"
             " VALUES (2025, 9501, 1, 1, 1, '2025-06-01', 101, 1, 'S')");
-        AnexoSolicitacao::setFileOpener([this](const QString &path) {
+        RequisitionAttachments::setFileOpener([this](const QString &path) {
             m_opened << path;
             return true;
         });
     }
     void cleanupTestCase() {
-        AnexoSolicitacao::setFileOpener({});
+        RequisitionAttachments::setFileOpener({});
         delete m_lib;
     }
 
@@ -53,7 +53,7 @@ private slots:
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(contentsOf);
         arquivo.close();
-        AnexoSolicitacao::Insere(2025, 9501, caminho);
+        RequisitionAttachments::store(2025, 9501, caminho);
         testdb::exec(m_lib->hostConnection(), "RESET dorva.data_fixa");
         QCOMPARE(
             testdb::rows(m_lib->admin(),
@@ -88,7 +88,7 @@ private slots:
     void cleanName() {
         QFETCH(QString, nome);
         QFETCH(QString, limpo);
-        QCOMPARE(AnexoSolicitacao::cleanName(nome), limpo);
+        QCOMPARE(RequisitionAttachments::cleanName(nome), limpo);
     }
 
     // What opens: PDF, pictures, text, spreadsheets and documents without
@@ -109,7 +109,7 @@ private slots:
     void permittedTypes() {
         QFETCH(QString, nome);
         QFETCH(bool, permitido);
-        QCOMPARE(AnexoSolicitacao::permittedType(nome), permitido);
+        QCOMPARE(RequisitionAttachments::permittedType(nome), permitido);
     }
 
     // TAMANHO_MAXIMO_ANEXO of the requisition's company, in megabytes; no
@@ -135,13 +135,14 @@ private slots:
                      "UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = $1::numeric"
                      " WHERE codigo_empresa = 2",
                      {limite});
-        QCOMPARE(AnexoSolicitacao::exceedsLimit(tamanho, "/tmp/a.pdf", 2), recusa);
+        QCOMPARE(RequisitionAttachments::exceedsLimit(tamanho, "/tmp/a.pdf", 2), recusa);
     }
 
     void opensInTheUsersFolder() {
         m_opened.clear();
-        const QString primeiro = AnexoSolicitacao::Abre("../relatorio.txt", "primeiro");
-        const QString pasta = AnexoSolicitacao::temporaryFolder();
+        const QString primeiro =
+            RequisitionAttachments::openAttachment("../relatorio.txt", "primeiro");
+        const QString pasta = RequisitionAttachments::temporaryFolder();
         QCOMPARE(QFileInfo(primeiro).path(), pasta);
         QCOMPARE(QFileInfo(primeiro).fileName(), QString("relatorio.txt"));
         QVERIFY(pasta.startsWith(m_tmp.path()));
@@ -150,7 +151,7 @@ private slots:
                  QFileDevice::Permissions());
         QCOMPARE(m_opened, QStringList{primeiro});
         // The same name again replaces the copy.
-        const QString segundo = AnexoSolicitacao::Abre("relatorio.txt", "segundo");
+        const QString segundo = RequisitionAttachments::openAttachment("relatorio.txt", "segundo");
         QCOMPARE(segundo, primeiro);
         QFile lido(segundo);
         QVERIFY(lido.open(QIODevice::ReadOnly));
@@ -160,31 +161,32 @@ private slots:
     void refusesExecutable() {
         m_opened.clear();
         ModalAnswerer answer("OK");
-        QCOMPARE(AnexoSolicitacao::Abre("instalar.exe", "MZ"), QString());
+        QCOMPARE(RequisitionAttachments::openAttachment("instalar.exe", "MZ"), QString());
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.type(), QString("Error"));
         QVERIFY(answer.text().contains("instalar.exe"));
         QVERIFY(m_opened.isEmpty());
-        QVERIFY(!QFile::exists(QDir(AnexoSolicitacao::temporaryFolder()).filePath("instalar.exe")));
+        QVERIFY(!QFile::exists(
+            QDir(RequisitionAttachments::temporaryFolder()).filePath("instalar.exe")));
     }
 
     void othersFolderRefused() {
         // A link planted where the folder belongs is not followed.
-        const QString pasta = AnexoSolicitacao::temporaryFolder();
+        const QString pasta = RequisitionAttachments::temporaryFolder();
         QVERIFY(QDir(pasta).removeRecursively());
         QTemporaryDir alheia;
         QVERIFY(QFile::link(alheia.path(), pasta));
         bool recusou = false;
         try {
-            AnexoSolicitacao::temporaryFolder();
+            RequisitionAttachments::temporaryFolder();
         } catch (const plat::Error &) {
             recusou = true;
         }
         QFile::remove(pasta);
         QVERIFY(recusou);
-        QVERIFY(!AnexoSolicitacao::temporaryFolder().isEmpty());
+        QVERIFY(!RequisitionAttachments::temporaryFolder().isEmpty());
     }
 };
 
-QTEST_MAIN(tst_AnexoSolicitacao)
-#include "tst_AnexoSolicitacao.moc"
+QTEST_MAIN(tst_RequisitionAttachments)
+#include "tst_RequisitionAttachments.moc"
