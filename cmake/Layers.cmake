@@ -90,6 +90,8 @@ function(_suprimentos_check_listed)
     LIST_DIRECTORIES false RELATIVE ${PROJECT_SOURCE_DIR}
     ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.h
     ${PROJECT_SOURCE_DIR}/shell/*.cpp ${PROJECT_SOURCE_DIR}/shell/*.h
+    ${PROJECT_SOURCE_DIR}/errors/*.cpp ${PROJECT_SOURCE_DIR}/errors/*.h
+    ${PROJECT_SOURCE_DIR}/library/*.cpp ${PROJECT_SOURCE_DIR}/library/*.h
     ${PROJECT_SOURCE_DIR}/framework/*.cpp ${PROJECT_SOURCE_DIR}/framework/*.h
     ${PROJECT_SOURCE_DIR}/quotations/*.cpp ${PROJECT_SOURCE_DIR}/quotations/*.h
     ${PROJECT_SOURCE_DIR}/requisitions/*.cpp ${PROJECT_SOURCE_DIR}/requisitions/*.h

@@ -26,7 +26,7 @@
 
 // The error window on a started library: the database's wording, the
 // clipboard copy, the accounting path and how the window closes.
-class tst_erro : public QObject {
+class tst_U_Erro : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -52,7 +52,7 @@ private:
     LibraryFixture *m_lib = nullptr;
 };
 
-void tst_erro::initTestCase() {
+void tst_U_Erro::initTestCase() {
     m_lib = new LibraryFixture();
     m_lib->sync();
     createErrorWindow();
@@ -60,13 +60,13 @@ void tst_erro::initTestCase() {
     QVERIFY(F_Erro);
 }
 
-void tst_erro::cleanupTestCase() {
+void tst_U_Erro::cleanupTestCase() {
     freeErrorWindow();
     QVERIFY(!F_Erro);
     delete m_lib;
 }
 
-void tst_erro::accountingPathByMarker_data() {
+void tst_U_Erro::accountingPathByMarker_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("accounting");
     QTest::newRow("marker inside") << "ORA-20001: falha CTB_ONLINE na conta 1.1" << true;
@@ -75,7 +75,7 @@ void tst_erro::accountingPathByMarker_data() {
     QTest::newRow("no marker") << "ORA-20001: falha" << false;
 }
 
-void tst_erro::accountingPathByMarker() {
+void tst_U_Erro::accountingPathByMarker() {
     QFETCH(QString, message);
     QFETCH(bool, accounting);
     {
@@ -100,7 +100,7 @@ void tst_erro::accountingPathByMarker() {
     QCOMPARE(inconsistencias(), 0);
 }
 
-void tst_erro::twoErrorsAndClipboard() {
+void tst_U_Erro::twoErrorsAndClipboard() {
     const QString first =
         "ERROR:  duplicate key value violates unique constraint \"pk_x\"\nDETAIL:  Key (id)=(1)";
     const QString second = "ERROR:  permission denied for table processo_compra";
@@ -123,7 +123,7 @@ void tst_erro::twoErrorsAndClipboard() {
                                           "\n\n****** Mensagem Técnica ******\n" + second + "\n");
 }
 
-void tst_erro::failingTranslationShowsTechnicalText() {
+void tst_U_Erro::failingTranslationShowsTechnicalText() {
     // In an aborted transaction the translation query itself fails.
     testdb::exec(host(), "BEGIN");
     try {
@@ -137,7 +137,7 @@ void tst_erro::failingTranslationShowsTechnicalText() {
     QCOMPARE(F_Erro->Memo1->toPlainText(), QString("ERROR:  division by zero"));
 }
 
-void tst_erro::accountingListsAndEmpties() {
+void tst_U_Erro::accountingListsAndEmpties() {
     for (int i = 1; i <= 3; ++i)
         testdb::exec(host(),
                      "select pkg_inconsistencia_contabil.registra(1, $1::timestamp, $2, 'NF', "
@@ -175,14 +175,14 @@ void tst_erro::accountingListsAndEmpties() {
     QCOMPARE(inconsistencias(), 0);
 }
 
-void tst_erro::closing_data() {
+void tst_U_Erro::closing_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Enter in the message") << "enter";
     QTest::newRow("&OK") << "ok";
     QTest::newRow("Fechar") << "fechar";
 }
 
-void tst_erro::closing() {
+void tst_U_Erro::closing() {
     QFETCH(QString, how);
     ModalAnswerer answer([&](QWidget *modal) {
         auto *erro = static_cast<TF_Erro *>(modal);
@@ -202,7 +202,7 @@ void tst_erro::closing() {
     QCOMPARE(F_Erro->Memo1->toPlainText(), QString("falha qualquer")); // no line break typed
 }
 
-void tst_erro::handlerReachesWindow() {
+void tst_U_Erro::handlerReachesWindow() {
     QObject sender;
     ModalAnswerer answer("&OK");
     plat::guarded(&sender, [] { throw plat::Error("ERROR:  null value in column \"descricao\""); });
@@ -215,7 +215,7 @@ void tst_erro::handlerReachesWindow() {
 // The server ends the library's session while its windows are open: each
 // action after it, in every window, shows the error window with the plain
 // words (the driver's text kept for the copy), and what the user typed stays.
-void tst_erro::lostConnection() {
+void tst_U_Erro::lostConnection() {
     testdb::exec(m_lib->admin(),
                  "insert into dorva_ven.entidade (id_entidade, codigo_entidade, nome)"
                  " values (9201, 9201, 'Fornecedor Um')");
@@ -324,5 +324,5 @@ void tst_erro::lostConnection() {
     QVERIFY(plat::Clipboard::text().contains(tecnicos.last()));
 }
 
-QTEST_MAIN(tst_erro)
-#include "tst_erro.moc"
+QTEST_MAIN(tst_U_Erro)
+#include "tst_U_Erro.moc"

@@ -13,7 +13,7 @@
 // The printed list of accounting inconsistencies: "&Imprime" prints it at
 // once on the printer (here a PDF file standing in for it), laid out with
 // its header, one growing row per inconsistency and its footer.
-class tst_inconsistencia_relatorio : public QObject {
+class tst_U_ProcessarContabilizacaoInconsistencia : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -25,18 +25,18 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_inconsistencia_relatorio::initTestCase() {
+void tst_U_ProcessarContabilizacaoInconsistencia::initTestCase() {
     QVERIFY(m_dir.isValid());
     m_lib = new LibraryFixture();
     m_lib->sync();
 }
 
-void tst_inconsistencia_relatorio::cleanupTestCase() {
+void tst_U_ProcessarContabilizacaoInconsistencia::cleanupTestCase() {
     plat::ReportPrinter::setOutputFile(QString());
     delete m_lib;
 }
 
-void tst_inconsistencia_relatorio::printsWithoutPreview() {
+void tst_U_ProcessarContabilizacaoInconsistencia::printsWithoutPreview() {
     // The second row's description fills several lines and ends in a word
     // the grid's 250 characters would have cut off.
     const QString longa = QStringLiteral("conta sem centro de custo ").repeated(20) +
@@ -117,5 +117,5 @@ void tst_inconsistencia_relatorio::printsWithoutPreview() {
                  "select pkg_inconsistencia_contabil.zera_inconsistencia()");
 }
 
-QTEST_MAIN(tst_inconsistencia_relatorio)
-#include "tst_inconsistencia_relatorio.moc"
+QTEST_MAIN(tst_U_ProcessarContabilizacaoInconsistencia)
+#include "tst_U_ProcessarContabilizacaoInconsistencia.moc"
