@@ -55,7 +55,9 @@ Usage: db/cluster.sh COMMAND [ARGS]   (DIR defaults to $REPO_DIR/.dbdata)
   createdb NAME [--demo] [DIR]   (re)create database NAME with the product's schema,
                                  with --demo also the demo data; the cluster must exist
   test-start DIR                 wipe DIR, init, and create the template database
-                                 $TEMPLATE_DB (schema and demo data) that tests clone
+                                 $TEMPLATE_DB (schema and demo data) that tests clone; once per
+                                 test run, refused while another run uses DIR
+  test-stop DIR                  stop the test cluster of this run (not another run's)
   env [DIR]                      print export lines: PGHOST, PGPORT and the DORVA_* settings
   exists NAME [DIR]              exit 0 when database NAME exists
   current NAME [DIR]             exit 0 when database NAME exists and was made from
@@ -453,15 +455,73 @@ wipe_dir() {
     return 0
 }
 
+# The test run a test cluster belongs to: the ctest process running the
+# fixture (this script's parent), named by its pid and start time so that a
+# pid used again is another run.
+run_id() {
+    local pid=${DORVA_TEST_RUN_PID:-$PPID} started
+    started=$(process_start "$pid") || return 1
+    printf '%s:%s' "$pid" "$started"
+}
+process_start() { # PID: its start time in ticks since boot; fails when it is gone
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) } # the fields after the command's name
+    read -ra fields <<<"$stat"
+    printf '%s' "${fields[19]}"
+}
+run_alive() { # RUN-ID
+    local started
+    started=$(process_start "${1%%:*}") && [ "$started" = "${1#*:}" ]
+}
+
+# One test cluster per test run: the run that started it owns it (DIR.run);
+# the run's own fixture started again (ctest --repeat) finds it up and
+# leaves it alone, and another run using the same folder meanwhile is
+# refused instead of wiping the cluster under the first run's tests.
 cmd_test_start() {
     [ $# -eq 1 ] || die "test-start: the cluster folder is required"
     set_dir "$1"
     check_tools
+    mkdir -p "$(dirname "$DIR")"
+    exec 8>"$DIR.lock"
+    flock 8
+    local me owner=
+    me=$(run_id) || die "test-start: cannot name this test run"
+    [ -f "$DIR.run" ] && owner=$(cat "$DIR.run")
+    if [ -n "$owner" ] && run_alive "$owner" && is_running; then
+        if [ "$owner" = "$me" ]; then
+            say "test cluster of this run already up in $DIR"
+            return
+        fi
+        die "another test run (ctest, pid ${owner%%:*}) uses the test cluster in $DIR;" \
+            "let it finish or build in another folder"
+    fi
     wipe_dir
     cmd_init
     create_database "$TEMPLATE_DB" yes yes
     psql_admin postgres -c "ALTER DATABASE $TEMPLATE_DB WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"
+    printf '%s\n' "$me" >"$DIR.run"
     say "test cluster ready in $DIR (template $TEMPLATE_DB)"
+}
+
+# Stops the test cluster of this run; a cluster that another live run
+# owns is left running for it.
+cmd_test_stop() {
+    [ $# -eq 1 ] || die "test-stop: the cluster folder is required"
+    set_dir "$1"
+    mkdir -p "$(dirname "$DIR")"
+    exec 8>"$DIR.lock"
+    flock 8
+    local me owner=
+    me=$(run_id) || me=
+    [ -f "$DIR.run" ] && owner=$(cat "$DIR.run")
+    if [ -n "$owner" ] && [ "$owner" != "$me" ] && run_alive "$owner"; then
+        say "the test cluster in $DIR belongs to another test run (ctest, pid ${owner%%:*}); left running"
+        return
+    fi
+    cmd_stop
+    rm -f -- "$DIR.run"
 }
 
 main() {
@@ -481,6 +541,7 @@ main() {
         ;;
     createdb) cmd_createdb "$@" ;;
     test-start) cmd_test_start "$@" ;;
+    test-stop) cmd_test_stop "$@" ;;
     exists) cmd_exists "$@" ;;
     current) cmd_current "$@" ;;
     -h | --help | help | "") usage ;;
