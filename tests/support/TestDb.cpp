@@ -10,6 +10,14 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
 #include <vector>
 
 namespace testdb {
@@ -85,7 +93,53 @@ QString cell(const PGresult *res, int row, int column) {
     return QString::fromUtf8(PQgetvalue(res, row, column));
 }
 
+// The server's pid from its postmaster.pid; 0 when the file is gone.
+long serverPid(const QByteArray &pidFile) {
+    FILE *file = std::fopen(pidFile.constData(), "r");
+    if (!file)
+        return 0;
+    long pid = 0;
+    if (std::fscanf(file, "%ld", &pid) != 1)
+        pid = 0;
+    std::fclose(file);
+    return pid;
+}
+
+// Once a test has reached the cluster, a watch ends the test at once with
+// the reason when the cluster's server goes away under it: a test left
+// waiting on a connection that is gone (or on the error box it raised)
+// would otherwise stand until its time-out. A thread, so that it also
+// ends a test whose main thread waits inside a modal loop.
+void watchCluster() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QByteArray pidFile =
+            (clusterDir() + QStringLiteral("/data/postmaster.pid")).toLocal8Bit();
+        const QByteArray dir = clusterDir().toLocal8Bit();
+        std::thread([pidFile, dir] {
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                const long pid = serverPid(pidFile);
+                if (pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+                    continue;
+                // Read again: the file may be rewritten while it was read.
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                const long again = serverPid(pidFile);
+                if (again > 0 && (::kill(pid_t(again), 0) == 0 || errno == EPERM))
+                    continue;
+                std::fprintf(stderr,
+                             "FAIL!  : the test cluster in %s is gone: its server stopped while "
+                             "this test ran (another test run or a stop of the cluster)\n",
+                             dir.constData());
+                std::fflush(stderr);
+                ::_exit(1);
+            }
+        }).detach();
+    });
+}
+
 PGconn *open(const QString &info) {
+    watchCluster();
     PGconn *conn = PQconnectdb(info.toUtf8().constData());
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
