@@ -85,10 +85,11 @@ QJsonDocument tst_ReportXlsWriter::xlrd(const QString &script, const QString &fi
     return QJsonDocument::fromJson(reader.readAllStandardOutput());
 }
 
-#define XLRD_OR_SKIP(json)                                                                         \
+// The reader is part of the set-up (scripts/setup.sh installs python3-xlrd):
+// a reader that gives nothing fails the test rather than skipping it.
+#define XLRD_READ(json)                                                                            \
     do {                                                                                           \
-        if ((json).isNull())                                                                       \
-            QSKIP("python3-xlrd is not installed");                                                \
+        QVERIFY2(!(json).isNull(), "python3-xlrd, which scripts/setup.sh installs, gave nothing"); \
         QVERIFY2(!(json).object().contains(QStringLiteral("failed")), "xlrd could not read it");   \
     } while (false)
 
@@ -184,7 +185,7 @@ void tst_ReportXlsWriter::readByXlrd() {
                        "print(json.dumps([[r, c, s.cell_value(r, c)] for r in range(s.nrows)"
                        " for c in range(s.ncols) if s.cell_type(r, c) != xlrd.XL_CELL_EMPTY]))\n"),
         name);
-    XLRD_OR_SKIP(json);
+    XLRD_READ(json);
     QMap<QPair<int, int>, QVariant> read;
     for (const QJsonValue &cell : json.array()) {
         const QJsonArray c = cell.toArray();
@@ -257,7 +258,7 @@ void tst_ReportXlsWriter::typedCellsWithFormats() {
                  "    return [t, v, f]\n"
                  "print(json.dumps([cell(c) for c in range(s.ncols)]))\n"),
              name);
-    XLRD_OR_SKIP(json);
+    XLRD_READ(json);
     const QJsonArray cells = json.array();
     QCOMPARE(cells.size(), values.size());
     const QJsonArray dateTime{2026, 2, 1, 9, 5, 0};
@@ -400,7 +401,7 @@ void tst_ReportXlsWriter::longListingGoesOnInNextSheet() {
             " 'dates': dates})\n"
             "print(json.dumps(out))\n"),
         name);
-    XLRD_OR_SKIP(json);
+    XLRD_READ(json);
     const QJsonArray sheets = json.array();
     QCOMPARE(sheets.size(), 2);
     QList<int> ids;
