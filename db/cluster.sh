@@ -497,8 +497,9 @@ cmd_test_start() {
         die "another test run (ctest, pid ${owner%%:*}) uses the test cluster in $DIR;" \
             "let it finish or build in another folder"
     fi
-    wipe_dir
-    cmd_init
+    # The server must not inherit the lock: it would hold it while it runs.
+    wipe_dir 8>&-
+    cmd_init 8>&-
     create_database "$TEMPLATE_DB" yes yes
     psql_admin postgres -c "ALTER DATABASE $TEMPLATE_DB WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"
     printf '%s\n' "$me" >"$DIR.run"
@@ -520,7 +521,7 @@ cmd_test_stop() {
         say "the test cluster in $DIR belongs to another test run (ctest, pid ${owner%%:*}); left running"
         return
     fi
-    cmd_stop
+    cmd_stop 8>&-
     rm -f -- "$DIR.run"
 }
 
