@@ -272,8 +272,7 @@ std::unique_ptr<plat::Query> consulta(const QStringList &sql, const QVariantMap 
 using ByParticipant = std::vector<std::unique_ptr<plat::Query>>;
 using Consulta = std::function<std::unique_ptr<plat::Query>(int n)>;
 // The queries made and opened into a pipeline the caller sends.
-ByParticipant openByParticipant(plat::Pipeline &pipeline, int participantes,
-                                    const Consulta &make) {
+ByParticipant openByParticipant(plat::Pipeline &pipeline, int participantes, const Consulta &make) {
     ByParticipant queries(size_t(participantes + 1));
     for (int n = 1; n <= participantes; ++n) {
         queries[size_t(n)] = make(n);
@@ -470,7 +469,7 @@ void TF_CotacaoCompraDetalhe::buildDataSets() {
         this, QStringLiteral("Q_Parametro_Cotacao_Participante"), lines(ParametroParticipanteSql));
     Q_Dados_Empresa =
         createQuery(this, QStringLiteral("Q_Dados_Empresa"),
-                  QString::fromUtf8(DadosEmpresaSql).arg(plat::dialect::user).split(u'\n'));
+                    QString::fromUtf8(DadosEmpresaSql).arg(plat::dialect::user).split(u'\n'));
     Q_ValorIndice = createQuery(this, QStringLiteral("Q_ValorIndice"), lines(ValorIndiceSql));
     Q_FornecedorHomologBRC =
         createQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
@@ -2053,7 +2052,7 @@ void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
 void TF_CotacaoCompraDetalhe::validateTypesAndUnits() {
     const QVariant material = valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
     const ByParticipant conversoes = take(m_prefetch ? &m_prefetch->conversoes : nullptr,
-                                            [this](int n) { return consultaConversao(n); });
+                                          [this](int n) { return consultaConversao(n); });
     for (int n = 1; n <= m_participantes; ++n) {
         if (!pricing::isValidTaxType(
                 valorDe(*Q_Material, comparison::field(QStringLiteral("TIPO_IMPOSTO"), n)))) {
@@ -2087,7 +2086,7 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
     if (!Q_Material->isEditing())
         return;
     const ByParticipant convertidas = take(m_prefetch ? &m_prefetch->convertidas : nullptr,
-                                             [this](int n) { return consultaQuantidade(n); });
+                                           [this](int n) { return consultaQuantidade(n); });
     const double solicitada =
         Q_Material->fieldByName(QStringLiteral("QUANTIDADE_SOLICITACAO")).asFloat();
     for (int n = 1; n <= m_participantes; ++n) {
@@ -2113,7 +2112,7 @@ void TF_CotacaoCompraDetalhe::ValidaValorItem() {
     if (!Q_Material->isEditing())
         return;
     const ByParticipant contratos = take(m_prefetch ? &m_prefetch->contratos : nullptr,
-                                           [this](int n) { return consultaContrato(n); });
+                                         [this](int n) { return consultaContrato(n); });
     for (int n = 1; n <= m_participantes; ++n) {
         const std::unique_ptr<plat::Query> &contrato = contratos[size_t(n)];
         if (!contrato || contrato->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0)
@@ -2132,7 +2131,7 @@ QList<double> TF_CotacaoCompraDetalhe::fatoresMoeda() {
     if (m_participantes == 0)
         return fatores;
     const ByParticipant consultas = take(m_prefetch ? &m_prefetch->fatores : nullptr,
-                                           [this](int n) { return consultaFator(n); });
+                                         [this](int n) { return consultaFator(n); });
     for (int n = 1; n <= m_participantes; ++n)
         fatores[n] = consultas[size_t(n)]->fieldByName(QStringLiteral("FATOR")).asFloat();
     return fatores;
@@ -2188,7 +2187,7 @@ void TF_CotacaoCompraDetalhe::recalcula(const QList<double> &fatores) {
     if (!termos.isEmpty()) {
         auto least =
             newQuery({QStringLiteral("select  LEAST(") + termos.join(QStringLiteral(", ")) +
-                          QStringLiteral(") menor_valor from dual")});
+                      QStringLiteral(") menor_valor from dual")});
         for (auto it = valoresMenor.cbegin(); it != valoresMenor.cend(); ++it) {
             plat::Param &p = least->paramByName(it.key());
             p.setValue(it.value());

@@ -98,8 +98,8 @@ void TF_CotacaoCompraDetalheCredito::VerificarCreditos(TF_CotacaoCompraDetalhe &
     plat::Query &credits = *form->Q_Credito;
     credits.close();
     credits.paramByName(QStringLiteral("codigo_fornecedor"))
-        .setValue(TF_CotacaoCompraDetalhe::ValorAtual(column->Q_Fornecedor,
-                                                      QStringLiteral("CODIGO_FORNECEDOR")));
+        .setValue(TF_CotacaoCompraDetalhe::currentValue(column->Q_Fornecedor,
+                                                        QStringLiteral("CODIGO_FORNECEDOR")));
     credits.open();
     form->showModal();
 }
@@ -126,12 +126,12 @@ void TF_CotacaoCompraDetalheCredito::b_detalhesClick(QObject *) {
     const QDate day = Q_Credito->fieldByName(QStringLiteral("DATA")).asDateTime().date();
     credit.paramByName(QStringLiteral("codigo_fornecedor"))
         .setValue(
-            TF_CotacaoCompraDetalhe::ValorAtual(Q_Credito, QStringLiteral("CODIGO_FORNECEDOR")));
+            TF_CotacaoCompraDetalhe::currentValue(Q_Credito, QStringLiteral("CODIGO_FORNECEDOR")));
     credit.paramByName(QStringLiteral("data_inicial")).setAsDate(day);
     credit.paramByName(QStringLiteral("data_final")).setAsDate(day);
     credit.paramByName(QStringLiteral("chave"))
         .setValue(
-            TF_CotacaoCompraDetalhe::ValorAtual(Q_Credito, QStringLiteral("ID_CREDITO_PAGAR")));
+            TF_CotacaoCompraDetalhe::currentValue(Q_Credito, QStringLiteral("ID_CREDITO_PAGAR")));
     credit.open();
     if (credit.isEmpty())
         return;

@@ -94,7 +94,7 @@ const LogColumn LogColumns[] = {{"NOME_MATERIAL", "Material"},
 
 // The quote is closed: encerrada holds anything but 0.
 bool quoteClosed(const plat::Query *q) {
-    const QVariant closed = TF_CotacaoCompraDetalhe::ValorAtual(q, QStringLiteral("ENCERRADA"));
+    const QVariant closed = TF_CotacaoCompraDetalhe::currentValue(q, QStringLiteral("ENCERRADA"));
     return !closed.isNull() && closed.toInt() != 0;
 }
 
@@ -379,7 +379,7 @@ void TF_CotacaoCompraObservacao::AlterarObservacao(TF_CotacaoCompraDetalhe &quot
     plat::Query &log = *form.Q_Historico;
     log.close();
     log.paramByName(QStringLiteral("id_cotacao_compra_fornecedor"))
-        .setValue(TF_CotacaoCompraDetalhe::ValorAtual(
+        .setValue(TF_CotacaoCompraDetalhe::currentValue(
             column->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR")));
     log.open();
     // A sheet only looked at shows the observations without saving them.
@@ -403,7 +403,7 @@ void TF_CotacaoCompraObservacao::FormShow(QObject *sender) {
     TF_DetailGrid2::FormShow(sender);
     setWindowTitle(
         siLang_F_CotacaoCompraObservacao->string(QStringLiteral("Caption")) +
-        TF_CotacaoCompraDetalhe::ValorAtual(MainTable, QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))
+        TF_CotacaoCompraDetalhe::currentValue(MainTable, QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))
             .toString());
     const bool open = !quoteClosed(MainTable);
     B_Grava->setEnabled(open);
@@ -448,7 +448,7 @@ void TF_CotacaoCompraObservacao::B_PrintClick(QObject *) {
     postLogRow();
     Q_Relatorio->close();
     Q_Relatorio->paramByName(QStringLiteral("id_cotacao_compra_fornecedor"))
-        .setValue(TF_CotacaoCompraDetalhe::ValorAtual(
+        .setValue(TF_CotacaoCompraDetalhe::currentValue(
             MainTable, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR")));
     Q_Relatorio->open();
     auto preview = plat::makeForm<TF_Preview>(this);
@@ -464,12 +464,13 @@ void TF_CotacaoCompraObservacao::ppReport1BeforePrint(plat::Report &) {
             // The report prints without the logo.
         }
     }
-    TF_CotacaoCompraDetalhe &quotation = TF_CotacaoCompraDetalhe::DetalheDe(this);
+    TF_CotacaoCompraDetalhe &quotation = TF_CotacaoCompraDetalhe::detailOf(this);
     plat::Query *process = quotation.Lista() ? quotation.Lista()->Q_Maintable : nullptr;
     ppLbTitulo->text =
         QStringLiteral("Observações e Histórico do Processo ") +
-        TF_CotacaoCompraDetalhe::ValorAtual(process, QStringLiteral("PROCESSO_COMPRA")).toString();
+        TF_CotacaoCompraDetalhe::currentValue(process, QStringLiteral("PROCESSO_COMPRA"))
+            .toString();
     ppLbNomeParticipante->text =
-        TF_CotacaoCompraDetalhe::ValorAtual(MainTable, QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))
+        TF_CotacaoCompraDetalhe::currentValue(MainTable, QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))
             .toString();
 }

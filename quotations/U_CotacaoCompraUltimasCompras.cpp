@@ -246,19 +246,19 @@ void TF_CotacaoCompraUltimasCompras::buildControls() {
 }
 
 TF_CotacaoCompraDetalhe &TF_CotacaoCompraUltimasCompras::quotation() const {
-    return TF_CotacaoCompraDetalhe::DetalheDe(this);
+    return TF_CotacaoCompraDetalhe::detailOf(this);
 }
 
 QVariant TF_CotacaoCompraUltimasCompras::material() const {
-    return TF_CotacaoCompraDetalhe::ValorAtual(quotation().Q_Material,
-                                               QStringLiteral("CODIGO_MATERIAL"));
+    return TF_CotacaoCompraDetalhe::currentValue(quotation().Q_Material,
+                                                 QStringLiteral("CODIGO_MATERIAL"));
 }
 
 QVariant TF_CotacaoCompraUltimasCompras::process(const char *field) const {
-    return TF_CotacaoCompraDetalhe::ValorAtual(quotation().MainTable, QLatin1String(field));
+    return TF_CotacaoCompraDetalhe::currentValue(quotation().MainTable, QLatin1String(field));
 }
 
-void TF_CotacaoCompraUltimasCompras::AbreUltimasCompras(TF_CotacaoCompraDetalhe &quotation) {
+void TF_CotacaoCompraUltimasCompras::openLastPurchases(TF_CotacaoCompraDetalhe &quotation) {
     if (!quotation.Q_Material->isActive() || quotation.Q_Material->isEmpty())
         return;
     auto form = plat::makeForm<TF_CotacaoCompraUltimasCompras>(&quotation);
@@ -285,11 +285,11 @@ void TF_CotacaoCompraUltimasCompras::FormShow(QObject *sender) {
     openAdjusted();
     plat::Query *row = quotation().Q_Material;
     const QVariant requested =
-        TF_CotacaoCompraDetalhe::ValorAtual(row, QStringLiteral("QUANTIDADE_SOLICITACAO"));
+        TF_CotacaoCompraDetalhe::currentValue(row, QStringLiteral("QUANTIDADE_SOLICITACAO"));
     lbnTextQtde->setText(
         (requested.isNull() ? QString() : plat::DisplayFormat::numberText(requested.toDouble())) +
         u' ' +
-        TF_CotacaoCompraDetalhe::ValorAtual(row, QStringLiteral("CODIGO_UNIDADE_MEDIDA"))
+        TF_CotacaoCompraDetalhe::currentValue(row, QStringLiteral("CODIGO_UNIDADE_MEDIDA"))
             .toString());
 }
 
@@ -310,15 +310,15 @@ void TF_CotacaoCompraUltimasCompras::btnAlterarClick(QObject *) {
     Q_Fornecedor->paramByName(QStringLiteral("numero_processo"))
         .setValue(process("NUMERO_PROCESSO"));
     Q_Fornecedor->paramByName(QStringLiteral("codigo_fornecedor"))
-        .setValue(TF_CotacaoCompraDetalhe::ValorAtual(Q_QtdeAjustada,
-                                                      QStringLiteral("CODIGO_FORNECEDOR")));
+        .setValue(TF_CotacaoCompraDetalhe::currentValue(Q_QtdeAjustada,
+                                                        QStringLiteral("CODIGO_FORNECEDOR")));
     Q_Fornecedor->open();
     {
         auto dialog = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(this);
         dialog->QueryFornecedor = Q_Fornecedor;
         dialog->vencedor = false;
         dialog->alteracaoJustificativa = true;
-        dialog->Memo1->setPlainText(TF_CotacaoCompraDetalhe::ValorAtual(
+        dialog->Memo1->setPlainText(TF_CotacaoCompraDetalhe::currentValue(
                                         Q_QtdeAjustada, QStringLiteral("JUSTIFICATIVA_QUANTIDADE"))
                                         .toString());
         dialog->showModal();

@@ -46,7 +46,7 @@ public:
     plat::Query *Q_Fornecedor;
 
     // Shows the sheet's current material, modally, and frees the window.
-    static void AbreUltimasCompras(TF_CotacaoCompraDetalhe &quotation);
+    static void openLastPurchases(TF_CotacaoCompraDetalhe &quotation);
 
     void FormShow(QObject *sender) override;
     virtual void btnAlterarClick(QObject *sender);

@@ -47,7 +47,7 @@ class tst_U_CotacaoCompraDetalheCredito : public closingsheet::SheetSuite {
     // Clicks participant 3's "Existem Créditos..." on process 751's sheet
     // and runs body while the credits are shown (body closes them).
     void onCredits(const Body &body) {
-        closingsheet::openOnSheet(m_lista, 751, [&](TF_CotacaoCompraDetalhe &d) {
+        closingsheet::openOnSheet(m_list, 751, [&](TF_CotacaoCompraDetalhe &d) {
             QLabel *label = d.Coluna(3)->lblCreditoFornecedor;
             QVERIFY(label->isVisible());
             ModalAnswerer answer([&](QWidget *modal) {
@@ -135,8 +135,8 @@ void tst_U_CotacaoCompraDetalheCredito::detailsShowTheOneCredit() {
                 QVERIFY(d->isViewer());
                 const plat::Query &credit = *d->CreditList->Q_Credito;
                 QCOMPARE(credit.recordCount(), 1);
-                seen << TF_CotacaoCompraDetalhe::ValorAtual(&credit,
-                                                            QStringLiteral("ID_CREDITO_PAGAR"))
+                seen << TF_CotacaoCompraDetalhe::currentValue(&credit,
+                                                              QStringLiteral("ID_CREDITO_PAGAR"))
                             .toString();
                 d->B_Sair->click();
             });
@@ -157,7 +157,7 @@ void tst_U_CotacaoCompraDetalheCredito::detailsShowTheOneCredit() {
 // to, and the double click on its payments: nothing opens, nothing is
 // written, and the credit keeps its pending value.
 void tst_U_CotacaoCompraDetalheCredito::viewerWritesNothingWhateverIsPressed() {
-    const QString before = valor(QString::fromLatin1(CreditTables));
+    const QString before = scalar(QString::fromLatin1(CreditTables));
     onCredits([&](TF_CotacaoCompraDetalheCredito &f) {
         ModalAnswerer detail([&](QWidget *modal) {
             auto *d = qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal);
@@ -200,7 +200,7 @@ void tst_U_CotacaoCompraDetalheCredito::viewerWritesNothingWhateverIsPressed() {
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
-    QCOMPARE(valor(QString::fromLatin1(CreditTables)), before);
+    QCOMPARE(scalar(QString::fromLatin1(CreditTables)), before);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompraDetalheCredito)

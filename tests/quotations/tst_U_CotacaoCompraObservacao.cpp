@@ -67,7 +67,7 @@ class tst_U_CotacaoCompraObservacao : public closingsheet::SheetSuite {
     // runs body while the window is shown (body closes it).
     void onObservations(int n, const Body &body,
                         const std::function<void(TF_CotacaoCompraDetalhe &)> &after = {}) {
-        closingsheet::openOnSheet(m_lista, 731, [&](TF_CotacaoCompraDetalhe &d) {
+        closingsheet::openOnSheet(m_list, 731, [&](TF_CotacaoCompraDetalhe &d) {
             ModalAnswerer answer([&](QWidget *modal) {
                 auto *form = qobject_cast<TF_CotacaoCompraObservacao *>(modal);
                 QVERIFY2(form, qPrintable(modal->objectName()));
@@ -82,11 +82,11 @@ class tst_U_CotacaoCompraObservacao : public closingsheet::SheetSuite {
     }
     // The note of participant 73101's log row of the material and field.
     QString storedNote(const QString &field) {
-        return valor("SELECT l.observacao FROM dorva_mat.cotacao_compra_material_log l"
-                     " JOIN dorva_mat.cotacao_compra_material cm"
-                     " ON cm.id_cotacao_compra_material = l.id_cotacao_compra_material"
-                     " WHERE cm.id_cotacao_compra_fornecedor = 73101 AND l.nome_campo = $1",
-                     {field});
+        return scalar("SELECT l.observacao FROM dorva_mat.cotacao_compra_material_log l"
+                      " JOIN dorva_mat.cotacao_compra_material cm"
+                      " ON cm.id_cotacao_compra_material = l.id_cotacao_compra_material"
+                      " WHERE cm.id_cotacao_compra_fornecedor = 73101 AND l.nome_campo = $1",
+                      {field});
     }
 
 private slots:
@@ -222,9 +222,9 @@ void tst_U_CotacaoCompraObservacao::observationSavedWithQuote() {
         unexpected.takeError();
         QVERIFY2(box.isEmpty(), qPrintable(box));
     });
-    QCOMPARE(valor("SELECT observacao || ' | ' || observacao_fornecedor"
-                   " FROM dorva_mat.cotacao_compra_fornecedor"
-                   " WHERE id_cotacao_compra_fornecedor = 73101"),
+    QCOMPARE(scalar("SELECT observacao || ' | ' || observacao_fornecedor"
+                    " FROM dorva_mat.cotacao_compra_fornecedor"
+                    " WHERE id_cotacao_compra_fornecedor = 73101"),
              QStringLiteral("Frete incluso, confirmado por e-mail. | "
                             "Preço válido para pagamento em 28 dias."));
 }
@@ -244,7 +244,7 @@ void tst_U_CotacaoCompraObservacao::closedQuoteEditsNothing() {
 // The sheet keeps one observation window for all its participants, and
 // each opening shows that participant's.
 void tst_U_CotacaoCompraObservacao::oneWindowForEveryParticipant() {
-    closingsheet::openOnSheet(m_lista, 731, [&](TF_CotacaoCompraDetalhe &d) {
+    closingsheet::openOnSheet(m_list, 731, [&](TF_CotacaoCompraDetalhe &d) {
         QList<QPointer<QWidget>> seen;
         QStringList titles;
         for (int n : {1, 2}) {

@@ -40,7 +40,7 @@ class tst_U_CotacaoCompraUltimasCompras : public closingsheet::SheetSuite {
     // Opens process 741's sheet on the material and presses its button;
     // body runs while the history is shown (body closes it).
     void onHistory(int material, const Body &body) {
-        closingsheet::openOnSheet(m_lista, 741, [&](TF_CotacaoCompraDetalhe &d) {
+        closingsheet::openOnSheet(m_list, 741, [&](TF_CotacaoCompraDetalhe &d) {
             QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), material));
             ModalAnswerer answer([&](QWidget *modal) {
                 auto *form = qobject_cast<TF_CotacaoCompraUltimasCompras *>(modal);
@@ -192,9 +192,9 @@ void tst_U_CotacaoCompraUltimasCompras::justificationEdited() {
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
-    QCOMPARE(valor("SELECT justificativa_quantidade || ' | ' || usuario_justificativa_qtd"
-                   " FROM dorva_mat.cotacao_compra_material"
-                   " WHERE id_cotacao_compra_fornecedor = 74101 AND codigo_material = 101"),
+    QCOMPARE(scalar("SELECT justificativa_quantidade || ' | ' || usuario_justificativa_qtd"
+                    " FROM dorva_mat.cotacao_compra_material"
+                    " WHERE id_cotacao_compra_fornecedor = 74101 AND codigo_material = 101"),
              QStringLiteral("Remessa de oito pacotes, saldo em 15 dias. | COMPRADOR"));
 }
 

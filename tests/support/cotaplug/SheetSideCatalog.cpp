@@ -51,7 +51,7 @@ QList<Window> sheetSideWindows() {
                                            ->PageControl1->setCurrentIndex(tab);
                                        visit(window);
                                    },
-                                   [&] { TF_CotacaoCompraUltimasCompras::AbreUltimasCompras(d); });
+                                   [&] { TF_CotacaoCompraUltimasCompras::openLastPurchases(d); });
                            });
                        }};
     // Ferragens Progresso, the first participant of process 14: one credit
