@@ -46,7 +46,7 @@ void TGlobal_Library::Conecta(const QString &Handover) {
                               DefaultCompany + u'=' + handoverValue(Handover, DefaultCompany)});
     DBXConnection->open();
     // The windows come back where this user left them.
-    plat::WindowPlaces::setUser(ValorHandover(Handover, UserName));
+    plat::WindowPlaces::setUser(handoverValue(Handover, UserName));
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(plat::Database &Database) {

@@ -84,7 +84,7 @@ void tst_SupplierColumn::observationHeldToItsColumn() {
                            QStringLiteral("duas vezes ") + QString(100000, u'x');
     const QString kept =
         (QStringLiteral("Entrega em duas vezes ") + QString(100000, u'x')).left(2000);
-    closingsheet::openOnSheet(m_lista, 801, [&](TF_CotacaoCompraDetalhe &sheet) {
+    closingsheet::openOnSheet(m_list, 801, [&](TF_CotacaoCompraDetalhe &sheet) {
         plat::DBMemo *memo = sheet.Coluna(1)->edtObservacao;
         QCOMPARE(memo->objectName(), QStringLiteral("edtObservacao_1"));
         memo->setFocus(Qt::MouseFocusReason);
@@ -98,8 +98,8 @@ void tst_SupplierColumn::observationHeldToItsColumn() {
         QCOMPARE(sheet.Coluna(1)->Q_Fornecedor->fieldByName("OBSERVACAO_FORNECEDOR").asString(),
                  kept);
     });
-    QCOMPARE(valor("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
-                   " WHERE id_cotacao_compra_fornecedor = 80101"),
+    QCOMPARE(scalar("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
+                    " WHERE id_cotacao_compra_fornecedor = 80101"),
              kept);
 }
 
@@ -120,11 +120,11 @@ void tst_SupplierColumn::priceCellRefusesLetters() {
     const int number = 810 + language;
     openProcess(number);
     const QString stored =
-        valor("SELECT valor_unitario FROM dorva_mat.cotacao_compra_material"
-              " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = 101",
-              {QString::number(number * 100 + 1)});
+        scalar("SELECT valor_unitario FROM dorva_mat.cotacao_compra_material"
+               " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = 101",
+               {QString::number(number * 100 + 1)});
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
-    closingsheet::openOnSheet(m_lista, number, [&](TF_CotacaoCompraDetalhe &sheet) {
+    closingsheet::openOnSheet(m_list, number, [&](TF_CotacaoCompraDetalhe &sheet) {
         plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
         plat::GridColumn *price = grid->columnByName("cxGridFor_1VALOR_UNITARIO_1");
         QVERIFY(price);
@@ -151,9 +151,9 @@ void tst_SupplierColumn::priceCellRefusesLetters() {
         QCOMPARE(sheet.Q_Material->fieldByName("VALOR_UNITARIO_1").asFloat(), before);
     });
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
-    QCOMPARE(valor("SELECT valor_unitario FROM dorva_mat.cotacao_compra_material"
-                   " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = 101",
-                   {QString::number(number * 100 + 1)}),
+    QCOMPARE(scalar("SELECT valor_unitario FROM dorva_mat.cotacao_compra_material"
+                    " WHERE id_cotacao_compra_fornecedor = $1 AND codigo_material = 101",
+                    {QString::number(number * 100 + 1)}),
              stored);
 }
 
@@ -174,7 +174,7 @@ void tst_SupplierColumn::lostConnectionToldOncePerAction() {
     showList();
     const QString pid = testdb::scalar(session.get(), "SELECT pg_backend_pid()");
     QStringList first, second;
-    closingsheet::openOnSheet(m_lista, 820, [&](TF_CotacaoCompraDetalhe &sheet) {
+    closingsheet::openOnSheet(m_list, 820, [&](TF_CotacaoCompraDetalhe &sheet) {
         plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
         const int column = grid->indexOf(grid->columnByName("cxGridFor_1VALOR_UNITARIO_1"));
         const QModelIndex cell = grid->model()->index(0, column);

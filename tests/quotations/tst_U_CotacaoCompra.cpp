@@ -151,7 +151,7 @@ private slots:
 };
 
 void tst_U_CotacaoCompra::newProcess(int numero, const char *situacao, int participantes,
-                                       int encerrados) {
+                                     int encerrados) {
     const QString n = QString::number(numero);
     testdb::exec(admin(),
                  "INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
@@ -923,7 +923,7 @@ void tst_U_CotacaoCompra::sortsByTitle() {
         QCOMPARE(shownList().recordCount(), linhas);
         QVERIFY2(inSortedOrder(shownList(), campo, ascendente, &valores), qPrintable(valores));
         QVERIFY(shownList().sql().last().endsWith(ascendente ? " ASC /* ORDER ASC */"
-                                                         : " DESC /* ORDER DESC */"));
+                                                             : " DESC /* ORDER DESC */"));
     }
     // The list still refreshes with its status filter.
     m_form->B_Localiza->click();
