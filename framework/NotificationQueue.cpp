@@ -4,6 +4,7 @@
 #include "U_DORVA.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/RowValues.h"
 #include "data/Transaction.h"
 #include "dialect/Dialect.h"
 
@@ -16,10 +17,6 @@ namespace NotificationQueue {
 namespace {
 
 const QString ListaAnexo = QStringLiteral("<LISTA_ANEXO>");
-
-double numero(const QVariant &valor) {
-    return valor.isNull() ? 0 : valor.toDouble();
-}
 
 QByteArray fileContents(const QString &caminho) {
     QFile arquivo(caminho);
@@ -93,10 +90,10 @@ QString replaceTags(const ObjectList<TTag> &tags, const QString &text) {
 
 Row build(TNotificacoes &n) {
     Row row;
-    const double entidade = n.Entidade ? numero(n.Entidade->idEntidade) : 0;
+    const double entidade = n.Entidade ? plat::rows::numberOrZero(n.Entidade->idEntidade) : 0;
     QStringList nomes;
     for (const ListItem<TAnexo> &a : std::as_const(n.ListaAnexos)) {
-        const double destino = numero(a.objeto->idEntidade);
+        const double destino = plat::rows::numberOrZero(a.objeto->idEntidade);
         if (destino == 0 || destino == entidade) {
             row.anexos << a.objeto;
             nomes << a.objeto->nomeArquivo.toString();

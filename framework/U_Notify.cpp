@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
+#include "data/RowValues.h"
 #include "data/Transaction.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DataSource.h"
@@ -49,10 +50,6 @@ QString processEmailType(double idProcesso, const QString &outros) {
     if (idProcesso == 2)
         return QStringLiteral("CP");
     return outros;
-}
-
-double numero(const QVariant &valor) {
-    return valor.isNull() ? 0 : valor.toDouble();
 }
 
 plat::Database &dataBase() {
@@ -316,7 +313,7 @@ void TF_Notify::alimentarGridDestinatario(const ObjectList<TEntidade> &ListaEnti
         if (!item.objeto)
             continue;
         q->close();
-        q->paramByName(ID_ENTIDADE).setAsFloat(numero(item.objeto->idEntidade));
+        q->paramByName(ID_ENTIDADE).setAsFloat(plat::rows::numberOrZero(item.objeto->idEntidade));
         q->open();
         for (q->first(); !q->eof(); q->next()) {
             const bool doTipo =
@@ -330,7 +327,7 @@ void TF_Notify::alimentarGridDestinatario(const ObjectList<TEntidade> &ListaEnti
                 qryDestinatario->fieldByName(RAZAO_SOCIAL)
                     .setAsString(q->fieldByName(QStringLiteral("NOME")).asString());
                 qryDestinatario->fieldByName(ID_ENTIDADE)
-                    .setAsFloat(numero(item.objeto->idEntidade));
+                    .setAsFloat(plat::rows::numberOrZero(item.objeto->idEntidade));
                 qryDestinatario->fieldByName(EMAIL).setAsString(doTipo ? email : QString());
             } else if (doTipo) {
                 plat::Field &campo = qryDestinatario->fieldByName(EMAIL);
@@ -476,7 +473,7 @@ bool TF_Notify::ExisteDestinatarioSelecionado() const {
 
 std::shared_ptr<TEntidade> TF_Notify::entityOf(const QVariant &idEntidade) const {
     // By the number itself: "7", "007" and 7.0 are the same entity.
-    const double id = numero(idEntidade);
+    const double id = plat::rows::numberOrZero(idEntidade);
     for (const ListItem<TEntidade> &item : ListaEntidades) {
         const QVariant proprio = item.objeto && !item.objeto->idEntidade.isNull()
                                      ? item.objeto->idEntidade
@@ -568,13 +565,14 @@ void TF_Notify::GravaEmailsEntidades(const ObjectList<TNotificacoes> &pListaNoti
         QString texto = n.destinatario.toString().trimmed() + QStringLiteral(";");
         texto.remove(u'\r');
         texto.remove(u'\n');
-        const QString tipo = processEmailType(numero(n.idProcesso), QStringLiteral("PE"));
+        const QString tipo =
+            processEmailType(plat::rows::numberOrZero(n.idProcesso), QStringLiteral("PE"));
         for (const QString &pedaco : texto.split(u';')) {
             const QString email = pedaco.trimmed().toLower();
             if (email.isEmpty())
                 continue;
             const QVariantMap valores{
-                {ID_ENTIDADE, numero(n.chave)},
+                {ID_ENTIDADE, plat::rows::numberOrZero(n.chave)},
                 {QStringLiteral("TIPO_MAIL"), tipo},
                 {EMAIL, email},
                 {QStringLiteral("SEQUENCIA"), QStringLiteral("DORVA_VEN.SQ_ENTIDADE_EMAIL")}};
@@ -671,7 +669,8 @@ void TF_Notify::btnEmailDestinatarioClick(QObject *) {
         TF_PesquisaGlobal2 &dialogo = pesquisa();
         const SearchValues valores(
             *dialogo.Query,
-            {{ID_ENTIDADE, numero(qryDestinatario->fieldByName(ID_ENTIDADE).value())},
+            {{ID_ENTIDADE,
+              plat::rows::numberOrZero(qryDestinatario->fieldByName(ID_ENTIDADE).value())},
              {QStringLiteral("TIPO_MAIL"), processEmailType(idProcesso, QStringLiteral("TODOS"))}});
         escolhido = dialogo.Open(sql, 1, 2, 3, pgWordSearch);
     }

@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/Pipeline.h"
 #include "data/Query.h"
+#include "data/RowValues.h"
 #include "data/Transaction.h"
 #include "data/UpdateSQL.h"
 #include "dbcontrols/DBDateEdit.h"
@@ -672,16 +673,16 @@ void TF_CotacaoCompra::Q_MaintableBeforeDelete(plat::Query &query) {
 }
 
 void TF_CotacaoCompra::Q_MaintableAfterScroll(plat::Query &query) {
-    const bool temLinha = query.isActive() && !query.isEmpty();
+    const bool hasRow = plat::rows::hasRows(&query);
     const QString situacao =
-        temLinha ? query.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() : QString();
-    const bool enviar = temLinha && situacao != QLatin1String("Pendente") &&
+        hasRow ? query.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() : QString();
+    const bool enviar = hasRow && situacao != QLatin1String("Pendente") &&
                         situacao != QString::fromUtf8("Liberado Aprovação") &&
                         situacao != QLatin1String("Reprovado");
     b_EnviarOrdemCompra->setEnabled(enviar);
     EnviarOC1->setEnabled(enviar);
     const bool historico =
-        temLinha && query.fieldByName(QStringLiteral("EXISTE_HISTORICO")).asInteger() > 0;
+        hasRow && query.fieldByName(QStringLiteral("EXISTE_HISTORICO")).asInteger() > 0;
     b_HistoricoProrrogacao->setEnabled(historico);
     HistricoProrrogao1->setEnabled(historico);
 }

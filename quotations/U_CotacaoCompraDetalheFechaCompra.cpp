@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/Pipeline.h"
 #include "data/Query.h"
+#include "data/RowValues.h"
 #include "data/Transaction.h"
 #include "dbcontrols/DBCheckBox.h"
 #include "dbcontrols/DBText.h"
@@ -41,10 +42,6 @@ using sheet::caption::ReabrirCompra;
 const QString fcAtualize =
     QStringLiteral("Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua "
                    "tela! ");
-
-bool fcTemLinha(const plat::Query *q) {
-    return q && q->isActive() && !q->isEmpty();
-}
 
 } // namespace
 
@@ -90,8 +87,8 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
         Q_ExisteVencedor->open(pipeline);
         pipeline.send();
     }
-    const bool ordens = fcTemLinha(Q_ExisteOrdemCompra);
-    const bool vencedor = fcTemLinha(Q_ExisteVencedor);
+    const bool ordens = plat::rows::hasRows(Q_ExisteOrdemCompra);
+    const bool vencedor = plat::rows::hasRows(Q_ExisteVencedor);
     if (!ordens && !vencedor && caption == FecharCompra) {
         plat::showError(
             QStringLiteral("Não é possível Fechar a Compra sem antes Apurar o Vencedor! ") +
@@ -112,7 +109,7 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
         return;
     if (const QStringList abertas = openParticipants(); refuseOpen(abertas))
         return;
-    if (!fcTemLinha(Q_Material) && caption == FecharCompra) {
+    if (!plat::rows::hasRows(Q_Material) && caption == FecharCompra) {
         plat::showError(
             QStringLiteral("! Atenção! Não é possível fechar a compra sem os itens informados! "));
         return;
@@ -143,7 +140,7 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
                 trava->open();
                 Q_ExisteOrdemCompra->close();
                 Q_ExisteOrdemCompra->open();
-                if (fcTemLinha(Q_ExisteOrdemCompra))
+                if (plat::rows::hasRows(Q_ExisteOrdemCompra))
                     throw plat::Error(purchaseClosedMessage());
                 db.execute(QString::fromLatin1(GerarOrdemCompraSql),
                            {{QStringLiteral("ano_processo"), ano},
@@ -154,7 +151,7 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
         }
         Q_ExisteOrdemCompra->close();
         Q_ExisteOrdemCompra->open();
-        if (fcTemLinha(Q_ExisteOrdemCompra)) {
+        if (plat::rows::hasRows(Q_ExisteOrdemCompra)) {
             QStringList lista;
             for (Q_ExisteOrdemCompra->first(); !Q_ExisteOrdemCompra->eof();
                  Q_ExisteOrdemCompra->next())

@@ -13,6 +13,7 @@
 #include "data/Database.h"
 #include "data/Pipeline.h"
 #include "data/Query.h"
+#include "data/RowValues.h"
 #include "data/Transaction.h"
 #include "windows/Form.h"
 #include "windows/MessageBox.h"
@@ -67,10 +68,6 @@ QStringList vLinhas(const char *text) {
     return QString::fromUtf8(text).split(u'\n');
 }
 
-bool vTemLinha(const plat::Query *q) {
-    return q && q->isActive() && !q->isEmpty();
-}
-
 // Letters a to z in upper case; every other character, accented letters
 // included, as it stands.
 QString maiusculasAZ(const QString &text) {
@@ -98,7 +95,7 @@ TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalhe::detailOf(const QObject *dialog
 }
 
 QVariant TF_CotacaoCompraDetalhe::currentValue(const plat::Query *q, const QString &field) {
-    if (!vTemLinha(q))
+    if (!plat::rows::hasRows(q))
         return {};
     const plat::Field *f = q->findField(field);
     return f && !f->isNull() ? f->value() : QVariant();
@@ -108,7 +105,7 @@ QStringList TF_CotacaoCompraDetalhe::openParticipants() const {
     QStringList nomes;
     for (int n = 1; n <= m_participantes; ++n) {
         sheet::SupplierColumn *c = Coluna(n);
-        if (!c || !vTemLinha(c->Q_Fornecedor))
+        if (!c || !plat::rows::hasRows(c->Q_Fornecedor))
             continue;
         const plat::Field &encerrada = c->Q_Fornecedor->fieldByName(QStringLiteral("ENCERRADA"));
         if (encerrada.isNull() || encerrada.asInteger() == 0)
@@ -183,7 +180,7 @@ bool TF_CotacaoCompraDetalhe::obtemVencedor() {
     auto semValor = newQuery(vLinhas(MaterialSemValorSql));
     semValor->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
     const QVariant parametro =
-        vTemLinha(Q_Parametros)
+        plat::rows::hasRows(Q_Parametros)
             ? Q_Parametros->fieldByName(QStringLiteral("ID_PARAMETRO_MATERIAIS")).value()
             : QVariant();
     Q_Parametro_Cotacao_Participante->close();
@@ -199,14 +196,14 @@ bool TF_CotacaoCompraDetalhe::obtemVencedor() {
         faixa->open(pipeline);
         pipeline.send();
     }
-    if (vTemLinha(semValor.get())) {
+    if (plat::rows::hasRows(semValor.get())) {
         plat::showError(QStringLiteral("ATENÇÃO: Não foi digitado valor em nenhuma cotação para "
                                        "o material ") +
                         semValor->fieldByName(QStringLiteral("nome_material")).asString() +
                         QStringLiteral("."));
         return false;
     }
-    if (vTemLinha(Q_Parametro_Cotacao_Participante) && vTemLinha(faixa.get())) {
+    if (plat::rows::hasRows(Q_Parametro_Cotacao_Participante) && plat::rows::hasRows(faixa.get())) {
         const int exigidos =
             faixa->fieldByName(QStringLiteral("QUANTIDADE_PARTICIPANTE")).asInteger();
         if (faixa->fieldByName(QStringLiteral("PARTICIPANTES_COM_VALOR")).asInteger() < exigidos)
@@ -248,7 +245,7 @@ bool TF_CotacaoCompraDetalhe::obtemVencedor() {
                          : Q_Material->paramByName(QStringLiteral("converter")).value()}});
         MontarAbrirQueryMaterial();
         const bool brc =
-            vTemLinha(Q_Parametros) &&
+            plat::rows::hasRows(Q_Parametros) &&
             Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() == 1;
         if (brc && FItensRastreados > 0) {
             // Only tracked materials need a homologated winner.
@@ -304,7 +301,7 @@ void TF_CotacaoCompraDetalhe::AlterarVencedor(QObject *sender) {
     AtualizaDadosMateriais();
     const int n = numberOf(sender);
     sheet::SupplierColumn *c = Coluna(n);
-    if (!c || !vTemLinha(Q_Material))
+    if (!c || !plat::rows::hasRows(Q_Material))
         return;
     if (Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL"), n)).asFloat() <=
         0) {
@@ -321,7 +318,7 @@ void TF_CotacaoCompraDetalhe::AlterarVencedor(QObject *sender) {
 void TF_CotacaoCompraDetalhe::AdicionarRemoverVencedor(QObject *) {
     refuseLostProcess();
     AtualizaDadosMateriais();
-    if (!vTemLinha(Q_Parametros) ||
+    if (!plat::rows::hasRows(Q_Parametros) ||
         Q_Parametros->fieldByName(QStringLiteral("PERMITE_VARIOS_VENCEDORES")).asInteger() != 1)
         return;
     auto dialogo = plat::makeForm<TF_CotacaoCompraDetalheVencedores>(this);
