@@ -1012,10 +1012,10 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::viewReadOnly() {
 void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double codigo_material,
                                                              double codigo_empresa,
                                                              double codigo_almoxarifado) {
-    auto q = abre(RequisitionSql::checkWarehouse(),
-                  {{QStringLiteral("codigo_empresa"), codigo_empresa},
-                   {QStringLiteral("codigo_material"), codigo_material},
-                   {QStringLiteral("codigo_almoxarifado"), codigo_almoxarifado}});
+    auto q = openStatement(RequisitionSql::checkWarehouse(),
+                           {{QStringLiteral("codigo_empresa"), codigo_empresa},
+                            {QStringLiteral("codigo_material"), codigo_material},
+                            {QStringLiteral("codigo_almoxarifado"), codigo_almoxarifado}});
     if (q->isEmpty())
         recusa(QStringLiteral("ATENÇÃO: O almoxarifado %1 não pertence a empresa %2, ou não "
                               "pertence ao material %3! Por favor, verifique! ")
@@ -1047,7 +1047,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
     QVariantMap parametros{{QStringLiteral("COD_MATERIAL"), material}};
     if (comAlmoxarifado)
         parametros.insert(QStringLiteral("CODIGO_ALMOXARIFADO"), numero("CODIGO_ALMOXARIFADO"));
-    auto est = abre(RequisitionSql::materialStock(false, estoque, comAlmoxarifado), parametros);
+    auto est =
+        openStatement(RequisitionSql::materialStock(false, estoque, comAlmoxarifado), parametros);
     if (est->isEmpty())
         recusa(m_list->usesWriteOff()
                    ? QStringLiteral(
@@ -1082,10 +1083,11 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
     }
     AtualizaPainelEstoque();
     if (inserindo) {
-        const QVariant leadTime = abre({QStringLiteral("SELECT /*PRG #1597*/ UTILIZA_LEAD_TIME "
-                                                       "FROM DORVA.CONFIG_DORVA")})
-                                      ->field(0)
-                                      .value();
+        const QVariant leadTime =
+            openStatement({QStringLiteral("SELECT /*PRG #1597*/ UTILIZA_LEAD_TIME "
+                                          "FROM DORVA.CONFIG_DORVA")})
+                ->field(0)
+                .value();
         if (!leadTime.isNull() && leadTime.toDouble() == 1) {
             Q_Lead_Time->close();
             Q_Lead_Time->paramByName(QStringLiteral("material")).setAsFloat(material);
@@ -1127,10 +1129,10 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit13Exit(QObject *) {
 void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit1Exit(QObject *) {
     if (!Editando())
         return;
-    auto q = abre({QStringLiteral("select 1 from dorva_fis.empresa e"),
-                   QStringLiteral(" where dorva.permissao_empresa(e.codigo_empresa) = 1"),
-                   QStringLiteral("   and e.codigo_empresa = :p_codigo_empresa")},
-                  {{QStringLiteral("p_codigo_empresa"), numero("CODIGO_EMPRESA")}});
+    auto q = openStatement({QStringLiteral("select 1 from dorva_fis.empresa e"),
+                            QStringLiteral(" where dorva.permissao_empresa(e.codigo_empresa) = 1"),
+                            QStringLiteral("   and e.codigo_empresa = :p_codigo_empresa")},
+                           {{QStringLiteral("p_codigo_empresa"), numero("CODIGO_EMPRESA")}});
     if (q->isEmpty()) {
         Label8->clear();
         recusa(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"), DBEdit1,
@@ -1148,10 +1150,10 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit11Exit(QObject *) {
         Label21->clear();
         return;
     }
-    auto q =
-        abre({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Funcionario FROM DORVA_RH.Funcionario"),
-              QStringLiteral("WHERE Codigo_Funcionario = :funcionario")},
-             {{QStringLiteral("funcionario"), qint64(numero("CODIGO_FUNCIONARIO"))}});
+    auto q = openStatement(
+        {QStringLiteral("SELECT /*PRG #1597*/ Codigo_Funcionario FROM DORVA_RH.Funcionario"),
+         QStringLiteral("WHERE Codigo_Funcionario = :funcionario")},
+        {{QStringLiteral("funcionario"), qint64(numero("CODIGO_FUNCIONARIO"))}});
     if (q->isEmpty()) {
         Label21->clear();
         recusa(QStringLiteral("Funcionário Inexistente !"), DBEdit11);
@@ -1168,7 +1170,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::edtOrdemServicoExit(QObject *) {
         txtOrdemServico->clear();
         return;
     }
-    auto q = abre(
+    auto q = openStatement(
         {QStringLiteral("SELECT os.descricao_ordem_servico, os.sequencial_ordem_servico"),
          QStringLiteral("  FROM dorva_man.ordem_servico os"),
          QStringLiteral(" WHERE os.data_pre_encerramento IS NULL"),
@@ -1231,10 +1233,11 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
 void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
     if (!Editando() || m_readOnly)
         return;
-    auto q = abre({QStringLiteral("SELECT /*PRG #1597*/ nvl(APLICACAO_DIRETA,0)APLICACAO_DIRETA, "
-                                  "TIPO_MATERIAL FROM DORVA_MAT.Material  WHERE codigo_material "
-                                  "= :cod_material")},
-                  {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
+    auto q = openStatement(
+        {QStringLiteral("SELECT /*PRG #1597*/ nvl(APLICACAO_DIRETA,0)APLICACAO_DIRETA, "
+                        "TIPO_MATERIAL FROM DORVA_MAT.Material  WHERE codigo_material "
+                        "= :cod_material")},
+        {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
     if (q->isEmpty())
         return;
     if (q->fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() != QLatin1String("S") &&
@@ -1298,10 +1301,11 @@ QStringList TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(bool comUltima
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::defaultAccount() {
-    auto familiaGrupo = abre({QStringLiteral("SELECT codigo_familia, codigo_grupo"),
-                              QStringLiteral("  FROM DORVA_MAT.Material"),
-                              QStringLiteral(" WHERE codigo_material = :cod_material")},
-                             {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
+    auto familiaGrupo =
+        openStatement({QStringLiteral("SELECT codigo_familia, codigo_grupo"),
+                       QStringLiteral("  FROM DORVA_MAT.Material"),
+                       QStringLiteral(" WHERE codigo_material = :cod_material")},
+                      {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
     plat::Query &v = *Q_Verifica_conta_contabil;
     v.close();
     v.sql() = accountCheckText(false);
@@ -1325,9 +1329,9 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
     const bool unificado = plano_contas_unificado == 1;
     const qint64 empenho = DBEdit14->text().trimmed().toLongLong();
     auto existe =
-        abre({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Empenho FROM DORVA_GER.Empenho"),
-              QStringLiteral("WHERE Codigo_Empenho = :empenho")},
-             {{QStringLiteral("empenho"), empenho}});
+        openStatement({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Empenho FROM DORVA_GER.Empenho"),
+                       QStringLiteral("WHERE Codigo_Empenho = :empenho")},
+                      {{QStringLiteral("empenho"), empenho}});
     if (existe->isEmpty()) {
         Label18->clear();
         recusa(plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
@@ -1339,14 +1343,15 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
                              QStringLiteral("codigo_empenho"), QString(), empenho)));
     if (unificado)
         verifica_conta_contabil(numero("CODIGO_EMPENHO"));
-    auto ativo = abre({QStringLiteral(" Select /*PRG #1597*/ ativo from dorva_ger.empenho "),
+    auto ativo =
+        openStatement({QStringLiteral(" Select /*PRG #1597*/ ativo from dorva_ger.empenho "),
                        QStringLiteral("  Where codigo_empenho = :codigo_empenho ")},
                       {{QStringLiteral("codigo_empenho"), empenho}});
     if (!ativo->isEmpty() && ativo->field(0).asFloat() == 0)
         recusa(QStringLiteral("Empenho Desativado!!"), DBEdit14, true);
     const bool aplicacaoDireta = numero("TIPO") == 2;
     if (!unificado || aplicacaoDireta) {
-        auto familiaGrupo = abre(
+        auto familiaGrupo = openStatement(
             {QStringLiteral("SELECT /*PRG #1597*/ codigo_familia, codigo_grupo FROM "
                             "DORVA_MAT.Material"),
              QStringLiteral("WHERE codigo_material = :cod_material")},
@@ -1409,10 +1414,10 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit(QObject *) {
     if (!Editando() || DBEdit12->text().trimmed().isEmpty() || GroupBox1->isHidden())
         return;
     const qint64 objeto = DBEdit12->text().trimmed().toLongLong();
-    auto existe = abre({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Objeto_Custo FROM "
-                                       "DORVA_GER.Objeto_Custo"),
-                        QStringLiteral("WHERE Codigo_Objeto_Custo = :objeto")},
-                       {{QStringLiteral("objeto"), objeto}});
+    auto existe = openStatement({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Objeto_Custo FROM "
+                                                "DORVA_GER.Objeto_Custo"),
+                                 QStringLiteral("WHERE Codigo_Objeto_Custo = :objeto")},
+                                {{QStringLiteral("objeto"), objeto}});
     if (!existe->isEmpty()) {
         Label17->setText(texto(
             BuscaDescricao(QStringLiteral("DORVA_GER.OBJETO_CUSTO"), QStringLiteral("descricao"),
@@ -1422,7 +1427,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit(QObject *) {
         DBEdit12->setFocus();
         Label17->clear();
     }
-    auto ativo = abre({QStringLiteral("SELECT /*PRG #1597*/ ativo from DORVA_ger.objeto_custo"),
+    auto ativo =
+        openStatement({QStringLiteral("SELECT /*PRG #1597*/ ativo from DORVA_ger.objeto_custo"),
                        QStringLiteral("where codigo_objeto_custo = :codigo_objeto_custo ")},
                       {{QStringLiteral("codigo_objeto_custo"), objeto}});
     if (ativo->isEmpty() || ativo->field(0).asFloat() == 0)
@@ -1562,12 +1568,13 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
     if (!Editando())
         return;
     DBEdit14->setFocus();
-    auto material = abre({QStringLiteral("SELECT codigo_familia, codigo_grupo, codigo_material,"),
-                          QStringLiteral("       codigo_almoxarifado, nvl(aplicacao_direta,0)"),
-                          QStringLiteral("       aplicacao_direta, tipo_material"),
-                          QStringLiteral("  FROM DORVA_MAT.Material"),
-                          QStringLiteral(" WHERE codigo_material = :codigo_material")},
-                         {{QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}});
+    auto material =
+        openStatement({QStringLiteral("SELECT codigo_familia, codigo_grupo, codigo_material,"),
+                       QStringLiteral("       codigo_almoxarifado, nvl(aplicacao_direta,0)"),
+                       QStringLiteral("       aplicacao_direta, tipo_material"),
+                       QStringLiteral("  FROM DORVA_MAT.Material"),
+                       QStringLiteral(" WHERE codigo_material = :codigo_material")},
+                      {{QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}});
     QVariant escolhido;
     if (plano_contas_unificado == 1) {
         escolhido = pesquisa(accountCheckText(false, true),
