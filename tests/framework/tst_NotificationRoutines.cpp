@@ -12,7 +12,7 @@ private slots:
     void validaEmail_data();
     void validaEmail();
     void size_data();
-    void tamanho();
+    void size();
     void sizeWithComma();
     void fileSize();
     void replacesVariable_data();
@@ -73,7 +73,7 @@ void tst_NotificationRoutines::size_data() {
     QTest::newRow("3 GiB") << qint64(3) * 1073741824 << "3 Gb";
 }
 
-void tst_NotificationRoutines::tamanho() {
+void tst_NotificationRoutines::size() {
     QFETCH(qint64, bytes);
     QFETCH(QString, texto);
     QCOMPARE(FormataTamanhoArquivo(bytes), texto);

@@ -56,7 +56,7 @@ private slots:
     void init() { errors.clear(); }
 
     void predicate_data();
-    void predicado();
+    void predicate();
     void search_data();
     void search();
     void identicalComparesInTheColumnsType_data();
@@ -89,7 +89,7 @@ void tst_PesquisaGlobal5::predicate_data() {
                                               << "";
 }
 
-void tst_PesquisaGlobal5::predicado() {
+void tst_PesquisaGlobal5::predicate() {
     QFETCH(QString, op);
     QFETCH(QString, text);
     QFETCH(QString, bound);

@@ -121,7 +121,7 @@ private slots:
     void cleanupTestCase() { delete lib; }
 
     void recipients_data();
-    void destinatarios();
+    void recipients();
     void recipientSelection();
     void senders_data();
     void senders();
@@ -189,7 +189,7 @@ void tst_U_Notify::recipients_data() {
     QTest::newRow("other process") << 7.0 << QStringList{"9201|", "9202|", "9203|"};
 }
 
-void tst_U_Notify::destinatarios() {
+void tst_U_Notify::recipients() {
     QFETCH(double, processo);
     QFETCH(QStringList, linhas);
     auto f = composer(processo,

@@ -162,12 +162,12 @@ private slots:
                  antes);
     }
 
-    void delete_data() {
+    void deletes_data() {
         QTest::addColumn<bool>("emUso");
         QTest::newRow("with its instalments") << false;
         QTest::newRow("named by a quote") << true;
     }
-    void exclui() {
+    void deletes() {
         QFETCH(bool, emUso);
         testdb::exec(admin(), "INSERT INTO dorva_mat.condicao_pagamento_compra"
                               " (id_condicao_pagamento_compra, descricao, desconto)"

@@ -116,7 +116,7 @@ private slots:
     void cleanup();
 
     void status_data();
-    void situacao();
+    void status();
     void filterByStatus_data();
     void filterByStatus();
     void cotacoes_data();
@@ -295,7 +295,7 @@ void tst_U_CotacaoCompra::status_data() {
             << f.numero << QString::fromUtf8(f.esperado);
 }
 
-void tst_U_CotacaoCompra::situacao() {
+void tst_U_CotacaoCompra::status() {
     QFETCH(int, numero);
     QFETCH(QString, esperado);
     tickAll();

@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("reversed") << QDate(2025, 6, 30) << QDate(2025, 6, 1)
                                   << "Data Inicial não pode ser maior que Data Final !";
     }
-    void datas() {
+    void dates() {
         QFETCH(QDate, inicial);
         QFETCH(QDate, final);
         QFETCH(QString, mensagem);
@@ -121,7 +121,7 @@ private slots:
         QTest::newRow("within a year") << QList<int>{2025, 9351, 2025, 9999} << ""
                                        << "" << QStringList{"2025/9351"};
     }
-    void selecao() {
+    void selection() {
         QFETCH(QList<int>, faixa);
         QFETCH(QString, empresa);
         QFETCH(QString, material);

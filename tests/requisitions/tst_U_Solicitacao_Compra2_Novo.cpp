@@ -171,7 +171,7 @@ private slots:
         QTest::newRow("baixa: baixadas") << 1 << "CheckBox6" << QList<int>{9006, 9007};
         QTest::newRow("none") << 1 << "" << QList<int>{};
     }
-    void situacao() {
+    void status() {
         QFETCH(int, baixa);
         QFETCH(QString, caixa);
         QFETCH(QList<int>, numeros);
@@ -236,7 +236,7 @@ private slots:
         QTest::newRow("bought") << true << false << nulo << "S" << data << QVariant(3) << 2
                                 << QColor(Qt::black);
     }
-    void cores() {
+    void colours() {
         QFETCH(bool, baixa);
         QFETCH(bool, selecionada);
         QFETCH(QVariant, dataBaixa);

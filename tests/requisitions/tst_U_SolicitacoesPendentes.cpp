@@ -124,7 +124,7 @@ private slots:
         QTest::newRow("no write-off, no stock row")
             << 0 << 1.0 << 1.0 << SemEstoque << QStringList{"1 2025/9210 29,00"} << " 29,00";
     }
-    void pendentes() {
+    void pending() {
         QFETCH(int, baixa);
         QFETCH(double, almoxarifado);
         QFETCH(double, empresa);
