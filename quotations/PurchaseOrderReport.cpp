@@ -728,7 +728,7 @@ void PurchaseOrderReport::beforeGroupFooter() {
 }
 
 void PurchaseOrderReport::AtualizarOrdemCompra(double Numero, double Ano) {
-    auto q = NovaConsulta(
+    auto q = newQuery(
         {QStringLiteral("update dorva_mat.ordem_compra"),
          QStringLiteral("set enviada = 1, data_envio = trunc(%1)").arg(plat::dialect::sysdate),
          QStringLiteral("where ano_ordem_compra = :ano_ordem_compra"),

@@ -711,7 +711,7 @@ void TF_CotacaoCompra::b_EnviarOrdemCompraClick(QObject *sender) {
     B_LocalizaClick(sender);
 }
 
-void TF_CotacaoCompra::AbreEnvioOrdemCompra() {
+void TF_CotacaoCompra::openOrderSending() {
     auto envio = plat::makeForm<TF_CotacaoCompraEnviarOrdemCompra>(&plat::Application::instance());
     envio->Q_Fornecedor->close();
     envio->Q_Fornecedor->paramByName(QStringLiteral("ano_processo"))

@@ -287,11 +287,11 @@ void TF_CotacaoCompraEnviarOrdemCompra::FormShow(QObject *sender) {
 
     const QVariant ano = Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value();
     const QVariant numero = Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value();
-    auto processo = NovaConsulta(
-        {QStringLiteral("SELECT CODIGO_EMPRESA,"),
-         QStringLiteral("       ANO_PROCESSO || '/' || NUMERO_PROCESSO PROCESSO_COMPRA"),
-         QStringLiteral("  FROM DORVA_MAT.PROCESSO_COMPRA"),
-         QStringLiteral(" WHERE ANO_PROCESSO = :ano AND NUMERO_PROCESSO = :numero")});
+    auto processo =
+        newQuery({QStringLiteral("SELECT CODIGO_EMPRESA,"),
+                  QStringLiteral("       ANO_PROCESSO || '/' || NUMERO_PROCESSO PROCESSO_COMPRA"),
+                  QStringLiteral("  FROM DORVA_MAT.PROCESSO_COMPRA"),
+                  QStringLiteral(" WHERE ANO_PROCESSO = :ano AND NUMERO_PROCESSO = :numero")});
     processo->paramByName(QStringLiteral("ano")).setValue(ano);
     processo->paramByName(QStringLiteral("numero")).setValue(numero);
     processo->open();
@@ -310,9 +310,9 @@ void TF_CotacaoCompraEnviarOrdemCompra::FormShow(QObject *sender) {
 
     // The blob size of the attachments' connection, in kilobytes: the
     // company's limit plus 5 megabytes.
-    auto limite = NovaConsulta({QStringLiteral("SELECT TAMANHO_MAXIMO_ANEXO"),
-                                QStringLiteral("  FROM DORVA_MAT.PARAMETRO_MATERIAIS"),
-                                QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+    auto limite = newQuery({QStringLiteral("SELECT TAMANHO_MAXIMO_ANEXO"),
+                            QStringLiteral("  FROM DORVA_MAT.PARAMETRO_MATERIAIS"),
+                            QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
     limite->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
     limite->open();
     const qint64 blobSize = limite->isEmpty() ? 0 : (limite->field(0).asLargeInt() + 5) * 1024;
@@ -489,9 +489,9 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
         return qryDadosEmail->fieldByName(QLatin1String(field)).value();
     };
     if (qryDadosEmail->isEmpty()) {
-        auto parametro = NovaConsulta({QStringLiteral("SELECT ID_AUTO_TEXTO_ORDEM_COMPRA"),
-                                       QStringLiteral("  FROM DORVA_MAT.PARAMETRO_MATERIAIS"),
-                                       QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+        auto parametro = newQuery({QStringLiteral("SELECT ID_AUTO_TEXTO_ORDEM_COMPRA"),
+                                   QStringLiteral("  FROM DORVA_MAT.PARAMETRO_MATERIAIS"),
+                                   QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
         parametro->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
         parametro->open();
         if (!parametro->isEmpty() && parametro->field(0).isNull())
@@ -575,7 +575,7 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
                           QStringLiteral("Os Arquivos abaixo não serão anexados.") + u'\r' +
                           excedentes);
 
-    TListaObjetos<TNotificacoes> lista;
+    ObjectList<TNotificacoes> lista;
     lista.adicionar(NotificationQueue::keyText(notificacao->chave), notificacao);
     // The order counts as sent exactly when its mail is queued.
     plat::Database &db = plat::Database::named(DATA_BASE);

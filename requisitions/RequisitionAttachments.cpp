@@ -79,8 +79,8 @@ bool permittedType(const QString &nome) {
 
 QString exceedsLimit(qint64 tamanho, const QString &nome, const QVariant &empresa) {
     auto q = newQuery({QStringLiteral("SELECT tamanho_maximo_anexo"),
-                           QStringLiteral("  FROM dorva_mat.parametro_materiais"),
-                           QStringLiteral(" WHERE codigo_empresa = :codigo_empresa")});
+                       QStringLiteral("  FROM dorva_mat.parametro_materiais"),
+                       QStringLiteral(" WHERE codigo_empresa = :codigo_empresa")});
     q->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
     q->open();
     const qint64 megabytes = q->isEmpty() || q->field(0).isNull() ? 0 : q->field(0).asLargeInt();

@@ -9,6 +9,7 @@
 #include "app/Error.h"
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/RowValues.h"
 #include "data/Transaction.h"
 #include "data/UpdateSQL.h"
 #include "dbcontrols/DBLookupComboBox.h"
@@ -138,10 +139,6 @@ QStringList modifySql() {
             QStringLiteral("   SET ") + sets.join(QStringLiteral(",\n       ")),
             QStringLiteral(" WHERE ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO"),
             QStringLiteral("   AND NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO")};
-}
-
-QVariant valorDe(const plat::Field &field) {
-    return field.isNull() ? QVariant() : field.value();
 }
 
 double numberOf(const plat::Query &query, const char *name) {
@@ -363,10 +360,10 @@ void TF_Solicitacao_Compra2_Novo::buildGrid() {
                                  DBGrid1->selectionModel()->isRowSelected(cell.row, QModelIndex());
         style.textColor =
             rowColour(m_writeOffOn, selecionada, cell.valueOf(QStringLiteral("DATA_BAIXA")),
-                       cell.valueOf(QStringLiteral("APROVADO")).toString(),
-                       cell.valueOf(QStringLiteral("DATA_APROVACAO")),
-                       cell.valueOf(QStringLiteral("NUMERO_PROCESSO")),
-                       cell.valueOf(QStringLiteral("ORDEM_COMPRA")));
+                      cell.valueOf(QStringLiteral("APROVADO")).toString(),
+                      cell.valueOf(QStringLiteral("DATA_APROVACAO")),
+                      cell.valueOf(QStringLiteral("NUMERO_PROCESSO")),
+                      cell.valueOf(QStringLiteral("ORDEM_COMPRA")));
     };
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (B_Altera->isEnabled())
@@ -462,7 +459,7 @@ void TF_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     Q_Parametros->open();
     m_writeOffOn = usesWriteOff();
     m_statuses = {yesNo(CheckBox1), yesNo(CheckBox2), yesNo(CheckBox3),
-                   yesNo(CheckBox4), yesNo(CheckBox5), yesNo(CheckBox6)};
+                  yesNo(CheckBox4), yesNo(CheckBox5), yesNo(CheckBox6)};
     for (QWidget *w :
          QList<QWidget *>{b_baixar, b_LimparSolicitacoes, DivisorBaixa, PanelBaixa, CheckBox6})
         w->setVisible(m_writeOffOn);
@@ -489,7 +486,7 @@ void TF_Solicitacao_Compra2_Novo::abre() {
 
 void TF_Solicitacao_Compra2_Novo::b_executaClick(QObject *) {
     m_statuses = {yesNo(CheckBox1), yesNo(CheckBox2), yesNo(CheckBox3),
-                   yesNo(CheckBox4), yesNo(CheckBox5), yesNo(CheckBox6)};
+                  yesNo(CheckBox4), yesNo(CheckBox5), yesNo(CheckBox6)};
     // Wide enough for the write-off's controls; a width the user chose
     // beyond that stays.
     if (usesWriteOff())
@@ -504,10 +501,10 @@ void TF_Solicitacao_Compra2_Novo::DBLookupComboBox1CloseUp(QObject *) {
 }
 
 QColor TF_Solicitacao_Compra2_Novo::rowColour(bool baixa, bool selecionada,
-                                               const QVariant &dataBaixa, const QString &aprovado,
-                                               const QVariant &dataAprovacao,
-                                               const QVariant &numeroProcesso,
-                                               const QVariant &ordemCompra) {
+                                              const QVariant &dataBaixa, const QString &aprovado,
+                                              const QVariant &dataAprovacao,
+                                              const QVariant &numeroProcesso,
+                                              const QVariant &ordemCompra) {
     auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
     const bool semProcesso = vazio(numeroProcesso) || numeroProcesso.toDouble() == 0;
     if (selecionada)
@@ -746,18 +743,18 @@ void TF_Solicitacao_Compra2_Novo::atualizaAprovacaoSolicitacaoCompra() {
     plat::Query &q = *Q_Solicitacao_Compra;
     if (q.state() != plat::Query::State::Edit)
         return;
-    auto atual =
-        newQuery({QStringLiteral("SELECT s.aprovado"),
-                      QStringLiteral("  FROM dorva_mat.solicitacao_compra s"),
-                      QStringLiteral(" WHERE s.ano_solicitacao = :ano_solicitacao"),
-                      QStringLiteral("   AND s.numero_solicitacao = :numero_solicitacao")});
+    auto atual = newQuery({QStringLiteral("SELECT s.aprovado"),
+                           QStringLiteral("  FROM dorva_mat.solicitacao_compra s"),
+                           QStringLiteral(" WHERE s.ano_solicitacao = :ano_solicitacao"),
+                           QStringLiteral("   AND s.numero_solicitacao = :numero_solicitacao")});
     atual->paramByName(QStringLiteral("ano_solicitacao"))
-        .setValue(valorDe(q.fieldByName(QStringLiteral("ANO_SOLICITACAO"))));
+        .setValue(plat::rows::valueOrNull(q.fieldByName(QStringLiteral("ANO_SOLICITACAO"))));
     atual->paramByName(QStringLiteral("numero_solicitacao"))
-        .setValue(valorDe(q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
+        .setValue(plat::rows::valueOrNull(q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
     atual->open();
     if (!atual->isEmpty())
-        q.fieldByName(QStringLiteral("APROVADO")).setValue(valorDe(atual->field(0)));
+        q.fieldByName(QStringLiteral("APROVADO"))
+            .setValue(plat::rows::valueOrNull(atual->field(0)));
 }
 
 void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraAfterInsert(plat::Query &query) {
@@ -766,10 +763,12 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraAfterInsert(plat::Query &q
     Q_Funcionario->open();
     const bool achou = !Q_Funcionario->isEmpty();
     query.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))
-        .setValue(achou ? valorDe(Q_Funcionario->fieldByName(QStringLiteral("codigo_objeto_custo")))
+        .setValue(achou ? plat::rows::valueOrNull(
+                              Q_Funcionario->fieldByName(QStringLiteral("codigo_objeto_custo")))
                         : QVariant());
     query.fieldByName(QStringLiteral("CODIGO_FUNCIONARIO"))
-        .setValue(achou ? valorDe(Q_Funcionario->fieldByName(QStringLiteral("codigo_funcionario")))
+        .setValue(achou ? plat::rows::valueOrNull(
+                              Q_Funcionario->fieldByName(QStringLiteral("codigo_funcionario")))
                         : QVariant(0));
     const QVariant escolhida = DBLookupComboBox1->keyValue();
     query.fieldByName(QStringLiteral("CODIGO_EMPRESA"))
@@ -779,13 +778,14 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraAfterInsert(plat::Query &q
 
 void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforeDelete(plat::Query &query) {
     plat::Database *db = query.database();
-    db->execute(QStringLiteral("DELETE FROM dorva_mat.solicitacao_compra_anexos"
-                               " WHERE ano_solicitacao = :ano_solicitacao"
-                               " AND numero_solicitacao = :numero_solicitacao"),
-                {{QStringLiteral("ano_solicitacao"),
-                  valorDe(query.fieldByName(QStringLiteral("ANO_SOLICITACAO")))},
-                 {QStringLiteral("numero_solicitacao"),
-                  valorDe(query.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")))}});
+    db->execute(
+        QStringLiteral("DELETE FROM dorva_mat.solicitacao_compra_anexos"
+                       " WHERE ano_solicitacao = :ano_solicitacao"
+                       " AND numero_solicitacao = :numero_solicitacao"),
+        {{QStringLiteral("ano_solicitacao"),
+          plat::rows::valueOrNull(query.fieldByName(QStringLiteral("ANO_SOLICITACAO")))},
+         {QStringLiteral("numero_solicitacao"),
+          plat::rows::valueOrNull(query.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")))}});
 }
 
 namespace {
@@ -838,9 +838,10 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
     detalhe.ValidaAlmoxarifado(material, empresa, almoxarifado);
     aplica(saverules::blockedMaterial(Material_Bloqueado(material)));
     if (usesWriteOff()) {
-        auto q = RequisitionSql::openStatement(RequisitionSql::materialStock(true, estoque, true),
-                                      {{QStringLiteral("COD_MATERIAL"), material},
-                                       {QStringLiteral("CODIGO_ALMOXARIFADO"), almoxarifado}});
+        auto q =
+            RequisitionSql::openStatement(RequisitionSql::materialStock(true, estoque, true),
+                                          {{QStringLiteral("COD_MATERIAL"), material},
+                                           {QStringLiteral("CODIGO_ALMOXARIFADO"), almoxarifado}});
         aplica(saverules::materialInWarehouse(true, !q->isEmpty()));
     }
     // A stock requisition is charged to the group's stock account and the
@@ -879,14 +880,15 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
              QStringLiteral(" WHERE codigo_almoxarifado = :codigo_almoxarifado")},
             {{QStringLiteral("codigo_almoxarifado"), almoxarifado}});
         if (!almox->isEmpty())
-            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(valorDe(almox->field(0)));
+            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+                .setValue(plat::rows::valueOrNull(almox->field(0)));
     }
     auto unidade =
         RequisitionSql::openStatement({QStringLiteral("SELECT unidade_medida_conversao"),
-                              QStringLiteral("  FROM DORVA_MAT.Conversao_Unidade"),
-                              QStringLiteral(" WHERE codigo_material = :codigo_material"),
-                              QStringLiteral("   AND unidade_default = 1")},
-                             {{QStringLiteral("codigo_material"), material}});
+                                       QStringLiteral("  FROM DORVA_MAT.Conversao_Unidade"),
+                                       QStringLiteral(" WHERE codigo_material = :codigo_material"),
+                                       QStringLiteral("   AND unidade_default = 1")},
+                                      {{QStringLiteral("codigo_material"), material}});
     aplica(saverules::defaultUnit(!unidade->isEmpty()));
     campo("CODIGO_UNIDADE_MEDIDA").setValue(unidade->field(0).value());
     auto liberacao = RequisitionSql::openStatement(
@@ -953,8 +955,8 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
             Q_Funcionario->open();
             if (!Q_Funcionario->isEmpty())
                 campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
-                    .setValue(
-                        valorDe(Q_Funcionario->fieldByName(QStringLiteral("codigo_objeto_custo"))));
+                    .setValue(plat::rows::valueOrNull(
+                        Q_Funcionario->fieldByName(QStringLiteral("codigo_objeto_custo"))));
             aplica(saverules::userCostObject(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()));
         }
     }
@@ -992,9 +994,10 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
                  QStringLiteral(
                      "                  AND co.codigo_conta_contabil = :codigo_conta_contabil)")},
                 {{QStringLiteral("codigo_objeto_custo"),
-                  valorDe(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO"))},
+                  plat::rows::valueOrNull(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO"))},
                  {QStringLiteral("codigo_conta_contabil"),
-                  valorDe(contas.fieldByName(QStringLiteral("codigo_conta_contabil")))}});
+                  plat::rows::valueOrNull(
+                      contas.fieldByName(QStringLiteral("codigo_conta_contabil")))}});
             aplica(saverules::costObjectOfAccount(!permitido->isEmpty()));
         }
         if (!saverules::keepsCostObject(
@@ -1025,14 +1028,14 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
 }
 
 bool TF_Solicitacao_Compra2_Novo::openReadOnly(const QVariant &codigoEmpresa,
-                                                     const QVariant &anoSolicitacao,
-                                                     const QVariant &numeroSolicitacao) {
+                                               const QVariant &anoSolicitacao,
+                                               const QVariant &numeroSolicitacao) {
     plat::Query &q = *Q_Solicitacao_Compra;
     q.close();
     q.sql() << QStringLiteral("AND S.ANO_SOLICITACAO = :CHAVE")
             << QStringLiteral("AND S.NUMERO_SOLICITACAO = :CHAVE2");
     m_statuses = {QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S"),
-                   QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("N")};
+                  QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("N")};
     ligaParametros(codigoEmpresa);
     q.paramByName(QStringLiteral("CHAVE")).setValue(anoSolicitacao);
     q.paramByName(QStringLiteral("CHAVE2")).setValue(numeroSolicitacao);
@@ -1044,10 +1047,9 @@ bool TF_Solicitacao_Compra2_Novo::openReadOnly(const QVariant &codigoEmpresa,
     return true;
 }
 
-void TF_Solicitacao_Compra2_Novo::viewRequisition(QObject *owner,
-                                                       const QVariant &codigoEmpresa,
-                                                       const QVariant &anoSolicitacao,
-                                                       const QVariant &numeroSolicitacao) {
+void TF_Solicitacao_Compra2_Novo::viewRequisition(QObject *owner, const QVariant &codigoEmpresa,
+                                                  const QVariant &anoSolicitacao,
+                                                  const QVariant &numeroSolicitacao) {
     auto lista = plat::makeForm<TF_Solicitacao_Compra2_Novo>(owner);
     lista->openReadOnly(codigoEmpresa, anoSolicitacao, numeroSolicitacao);
 }

@@ -81,7 +81,7 @@ class tst_U_CotacaoCompraEnviarOrdemCompra : public closingsheet::SheetSuite {
         }
     }
     QString sent(const QString &number) {
-        return valor(
+        return scalar(
             "SELECT enviada || ':' || coalesce((data_envio = trunc(dorva.sysdate()))::text,"
             " '')"
             " FROM dorva_mat.ordem_compra WHERE ano_ordem_compra = 2026"
@@ -378,7 +378,7 @@ private slots:
         const QString password = testdb::setting("DORVA_DEMO_PASSWORD");
         const QString connections = "SELECT count(*) FROM pg_stat_activity WHERE datname = $1"
                                     " AND usename = 'COMPRADOR'";
-        const QString before = valor(connections, {m_lib->database()});
+        const QString before = scalar(connections, {m_lib->database()});
         Envio &envio = openDialog();
         QVERIFY(envio.DBSolicitacao->isConnected());
         QCOMPARE(envio.DBSolicitacao
@@ -392,7 +392,7 @@ private slots:
         plat::Trace::setEnabled(false);
         envio.free();
         m_envio = nullptr;
-        QTRY_COMPARE(valor(connections, {m_lib->database()}), before);
+        QTRY_COMPARE(scalar(connections, {m_lib->database()}), before);
     }
 };
 
