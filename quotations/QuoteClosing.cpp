@@ -26,7 +26,7 @@ std::unique_ptr<plat::Query> participantQuery(plat::Database &database,
     QStringList sql;
     for (const char *line : text)
         sql << QString::fromUtf8(line);
-    auto q = NovaConsulta(sql, &database);
+    auto q = newQuery(sql, &database);
     q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participantId);
     return q;
 }

@@ -33,7 +33,7 @@ const char *const PrintedMarkSql[] = {"UPDATE /*PRG#7131*/ dorva_mat.fornecedor"
                                       " WHERE codigo_fornecedor = :codigo_fornecedor"};
 
 QVariant current(const plat::Query *q, const char *field) {
-    return TF_CotacaoCompraDetalhe::ValorAtual(q, QLatin1String(field));
+    return TF_CotacaoCompraDetalhe::currentValue(q, QLatin1String(field));
 }
 
 bool usesWeb(const TF_CotacaoCompraDetalhe &sheet) {
@@ -96,7 +96,7 @@ std::shared_ptr<TEntidade> recipientOf(const TF_CotacaoCompraDetalhe &sheet,
 
 // The composer with the recipients and, when filePath is not empty, the
 // request attached for every one of them under the name they see.
-void openComposer(TF_CotacaoCompraDetalhe &sheet, const TListaObjetos<TEntidade> &recipients,
+void openComposer(TF_CotacaoCompraDetalhe &sheet, const ObjectList<TEntidade> &recipients,
                   const QString &filePath, const QString &attachmentName) {
     if (recipients.isEmpty()) {
         plat::showWarning(QStringLiteral("ATENÇÃO: Não existe(m) Fornecedor(es) Selecionado(s)."));
@@ -244,7 +244,7 @@ void inviteOne(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column) {
         QString link;
         if (!linkFor(sheet, column, link))
             return;
-        TListaObjetos<TEntidade> recipients;
+        ObjectList<TEntidade> recipients;
         auto recipient = recipientOf(sheet, column, link, attachmentName, true);
         recipients.adicionar(NotificationQueue::keyText(recipient->idEntidade), recipient);
         openComposer(sheet, recipients, filePath, attachmentName);
@@ -255,7 +255,7 @@ void inviteOne(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column) {
 void inviteAll(TF_CotacaoCompraDetalhe &sheet) {
     sheet.AtualizaDadosMateriais();
     sheet.AtualizaDadosFornecedor(0);
-    TListaObjetos<TEntidade> recipients;
+    ObjectList<TEntidade> recipients;
     for (int n = 1; n <= sheet.Participantes(); ++n) {
         sheet::SupplierColumn *column = sheet.Coluna(n);
         if (!column || !column->Q_Fornecedor->isActive() || column->Q_Fornecedor->isEmpty())

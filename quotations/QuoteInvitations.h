@@ -6,7 +6,7 @@
 // web participant at once. The mails go through the notification composer,
 // which queues them for the outside sender.
 
-#include "U_NotifyEntidade.h"
+#include "NotificationEntity.h"
 
 #include <QSet>
 #include <QString>

@@ -378,7 +378,7 @@ void QuoteRequestReport::beforeDetail(plat::ReportBand &band) {
 }
 
 void QuoteRequestReport::open(const QVariant &participantId) {
-    auto place = NovaConsulta(requestSqlLines(DeliveryPlaceSql));
+    auto place = newQuery(requestSqlLines(DeliveryPlaceSql));
     place->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participantId);
     Q_Proposta->close();
     Q_Proposta->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participantId);

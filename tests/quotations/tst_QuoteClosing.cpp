@@ -34,9 +34,9 @@ class tst_QuoteClosing : public closingsheet::SheetSuite {
              " WHERE id_cotacao_compra = $1::numeric",
              {QString::number(number)});
     }
-    void onSheet(int number, const Body &body) { closingsheet::openOnSheet(m_lista, number, body); }
+    void onSheet(int number, const Body &body) { closingsheet::openOnSheet(m_list, number, body); }
     QString stored(int number, int order, const char *column) {
-        return valor(
+        return scalar(
             QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_fornecedor"
                            " WHERE id_cotacao_compra = $1::numeric AND ordem = $2::numeric")
                 .arg(QLatin1String(column)),
@@ -71,8 +71,8 @@ void tst_QuoteClosing::closeThenReopen() {
         QCOMPARE(stored(701, 1, "encerrada"), QStringLiteral("1"));
         // Items 101..103 at participant 1: 10 x (price) each, summed.
         QCOMPARE(stored(701, 1, "valor_total"),
-                 valor("SELECT sum(valor_total)::text FROM dorva_mat.cotacao_compra_material"
-                       " WHERE id_cotacao_compra_fornecedor = 70101"));
+                 scalar("SELECT sum(valor_total)::text FROM dorva_mat.cotacao_compra_material"
+                        " WHERE id_cotacao_compra_fornecedor = 70101"));
         QVERIFY(stored(701, 1, "valor_total").toDouble() > 0);
         QCOMPARE(first.btnEncerrarCotacao->caption(), Reopen);
         QVERIFY(!first.btnEnviarProposta->isEnabled());
@@ -149,7 +149,7 @@ void tst_QuoteClosing::refused() {
         if (!meanwhile.isEmpty())
             exec(meanwhile);
         QString text;
-        clica(first.btnEncerrarCotacao, {noteText(text)});
+        clickAnswering(first.btnEncerrarCotacao, {noteText(text)});
         QCOMPARE(text, message);
         QCOMPARE(first.Q_Fornecedor->isEditing(), editing);
         QCOMPARE(first.btnEncerrarCotacao->caption(), caption);
@@ -189,7 +189,7 @@ void tst_QuoteClosing::reopenRefusedWhileWinner() {
     onSheet(731, [&](TF_CotacaoCompraDetalhe &d) {
         exec("SELECT pkg_cotacao_compra.apurar_vencedor(731, current_date, 'N')");
         QString text;
-        clica(d.Coluna(1)->btnEncerrarCotacao, {noteText(text)});
+        clickAnswering(d.Coluna(1)->btnEncerrarCotacao, {noteText(text)});
         QVERIFY2(!text.isEmpty(), "the refusal is shown");
         if (d.Coluna(1)->Q_Fornecedor->isEditing())
             d.Coluna(1)->Q_Fornecedor->cancel();

@@ -90,16 +90,16 @@ class tst_QuoteInvitations : public closingsheet::SheetSuite {
                  " WHERE id_cotacao_compra = $1::numeric AND ordem = $3::numeric",
                  {n, formats[i], QString::number(i + 1)});
     }
-    void onSheet(int number, const Body &body) { closingsheet::openOnSheet(m_lista, number, body); }
+    void onSheet(int number, const Body &body) { closingsheet::openOnSheet(m_list, number, body); }
     QString stored(int number, int order, const char *column) {
-        return valor(
+        return scalar(
             QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_fornecedor"
                            " WHERE id_cotacao_compra = $1::numeric AND ordem = $2::numeric")
                 .arg(QLatin1String(column)),
             {QString::number(number), QString::number(order)});
     }
     QString queued() {
-        return valor(
+        return scalar(
             "SELECT count(*) FROM dorva.notificacao WHERE tabela = 'DORVA_MAT.PROCESSO_COMPRA'");
     }
     void useWebService(LoopbackHttpServer &server, const QByteArray &reply) {
@@ -197,8 +197,8 @@ void tst_QuoteInvitations::mailInvitation() {
         QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Enviar Proposta"));
         c.cmbFormatoAnexo->setCurrentIndex(format);
         QString sent;
-        clica(c.btnEnviarProposta,
-              {compose(seen, true), ModalAnswerer::clickButton("Yes"), noteText(sent)});
+        clickAnswering(c.btnEnviarProposta,
+                       {compose(seen, true), ModalAnswerer::clickButton("Yes"), noteText(sent)});
         QCOMPARE(sent, QStringLiteral("Notificações Geradas com Sucesso!"));
         QCOMPARE(c.imgFornecedor->toolTip(), QStringLiteral("Liberado para digitação de preços"));
     });
@@ -210,15 +210,15 @@ void tst_QuoteInvitations::mailInvitation() {
     QVERIFY2(!QFileInfo::exists(seen.folder), qPrintable(seen.folder));
     QCOMPARE(seen.tags.value(0), "<LISTA_ANEXO>=" + name);
     QCOMPARE(seen.tags.value(1),
-             "<LINK_COTACAO>=" + valor("SELECT link_cotacao_web FROM dorva_mat.parametro_materiais"
-                                       " WHERE codigo_empresa = 1"));
+             "<LINK_COTACAO>=" + scalar("SELECT link_cotacao_web FROM dorva_mat.parametro_materiais"
+                                        " WHERE codigo_empresa = 1"));
     QCOMPARE(seen.tags.value(2), QStringLiteral("<NUMERO_PROCESSO>=2026/%1").arg(number));
     QCOMPARE(seen.tags.size(), 11);
     QCOMPARE(queued().toInt(), before.toInt() + 1);
     QCOMPARE(
-        valor("SELECT a.nome_arquivo || ':' || encode(substr(a.anexo, 1, 5), 'hex')"
-              " FROM dorva.notificacao_anexo a JOIN dorva.notificacao n"
-              " ON n.id_notificacao = a.id_notificacao ORDER BY n.id_notificacao DESC LIMIT 1"),
+        scalar("SELECT a.nome_arquivo || ':' || encode(substr(a.anexo, 1, 5), 'hex')"
+               " FROM dorva.notificacao_anexo a JOIN dorva.notificacao n"
+               " ON n.id_notificacao = a.id_notificacao ORDER BY n.id_notificacao DESC LIMIT 1"),
         name + u':' + magic);
     QCOMPARE(stored(number, 1, "enviou_proposta"), QStringLiteral("1"));
     QCOMPARE(stored(number, 1, "formato_envio"), QStringLiteral("E"));
@@ -234,7 +234,7 @@ void tst_QuoteInvitations::cancelledComposerStillMarks() {
     const QString before = queued();
     Composed seen;
     onSheet(811, [&](TF_CotacaoCompraDetalhe &d) {
-        clica(d.Coluna(1)->btnEnviarProposta, {compose(seen, false)});
+        clickAnswering(d.Coluna(1)->btnEnviarProposta, {compose(seen, false)});
     });
     QCOMPARE(queued(), before);
     QVERIFY(seen.fileExisted);
@@ -256,7 +256,7 @@ void tst_QuoteInvitations::webInvitation() {
         QCOMPARE(c.ComboProposta->currentIndex(), 2);
         QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Enviar Convite"));
         QVERIFY(c.cmbFormatoAnexo->isHidden());
-        clica(c.btnEnviarProposta, {compose(seen, false)});
+        clickAnswering(c.btnEnviarProposta, {compose(seen, false)});
         QCOMPARE(d.Lista()->URLcriptografado, QString());
     });
     plat::Trace::setEnabled(false);
@@ -281,12 +281,12 @@ void tst_QuoteInvitations::emptyWebLinkNamesParticipant() {
     createProcess(831, {"W"});
     QString text;
     onSheet(831, [&](TF_CotacaoCompraDetalhe &d) {
-        clica(d.Coluna(1)->btnEnviarProposta, {noteText(text)});
+        clickAnswering(d.Coluna(1)->btnEnviarProposta, {noteText(text)});
         QCOMPARE(d.Coluna(1)->imgFornecedor->toolTip(), QString());
     });
     QCOMPARE(text, quoteinvitations::emptyLinkMessage(
-                       valor("SELECT nome_fantasia FROM dorva_mat.fornecedor"
-                             " WHERE codigo_fornecedor = 1001")));
+                       scalar("SELECT nome_fantasia FROM dorva_mat.fornecedor"
+                              " WHERE codigo_fornecedor = 1001")));
     QCOMPARE(stored(831, 1, "enviou_proposta"), QStringLiteral("0"));
     exec("UPDATE dorva_mat.parametro_materiais SET utiliza_processo_web = 0 WHERE codigo_empresa = "
          "1");
@@ -302,17 +302,17 @@ void tst_QuoteInvitations::printedInvitation() {
     onSheet(841, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &c = *d.Coluna(1);
         QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Imprimir Proposta"));
-        clica(c.btnEnviarProposta, {[&](QWidget *modal) {
-                  auto *preview = qobject_cast<TF_Preview *>(modal);
-                  QVERIFY2(preview, qPrintable(modal->objectName()));
-                  QTRY_VERIFY(preview->paginasGeradas());
-                  pages = QuoteRequestReport::of(&d).ppReport1.layout().pageCount();
-                  QTimer::singleShot(0, preview, [preview] { preview->close(); });
-              }});
+        clickAnswering(c.btnEnviarProposta, {[&](QWidget *modal) {
+                           auto *preview = qobject_cast<TF_Preview *>(modal);
+                           QVERIFY2(preview, qPrintable(modal->objectName()));
+                           QTRY_VERIFY(preview->generatedPages());
+                           pages = QuoteRequestReport::of(&d).ppReport1.layout().pageCount();
+                           QTimer::singleShot(0, preview, [preview] { preview->close(); });
+                       }});
     });
     QCOMPARE(pages, 1);
     QCOMPARE(
-        valor(
+        scalar(
             "SELECT forma_envio_cotacao FROM dorva_mat.fornecedor WHERE codigo_fornecedor = 1001"),
         QStringLiteral("F"));
     QCOMPARE(stored(841, 1, "enviou_proposta"), QStringLiteral("1"));
@@ -342,12 +342,12 @@ void tst_QuoteInvitations::noDeliveryPlace() {
         exec("UPDATE dorva_mat.processo_compra SET sequencial_local_entrega = NULL"
              " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
              {QString::number(number)});
-        clica(d.Coluna(1)->btnEnviarProposta, {noteText(text)});
+        clickAnswering(d.Coluna(1)->btnEnviarProposta, {noteText(text)});
     });
     QCOMPARE(text, QuoteRequestReport::noDeliveryPlaceMessage());
     QCOMPARE(stored(number, 1, "enviou_proposta"), QStringLiteral("0"));
     QCOMPARE(
-        valor(
+        scalar(
             "SELECT forma_envio_cotacao FROM dorva_mat.fornecedor WHERE codigo_fornecedor = 1001"),
         QString());
 }
@@ -362,7 +362,7 @@ void tst_QuoteInvitations::inviteAll() {
          " WHERE id_cotacao_compra = 861 AND ordem = 3");
     Composed seen;
     onSheet(861, [&](TF_CotacaoCompraDetalhe &d) {
-        clica(d.b_EnviarConvite, {compose(seen, false)});
+        clickAnswering(d.b_EnviarConvite, {compose(seen, false)});
         QCOMPARE(d.Coluna(2)->ComboProposta->currentIndex(), 1);
     });
     QCOMPARE(seen.recipients, QStringList{"2"});
@@ -375,7 +375,9 @@ void tst_QuoteInvitations::inviteAll() {
 void tst_QuoteInvitations::inviteAllNobody() {
     createProcess(871, {"I"});
     QString text;
-    onSheet(871, [&](TF_CotacaoCompraDetalhe &d) { clica(d.b_EnviarConvite, {noteText(text)}); });
+    onSheet(871, [&](TF_CotacaoCompraDetalhe &d) {
+        clickAnswering(d.b_EnviarConvite, {noteText(text)});
+    });
     QCOMPARE(text, QStringLiteral("ATENÇÃO: Não existe(m) Fornecedor(es) Selecionado(s)."));
 }
 
