@@ -1,6 +1,6 @@
 #include "ColumnAttachments.h"
 
-#include "AnexoSolicitacao.h"
+#include "RequisitionAttachments.h"
 #include "U_DORVA.h"
 #include "app/Error.h"
 #include "data/Query.h"
@@ -41,7 +41,7 @@ void showName(plat::Query &header, const QString &name) {
 } // namespace
 
 Stored read(const QVariant &participant) {
-    auto q = NovaConsulta({QString::fromLatin1(ReadSql)});
+    auto q = newQuery({QString::fromLatin1(ReadSql)});
     q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participant);
     q->open();
     Stored stored;
@@ -69,10 +69,10 @@ void attach(plat::Query &header, const QString &path) {
         if (!content.open(QIODevice::ReadOnly))
             throw plat::Error(content.errorString());
         const QByteArray bytes = content.readAll();
-        auto q = NovaConsulta({QStringLiteral("UPDATE DORVA_MAT.COTACAO_COMPRA_FORNECEDOR"),
-                               QStringLiteral("   SET ANEXO = :anexo, NOME_ANEXO = :nome_anexo"),
-                               QStringLiteral(" WHERE ID_COTACAO_COMPRA_FORNECEDOR ="
-                                              " :id_cotacao_compra_fornecedor")});
+        auto q = newQuery({QStringLiteral("UPDATE DORVA_MAT.COTACAO_COMPRA_FORNECEDOR"),
+                           QStringLiteral("   SET ANEXO = :anexo, NOME_ANEXO = :nome_anexo"),
+                           QStringLiteral(" WHERE ID_COTACAO_COMPRA_FORNECEDOR ="
+                                          " :id_cotacao_compra_fornecedor")});
         q->paramByName(QStringLiteral("anexo")).setValue(bytes);
         q->paramByName(QStringLiteral("nome_anexo")).setAsString(file.fileName());
         q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participant);
@@ -90,10 +90,10 @@ void attach(plat::Query &header, const QString &path) {
 void remove(plat::Query &header) {
     postHeader(header);
     editHeader(header);
-    auto q = NovaConsulta({QStringLiteral("UPDATE DORVA_MAT.COTACAO_COMPRA_FORNECEDOR"),
-                           QStringLiteral("   SET ANEXO = NULL, NOME_ANEXO = NULL"),
-                           QStringLiteral(" WHERE ID_COTACAO_COMPRA_FORNECEDOR ="
-                                          " :id_cotacao_compra_fornecedor")});
+    auto q = newQuery({QStringLiteral("UPDATE DORVA_MAT.COTACAO_COMPRA_FORNECEDOR"),
+                       QStringLiteral("   SET ANEXO = NULL, NOME_ANEXO = NULL"),
+                       QStringLiteral(" WHERE ID_COTACAO_COMPRA_FORNECEDOR ="
+                                      " :id_cotacao_compra_fornecedor")});
     q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor"))
         .setValue(attachmentParticipant(header));
     q->execSQL();
@@ -114,7 +114,7 @@ QString open(plat::Query &header) {
     const Stored stored = read(attachmentParticipant(header));
     if (!stored.present())
         return {};
-    return AnexoSolicitacao::Abre(stored.name, stored.bytes);
+    return RequisitionAttachments::openAttachment(stored.name, stored.bytes);
 }
 
 } // namespace attachments

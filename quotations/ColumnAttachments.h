@@ -3,7 +3,7 @@
 // The document a participant attaches to its quote (ANEXO and NOME_ANEXO
 // of its DORVA_MAT.COTACAO_COMPRA_FORNECEDOR row), as its column of the
 // quotation sheet adds, removes and opens it. A document is opened as a
-// requisition's attachment is (AnexoSolicitacao::Abre): from the user's
+// requisition's attachment is (RequisitionAttachments::openAttachment): from the user's
 // own folder, under a cleaned name, and only of the types allowed there.
 
 #include <QByteArray>
@@ -42,7 +42,7 @@ void attach(plat::Query &header, const QString &path);
 void remove(plat::Query &header);
 
 // Writes the stored document into the user's folder and has the desktop
-// open it (AnexoSolicitacao::Abre, which refuses types that could run);
+// open it (RequisitionAttachments::openAttachment, which refuses types that could run);
 // nothing without a document. The header is posted and committed first
 // and put into edit at the end, also on error. Returns the file written.
 QString open(plat::Query &header);

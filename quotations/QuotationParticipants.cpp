@@ -136,7 +136,7 @@ plat::Database &participantsDatabase() {
 }
 
 std::unique_ptr<plat::Query> participantsQuery(const char *sql, const QVariantMap &params) {
-    auto q = NovaConsulta(splitSql(sql));
+    auto q = newQuery(splitSql(sql));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q->paramByName(it.key()).setValue(it.value());
     return q;
@@ -181,7 +181,7 @@ QuotationState lockAndRead(const QVariant &quotation, const QVariant &participan
 
 QString requisitionRefusal(const QuotationState &s) {
     if (s.winners > 0)
-        return TF_CotacaoCompraDetalhe::MensagemVencedorApurado();
+        return TF_CotacaoCompraDetalhe::winnerObtainedMessage();
     if (s.participants > 0 && s.closed == s.participants)
         return closedByAnotherUser();
     return {};
@@ -294,7 +294,7 @@ QString removeParticipant(const QVariant &quotation, const QVariant &participant
     plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
     const QuotationState s = lockAndRead(quotation, participant);
     if (s.winners > 0)
-        return TF_CotacaoCompraDetalhe::MensagemVencedorApurado();
+        return TF_CotacaoCompraDetalhe::winnerObtainedMessage();
     if (s.participantClosed)
         return closedByAnotherUser();
     participantsQuery(DeleteParticipantSql,

@@ -474,8 +474,9 @@ void TF_CotacaoCompraDetalhe::buildDataSets() {
     Q_FornecedorHomologBRC =
         createQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
     Q_TipoMaterialHomologBRC = createQuery(this, QStringLiteral("Q_TipoMaterialHomologBRC"),
-                                         participants::homologatedTypeSql());
-    Q_GeraCotacao = createQuery(this, QStringLiteral("Q_GeraCotacao"), participants::generationSql());
+                                           participants::homologatedTypeSql());
+    Q_GeraCotacao =
+        createQuery(this, QStringLiteral("Q_GeraCotacao"), participants::generationSql());
     opdCaminhoDocumento = new QFileDialog(this);
     opdCaminhoDocumento->setObjectName(QStringLiteral("opdCaminhoDocumento"));
     opdCaminhoDocumento->setFileMode(QFileDialog::ExistingFile);
@@ -2766,15 +2767,18 @@ void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *sender) {
     TF_CotacaoCompraObservacao::AlterarObservacao(*this, Coluna(numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)); c && temLinha(c->Q_Fornecedor))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender));
+        c && plat::rows::hasRows(c->Q_Fornecedor))
         AnexarDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)); c && temLinha(c->Q_Fornecedor))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender));
+        c && plat::rows::hasRows(c->Q_Fornecedor))
         ExcluirDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)); c && temLinha(c->Q_Fornecedor))
+    if (sheet::SupplierColumn *c = Coluna(numberOf(sender));
+        c && plat::rows::hasRows(c->Q_Fornecedor))
         AbrirDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::AnexarDocumentoFornecedor(plat::Query &header) {

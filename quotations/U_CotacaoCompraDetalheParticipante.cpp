@@ -161,7 +161,7 @@ TF_CotacaoCompraDetalheParticipante::TF_CotacaoCompraDetalheParticipante(QWidget
     Word_Search2 = todos.text;
     B_PesquisaTodos = todos.button;
     DBGrid2 = todos.grid;
-    m_lista = DBGrid1;
+    m_list = DBGrid1;
 
     auto *layout = new QHBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -186,14 +186,14 @@ TF_CotacaoCompraDetalheParticipante::TF_CotacaoCompraDetalheParticipante(QWidget
         if (!now)
             return;
         if (GroupBox1->isAncestorOf(now))
-            m_lista = DBGrid1;
+            m_list = DBGrid1;
         else if (GroupBox2->isAncestorOf(now))
-            m_lista = DBGrid2;
+            m_list = DBGrid2;
     });
     for (plat::DBGrid *grid : {DBGrid1, DBGrid2})
         connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, grid] {
             if (grid->selectionModel()->hasSelection())
-                m_lista = grid;
+                m_list = grid;
         });
 
     buildTranslator();
@@ -246,7 +246,7 @@ void TF_CotacaoCompraDetalheParticipante::buildTranslator() {
 }
 
 TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheParticipante::detalhe() const {
-    return TF_CotacaoCompraDetalhe::DetalheDe(this);
+    return TF_CotacaoCompraDetalhe::detailOf(this);
 }
 
 QString TF_CotacaoCompraDetalheParticipante::Predicado(const QString &operador,
@@ -305,12 +305,12 @@ void TF_CotacaoCompraDetalheParticipante::search(plat::Query &query, QComboBox *
 }
 
 void TF_CotacaoCompraDetalheParticipante::B_PesquisaSugeridoClick(QObject *) {
-    m_lista = DBGrid1;
+    m_list = DBGrid1;
     search(*Q_Sugerido, ComboBox1, ComboBox2, Word_Search1, true);
 }
 
 void TF_CotacaoCompraDetalheParticipante::B_PesquisaTodosClick(QObject *) {
-    m_lista = DBGrid2;
+    m_list = DBGrid2;
     search(*Q_Todos, ComboBox3, ComboBox4, Word_Search2, false);
 }
 
@@ -366,7 +366,7 @@ bool TF_CotacaoCompraDetalheParticipante::FormKeyPress(QObject *sender, QKeyEven
 bool TF_CotacaoCompraDetalheParticipante::DBGrid1KeyDown(QObject *, QKeyEvent *key) {
     if (!isEnter(key))
         return false;
-    m_lista = DBGrid1;
+    m_list = DBGrid1;
     plat::guarded(DBGrid1, [this] { B_OKClick(DBGrid1); });
     return true;
 }
@@ -374,18 +374,18 @@ bool TF_CotacaoCompraDetalheParticipante::DBGrid1KeyDown(QObject *, QKeyEvent *k
 bool TF_CotacaoCompraDetalheParticipante::DBGrid2KeyDown(QObject *, QKeyEvent *key) {
     if (!isEnter(key))
         return false;
-    m_lista = DBGrid2;
+    m_list = DBGrid2;
     plat::guarded(DBGrid2, [this] { B_OKClick(DBGrid2); });
     return true;
 }
 
 void TF_CotacaoCompraDetalheParticipante::DBGrid1DblClick(QObject *) {
-    m_lista = DBGrid1;
+    m_list = DBGrid1;
     B_OKClick(DBGrid1);
 }
 
 void TF_CotacaoCompraDetalheParticipante::DBGrid2DblClick(QObject *) {
-    m_lista = DBGrid2;
+    m_list = DBGrid2;
     B_OKClick(DBGrid2);
 }
 
@@ -506,6 +506,6 @@ void TF_CotacaoCompraDetalheParticipante::addSuppliers(plat::DBGrid *grid) {
 }
 
 void TF_CotacaoCompraDetalheParticipante::B_OKClick(QObject *sender) {
-    addSuppliers(m_lista);
+    addSuppliers(m_list);
     TFilter::B_OKClick(sender);
 }

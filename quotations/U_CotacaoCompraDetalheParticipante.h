@@ -77,7 +77,7 @@ public:
 
     // The list "&OK" adds from: the one whose controls the buyer last
     // worked in (Sugeridos until then).
-    plat::DBGrid *listaEscolhida() const { return m_lista; }
+    plat::DBGrid *listaEscolhida() const { return m_list; }
 
     TF_CotacaoCompraDetalhe &detalhe() const;
 
@@ -95,7 +95,7 @@ private:
     void addSuppliers(plat::DBGrid *grid);
     void buildTranslator();
 
-    plat::DBGrid *m_lista = nullptr;
+    plat::DBGrid *m_list = nullptr;
 };
 
 extern TF_CotacaoCompraDetalheParticipante *F_CotacaoCompraDetalheParticipante;

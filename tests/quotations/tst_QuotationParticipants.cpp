@@ -6,11 +6,11 @@
 // both of its branches, the refusals when another buyer changed the
 // quotation meanwhile, and each column's document.
 
-#include "AnexoSolicitacao.h"
 #include "C_PesquisaGlobal2.h"
 #include "ClosingSheetFixture.h"
 #include "ComparisonStatement.h"
 #include "QuotationParticipants.h"
+#include "RequisitionAttachments.h"
 #include "SupplierColumn.h"
 #include "U_CotacaoCompraDetalheParticipante.h"
 #include "data/Field.h"
@@ -107,12 +107,12 @@ class tst_QuotationParticipants : public closingsheet::SheetSuite {
              {n});
     }
     void onSheet(int number, const std::function<void(Sheet &)> &body) {
-        closingsheet::openOnSheet(m_lista, number, body);
+        closingsheet::openOnSheet(m_list, number, body);
     }
     QString participants(int number) {
-        return valor("SELECT string_agg(codigo_fornecedor || ':' || ordem, ',' ORDER BY ordem)"
-                     " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra = $1",
-                     {QString::number(number)});
+        return scalar("SELECT string_agg(codigo_fornecedor || ':' || ordem, ',' ORDER BY ordem)"
+                      " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra = $1",
+                      {QString::number(number)});
     }
     QVariant sheetValue(Sheet &d, const QString &stem, int n) {
         return d.Q_Material->fieldByName(comparison::field(stem, n)).value();
@@ -127,7 +127,7 @@ private slots:
     void init() { showList(); }
     void cleanup() {
         freeList();
-        AnexoSolicitacao::DefineAbridor({});
+        RequisitionAttachments::setFileOpener({});
     }
 
     // Two suppliers chosen in "Todos" on the screw's row of a process with
@@ -143,15 +143,17 @@ private slots:
             // Global Bearings from "Todos", then Parafusos do Sul, registered
             // for the screws, from "Sugeridos".
             for (int supplier : {1008, 1009})
-                clica(d.btnAdicionaFornecedor, {[&](QWidget *modal) {
-                          auto *search = qobject_cast<TF_CotacaoCompraDetalheParticipante *>(modal);
-                          QVERIFY(search);
-                          QVERIFY(d.FInserindoFornecedor);
-                          plat::DBGrid *grid = supplier == 1008 ? search->DBGrid2 : search->DBGrid1;
-                          selectSuppliers(grid, {supplier});
-                          QCOMPARE(search->listaEscolhida(), grid);
-                          search->B_OK->click();
-                      }});
+                clickAnswering(d.btnAdicionaFornecedor, {[&](QWidget *modal) {
+                                   auto *search =
+                                       qobject_cast<TF_CotacaoCompraDetalheParticipante *>(modal);
+                                   QVERIFY(search);
+                                   QVERIFY(d.FInserindoFornecedor);
+                                   plat::DBGrid *grid =
+                                       supplier == 1008 ? search->DBGrid2 : search->DBGrid1;
+                                   selectSuppliers(grid, {supplier});
+                                   QCOMPARE(search->listaEscolhida(), grid);
+                                   search->B_OK->click();
+                               }});
             QVERIFY(!F_CotacaoCompraDetalheParticipante);
             QVERIFY(!d.FInserindoFornecedor);
             QCOMPARE(participants(801), QString("1005:1,1001:2,1002:3,1008:4,1009:5"));
@@ -162,10 +164,10 @@ private slots:
             QCOMPARE(participants::currentMaterial(d).toInt(), 105);
             QCOMPARE(sheetValue(d, "VALOR_UNITARIO", 5).toDouble(), 0.27);
             QCOMPARE(sheetValue(d, "VALOR_TOTAL", 5).toDouble(),
-                     valor("SELECT valor_total FROM dorva_mat.cotacao_compra_material WHERE"
-                           " id_cotacao_compra_fornecedor = (SELECT id_cotacao_compra_fornecedor"
-                           " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra ="
-                           " 801 AND ordem = 5) AND codigo_material = 105")
+                     scalar("SELECT valor_total FROM dorva_mat.cotacao_compra_material WHERE"
+                            " id_cotacao_compra_fornecedor = (SELECT id_cotacao_compra_fornecedor"
+                            " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra ="
+                            " 801 AND ordem = 5) AND codigo_material = 105")
                          .toDouble());
         });
         QCOMPARE(testdb::rows(admin(),
@@ -227,10 +229,10 @@ private slots:
         createProcess(803, {1001, 1002, 1004}, {101, 104});
         onSheet(803, [&](Sheet &d) {
             QString asked;
-            clica(d.Coluna(2)->btnExcluiFornecedor, {[&](QWidget *modal) {
-                      asked = qobject_cast<QMessageBox *>(modal)->text();
-                      yes()(modal);
-                  }});
+            clickAnswering(d.Coluna(2)->btnExcluiFornecedor, {[&](QWidget *modal) {
+                               asked = qobject_cast<QMessageBox *>(modal)->text();
+                               yes()(modal);
+                           }});
             QCOMPARE(asked, QString("Deseja excluir o participante Rolamentos Paraná ?"));
             QCOMPARE(d.Participantes(), 2);
             QCOMPARE(d.Coluna(2)->txtRazaoFornecedor->text(), QString("Rápido Sul"));
@@ -238,8 +240,8 @@ private slots:
             QVERIFY(!d.FLoading);
         });
         QCOMPARE(participants(803), QString("1001:1,1004:2"));
-        QCOMPARE(valor("SELECT count(*) FROM dorva_mat.cotacao_compra_material"
-                       " WHERE id_cotacao_compra_fornecedor = 80302"),
+        QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.cotacao_compra_material"
+                        " WHERE id_cotacao_compra_fornecedor = 80302"),
                  QString("0"));
     }
 
@@ -250,7 +252,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("winners") << "UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
                                     " WHERE id_cotacao_compra_fornecedor = 80401"
-                                 << Sheet::MensagemVencedorApurado();
+                                 << Sheet::winnerObtainedMessage();
         QTest::newRow("closed") << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
                                    " WHERE id_cotacao_compra_fornecedor = 80402"
                                 << participants::closedByAnotherUser();
@@ -266,7 +268,7 @@ private slots:
         onSheet(804, [&](Sheet &d) {
             exec(change);
             QString said;
-            clica(d.Coluna(2)->btnExcluiFornecedor, {yes(), closingsheet::noteText(said)});
+            clickAnswering(d.Coluna(2)->btnExcluiFornecedor, {yes(), closingsheet::noteText(said)});
             QCOMPARE(said, message);
         });
         QCOMPARE(participants(804), QString("1001:1,1002:2"));
@@ -278,7 +280,7 @@ private slots:
         createProcess(805, {1001, 1002}, {101, 104});
         onSheet(805, [&](Sheet &d) {
             QVERIFY(participants::locateMaterial(d, 101));
-            clica(d.b_ExcluiSolicitacao, {yes()});
+            clickAnswering(d.b_ExcluiSolicitacao, {yes()});
             QCOMPARE(d.Q_Material->recordCount(), 1);
             QCOMPARE(participants::currentMaterial(d).toInt(), 104);
         });
@@ -304,20 +306,20 @@ private slots:
         createProcess(806, {1001, 1002}, {101, 101}, 1);
         onSheet(806, [&](Sheet &d) {
             QCOMPARE(d.Q_Material->recordCount(), 1);
-            clica(d.b_ExcluiSolicitacao,
-                  {yes(), [&](QWidget *modal) {
-                       auto *list = qobject_cast<TF_PesquisaGlobal2 *>(modal);
-                       QVERIFY(list);
-                       plat::Query &rows = *list->Query;
-                       bool found = false;
-                       for (rows.first(); !rows.eof() && !found;) {
-                           found = rows.fieldByName("Quantidade").asFloat() == 20;
-                           if (!found)
-                               rows.next();
-                       }
-                       QVERIFY(found);
-                       list->B_OK->click();
-                   }});
+            clickAnswering(d.b_ExcluiSolicitacao,
+                           {yes(), [&](QWidget *modal) {
+                                auto *list = qobject_cast<TF_PesquisaGlobal2 *>(modal);
+                                QVERIFY(list);
+                                plat::Query &rows = *list->Query;
+                                bool found = false;
+                                for (rows.first(); !rows.eof() && !found;) {
+                                    found = rows.fieldByName("Quantidade").asFloat() == 20;
+                                    if (!found)
+                                        rows.next();
+                                }
+                                QVERIFY(found);
+                                list->B_OK->click();
+                            }});
             QCOMPARE(sheetValue(d, "QUANTIDADE_COMPRA", 2).toDouble(), 10.0);
             QCOMPARE(sheetValue(d, "QUANTIDADE_COMPRA", 1).toDouble(), 30.0);
         });
@@ -326,11 +328,11 @@ private slots:
                                        " WHERE s.numero_solicitacao IN (80601, 80602)"
                                        " ORDER BY 1"),
                  (QList<QStringList>{{"80601", "806"}, {"80602", ""}}));
-        QCOMPARE(valor("SELECT string_agg(cf.ordem || ' ' || trim_scale(cm.quantidade) || ' ' ||"
-                       " trim_scale(cm.quantidade_compra), ',' ORDER BY cf.ordem)"
-                       " FROM dorva_mat.cotacao_compra_material cm"
-                       " JOIN dorva_mat.cotacao_compra_fornecedor cf USING"
-                       " (id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = 806"),
+        QCOMPARE(scalar("SELECT string_agg(cf.ordem || ' ' || trim_scale(cm.quantidade) || ' ' ||"
+                        " trim_scale(cm.quantidade_compra), ',' ORDER BY cf.ordem)"
+                        " FROM dorva_mat.cotacao_compra_material cm"
+                        " JOIN dorva_mat.cotacao_compra_fornecedor cf USING"
+                        " (id_cotacao_compra_fornecedor) WHERE cf.id_cotacao_compra = 806"),
                  QString("1 10 30,2 10 10"));
     }
 
@@ -347,7 +349,7 @@ private slots:
             f.write("%PDF-1.4 proposta");
         }
         QString opened;
-        AnexoSolicitacao::DefineAbridor([&](const QString &file) {
+        RequisitionAttachments::setFileOpener([&](const QString &file) {
             opened = file;
             return true;
         });
@@ -363,17 +365,17 @@ private slots:
         };
         onSheet(807, [&](Sheet &d) {
             sheet::SupplierColumn &c = *d.Coluna(1);
-            clica(c.btnAdicDocumento, {choose(path)});
+            clickAnswering(c.btnAdicDocumento, {choose(path)});
             QCOMPARE(c.txtAnexo->text(), QString("proposta.pdf"));
-            QCOMPARE(valor("SELECT nome_anexo || ' ' || length(anexo) FROM"
-                           " dorva_mat.cotacao_compra_fornecedor"
-                           " WHERE id_cotacao_compra_fornecedor = 80701"),
+            QCOMPARE(scalar("SELECT nome_anexo || ' ' || length(anexo) FROM"
+                            " dorva_mat.cotacao_compra_fornecedor"
+                            " WHERE id_cotacao_compra_fornecedor = 80701"),
                      QString("proposta.pdf 17"));
             QVERIFY(c.Q_Fornecedor->isEditing());
 
             QTest::mouseClick(c.txtAnexo, Qt::LeftButton);
             QCOMPARE(QFileInfo(opened).fileName(), QString("proposta.pdf"));
-            QCOMPARE(QFileInfo(opened).absolutePath(), AnexoSolicitacao::PastaTemporaria());
+            QCOMPARE(QFileInfo(opened).absolutePath(), RequisitionAttachments::temporaryFolder());
             QFile written(opened);
             QVERIFY(written.open(QIODevice::ReadOnly));
             QCOMPARE(written.readAll(), QByteArray("%PDF-1.4 proposta"));
@@ -384,33 +386,33 @@ private slots:
             const QString refused = dir.filePath("recusado.pdf");
             QVERIFY(QFile::copy(path, refused));
             QString said;
-            clica(c.btnAdicDocumento, {choose(refused), closingsheet::noteText(said)});
+            clickAnswering(c.btnAdicDocumento, {choose(refused), closingsheet::noteText(said)});
             exec("ALTER TABLE dorva_mat.cotacao_compra_fornecedor DROP CONSTRAINT"
                  " test_refused_name");
             QVERIFY2(said.startsWith("Erro ao Anexar o Arquivo. Por favor verifique."),
                      qPrintable(said));
             QCOMPARE(c.txtAnexo->text(), QString("proposta.pdf"));
-            QCOMPARE(valor("SELECT nome_anexo FROM dorva_mat.cotacao_compra_fornecedor"
-                           " WHERE id_cotacao_compra_fornecedor = 80701"),
+            QCOMPARE(scalar("SELECT nome_anexo FROM dorva_mat.cotacao_compra_fornecedor"
+                            " WHERE id_cotacao_compra_fornecedor = 80701"),
                      QString("proposta.pdf"));
 
             // A program is stored but never written out to be opened.
             const QString program = dir.filePath("proposta.exe");
             QVERIFY(QFile::copy(path, program));
-            clica(c.btnAdicDocumento, {choose(program)});
+            clickAnswering(c.btnAdicDocumento, {choose(program)});
             opened.clear();
             QString refusal;
             ModalAnswerer box(closingsheet::noteText(refusal));
             QTest::mouseClick(c.txtAnexo, Qt::LeftButton);
             QVERIFY(box.waitDone());
             QVERIFY(opened.isEmpty());
-            QVERIFY(!QFile::exists(AnexoSolicitacao::PastaTemporaria() + "/proposta.exe"));
+            QVERIFY(!QFile::exists(RequisitionAttachments::temporaryFolder() + "/proposta.exe"));
 
             c.btnExcDocumento->click();
             QCOMPARE(c.txtAnexo->text(), QString("Nenhum"));
-            QCOMPARE(valor("SELECT coalesce(nome_anexo, '-') || ' ' || (anexo IS NULL) FROM"
-                           " dorva_mat.cotacao_compra_fornecedor"
-                           " WHERE id_cotacao_compra_fornecedor = 80701"),
+            QCOMPARE(scalar("SELECT coalesce(nome_anexo, '-') || ' ' || (anexo IS NULL) FROM"
+                            " dorva_mat.cotacao_compra_fornecedor"
+                            " WHERE id_cotacao_compra_fornecedor = 80701"),
                      QString("- true"));
         });
     }

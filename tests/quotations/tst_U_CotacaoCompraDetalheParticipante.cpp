@@ -90,20 +90,20 @@ class tst_U_CotacaoCompraDetalheParticipante : public closingsheet::SheetSuite {
     // Opens the search over process number's sheet and runs body in it;
     // the dialog is closed afterwards when body left it open.
     void onSearch(int number, const std::function<void(Sheet &, Search &)> &body) {
-        closingsheet::openOnSheet(m_lista, number, [&](Sheet &d) {
-            clica(d.btnAdicionaFornecedor, {[&](QWidget *modal) {
-                      auto *search = qobject_cast<Search *>(modal);
-                      QVERIFY(search);
-                      body(d, *search);
-                      if (search->isVisible())
-                          search->B_Cancela->click();
-                  }});
+        closingsheet::openOnSheet(m_list, number, [&](Sheet &d) {
+            clickAnswering(d.btnAdicionaFornecedor, {[&](QWidget *modal) {
+                               auto *search = qobject_cast<Search *>(modal);
+                               QVERIFY(search);
+                               body(d, *search);
+                               if (search->isVisible())
+                                   search->B_Cancela->click();
+                           }});
         });
     }
     QString participants(int number) {
-        return valor("SELECT string_agg(codigo_fornecedor || ':' || ordem, ',' ORDER BY ordem)"
-                     " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra = $1",
-                     {QString::number(number)});
+        return scalar("SELECT string_agg(codigo_fornecedor || ':' || ordem, ',' ORDER BY ordem)"
+                      " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra = $1",
+                      {QString::number(number)});
     }
     static void typeInto(QLineEdit *edit, const QString &text) {
         edit->clear();
@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(clickTitle(s.DBGrid1, "Razão Social"), QString());
             selectSuppliers(s.DBGrid1, {1001, 1015, 1009});
             QString said;
-            clica(s.B_OK, {closingsheet::noteText(said)});
+            clickAnswering(s.B_OK, {closingsheet::noteText(said)});
             QCOMPARE(said, QString("Atenção! Esse Fornecedor encontra-se inativado no Sistema."
                                    " Verificar o Cadastro de Entidades! "));
             QVERIFY(s.isVisible());
@@ -258,11 +258,11 @@ private slots:
             QVERIFY(d.FItensRastreados > 0);
             QString said;
             selectSuppliers(s.DBGrid1, {1014});
-            clica(s.B_OK, {closingsheet::noteText(said)});
+            clickAnswering(s.B_OK, {closingsheet::noteText(said)});
             QCOMPARE(said, QString("ATENÇÃO! O Fornecedor não possui homologação BRC vigente."
                                    " Por favor verifique."));
             selectSuppliers(s.DBGrid1, {1011});
-            clica(s.B_OK, {closingsheet::noteText(said)});
+            clickAnswering(s.B_OK, {closingsheet::noteText(said)});
             QCOMPARE(said, QString("ATENÇÃO! O Tipo de Material 2 - PRODUTO QUÍMICO DE LIMPEZA"
                                    " não está homologado para o fornecedor 1011 - Atacado"
                                    " Industrial Brasil S.A.. Por favor verifique."));

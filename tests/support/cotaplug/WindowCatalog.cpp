@@ -454,7 +454,7 @@ QList<Window> windows() {
     // five suppliers.
     list << Window{QStringLiteral("F_CotacaoCompraDetalheParticipante"),
                    [](LibraryFixture &, const Visit &visit) {
-                       naDetalhe(14, [&](TF_CotacaoCompraDetalhe &d) {
+                       withDetail(14, [&](TF_CotacaoCompraDetalhe &d) {
                            auto dialog = plat::makeForm<TF_CotacaoCompraDetalheParticipante>(&d);
                            visitModal(visit, [&] { dialog->showModal(); });
                        });
