@@ -288,20 +288,20 @@ ByParticipant byParticipant(plat::Database &db, int participantes, const Consult
     return queries;
 }
 
-QVariant valorDe(const QVariant &value) {
+QVariant plat::rows::valueOrNull(const QVariant &value) {
     return plat::valuetext::isNull(value) ? QVariant() : value;
 }
 
-QVariant valorDe(const plat::Field &field) {
+QVariant plat::rows::valueOrNull(const plat::Field &field) {
     return field.isNull() ? QVariant() : field.value();
 }
 
-QVariant valorDe(plat::Query &q, const QString &name) {
+QVariant plat::rows::valueOrNull(plat::Query &q, const QString &name) {
     plat::Field *f = q.findField(name);
     return f && !f->isNull() ? f->value() : QVariant();
 }
 
-bool temLinha(const plat::Query *q) {
+bool plat::rows::hasRows(const plat::Query *q) {
     return q && q->isActive() && !q->isEmpty();
 }
 
@@ -970,7 +970,7 @@ int TF_CotacaoCompraDetalhe::TotalFornecedores(bool) {
         .setValue(processo("NUMERO_PROCESSO"));
     Q_TotalFornecedores->open();
     const int total =
-        temLinha(Q_TotalFornecedores)
+        plat::rows::hasRows(Q_TotalFornecedores)
             ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
             : 0;
     Q_TotalFornecedores->close();
@@ -1091,7 +1091,7 @@ void TF_CotacaoCompraDetalhe::showSuppliers() {
         if (!c)
             continue;
         plat::Query &q = *c->Q_Fornecedor;
-        const bool achou = temLinha(&q);
+        const bool achou = plat::rows::hasRows(&q);
         if (achou) {
             c->txtRazaoFornecedor->setText(
                 q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString());
@@ -1137,7 +1137,7 @@ void TF_CotacaoCompraDetalhe::completaFornecedores(const QList<int> &columns) {
         for (int n : columns) {
             sheet::SupplierColumn *c = Coluna(n);
             const QVariant fornecedor =
-                valorDe(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"));
+                plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"));
             c->Q_PrazoPagamento->close();
             c->Q_PrazoPagamento->paramByName(QStringLiteral("codigo_fornecedor"))
                 .setValue(fornecedor);
@@ -1153,12 +1153,13 @@ void TF_CotacaoCompraDetalhe::completaFornecedores(const QList<int> &columns) {
     for (int i = 0; i < columns.size(); ++i) {
         sheet::SupplierColumn *c = Coluna(columns[i]);
         const double fornecedor =
-            valorDe(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR")).toDouble();
+            plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"))
+                .toDouble();
         plat::Query &brc = *homologacoes[size_t(i)];
         int tag = -1;
         if (fornecedor > 0) {
             tag = 0;
-            if (temLinha(&brc) &&
+            if (plat::rows::hasRows(&brc) &&
                 brc.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString().toUpper() ==
                     QStringLiteral("VIGENTE"))
                 tag = brc.fieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR")).asInteger();
@@ -1174,7 +1175,7 @@ int TF_CotacaoCompraDetalhe::VerificaHologBRCFornecedor(double codigoFornecedor)
     Q_FornecedorHomologBRC->paramByName(QStringLiteral("codigo_fornecedor"))
         .setValue(codigoFornecedor);
     Q_FornecedorHomologBRC->open();
-    if (!temLinha(Q_FornecedorHomologBRC) ||
+    if (!plat::rows::hasRows(Q_FornecedorHomologBRC) ||
         Q_FornecedorHomologBRC->fieldByName(QStringLiteral("DESCRICAO_SITUACAO"))
                 .asString()
                 .toUpper() != QStringLiteral("VIGENTE"))
@@ -1203,7 +1204,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
     const bool impar = n % 2 == 1;
     const QColor claro = sheet::columnColor(n);
     const QColor janela = QApplication::palette().color(QPalette::Base);
-    const bool encerrada = valorDe(q, QStringLiteral("ENCERRADA")).toInt() == 1;
+    const bool encerrada = plat::rows::valueOrNull(q, QStringLiteral("ENCERRADA")).toInt() == 1;
     if (encerrada) {
         for (QWidget *w : std::initializer_list<QWidget *>{
                  c->edtLocalEntrega, c->btnLocalEntrega, c->edtMoeda, c->btnMoeda, c->edtObservacao,
@@ -1236,19 +1237,21 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
                  c->btnEnviarProposta, c->btnExcluiFornecedor, c->btnAdicDocumento,
                  c->btnExcDocumento})
             w->setEnabled(true);
-        const int frete = pricing::freightItem(valorDe(q, QStringLiteral("TIPO_FRETE")));
+        const int frete =
+            pricing::freightItem(plat::rows::valueOrNull(q, QStringLiteral("TIPO_FRETE")));
         c->edtValorFrete->setEnabled(frete == 1);
         pinta(c->edtValorFrete, janela);
         c->btnEncerrarCotacao->setGlyph(QIcon(Image1->pixmap()));
         c->btnEncerrarCotacao->setCaption(EncerrarCotacaoTexto);
-        if (valorDe(q, QStringLiteral("ENCERRADA_WEB")).toInt() == 1)
+        if (plat::rows::valueOrNull(q, QStringLiteral("ENCERRADA_WEB")).toInt() == 1)
             copiaFigura(c->imgFornecedor, impar ? ImageEncerradoWebAzul : ImageEncerradoWebAmarelo);
-        else if (valorDe(q, QStringLiteral("ENVIOU_PROPOSTA")).toInt() == 1)
+        else if (plat::rows::valueOrNull(q, QStringLiteral("ENVIOU_PROPOSTA")).toInt() == 1)
             copiaFigura(c->imgFornecedor, impar ? ImageCotacaoAzul : ImageCotacaoAmarelo);
         else
             copiaFigura(c->imgFornecedor, nullptr);
     }
-    c->lblCreditoFornecedor->setVisible(valorDe(q, QStringLiteral("TEM_CREDITO")).toInt() > 0);
+    c->lblCreditoFornecedor->setVisible(
+        plat::rows::valueOrNull(q, QStringLiteral("TEM_CREDITO")).toInt() > 0);
     if (m_readOnly)
         readOnly();
     // The payment terms and the homologation depend on the supplier read
@@ -1287,7 +1290,7 @@ void TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(int n, const plat::
 // parameter; it is set when the parameters are read, never while drawing.
 void TF_CotacaoCompraDetalhe::showWinnerButtons() {
     m_variosVencedores =
-        temLinha(Q_Parametros) &&
+        plat::rows::hasRows(Q_Parametros) &&
         Q_Parametros->fieldByName(QStringLiteral("PERMITE_VARIOS_VENCEDORES")).asInteger() != 0;
     for (const auto &c : m_columns)
         c->btnAlteraVencedor->setVisible(m_variosVencedores);
@@ -1304,7 +1307,7 @@ void TF_CotacaoCompraDetalhe::HabilitaDesabilitaGrid(QObject *) {
                                           QStringLiteral("VALOR_ACRESCIMO"),
                                           QStringLiteral("VALOR_DESCONTO"),
                                           QStringLiteral("VALOR_ICMS_ST")};
-    if (!temLinha(Q_Material))
+    if (!plat::rows::hasRows(Q_Material))
         return;
     for (int n = 1; n <= m_participantes; ++n) {
         sheet::SupplierColumn *c = Coluna(n);
@@ -1356,7 +1359,7 @@ QVariant TF_CotacaoCompraDetalhe::processo(const char *fieldName) const {
     if (!MainTable || !MainTable->isActive())
         return {};
     plat::Field *f = MainTable->findField(QLatin1String(fieldName));
-    return f ? valorDe(*f) : QVariant();
+    return f ? plat::rows::valueOrNull(*f) : QVariant();
 }
 
 void TF_CotacaoCompraDetalhe::showLoading(bool shown) {
@@ -1420,11 +1423,11 @@ void TF_CotacaoCompraDetalhe::readProcessState() {
         pipeline.send();
     }
     v_permiteAlterar =
-        temLinha(permite.get())
+        plat::rows::hasRows(permite.get())
             ? permite->fieldByName(QStringLiteral("PERMITE_PRORROGAR_ENTR_VENC")).asInteger()
             : 0;
     m_participantes =
-        temLinha(Q_TotalFornecedores)
+        plat::rows::hasRows(Q_TotalFornecedores)
             ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
             : 0;
     Q_TotalFornecedores->close();
@@ -1490,7 +1493,7 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     try {
         plat::Pipeline pipeline(banco());
         buildComparison(m_participantes,
-                        valorDe(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
+                        plat::rows::valueOrNull(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
         Q_Material->open(pipeline);
         prepareSuppliers(pipeline);
         pipeline.send();
@@ -1527,11 +1530,11 @@ bool TF_CotacaoCompraDetalhe::existeVencedor() {
     Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
         .setValue(processo("ID_COTACAO_COMPRA"));
     Q_ExisteVencedor->open();
-    return temLinha(Q_ExisteVencedor);
+    return plat::rows::hasRows(Q_ExisteVencedor);
 }
 
 void TF_CotacaoCompraDetalhe::applyButtonStates() {
-    const bool ordens = temLinha(Q_ExisteOrdemCompra);
+    const bool ordens = plat::rows::hasRows(Q_ExisteOrdemCompra);
     if (ordens) {
         for (plat::ToolButton *b : {b_EnviarConvite, btnAdicionaFornecedor, b_AdicionaSolicitacao,
                                     b_ExcluiSolicitacao, b_vencedor})
@@ -1559,14 +1562,14 @@ void TF_CotacaoCompraDetalhe::applyButtonStates() {
     lbOrdemCompra->hide();
     DBTxtOrdemCompra->hide();
     HabilitaDesabilitaBotaoVencedor();
-    showWinnerState(temLinha(Q_ExisteVencedor));
+    showWinnerState(plat::rows::hasRows(Q_ExisteVencedor));
 }
 
 void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {
     int comLinha = 0, encerrados = 0;
     for (int n = 1; n <= m_participantes; ++n) {
         sheet::SupplierColumn *c = Coluna(n);
-        if (!c || !temLinha(c->Q_Fornecedor))
+        if (!c || !plat::rows::hasRows(c->Q_Fornecedor))
             continue;
         ++comLinha;
         if (c->Q_Fornecedor->fieldByName(QStringLiteral("ENCERRADA")).asInteger() == 1)
@@ -1763,7 +1766,7 @@ void TF_CotacaoCompraDetalhe::cxGridForMouseMove(plat::GridTableView *grid,
 }
 
 void TF_CotacaoCompraDetalhe::showHint(plat::GridTableView *grid, const QPoint &position) {
-    if (FConsultandoMaterial || !temLinha(Q_Material))
+    if (FConsultandoMaterial || !plat::rows::hasRows(Q_Material))
         return;
     const QModelIndex index = grid->indexAt(position);
     if (!index.isValid()) {
@@ -1788,13 +1791,14 @@ void TF_CotacaoCompraDetalhe::showHint(plat::GridTableView *grid, const QPoint &
     bool inteiro = false;
     const qlonglong material = codigo.toLongLong(&inteiro);
     const QVariant chave =
-        inteiro ? QVariant(material) : valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+        inteiro ? QVariant(material)
+                : plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
     auto solicitante = consulta(lines(SolicitanteSql),
                                 {{QStringLiteral("ano_processo"), processo("ANO_PROCESSO")},
                                  {QStringLiteral("numero_processo"), processo("NUMERO_PROCESSO")},
                                  {QStringLiteral("codigo_material"), chave}});
     solicitante->open();
-    const QString quem = temLinha(solicitante.get())
+    const QString quem = plat::rows::hasRows(solicitante.get())
                              ? solicitante->fieldByName(QStringLiteral("SOLICITANTE")).asString()
                              : QString();
     const QString texto = QStringLiteral("Código: ") + plat::valuetext::displayText(codigo) +
@@ -1884,11 +1888,12 @@ void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial() {
         pipeline.send();
     }
     const int total =
-        temLinha(Q_TotalFornecedores)
+        plat::rows::hasRows(Q_TotalFornecedores)
             ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
             : 0;
     Q_TotalFornecedores->close();
-    buildComparison(total, valorDe(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
+    buildComparison(total,
+                    plat::rows::valueOrNull(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
     Q_Material->open();
 }
 
@@ -1917,7 +1922,7 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen(plat::Query &q) {
                     f->setReadOnly(!editavel);
         }
         const bool brc =
-            temLinha(Q_Parametros) &&
+            plat::rows::hasRows(Q_Parametros) &&
             Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() == 1;
         if (!brc) {
             imgBRCFOOD->hide();
@@ -1994,11 +1999,12 @@ std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaConversao(int n) {
     const plat::Field &unidade =
         Q_Material->fieldByName(comparison::field(QStringLiteral("UNIDADE_COMPRA"), n));
     if (!sheet::rowcheck::unitNeedsConversion(
-            valorDe(unidade), valorDe(*Q_Material, QStringLiteral("CODIGO_UNIDADE_MEDIDA"))))
+            plat::rows::valueOrNull(unidade),
+            plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_UNIDADE_MEDIDA"))))
         return {};
     return consulta(lines(ConversaoUnidadeSql),
                     {{QStringLiteral("codigo_material"),
-                      valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
+                      plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
                      {QStringLiteral("unidade_medida"), unidade.value()}});
 }
 
@@ -2006,13 +2012,14 @@ std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaQuantidade(int n) 
     const plat::Field &qtde =
         Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
     const sheet::SupplierColumn *c = Coluna(n);
-    if (!qtde.isChanged() || !c || !temLinha(c->Q_Fornecedor))
+    if (!qtde.isChanged() || !c || !plat::rows::hasRows(c->Q_Fornecedor))
         return {};
     return consulta(lines(QuantidadeConvertidaSql),
                     {{QStringLiteral("codigo_material"),
-                      valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
+                      plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
                      {QStringLiteral("unidade_medida"),
-                      valorDe(*Q_Material, comparison::field(QStringLiteral("UNIDADE_COMPRA"), n))},
+                      plat::rows::valueOrNull(
+                          *Q_Material, comparison::field(QStringLiteral("UNIDADE_COMPRA"), n))},
                      {QStringLiteral("quantidade"), qtde.isNull() ? QVariant(0) : qtde.value()}});
 }
 
@@ -2020,14 +2027,15 @@ std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaContrato(int n) {
     const plat::Field &preco =
         Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), n));
     const sheet::SupplierColumn *c = Coluna(n);
-    if (!preco.isChanged() || !c || !temLinha(c->Q_Fornecedor))
+    if (!preco.isChanged() || !c || !plat::rows::hasRows(c->Q_Fornecedor))
         return {};
     return consulta(plat::dialect::withSysdate(QString::fromUtf8(ItemContratoSql)).split(u'\n'),
                     {{QStringLiteral("codigo_empresa"), processo("CODIGO_EMPRESA")},
                      {QStringLiteral("codigo_material"),
-                      valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
+                      plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
                      {QStringLiteral("id_cotacao_compra_fornecedor"),
-                      valorDe(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
+                      plat::rows::valueOrNull(*c->Q_Fornecedor,
+                                              QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
 }
 
 std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaFator(int n) {
@@ -2037,12 +2045,13 @@ std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaFator(int n) {
         {{QStringLiteral("converter"),
           converter && !converter->isNull() ? converter->value() : QVariant(QStringLiteral("N"))},
          {QStringLiteral("codigo_moeda"),
-          valorDe(*Q_Material, comparison::field(QStringLiteral("CODIGO_MOEDA"), n))},
+          plat::rows::valueOrNull(*Q_Material,
+                                  comparison::field(QStringLiteral("CODIGO_MOEDA"), n))},
          {QStringLiteral("data_base"), processo("DATA_ABERTURA").toDate()}});
 }
 
 void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
-    if (m_prefetch ? temLinha(Q_ExisteVencedor) : existeVencedor()) {
+    if (m_prefetch ? plat::rows::hasRows(Q_ExisteVencedor) : existeVencedor()) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
@@ -2051,12 +2060,13 @@ void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
 // The tax type and the unit of each participant, in column order; the
 // units' conversions are read together.
 void TF_CotacaoCompraDetalhe::validateTypesAndUnits() {
-    const QVariant material = valorDe(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+    const QVariant material =
+        plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
     const ByParticipant conversoes = take(m_prefetch ? &m_prefetch->conversoes : nullptr,
                                           [this](int n) { return consultaConversao(n); });
     for (int n = 1; n <= m_participantes; ++n) {
-        if (!pricing::isValidTaxType(
-                valorDe(*Q_Material, comparison::field(QStringLiteral("TIPO_IMPOSTO"), n)))) {
+        if (!pricing::isValidTaxType(plat::rows::valueOrNull(
+                *Q_Material, comparison::field(QStringLiteral("TIPO_IMPOSTO"), n)))) {
             plat::showError(pricing::taxTypeError());
             plat::abort();
         }
@@ -2071,11 +2081,12 @@ void TF_CotacaoCompraDetalhe::validateTypesAndUnits() {
 }
 
 void TF_CotacaoCompraDetalhe::ValidaMaterialBRC() {
-    if (!temLinha(Q_Parametros) ||
+    if (!plat::rows::hasRows(Q_Parametros) ||
         Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() != 1)
         return;
     const QString recusa = sheet::rowcheck::brcRefusal(
-        FItensRastreados, valorDe(*Q_Material, QStringLiteral("ID_TIPO_MATERIAL_BRC")));
+        FItensRastreados,
+        plat::rows::valueOrNull(*Q_Material, QStringLiteral("ID_TIPO_MATERIAL_BRC")));
     if (!recusa.isEmpty()) {
         plat::showError(recusa);
         plat::abort();
@@ -2217,14 +2228,15 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterPost(plat::Query &q) {
 
 QList<sheet::RowParticipant> TF_CotacaoCompraDetalhe::participantesDaLinha(plat::Query &q) const {
     const QString material =
-        plat::valuetext::displayText(valorDe(q, QStringLiteral("CODIGO_MATERIAL")));
+        plat::valuetext::displayText(plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MATERIAL")));
     QList<sheet::RowParticipant> participants;
     for (int n = 1; n <= m_participantes; ++n) {
         sheet::SupplierColumn *c = Coluna(n);
         sheet::RowParticipant p;
         p.number = n;
-        if (c && temLinha(c->Q_Fornecedor)) {
-            p.quoteId = valorDe(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
+        if (c && plat::rows::hasRows(c->Q_Fornecedor)) {
+            p.quoteId = plat::rows::valueOrNull(*c->Q_Fornecedor,
+                                                QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
             p.name = c->txtRazaoFornecedor->text();
         }
         p.known = m_saved.value(material + u'/' + QString::number(n));
@@ -2244,7 +2256,7 @@ void TF_CotacaoCompraDetalhe::saveMaterial(plat::Query &q) {
     if (!writer.conflicts().isEmpty())
         throw plat::Error(writer.conflictMessage());
     const QString material =
-        plat::valuetext::displayText(valorDe(q, QStringLiteral("CODIGO_MATERIAL")));
+        plat::valuetext::displayText(plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MATERIAL")));
     for (const sheet::QuoteWrite &w : writer.writes()) {
         if (!w.values)
             continue;
@@ -2291,7 +2303,8 @@ void TF_CotacaoCompraDetalhe::b_LocalClick(QObject *) {
 void TF_CotacaoCompraDetalhe::DBEdit3Exit(QObject *) {
     if (!MainTable || !MainTable->isEditing())
         return;
-    const QVariant local = valorDe(*MainTable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
+    const QVariant local =
+        plat::rows::valueOrNull(*MainTable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
     const QVariant descricao =
         plat::valuetext::isNull(local)
             ? QVariant()
@@ -2334,14 +2347,15 @@ void TF_CotacaoCompraDetalhe::edtMoedaExit(QObject *sender) {
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     plat::Query &q = *c->Q_Fornecedor;
-    const QVariant moeda = valorDe(q, QStringLiteral("CODIGO_MOEDA"));
+    const QVariant moeda = plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MOEDA"));
     auto indice = consulta(lines(MoedaSql), {{QStringLiteral("codigo_moeda"), moeda}});
     indice->open();
-    const bool achou = temLinha(indice.get());
+    const bool achou = plat::rows::hasRows(indice.get());
     q.fieldByName(QStringLiteral("DESCRICAO_MOEDA"))
-        .setValue(achou ? valorDe(*indice, QStringLiteral("DESCRICAO")) : QVariant());
+        .setValue(achou ? plat::rows::valueOrNull(*indice, QStringLiteral("DESCRICAO"))
+                        : QVariant());
     q.fieldByName(QStringLiteral("CIFRA_MOEDA"))
-        .setValue(achou ? valorDe(*indice, QStringLiteral("CIFRA")) : QVariant());
+        .setValue(achou ? plat::rows::valueOrNull(*indice, QStringLiteral("CIFRA")) : QVariant());
     if (!achou && !plat::valuetext::isNull(moeda)) {
         plat::showError(MoedaNaoLocalizada);
         QTimer::singleShot(0, c->edtMoeda, [c] { c->edtMoeda->setFocus(); });
@@ -2373,9 +2387,10 @@ void TF_CotacaoCompraDetalhe::edtLocalEntregaExit(QObject *sender) {
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     descricaoLocalFornecedor(*c->Q_Fornecedor);
-    if (!plat::valuetext::isNull(
-            valorDe(*c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"))) &&
-        plat::valuetext::isNull(valorDe(*c->Q_Fornecedor, QStringLiteral("DESCRICAO_LOCAL")))) {
+    if (!plat::valuetext::isNull(plat::rows::valueOrNull(
+            *c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"))) &&
+        plat::valuetext::isNull(
+            plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("DESCRICAO_LOCAL")))) {
         plat::showError(LocalNaoLocalizado);
         QTimer::singleShot(0, c->edtLocalEntrega, [c] { c->edtLocalEntrega->setFocus(); });
         plat::abort();
@@ -2383,7 +2398,7 @@ void TF_CotacaoCompraDetalhe::edtLocalEntregaExit(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::descricaoLocalFornecedor(plat::Query &q) {
-    const QVariant local = valorDe(q, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
+    const QVariant local = plat::rows::valueOrNull(q, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
     q.fieldByName(QStringLiteral("DESCRICAO_LOCAL"))
         .setValue(plat::valuetext::isNull(local)
                       ? QVariant()
@@ -2413,7 +2428,8 @@ void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
             q.fieldByName(QStringLiteral("VALOR_FRETE")).setValue(0);
         c->edtValorFrete->setEnabled(false);
         pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Button));
-    } else if (valorDe(q, QStringLiteral("ENCERRADA")).toInt() == 0 && !m_readOnly) {
+    } else if (plat::rows::valueOrNull(q, QStringLiteral("ENCERRADA")).toInt() == 0 &&
+               !m_readOnly) {
         c->edtValorFrete->setEnabled(true);
         pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Base));
     }
@@ -2444,8 +2460,8 @@ void TF_CotacaoCompraDetalhe::edtTipoAcrescimoExit(QObject *sender) {
 
 void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoEnter(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
-        oldCondicaoPagamento =
-            valorDe(*c->Q_Fornecedor, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
+        oldCondicaoPagamento = plat::rows::valueOrNull(
+            *c->Q_Fornecedor, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
 }
 
 void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
@@ -2453,17 +2469,18 @@ void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     plat::Query &q = *c->Q_Fornecedor;
-    const QVariant termo = valorDe(q, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
+    const QVariant termo =
+        plat::rows::valueOrNull(q, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
     if (plat::valuetext::isNull(termo) || termo.toDouble() <= 0) {
         q.fieldByName(QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO")).clear();
         return;
     }
-    auto condicao = consulta(
-        lines(CondicaoPagamentoSql),
-        {{QStringLiteral("id_condicao_pagamento_compra"), termo},
-         {QStringLiteral("codigo_fornecedor"), valorDe(q, QStringLiteral("CODIGO_FORNECEDOR"))}});
+    auto condicao = consulta(lines(CondicaoPagamentoSql),
+                             {{QStringLiteral("id_condicao_pagamento_compra"), termo},
+                              {QStringLiteral("codigo_fornecedor"),
+                               plat::rows::valueOrNull(q, QStringLiteral("CODIGO_FORNECEDOR"))}});
     condicao->open();
-    if (!temLinha(condicao.get())) {
+    if (!plat::rows::hasRows(condicao.get())) {
         plat::showError(PrazoNaoLocalizado);
         QTimer::singleShot(0, c->cmbPrazoPagamento, [c] { c->cmbPrazoPagamento->setFocus(); });
         plat::abort();
@@ -2504,9 +2521,10 @@ void TF_CotacaoCompraDetalhe::AtualizaDadosFornecedor(int AIndiceFornecedor) {
 void TF_CotacaoCompraDetalhe::ValorTotalFornecedor(plat::Query &DataSet) {
     if (!DataSet.isActive() || DataSet.isEmpty())
         return;
-    auto itens = consulta(sheet::QuoteRowWriter::itemsTotalStatement(),
-                          {{QStringLiteral("id_cotacao_compra_fornecedor"),
-                            valorDe(DataSet, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
+    auto itens = consulta(
+        sheet::QuoteRowWriter::itemsTotalStatement(),
+        {{QStringLiteral("id_cotacao_compra_fornecedor"),
+          plat::rows::valueOrNull(DataSet, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
     itens->open();
     aplicaTotalFornecedor(DataSet, itens->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
 }
@@ -2543,7 +2561,8 @@ bool TF_CotacaoCompraDetalhe::onlyTermsChanged(plat::Query &q) const {
     for (const plat::Field *f : q.fields()) {
         if (permitidos.contains(f->fieldName(), Qt::CaseInsensitive))
             continue;
-        if (!sheet::QuoteRowWriter::sameValue(valorDe(*f), valorDe(f->oldValue())))
+        if (!sheet::QuoteRowWriter::sameValue(plat::rows::valueOrNull(*f),
+                                              plat::rows::valueOrNull(f->oldValue())))
             return false;
     }
     return true;
@@ -2559,8 +2578,9 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
         consulta(lines(ConverterSql),
                  {{QStringLiteral("id_cotacao_compra"), processo("ID_COTACAO_COMPRA")},
                   {QStringLiteral("id_cotacao_compra_fornecedor"),
-                   valorDe(q, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
-                  {QStringLiteral("moeda_atual"), valorDe(q, QStringLiteral("CODIGO_MOEDA"))}});
+                   plat::rows::valueOrNull(q, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
+                  {QStringLiteral("moeda_atual"),
+                   plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MOEDA"))}});
     auto hoje =
         newQuery({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
     Q_ExisteVencedor->close();
@@ -2591,7 +2611,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
         q.fieldByName(QStringLiteral("ENCERRADA")).setValue(0);
         plat::abort();
     }
-    if (temLinha(Q_ExisteVencedor) && !(v_permiteAlterar != 0 && onlyTermsChanged(q))) {
+    if (plat::rows::hasRows(Q_ExisteVencedor) && !(v_permiteAlterar != 0 && onlyTermsChanged(q))) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
@@ -2600,7 +2620,8 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
 void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {
     const auto mudou = [&q](const char *name) {
         const plat::Field &f = q.fieldByName(QLatin1String(name));
-        return !sheet::QuoteRowWriter::sameValue(valorDe(f), valorDe(f.oldValue()));
+        return !sheet::QuoteRowWriter::sameValue(plat::rows::valueOrNull(f),
+                                                 plat::rows::valueOrNull(f.oldValue()));
     };
     const bool prazos = mudou("PRAZO_ENTREGA") || mudou("ID_CONDICAO_PAGAMENTO_COMPRA");
     try {
@@ -2622,7 +2643,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {
             Q_ExisteOrdemCompra->paramByName(QStringLiteral("numero_processo"))
                 .setValue(processo("NUMERO_PROCESSO"));
             Q_ExisteOrdemCompra->open();
-            if (temLinha(Q_ExisteOrdemCompra))
+            if (plat::rows::hasRows(Q_ExisteOrdemCompra))
                 db.execute(QString::fromLatin1(AlterarOrdemCompraSql),
                            {{QStringLiteral("ano_processo"), processo("ANO_PROCESSO")},
                             {QStringLiteral("numero_processo"), processo("NUMERO_PROCESSO")}});
@@ -2654,7 +2675,7 @@ QString TF_CotacaoCompraDetalhe::ListaFormatosEnvio() {
         Q_Parametros->open();
     }
     const bool web =
-        temLinha(Q_Parametros) &&
+        plat::rows::hasRows(Q_Parametros) &&
         Q_Parametros->fieldByName(QStringLiteral("UTILIZA_PROCESSO_WEB")).asInteger() != 0;
     return web ? QStringLiteral("Impresso\rE-Mail\rWeb") : QStringLiteral("Impresso\rE-Mail");
 }
@@ -2664,7 +2685,7 @@ void TF_CotacaoCompraDetalhe::ExibeTipoEnvioFornecedor(const QString &Tipo,
     if (!SenderCombo || Tipo.isEmpty())
         return;
     const bool web =
-        temLinha(Q_Parametros) &&
+        plat::rows::hasRows(Q_Parametros) &&
         Q_Parametros->fieldByName(QStringLiteral("UTILIZA_PROCESSO_WEB")).asInteger() == 1;
     switch (Tipo.at(0).toUpper().unicode()) {
     case 'E':

@@ -97,7 +97,7 @@ class tst_U_CotacaoCompraDetalhe : public closingsheet::SheetSuite {
     // 3 × 19.99 with ICMS 18 %, IPI 5 %, ST, surcharge and discount (77.21;
     // 297.21 with its second material).
     void precoComoGravado(int numero) {
-        criaProcesso(numero, 2, 2);
+        createProcess(numero, 2, 2);
         const QString n = QString::number(numero);
         exec(
             "UPDATE dorva_mat.cotacao_compra_material SET quantidade_compra = 10,"
@@ -739,7 +739,7 @@ void tst_U_CotacaoCompraDetalhe::onlyChangedParticipantsWritten() {
 // its quote total stay as they are, also once the window has closed.
 void tst_U_CotacaoCompraDetalhe::typedPriceWritesOnlyItsParticipant() {
     precoComoGravado(561);
-    naTela(561, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(561, [&](TF_CotacaoCompraDetalhe &d) {
         plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         const int row = d.Q_Material->currentIndex();
@@ -768,11 +768,11 @@ void tst_U_CotacaoCompraDetalhe::typedPriceWritesOnlyItsParticipant() {
     QCOMPARE(item(561, 2, 101, "valor_total"), QStringLiteral("82.79"));
     QCOMPARE(item(561, 1, 101, "valor_total"), QStringLiteral("328.75"));
     QCOMPARE(item(561, 1, 101, "valor_unitario"), QStringLiteral("32.8748"));
-    QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
-                   " id_cotacao_compra_fornecedor = 56101"),
+    QCOMPARE(scalar("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                    " id_cotacao_compra_fornecedor = 56101"),
              QStringLiteral("403.88"));
-    QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
-                   " id_cotacao_compra_fornecedor = 56102"),
+    QCOMPARE(scalar("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
+                    " id_cotacao_compra_fornecedor = 56102"),
              QStringLiteral("302.79"));
     // No amount of the sheet's writes, the closing's included, travelled
     // as a double's seventeen digits.
@@ -788,7 +788,7 @@ void tst_U_CotacaoCompraDetalhe::typedPriceWritesOnlyItsParticipant() {
 // price stands.
 void tst_U_CotacaoCompraDetalhe::supplierWebChangeNotRefused() {
     precoComoGravado(562);
-    naTela(562, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(562, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         exec("UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 31.9, valor_total = 319"
              " WHERE id_cotacao_compra_fornecedor = 56201 AND codigo_material = 101");
@@ -1210,10 +1210,10 @@ void tst_U_CotacaoCompraDetalhe::closingCancelledStaysOpen() {
 // row's typed values. No keeps the window and the typing, Esc in the grid
 // then cancels the row and the window closes; Yes drops them and closes.
 void tst_U_CotacaoCompraDetalhe::closingAfterRefusedRow() {
-    criaProcesso(563, 2, 1);
+    createProcess(563, 2, 1);
     const QString pergunta = QStringLiteral(
         "Os dados digitados não puderam ser gravados. Deseja descartá-los e fechar a tela?");
-    naTela(563, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(563, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &q = *d.Q_Material;
         exec(
             "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 9.99, valor_total = 99.9"
@@ -1238,7 +1238,7 @@ void tst_U_CotacaoCompraDetalhe::closingAfterRefusedRow() {
         QVERIFY(d.isVisible());
     });
     QCOMPARE(item(563, 2, 101, "valor_unitario"), QStringLiteral("9.99"));
-    naTela(563, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(563, [&](TF_CotacaoCompraDetalhe &d) {
         exec(
             "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 8.88, valor_total = 88.8"
             " WHERE id_cotacao_compra_fornecedor = 56302");
@@ -1259,8 +1259,8 @@ void tst_U_CotacaoCompraDetalhe::closingAfterRefusedRow() {
 // another session) offers to drop the terms, and the window closes; what
 // the other session stored stands.
 void tst_U_CotacaoCompraDetalhe::closingAfterFailedTermsSave() {
-    criaProcesso(564, 1, 1);
-    naTela(564, [&](TF_CotacaoCompraDetalhe &d) {
+    createProcess(564, 1, 1);
+    onScreen(564, [&](TF_CotacaoCompraDetalhe &d) {
         plat::Query &f = *d.Coluna(1)->Q_Fornecedor;
         f.edit();
         f.fieldByName("OBSERVACAO_FORNECEDOR").setValue("ENTREGA PARCIAL");
@@ -1274,11 +1274,11 @@ void tst_U_CotacaoCompraDetalhe::closingAfterFailedTermsSave() {
         QVERIFY2(erro.contains(QStringLiteral("alterados por outro usuário")), qPrintable(erro));
         QTRY_VERIFY(!d.isVisible());
     });
-    QVERIFY(valor("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
-                  " WHERE id_cotacao_compra_fornecedor = 56401")
+    QVERIFY(scalar("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
+                   " WHERE id_cotacao_compra_fornecedor = 56401")
                 .isNull());
-    QCOMPARE(valor("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor"
-                   " WHERE id_cotacao_compra_fornecedor = 56401"),
+    QCOMPARE(scalar("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor"
+                    " WHERE id_cotacao_compra_fornecedor = 56401"),
              QStringLiteral("1234"));
 }
 
@@ -1401,7 +1401,7 @@ void tst_U_CotacaoCompraDetalhe::pricesReadWhole() {
 // The winners' prices and totals, drawn bold, read whole too, on every
 // row, at the opening size on the users' desktop.
 void tst_U_CotacaoCompraDetalhe::winnerPricesReadWhole() {
-    criaProcesso(565, 3, 8);
+    createProcess(565, 3, 8);
     exec(
         "UPDATE dorva_mat.cotacao_compra_material cm SET valor_unitario = 11000 + cf.ordem * 0.125,"
         " percentual_icms = 18, valor_imposto = 5.5, valor_icms_st = 1234.56,"
@@ -1413,7 +1413,7 @@ void tst_U_CotacaoCompraDetalhe::winnerPricesReadWhole() {
         " AND cf.id_cotacao_compra = 565");
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1 WHERE id_cotacao_compra = "
          "565");
-    naTela(565, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(565, [&](TF_CotacaoCompraDetalhe &d) {
         layoutcheck::showAndSettle(&d);
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
         celulasInteiras(d);
