@@ -288,23 +288,6 @@ ByParticipant byParticipant(plat::Database &db, int participantes, const Consult
     return queries;
 }
 
-QVariant plat::rows::valueOrNull(const QVariant &value) {
-    return plat::valuetext::isNull(value) ? QVariant() : value;
-}
-
-QVariant plat::rows::valueOrNull(const plat::Field &field) {
-    return field.isNull() ? QVariant() : field.value();
-}
-
-QVariant plat::rows::valueOrNull(plat::Query &q, const QString &name) {
-    plat::Field *f = q.findField(name);
-    return f && !f->isNull() ? f->value() : QVariant();
-}
-
-bool plat::rows::hasRows(const plat::Query *q) {
-    return q && q->isActive() && !q->isEmpty();
-}
-
 // The small pictures of the quote states and of the column's buttons.
 enum class Figura { Cotacao, Encerrado, EncerradoWeb, Encerrar, Reabrir, Fax, Mail, Web };
 
