@@ -211,19 +211,19 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(QWidget *
 }
 
 TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheSolicitacao::detalhe() const {
-    return TF_CotacaoCompraDetalhe::DetalheDe(this);
+    return TF_CotacaoCompraDetalhe::detailOf(this);
 }
 
 QVariant TF_CotacaoCompraDetalheSolicitacao::processo(const char *field) const {
     TF_CotacaoCompra *lista = detalhe().Lista();
-    return TF_CotacaoCompraDetalhe::ValorAtual(lista ? lista->Q_Maintable : nullptr,
-                                               QLatin1String(field));
+    return TF_CotacaoCompraDetalhe::currentValue(lista ? lista->Q_Maintable : nullptr,
+                                                 QLatin1String(field));
 }
 
 QVariant TF_CotacaoCompraDetalheSolicitacao::empresaDaLista() const {
     TF_CotacaoCompra *lista = detalhe().Lista();
-    return TF_CotacaoCompraDetalhe::ValorAtual(lista ? lista->Q_Empresa : nullptr,
-                                               QStringLiteral("CODIGO_EMPRESA"));
+    return TF_CotacaoCompraDetalhe::currentValue(lista ? lista->Q_Empresa : nullptr,
+                                                 QStringLiteral("CODIGO_EMPRESA"));
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::FormShow(QObject *) {
@@ -299,7 +299,7 @@ void TF_CotacaoCompraDetalheSolicitacao::DBGrid1DrawColumnCell(const plat::GridC
         style.textColor = Qt::red;
 }
 
-QList<int> TF_CotacaoCompraDetalheSolicitacao::linhasSelecionadas() const {
+QList<int> TF_CotacaoCompraDetalheSolicitacao::selectedRows() const {
     QList<int> linhas;
     if (!Q_Solicitacao_Pendente->isActive() || !DBGrid1->selectionModel())
         return linhas;
@@ -310,7 +310,7 @@ QList<int> TF_CotacaoCompraDetalheSolicitacao::linhasSelecionadas() const {
     return linhas;
 }
 
-void TF_CotacaoCompraDetalheSolicitacao::mostraCarregando() {
+void TF_CotacaoCompraDetalheSolicitacao::showLoading() {
     TF_CotacaoCompraDetalhe &d = detalhe();
     if (d.FLoading)
         d.FLoading->ExecutaLoading(&d, QString::fromUtf8(AdicionandoMateriais), Qt::black, 170);
@@ -322,7 +322,7 @@ void TF_CotacaoCompraDetalheSolicitacao::escondeCarregando() {
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::B_OKClick(QObject *) {
-    const QList<int> linhas = linhasSelecionadas();
+    const QList<int> linhas = selectedRows();
     if (linhas.isEmpty()) {
         plat::showError(QStringLiteral("Selecione pelo menos uma Solicitação"));
         return;
@@ -333,13 +333,13 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick(QObject *) {
         Q_Solicitacao_Pendente->setRecNo(linha + 1);
         rows << picking::Requisition::fromRow(*Q_Solicitacao_Pendente);
     }
-    mostraCarregando();
+    showLoading();
     QStringList tomadas;
     bool incluiuAlgo = false;
     // Whatever ends the batch, the lists and the sheet show what is stored.
-    struct Fim {
+    struct AtEnd {
         TF_CotacaoCompraDetalheSolicitacao *f;
-        ~Fim() {
+        ~AtEnd() {
             plat::guarded(f, [this] {
                 f->abreListas();
                 f->atualizaPlanilha();
@@ -348,7 +348,7 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick(QObject *) {
         }
     };
     {
-        Fim fim{this};
+        AtEnd fim{this};
         plat::Database &db = plat::Database::named(DATA_BASE);
         const bool alcadas = picking::approvalLevelsActive(db, empresaDaLista());
         for (const picking::Requisition &row : std::as_const(rows))
@@ -368,9 +368,9 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
     const QVariant empresa = empresaDaLista();
 
     // BRC traceability.
-    const bool brc =
-        TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Parametros, QStringLiteral("UTILIZA_NORMATIVA_BRC"))
-            .toInt() == 1;
+    const bool brc = TF_CotacaoCompraDetalhe::currentValue(d.Q_Parametros,
+                                                           QStringLiteral("UTILIZA_NORMATIVA_BRC"))
+                         .toInt() == 1;
     if (brc) {
         QList<int> homologacoes;
         const int total = d.TotalFornecedores(false);
@@ -427,7 +427,7 @@ void TF_CotacaoCompraDetalheSolicitacao::InsereFornecedorContrato(const QVariant
 void TF_CotacaoCompraDetalheSolicitacao::atualizaPlanilha() {
     TF_CotacaoCompraDetalhe &d = detalhe();
     const QVariant material =
-        TF_CotacaoCompraDetalhe::ValorAtual(d.Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+        TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("CODIGO_MATERIAL"));
     d.MontarAbrirQueryMaterial();
     // The columns of participants added by contract.
     d.CriaPainelFornecedor(d.Participantes());
@@ -464,7 +464,7 @@ void TF_CotacaoCompraDetalheSolicitacao::BtnDetalheClick(QObject *) {
     if (!Q_Solicitacao_Pendente->isActive() || Q_Solicitacao_Pendente->isEmpty())
         return;
     plat::Query &q = *Q_Solicitacao_Pendente;
-    TF_Solicitacao_Compra2_Novo::VisualizaSolicitacao(
+    TF_Solicitacao_Compra2_Novo::viewRequisition(
         this, q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(),
         q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).value(),
         q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).value());

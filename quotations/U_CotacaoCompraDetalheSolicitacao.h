@@ -78,7 +78,7 @@ public:
     void DBGrid1DrawColumnCell(const plat::GridCell &cell, plat::CellStyle &style);
 
     // The selected rows of the pending list, in list order (0-based).
-    QList<int> linhasSelecionadas() const;
+    QList<int> selectedRows() const;
 
     TF_CotacaoCompraDetalhe &detalhe() const;
 
@@ -94,7 +94,7 @@ private:
     // The sheet behind as the database holds it, once, back on the material
     // it showed.
     void atualizaPlanilha();
-    void mostraCarregando();
+    void showLoading();
     void escondeCarregando();
     // The process and the list's company.
     QVariant processo(const char *field) const;

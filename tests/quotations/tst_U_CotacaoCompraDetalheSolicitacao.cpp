@@ -50,7 +50,7 @@ void select(Picker &p, const QList<int> &numbers) {
         if (numbers.contains(p.DBGrid1->valueAt(row, QStringLiteral("NUMERO_SOLICITACAO")).toInt()))
             selection->select(p.DBGrid1->model()->index(row, 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QCOMPARE(p.linhasSelecionadas().size(), numbers.size());
+    QCOMPARE(p.selectedRows().size(), numbers.size());
 }
 
 // The family and group in the family list.
@@ -85,15 +85,15 @@ class tst_U_CotacaoCompraDetalheSolicitacao : public closingsheet::SheetSuite {
              {QString::number(number), QString::number(material), QString::number(type)});
     }
     QString processOf(int number) {
-        return valor("SELECT coalesce(numero_processo::text, 'free')"
-                     " FROM dorva_mat.solicitacao_compra"
-                     " WHERE ano_solicitacao = 2026 AND numero_solicitacao = $1::numeric",
-                     {QString::number(number)});
+        return scalar("SELECT coalesce(numero_processo::text, 'free')"
+                      " FROM dorva_mat.solicitacao_compra"
+                      " WHERE ano_solicitacao = 2026 AND numero_solicitacao = $1::numeric",
+                      {QString::number(number)});
     }
     // Opens the sheet of the process, then the picker with "+ Sol.", runs
     // the body on both and leaves with "&Sair".
     void inPicker(int number, const Body &body) {
-        closingsheet::openOnSheet(m_lista, number, [&](TF_CotacaoCompraDetalhe &d) {
+        closingsheet::openOnSheet(m_list, number, [&](TF_CotacaoCompraDetalhe &d) {
             QVERIFY(d.b_AdicionaSolicitacao->isEnabled());
             bool ran = false;
             ModalAnswerer answer([&](QWidget *modal) {
@@ -196,10 +196,10 @@ private slots:
         });
         QCOMPARE(processOf(7021), QStringLiteral("702"));
         QCOMPARE(processOf(7022), QStringLiteral("702"));
-        QCOMPARE(valor("SELECT count(*) FROM dorva_mat.cotacao_compra_material cm"
-                       " JOIN dorva_mat.cotacao_compra_fornecedor cf"
-                       " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
-                       " WHERE cf.id_cotacao_compra = 702 AND cm.codigo_material = 104"),
+        QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.cotacao_compra_material cm"
+                        " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                        " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+                        " WHERE cf.id_cotacao_compra = 702 AND cm.codigo_material = 104"),
                  QStringLiteral("2"));
     }
 

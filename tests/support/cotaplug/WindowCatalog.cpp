@@ -463,7 +463,7 @@ QList<Window> windows() {
     // pending stock requisitions.
     list << Window{QStringLiteral("F_CotacaoCompraDetalheSolicitacao"),
                    [](LibraryFixture &, const Visit &visit) {
-                       naDetalhe(13, [&](TF_CotacaoCompraDetalhe &d) {
+                       withDetail(13, [&](TF_CotacaoCompraDetalhe &d) {
                            auto dialog = plat::makeForm<TF_CotacaoCompraDetalheSolicitacao>(&d);
                            visitModal(visit, [&] { dialog->showModal(); });
                        });
