@@ -64,7 +64,7 @@ Usage: db/cluster.sh COMMAND [ARGS]   (DIR defaults to $REPO_DIR/.dbdata)
                                  the db/ files as they are now
 
 createdb also takes --test-clock: the database then honours the session
-setting dorva.data_fixa in dorva.sysdate() (test-start sets it on the template).
+setting dorva.fixed_clock in dorva.sysdate() (test-start sets it on the template).
 EOF
 }
 
@@ -369,7 +369,7 @@ SQL
     done
     printf "INSERT INTO dorva_internal.role_password (salt, hash) VALUES ('%s', '%s');\n" "$salt" "$hash"
     if [ "$test_clock" = yes ]; then
-        echo "INSERT INTO dorva_internal.setting (nome, valor) VALUES ('data_fixa_permitida', 'sim');"
+        echo "INSERT INTO dorva_internal.setting (name, value) VALUES ('fixed_clock_allowed', 'yes');"
     fi
     if [ "$demo" = yes ]; then
         for file in $(listed_then_rest demo "${DEMO_FILES[@]}"); do sql_include "$DB_SRC/$file"; done

@@ -1,13 +1,13 @@
 -- DORVA: standalone routines of the product.
 
 -- SYSDATE: the server's date and time to the second. A test database may
--- fix it for a session with SET dorva.data_fixa = 'yyyy-mm-dd hh:mi:ss'.
+-- fix it for a session with SET dorva.fixed_clock = 'yyyy-mm-dd hh:mi:ss'.
 CREATE FUNCTION dorva.sysdate() RETURNS timestamp(0)
     LANGUAGE sql STABLE
     RETURN CASE
-        WHEN coalesce(pg_catalog.current_setting('dorva.data_fixa', true), '') = ''
+        WHEN coalesce(pg_catalog.current_setting('dorva.fixed_clock', true), '') = ''
             THEN pg_catalog.date_trunc('second', pg_catalog.statement_timestamp())::timestamp(0)
-        ELSE dorva_internal.fixed_date(pg_catalog.current_setting('dorva.data_fixa', true))
+        ELSE dorva_internal.fixed_date(pg_catalog.current_setting('dorva.fixed_clock', true))
     END;
 
 -- The session's date and number conventions: dates typed as dd/mm/yyyy

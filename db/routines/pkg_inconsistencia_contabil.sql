@@ -12,7 +12,7 @@ CREATE FUNCTION pkg_inconsistencia_contabil.registra(
     LANGUAGE sql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
-        INSERT INTO dorva_internal.inconsistencia_pendente
+        INSERT INTO dorva_internal.pending_inconsistency
                (codigo_empresa, data, chave, especie, documento, descricao_erro,
                 conta_contabil, valor)
         VALUES (registra.codigo_empresa, registra.data, registra.chave, registra.especie,
@@ -31,9 +31,9 @@ CREATE FUNCTION pkg_inconsistencia_contabil.grava_inconsistencia() RETURNS void
                 conta_contabil, valor)
         SELECT codigo_empresa, data, chave, especie, documento, descricao_erro,
                conta_contabil, valor
-          FROM dorva_internal.inconsistencia_pendente
+          FROM dorva_internal.pending_inconsistency
          ORDER BY ordem;
-        DELETE FROM dorva_internal.inconsistencia_pendente;
+        DELETE FROM dorva_internal.pending_inconsistency;
     END
     $$;
 
@@ -41,7 +41,7 @@ CREATE FUNCTION pkg_inconsistencia_contabil.grava_inconsistencia() RETURNS void
 CREATE FUNCTION pkg_inconsistencia_contabil.zera_inconsistencia() RETURNS void
     LANGUAGE sql SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
-    AS $$ DELETE FROM dorva_internal.inconsistencia_pendente $$;
+    AS $$ DELETE FROM dorva_internal.pending_inconsistency $$;
 
 REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA pkg_inconsistencia_contabil FROM PUBLIC;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA pkg_inconsistencia_contabil TO dorva_user;

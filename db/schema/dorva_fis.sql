@@ -30,7 +30,7 @@ CALL dorva_internal.per_connection_table('dorva_internal.inconsistencia_contabil
                                       'dorva_fis.inconsistencia_contabilizacao');
 
 -- Inconsistencies found but not yet recorded (the package's pending state).
-CREATE TABLE dorva_internal.inconsistencia_pendente (
+CREATE TABLE dorva_internal.pending_inconsistency (
     ordem bigint GENERATED ALWAYS AS IDENTITY,
     codigo_empresa numeric(4),
     data timestamp(0),
@@ -41,7 +41,7 @@ CREATE TABLE dorva_internal.inconsistencia_pendente (
     conta_contabil varchar(40),
     valor numeric(15, 2)
 );
-CALL dorva_internal.per_connection_table('dorva_internal.inconsistencia_pendente');
+CALL dorva_internal.per_connection_table('dorva_internal.pending_inconsistency');
 
 -- ===== Purchase requisitions: chart of accounts =====
 -- CODIGO_EMPRESA_FILIAL is a branch of CODIGO_EMPRESA; a branch uses its

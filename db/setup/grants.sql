@@ -21,7 +21,7 @@ BEGIN
           FROM pg_class c
           JOIN pg_attribute a ON a.attrelid = c.oid
          WHERE c.relnamespace = 'dorva_internal'::regnamespace AND c.relkind = 'r'
-           AND a.attname = 'sessao' AND NOT a.attisdropped
+           AND a.attname = 'connection_key' AND NOT a.attisdropped
     LOOP
         EXECUTE format('GRANT SELECT, UPDATE, DELETE ON %s TO dorva_cleanup', tabela);
     END LOOP;
@@ -73,7 +73,7 @@ BEGIN
            AND c.oid <> 'dorva_internal.enabled_session'::regclass
            AND (n.nspname <> 'dorva_internal'
                 OR EXISTS (SELECT FROM pg_attribute a
-                            WHERE a.attrelid = c.oid AND a.attname = 'sessao'
+                            WHERE a.attrelid = c.oid AND a.attname = 'connection_key'
                               AND NOT a.attisdropped))
     LOOP
         EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', tabela);

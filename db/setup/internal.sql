@@ -2,9 +2,9 @@
 
 -- A connection's key: its backend's pid and start time. No client setting
 -- can change it, and it never repeats while the cluster lives.
-CREATE FUNCTION dorva_internal.session_key_of(pid integer, inicio timestamptz) RETURNS text
+CREATE FUNCTION dorva_internal.session_key_of(pid integer, started timestamptz) RETURNS text
     LANGUAGE sql STABLE
-    RETURN pid::text || ':' || extract(epoch FROM inicio)::text;
+    RETURN pid::text || ':' || extract(epoch FROM started)::text;
 
 -- Runs as the owner, who may read every backend's start time.
 CREATE FUNCTION dorva_internal.session_key() RETURNS text
@@ -19,27 +19,27 @@ GRANT EXECUTE ON FUNCTION dorva_internal.session_key() TO dorva_user;
 
 -- Makes a table keep each connection's rows apart, the way the product's
 -- database keeps the rows of its session tables: a hidden key column filled
--- by default and a forced row-level policy on it. With visao, also creates
+-- by default and a forced row-level policy on it. With view_name, also creates
 -- that view over every other column, the name the clients use.
-CREATE PROCEDURE dorva_internal.per_connection_table(tabela regclass, visao text DEFAULT NULL)
+CREATE PROCEDURE dorva_internal.per_connection_table(table_name regclass, view_name text DEFAULT NULL)
     LANGUAGE plpgsql
     AS $$
     DECLARE
-        colunas text;
+        columns text;
     BEGIN
-        SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) INTO colunas
+        SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) INTO columns
           FROM pg_attribute
-         WHERE attrelid = tabela AND attnum > 0 AND NOT attisdropped;
-        EXECUTE format('ALTER TABLE %s ADD COLUMN sessao text NOT NULL'
-                       ' DEFAULT dorva_internal.session_key()', tabela);
-        EXECUTE format('CREATE INDEX ON %s (sessao)', tabela);
-        EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', tabela);
-        EXECUTE format('ALTER TABLE %s FORCE ROW LEVEL SECURITY', tabela);
+         WHERE attrelid = table_name AND attnum > 0 AND NOT attisdropped;
+        EXECUTE format('ALTER TABLE %s ADD COLUMN connection_key text NOT NULL'
+                       ' DEFAULT dorva_internal.session_key()', table_name);
+        EXECUTE format('CREATE INDEX ON %s (connection_key)', table_name);
+        EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', table_name);
+        EXECUTE format('ALTER TABLE %s FORCE ROW LEVEL SECURITY', table_name);
         EXECUTE format('CREATE POLICY of_connection ON %s'
-                       ' USING (sessao = dorva_internal.session_key())'
-                       ' WITH CHECK (sessao = dorva_internal.session_key())', tabela);
-        IF visao IS NOT NULL THEN
-            EXECUTE format('CREATE VIEW %s AS SELECT %s FROM %s', visao, colunas, tabela);
+                       ' USING (connection_key = dorva_internal.session_key())'
+                       ' WITH CHECK (connection_key = dorva_internal.session_key())', table_name);
+        IF view_name IS NOT NULL THEN
+            EXECUTE format('CREATE VIEW %s AS SELECT %s FROM %s', view_name, columns, table_name);
         END IF;
     END
     $$;
@@ -53,21 +53,21 @@ CREATE FUNCTION dorva_internal.clear_ended_sessions() RETURNS void
     SET search_path = pg_catalog, pg_temp
     AS $$
     DECLARE
-        tabela regclass;
+        table_name regclass;
     BEGIN
-        FOR tabela IN
+        FOR table_name IN
             SELECT c.oid::regclass
               FROM pg_class c
               JOIN pg_attribute a ON a.attrelid = c.oid
              WHERE c.relnamespace = 'dorva_internal'::regnamespace AND c.relkind = 'r'
-               AND a.attname = 'sessao' AND NOT a.attisdropped
+               AND a.attname = 'connection_key' AND NOT a.attisdropped
         LOOP
             PERFORM pg_stat_clear_snapshot();
             EXECUTE format('DELETE FROM %1$s WHERE ctid = ANY (ARRAY('
                            ' SELECT t.ctid FROM %1$s t WHERE NOT EXISTS ('
                            '  SELECT FROM pg_stat_get_activity(NULL) a'
-                           '  WHERE dorva_internal.session_key_of(a.pid, a.backend_start) = t.sessao)'
-                           ' FOR UPDATE SKIP LOCKED))', tabela);
+                           '  WHERE dorva_internal.session_key_of(a.pid, a.backend_start) = t.connection_key)'
+                           ' FOR UPDATE SKIP LOCKED))', table_name);
         END LOOP;
     END
     $$;
@@ -82,23 +82,23 @@ CREATE UNIQUE INDEX role_password_one_row ON dorva_internal.role_password ((true
 
 -- Options of this database that no product user may change.
 CREATE TABLE dorva_internal.setting (
-    nome text PRIMARY KEY,
-    valor text NOT NULL
+    name text PRIMARY KEY,
+    value text NOT NULL
 );
 
 -- The fixed clock of dorva.sysdate(), accepted only in test databases: a
 -- user must not back-date what the server stamps.
-CREATE FUNCTION dorva_internal.fixed_date(p_valor text) RETURNS timestamp(0)
+CREATE FUNCTION dorva_internal.fixed_date(p_value text) RETURNS timestamp(0)
     LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = pg_catalog, pg_temp
     AS $$
     BEGIN
         IF NOT EXISTS (SELECT FROM dorva_internal.setting
-                        WHERE nome = 'data_fixa_permitida' AND valor = 'sim') THEN
-            RAISE EXCEPTION 'dorva.data_fixa só é aceita em bases de teste'
+                        WHERE name = 'fixed_clock_allowed' AND value = 'yes') THEN
+            RAISE EXCEPTION 'dorva.fixed_clock só é aceita em bases de teste'
                 USING ERRCODE = '42501';
         END IF;
-        RETURN p_valor::timestamp(0);
+        RETURN p_value::timestamp(0);
     END
     $$;
 
@@ -109,7 +109,7 @@ CREATE FUNCTION dorva_internal.fixed_date(p_valor text) RETURNS timestamp(0)
 -- server's lock, not a check left to the clients. Rows of ended connections
 -- are cleared like those of the per-connection tables.
 CREATE TABLE dorva_internal.enabled_session (
-    sessao text PRIMARY KEY DEFAULT dorva_internal.session_key()
+    connection_key text PRIMARY KEY DEFAULT dorva_internal.session_key()
 );
 
 -- True for a connection that enabled the product role and for an
@@ -129,7 +129,7 @@ CREATE FUNCTION dorva_internal.enabled_session() RETURNS boolean
     AS $$
     BEGIN
         IF EXISTS (SELECT FROM dorva_internal.enabled_session h
-                    WHERE h.sessao = dorva_internal.session_key())
+                    WHERE h.connection_key = dorva_internal.session_key())
            OR EXISTS (SELECT FROM pg_catalog.pg_roles r
                        WHERE r.rolname = session_user AND r.rolsuper) THEN
             RETURN true;

@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(U_DORVA7::EmpresaAtual(), QVariant(7));
         lib->fixServerClock("2026-03-04 05:06:07");
         QCOMPARE(U_DORVA7::DataHoraServidor(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-        lib->connection().execute("RESET dorva.data_fixa");
+        lib->connection().execute("RESET dorva.fixed_clock");
     }
 
     void nextValueOfASequence() {

@@ -270,10 +270,10 @@ private slots:
                          QStringLiteral("SELECT pkg_workflow.approve_purchase_order(2026, 2)")),
             Denied);
         QCOMPARE(approvalOf(QStringLiteral("2")), QStringLiteral("- -"));
-        testdb::exec(admin(), QStringLiteral("SET dorva.data_fixa = '2026-12-18 10:30:00'"));
+        testdb::exec(admin(), QStringLiteral("SET dorva.fixed_clock = '2026-12-18 10:30:00'"));
         testdb::exec(admin(),
                      QStringLiteral("SELECT pkg_workflow.approve_purchase_order(2026, 2)"));
-        testdb::exec(admin(), QStringLiteral("RESET dorva.data_fixa"));
+        testdb::exec(admin(), QStringLiteral("RESET dorva.fixed_clock"));
         QCOMPARE(approvalOf(QStringLiteral("2")), QStringLiteral("S 2026-12-18 10:30:00"));
         // The list now shows the process approved.
         QCOMPARE(testdb::scalar(m_comprador.get(),

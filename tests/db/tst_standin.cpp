@@ -376,11 +376,11 @@ private slots:
         QFETCH(QString, fixed);
         if (!fixed.isNull())
             testdb::exec(m_a.get(),
-                         QStringLiteral("SELECT set_config('dorva.data_fixa', $1, false)"),
+                         QStringLiteral("SELECT set_config('dorva.fixed_clock', $1, false)"),
                          {fixed});
         const QString value =
             testdb::scalar(m_a.get(), QStringLiteral("SELECT dorva.sysdate() \"Data\" FROM DUAL"));
-        testdb::exec(m_a.get(), QStringLiteral("RESET dorva.data_fixa"));
+        testdb::exec(m_a.get(), QStringLiteral("RESET dorva.fixed_clock"));
 
         if (!fixed.isEmpty()) {
             QCOMPARE(value, fixed);
@@ -394,15 +394,15 @@ private slots:
 
     void fixedClockOnlyInTestDatabases() {
         const QString option =
-            QStringLiteral("DELETE FROM dorva_internal.setting WHERE nome = 'data_fixa_permitida'");
+            QStringLiteral("DELETE FROM dorva_internal.setting WHERE name = 'fixed_clock_allowed'");
         testdb::exec(m_admin.get(), option);
-        testdb::exec(m_a.get(), QStringLiteral("SET dorva.data_fixa = '2001-01-01 00:00:00'"));
+        testdb::exec(m_a.get(), QStringLiteral("SET dorva.fixed_clock = '2001-01-01 00:00:00'"));
         const QString state = failureState(m_a.get(), QStringLiteral("SELECT dorva.sysdate()"));
-        testdb::exec(m_a.get(), QStringLiteral("RESET dorva.data_fixa"));
+        testdb::exec(m_a.get(), QStringLiteral("RESET dorva.fixed_clock"));
         testdb::exec(
             m_admin.get(),
             QStringLiteral(
-                "INSERT INTO dorva_internal.setting VALUES ('data_fixa_permitida', 'sim')"));
+                "INSERT INTO dorva_internal.setting VALUES ('fixed_clock_allowed', 'yes')"));
         QCOMPARE(state, QStringLiteral("42501"));
     }
 
@@ -565,11 +565,11 @@ private slots:
         const QString log = QStringLiteral("SELECT dorva.grava_log_auditoria($1, $2, $3)");
         const QString count = QStringLiteral("SELECT count(*) FROM dorva.log_dorva");
         const QString before = testdb::scalar(m_admin.get(), count);
-        testdb::exec(m_a.get(), QStringLiteral("SET dorva.data_fixa = '2026-03-04 05:06:07'"));
+        testdb::exec(m_a.get(), QStringLiteral("SET dorva.fixed_clock = '2026-03-04 05:06:07'"));
         testdb::exec(m_a.get(), log, {"F_CotacaoCompraDetalhe", "UPDATE", "Vencedor alterado"});
         // A failing insert (a form name longer than its column) is ignored.
         testdb::exec(m_a.get(), log, {QString(200, QLatin1Char('F')), "UPDATE", "perdido"});
-        testdb::exec(m_a.get(), QStringLiteral("RESET dorva.data_fixa"));
+        testdb::exec(m_a.get(), QStringLiteral("RESET dorva.fixed_clock"));
 
         QCOMPARE(testdb::scalar(m_admin.get(), count).toInt(), before.toInt() + 1);
         QCOMPARE(

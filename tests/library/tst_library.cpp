@@ -25,7 +25,7 @@ private slots:
     void initTestCase() {
         lib = new LibraryFixture();
         lib->sync();
-        testdb::exec(lib->hostConnection(), "SET dorva.data_fixa = '2026-01-01 12:00:00'");
+        testdb::exec(lib->hostConnection(), "SET dorva.fixed_clock = '2026-01-01 12:00:00'");
     }
     void cleanupTestCase() {
         plat::setLocalClock({});

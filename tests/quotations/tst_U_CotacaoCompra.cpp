@@ -212,7 +212,7 @@ void tst_U_CotacaoCompra::ordens(int numero, const QString &descricao) {
 void tst_U_CotacaoCompra::initTestCase() {
     m_lib = new LibraryFixture();
     m_lib->sync();
-    testdb::exec(host(), "SET dorva.data_fixa = '" + Hoje + " 10:00:00'");
+    testdb::exec(host(), "SET dorva.fixed_clock = '" + Hoje + " 10:00:00'");
     // Only this test's processes in the period.
     testdb::exec(admin(), "UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
     for (const Fixture &f : Fixtures) {

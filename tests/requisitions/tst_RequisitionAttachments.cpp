@@ -43,7 +43,7 @@ private slots:
     }
 
     void insertsByteByByte() {
-        testdb::exec(m_lib->hostConnection(), "SET dorva.data_fixa = '2025-07-04 16:45:00'");
+        testdb::exec(m_lib->hostConnection(), "SET dorva.fixed_clock = '2025-07-04 16:45:00'");
         QByteArray contentsOf("PDF\0\xff\x01 binário", 16);
         for (int i = 0; i < 256; ++i)
             contentsOf.append(char(i));
@@ -54,7 +54,7 @@ private slots:
         arquivo.write(contentsOf);
         arquivo.close();
         RequisitionAttachments::store(2025, 9501, caminho);
-        testdb::exec(m_lib->hostConnection(), "RESET dorva.data_fixa");
+        testdb::exec(m_lib->hostConnection(), "RESET dorva.fixed_clock");
         QCOMPARE(
             testdb::rows(m_lib->admin(),
                          "SELECT nome_arquivo, encode(anexo, 'hex'), enviar_fornecedor::text,"

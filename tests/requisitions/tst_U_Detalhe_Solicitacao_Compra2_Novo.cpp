@@ -174,7 +174,7 @@ private slots:
         b().config("utiliza_baixa_solicit_compra = 1, plano_contas_unificado = 0,"
                    " utiliza_lead_time = 1, data_solicitacao_compra = 1,"
                    " utiliza_replicacao_dados = 0");
-        testdb::exec(b().host(), "SET dorva.data_fixa = '2025-06-20 10:00:00'");
+        testdb::exec(b().host(), "SET dorva.fixed_clock = '2025-06-20 10:00:00'");
         // 9433 is saved without the pending-requisitions question.
         b().exec("DELETE FROM dorva_mat.solicitacao_compra_anexos WHERE (ano_solicitacao,"
                  " numero_solicitacao) IN (SELECT ano_solicitacao, numero_solicitacao"
@@ -183,7 +183,7 @@ private slots:
         b().openList();
     }
     void cleanup() {
-        testdb::exec(b().host(), "RESET dorva.data_fixa");
+        testdb::exec(b().host(), "RESET dorva.fixed_clock");
         b().closeList();
     }
 

@@ -91,7 +91,7 @@ private slots:
     void initTestCase() {
         m_lib = new LibraryFixture();
         m_lib->sync();
-        testdb::exec(m_lib->hostConnection(), "SET dorva.data_fixa = '2025-08-20 10:00:00'");
+        testdb::exec(m_lib->hostConnection(), "SET dorva.fixed_clock = '2025-08-20 10:00:00'");
         material(9301, "PAPEL DO RELATORIO");
         material(9302, "POUCO CONSUMO");
         material(9303, "SEM CONSUMO");

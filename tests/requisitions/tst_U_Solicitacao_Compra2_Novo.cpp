@@ -401,11 +401,11 @@ private slots:
         QFETCH(QString, aprovado);
         QFETCH(bool, comData);
         QFETCH(QString, objeto);
-        testdb::exec(b().host(), "SET dorva.data_fixa = '2025-07-02 15:30:00'");
+        testdb::exec(b().host(), "SET dorva.fixed_clock = '2025-07-02 15:30:00'");
         newOnTheList({{"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", almoxarifado}});
         const QString numero = b().q().fieldByName("NUMERO_SOLICITACAO").asString();
         QCOMPARE(grava("&Sim"), QString());
-        testdb::exec(b().host(), "RESET dorva.data_fixa");
+        testdb::exec(b().host(), "RESET dorva.fixed_clock");
         // Stored with the approval state, the server's date, the default
         // purchase unit and both cost-object columns alike.
         QCOMPARE(testdb::rows(b().admin(),

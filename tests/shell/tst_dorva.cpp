@@ -24,9 +24,9 @@ private slots:
     void userCompanyAndClock() {
         QCOMPARE(UsuarioBanco(), QString("COMPRADOR"));
         QCOMPARE(EmpresaAtual(), QVariant(1));
-        testdb::exec(host(), "SET dorva.data_fixa = '2026-03-04 05:06:07'");
+        testdb::exec(host(), "SET dorva.fixed_clock = '2026-03-04 05:06:07'");
         QCOMPARE(DataHoraServidor(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-        testdb::exec(host(), "RESET dorva.data_fixa");
+        testdb::exec(host(), "RESET dorva.fixed_clock");
     }
 
     void nomeEmpresa() {

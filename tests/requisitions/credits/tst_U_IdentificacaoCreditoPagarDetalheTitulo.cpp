@@ -66,7 +66,7 @@ class tst_U_IdentificacaoCreditoPagarDetalheTitulo : public QObject {
 private slots:
     void initTestCase() {
         f.start();
-        testdb::exec(f.lib->hostConnection(), "SET dorva.data_fixa = '" + Now + "'");
+        testdb::exec(f.lib->hostConnection(), "SET dorva.fixed_clock = '" + Now + "'");
         f.addCredit(CreditId, SupplierId, "10000.00", 1, "timestamp '2026-03-16 00:00:00'");
         f.openList();
     }

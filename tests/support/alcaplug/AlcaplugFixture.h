@@ -59,7 +59,7 @@ public:
     plat::Database &connection() const { return *Global_Library->DBXConnection; }
     // Pins the server's clock of the library's session.
     void fixServerClock(const QString &timestamp) const {
-        connection().execute(QStringLiteral("SET dorva.data_fixa = '%1'").arg(timestamp));
+        connection().execute(QStringLiteral("SET dorva.fixed_clock = '%1'").arg(timestamp));
     }
 
     // Admin connection to the test database, for fixtures and checks.
