@@ -3,49 +3,14 @@
 -- the delivery place with its city, the supply conditions, the approvals)
 -- and what sending writes (the sent mark). Loaded after the owners' files.
 
--- The cities of delivery places.
-CREATE TABLE dorva_fin.cidade (
-    codigo_cidade numeric(7) PRIMARY KEY,
-    descricao varchar(60) NOT NULL,
-    uf varchar(2) NOT NULL
-);
-
--- The company's address and registrations as an order prints them.
-ALTER TABLE dorva_fis.empresa
-    ADD COLUMN IF NOT EXISTS inscricao_estadual varchar(20),
-    ADD COLUMN IF NOT EXISTS cidade varchar(60),
-    ADD COLUMN IF NOT EXISTS cep varchar(9),
-    ADD COLUMN IF NOT EXISTS uf varchar(2),
-    ADD COLUMN IF NOT EXISTS fax varchar(20);
-
--- The supplier's address and registration, and the way it wants to receive
--- quotations and orders ('F' after a printed request for quotation).
-ALTER TABLE dorva_mat.fornecedor
-    ADD COLUMN IF NOT EXISTS endereco varchar(100),
-    ADD COLUMN IF NOT EXISTS numero varchar(10),
-    ADD COLUMN IF NOT EXISTS inscricao_estadual varchar(20),
-    ADD COLUMN IF NOT EXISTS cidade varchar(60),
-    ADD COLUMN IF NOT EXISTS cep varchar(9),
-    ADD COLUMN IF NOT EXISTS forma_envio_cotacao varchar(1);
-
--- Where a delivery place lies.
-ALTER TABLE dorva_mat.local_entrega
-    ADD COLUMN IF NOT EXISTS endereco varchar(100),
-    ADD COLUMN IF NOT EXISTS bairro varchar(60),
-    ADD COLUMN IF NOT EXISTS cep varchar(9),
-    ADD COLUMN IF NOT EXISTS codigo_cidade numeric(7) REFERENCES dorva_fin.cidade;
-
 -- 'D': the printed order shows its instalments' due dates; anything else
 -- their days.
 ALTER TABLE dorva_mat.parametro_materiais
-    ADD COLUMN IF NOT EXISTS imprime_prazo_pgto_oc varchar(1);
+    ADD COLUMN imprime_prazo_pgto_oc varchar(1);
 
--- CODIGO_PAIS_EMPRESA: the company's country (5860: Paraguay, whose orders
--- print no requisitions); MASCARA_CNPJ: the display format of registration
--- numbers.
+-- MASCARA_CNPJ: the display format of registration numbers.
 ALTER TABLE dorva.config_dorva
-    ADD COLUMN IF NOT EXISTS codigo_pais_empresa numeric(4),
-    ADD COLUMN IF NOT EXISTS mascara_cnpj varchar(30);
+    ADD COLUMN mascara_cnpj varchar(30);
 
 -- An order's workflow key (the CHAVE of its approvals), who created it, and
 -- the day it was last sent to the supplier (with ENVIADA = 1).
