@@ -2,6 +2,7 @@
 
 #include "NotificationQueue.h"
 #include "QuoteRequestReport.h"
+#include "SendFolder.h"
 #include "SupplierColumn.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -14,10 +15,7 @@
 #include "windows/MessageBox.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QRegularExpression>
 
 namespace quoteinvitations {
 namespace {
@@ -179,34 +177,6 @@ void addTags(TEntidade &recipient, const Invitee &invitee, const Sender &sender,
         recipient.adicionarTag(QStringLiteral("<LINK_COTACAO>"), link);
 }
 
-QString cleanBaseName(const QString &name) {
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    QString clean = name;
-    clean.replace(unsafe, QStringLiteral("_"));
-    clean.replace(QStringLiteral(".."), QStringLiteral("__"));
-    if (clean.isEmpty() || clean.startsWith(u'.'))
-        clean.prepend(u'_');
-    return clean;
-}
-
-SendFolder::SendFolder() : m_dir(QDir::tempPath() + QStringLiteral("/cotaplug-XXXXXX")) {
-    // mkdtemp makes it for its owner alone; say so again for any umask.
-    if (m_dir.isValid())
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-QString SendFolder::filePath(const QString &name) {
-    const QString clean = cleanBaseName(name);
-    const int dot = clean.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? clean.left(dot) : clean;
-    const QString suffix = dot > 0 ? clean.mid(dot) : QString();
-    QString candidate = clean;
-    for (int n = 2; m_taken.contains(candidate.toUpper()); ++n)
-        candidate = stem + QStringLiteral("_%1").arg(n) + suffix;
-    m_taken.insert(candidate.toUpper());
-    return m_dir.filePath(candidate);
-}
-
 QString emptyLinkMessage(const QString &supplierName) {
     return QStringLiteral("O Processo WEB não retornou o link de acesso do fornecedor ") +
            supplierName + QStringLiteral("! O convite não foi enviado.");
@@ -227,18 +197,16 @@ void inviteOne(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column) {
     } else {
         // Lives until the composer is gone: the queue reads the file when
         // the buyer sends.
-        SendFolder folder;
+        std::unique_ptr<SendFolder> folder;
         QString filePath, attachmentName;
         if (item == Mail) {
-            if (!folder.isValid())
-                throw plat::Error(QStringLiteral("Não foi possível criar a pasta temporária: ") +
-                                  folder.path());
+            folder = std::make_unique<SendFolder>();
             const auto format = column.cmbFormatoAnexo->currentIndex() == 1
                                     ? QuoteRequestReport::FileFormat::Spreadsheet
                                     : QuoteRequestReport::FileFormat::Pdf;
             attachmentName = QuoteRequestReport::attachmentName(format);
             report.open(participant);
-            filePath = folder.filePath(attachmentName);
+            filePath = folder->reserve(attachmentName);
             report.writeFile(filePath, format);
         }
         QString link;

@@ -8,9 +8,7 @@
 
 #include "NotificationEntity.h"
 
-#include <QSet>
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 
 class TF_CotacaoCompraDetalhe;
@@ -47,26 +45,6 @@ struct Invitee {
 // and the supplier's; for the invitation of all, "<LINK_COTACAO>" last.
 void addTags(TEntidade &recipient, const Invitee &invitee, const Sender &sender,
              const QString &link, const QString &attachmentName, bool single);
-
-// A file name that is safe as the last part of a path: letters, digits,
-// "-", "_" and "." kept, anything else (separators, "..", controls) "_".
-QString cleanBaseName(const QString &name);
-
-// The folder of one send's files: made for it, readable by its owner only,
-// removed with everything in it when the send is over.
-class SendFolder {
-public:
-    SendFolder();
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-    // An absolute path in the folder for a file of that name, cleaned and
-    // made unique within the folder ("COTACAO.PDF", "COTACAO_2.PDF").
-    QString filePath(const QString &name);
-
-private:
-    QTemporaryDir m_dir;
-    QSet<QString> m_taken;
-};
 
 // "O Processo WEB não retornou o link de acesso do fornecedor ..."
 QString emptyLinkMessage(const QString &supplierName);

@@ -48,6 +48,11 @@ private slots:
         QCOMPARE(QFileInfo(outside).absolutePath(), send.path());
         QCOMPARE(QFileInfo(outside).fileName(), QStringLiteral("passwd"));
         QCOMPARE(QFileInfo(odd).fileName(), QStringLiteral("a_b_c.txt"));
+        QCOMPARE(QFileInfo(send.write(QStringLiteral(".bashrc"), "z")).fileName(),
+                 QStringLiteral("bashrc"));
+        QCOMPARE(QFileInfo(send.write(QString(), "w")).fileName(), QStringLiteral("anexo"));
+        QCOMPARE(QFileInfo(send.write(QStringLiteral("orçamento.pdf"), "v")).fileName(),
+                 QStringLiteral("orçamento.pdf"));
         QFile a(first), b(second);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), QByteArray("um"));

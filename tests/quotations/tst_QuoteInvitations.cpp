@@ -119,8 +119,6 @@ private slots:
     void init() { showList(); }
     void cleanup() { freeList(); }
 
-    void fileNames_data();
-    void fileNames();
     void mailInvitation_data();
     void mailInvitation();
     void cancelledComposerStillMarks();
@@ -132,40 +130,6 @@ private slots:
     void inviteAll();
     void inviteAllNobody();
 };
-
-// The names the folder gives: cleaned of anything that leaves it, and
-// unique within one send.
-void tst_QuoteInvitations::fileNames_data() {
-    QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("request") << QStringList{"COTACAO.PDF"} << QStringList{"COTACAO.PDF"};
-    QTest::newRow("same name twice")
-        << QStringList{"COTACAO.PDF", "cotacao.pdf"} << QStringList{"COTACAO.PDF", "cotacao_2.pdf"};
-    QTest::newRow("path parts") << QStringList{"../../etc/passwd", "a/b\\c.txt"}
-                                << QStringList{"______etc_passwd", "a_b_c.txt"};
-    QTest::newRow("hidden and empty") << QStringList{".bashrc", ""} << QStringList{"_.bashrc", "_"};
-}
-
-void tst_QuoteInvitations::fileNames() {
-    QFETCH(QStringList, names);
-    QFETCH(QStringList, expected);
-    QString folder;
-    {
-        quoteinvitations::SendFolder send;
-        QVERIFY(send.isValid());
-        folder = send.path();
-        QCOMPARE(QFileInfo(folder).permissions() & OwnerOnly, OwnerAll);
-        for (int i = 0; i < names.size(); ++i) {
-            const QString path = send.filePath(names[i]);
-            QVERIFY(QFileInfo(path).isAbsolute());
-            QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder).absoluteFilePath());
-            QCOMPARE(QFileInfo(path).fileName(), expected[i]);
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-    }
-    QVERIFY(!QFileInfo::exists(folder));
-}
 
 // The request as PDF or spreadsheet, written into a folder of its own and
 // queued under the name the supplier sees; the folder is gone afterwards
