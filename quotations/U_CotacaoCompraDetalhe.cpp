@@ -9,6 +9,7 @@
 #include "QuoteClosing.h"
 #include "QuoteInvitations.h"
 #include "QuoteRowWriter.h"
+#include "QuoteWinners.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalheCredito.h"
@@ -83,13 +84,6 @@ const char *const TotalFornecedoresSql = R"SQL(SELECT COUNT(1) TOTAL_FORNECEDOR
  WHERE C.ANO_PROCESSO = :ano_processo
    AND C.NUMERO_PROCESSO = :numero_processo)SQL";
 
-const char *const ExisteVencedorSql = R"SQL(SELECT 1 EXISTE
-  FROM DORVA_MAT.COTACAO_COMPRA_MATERIAL CM
-  JOIN DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
-    ON CF.ID_COTACAO_COMPRA_FORNECEDOR = CM.ID_COTACAO_COMPRA_FORNECEDOR
- WHERE CM.VENCEDOR = 1
-   AND CF.ID_COTACAO_COMPRA = :id_cotacao_compra)SQL";
-
 const char *const ExisteOrdemCompraSql =
     R"SQL(SELECT ANO_ORDEM_COMPRA || '/' || NUMERO_ORDEM_COMPRA ORDEM_COMPRA
   FROM DORVA_MAT.ORDEM_COMPRA
@@ -114,12 +108,6 @@ const char *const ParametrosSql =
        NVL(ATIVA_VALIDACAO_PAGAMENTO_OC, 0) ATIVA_VALIDACAO_PAGAMENTO_OC
   FROM DORVA_MAT.PARAMETRO_MATERIAIS
  WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)SQL";
-
-const char *const ParametroParticipanteSql =
-    R"SQL(SELECT ID_PARAMETRO_MATERIAIS, VALOR_INICIAL, VALOR_FINAL, QUANTIDADE_PARTICIPANTE,
-       ID_PARAM_COTACAO_PARTICIPANTE
-  FROM DORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE
- WHERE ID_PARAMETRO_MATERIAIS = :ID_PARAMETRO_MATERIAIS)SQL";
 
 // The company's mail password stays where it is: the invitations queue
 // their mails for an outside sender, so the client never needs it.
@@ -439,8 +427,7 @@ void TF_CotacaoCompraDetalhe::buildDataSets() {
 
     Q_TotalFornecedores =
         createQuery(this, QStringLiteral("Q_TotalFornecedores"), lines(TotalFornecedoresSql));
-    Q_ExisteVencedor =
-        createQuery(this, QStringLiteral("Q_ExisteVencedor"), lines(ExisteVencedorSql));
+    Q_ExisteVencedor = createQuery(this, QStringLiteral("Q_ExisteVencedor"), winners::existsSql());
     Q_ExisteOrdemCompra =
         createQuery(this, QStringLiteral("Q_ExisteOrdemCompra"), lines(ExisteOrdemCompraSql));
     Q_VerificaConversao =
@@ -448,8 +435,8 @@ void TF_CotacaoCompraDetalhe::buildDataSets() {
     Q_Parametros = createQuery(this, QStringLiteral("Q_Parametros"), lines(ParametrosSql));
     DS_Parametros = new plat::DataSource(Q_Parametros, this);
     DS_Parametros->setObjectName(QStringLiteral("DS_Parametros"));
-    Q_Parametro_Cotacao_Participante = createQuery(
-        this, QStringLiteral("Q_Parametro_Cotacao_Participante"), lines(ParametroParticipanteSql));
+    Q_Parametro_Cotacao_Participante =
+        createQuery(this, QStringLiteral("Q_Parametro_Cotacao_Participante"), winners::bandsSql());
     Q_Dados_Empresa =
         createQuery(this, QStringLiteral("Q_Dados_Empresa"),
                     QString::fromUtf8(DadosEmpresaSql).arg(plat::dialect::user).split(u'\n'));
@@ -1331,6 +1318,22 @@ TF_CotacaoCompra *TF_CotacaoCompraDetalhe::Lista() const {
     return qobject_cast<TF_CotacaoCompra *>(parentWidget());
 }
 
+TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalhe::detailOf(const QObject *dialogo) {
+    for (QObject *o = dialogo ? dialogo->parent() : nullptr; o; o = o->parent())
+        if (auto *d = qobject_cast<TF_CotacaoCompraDetalhe *>(o))
+            return *d;
+    if (!F_CotacaoCompraDetalhe)
+        throw plat::Error(QStringLiteral("F_CotacaoCompraDetalhe not found"));
+    return *F_CotacaoCompraDetalhe;
+}
+
+QVariant TF_CotacaoCompraDetalhe::currentValue(const plat::Query *q, const QString &field) {
+    if (!plat::rows::hasRows(q))
+        return {};
+    const plat::Field *f = q->findField(field);
+    return f && !f->isNull() ? f->value() : QVariant();
+}
+
 plat::Database &TF_CotacaoCompraDetalhe::banco() {
     plat::Database *db = plat::Database::find(DATA_BASE);
     if (!db)
@@ -1509,11 +1512,7 @@ void TF_CotacaoCompraDetalhe::B_LocalizaClick(QObject *) {
 }
 
 bool TF_CotacaoCompraDetalhe::existeVencedor() {
-    Q_ExisteVencedor->close();
-    Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
-        .setValue(processo("ID_COTACAO_COMPRA"));
-    Q_ExisteVencedor->open();
-    return plat::rows::hasRows(Q_ExisteVencedor);
+    return winners::reopenExists(*Q_ExisteVencedor, processo("ID_COTACAO_COMPRA"));
 }
 
 void TF_CotacaoCompraDetalhe::applyButtonStates() {
@@ -1545,7 +1544,7 @@ void TF_CotacaoCompraDetalhe::applyButtonStates() {
     lbOrdemCompra->hide();
     DBTxtOrdemCompra->hide();
     HabilitaDesabilitaBotaoVencedor();
-    showWinnerState(plat::rows::hasRows(Q_ExisteVencedor));
+    winners::showState(*this, plat::rows::hasRows(Q_ExisteVencedor));
 }
 
 void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {
@@ -2800,6 +2799,24 @@ void TF_CotacaoCompraDetalhe::AbrirDocumentoFornecedor(plat::Query &header) {
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
         quoteinvitations::inviteOne(*this, *c);
+}
+void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {
+    refuseLostProcess();
+    winners::obtainOrCancel(*this);
+}
+void TF_CotacaoCompraDetalhe::AlterarVencedor(QObject *sender) {
+    refuseLostProcess();
+    winners::changeWinner(*this, numberOf(sender));
+}
+void TF_CotacaoCompraDetalhe::AdicionarRemoverVencedor(QObject *) {
+    refuseLostProcess();
+    winners::addOrRemoveWinners(*this);
+}
+void TF_CotacaoCompraDetalhe::PedeJustificativaQuantidade(plat::Query &QueryFornecedor) {
+    winners::askQuantityJustification(*this, QueryFornecedor);
+}
+QString TF_CotacaoCompraDetalhe::winnerObtainedMessage() {
+    return winners::obtainedByAnother();
 }
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))

@@ -290,15 +290,9 @@ public:
     virtual void EnviarProposta(QObject *sender);
     virtual void EncerrarCotacao(QObject *sender);
 
-    // ---- Winners and closing the purchase (U_CotacaoCompraDetalheVencedor
-    // and U_CotacaoCompraDetalheFechaCompra).
-    // The names of the participants whose quote is still open, as the
-    // columns show them, in column order.
-    QStringList openParticipants() const;
-    // Shows the open-quote refusal when there are names; true then.
-    static bool refuseOpen(const QStringList &nomes);
-    // The buttons of the states winners obtained (true) and no winner.
-    void showWinnerState(bool vencedor);
+    // ---- Winners (QuoteWinners) and closing the purchase
+    // (U_CotacaoCompraDetalheFechaCompra).
+    // The refusal of a change once another user obtained the winners.
     static QString winnerObtainedMessage();
     static QString purchaseClosedMessage();
     // The detail a dialog works for: the one among its owners, else the
@@ -356,9 +350,6 @@ private:
     void showWinnerButtons();
     bool existeVencedor();
 
-    // Winners and closing.
-    bool obtemVencedor();
-    void cancelWinner();
     // After closing, a process the refreshed list no longer shows: the
     // window says so, closes and acts no more on the list's current row.
     void refuseLostProcess();

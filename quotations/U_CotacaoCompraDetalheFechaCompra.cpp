@@ -2,6 +2,7 @@
 // purchase orders, and the closing form opens on them; while orders exist
 // the same button opens that form again on them.
 
+#include "QuoteWinners.h"
 #include "SheetCaptions.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -107,8 +108,11 @@ void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
     if (!plat::confirm(ordens ? QStringLiteral("Deseja reabrir a compra?")
                               : QStringLiteral("Deseja fechar a compra?")))
         return;
-    if (const QStringList abertas = openParticipants(); refuseOpen(abertas))
+    if (const QString abertas = winners::openQuotesRefusal(winners::openQuotes(*this));
+        !abertas.isEmpty()) {
+        plat::showError(abertas);
         return;
+    }
     if (!plat::rows::hasRows(Q_Material) && caption == FecharCompra) {
         plat::showError(
             QStringLiteral("! Atenção! Não é possível fechar a compra sem os itens informados! "));

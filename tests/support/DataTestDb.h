@@ -10,16 +10,18 @@
 
 // A fresh product database holding the test's own tables (created by the
 // admin and granted to the product role), with a Database named
-// "Data_Base" attached to a product session on it, as the host hands it over.
+// "Data_Base" attached to a product session on it, as the host hands it over
+// (another name where a loaded library holds its own "Data_Base").
 class DataTestDb {
 public:
-    explicit DataTestDb(const QString &prefix, const QStringList &setupSql = {})
+    explicit DataTestDb(const QString &prefix, const QStringList &setupSql = {},
+                        const QString &databaseName = QStringLiteral("Data_Base"))
         : name(testdb::createDatabase(prefix)) {
         admin.reset(testdb::connectAdmin(name));
         for (const QString &sql : setupSql)
             testdb::exec(admin.get(), sql);
         session.reset(testdb::connect(name));
-        database = std::make_unique<plat::Database>(QStringLiteral("Data_Base"));
+        database = std::make_unique<plat::Database>(databaseName);
         database->attach(plat::PgConnection::adopt(session.get()));
     }
 

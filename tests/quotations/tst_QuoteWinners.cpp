@@ -1,13 +1,24 @@
-// The winners of a quotation on a loaded library and the real test
-// database, from the process list's detail as the buyer works: obtaining
-// and cancelling them with their checks, changing the winner of a material
-// with its justification, and, where the company allows several, the
-// winners dialog with its justification. Every box is answered here.
+// The winners of a quotation on the real test database.
+//
+// Without the window, on a fresh copy of the demo database whose process 20
+// has three closed quotes stored as the product stores them (totals with
+// cents over ICMS, IPI, ST, discounts and surcharges): the checks before
+// obtaining on stored totals at the bands' edges, obtaining and cancelling
+// through the package with the comparison rebuilt inside the transaction,
+// and what a second session changing the quotation between the checks and
+// the obtaining leaves behind.
+//
+// On a loaded library, from the process list's detail as the buyer works:
+// obtaining and cancelling them with their checks, changing the winner of a
+// material with its justification, and, where the company allows several,
+// the winners dialog with its justification. Every box is answered here.
 
 #include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
+#include "QuoteWinners.h"
+#include "StoredQuotationFixture.h"
 #include "SupplierColumn.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
@@ -17,6 +28,7 @@
 #include "U_CotacaoCompraDetalheVencedoresJustificativa.h"
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
+#include "app/Error.h"
 #include "data/Query.h"
 #include "data/Trace.h"
 #include "dbcontrols/DBMemo.h"
@@ -33,6 +45,7 @@
 namespace {
 
 using closingsheet::noteText;
+using storedquotation::StoredQuotation;
 
 using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
 using Passo = ModalAnswerer::Action;
@@ -57,7 +70,7 @@ const QString Abertas = QStringLiteral("Os participantes (%1) ainda não encerra
 
 } // namespace
 
-class tst_U_CotacaoCompraDetalheVencedor : public closingsheet::SheetSuite {
+class tst_QuoteWinners : public closingsheet::SheetSuite {
     Q_OBJECT
 
     // A process of company 1 opened today with `participantes` suppliers
@@ -99,41 +112,49 @@ private slots:
     void winnersDialogQuantityExcess();
     void winnersDialogCancelWritesNothing();
     void layoutInThreeLanguages();
+
+    // Without the window.
+    void checksOnStoredTotals_data();
+    void checksOnStoredTotals();
+    void obtainAndCancelStored();
+    void anotherSessionMeanwhile_data();
+    void anotherSessionMeanwhile();
+    void changeNeedsATotal_data();
+    void changeNeedsATotal();
 };
 
-void tst_U_CotacaoCompraDetalheVencedor::createProcess(int numero, int participantes,
-                                                       int materiais) {
+void tst_QuoteWinners::createProcess(int numero, int participantes, int materiais) {
     closingsheet::createPricedProcess(admin(), numero, participantes, materiais);
 }
 
-void tst_U_CotacaoCompraDetalheVencedor::onScreen(int numero, const Corpo &body) {
+void tst_QuoteWinners::onScreen(int numero, const Corpo &body) {
     closingsheet::openOnSheet(m_list, numero, body);
 }
 
-void tst_U_CotacaoCompraDetalheVencedor::initTestCase() {
+void tst_QuoteWinners::initTestCase() {
     loadLibrary();
     exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
     plat::Trace::setEnabled(true);
 }
 
-void tst_U_CotacaoCompraDetalheVencedor::cleanupTestCase() {
+void tst_QuoteWinners::cleanupTestCase() {
     plat::Trace::setEnabled(false);
     unloadLibrary();
 }
 
-void tst_U_CotacaoCompraDetalheVencedor::init() {
+void tst_QuoteWinners::init() {
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0,"
          " utiliza_normativa_brc = 0 WHERE codigo_empresa = 1");
     showList();
 }
 
-void tst_U_CotacaoCompraDetalheVencedor::cleanup() {
+void tst_QuoteWinners::cleanup() {
     freeList();
 }
 
 // Obtaining gives each material its cheapest participant and freezes the
 // quotes; cancelling removes every winner and brings the quotes back.
-void tst_U_CotacaoCompraDetalheVencedor::obtainAndCancel() {
+void tst_QuoteWinners::obtainAndCancel() {
     createProcess(601, 3, 4);
     onScreen(601, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.b_vencedor->isEnabled());
@@ -179,7 +200,7 @@ void tst_U_CotacaoCompraDetalheVencedor::obtainAndCancel() {
 
 // Each refusal shows its text and stores no winner. "before" runs on the
 // database before the screen opens, "meanwhile" once it shows.
-void tst_U_CotacaoCompraDetalheVencedor::obtainRefused_data() {
+void tst_QuoteWinners::obtainRefused_data() {
     QTest::addColumn<int>("numero");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("meanwhile");
@@ -214,7 +235,7 @@ void tst_U_CotacaoCompraDetalheVencedor::obtainRefused_data() {
            "prosseguir";
 }
 
-void tst_U_CotacaoCompraDetalheVencedor::obtainRefused() {
+void tst_QuoteWinners::obtainRefused() {
     QFETCH(int, numero);
     QFETCH(QString, before);
     QFETCH(QString, meanwhile);
@@ -242,7 +263,7 @@ void tst_U_CotacaoCompraDetalheVencedor::obtainRefused() {
 }
 
 // Declining either confirmation changes no data.
-void tst_U_CotacaoCompraDetalheVencedor::declinedChangesNothing() {
+void tst_QuoteWinners::declinedChangesNothing() {
     createProcess(621, 2, 2);
     onScreen(621, [&](TF_CotacaoCompraDetalhe &d) {
         clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("No")});
@@ -259,7 +280,7 @@ void tst_U_CotacaoCompraDetalheVencedor::declinedChangesNothing() {
 
 // Winners obtained or cancelled by another session since the screen
 // opened: the click says so and changes nothing.
-void tst_U_CotacaoCompraDetalheVencedor::winnersByAnotherSession() {
+void tst_QuoteWinners::winnersByAnotherSession() {
     createProcess(622, 2, 2);
     onScreen(622, [&](TF_CotacaoCompraDetalhe &d) {
         exec("SELECT pkg_cotacao_compra.apurar_vencedor(622, current_date, 'N')");
@@ -285,7 +306,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersByAnotherSession() {
 // The server obtains once: a second call (a session that passed its checks
 // at the same moment) is refused with the same message, and none while the
 // process has orders.
-void tst_U_CotacaoCompraDetalheVencedor::serverRefusesSecondObtain() {
+void tst_QuoteWinners::serverRefusesSecondObtain() {
     createProcess(623, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(623, current_date, 'N')");
     const QString obtidos = vencedores(623);
@@ -300,7 +321,7 @@ void tst_U_CotacaoCompraDetalheVencedor::serverRefusesSecondObtain() {
 
 // With the BRC rule on, a tracked material no homologated participant
 // quotes gets no winner: the error names it and nothing is stored.
-void tst_U_CotacaoCompraDetalheVencedor::brcFailureLeavesNothing() {
+void tst_QuoteWinners::brcFailureLeavesNothing() {
     createProcess(624, 2, 2);
     exec("UPDATE dorva_mat.parametro_materiais SET utiliza_normativa_brc = 1"
          " WHERE codigo_empresa = 1");
@@ -324,7 +345,7 @@ void tst_U_CotacaoCompraDetalheVencedor::brcFailureLeavesNothing() {
 // "Alterar Vencedor": 14 characters are refused with the unaccented text,
 // 15 after trimming make the participant the only winner, with the text
 // stored as typed and the audit entry naming both winners.
-void tst_U_CotacaoCompraDetalheVencedor::changeWinner() {
+void tst_QuoteWinners::changeWinner() {
     createProcess(631, 3, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(631, current_date, 'N')");
     onScreen(631, [&](TF_CotacaoCompraDetalhe &d) {
@@ -366,7 +387,7 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinner() {
 
 // A participant without a value for the material cannot win it: refused
 // before any dialog.
-void tst_U_CotacaoCompraDetalheVencedor::changeWinnerRefusedWithoutValue() {
+void tst_QuoteWinners::changeWinnerRefusedWithoutValue() {
     createProcess(632, 2, 2);
     exec("UPDATE dorva_mat.cotacao_compra_material SET valor_total = 0, valor_unitario = 0"
          " WHERE id_cotacao_compra_fornecedor = 63202 AND codigo_material = 101");
@@ -383,7 +404,7 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinnerRefusedWithoutValue() {
 
 // The quantity justification: 14 characters refused with the accented
 // text, then stored as typed; declining stores nothing.
-void tst_U_CotacaoCompraDetalheVencedor::quantityJustification() {
+void tst_QuoteWinners::quantityJustification() {
     createProcess(633, 2, 1);
     onScreen(633, [&](TF_CotacaoCompraDetalhe &d) {
         QString curto, pergunta;
@@ -427,7 +448,7 @@ void tst_U_CotacaoCompraDetalheVencedor::quantityJustification() {
 // Several winners: the grid lists the participants quoting the material
 // (a zero quantity is not), ticks two, edits a quantity; OK writes the
 // quantities, the winners and the audit entry together.
-void tst_U_CotacaoCompraDetalheVencedor::winnersDialog() {
+void tst_QuoteWinners::winnersDialog() {
     createProcess(641, 3, 2);
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
          " WHERE codigo_empresa = 1");
@@ -497,7 +518,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersDialog() {
 
 // Winners above the requested quantity need the second justification and
 // cannot be cancelled; no tick at all still reaches the server.
-void tst_U_CotacaoCompraDetalheVencedor::winnersDialogQuantityExcess() {
+void tst_QuoteWinners::winnersDialogQuantityExcess() {
     createProcess(642, 2, 1);
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
          " WHERE codigo_empresa = 1");
@@ -547,7 +568,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersDialogQuantityExcess() {
 
 // Cancelling the justification writes nothing: neither the quantities
 // edited in the grid nor the winners.
-void tst_U_CotacaoCompraDetalheVencedor::winnersDialogCancelWritesNothing() {
+void tst_QuoteWinners::winnersDialogCancelWritesNothing() {
     createProcess(643, 2, 1);
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
          " WHERE codigo_empresa = 1");
@@ -582,7 +603,7 @@ void tst_U_CotacaoCompraDetalheVencedor::winnersDialogCancelWritesNothing() {
 }
 
 // The three dialogs fit their texts in the three languages.
-void tst_U_CotacaoCompraDetalheVencedor::layoutInThreeLanguages() {
+void tst_QuoteWinners::layoutInThreeLanguages() {
     createProcess(651, 2, 1);
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1"
          " WHERE codigo_empresa = 1");
@@ -622,7 +643,7 @@ void tst_U_CotacaoCompraDetalheVencedor::layoutInThreeLanguages() {
 
 // Bands that overlap: the one starting lowest that covers the highest
 // total decides (here the one asking a single participant).
-void tst_U_CotacaoCompraDetalheVencedor::overlappingBandsLowestStart() {
+void tst_QuoteWinners::overlappingBandsLowestStart() {
     createProcess(625, 2, 2);
     exec("INSERT INTO dorva_mat.parametro_cotacao_participante (id_param_cotacao_participante,"
          " id_parametro_materiais, valor_inicial, valor_final, quantidade_participante)"
@@ -637,7 +658,7 @@ void tst_U_CotacaoCompraDetalheVencedor::overlappingBandsLowestStart() {
 }
 
 // A material without a winner names none as the previous one.
-void tst_U_CotacaoCompraDetalheVencedor::changeWinnerWithoutPrevious() {
+void tst_QuoteWinners::changeWinnerWithoutPrevious() {
     createProcess(634, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(634, current_date, 'N')");
     exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 0"
@@ -653,5 +674,182 @@ void tst_U_CotacaoCompraDetalheVencedor::changeWinnerWithoutPrevious() {
                             "(Material: 102 - Vencedor Anterior:  - Vencedor Atual: 1001)"));
 }
 
-QTEST_MAIN(tst_U_CotacaoCompraDetalheVencedor)
-#include "tst_U_CotacaoCompraDetalheVencedor.moc"
+// What obtaining refuses, by the stored item and quote totals. The
+// company's bands: 0 to 10000.00 asks one participant with a total,
+// 10000.01 on asks three.
+void tst_QuoteWinners::checksOnStoredTotals_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("unpriced");     // the material named, or empty
+    QTest::addColumn<QString>("participants"); // the number asked, or empty
+    const QString onlyTwo = "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = NULL"
+                            " WHERE id_cotacao_compra_fornecedor IN (201, 203);";
+    QTest::newRow("as stored") << ""
+                               << ""
+                               << "";
+    QTest::newRow("a material priced by one cent only")
+        << "UPDATE dorva_mat.cotacao_compra_material SET valor_total = 0"
+           " WHERE codigo_material = 108 AND id_cotacao_compra_fornecedor IN (201, 202);"
+           "UPDATE dorva_mat.cotacao_compra_material SET valor_total = 0.01"
+           " WHERE codigo_material = 108 AND id_cotacao_compra_fornecedor = 203"
+        << ""
+        << "";
+    QTest::newRow("a material priced by nobody")
+        << "UPDATE dorva_mat.cotacao_compra_material SET valor_total = 0"
+           " WHERE codigo_material = 103 AND id_cotacao_compra_fornecedor BETWEEN 201 AND 203"
+        << "103"
+        << "";
+    QTest::newRow("highest total at the first band's end")
+        << onlyTwo + "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 10000.00"
+                     " WHERE id_cotacao_compra_fornecedor = 202"
+        << ""
+        << "";
+    QTest::newRow("highest total a cent into the second band")
+        << onlyTwo + "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 10000.01"
+                     " WHERE id_cotacao_compra_fornecedor = 202"
+        << ""
+        << "3";
+    // Quote totals are stored unrounded: one between the bands asks nobody.
+    QTest::newRow("unrounded highest total between the bands")
+        << onlyTwo + "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 10000.004"
+                     " WHERE id_cotacao_compra_fornecedor = 202"
+        << ""
+        << "";
+    QTest::newRow("totals of 0 count as participants")
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 0"
+           " WHERE id_cotacao_compra_fornecedor IN (201, 203);"
+           "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 10000.01"
+           " WHERE id_cotacao_compra_fornecedor = 202"
+        << ""
+        << "";
+}
+
+void tst_QuoteWinners::checksOnStoredTotals() {
+    QFETCH(QString, change);
+    QFETCH(QString, unpriced);
+    QFETCH(QString, participants);
+    StoredQuotation q;
+    q.change(change);
+    const winners::ObtainChecks found = q.checks();
+    if (unpriced.isEmpty())
+        QCOMPARE(found.unpriced, QString());
+    else
+        QCOMPARE(found.unpriced,
+                 QStringLiteral("ATENÇÃO: Não foi digitado valor em nenhuma cotação para o "
+                                "material ") +
+                     q.scalar("SELECT nome FROM dorva_mat.material WHERE codigo_material = " +
+                              unpriced) +
+                     u'.');
+    if (participants.isEmpty())
+        QCOMPARE(found.tooFewParticipants, QString());
+    else
+        QVERIFY2(found.tooFewParticipants.startsWith(
+                     QStringLiteral("ATENÇÃO. De acordo com o valor das cotações deste processo "
+                                    "será necessário haver %1 fornecedores participantes.")
+                         .arg(participants)),
+                 qPrintable(found.tooFewParticipants));
+}
+
+// Each material goes to its lowest total with cents; the comparison
+// rebuilt inside the transaction already shows it; cancelling removes it.
+void tst_QuoteWinners::obtainAndCancelStored() {
+    StoredQuotation q;
+    plat::Database &db = *q.database;
+    auto rows = q.comparisonRows();
+    QCOMPARE(StoredQuotation::shown(*rows), QStringLiteral("102:0 103:0 108:0"));
+    int rebuilt = 0;
+    const auto rebuild = [&] {
+        ++rebuilt;
+        QVERIFY(db.inTransaction());
+        rows->close();
+        rows->open();
+    };
+    winners::obtain(db, StoredQuotation::obtaining(), *rows, rebuild);
+    QCOMPARE(rebuilt, 1);
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(q.stored(), QStringLiteral("102:1002 103:1009 108:1001"));
+    QCOMPARE(StoredQuotation::shown(*rows), QStringLiteral("102:2 103:3 108:1"));
+
+    winners::cancel(db, StoredQuotation::Quotation, rebuild);
+    QCOMPARE(rebuilt, 2);
+    QCOMPARE(q.stored(), QString());
+    QCOMPARE(StoredQuotation::shown(*rows), QStringLiteral("102:0 103:0 108:0"));
+}
+
+// A second session changes the quotation after the checks passed: the
+// obtaining refuses with the sheet's text, keeps nothing of its own, and
+// the comparison shows again what the database holds.
+void tst_QuoteWinners::anotherSessionMeanwhile_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("kept");  // the winners stored afterwards
+    QTest::addColumn<QString>("shown"); // by the rebuilt comparison
+    QTest::newRow("a quote reopened")
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+           " WHERE id_cotacao_compra_fornecedor = 202"
+        << "reopened"
+        << ""
+        << "102:0 103:0 108:0";
+    QTest::newRow("the winners obtained")
+        << "SELECT pkg_cotacao_compra.apurar_vencedor(20, current_date, 'N')"
+        << "obtained"
+        << "102:1002 103:1009 108:1001"
+        << "102:2 103:3 108:1";
+}
+
+void tst_QuoteWinners::anotherSessionMeanwhile() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, refusal);
+    QFETCH(QString, kept);
+    QFETCH(QString, shown);
+    StoredQuotation q;
+    plat::Database &db = *q.database;
+    QCOMPARE(q.checks().unpriced, QString());
+    q.change(meanwhile);
+    auto rows = q.comparisonRows();
+    int rebuilt = 0;
+    QString error;
+    try {
+        winners::obtain(db, StoredQuotation::obtaining(), *rows, [&] {
+            ++rebuilt;
+            rows->close();
+            rows->open();
+        });
+    } catch (const plat::Error &e) {
+        error = e.message();
+    }
+    const QString expected =
+        refusal == QLatin1String("obtained")
+            ? winners::obtainedByAnother()
+            : winners::openQuotesRefusal({q.scalar("SELECT nvl(nome_fantasia, razao_social)"
+                                                   " FROM dorva_mat.fornecedor"
+                                                   " WHERE codigo_fornecedor = 1002")});
+    QCOMPARE(error, expected);
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(rebuilt, 1);
+    QCOMPARE(q.stored(), kept);
+    QCOMPARE(StoredQuotation::shown(*rows), shown);
+}
+
+// A participant becomes the winner of a material only with a total above
+// 0: a cent will do.
+void tst_QuoteWinners::changeNeedsATotal_data() {
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("as stored") << "3145.34" << true;
+    QTest::newRow("one cent") << "0.01" << true;
+    QTest::newRow("zero") << "0" << false;
+}
+
+void tst_QuoteWinners::changeNeedsATotal() {
+    QFETCH(QString, total);
+    QFETCH(bool, allowed);
+    StoredQuotation q;
+    q.change("UPDATE dorva_mat.cotacao_compra_material SET valor_total = " + total +
+             " WHERE id_cotacao_compra_fornecedor = 203 AND codigo_material = 103");
+    auto rows = q.comparisonRows();
+    QVERIFY(rows->locate(QStringLiteral("CODIGO_MATERIAL"), 103));
+    QCOMPARE(winners::changeRefusal(*rows, 3).isEmpty(), allowed);
+}
+
+QTEST_MAIN(tst_QuoteWinners)
+#include "tst_QuoteWinners.moc"

@@ -1,0 +1,410 @@
+#include "QuoteWinners.h"
+
+#include "ComparisonStatement.h"
+#include "SheetCaptions.h"
+#include "SupplierColumn.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheJustificativa.h"
+#include "U_CotacaoCompraDetalheVencedores.h"
+#include "U_DORVA.h"
+#include "app/Application.h"
+#include "app/Error.h"
+#include "data/Database.h"
+#include "data/Pipeline.h"
+#include "data/Query.h"
+#include "data/RowValues.h"
+#include "data/Transaction.h"
+#include "windows/Form.h"
+#include "windows/MessageBox.h"
+#include "windows/ToolButton.h"
+
+namespace winners {
+namespace {
+
+const char *const ExistsSql = R"SQL(SELECT 1 EXISTE
+  FROM DORVA_MAT.COTACAO_COMPRA_MATERIAL CM
+  JOIN DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+    ON CF.ID_COTACAO_COMPRA_FORNECEDOR = CM.ID_COTACAO_COMPRA_FORNECEDOR
+ WHERE CM.VENCEDOR = 1
+   AND CF.ID_COTACAO_COMPRA = :id_cotacao_compra)SQL";
+const char *const BandsSql =
+    R"SQL(SELECT ID_PARAMETRO_MATERIAIS, VALOR_INICIAL, VALOR_FINAL, QUANTIDADE_PARTICIPANTE,
+       ID_PARAM_COTACAO_PARTICIPANTE
+  FROM DORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE
+ WHERE ID_PARAMETRO_MATERIAIS = :ID_PARAMETRO_MATERIAIS)SQL";
+const char *const UnpricedMaterialSql =
+    R"SQL(SELECT /*PRG#7131*/ M.CODIGO_MATERIAL, A.NOME NOME_MATERIAL, SUM(M.VALOR_TOTAL) VALOR_TOTAL
+  FROM DORVA_MAT.MATERIAL A, DORVA_MAT.COTACAO_COMPRA_MATERIAL M, DORVA_MAT.COTACAO_COMPRA_FORNECEDOR F
+ WHERE A.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+   AND M.ID_COTACAO_COMPRA_FORNECEDOR = F.ID_COTACAO_COMPRA_FORNECEDOR
+   AND F.ID_COTACAO_COMPRA = :id_cotacao_compra
+ GROUP BY M.CODIGO_MATERIAL, A.NOME
+HAVING NVL(SUM(M.VALOR_TOTAL), 0) = 0
+ ORDER BY M.CODIGO_MATERIAL)SQL";
+// The band that covers the highest quote total: the one starting lowest
+// where bands overlap.
+const char *const ParticipantBandSql = R"SQL(SELECT P.*,
+       (SELECT COUNT(CF.VALOR_TOTAL)
+          FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+         WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra) PARTICIPANTES_COM_VALOR
+  FROM DORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE P
+ WHERE P.ID_PARAMETRO_MATERIAIS = :id_parametro_materiais
+   AND (SELECT NVL(MAX(CF.VALOR_TOTAL), 0)
+          FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+         WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra) BETWEEN P.VALOR_INICIAL AND P.VALOR_FINAL
+ ORDER BY P.VALOR_INICIAL, P.ID_PARAM_COTACAO_PARTICIPANTE
+ FETCH FIRST 1 ROWS ONLY)SQL";
+const char *const LockQuotationSql = R"SQL(SELECT ID_COTACAO_COMPRA
+  FROM DORVA_MAT.COTACAO_COMPRA
+ WHERE ID_COTACAO_COMPRA = :id_cotacao_compra
+   FOR UPDATE)SQL";
+// The open quotes as the database holds them, in column order.
+const char *const StoredOpenQuotesSql =
+    R"SQL(SELECT NVL(F.NOME_FANTASIA, F.RAZAO_SOCIAL) RAZAO_SOCIAL_FORNECEDOR
+  FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+  LEFT JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = CF.CODIGO_FORNECEDOR
+ WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra
+   AND NVL(CF.ENCERRADA, 0) = 0
+ ORDER BY CF.ORDEM, CF.ID_COTACAO_COMPRA_FORNECEDOR)SQL";
+const char *const ObtainSql =
+    "SELECT pkg_cotacao_compra.apurar_vencedor(:id_cotacao_compra, :data_base, :converter)";
+const char *const CancelSql =
+    "SELECT pkg_cotacao_compra.cancelar_apuracao_vencedor(:id_cotacao_compra)";
+
+QStringList winnerLines(const char *text) {
+    return QString::fromUtf8(text).split(u'\n');
+}
+
+std::unique_ptr<plat::Query> quotationQuery(plat::Database &db, const char *text,
+                                            const QVariant &quotation) {
+    auto q = newQuery(winnerLines(text), &db);
+    q->paramByName(QStringLiteral("id_cotacao_compra")).setValue(quotation);
+    return q;
+}
+
+// Letters a to z in upper case; every other character, accented letters
+// included, as it stands.
+QString upperAToZ(const QString &text) {
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return out;
+}
+
+int parameterOf(const plat::Query *parameters, const char *name) {
+    return TF_CotacaoCompraDetalhe::currentValue(parameters, QLatin1String(name)).toInt();
+}
+
+// Runs work in a transaction of its own (or the one active) and commits;
+// on failure the comparison shows again what the database kept.
+void inTransaction(plat::Database &db, const std::function<void()> &rebuild,
+                   const std::function<void()> &work) {
+    try {
+        plat::TransactionScope transaction(db, plat::TransactionPolicy::Own);
+        work();
+        transaction.commit();
+    } catch (...) {
+        if (!db.inTransaction())
+            plat::guarded(nullptr, rebuild);
+        throw;
+    }
+}
+
+QVariant sheetProcess(const TF_CotacaoCompraDetalhe &sheet, const char *field) {
+    return TF_CotacaoCompraDetalhe::currentValue(sheet.MainTable, QLatin1String(field));
+}
+
+bool sheetHasWinner(TF_CotacaoCompraDetalhe &sheet) {
+    return reopenExists(*sheet.Q_ExisteVencedor, sheetProcess(sheet, "ID_COTACAO_COMPRA"));
+}
+
+// Obtains after the checks and the question; false when a refusal or the
+// answer ended it.
+bool obtainOnSheet(TF_CotacaoCompraDetalhe &sheet) {
+    const auto refuseOpen = [&sheet] {
+        const QString refusal = openQuotesRefusal(openQuotes(sheet));
+        if (!refusal.isEmpty())
+            plat::showError(refusal);
+        return !refusal.isEmpty();
+    };
+    if (refuseOpen())
+        return false;
+    if (!plat::confirm(QStringLiteral("Deseja apurar o vencedor deste processo de compra ?")))
+        return false;
+    for (int n = 1; n <= sheet.Participantes(); ++n)
+        if (sheet::SupplierColumn *c = sheet.Coluna(n))
+            if (c->Q_Fornecedor->isActive() && c->Q_Fornecedor->isEditing())
+                c->Q_Fornecedor->post();
+    if (refuseOpen())
+        return false;
+
+    plat::Database &db = TF_CotacaoCompraDetalhe::banco();
+    Obtaining obtaining;
+    obtaining.quotation = sheetProcess(sheet, "ID_COTACAO_COMPRA");
+    const ObtainChecks checks =
+        checkBeforeObtaining(db, obtaining.quotation,
+                             TF_CotacaoCompraDetalhe::currentValue(
+                                 sheet.Q_Parametros, QStringLiteral("ID_PARAMETRO_MATERIAIS")),
+                             *sheet.Q_Parametro_Cotacao_Participante);
+    if (!checks.unpriced.isEmpty()) {
+        plat::showError(checks.unpriced);
+        return false;
+    }
+    if (!checks.tooFewParticipants.isEmpty())
+        throw plat::Error(checks.tooFewParticipants);
+
+    obtaining.base = sheetProcess(sheet, "DATA_ABERTURA").toDate();
+    const QVariant converter = sheet.Q_Material->paramByName(QStringLiteral("converter")).value();
+    obtaining.converter = converter.isNull() ? QStringLiteral("N") : converter.toString();
+    obtaining.brcRule = followsBrc(sheet.Q_Parametros);
+    obtaining.trackedItems = sheet.FItensRastreados;
+    obtain(db, obtaining, *sheet.Q_Material, [&sheet] { sheet.MontarAbrirQueryMaterial(); });
+    sheetHasWinner(sheet);
+    showState(sheet, true);
+    return true;
+}
+
+void cancelOnSheet(TF_CotacaoCompraDetalhe &sheet) {
+    if (!plat::confirm(QStringLiteral(
+            "Deseja cancelar o processo de apuração do vencedor deste processo de compra ?")))
+        return;
+    cancel(TF_CotacaoCompraDetalhe::banco(), sheetProcess(sheet, "ID_COTACAO_COMPRA"),
+           [&sheet] { sheet.MontarAbrirQueryMaterial(); });
+    sheetHasWinner(sheet);
+    showState(sheet, false);
+}
+
+} // namespace
+
+QString openQuotesRefusal(const QStringList &names) {
+    if (names.isEmpty())
+        return {};
+    return QStringLiteral("Os participantes (") + upperAToZ(names.join(QStringLiteral("; "))) +
+           QStringLiteral(") ainda não encerraram a cotação !");
+}
+
+QString obtainedByAnother() {
+    return QStringLiteral("O Vencedor já foi apurado por outro usuário! Por favor, saia e entre "
+                          "novamente neste Processo de Compra para Atualizar sua tela! ");
+}
+
+QString cancelledByAnother() {
+    return QStringLiteral(
+        "O processo de cancelamento da Apuração do Vencedor já foi feito por outro usuário! "
+        "Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua "
+        "tela! ");
+}
+
+QString staleCaptionRefusal(bool storedWinner, const QString &caption) {
+    const bool showsNone = caption == sheet::caption::ObterVencedor;
+    if (!storedWinner && !showsNone)
+        return cancelledByAnother();
+    if (storedWinner && showsNone)
+        return obtainedByAnother();
+    return {};
+}
+
+QStringList openQuotes(const QList<plat::Query *> &headers) {
+    QStringList names;
+    for (plat::Query *q : headers) {
+        if (!plat::rows::hasRows(q))
+            continue;
+        const plat::Field &closed = q->fieldByName(QStringLiteral("ENCERRADA"));
+        if (closed.isNull() || closed.asInteger() == 0)
+            names << q->fieldByName(QStringLiteral("razao_social_fornecedor")).asString();
+    }
+    return names;
+}
+
+QString changeRefusal(plat::Query &comparison, int n) {
+    if (comparison.fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL"), n)).asFloat() > 0)
+        return {};
+    return QStringLiteral("Este fornecedor não poderá ser o vencedor, pois não foram digitados os "
+                          "valores para o mesmo !");
+}
+
+bool allowsSeveral(const plat::Query *parameters) {
+    return parameterOf(parameters, "PERMITE_VARIOS_VENCEDORES") == 1;
+}
+
+bool followsBrc(const plat::Query *parameters) {
+    return parameterOf(parameters, "UTILIZA_NORMATIVA_BRC") == 1;
+}
+
+QString brcRefusal(plat::Query &comparison, bool brcRule, int trackedItems) {
+    if (!brcRule || trackedItems <= 0)
+        return {};
+    // Only tracked materials need a homologated winner.
+    for (comparison.first(); !comparison.eof(); comparison.next()) {
+        if (comparison.fieldByName(QStringLiteral("ID_TIPO_MATERIAL_BRC")).isNull())
+            continue;
+        if (comparison.fieldByName(QStringLiteral("VENCEDOR")).asFloat() <= 0)
+            return QStringLiteral("ATENÇÃO. Não foi possível obter o Vendedor para o Material (") +
+                   comparison.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString() +
+                   QStringLiteral("-") +
+                   comparison.fieldByName(QStringLiteral("NOME_MATERIAL")).asString() +
+                   QStringLiteral(", não há fornecedor(es) informado(s) com homologação BRC "
+                                  "Vigente.");
+    }
+    comparison.first();
+    return {};
+}
+
+QStringList existsSql() {
+    return winnerLines(ExistsSql);
+}
+
+QStringList bandsSql() {
+    return winnerLines(BandsSql);
+}
+
+bool reopenExists(plat::Query &exists, const QVariant &quotation) {
+    exists.close();
+    exists.paramByName(QStringLiteral("id_cotacao_compra")).setValue(quotation);
+    exists.open();
+    return plat::rows::hasRows(&exists);
+}
+
+ObtainChecks checkBeforeObtaining(plat::Database &db, const QVariant &quotation,
+                                  const QVariant &materialsParameter, plat::Query &bands) {
+    auto unpriced = quotationQuery(db, UnpricedMaterialSql, quotation);
+    bands.close();
+    bands.paramByName(QStringLiteral("ID_PARAMETRO_MATERIAIS")).setValue(materialsParameter);
+    auto band = quotationQuery(db, ParticipantBandSql, quotation);
+    band->paramByName(QStringLiteral("id_parametro_materiais")).setValue(materialsParameter);
+    {
+        plat::Pipeline pipeline(db);
+        unpriced->open(pipeline);
+        bands.open(pipeline);
+        band->open(pipeline);
+        pipeline.send();
+    }
+    ObtainChecks checks;
+    if (plat::rows::hasRows(unpriced.get()))
+        checks.unpriced =
+            QStringLiteral("ATENÇÃO: Não foi digitado valor em nenhuma cotação para o material ") +
+            unpriced->fieldByName(QStringLiteral("nome_material")).asString() + QStringLiteral(".");
+    if (plat::rows::hasRows(&bands) && plat::rows::hasRows(band.get())) {
+        const int required =
+            band->fieldByName(QStringLiteral("QUANTIDADE_PARTICIPANTE")).asInteger();
+        if (band->fieldByName(QStringLiteral("PARTICIPANTES_COM_VALOR")).asInteger() < required)
+            checks.tooFewParticipants =
+                QStringLiteral("ATENÇÃO. De acordo com o valor das cotações deste processo será "
+                               "necessário haver %1 fornecedores participantes. Por favor, "
+                               "adicione mais participantes ao processo para prosseguir")
+                    .arg(required);
+    }
+    return checks;
+}
+
+void obtain(plat::Database &db, const Obtaining &obtaining, plat::Query &comparison,
+            const std::function<void()> &rebuild) {
+    inTransaction(db, rebuild, [&] {
+        // The quotation is ours until the commit: a second session waits
+        // here and then finds the winners.
+        {
+            auto lock = quotationQuery(db, LockQuotationSql, obtaining.quotation);
+            auto open = quotationQuery(db, StoredOpenQuotesSql, obtaining.quotation);
+            auto stored = quotationQuery(db, ExistsSql, obtaining.quotation);
+            plat::Pipeline pipeline(db);
+            lock->open(pipeline);
+            open->open(pipeline);
+            stored->open(pipeline);
+            pipeline.send();
+            QStringList names;
+            for (open->first(); !open->eof(); open->next())
+                names << open->fieldByName(QStringLiteral("razao_social_fornecedor")).asString();
+            if (!names.isEmpty())
+                throw plat::Error(openQuotesRefusal(names));
+            if (plat::rows::hasRows(stored.get()))
+                throw plat::Error(obtainedByAnother());
+        }
+        db.execute(QString::fromLatin1(ObtainSql),
+                   {{QStringLiteral("id_cotacao_compra"), obtaining.quotation},
+                    {QStringLiteral("data_base"), obtaining.base},
+                    {QStringLiteral("converter"), obtaining.converter}});
+        rebuild();
+        if (const QString refusal =
+                brcRefusal(comparison, obtaining.brcRule, obtaining.trackedItems);
+            !refusal.isEmpty())
+            throw plat::Error(refusal);
+    });
+}
+
+void cancel(plat::Database &db, const QVariant &quotation, const std::function<void()> &rebuild) {
+    inTransaction(db, rebuild, [&] {
+        db.execute(QString::fromLatin1(CancelSql),
+                   {{QStringLiteral("id_cotacao_compra"), quotation}});
+        rebuild();
+    });
+}
+
+QStringList openQuotes(const TF_CotacaoCompraDetalhe &sheet) {
+    QList<plat::Query *> headers;
+    for (int n = 1; n <= sheet.Participantes(); ++n)
+        if (const sheet::SupplierColumn *c = sheet.Coluna(n))
+            headers << c->Q_Fornecedor;
+    return openQuotes(headers);
+}
+
+void showState(TF_CotacaoCompraDetalhe &sheet, bool obtained) {
+    sheet.b_vencedor->setCaption(obtained ? sheet::caption::LimparVencedor
+                                          : sheet::caption::ObterVencedor);
+    sheet.b_EnviarConvite->setEnabled(!obtained);
+    sheet.btnAdicionaFornecedor->setEnabled(!obtained);
+    sheet.b_FecharCotacao->setEnabled(obtained);
+    for (int n = 1; n <= sheet.Participantes(); ++n)
+        if (sheet::SupplierColumn *c = sheet.Coluna(n)) {
+            c->btnEncerrarCotacao->setEnabled(!obtained);
+            c->btnVencedor->setEnabled(obtained);
+            c->btnAlteraVencedor->setEnabled(obtained);
+        }
+}
+
+void obtainOrCancel(TF_CotacaoCompraDetalhe &sheet) {
+    const bool stored = sheetHasWinner(sheet);
+    if (const QString refusal = staleCaptionRefusal(stored, sheet.b_vencedor->caption());
+        !refusal.isEmpty()) {
+        plat::showError(refusal);
+        return;
+    }
+    if (stored)
+        cancelOnSheet(sheet);
+    else if (!obtainOnSheet(sheet))
+        return;
+    sheet.AtualizaGridsFornecedores();
+}
+
+void changeWinner(TF_CotacaoCompraDetalhe &sheet, int n) {
+    sheet.AtualizaDadosMateriais();
+    sheet::SupplierColumn *c = sheet.Coluna(n);
+    if (!c || !plat::rows::hasRows(sheet.Q_Material))
+        return;
+    if (const QString refusal = changeRefusal(*sheet.Q_Material, n); !refusal.isEmpty()) {
+        plat::showError(refusal);
+        return;
+    }
+    auto dialog = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&sheet);
+    dialog->vencedor = true;
+    dialog->QueryFornecedor = c->Q_Fornecedor;
+    dialog->showModal();
+}
+
+void addOrRemoveWinners(TF_CotacaoCompraDetalhe &sheet) {
+    sheet.AtualizaDadosMateriais();
+    if (!allowsSeveral(sheet.Q_Parametros))
+        return;
+    auto dialog = plat::makeForm<TF_CotacaoCompraDetalheVencedores>(&sheet);
+    dialog->vencedor = true;
+    dialog->showModal();
+}
+
+void askQuantityJustification(TF_CotacaoCompraDetalhe &sheet, plat::Query &header) {
+    auto dialog = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&sheet);
+    dialog->vencedor = false;
+    dialog->QueryFornecedor = &header;
+    dialog->showModal();
+}
+
+} // namespace winners
