@@ -32,6 +32,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -86,23 +87,33 @@ void generateSuppliers(LibraryFixture &lib, int suppliers) {
 }
 
 // Runs body on the process's detail, opened from the list, and closes it.
+// The body runs from the modal detail's event loop, which no exception may
+// cross: what it throws is kept, the detail closed, and thrown again here,
+// so that a failure ends the benchmark with its message.
 void onDetail(TF_CotacaoCompra &list, int numero,
               const std::function<void(TF_CotacaoCompraDetalhe &)> &body) {
     list.B_Localiza->click();
     if (!list.Q_Maintable->locate(QStringLiteral("NUMERO_PROCESSO"), numero))
         throw std::runtime_error("the process is not listed");
     TF_CotacaoCompraDetalhe &detail = *F_CotacaoCompraDetalhe;
+    std::exception_ptr failure;
     std::function<void()> shown = [&] {
         if (!detail.isVisible() || detail.FLoading) {
             QTimer::singleShot(0, &detail, shown);
             return;
         }
-        body(detail);
+        try {
+            body(detail);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         QTimer::singleShot(0, &detail, [&detail] { detail.close(); });
     };
     QTimer::singleShot(0, &detail, shown);
     const bench::AnsweringYes yes;
     list.B_Altera->click();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 struct Added {
