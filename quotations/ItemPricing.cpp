@@ -20,6 +20,10 @@ QString storedTaxType(const QVariant &shown) {
     return shown.toString() == Percent ? QStringLiteral("P") : QStringLiteral("V");
 }
 
+QString shownTaxType(const QVariant &stored) {
+    return stored.toString() == u"P" ? Percent : Amount;
+}
+
 double tax(const Item &item) {
     if (item.taxType == Percent)
         return item.quantity * item.unitPrice * (item.icms + item.ipi) / 100;
@@ -70,6 +74,10 @@ QString decimalText(double value, int scale) {
 
 double rounded(double value, int scale) {
     return decimalText(value, scale).toDouble();
+}
+
+double storedItemTotal(const Item &item) {
+    return rounded(itemTotal(item), AmountScale);
 }
 
 std::optional<double> leastNonZero(const QList<double> &totals) {

@@ -24,6 +24,9 @@ bool isValidTaxType(const QVariant &shown);
 QString taxTypeError();
 // As stored: 'P' for "%", 'V' for anything else (an empty type too).
 QString storedTaxType(const QVariant &shown);
+// As the sheet shows a stored quote row's type: "%" for 'P', "$" for
+// anything else (none too).
+QString shownTaxType(const QVariant &stored);
 
 // One participant's quote of one material as the sheet edits it.
 struct Item {
@@ -41,6 +44,10 @@ struct Item {
 double tax(const Item &item);
 // q × p + tax + ST − discount + surcharge, unrounded.
 double itemTotal(const Item &item);
+// The item total as the sheet stores it: rounded to cents. Every writer of
+// a quote row's VALOR_TOTAL takes it from here, so the sheet and the row
+// agree.
+double storedItemTotal(const Item &item);
 
 // The value rounded half away from zero to `scale` decimals, as decimal
 // text in the C locale without trailing zeros ("328.75", "75"): what a

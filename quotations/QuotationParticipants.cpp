@@ -259,6 +259,7 @@ Added insertSupplier(const QVariant &quotation, const QVariant &company, double 
         auto quote = participantsQuery(ContractRowSql, row);
         quote->open();
         if (participantsHasRow(quote.get())) {
+            // The row as the sheet shows it, priced by the sheet's formula.
             pricing::Item priced;
             priced.quantity = quote->fieldByName(QStringLiteral("QUANTIDADE_COMPRA")).asFloat();
             priced.unitPrice = block->fieldByName(QStringLiteral("VALOR_UNITARIO")).asFloat();
@@ -267,15 +268,15 @@ Added insertSupplier(const QVariant &quotation, const QVariant &company, double 
             priced.icmsSt = quote->fieldByName(QStringLiteral("VALOR_ICMS_ST")).asFloat();
             priced.discount = quote->fieldByName(QStringLiteral("VALOR_DESCONTO")).asFloat();
             priced.surcharge = quote->fieldByName(QStringLiteral("VALOR_ACRESCIMO")).asFloat();
-            // Stored 'P': the taxes are percentages, as the sheet shows "%".
             priced.taxType =
-                quote->fieldByName(QStringLiteral("TIPO_IMPOSTO")).asString() == QLatin1String("V")
-                    ? pricing::Amount
-                    : pricing::Percent;
+                pricing::shownTaxType(participantsValue(*quote, QStringLiteral("TIPO_IMPOSTO")));
             QVariantMap pricingParams = row;
             pricingParams.insert(QStringLiteral("valor_unitario"),
                                  participantsValue(*block, QStringLiteral("VALOR_UNITARIO")));
-            pricingParams.insert(QStringLiteral("valor_total"), pricing::itemTotal(priced));
+            // As decimal text with its cents, as the sheet sends it.
+            pricingParams.insert(
+                QStringLiteral("valor_total"),
+                pricing::decimalText(pricing::storedItemTotal(priced), pricing::AmountScale));
             pricingParams.insert(QStringLiteral("valor_imposto"),
                                  participantsValue(*block, QStringLiteral("VALOR_IMPOSTO")));
             pricingParams.insert(QStringLiteral("prazo_entrega"),
@@ -455,7 +456,11 @@ void addParticipants(TF_CotacaoCompraDetalhe &sheet) {
 void insertSupplier(TF_CotacaoCompraDetalhe &sheet, double material, double supplier) {
     const Added added = insertSupplier(processField(sheet, "ID_COTACAO_COMPRA"),
                                        processField(sheet, "CODIGO_EMPRESA"), material, supplier);
-    saveProcess(sheet, false);
+    // Inside a caller's transaction (the requisition picker's, whose
+    // requisition this supplier joins with) the record saving would commit
+    // that work half done; the picker saved the process before it opened.
+    if (!participantsDatabase().inTransaction())
+        saveProcess(sheet, false);
     if (!added.inserted)
         return;
     const int n = added.ordem;

@@ -51,8 +51,9 @@ struct Added {
 // contract of the company for the material; the proposal's payment forms
 // copied), its quote rows for every material of the process, and, under a
 // contract, the material's row priced from the contract item with the
-// sheet's own item total (pricing::itemTotal), so the sheet and the stored
-// total agree. A failure leaves nothing of it.
+// sheet's own item total (pricing::storedItemTotal), so the sheet and the
+// stored total agree. A failure leaves nothing of it; inside a caller's
+// transaction the caller's end decides for it.
 Added insertSupplier(const QVariant &quotation, const QVariant &company, double material,
                      double supplier);
 
@@ -86,9 +87,11 @@ QString removeMaterial(const QVariant &quotation, double material);
 // database now holds them, also when the search ended with an error.
 void addParticipants(TF_CotacaoCompraDetalhe &sheet);
 
-// One supplier into the open process (the dialogs' InsereFornecedor): the
-// database's side above, then the process record saved when being edited
-// and column n built with its send formats and buttons.
+// One supplier into the open process (the dialogs' InsereFornecedor, the
+// one insert of both the participant search and the requisition picker's
+// contract suppliers): the database's side above, then the process record
+// saved when being edited (not inside a caller's transaction) and column n
+// built with its send formats and buttons.
 void insertSupplier(TF_CotacaoCompraDetalhe &sheet, double material, double supplier);
 
 // "btnExcluiFornecedor_n": asks, removes participant n under the overlay and

@@ -327,29 +327,29 @@ QString approvalRefusal(plat::Database &db, const QVariant &company, const Requi
     return {};
 }
 
-HomologationEntry homologationEntry(plat::Database &db, int brcType, int homologationId) {
-    auto q =
-        openOn(db,
-               QStringLiteral(
-                   "SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL,\n"
-                   "       (SELECT M.ID_HOMOLOG_FORNEC_MATERIAL\n"
-                   "          FROM DORVA_MAT.BRC_HOMOLOG_FORNEC_MATERIAL M\n"
-                   "         WHERE M.ID_HOMOLOG_FORNECEDOR = H.ID_HOMOLOG_FORNECEDOR\n"
-                   "           AND M.ID_TIPO_MATERIAL_BRC = :id_tipo_material_brc)\n"
-                   "       ID_HOMOLOG_FORNEC_MATERIAL\n"
-                   "  FROM DORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR H\n"
-                   "  JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = H.CODIGO_FORNECEDOR\n"
-                   " WHERE H.ID_HOMOLOG_FORNECEDOR = :id_homolog_fornecedor"),
-               {{QStringLiteral("id_tipo_material_brc"), brcType},
-                {QStringLiteral("id_homolog_fornecedor"), homologationId}});
+HomologationEntry homologationEntry(plat::Query &homologatedType, const QVariant &brcType,
+                                    const QVariant &homologationId) {
+    plat::Query &q = homologatedType;
+    q.close();
+    q.paramByName(QStringLiteral("id_tipo_material_brc")).setValue(brcType);
+    q.paramByName(QStringLiteral("id_homolog_fornecedor")).setValue(homologationId);
+    q.open();
     HomologationEntry e;
-    if (q->isEmpty())
+    if (q.isEmpty())
         return e;
     e.found = true;
-    e.supplier = value(*q, "CODIGO_FORNECEDOR");
-    e.supplierName = value(*q, "RAZAO_SOCIAL");
-    e.entry = value(*q, "ID_HOMOLOG_FORNEC_MATERIAL");
+    e.supplier = value(q, "CODIGO_FORNECEDOR");
+    e.supplierName = value(q, "RAZAO_SOCIAL");
+    e.entry = value(q, "ID_HOMOLOG_FORNEC_MATERIAL");
     return e;
+}
+
+QString notHomologatedMessage(const QVariant &brcType, const QString &brcTypeName,
+                              const HomologationEntry &entry) {
+    return QStringLiteral("ATENÇÃO! O Tipo de Material ") + text(brcType) + QStringLiteral(" - ") +
+           brcTypeName + QStringLiteral(" não está homologado para o fornecedor ") +
+           text(entry.supplier) + QStringLiteral(" - ") + entry.supplierName.toString() +
+           QStringLiteral(". Por favor verifique.");
 }
 
 QString brcRefusal(int trackedItems, const Requisition &row, const QList<int> &homologations,
@@ -372,11 +372,7 @@ QString brcRefusal(int trackedItems, const Requisition &row, const QList<int> &h
             continue;
         const HomologationEntry e = lookup(row.brcType, id);
         if (e.found && (e.entry.isNull() || e.entry.toDouble() <= 0))
-            return QStringLiteral("ATENÇÃO! O Tipo de Material ") + QString::number(row.brcType) +
-                   QStringLiteral(" - ") + row.brcTypeName +
-                   QStringLiteral(" não está homologado para o fornecedor ") + text(e.supplier) +
-                   QStringLiteral(" - ") + e.supplierName.toString() +
-                   QStringLiteral(". Por favor verifique.");
+            return notHomologatedMessage(row.brcType, row.brcTypeName, e);
     }
     return {};
 }
@@ -456,52 +452,6 @@ void lockQuotation(plat::Database &db, const QVariant &quotationId) {
     db.execute(QStringLiteral("SELECT 1 FROM dorva_mat.cotacao_compra"
                               " WHERE id_cotacao_compra = :id_cotacao_compra FOR UPDATE"),
                {{QStringLiteral("id_cotacao_compra"), quotationId}});
-}
-
-int insertContractParticipant(plat::Database &db, const QVariant &quotationId,
-                              const QVariant &company, const QVariant &material,
-                              const QVariant &supplier) {
-    const int order =
-        db.selectValue(QStringLiteral("select nvl(max(ordem),0) + 1\n"
-                                      "  from dorva_mat.cotacao_compra_fornecedor\n"
-                                      " where id_cotacao_compra = :id_cotacao_compra"),
-                       {{QStringLiteral("id_cotacao_compra"), quotationId}})
-            .toInt();
-    const QVariant id =
-        db.selectValue(QStringLiteral("SELECT nextval('dorva_mat.sq_cotacao_compra_fornecedor')"));
-    auto block = openOn(
-        db,
-        QStringLiteral("SELECT * FROM pkg_cotacao_compra_fornecedor.insert_participant("
-                       "CAST(:codigo_fornecedor AS NUMERIC), CAST(:codigo_empresa AS NUMERIC), "
-                       "CAST(:codigo_material AS NUMERIC), "
-                       "CAST(:id_cotacao_compra_fornecedor AS NUMERIC), "
-                       "CAST(:id_cotacao_compra AS NUMERIC), CAST(:ordem AS NUMERIC))"),
-        {{QStringLiteral("codigo_fornecedor"), supplier},
-         {QStringLiteral("codigo_empresa"), company},
-         {QStringLiteral("codigo_material"), material},
-         {QStringLiteral("id_cotacao_compra_fornecedor"), id},
-         {QStringLiteral("id_cotacao_compra"), quotationId},
-         {QStringLiteral("ordem"), order}});
-    db.execute(QStringLiteral("SELECT pkg_cotacao_compra_material.gera_cotacao_material("
-                              "CAST(:id_cotacao_compra AS NUMERIC), 'F', CAST(:chave AS NUMERIC))"),
-               {{QStringLiteral("id_cotacao_compra"), quotationId}, {QStringLiteral("chave"), id}});
-    if (!block->isEmpty() && !value(*block, "ID_CONTRATO_FORNECEDOR_ITEM").isNull())
-        db.execute(
-            QStringLiteral("UPDATE dorva_mat.cotacao_compra_material\n"
-                           "   SET valor_unitario = CAST(:valor_unitario AS NUMERIC),\n"
-                           "       valor_total = quantidade * CAST(:valor_unitario AS NUMERIC),\n"
-                           "       valor_imposto = CAST(:valor_imposto AS NUMERIC),\n"
-                           "       prazo_entrega = CAST(:prazo_entrega AS NUMERIC),\n"
-                           "       id_contrato_fornecedor_item = CAST(:item AS NUMERIC)\n"
-                           " WHERE id_cotacao_compra_fornecedor = :id\n"
-                           "   AND codigo_material = :codigo_material"),
-            {{QStringLiteral("valor_unitario"), value(*block, "VALOR_UNITARIO")},
-             {QStringLiteral("valor_imposto"), value(*block, "VALOR_IMPOSTO")},
-             {QStringLiteral("prazo_entrega"), value(*block, "PRAZO_ENTREGA")},
-             {QStringLiteral("item"), value(*block, "ID_CONTRATO_FORNECEDOR_ITEM")},
-             {QStringLiteral("id"), id},
-             {QStringLiteral("codigo_material"), material}});
-    return order;
 }
 
 AddOutcome

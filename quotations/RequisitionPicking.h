@@ -72,8 +72,14 @@ struct HomologationEntry {
     QVariant supplier, supplierName, entry;
 };
 using HomologationLookup = std::function<HomologationEntry(int brcType, int homologationId)>;
-// The homologation's entry for the material type, with its supplier.
-HomologationEntry homologationEntry(plat::Database &db, int brcType, int homologationId);
+// The homologation's entry for the material type, with its supplier, read
+// through the quotation detail's Q_TipoMaterialHomologBRC (reopened here):
+// the one reader of it for the picker and the participant search.
+HomologationEntry homologationEntry(plat::Query &homologatedType, const QVariant &brcType,
+                                    const QVariant &homologationId);
+// The refusal of a material type the homologation does not cover.
+QString notHomologatedMessage(const QVariant &brcType, const QString &brcTypeName,
+                              const HomologationEntry &entry);
 // The BRC refusal of the row, or empty: trackedItems is the sheet's count of
 // tracked materials (-1: unknown or rule off), homologations the
 // participants' homologation ids in column order (-1 no supplier, 0 none in
@@ -106,14 +112,6 @@ inline const QString ContractLimitMessage = QStringLiteral(
     "o limite máximo de 5 fornecedores na cotação. Por favor, adicione manualmente!");
 inline const QString ContractAddedMessage = QStringLiteral(
     "Existe fornecedor com contrato para esse material. Será incluso automaticamente.");
-
-// Adds the supplier as the quotation's next participant with its default
-// terms (the server's supplier block), its quote rows for every material,
-// and the material's row priced from the contract item when there is one;
-// the participant's number.
-int insertContractParticipant(plat::Database &db, const QVariant &quotationId,
-                              const QVariant &company, const QVariant &material,
-                              const QVariant &supplier);
 
 // What adding one requisition did.
 struct AddOutcome {

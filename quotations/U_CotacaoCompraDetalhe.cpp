@@ -2162,8 +2162,7 @@ void TF_CotacaoCompraDetalhe::recalcula(const QList<double> &fatores) {
         item.surcharge = numero(QStringLiteral("VALOR_ACRESCIMO"), n);
         item.taxType = Q_Material->fieldByName(comparison::field(QStringLiteral("TIPO_IMPOSTO"), n))
                            .asString();
-        // The total as its column stores it, with cents.
-        const double total = pricing::rounded(pricing::itemTotal(item), pricing::AmountScale);
+        const double total = pricing::storedItemTotal(item);
         convertidos[n] = fatores.value(n, 1.0) * total;
         Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL"), n))
             .setValue(total);

@@ -1,5 +1,6 @@
 #include "U_CotacaoCompraDetalheParticipante.h"
 
+#include "RequisitionPicking.h"
 #include "SupplierSearch.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -449,21 +450,11 @@ void TF_CotacaoCompraDetalheParticipante::check(double supplier) {
         const QVariant tipo = materiais.valueAt(row, tipoColuna);
         if (tipo.isNull() || tipo.toDouble() <= 0)
             continue;
-        plat::Query &q = *d.Q_TipoMaterialHomologBRC;
-        q.close();
-        q.paramByName(QStringLiteral("id_tipo_material_brc")).setValue(tipo);
-        q.paramByName(QStringLiteral("id_homolog_fornecedor")).setValue(homologacao);
-        q.open();
-        const QVariant coberto = currentValueOf(&q, QStringLiteral("ID_HOMOLOG_FORNEC_MATERIAL"));
-        if (coberto.isNull() || coberto.toDouble() <= 0) {
-            plat::showError(QStringLiteral("ATENÇÃO! O Tipo de Material ") + tipo.toString() +
-                            QStringLiteral(" - ") +
-                            materiais.valueAt(row, descricaoColuna).toString() +
-                            QStringLiteral(" não está homologado para o fornecedor ") +
-                            currentValueOf(&q, QStringLiteral("CODIGO_FORNECEDOR")).toString() +
-                            QStringLiteral(" - ") +
-                            currentValueOf(&q, QStringLiteral("RAZAO_SOCIAL")).toString() +
-                            QStringLiteral(". Por favor verifique."));
+        const picking::HomologationEntry e =
+            picking::homologationEntry(*d.Q_TipoMaterialHomologBRC, tipo, homologacao);
+        if (e.entry.isNull() || e.entry.toDouble() <= 0) {
+            plat::showError(picking::notHomologatedMessage(
+                tipo, materiais.valueAt(row, descricaoColuna).toString(), e));
             plat::abort();
         }
     }

@@ -336,19 +336,23 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick(QObject *) {
     showLoading();
     QStringList tomadas;
     bool incluiuAlgo = false;
-    // Whatever ends the batch, the lists and the sheet show what is stored.
+    // Whatever ends the batch, the lists and the sheet show what is stored,
+    // the sheet back on the material it showed (a contract supplier's new
+    // column reopens it on its first row).
     struct AtEnd {
         TF_CotacaoCompraDetalheSolicitacao *f;
+        QVariant material;
         ~AtEnd() {
             plat::guarded(f, [this] {
                 f->abreListas();
-                f->atualizaPlanilha();
+                f->atualizaPlanilha(material);
             });
             f->escondeCarregando();
         }
     };
     {
-        AtEnd fim{this};
+        AtEnd fim{this, TF_CotacaoCompraDetalhe::currentValue(detalhe().Q_Material,
+                                                              QStringLiteral("CODIGO_MATERIAL"))};
         plat::Database &db = plat::Database::named(DATA_BASE);
         const bool alcadas = picking::approvalLevelsActive(db, empresaDaLista());
         for (const picking::Requisition &row : std::as_const(rows))
@@ -380,8 +384,8 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
             homologacoes << (painel ? painel->property("Tag").toInt() : -1);
         }
         const QString recusa = picking::brcRefusal(
-            d.FItensRastreados, row, homologacoes, [&db](int tipo, int homologacao) {
-                return picking::homologationEntry(db, tipo, homologacao);
+            d.FItensRastreados, row, homologacoes, [&d](int tipo, int homologacao) {
+                return picking::homologationEntry(*d.Q_TipoMaterialHomologBRC, tipo, homologacao);
             });
         if (!recusa.isEmpty()) {
             escondeCarregando();
@@ -400,11 +404,13 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
         }
     }
     // The link, the quote rows and the contract suppliers, together.
-    const picking::AddOutcome outcome =
-        picking::addRequisition(db, row, ano, numero, processo("ID_COTACAO_COMPRA"), empresa,
-                                [this](const QVariant &material, const QVariant &fornecedor) {
-                                    InsereFornecedorContrato(material, fornecedor);
-                                });
+    // The contracts are those of the process's company, the one whose
+    // contract sets the new participant's terms and price.
+    const picking::AddOutcome outcome = picking::addRequisition(
+        db, row, ano, numero, processo("ID_COTACAO_COMPRA"), processo("CODIGO_EMPRESA"),
+        [this](const QVariant &material, const QVariant &fornecedor) {
+            InsereFornecedorContrato(material, fornecedor);
+        });
     if (!outcome.linked) {
         tomadas << picking::takenMessage(row.key());
         return true;
@@ -419,15 +425,11 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
 
 void TF_CotacaoCompraDetalheSolicitacao::InsereFornecedorContrato(const QVariant &material,
                                                                   const QVariant &fornecedor) {
-    picking::insertContractParticipant(plat::Database::named(DATA_BASE),
-                                       processo("ID_COTACAO_COMPRA"), empresaDaLista(), material,
-                                       fornecedor);
+    detalhe().InsereFornecedor(material.toDouble(), fornecedor.toDouble());
 }
 
-void TF_CotacaoCompraDetalheSolicitacao::atualizaPlanilha() {
+void TF_CotacaoCompraDetalheSolicitacao::atualizaPlanilha(const QVariant &material) {
     TF_CotacaoCompraDetalhe &d = detalhe();
-    const QVariant material =
-        TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("CODIGO_MATERIAL"));
     d.MontarAbrirQueryMaterial();
     // The columns of participants added by contract.
     d.CriaPainelFornecedor(d.Participantes());

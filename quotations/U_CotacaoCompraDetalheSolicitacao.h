@@ -83,17 +83,18 @@ public:
     TF_CotacaoCompraDetalhe &detalhe() const;
 
 protected:
-    // One contract supplier joins the quotation (the detail's own insert),
-    // inside the requisition's transaction.
+    // One contract supplier joins the quotation through the detail's own
+    // InsereFornecedor (its terms, quote rows, contract price by the sheet's
+    // item-total formula and its column), inside the requisition's
+    // transaction.
     virtual void InsereFornecedorContrato(const QVariant &material, const QVariant &fornecedor);
 
 private:
     // Both lists anew with the chosen company.
     void abreListas();
     void abrePendentes();
-    // The sheet behind as the database holds it, once, back on the material
-    // it showed.
-    void atualizaPlanilha();
+    // The sheet behind as the database holds it, once, back on the material.
+    void atualizaPlanilha(const QVariant &material);
     void showLoading();
     void escondeCarregando();
     // The process and the list's company.

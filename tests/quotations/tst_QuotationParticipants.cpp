@@ -185,8 +185,9 @@ private slots:
                               " WHERE cf.id_cotacao_compra = 801 AND cf.ordem >= 4 ORDER BY 1"),
                  (QList<QStringList>{{"4", "2", "R", "30", "3", "3/4", "2"},
                                      {"5", "1", "C", "4", "3", "", "2"}}));
-        // 10 screws at 0.27 with 12 % IPI: 3.024, as the sheet computes it,
-        // on the contract's item and delivery days.
+        // 10 screws at 0.27 with 12 % IPI: 3.024, stored with its cents as
+        // the sheet stores an item total (3.02), on the contract's item and
+        // delivery days.
         QCOMPARE(testdb::rows(admin(), "SELECT cm.valor_unitario, cm.valor_imposto,"
                                        " trim_scale(round(cm.valor_total, 9)),"
                                        " cm.id_contrato_fornecedor_item, cm.prazo_entrega"
@@ -195,7 +196,7 @@ private slots:
                                        " (id_cotacao_compra_fornecedor)"
                                        " WHERE cf.id_cotacao_compra = 801 AND cf.ordem = 5"
                                        " AND cm.codigo_material = 105"),
-                 (QList<QStringList>{{"0.27", "12", "3.024", "2", "4"}}));
+                 (QList<QStringList>{{"0.27", "12", "3.02", "2", "4"}}));
     }
 
     // Two buyers adding at once: the second waits for the first's lock and

@@ -6,8 +6,10 @@
 // write undone whole when a part of it fails.
 
 #include "DataTestDb.h"
+#include "QuotationParticipants.h"
 #include "RequisitionPicking.h"
 #include "data/PgConnection.h"
+#include "data/Query.h"
 
 #include <QtTest>
 #include <atomic>
@@ -239,14 +241,23 @@ private slots:
               " codigo_fornecedor, data_inicial, data_final) VALUES"
               " (901, 1001, current_date - 30, current_date + 300)");
         admin("INSERT INTO dorva_mat.brc_homolog_fornec_material VALUES (9011, 901, 901)");
-        const picking::HomologationEntry covered = picking::homologationEntry(db(), 901, 901);
+        // The quotation detail's Q_TipoMaterialHomologBRC.
+        plat::Query sheetQuery;
+        sheetQuery.setDatabase(&db());
+        sheetQuery.setSql(participants::homologatedTypeSql());
+        const picking::HomologationEntry covered = picking::homologationEntry(sheetQuery, 901, 901);
         QVERIFY(covered.found);
         QCOMPARE(covered.supplier.toInt(), 1001);
         QCOMPARE(covered.entry.toInt(), 9011);
-        const picking::HomologationEntry uncovered = picking::homologationEntry(db(), 902, 901);
+        const picking::HomologationEntry uncovered =
+            picking::homologationEntry(sheetQuery, 902, 901);
         QVERIFY(uncovered.found);
         QVERIFY(uncovered.entry.isNull());
-        QVERIFY(!picking::homologationEntry(db(), 901, 999).found);
+        QVERIFY(!picking::homologationEntry(sheetQuery, 901, 999).found);
+        QCOMPARE(picking::notHomologatedMessage(902, QStringLiteral("QUÍMICOS"), uncovered),
+                 QStringLiteral("ATENÇÃO! O Tipo de Material 902 - QUÍMICOS não está homologado "
+                                "para o fornecedor 1001 - ") +
+                     covered.supplierName.toString() + QStringLiteral(". Por favor verifique."));
     }
 
     // Contracts of the process's company only, valid ones, each supplier once,

@@ -3,12 +3,14 @@
 // company and type filters, the families and groups, adding selected
 // requisitions (the sheet rebuilt once, back on its material), a
 // requisition another buyer took meanwhile, an approval refusal that hides
-// the overlay, the free filter that rebuilds the family list, and the
+// the overlay, the contract suppliers that join as columns priced by the
+// sheet's formula, the free filter that rebuilds the family list, and the
 // layout. Every box is answered here.
 
 #include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
+#include "SupplierColumn.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -19,6 +21,7 @@
 #include "dbcontrols/DBLookupComboBox.h"
 #include "grids/DBGrid.h"
 #include "windows/Button.h"
+#include "windows/Panel.h"
 #include "windows/ToolButton.h"
 
 #include <QCheckBox>
@@ -257,6 +260,79 @@ private slots:
              " WHERE codigo_empresa = 1");
         QCOMPARE(processOf(7051), QStringLiteral("705"));
         QCOMPARE(processOf(7052), QStringLiteral("free"));
+    }
+
+    // A requisition of a material under supplier contracts: the contract
+    // supplier of the process's company joins once as the next column
+    // (however many valid contracts it holds), priced by the sheet's own
+    // item total with its tax and cents (12.5 discs at 12.37 with 5 % IPI:
+    // 154.625 + 7.73125 = 162.36, not the 154.625 of quantity by price); a
+    // supplier whose contract is of another company, or expired, does not
+    // join. The sheet behind shows the column at once, and the priced row
+    // of another participant (ICMS, IPI, ST and a discount) as it was.
+    void contractSuppliersBecomeColumns() {
+        openProcess(707, 2, 1); // suppliers 1001 and 1002 quoting the paper (101)
+        // 10 × 10.37 + 17 % of it + 3.10 ST − 2.50 discount = 121.929.
+        exec("UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 10.37,"
+             " percentual_icms = 12, valor_imposto = 5, valor_icms_st = 3.10,"
+             " valor_desconto = 2.50, valor_total = 121.93"
+             " WHERE id_cotacao_compra_fornecedor = 70701 AND codigo_material = 101");
+        exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 121.93"
+             " WHERE id_cotacao_compra_fornecedor = 70701");
+        pending(7071, 109); // 12.5 cutting discs
+        exec("INSERT INTO dorva_mat.contrato_fornecedor (id_contrato_fornecedor,"
+             " codigo_fornecedor, codigo_empresa, data_validade, tipo_frete, prazo_entrega)"
+             " VALUES (7071, 1006, 1, current_date + 20, 'F', 6),"
+             " (7072, 1006, 1, current_date + 60, 'F', 9),"
+             " (7073, 1007, 2, current_date + 30, 'C', 3),"
+             " (7074, 1008, 1, current_date - 1, 'C', 3)");
+        exec("INSERT INTO dorva_mat.contrato_fornecedor_item (id_contrato_fornecedor_item,"
+             " id_contrato_fornecedor, codigo_material, valor_unitario, valor_imposto) VALUES"
+             " (7071, 7071, 109, 12.37, 5), (7072, 7072, 109, 11.90, 5),"
+             " (7073, 7073, 109, 9.99, 0), (7074, 7074, 109, 8.50, 0)");
+        const auto sheetValue = [](TF_CotacaoCompraDetalhe &d, const char *stem, int n) {
+            return d.Q_Material
+                ->fieldByName(QStringLiteral("%1_%2").arg(QLatin1String(stem)).arg(n))
+                .asFloat();
+        };
+        inPicker(707, [&](TF_CotacaoCompraDetalhe &d, Picker &p) {
+            QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 101));
+            onFamily(p, 2, 3);
+            select(p, {7071});
+            QCOMPARE(add(p, 1), QStringList{QStringLiteral("Existe fornecedor com contrato para "
+                                                           "esse material. Será incluso "
+                                                           "automaticamente.")});
+            QCOMPARE(d.Participantes(), 3);
+            QVERIFY(d.Coluna(3) && d.Coluna(3)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(TF_CotacaoCompraDetalhe::currentValue(d.Coluna(3)->Q_Fornecedor,
+                                                           QStringLiteral("CODIGO_FORNECEDOR"))
+                         .toInt(),
+                     1006);
+            QVERIFY(!d.Coluna(4) || !d.Coluna(4)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(d.Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asInteger(), 101);
+            QCOMPARE(sheetValue(d, "VALOR_TOTAL", 1), 121.93);
+            QCOMPARE(sheetValue(d, "VALOR_TOTAL", 3), 0.0);
+            QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 109));
+            QCOMPARE(sheetValue(d, "VALOR_UNITARIO", 3), 12.37);
+            QCOMPARE(sheetValue(d, "VALOR_TOTAL", 3), 162.36);
+            QCOMPARE(d.Q_Material->fieldByName(QStringLiteral("MENOR_VALOR")).asFloat(), 162.36);
+        });
+        QCOMPARE(processOf(7071), QStringLiteral("707"));
+        QCOMPARE(
+            testdb::rows(admin(),
+                         "SELECT cf.ordem, cf.codigo_fornecedor, cf.tipo_frete,"
+                         " cf.prazo_entrega, trim_scale(cf.valor_total),"
+                         " trim_scale(cm.valor_unitario), trim_scale(cm.valor_total),"
+                         " cm.id_contrato_fornecedor_item"
+                         " FROM dorva_mat.cotacao_compra_fornecedor cf"
+                         " LEFT JOIN dorva_mat.cotacao_compra_material cm"
+                         " ON cm.id_cotacao_compra_fornecedor = cf.id_cotacao_compra_fornecedor"
+                         " AND cm.codigo_material = 109"
+                         " WHERE cf.id_cotacao_compra = 707 ORDER BY cf.ordem"),
+            (QList<QStringList>{{"1", "1001", "C", "5", "121.93", "0", "0", ""},
+                                {"2", "1002", "C", "5", "210", "0", "0", ""},
+                                // With its latest proposal's freight of 26.
+                                {"3", "1006", "F", "6", "188.36", "12.37", "162.36", "7071"}}));
     }
 
     // Portuguese only: the dialog has no translator.
