@@ -18,15 +18,14 @@
 #include "grids/GridModel.h"
 #include "grids/GridTableView.h"
 #include "windows/Glyphs.h"
+#include "windows/LayoutBuilder.h"
 #include "windows/MenuItem.h"
 #include "windows/MessageBox.h"
 #include "windows/PopupMenu.h"
 #include "windows/ToolButton.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +34,6 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 TF_CondicaoPagamentoCompraDetalhe *F_CondicaoPagamentoCompraDetalhe = nullptr;
 
@@ -184,7 +182,6 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
     // The term.
     auto *dados = new QWidget(clientArea());
     dados->setObjectName(QStringLiteral("Panel1"));
-    auto *campos = new QGridLayout(dados);
     auto rotulo = [dados](const QString &name, const QString &caption) {
         auto *label = new QLabel(caption, dados);
         label->setObjectName(name);
@@ -213,22 +210,6 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
     B_PesquisaFornecedor->setGlyph(plat::glyph(plat::Glyph::Find));
     DBText_RazaoSocial = new plat::DBText(source, QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), dados);
     DBText_RazaoSocial->setObjectName(QStringLiteral("DBText_RazaoSocial"));
-
-    campos->addWidget(Label1, 0, 0);
-    campos->addWidget(DBText_Codigo, 0, 1, 1, 4);
-    campos->addWidget(Label2, 1, 0);
-    campos->addWidget(DBEdit_Descricao, 1, 1, 1, 4);
-    campos->addWidget(Label3, 2, 0);
-    auto *desconto = new QHBoxLayout;
-    desconto->addWidget(DBEdit_Desconto);
-    desconto->addWidget(Label4);
-    desconto->addStretch(1);
-    campos->addLayout(desconto, 2, 1, 1, 4);
-    campos->addWidget(Label5, 3, 0);
-    campos->addWidget(DBEdit_Fornecedor, 3, 1);
-    campos->addWidget(B_PesquisaFornecedor, 3, 2);
-    campos->addWidget(DBText_RazaoSocial, 3, 3, 1, 2);
-    campos->setColumnStretch(3, 1);
 
     // Its instalments.
     UPD_PagamentoItem = new plat::UpdateSQL(this);
@@ -300,17 +281,12 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
 
     GroupBox_Parcelas = new QGroupBox(QStringLiteral("Parcelas"), clientArea());
     GroupBox_Parcelas->setObjectName(QStringLiteral("GroupBox_Parcelas"));
-    auto *parcelas = new QHBoxLayout(GroupBox_Parcelas);
-    auto *botoes = new QVBoxLayout;
     B_Adiciona = new plat::ToolButton(GroupBox_Parcelas, QStringLiteral("B_Adiciona"), QString(),
                                       QStringLiteral("Inclui Itens Pedido"));
     B_Adiciona->setGlyph(plat::glyph(plat::Glyph::New));
     B_Exclui = new plat::ToolButton(GroupBox_Parcelas, QStringLiteral("B_Exclui"), QString(),
                                     QStringLiteral("Exclui Itens Pedido"));
     B_Exclui->setGlyph(plat::glyph(plat::Glyph::Delete));
-    botoes->addWidget(B_Adiciona);
-    botoes->addWidget(B_Exclui);
-    botoes->addStretch(1);
     cxGrid1 = new plat::Grid(GroupBox_Parcelas, QStringLiteral("cxGrid1"));
     cxGrid1DBTableView1 = cxGrid1->createTableView(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setDataSet(Q_PagamentoItem);
@@ -329,13 +305,25 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
     coluna(QStringLiteral("GERAR_ADIANTAMENTO"), QStringLiteral("Gerar Adiantamento"))
         ->setCheckBox(1, 0);
     cxGrid1DBTableView1->setItemDelegate(new InstalmentsDelegate(this, cxGrid1DBTableView1));
-    parcelas->addLayout(botoes);
-    parcelas->addWidget(cxGrid1, 1);
     PopupMenu2->attachTo(cxGrid1DBTableView1);
 
-    auto *layout = new QVBoxLayout(clientArea());
-    layout->addWidget(dados);
-    layout->addWidget(GroupBox_Parcelas, 1);
+    using namespace plat::layout;
+    // clang-format off
+    Grid{ColumnStretch{3, 1},
+        Label1, Span(4, DBText_Codigo), br,
+        Label2, Span(4, DBEdit_Descricao), br,
+        Label3, Span(4, Row{DBEdit_Desconto, Label4, st}), br,
+        Label5, DBEdit_Fornecedor, B_PesquisaFornecedor, Span(2, DBText_RazaoSocial),
+    }.attachTo(dados);
+    Row{
+        Column{B_Adiciona, B_Exclui, st},
+        Grow(cxGrid1),
+    }.attachTo(GroupBox_Parcelas);
+    Column{
+        dados,
+        Grow(GroupBox_Parcelas),
+    }.attachTo(clientArea());
+    // clang-format on
     setClientSize(640, 440);
 
     plat::setTabOrder({DBEdit_Descricao, DBEdit_Desconto, DBEdit_Fornecedor, cxGrid1DBTableView1});

@@ -15,19 +15,17 @@
 #include "dbcontrols/DBText.h"
 #include "dbcontrols/DataSource.h"
 #include "windows/Glyphs.h"
+#include "windows/LayoutBuilder.h"
 #include "windows/MessageBox.h"
 #include "windows/ToolBar.h"
 #include "windows/ToolButton.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextCursor>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -185,32 +183,22 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
 
     for (plat::DBEdit *digito : {DBE_DigitoAgencia, DBE_DigitoConta})
         digito->setMaximumWidth(80);
-    auto *grade = new QGridLayout(dados);
-    grade->addWidget(Label_Fornecedor, 0, 0);
-    grade->addWidget(DBT_NomeFornecedor, 0, 1, 1, 5);
-    grade->addWidget(DBRG_FormaLancamento, 1, 0, 1, 6);
-    grade->addWidget(Label_Banco, 2, 0);
-    auto *banco = new QHBoxLayout;
-    banco->addWidget(DBE_Banco);
-    banco->addWidget(SB_Banco);
-    banco->addWidget(DBT_DescricaoBanco, 1);
-    grade->addLayout(banco, 2, 1, 1, 5);
-    grade->addWidget(Label_Agencia, 3, 0);
-    grade->addWidget(DBE_Agencia, 3, 1);
-    grade->addWidget(Label_DigitoAgencia, 3, 2);
-    grade->addWidget(DBE_DigitoAgencia, 3, 3);
-    grade->addWidget(Label_Conta, 4, 0);
-    grade->addWidget(DBE_ContaCorrente, 4, 1);
-    grade->addWidget(Label_DigitoConta, 4, 2);
-    grade->addWidget(DBE_DigitoConta, 4, 3);
-    grade->addWidget(DBRG_TipoChavePix, 5, 0, 1, 6);
-    grade->addWidget(Label_ChavePix, 6, 0);
-    grade->addWidget(DBM_ChavePix, 6, 1, 1, 5);
-    grade->setColumnStretch(5, 1);
-
-    auto *layout = new QVBoxLayout(clientArea());
-    layout->addWidget(TabOCFornecedor);
-    layout->addWidget(dados, 1);
+    using namespace plat::layout;
+    // clang-format off
+    Grid{ColumnStretch{5, 1},
+        Label_Fornecedor, Span(5, DBT_NomeFornecedor), br,
+        Span(6, DBRG_FormaLancamento), br,
+        Label_Banco, Span(5, Row{DBE_Banco, SB_Banco, Grow(DBT_DescricaoBanco)}), br,
+        Label_Agencia, DBE_Agencia, Label_DigitoAgencia, DBE_DigitoAgencia, br,
+        Label_Conta, DBE_ContaCorrente, Label_DigitoConta, DBE_DigitoConta, br,
+        Span(6, DBRG_TipoChavePix), br,
+        Label_ChavePix, Span(5, DBM_ChavePix),
+    }.attachTo(dados);
+    Column{
+        TabOCFornecedor,
+        Grow(dados),
+    }.attachTo(clientArea());
+    // clang-format on
     setClientSize(560, 420);
 
     plat::setTabOrder({DBE_Banco, DBE_Agencia, DBE_DigitoAgencia, DBE_ContaCorrente,

@@ -16,12 +16,11 @@
 #include "reports/ReportPreviewDialog.h"
 #include "reports/ReportPrinter.h"
 #include "windows/Glyphs.h"
+#include "windows/LayoutBuilder.h"
 #include "windows/MenuItem.h"
 #include "windows/MessageBox.h"
 #include "windows/ToolButton.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +28,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 TF_Historico_Consumo_Compras *F_Historico_Consumo_Compras = nullptr;
 
@@ -104,7 +102,6 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     DS_Solicitacao->setObjectName(QStringLiteral("DS_Solicitacao"));
 
     QWidget *area = clientArea();
-    auto *filtros = new QGridLayout;
     auto rotulo = [&](const QString &text, const char *name) {
         auto *l = new QLabel(text, area);
         l->setObjectName(QLatin1String(name));
@@ -149,24 +146,6 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setEnabled(false);
 
-    auto linha = [&](int row, const QString &caption, const char *name, QList<QWidget *> ws) {
-        filtros->addWidget(rotulo(caption, name), row, 0);
-        auto *box = new QHBoxLayout;
-        for (QWidget *w : ws)
-            box->addWidget(w);
-        box->addStretch(1);
-        filtros->addLayout(box, row, 1);
-    };
-    linha(0, QStringLiteral("Empresa"), "Label1", {Edit2, b_Empresa, Label8});
-    linha(1, QStringLiteral("Período"), "Label2",
-          {DateEdit1, rotulo(QStringLiteral("a"), "Label3"), DateEdit2});
-    linha(2, QStringLiteral("Material"), "Label5", {Edit1, b_material, Label4});
-    linha(3, QStringLiteral("Solicitações"), "Label6",
-          {Edit_Ano_Sol_Inicial, rotulo(QStringLiteral("/"), "Label9"), Edit_Numero_Sol_Inicial,
-           rotulo(QStringLiteral("a"), "Label7"), Edit_Ano_Sol_Final,
-           rotulo(QStringLiteral("/"), "Label10"), Edit_Numero_Sol_Final, SpeedButton2, Button1});
-    filtros->setColumnStretch(1, 1);
-
     DBGrid1 = new plat::DBGrid(area, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSet(Q_Solicitacao);
     DBGrid1->setReadOnly(true);
@@ -185,10 +164,25 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     DBGrid1->columnByField(QStringLiteral("DATA"))->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     DBGrid1->columnByField(QStringLiteral("MATERIAL"))->setWidth(260);
 
-    auto *layout = new QVBoxLayout(area);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(filtros);
-    layout->addWidget(DBGrid1, 1);
+    using namespace plat::layout;
+    // clang-format off
+    Column{Margins{6, 6, 6, 6},
+        Grid{ColumnStretch{1, 1},
+            rotulo(QStringLiteral("Empresa"), "Label1"),
+                Row{Edit2, b_Empresa, Label8, st}, br,
+            rotulo(QStringLiteral("Período"), "Label2"),
+                Row{DateEdit1, rotulo(QStringLiteral("a"), "Label3"), DateEdit2, st}, br,
+            rotulo(QStringLiteral("Material"), "Label5"),
+                Row{Edit1, b_material, Label4, st}, br,
+            rotulo(QStringLiteral("Solicitações"), "Label6"),
+                Row{Edit_Ano_Sol_Inicial, rotulo(QStringLiteral("/"), "Label9"),
+                    Edit_Numero_Sol_Inicial, rotulo(QStringLiteral("a"), "Label7"),
+                    Edit_Ano_Sol_Final, rotulo(QStringLiteral("/"), "Label10"),
+                    Edit_Numero_Sol_Final, SpeedButton2, Button1, st},
+        },
+        Grow(DBGrid1),
+    }.attachTo(area);
+    // clang-format on
 
     B_Visualiza->OnClick = [this](QObject *sender) { Imprime_Relatorio(sender); };
     B_Imprime->OnClick = [this](QObject *sender) { Imprime_Relatorio(sender); };
