@@ -12,6 +12,11 @@ Verdict refuseIf(bool refused, const QString &message) {
     return Refusal{message};
 }
 
+// A code as the messages write it: no decimals for a whole number.
+QString code(double value) {
+    return QString::number(value, 'g', 15);
+}
+
 } // namespace
 
 Verdict companyPermission(double permission) {
@@ -27,6 +32,18 @@ Verdict accountChange(bool inserting, bool accountChanged, bool mayChangeAccount
                                       "desta solicitação!")
                      : QStringLiteral(
                            "Usuário não tem permissão para alterar o Empenho desta solicitação!"));
+}
+
+Verdict warehouse(bool warehouseFound, double stockRowActive, double material, double company,
+                  double warehouse) {
+    if (!warehouseFound)
+        return Refusal{QStringLiteral("ATENÇÃO: O almoxarifado %1 não pertence a empresa %2, ou "
+                                      "não pertence ao material %3! Por favor, verifique! ")
+                           .arg(code(warehouse), code(company), code(material))};
+    return refuseIf(stockRowActive == 0,
+                    QStringLiteral("Operação não permitida! Almoxarifado %1 desativado para o "
+                                   "Material %2! Verifique o cadastro de Materiais!")
+                        .arg(code(warehouse), code(material)));
 }
 
 Verdict blockedMaterial(bool blocked) {

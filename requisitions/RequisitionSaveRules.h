@@ -28,6 +28,11 @@ Verdict companyPermission(double permission);
 Verdict accountChange(bool inserting, bool accountChanged, bool mayChangeAccount,
                       bool unifiedChart);
 
+// The warehouse belongs to the requisition's company and holds an active
+// stock row of the material (stockRowActive is the row's ATIVO).
+Verdict warehouse(bool warehouseFound, double stockRowActive, double material, double company,
+                  double warehouse);
+
 Verdict blockedMaterial(bool blocked);
 
 // Under write-off by requisition the material must have a stock row in the

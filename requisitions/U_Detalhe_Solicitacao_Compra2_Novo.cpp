@@ -12,6 +12,7 @@
 #include "app/Error.h"
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/RowValues.h"
 #include "data/UpdateSQL.h"
 #include "dbcontrols/DBCheckBox.h"
 #include "dbcontrols/DBDateEdit.h"
@@ -78,11 +79,6 @@ void onlyShows(plat::DBEdit *edit) {
 
 // The stock panel's numbers, with or without a material.
 const QString FormatoPainel = QStringLiteral("###,##0.00");
-
-// A number as the messages write it: its shortest decimal form.
-QString curto(double value) {
-    return QString::number(value, 'g', 15);
-}
 
 using RequisitionSql::openStatement;
 
@@ -1012,20 +1008,37 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::viewReadOnly() {
 void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double codigo_material,
                                                              double codigo_empresa,
                                                              double codigo_almoxarifado) {
-    auto q = openStatement(RequisitionSql::checkWarehouse(),
-                           {{QStringLiteral("codigo_empresa"), codigo_empresa},
-                            {QStringLiteral("codigo_material"), codigo_material},
-                            {QStringLiteral("codigo_almoxarifado"), codigo_almoxarifado}});
-    if (q->isEmpty())
-        recusa(QStringLiteral("ATENÇÃO: O almoxarifado %1 não pertence a empresa %2, ou não "
-                              "pertence ao material %3! Por favor, verifique! ")
-                   .arg(curto(codigo_almoxarifado), curto(codigo_empresa), curto(codigo_material)),
-               DBEdit13);
-    if (q->fieldByName(QStringLiteral("ativo")).asFloat() == 0)
-        recusa(QStringLiteral("Operação não permitida! Almoxarifado %1 desativado para o Material "
-                              "%2! Verifique o cadastro de Materiais!")
-                   .arg(curto(codigo_almoxarifado), curto(codigo_material)),
-               DBEdit13);
+    if (const saverules::Verdict refused =
+            RequisitionSaveChecks::warehouse(codigo_material, codigo_empresa, codigo_almoxarifado))
+        recusa(refused->message, DBEdit13);
+}
+
+bool TF_Detalhe_Solicitacao_Compra2_Novo::classificationShown() const {
+    return !GroupBox1->isHidden();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::focusWarehouse() {
+    if (DBEdit13->isEnabled() && DBEdit13->isVisible())
+        DBEdit13->setFocus();
+}
+
+RequisitionEditor::Account TF_Detalhe_Solicitacao_Compra2_Novo::applyAccount(double commitment) {
+    verifica_conta_contabil(commitment);
+    Account account;
+    account.found = !Q_ContaContabil->isEmpty();
+    if (account.found) {
+        account.hasCostCentre =
+            Q_ContaContabil->fieldByName(QStringLiteral("possui_centro_custo")).asFloat();
+        account.takesCostObject =
+            Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asFloat();
+        account.ledgerAccount = plat::rows::valueOrNull(
+            Q_ContaContabil->fieldByName(QStringLiteral("codigo_conta_contabil")));
+    }
+    return account;
+}
+
+bool TF_Detalhe_Solicitacao_Compra2_Novo::confirm(const QString &question) {
+    return plat::confirm(question);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {

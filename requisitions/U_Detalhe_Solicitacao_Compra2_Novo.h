@@ -1,6 +1,7 @@
 #pragma once
 
 #include "C_DetailGrid2.h"
+#include "RequisitionSaveChecks.h"
 
 #include <QVariant>
 
@@ -34,8 +35,9 @@ class TF_Solicitacao_Compra2_Novo;
 // control is bound to the list's DSQ_Solicitacao_Compra, MainTable is the
 // list's Q_Solicitacao_Compra, and the list's save rules run when the
 // requisition is posted. Every field exit, search and F3 acts only while
-// that query is being edited; viewed read-only they do nothing.
-class TF_Detalhe_Solicitacao_Compra2_Novo : public TF_DetailGrid2 {
+// that query is being edited; viewed read-only they do nothing. It is the
+// editor the save rules ask (RequisitionEditor).
+class TF_Detalhe_Solicitacao_Compra2_Novo : public TF_DetailGrid2, public RequisitionEditor {
     Q_OBJECT
 public:
     TF_Detalhe_Solicitacao_Compra2_Novo(QWidget *parent, TF_Solicitacao_Compra2_Novo *lista);
@@ -136,10 +138,17 @@ public:
     // dialog; 0 when none.
     int current_material = 0;
 
-    // The panel's two pending figures as numbers (the save rules ask for
-    // them): other requisitions and open purchase orders of the material.
-    double pendingRequisitions() const { return m_pendingRequisitions; }
-    double pendingOrders() const { return m_pendingOrders; }
+    // What the save rules ask of the detail. The panel's two pending
+    // figures as numbers: other requisitions and open purchase orders of
+    // the material.
+    bool unifiedChart() const override { return plano_contas_unificado == 1; }
+    bool classificationShown() const override;
+    double pendingRequisitions() const override { return m_pendingRequisitions; }
+    double pendingOrders() const override { return m_pendingOrders; }
+    void focusWarehouse() override;
+    // verifica_conta_contabil, and what Q_ContaContabil found.
+    Account applyAccount(double commitment) override;
+    bool confirm(const QString &question) override;
 
     // The requisition being edited (the list's query is in insert or edit).
     bool Editando() const;

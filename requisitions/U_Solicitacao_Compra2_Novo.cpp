@@ -1,7 +1,6 @@
 #include "U_Solicitacao_Compra2_Novo.h"
 
-#include "RequisitionSaveRules.h"
-#include "RequisitionSql.h"
+#include "RequisitionSaveChecks.h"
 #include "U_DORVA.h"
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
 #include "U_Solicitacao_Compra2_Novo_Legenda.h"
@@ -227,10 +226,7 @@ void TF_Solicitacao_Compra2_Novo::buildDataSets() {
     Q_Parametros = consulta("Q_Parametros",
                             {QStringLiteral("SELECT /*PRG# 2073*/ utiliza_baixa_solicit_compra"),
                              QStringLiteral("  FROM dorva.config_dorva")});
-    Q_Funcionario =
-        consulta("Q_Funcionario", {QStringLiteral("SELECT codigo_objeto_custo, codigo_funcionario"),
-                                   QStringLiteral("  FROM DORVA_RH.Funcionario"),
-                                   QStringLiteral(" WHERE UPPER(username) = UPPER(:username)")});
+    Q_Funcionario = consulta("Q_Funcionario", RequisitionSaveChecks::employeeStatement());
 }
 
 void TF_Solicitacao_Compra2_Novo::buildHeader() {
@@ -733,28 +729,11 @@ void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
 }
 
 bool TF_Solicitacao_Compra2_Novo::Material_Bloqueado(double codigo_material) {
-    auto q = newQuery(RequisitionSql::materialBlocked());
-    q->paramByName(QStringLiteral("codigo_material")).setAsFloat(codigo_material);
-    q->open();
-    return !q->isEmpty() && q->field(0).asString() == QLatin1String("B");
+    return RequisitionSaveChecks::materialBlocked(codigo_material);
 }
 
 void TF_Solicitacao_Compra2_Novo::atualizaAprovacaoSolicitacaoCompra() {
-    plat::Query &q = *Q_Solicitacao_Compra;
-    if (q.state() != plat::Query::State::Edit)
-        return;
-    auto atual = newQuery({QStringLiteral("SELECT s.aprovado"),
-                           QStringLiteral("  FROM dorva_mat.solicitacao_compra s"),
-                           QStringLiteral(" WHERE s.ano_solicitacao = :ano_solicitacao"),
-                           QStringLiteral("   AND s.numero_solicitacao = :numero_solicitacao")});
-    atual->paramByName(QStringLiteral("ano_solicitacao"))
-        .setValue(plat::rows::valueOrNull(q.fieldByName(QStringLiteral("ANO_SOLICITACAO"))));
-    atual->paramByName(QStringLiteral("numero_solicitacao"))
-        .setValue(plat::rows::valueOrNull(q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
-    atual->open();
-    if (!atual->isEmpty())
-        q.fieldByName(QStringLiteral("APROVADO"))
-            .setValue(plat::rows::valueOrNull(atual->field(0)));
+    RequisitionSaveChecks::refreshApproval(*Q_Solicitacao_Compra);
 }
 
 void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraAfterInsert(plat::Query &query) {
@@ -788,243 +767,10 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforeDelete(plat::Query &
           plat::rows::valueOrNull(query.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")))}});
 }
 
-namespace {
-
-// A refused rule tells its message and leaves the record unsaved.
-void aplica(const saverules::Verdict &verdict) {
-    if (!verdict)
-        return;
-    if (verdict->information)
-        plat::showInformation(verdict->message);
-    else
-        plat::showError(verdict->message);
-    plat::abort();
-}
-
-} // namespace
-
-// The save rules, in their order; each refusal leaves the record in insert
-// or edit state.
+// The save rules, in their order, on the detail that edits the record;
+// each refusal leaves the record in insert or edit state.
 void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &query) {
-    TF_Detalhe_Solicitacao_Compra2_Novo &detalhe = *F_Detalhe_Solicitacao_Compra2_Novo;
-    auto campo = [&](const char *name) -> plat::Field & {
-        return query.fieldByName(QLatin1String(name));
-    };
-    const bool inserindo = query.state() == plat::Query::State::Insert;
-    const double material = numberOf(query, "CODIGO_MATERIAL");
-    const double empresa = numberOf(query, "CODIGO_EMPRESA");
-    const double almoxarifado = numberOf(query, "CODIGO_ALMOXARIFADO");
-    const bool estoque = numberOf(query, "TIPO") == 1;
-    const bool unificado = detalhe.plano_contas_unificado == 1;
-    const bool classificacao = !detalhe.GroupBox1->isHidden();
-
-    // A requisition is stored only for a company the user may work in.
-    aplica(saverules::companyPermission(
-        RequisitionSql::openStatement(
-            {QStringLiteral("SELECT dorva.permissao_empresa(:codigo_empresa) FROM DUAL")},
-            {{QStringLiteral("codigo_empresa"), empresa}})
-            ->field(0)
-            .asFloat()));
-    // The account of a stored requisition changes only with the right to,
-    // read only when it changed.
-    if (!inserindo && campo("CODIGO_EMPENHO").isChanged())
-        aplica(saverules::accountChange(inserindo, campo("CODIGO_EMPENHO").isChanged(),
-                                        RequisitionSql::canChangeCommitment(), unificado));
-
-    // A new requisition is stamped with the database user who stores it.
-    if (inserindo)
-        campo("CODIGO_USUARIO").setValue(UsuarioBanco());
-
-    detalhe.ValidaAlmoxarifado(material, empresa, almoxarifado);
-    aplica(saverules::blockedMaterial(Material_Bloqueado(material)));
-    if (usesWriteOff()) {
-        auto q =
-            RequisitionSql::openStatement(RequisitionSql::materialStock(true, estoque, true),
-                                          {{QStringLiteral("COD_MATERIAL"), material},
-                                           {QStringLiteral("CODIGO_ALMOXARIFADO"), almoxarifado}});
-        aplica(saverules::materialInWarehouse(true, !q->isEmpty()));
-    }
-    // A stock requisition is charged to the group's stock account and the
-    // warehouse's cost object.
-    if (estoque) {
-        auto conta = RequisitionSql::openStatement(
-            RequisitionSql::toServer(QStringLiteral(
-                "SELECT /*PRG# 2073*/ cc.conta codigo_conta_contabil\n"
-                "  FROM dorva_mat.material m, dorva_mat.grupo g, dorva_fis.conta_contabil cc,\n"
-                "       dorva.config_dorva cd\n"
-                " WHERE m.codigo_material = :codigo_material\n"
-                "   AND g.codigo_familia = m.codigo_familia\n"
-                "   AND g.codigo_grupo = m.codigo_grupo\n"
-                "   AND NVL(cd.utiliza_grupo_contas, 0) = 0\n"
-                "   AND g.conta_contabil = cc.codigo_conta_contabil\n"
-                "UNION ALL\n"
-                "SELECT cc.conta\n"
-                "  FROM dorva_mat.material m, dorva_mat.grupo_conta_contabil gc,\n"
-                "       dorva_fis.conta_contabil cc, dorva.config_dorva cd\n"
-                " WHERE m.codigo_material = :codigo_material\n"
-                "   AND gc.codigo_familia = m.codigo_familia\n"
-                "   AND gc.codigo_grupo = m.codigo_grupo\n"
-                "   AND cd.utiliza_grupo_contas = 1\n"
-                "   AND gc.conta_estoque = cc.codigo_conta_contabil\n"
-                "   AND (gc.codigo_empresa = :codigo_empresa\n"
-                "        or :codigo_empresa IN (SELECT f.codigo_empresa_filial FROM "
-                "dorva_fis.filial f\n"
-                "                                WHERE f.codigo_empresa = gc.codigo_empresa))")),
-            {{QStringLiteral("codigo_material"), material},
-             {QStringLiteral("codigo_empresa"), empresa}});
-        if (!conta->isEmpty())
-            campo("CODIGO_EMPENHO").setValue(conta->field(0).value());
-        auto almox = RequisitionSql::openStatement(
-            {QStringLiteral("SELECT codigo_objeto_custo"),
-             QStringLiteral("  FROM dorva_mat.v_almoxarifado"),
-             QStringLiteral(" WHERE codigo_almoxarifado = :codigo_almoxarifado")},
-            {{QStringLiteral("codigo_almoxarifado"), almoxarifado}});
-        if (!almox->isEmpty())
-            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
-                .setValue(plat::rows::valueOrNull(almox->field(0)));
-    }
-    auto unidade =
-        RequisitionSql::openStatement({QStringLiteral("SELECT unidade_medida_conversao"),
-                                       QStringLiteral("  FROM DORVA_MAT.Conversao_Unidade"),
-                                       QStringLiteral(" WHERE codigo_material = :codigo_material"),
-                                       QStringLiteral("   AND unidade_default = 1")},
-                                      {{QStringLiteral("codigo_material"), material}});
-    aplica(saverules::defaultUnit(!unidade->isEmpty()));
-    campo("CODIGO_UNIDADE_MEDIDA").setValue(unidade->field(0).value());
-    auto liberacao = RequisitionSql::openStatement(
-        RequisitionSql::toServer(
-            QStringLiteral("SELECT SYSDATE Data_Aprovacao, NVL(I.CONFIRMA,0) CONFIRMA_COMPRA,\n"
-                           "       NVL(I.COMPRA,0) EFETUA_COMPRA, M.Data_visto\n"
-                           "  FROM DORVA_MAT.Material M, DORVA_MAT.Identificacao I\n"
-                           " WHERE I.CODIGO_IDENTIFICACAO = M.CODIGO_IDENTIFICACAO\n"
-                           "   AND M.CODIGO_MATERIAL = :codigo_material")),
-        {{QStringLiteral("codigo_material"), material}});
-    aplica(saverules::releasedForPurchase(
-        !liberacao->isEmpty(),
-        liberacao->isEmpty() || liberacao->fieldByName(QStringLiteral("Data_visto")).isNull(),
-        liberacao->isEmpty() ? 0
-                             : liberacao->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat()));
-    auto grupo = RequisitionSql::openStatement(
-        {QStringLiteral("SELECT /*PRG# 2076*/ f.codigo_familia, f.nome familia,"),
-         QStringLiteral("       g.codigo_grupo, g.nome grupo, g.ativo"),
-         QStringLiteral("  FROM dorva_mat.material m, dorva_mat.familia f,"),
-         QStringLiteral("       dorva_mat.grupo g"),
-         QStringLiteral(" WHERE m.codigo_material = :codigo_material"),
-         QStringLiteral("   AND f.codigo_familia = m.codigo_familia"),
-         QStringLiteral("   AND g.codigo_familia = m.codigo_familia"),
-         QStringLiteral("   AND g.codigo_grupo = m.codigo_grupo")},
-        {{QStringLiteral("codigo_material"), material}});
-    if (!grupo->isEmpty()) {
-        auto texto = [&](const char *name) {
-            return grupo->fieldByName(QLatin1String(name)).asString();
-        };
-        aplica(saverules::activeGroup({true, grupo->fieldByName(QStringLiteral("ativo")).asFloat(),
-                                       texto("codigo_familia"), texto("familia"),
-                                       texto("codigo_grupo"), texto("grupo")}));
-    }
-    atualizaAprovacaoSolicitacaoCompra();
-    if (const auto aprovacao = saverules::approval(
-            campo("APROVADO").asString(),
-            liberacao->fieldByName(QStringLiteral("CONFIRMA_COMPRA")).asFloat(),
-            liberacao->fieldByName(QStringLiteral("Data_Aprovacao")).asDateTime())) {
-        campo("APROVADO").setValue(aprovacao->approved);
-        if (aprovacao->approvalDate)
-            campo("DATA_APROVACAO").setValue(*aprovacao->approvalDate);
-    }
-    // An account with a cost centre takes the user's own cost object; it
-    // needs one, whether or not the user has an employee row.
-    if (unificado && classificacao) {
-        auto conta = RequisitionSql::openStatement(
-            {QStringLiteral("SELECT cc.possui_centro_custo"),
-             QStringLiteral("  FROM dorva_ger.empenho e, dorva_fis.conta_contabil cc"),
-             QStringLiteral(" WHERE e.codigo_empenho = cc.conta"),
-             QStringLiteral("   AND e.codigo_empenho = :codigo_empenho"),
-             QStringLiteral("   AND e.ativo = 1"),
-             QStringLiteral("   AND ") +
-                 RequisitionSql::companyAccount(QStringLiteral("cc"),
-                                                QStringLiteral("codigo_empresa")),
-             QStringLiteral(
-                 "   AND pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")},
-            {{QStringLiteral("codigo_empenho"), numberOf(query, "CODIGO_EMPENHO")},
-             {QStringLiteral("codigo_empresa"), empresa}});
-        if (saverules::needsUserCostObject(!conta->isEmpty(),
-                                           conta->isEmpty() ? 0 : conta->field(0).asFloat(),
-                                           campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull())) {
-            Q_Funcionario->close();
-            Q_Funcionario->paramByName(QStringLiteral("username")).setAsString(UsuarioBanco());
-            Q_Funcionario->open();
-            if (!Q_Funcionario->isEmpty())
-                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
-                    .setValue(plat::rows::valueOrNull(
-                        Q_Funcionario->fieldByName(QStringLiteral("codigo_objeto_custo"))));
-            aplica(saverules::userCostObject(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()));
-        }
-    }
-    if (!campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull() && classificacao) {
-        auto permitido = RequisitionSql::openStatement(
-            {QStringLiteral(
-                 "SELECT 1 FROM DORVA_GER.Objeto_Custo_Funcionario OCF, DORVA_RH.Funcionario F"),
-             QStringLiteral(" WHERE OCF.codigo_funcionario = F.codigo_funcionario"),
-             QStringLiteral("   AND UPPER(F.UserName) = UPPER(:username)"),
-             QStringLiteral("   AND OCF.codigo_objeto_custo = :objeto"), QStringLiteral("UNION"),
-             QStringLiteral("SELECT 1 FROM DORVA_RH.Funcionario F"),
-             QStringLiteral(" WHERE UPPER(F.UserName) = UPPER(:username)"),
-             QStringLiteral("   AND F.codigo_objeto_custo = :objeto")},
-            {{QStringLiteral("username"), UsuarioBanco()},
-             {QStringLiteral("objeto"), numberOf(query, "CODIGO_OBJETO_CUSTO_ORCAMENTO")}});
-        aplica(saverules::costObjectOfUser(!permitido->isEmpty()));
-    }
-    aplica(saverules::quantity(numberOf(query, "QUANTIDADE")));
-    if (unificado && classificacao) {
-        detalhe.verifica_conta_contabil(numberOf(query, "CODIGO_EMPENHO"));
-        plat::Query &contas = *detalhe.Q_ContaContabil;
-        const bool achou = !contas.isEmpty();
-        if (saverules::accountTakesCostObject(
-                achou,
-                achou ? contas.fieldByName(QStringLiteral("possui_objeto_custo")).asFloat() : 0)) {
-            auto permitido = RequisitionSql::openStatement(
-                {QStringLiteral("SELECT /*PRG# 2073*/ O.CODIGO_OBJETO_CUSTO"),
-                 QStringLiteral("  FROM DORVA_GER.OBJETO_CUSTO O"),
-                 QStringLiteral(" WHERE O.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo"),
-                 QStringLiteral("   AND O.ATIVO = 1"),
-                 QStringLiteral(
-                     "   AND EXISTS (SELECT 1 FROM dorva_fis.conta_contabil_objeto_custo co"),
-                 QStringLiteral(
-                     "                WHERE co.codigo_objeto_custo = O.CODIGO_OBJETO_CUSTO"),
-                 QStringLiteral(
-                     "                  AND co.codigo_conta_contabil = :codigo_conta_contabil)")},
-                {{QStringLiteral("codigo_objeto_custo"),
-                  plat::rows::valueOrNull(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO"))},
-                 {QStringLiteral("codigo_conta_contabil"),
-                  plat::rows::valueOrNull(
-                      contas.fieldByName(QStringLiteral("codigo_conta_contabil")))}});
-            aplica(saverules::costObjectOfAccount(!permitido->isEmpty()));
-        }
-        if (!saverules::keepsCostObject(
-                achou,
-                achou ? contas.fieldByName(QStringLiteral("possui_centro_custo")).asFloat() : 0))
-            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
-        if (!campo("CODIGO_EMPENHO").isNull()) {
-            auto valida = RequisitionSql::openStatement(
-                {QStringLiteral("SELECT 1 FROM dorva_ger.empenho e, dorva_fis.conta_contabil cc"),
-                 QStringLiteral(" WHERE e.codigo_empenho = cc.conta"),
-                 QStringLiteral("   AND e.codigo_empenho = :codigo_empenho"),
-                 QStringLiteral("   AND e.ativo = 1"),
-                 QStringLiteral("   AND e.tipo_empenho_financeiro = 1"),
-                 QStringLiteral("   AND ") +
-                     RequisitionSql::companyAccount(QStringLiteral("cc"),
-                                                    QStringLiteral("codigo_empresa")),
-                 QStringLiteral(
-                     "   AND pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")},
-                {{QStringLiteral("codigo_empenho"), numberOf(query, "CODIGO_EMPENHO")},
-                 {QStringLiteral("codigo_empresa"), empresa}});
-            aplica(saverules::validAccount(!valida->isEmpty()));
-        }
-    }
-    if (const auto pergunta = saverules::pendingQuestion(inserindo, detalhe.pendingRequisitions(),
-                                                         detalhe.pendingOrders());
-        pergunta && !plat::confirm(*pergunta))
-        plat::abort();
+    RequisitionSaveChecks::run(query, *F_Detalhe_Solicitacao_Compra2_Novo, usesWriteOff());
 }
 
 bool TF_Solicitacao_Compra2_Novo::openReadOnly(const QVariant &codigoEmpresa,

@@ -48,6 +48,22 @@ private slots:
             << std::function<Verdict()>([] { return accountChange(false, true, false, false); })
             << commitment << false;
 
+        // Codes as the messages write them: whole numbers without decimals.
+        QTest::newRow("warehouse of the company with an active stock row")
+            << std::function<Verdict()>([] { return saverules::warehouse(true, 1, 101, 1, 1); })
+            << QString() << false;
+        QTest::newRow("warehouse not the company's")
+            << std::function<Verdict()>([] { return saverules::warehouse(false, 0, 101, 1, 3); })
+            << QStringLiteral("ATENÇÃO: O almoxarifado 3 não pertence a empresa 1, ou não "
+                              "pertence ao material 101! Por favor, verifique! ")
+            << false;
+        QTest::newRow("stock row switched off")
+            << std::function<Verdict()>(
+                   [] { return saverules::warehouse(true, 0, 1234567890, 1, 12); })
+            << QStringLiteral("Operação não permitida! Almoxarifado 12 desativado para o Material "
+                              "1234567890! Verifique o cadastro de Materiais!")
+            << false;
+
         QTest::newRow("material free")
             << std::function<Verdict()>([] { return blockedMaterial(false); }) << QString()
             << false;
