@@ -19,11 +19,11 @@
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
 #include "windows/Glyphs.h"
+#include "windows/LayoutBuilder.h"
 #include "windows/MessageBox.h"
 #include "windows/ToolButton.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -32,7 +32,6 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 // What tells the two rule families apart: their tables, keys, sequences,
 // statements and subject columns, and the two small differences of their
@@ -446,6 +445,7 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
     setObjectName(QStringLiteral("F_Alcadas_Compra_Detalhe"));
     setWindowTitle(QStringLiteral("Alçadas de Compras Suprimentos Detalhes"));
     setBorderStyle(plat::BorderStyle::Sizeable);
+    using namespace plat::layout;
 
     qryEmpresa = createCompanyQuery(this, false);
     dsEmpresa = new plat::DataSource(qryEmpresa, this);
@@ -479,16 +479,13 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
     txtSituacao->setFont(bold);
     txtSituacao->setMinimumWidth(txtSituacao->fontMetrics().horizontalAdvance(
         QStringLiteral("Possui alterações pendentes")));
-    auto *linha = new QHBoxLayout(topo);
-    linha->addWidget(lblEmpresa);
-    linha->addWidget(Combo_Empresa);
-    linha->addStretch(1);
-    auto *direita = new QGridLayout;
-    direita->addWidget(lblUltimaAplicacao, 0, 0);
-    direita->addWidget(txtUltimaAplicacao, 0, 1);
-    direita->addWidget(lblSituacao, 1, 0);
-    direita->addWidget(txtSituacao, 1, 1);
-    linha->addLayout(direita);
+    // clang-format off
+    Row{
+        lblEmpresa, Combo_Empresa, st,
+        Grid{lblUltimaAplicacao, txtUltimaAplicacao, br,
+             lblSituacao, txtSituacao},
+    }.attachTo(topo);
+    // clang-format on
 
     pgcAlcadas = new QTabWidget(clientArea());
     pgcAlcadas->setObjectName(QStringLiteral("pgcAlcadas"));
@@ -499,10 +496,7 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
     Q_AplicacaoDireta = AplicacaoDireta.Regras;
     Q_AplicacaoDiretaValor = AplicacaoDireta.Faixas;
 
-    auto *layout = new QVBoxLayout(clientArea());
-    layout->setContentsMargins(6, 4, 6, 6);
-    layout->addWidget(topo);
-    layout->addWidget(pgcAlcadas, 1);
+    Column{Margins{6, 4, 6, 6}, topo, Grow(pgcAlcadas)}.attachTo(clientArea());
 
     OnShow = [this](QObject *sender) { FormShow(sender); };
     resize(1320, 660);
@@ -517,6 +511,7 @@ TF_Alcadas_Compra_Detalhe::~TF_Alcadas_Compra_Detalhe() {
 }
 
 void TF_Alcadas_Compra_Detalhe::buildTab(ApprovalTab &aba, const ApprovalFamily &familia) {
+    using namespace plat::layout;
     aba.familia = &familia;
     const QString &n = familia.nome;
     aba.aba = new QWidget(pgcAlcadas);
@@ -570,25 +565,15 @@ void TF_Alcadas_Compra_Detalhe::buildTab(ApprovalTab &aba, const ApprovalFamily 
     aba.lblAlcadasValor = new QLabel(QStringLiteral("Alçadas por Valor:"), aba.aba);
     aba.lblAlcadasValor->setObjectName(QStringLiteral("lblAlcadasValor") + n);
 
-    auto *botoesRegras = new QVBoxLayout;
-    botoesRegras->addWidget(aba.btnAdicionar);
-    botoesRegras->addWidget(aba.btnExcluir);
-    botoesRegras->addWidget(aba.btnCopiar);
-    botoesRegras->addStretch(1);
-    auto *regras = new QHBoxLayout;
-    regras->addWidget(aba.grdRegras, 1);
-    regras->addLayout(botoesRegras);
-    auto *botoesFaixas = new QVBoxLayout;
-    botoesFaixas->addWidget(aba.btnAdicionarValor);
-    botoesFaixas->addWidget(aba.btnExcluirValor);
-    botoesFaixas->addStretch(1);
-    auto *faixas = new QHBoxLayout;
-    faixas->addWidget(aba.grdFaixas, 1);
-    faixas->addLayout(botoesFaixas);
-    auto *coluna = new QVBoxLayout(aba.aba);
-    coluna->addLayout(regras, 3);
-    coluna->addWidget(aba.lblAlcadasValor);
-    coluna->addLayout(faixas, 2);
+    // clang-format off
+    Column{
+        Grow(Row{Grow(aba.grdRegras),
+                 Column{aba.btnAdicionar, aba.btnExcluir, aba.btnCopiar, st}}, 3),
+        aba.lblAlcadasValor,
+        Grow(Row{Grow(aba.grdFaixas),
+                 Column{aba.btnAdicionarValor, aba.btnExcluirValor, st}}, 2),
+    }.attachTo(aba.aba);
+    // clang-format on
 
     ApprovalTab *a = &aba;
     aba.btnAdicionar->OnClick = [this, a](QObject *) { addRule(*a); };

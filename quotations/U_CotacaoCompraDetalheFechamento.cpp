@@ -18,17 +18,15 @@
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
 #include "windows/Glyphs.h"
+#include "windows/LayoutBuilder.h"
 #include "windows/MessageBox.h"
 #include "windows/Panel.h"
 #include "windows/ToolBar.h"
 #include "windows/ToolButton.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QTabBar>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -259,6 +257,7 @@ void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
 }
 
 void TF_CotacaoCompraDetalheFechamento::buildLayout() {
+    using namespace plat::layout;
     btnDesfazerFechamento = new plat::ToolButton(ToolBar1, QStringLiteral("btnDesfazerFechamento"),
                                                  QStringLiteral("&Desfazer Fechamento"),
                                                  QStringLiteral("Desfazer Fechamento"));
@@ -281,23 +280,15 @@ void TF_CotacaoCompraDetalheFechamento::buildLayout() {
 
     auto *cabecalho = new QWidget(clientArea());
     cabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
-    auto *grade = new QGridLayout(cabecalho);
-    grade->setContentsMargins(0, 0, 0, 0);
-    auto texto = [this, cabecalho](plat::DataSource *ds, const char *name, const char *field) {
+    auto texto = [cabecalho](plat::DataSource *ds, const char *name, const char *field) {
         auto *t = new plat::DBText(ds, QString::fromLatin1(field), cabecalho);
         t->setObjectName(QString::fromLatin1(name));
-        Q_UNUSED(this);
         return t;
     };
-    int coluna = 0;
-    int linha = 0;
-    auto campo = [&](const char *rotuloNome, const QString &rotulo, plat::DBText *valor,
-                     int largura = 1) {
-        auto *l = new QLabel(rotulo, cabecalho);
-        l->setObjectName(QString::fromLatin1(rotuloNome));
-        grade->addWidget(l, linha, coluna);
-        grade->addWidget(valor, linha, coluna + 1, 1, largura);
-        coluna += 1 + largura;
+    auto rotulo = [cabecalho](const char *name, const QString &caption) {
+        auto *l = new QLabel(caption, cabecalho);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
     };
     plat::DataSource *oc = DS_OrdemCompra;
     DBTxtProcesso = texto(oc, "DBTxtProcesso", "PROCESSO");
@@ -308,31 +299,13 @@ void TF_CotacaoCompraDetalheFechamento::buildLayout() {
     DBTxtDataEmissao = texto(oc, "DBTxtDataEmissao", "DATA_EMISSAO");
     DBTxtPrazoEntrega = texto(oc, "DBTxtPrazoEntrega", "PREVISAO");
     DBTxtPrevisaoEntrega = texto(oc, "DBTxtPrevisaoEntrega", "DESCRICAO_PREVISAO_ENTREGA");
-    campo("lbProcesso", QStringLiteral("Processo"), DBTxtProcesso);
-    campo("lbFornecedor", QStringLiteral("Fornecedor"), DBTxtFornecedor, 3);
-    campo("lbOC", QStringLiteral("OC"), DBTxtOC);
     QFont negrito = DBTxtOC->font();
     negrito.setBold(true);
     DBTxtOC->setFont(negrito);
-    linha = 1;
-    coluna = 0;
-    campo("lbMoeda", QStringLiteral("Moeda"), DBTxtMoeda);
-    campo("lbTipoFrete", QStringLiteral("Tipo Frete"), DBTxtTipoFrete);
-    campo("lbDataEmissao", QStringLiteral("Data Emissão OC"), DBTxtDataEmissao);
-    linha = 2;
-    coluna = 0;
-    campo("lbPrazoEntrega", QStringLiteral("Prazo Entrega"), DBTxtPrazoEntrega);
-    campo("lbPrevisaoEntrega", QStringLiteral("Previsão Entrega"), DBTxtPrevisaoEntrega, 3);
-    auto *lbObservacao = new QLabel(QStringLiteral("Observação"), cabecalho);
-    lbObservacao->setObjectName(QStringLiteral("lbObservacao"));
     DBMObservacao = new plat::DBMemo(oc, QStringLiteral("OBSERVACAO"), cabecalho);
     DBMObservacao->setObjectName(QStringLiteral("DBMObservacao"));
     DBMObservacao->setReadOnly(true);
     DBMObservacao->setFixedHeight(DBMObservacao->fontMetrics().lineSpacing() * 2 + 12);
-    grade->addWidget(lbObservacao, 3, 0, Qt::AlignTop);
-    grade->addWidget(DBMObservacao, 3, 1, 1, 7);
-    grade->setColumnStretch(3, 1);
-    grade->setColumnStretch(5, 1);
 
     cxGridMateriais = new plat::Grid(clientArea(), QStringLiteral("cxGridMateriais"));
     cxGridMateriaisDBTableView1 =
@@ -389,18 +362,11 @@ void TF_CotacaoCompraDetalheFechamento::buildLayout() {
     B_AlteraServico->setGlyph(plat::glyph(plat::Glyph::Edit));
     // A few instalments; the items take the window's height.
     cxGridCondicao->setMaximumHeight(fontMetrics().lineSpacing() * 9);
-    auto *condicao = new QHBoxLayout(gbCondicaoPagamento);
-    condicao->addWidget(cxGridCondicao, 1);
-    auto *botoes = new QVBoxLayout;
-    botoes->addWidget(B_AlteraServico);
-    botoes->addStretch(1);
-    condicao->addLayout(botoes);
 
     auto *totais = new QWidget(clientArea());
     totais->setObjectName(QStringLiteral("pnlTotais"));
-    auto *gradeTotais = new QGridLayout(totais);
-    gradeTotais->setContentsMargins(0, 0, 0, 0);
-    int linhaTotal = 0;
+    // Each total a row: its caption, its sign and its value.
+    Items linhasTotais;
     auto total = [&](const char *name, const char *field, const QString &rotulo,
                      const QString &sinal) {
         auto *l = new QLabel(rotulo, totais);
@@ -411,10 +377,7 @@ void TF_CotacaoCompraDetalheFechamento::buildLayout() {
         t->setObjectName(QString::fromLatin1(name));
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->setMinimumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")));
-        gradeTotais->addWidget(l, linhaTotal, 0);
-        gradeTotais->addWidget(s, linhaTotal, 1);
-        gradeTotais->addWidget(t, linhaTotal, 2);
-        ++linhaTotal;
+        linhasTotais.insert(linhasTotais.end(), {l, s, t, br});
         return t;
     };
     DBTxtSubTotal = total("DBTxtSubTotal", "SUBTOTAL", QStringLiteral("SubTotal"), QString());
@@ -427,17 +390,35 @@ void TF_CotacaoCompraDetalheFechamento::buildLayout() {
     DBTxtTotalCompra =
         total("DBTxtTotalCompra", "TOTAL_ORDEM", QStringLiteral("Total Compra"), QString());
     DBTxtTotalCompra->setFont(negrito);
-    gradeTotais->setRowStretch(linhaTotal, 1);
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(gbCondicaoPagamento, 1);
-    rodape->addWidget(totais);
-
-    auto *layout = new QVBoxLayout(clientArea());
-    layout->addWidget(tabOC);
-    layout->addWidget(cabecalho);
-    layout->addWidget(cxGridMateriais, 1);
-    layout->addLayout(rodape);
+    // clang-format off
+    Grid{noMargin, ColumnStretch{3, 1}, ColumnStretch{5, 1},
+        rotulo("lbProcesso", QStringLiteral("Processo")), DBTxtProcesso,
+        rotulo("lbFornecedor", QStringLiteral("Fornecedor")), Span(3, DBTxtFornecedor),
+        rotulo("lbOC", QStringLiteral("OC")), DBTxtOC, br,
+        rotulo("lbMoeda", QStringLiteral("Moeda")), DBTxtMoeda,
+        rotulo("lbTipoFrete", QStringLiteral("Tipo Frete")), DBTxtTipoFrete,
+        rotulo("lbDataEmissao", QStringLiteral("Data Emissão OC")), DBTxtDataEmissao, br,
+        rotulo("lbPrazoEntrega", QStringLiteral("Prazo Entrega")), DBTxtPrazoEntrega,
+        rotulo("lbPrevisaoEntrega", QStringLiteral("Previsão Entrega")),
+            Span(3, DBTxtPrevisaoEntrega), br,
+        Align(Qt::AlignTop, rotulo("lbObservacao", QStringLiteral("Observação"))),
+            Span(7, DBMObservacao),
+    }.attachTo(cabecalho);
+    Row{
+        Grow(cxGridCondicao),
+        Column{B_AlteraServico, st},
+    }.attachTo(gbCondicaoPagamento);
+    Grid{noMargin, RowStretch{8, 1},
+        linhasTotais,
+    }.attachTo(totais);
+    Column{
+        tabOC,
+        cabecalho,
+        Grow(cxGridMateriais),
+        Row{Grow(gbCondicaoPagamento), totais},
+    }.attachTo(clientArea());
+    // clang-format on
     setClientSize(900, 600);
 
     connect(tabOC, &QTabBar::currentChanged, this,

@@ -19,19 +19,17 @@
 #include "lang/Translator.h"
 #include "windows/Button.h"
 #include "windows/Glyphs.h"
+#include "windows/LayoutBuilder.h"
 #include "windows/MenuItem.h"
 #include "windows/MessageBox.h"
 #include "windows/PopupMenu.h"
 #include "windows/ToolButton.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -327,15 +325,6 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildControls() {
         t->setFrameShape(QFrame::StyledPanel);
         return t;
     };
-    auto *header = new QGridLayout;
-    auto pair = [&](int row, int column, const char *name, const QString &caption,
-                    QList<QWidget *> ws) {
-        header->addWidget(labelOf(name, caption), row, column);
-        auto *box = new QHBoxLayout;
-        for (QWidget *w : ws)
-            box->addWidget(w, w == ws.last() ? 1 : 0);
-        header->addLayout(box, row, column + 1);
-    };
     plat::DBText *dateText = dbText("DBText1", "DATA");
     plat::DBText *supplierCode = dbText("DBText2", "CODIGO_FORNECEDOR");
     plat::DBText *legalName = dbText("DBText3", "RAZAO_SOCIAL_FORNECEDOR");
@@ -355,13 +344,6 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildControls() {
     for (plat::DBText *v : {amount, pending})
         v->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
     legalName->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 26);
-    pair(0, 0, "Label1", QStringLiteral("Data"), {dateText});
-    pair(0, 2, "Label2", QStringLiteral("Fornecedor"), {supplierCode, legalName});
-    pair(1, 0, "Label3", QStringLiteral("Documento"), {document});
-    pair(1, 2, "Label4", QStringLiteral("Tipo Baixa"), {type, typeDescription});
-    pair(2, 0, "Label5", QStringLiteral("Valor"), {currency1, amount});
-    pair(2, 2, "Label6", QStringLiteral("Valor Pendente"), {currency2, pending});
-    header->setColumnStretch(3, 1);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Títulos"), area);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -419,27 +401,25 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildControls() {
     DBText11->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
     showAsAmount(DBText11);
 
-    auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(criterionLabel);
-    searchRow->addWidget(ComboBox1);
-    searchRow->addWidget(edPesquisa, 1);
-    searchRow->addWidget(b_titulos);
-    searchRow->addWidget(b_baixar);
-    searchRow->addWidget(b_baixardetalhe);
-    auto *footer = new QHBoxLayout;
-    footer->addWidget(b_modifica);
-    footer->addWidget(b_exclui);
-    footer->addStretch(1);
-    footer->addWidget(total);
-    footer->addWidget(DBText11);
-    auto *titles = new QVBoxLayout(GroupBox1);
-    titles->addLayout(searchRow);
-    titles->addWidget(DBGrid1, 1);
-    titles->addLayout(footer);
-
-    auto *layout = new QVBoxLayout(area);
-    layout->addLayout(header);
-    layout->addWidget(GroupBox1, 1);
+    using namespace plat::layout;
+    // clang-format off
+    Column{
+        Grid{ColumnStretch{3, 1},
+            labelOf("Label1", QStringLiteral("Data")), Row{Grow(dateText)},
+            labelOf("Label2", QStringLiteral("Fornecedor")), Row{supplierCode, Grow(legalName)}, br,
+            labelOf("Label3", QStringLiteral("Documento")), Row{Grow(document)},
+            labelOf("Label4", QStringLiteral("Tipo Baixa")), Row{type, Grow(typeDescription)}, br,
+            labelOf("Label5", QStringLiteral("Valor")), Row{currency1, Grow(amount)},
+            labelOf("Label6", QStringLiteral("Valor Pendente")), Row{currency2, Grow(pending)},
+        },
+        Grow(GroupBox1),
+    }.attachTo(area);
+    Column{
+        Row{criterionLabel, ComboBox1, Grow(edPesquisa), b_titulos, b_baixar, b_baixardetalhe},
+        Grow(DBGrid1),
+        Row{b_modifica, b_exclui, st, total, DBText11},
+    }.attachTo(GroupBox1);
+    // clang-format on
 
     PopupMenu2->attachTo(edPesquisa);
 

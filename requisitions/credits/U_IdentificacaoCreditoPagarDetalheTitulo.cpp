@@ -15,14 +15,12 @@
 #include "format/DisplayFormat.h"
 #include "lang/Translator.h"
 #include "windows/Glyphs.h"
+#include "windows/LayoutBuilder.h"
 #include "windows/MessageBox.h"
 #include "windows/ToolButton.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <cmath>
 
 TF_IdentificacaoCreditoPagarDetalheTitulo *F_IdentificacaoCreditoPagarDetalheTitulo = nullptr;
@@ -162,34 +160,28 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::buildControls() {
         d->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 18);
     DBText12 = amountText("DBText12", "VALOR_LIQUIDO");
 
-    auto *grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const char *name, const QString &caption, QList<QWidget *> ws) {
-        if (name)
-            grid->addWidget(labelOf(name, caption), row, 0);
-        auto *box = new QHBoxLayout;
-        for (QWidget *w : ws)
-            box->addWidget(w);
-        box->addStretch(1);
-        grid->addLayout(box, row, 1);
-        ++row;
-    };
-    addRow("Label1", QStringLiteral("Título"), {DBText1, dash, number});
-    addRow("Label2", QStringLiteral("Vencimento"), {DBText2});
-    addRow("Label3", QStringLiteral("Valor"), {DBText3});
-    addRow("Label4", QStringLiteral("Valor em Aberto"), {DBText4});
-    addRow("Label5", QStringLiteral("Bruto"),
-           {DBEdit1, labelOf("Label11", QStringLiteral("em")), DBText5});
-    addRow(nullptr, QString(), {DBText10, labelOf("Label12", QStringLiteral("em")), DBText11});
-    addRow("Label6", QStringLiteral("Acréscimo"), {DBEdit7, DBEdit11, b_ca1, DBText6});
-    addRow(nullptr, QString(), {DBEdit8, DBEdit12, b_ca2, DBText7});
-    addRow("Label7", QStringLiteral("Desconto"), {DBEdit9, DBEdit13, b_cd1, DBText8});
-    addRow(nullptr, QString(), {DBEdit10, DBEdit14, b_cd2, DBText9});
-    addRow("Label8", QStringLiteral("Líquido"), {DBText12});
-    grid->setColumnStretch(1, 1);
-    auto *layout = new QVBoxLayout(area);
-    layout->addLayout(grid);
-    layout->addStretch(1);
+    using namespace plat::layout;
+    auto em = [&](const char *name) { return labelOf(name, QStringLiteral("em")); };
+    // clang-format off
+    Column{
+        Grid{ColumnStretch{1, 1},
+            labelOf("Label1", QStringLiteral("Título")), Row{DBText1, dash, number, st}, br,
+            labelOf("Label2", QStringLiteral("Vencimento")), Row{DBText2, st}, br,
+            labelOf("Label3", QStringLiteral("Valor")), Row{DBText3, st}, br,
+            labelOf("Label4", QStringLiteral("Valor em Aberto")), Row{DBText4, st}, br,
+            labelOf("Label5", QStringLiteral("Bruto")), Row{DBEdit1, em("Label11"), DBText5, st}, br,
+            empty, Row{DBText10, em("Label12"), DBText11, st}, br,
+            labelOf("Label6", QStringLiteral("Acréscimo")),
+                Row{DBEdit7, DBEdit11, b_ca1, DBText6, st}, br,
+            empty, Row{DBEdit8, DBEdit12, b_ca2, DBText7, st}, br,
+            labelOf("Label7", QStringLiteral("Desconto")),
+                Row{DBEdit9, DBEdit13, b_cd1, DBText8, st}, br,
+            empty, Row{DBEdit10, DBEdit14, b_cd2, DBText9, st}, br,
+            labelOf("Label8", QStringLiteral("Líquido")), Row{DBText12, st},
+        },
+        st,
+    }.attachTo(area);
+    // clang-format on
 
     for (plat::DBEdit *v : {DBEdit1, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
         v->OnExit = [this](QObject *) { Atualiza_Valor(); };
