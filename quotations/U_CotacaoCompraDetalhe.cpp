@@ -5,6 +5,7 @@
 #include "ColumnAttachments.h"
 #include "ComparisonStatement.h"
 #include "ItemPricing.h"
+#include "PurchaseClosing.h"
 #include "QuotationParticipants.h"
 #include "QuoteClosing.h"
 #include "QuoteInvitations.h"
@@ -83,13 +84,6 @@ const char *const TotalFornecedoresSql = R"SQL(SELECT COUNT(1) TOTAL_FORNECEDOR
   JOIN DORVA_MAT.COTACAO_COMPRA C ON C.ID_COTACAO_COMPRA = CF.ID_COTACAO_COMPRA
  WHERE C.ANO_PROCESSO = :ano_processo
    AND C.NUMERO_PROCESSO = :numero_processo)SQL";
-
-const char *const ExisteOrdemCompraSql =
-    R"SQL(SELECT ANO_ORDEM_COMPRA || '/' || NUMERO_ORDEM_COMPRA ORDEM_COMPRA
-  FROM DORVA_MAT.ORDEM_COMPRA
- WHERE ANO_PROCESSO = :ano_processo
-   AND NUMERO_PROCESSO = :numero_processo
- ORDER BY NUMERO_ORDEM_COMPRA)SQL";
 
 const char *const VerificaConversaoSql =
     R"SQL(SELECT CASE WHEN COUNT(DISTINCT CF.CODIGO_MOEDA) = 1 THEN 'N' ELSE 'S' END CONVERTER
@@ -429,7 +423,7 @@ void TF_CotacaoCompraDetalhe::buildDataSets() {
         createQuery(this, QStringLiteral("Q_TotalFornecedores"), lines(TotalFornecedoresSql));
     Q_ExisteVencedor = createQuery(this, QStringLiteral("Q_ExisteVencedor"), winners::existsSql());
     Q_ExisteOrdemCompra =
-        createQuery(this, QStringLiteral("Q_ExisteOrdemCompra"), lines(ExisteOrdemCompraSql));
+        createQuery(this, QStringLiteral("Q_ExisteOrdemCompra"), purchaseclosing::ordersSql());
     Q_VerificaConversao =
         createQuery(this, QStringLiteral("Q_VerificaConversao"), lines(VerificaConversaoSql));
     Q_Parametros = createQuery(this, QStringLiteral("Q_Parametros"), lines(ParametrosSql));
@@ -2816,6 +2810,33 @@ void TF_CotacaoCompraDetalhe::PedeJustificativaQuantidade(plat::Query &QueryForn
 }
 QString TF_CotacaoCompraDetalhe::winnerObtainedMessage() {
     return winners::obtainedByAnother();
+}
+void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
+    refuseLostProcess();
+    const QString lost = purchaseclosing::closeOrReopen(
+        *this, [this](const QStringList &ordens) { openPurchaseClosing(ordens); });
+    if (lost.isEmpty())
+        return;
+    // Another process is the list's current row now: this window keeps
+    // its own and acts no more.
+    m_processoPerdido = lost;
+    refuseLostProcess();
+}
+QString TF_CotacaoCompraDetalhe::purchaseClosedMessage() {
+    return purchaseclosing::closedByAnother();
+}
+void TF_CotacaoCompraDetalhe::refuseLostProcess() {
+    if (m_processoPerdido.isEmpty())
+        return;
+    plat::showError(QStringLiteral("O processo de compra ") + m_processoPerdido +
+                    QStringLiteral(" não está mais na lista. Por favor, entre novamente neste "
+                                   "Processo de Compra."));
+    close();
+    plat::abort();
+}
+void TF_CotacaoCompraDetalhe::openPurchaseClosing(const QStringList &ordens) {
+    F_CotacaoCompraDetalheFechamento->setOrders(ordens);
+    F_CotacaoCompraDetalheFechamento->showModal();
 }
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))

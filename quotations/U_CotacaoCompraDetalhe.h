@@ -291,7 +291,7 @@ public:
     virtual void EncerrarCotacao(QObject *sender);
 
     // ---- Winners (QuoteWinners) and closing the purchase
-    // (U_CotacaoCompraDetalheFechaCompra).
+    // (PurchaseClosing).
     // The refusal of a change once another user obtained the winners.
     static QString winnerObtainedMessage();
     static QString purchaseClosedMessage();

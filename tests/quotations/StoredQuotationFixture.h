@@ -45,6 +45,13 @@ struct StoredQuotation {
                       " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
                       " WHERE cf.id_cotacao_compra = 20 AND cm.vencedor = 1");
     }
+    // A query on the copy.
+    std::unique_ptr<plat::Query> query(const QStringList &sql) {
+        auto q = std::make_unique<plat::Query>();
+        q->setDatabase(database.get());
+        q->setSql(sql);
+        return q;
+    }
     // The sheet's comparison of process 20, opened.
     std::unique_ptr<plat::Query> comparisonRows() {
         auto q = std::make_unique<plat::Query>();

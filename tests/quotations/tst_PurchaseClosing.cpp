@@ -1,5 +1,12 @@
-// Closing a purchase on a loaded library and the real test database, from
-// the process list's detail as the buyer works: the winners become one
+// Closing a purchase on the real test database.
+//
+// Without the window, on a fresh copy of the demo database whose process 20
+// holds winners with cents over taxes, discounts and surcharges: what the
+// database holds against the button's caption, the orders generated with
+// the comparison rebuilt inside the transaction, and a second session
+// closing the purchase first.
+//
+// On a loaded library, from the process list's detail as the buyer works: the winners become one
 // order per winning supplier, the screen and the list follow, the closing
 // opens again on existing orders, and what another session did first or a
 // failed generation leave nothing behind. Every box is answered here.
@@ -8,6 +15,9 @@
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
+#include "PurchaseClosing.h"
+#include "QuoteWinners.h"
+#include "StoredQuotationFixture.h"
 #include "SupplierColumn.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
@@ -15,6 +25,7 @@
 #include "U_CotacaoCompraDetalheFechamento.h"
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
+#include "app/Error.h"
 #include "data/Query.h"
 #include "data/Trace.h"
 #include "dbcontrols/DBCheckBox.h"
@@ -34,13 +45,33 @@
 namespace {
 
 using closingsheet::noteText;
+using storedquotation::StoredQuotation;
+
+// A second session's steps on process 20.
+const QString ObtainWinners =
+    QStringLiteral("SELECT pkg_cotacao_compra.apurar_vencedor(20, current_date, 'N')");
+const QString GenerateOrders =
+    QStringLiteral("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 20)");
+// Process 20's orders as "year/number", in number order.
+const QString StoredOrders =
+    QStringLiteral("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra, ' '"
+                   " ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
+                   " WHERE ano_processo = 2026 AND numero_processo = 20");
+// Each order's supplier and its items' materials.
+const QString OrderItems =
+    QStringLiteral("SELECT string_agg(oc.codigo_fornecedor || ':' || ic.codigo_material, ' '"
+                   " ORDER BY oc.codigo_fornecedor, ic.codigo_material)"
+                   " FROM dorva_mat.ordem_compra oc JOIN dorva_mat.item_compra ic"
+                   " ON ic.ano_ordem_compra = oc.ano_ordem_compra"
+                   " AND ic.numero_ordem_compra = oc.numero_ordem_compra"
+                   " WHERE oc.ano_processo = 2026 AND oc.numero_processo = 20");
 
 using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
 using Passo = ModalAnswerer::Action;
 
 } // namespace
 
-class tst_U_CotacaoCompraDetalheFechaCompra : public closingsheet::SheetSuite {
+class tst_PurchaseClosing : public closingsheet::SheetSuite {
     Q_OBJECT
 
     // A process of company 1 opened today with `participantes` suppliers
@@ -91,42 +122,47 @@ private slots:
     void refusedWithoutPaymentTerm();
     void generationFailureLeavesNothing();
     void processLeftTheList();
+
+    // Without the window.
+    void storedStateAgainstCaption_data();
+    void storedStateAgainstCaption();
+    void generateStored();
+    void closedMeanwhile();
 };
 
-void tst_U_CotacaoCompraDetalheFechaCompra::createProcess(int numero, int participantes,
-                                                          int materiais) {
+void tst_PurchaseClosing::createProcess(int numero, int participantes, int materiais) {
     closingsheet::createPricedProcess(admin(), numero, participantes, materiais);
 }
 
-void tst_U_CotacaoCompraDetalheFechaCompra::onScreen(int numero, const Corpo &body) {
+void tst_PurchaseClosing::onScreen(int numero, const Corpo &body) {
     closingsheet::openOnSheet(m_list, numero, body);
 }
 
-void tst_U_CotacaoCompraDetalheFechaCompra::initTestCase() {
+void tst_PurchaseClosing::initTestCase() {
     loadLibrary();
     exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
     plat::Trace::setEnabled(true);
 }
 
-void tst_U_CotacaoCompraDetalheFechaCompra::cleanupTestCase() {
+void tst_PurchaseClosing::cleanupTestCase() {
     plat::Trace::setEnabled(false);
     unloadLibrary();
 }
 
-void tst_U_CotacaoCompraDetalheFechaCompra::init() {
+void tst_PurchaseClosing::init() {
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0,"
          " utiliza_normativa_brc = 0 WHERE codigo_empresa = 1");
     showList();
 }
 
-void tst_U_CotacaoCompraDetalheFechaCompra::cleanup() {
+void tst_PurchaseClosing::cleanup() {
     freeList();
 }
 
 // Three winning suppliers give three orders with their items and totals;
 // the screen shows the closed state, the list ticks "Liberado Aprovação",
 // adds status 2 to its filter and keeps the process current, in edit.
-void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
+void tst_PurchaseClosing::closeIntoThreeOrders() {
     createProcess(701, 3, 3);
     // The third pays half at 30 and half at 60 days.
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET id_condicao_pagamento_compra = 3"
@@ -195,7 +231,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closeIntoThreeOrders() {
 }
 
 // "Reabrir Compra" asks its own question and generates nothing.
-void tst_U_CotacaoCompraDetalheFechaCompra::reopenGeneratesNothing() {
+void tst_PurchaseClosing::reopenGeneratesNothing() {
     createProcess(702, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(702, current_date, 'N')");
     exec("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 702)");
@@ -217,7 +253,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::reopenGeneratesNothing() {
 
 // Declining leaves the data untouched; only the redispatch box is set by
 // the caption.
-void tst_U_CotacaoCompraDetalheFechaCompra::declinedOnlyResetsRedispatch() {
+void tst_PurchaseClosing::declinedOnlyResetsRedispatch() {
     createProcess(703, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(703, current_date, 'N')");
     onScreen(703, [&](TF_CotacaoCompraDetalhe &d) {
@@ -231,7 +267,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::declinedOnlyResetsRedispatch() {
 
 // Closed by another session since the screen opened: refused with the
 // message, nothing generated twice.
-void tst_U_CotacaoCompraDetalheFechaCompra::closedByAnotherSession() {
+void tst_PurchaseClosing::closedByAnotherSession() {
     createProcess(704, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(704, current_date, 'N')");
     onScreen(704, [&](TF_CotacaoCompraDetalhe &d) {
@@ -254,7 +290,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::closedByAnotherSession() {
 // A winner without a payment term would get an order that can never be
 // sent: the closing refuses first, naming the supplier, and generates
 // nothing.
-void tst_U_CotacaoCompraDetalheFechaCompra::refusedWithoutPaymentTerm() {
+void tst_PurchaseClosing::refusedWithoutPaymentTerm() {
     createProcess(708, 2, 2);
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET id_condicao_pagamento_compra = NULL"
          " WHERE id_cotacao_compra_fornecedor = 70802");
@@ -276,7 +312,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::refusedWithoutPaymentTerm() {
 
 // A generation failing at its second order leaves no order; the screen
 // keeps the state winners obtained.
-void tst_U_CotacaoCompraDetalheFechaCompra::generationFailureLeavesNothing() {
+void tst_PurchaseClosing::generationFailureLeavesNothing() {
     createProcess(705, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(705, current_date, 'N')");
     exec("SELECT setval('dorva_mat.sq_ordem_compra', 90000)");
@@ -297,7 +333,7 @@ void tst_U_CotacaoCompraDetalheFechaCompra::generationFailureLeavesNothing() {
 // The refreshed list no longer shows the process (its orders wait to be
 // released while "Pendente" was unticked): the detail says so and closes,
 // acting on no other process.
-void tst_U_CotacaoCompraDetalheFechaCompra::processLeftTheList() {
+void tst_PurchaseClosing::processLeftTheList() {
     createProcess(706, 2, 2);
     createProcess(707, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(706, current_date, 'N')");
@@ -318,5 +354,100 @@ void tst_U_CotacaoCompraDetalheFechaCompra::processLeftTheList() {
     m_list->ckbPendente->setChecked(true);
 }
 
-QTEST_MAIN(tst_U_CotacaoCompraDetalheFechaCompra)
-#include "tst_U_CotacaoCompraDetalheFechaCompra.moc"
+// What the database holds against the closing button's caption: the
+// refusals of a purchase closed, reopened or left without winners by
+// another session since the sheet showed it.
+void tst_PurchaseClosing::storedStateAgainstCaption_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("refusal"); // how it begins, or empty
+    const QString close = QStringLiteral("&Fechar Compra");
+    const QString reopen = QStringLiteral("&Reabrir Compra");
+    const QString noWinner =
+        QStringLiteral("Não é possível Fechar a Compra sem antes Apurar o Vencedor! ");
+    const QString reopened = QStringLiteral("Esta Compra já foi reaberta por outro usuário! ");
+    const QString closed = QStringLiteral("Esta Compra já foi fechada por outro usuário! ");
+    QTest::newRow("no winner, shown open") << "open" << close << noWinner;
+    QTest::newRow("no winner, shown closed") << "open" << reopen << reopened;
+    QTest::newRow("winners, shown open") << "winners" << close << "";
+    QTest::newRow("winners, shown closed") << "winners" << reopen << reopened;
+    QTest::newRow("orders, shown open") << "orders" << close << closed;
+    QTest::newRow("orders, shown closed") << "orders" << reopen << "";
+}
+
+void tst_PurchaseClosing::storedStateAgainstCaption() {
+    QFETCH(QString, state);
+    QFETCH(QString, caption);
+    QFETCH(QString, refusal);
+    StoredQuotation q;
+    if (state != QLatin1String("open"))
+        q.change(ObtainWinners);
+    if (state == QLatin1String("orders"))
+        q.change(GenerateOrders);
+    auto orders = q.query(purchaseclosing::ordersSql());
+    auto winner = q.query(winners::existsSql());
+    const purchaseclosing::StoredState stored =
+        purchaseclosing::readState(*q.database, *orders, *winner, 2026, 20, 20);
+    QCOMPARE(stored.orders, state == QLatin1String("orders"));
+    QCOMPARE(stored.winner, state != QLatin1String("open"));
+    const QString found =
+        purchaseclosing::staleCaptionRefusal(stored.orders, stored.winner, caption);
+    if (refusal.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.startsWith(refusal), qPrintable(found));
+}
+
+// The winners of totals with cents become one order per winning supplier
+// with its winning material, the comparison rebuilt inside the
+// transaction; a second run on existing orders generates nothing.
+void tst_PurchaseClosing::generateStored() {
+    StoredQuotation q;
+    plat::Database &db = *q.database;
+    q.change(ObtainWinners);
+    QCOMPARE(purchaseclosing::paymentTermRefusal(db, 20), QString());
+    auto orders = q.query(purchaseclosing::ordersSql());
+    int rebuilt = 0;
+    const auto rebuild = [&] {
+        ++rebuilt;
+        QVERIFY(db.inTransaction());
+    };
+    const QStringList texts = purchaseclosing::generate(db, 2026, 20, false, *orders, rebuild);
+    QCOMPARE(rebuilt, 1);
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(texts.join(u' '), q.scalar(StoredOrders));
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(q.scalar(OrderItems), QStringLiteral("1001:108 1002:102 1009:103"));
+
+    QCOMPARE(purchaseclosing::generate(db, 2026, 20, true, *orders, rebuild), texts);
+    QCOMPARE(rebuilt, 2);
+    QCOMPARE(q.scalar(StoredOrders), texts.join(u' '));
+}
+
+// Another session closes the purchase after this one read it open: the
+// generation refuses with the sheet's text, nothing twice, no transaction
+// left behind.
+void tst_PurchaseClosing::closedMeanwhile() {
+    StoredQuotation q;
+    plat::Database &db = *q.database;
+    q.change(ObtainWinners);
+    auto orders = q.query(purchaseclosing::ordersSql());
+    auto winner = q.query(winners::existsSql());
+    QVERIFY(!purchaseclosing::readState(db, *orders, *winner, 2026, 20, 20).orders);
+    q.change(GenerateOrders);
+    const QString before = q.scalar(StoredOrders);
+    int rebuilt = 0;
+    QString error;
+    try {
+        purchaseclosing::generate(db, 2026, 20, false, *orders, [&] { ++rebuilt; });
+    } catch (const plat::Error &e) {
+        error = e.message();
+    }
+    QCOMPARE(error, purchaseclosing::closedByAnother());
+    QCOMPARE(rebuilt, 0);
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(q.scalar(StoredOrders), before);
+}
+
+QTEST_MAIN(tst_PurchaseClosing)
+#include "tst_PurchaseClosing.moc"

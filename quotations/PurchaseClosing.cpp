@@ -1,0 +1,252 @@
+#include "PurchaseClosing.h"
+
+#include "QuoteWinners.h"
+#include "SheetCaptions.h"
+#include "SupplierColumn.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_DORVA.h"
+#include "app/Error.h"
+#include "data/Database.h"
+#include "data/Pipeline.h"
+#include "data/Query.h"
+#include "data/RowValues.h"
+#include "data/Transaction.h"
+#include "dbcontrols/DBCheckBox.h"
+#include "dbcontrols/DBText.h"
+#include "windows/MessageBox.h"
+#include "windows/Panel.h"
+#include "windows/ToolButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace purchaseclosing {
+namespace {
+
+const char *const OrdersSql =
+    R"SQL(SELECT ANO_ORDEM_COMPRA || '/' || NUMERO_ORDEM_COMPRA ORDEM_COMPRA
+  FROM DORVA_MAT.ORDEM_COMPRA
+ WHERE ANO_PROCESSO = :ano_processo
+   AND NUMERO_PROCESSO = :numero_processo
+ ORDER BY NUMERO_ORDEM_COMPRA)SQL";
+const char *const LockProcessSql = R"SQL(SELECT ANO_PROCESSO, NUMERO_PROCESSO
+  FROM DORVA_MAT.PROCESSO_COMPRA
+ WHERE ANO_PROCESSO = :ano_processo
+   AND NUMERO_PROCESSO = :numero_processo
+   FOR UPDATE)SQL";
+const char *const GenerateSql =
+    "SELECT pkg_cotacao_compra.gerar_ordem_compra(:ano_processo, :numero_processo)";
+// The winners without a payment term, named in the refusal; null when
+// every winner has one.
+const char *const MissingPaymentTermSql =
+    "SELECT pkg_cotacao_compra.missing_payment_term_refusal(:id_cotacao_compra) AS REFUSAL";
+
+const QString PleaseRefresh =
+    QStringLiteral("Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua "
+                   "tela! ");
+
+void setProcess(plat::Query &q, const QVariant &year, const QVariant &number) {
+    q.paramByName(QStringLiteral("ano_processo")).setValue(year);
+    q.paramByName(QStringLiteral("numero_processo")).setValue(number);
+}
+
+QVariant sheetProcess(const TF_CotacaoCompraDetalhe &sheet, const char *field) {
+    return TF_CotacaoCompraDetalhe::currentValue(sheet.MainTable, QLatin1String(field));
+}
+
+// The closed state of the sheet: the orders in the process record and the
+// header, the participants' buttons and the winner button off.
+void showClosed(TF_CotacaoCompraDetalhe &sheet, const QStringList &orders) {
+    if (sheet.MainTable) {
+        if (!sheet.MainTable->isEditing())
+            sheet.MainTable->edit();
+        sheet.MainTable->fieldByName(QStringLiteral("ORDEM_COMPRA"))
+            .setValue(orders.join(QStringLiteral("; ")));
+    }
+    sheet.lbOrdemCompra->show();
+    sheet.DBTxtOrdemCompra->show();
+    for (int n = 1; n <= sheet.Participantes(); ++n)
+        if (sheet::SupplierColumn *c = sheet.Coluna(n))
+            c->PanelFornecedorBotoes->setEnabled(false);
+    sheet.b_FecharCotacao->setCaption(sheet::caption::ReabrirCompra);
+    sheet.b_vencedor->setEnabled(false);
+}
+
+// The list ticks "Liberado Aprovação", lists status 2 too and finds the
+// process again, in edit; false when it no longer shows it.
+bool refreshList(TF_CotacaoCompraDetalhe &sheet, const QVariant &year, const QVariant &number) {
+    TF_CotacaoCompra *list = sheet.Lista();
+    if (!list || !sheet.MainTable)
+        return true;
+    if (!list->ckbLiberadoAprovacao->isChecked()) {
+        list->ckbLiberadoAprovacao->setChecked(true);
+        list->B_LocalizaClick(list->ckbLiberadoAprovacao);
+    }
+    InsereClausulaIn(99, 2);
+    if (sheet.MainTable->isEditing())
+        sheet.MainTable->cancel();
+    list->Q_Maintable->close();
+    list->Q_Maintable->open();
+    if (!list->Q_Maintable->locate(QStringLiteral("NUMERO_PROCESSO;ANO_PROCESSO"),
+                                   QVariantList{number, year}))
+        return false;
+    sheet.MainTable->edit();
+    return true;
+}
+
+} // namespace
+
+QString closedByAnother() {
+    return QStringLiteral("Esta Compra já foi fechada por outro usuário! ") + PleaseRefresh;
+}
+
+QString staleCaptionRefusal(bool orders, bool winner, const QString &caption) {
+    const bool showsOpen = caption == sheet::caption::FecharCompra;
+    if (!orders && !winner && showsOpen)
+        return QStringLiteral("Não é possível Fechar a Compra sem antes Apurar o Vencedor! ") +
+               PleaseRefresh;
+    if (!orders && !showsOpen)
+        return QStringLiteral("Esta Compra já foi reaberta por outro usuário! ") + PleaseRefresh;
+    if (orders && showsOpen)
+        return closedByAnother();
+    return {};
+}
+
+QString question(bool orders) {
+    return orders ? QStringLiteral("Deseja reabrir a compra?")
+                  : QStringLiteral("Deseja fechar a compra?");
+}
+
+QString noItemsRefusal() {
+    return QStringLiteral("! Atenção! Não é possível fechar a compra sem os itens informados! ");
+}
+
+QStringList ordersSql() {
+    return QString::fromUtf8(OrdersSql).split(u'\n');
+}
+
+QStringList orderTexts(plat::Query &orders) {
+    QStringList texts;
+    if (!plat::rows::hasRows(&orders))
+        return texts;
+    for (orders.first(); !orders.eof(); orders.next())
+        texts << orders.fieldByName(QStringLiteral("ordem_compra")).asString();
+    orders.first();
+    return texts;
+}
+
+StoredState readState(plat::Database &db, plat::Query &orders, plat::Query &winners,
+                      const QVariant &year, const QVariant &number, const QVariant &quotation) {
+    orders.close();
+    setProcess(orders, year, number);
+    winners.close();
+    winners.paramByName(QStringLiteral("id_cotacao_compra")).setValue(quotation);
+    {
+        plat::Pipeline pipeline(db);
+        orders.open(pipeline);
+        winners.open(pipeline);
+        pipeline.send();
+    }
+    return {plat::rows::hasRows(&orders), plat::rows::hasRows(&winners)};
+}
+
+QString paymentTermRefusal(plat::Database &db, const QVariant &quotation) {
+    auto terms = newQuery({QString::fromLatin1(MissingPaymentTermSql)}, &db);
+    terms->paramByName(QStringLiteral("id_cotacao_compra")).setValue(quotation);
+    terms->open();
+    const plat::Field &refusal = terms->fieldByName(QStringLiteral("REFUSAL"));
+    return refusal.isNull() ? QString() : refusal.asString();
+}
+
+QStringList generate(plat::Database &db, const QVariant &year, const QVariant &number,
+                     bool ordersExist, plat::Query &orders, const std::function<void()> &rebuild) {
+    {
+        plat::TransactionScope transaction(db, plat::TransactionPolicy::Own);
+        if (!ordersExist) {
+            // The process is ours until the commit; a second session
+            // closing at the same time waits and then finds the orders.
+            auto lock = newQuery(QString::fromUtf8(LockProcessSql).split(u'\n'), &db);
+            setProcess(*lock, year, number);
+            lock->open();
+            orders.close();
+            setProcess(orders, year, number);
+            orders.open();
+            if (plat::rows::hasRows(&orders))
+                throw plat::Error(closedByAnother());
+            db.execute(QString::fromLatin1(GenerateSql),
+                       {{QStringLiteral("ano_processo"), year},
+                        {QStringLiteral("numero_processo"), number}});
+        }
+        rebuild();
+        transaction.commit();
+    }
+    orders.close();
+    setProcess(orders, year, number);
+    orders.open();
+    return orderTexts(orders);
+}
+
+QString closeOrReopen(TF_CotacaoCompraDetalhe &sheet,
+                      const std::function<void(const QStringList &)> &openClosing) {
+    struct Redispatch {
+        TF_CotacaoCompraDetalhe &sheet;
+        ~Redispatch() {
+            sheet.DBCkB_Redespacho->setEnabled(sheet.b_FecharCotacao->caption() ==
+                                               sheet::caption::FecharCompra);
+        }
+    } redispatch{sheet};
+
+    if (sheet.MainTable && sheet.MainTable->isEditing())
+        sheet.Grava();
+    const QVariant year = sheetProcess(sheet, "ANO_PROCESSO");
+    const QVariant number = sheetProcess(sheet, "NUMERO_PROCESSO");
+    const QVariant quotation = sheetProcess(sheet, "ID_COTACAO_COMPRA");
+    const QString caption = sheet.b_FecharCotacao->caption();
+    plat::Database &db = TF_CotacaoCompraDetalhe::banco();
+
+    const StoredState state =
+        readState(db, *sheet.Q_ExisteOrdemCompra, *sheet.Q_ExisteVencedor, year, number, quotation);
+    if (const QString refusal = staleCaptionRefusal(state.orders, state.winner, caption);
+        !refusal.isEmpty()) {
+        plat::showError(refusal);
+        return {};
+    }
+    if (!plat::confirm(question(state.orders)))
+        return {};
+    if (const QString open = winners::openQuotesRefusal(winners::openQuotes(sheet));
+        !open.isEmpty()) {
+        plat::showError(open);
+        return {};
+    }
+    if (!plat::rows::hasRows(sheet.Q_Material) && caption == sheet::caption::FecharCompra) {
+        plat::showError(noItemsRefusal());
+        return {};
+    }
+    if (!state.orders)
+        if (const QString refusal = paymentTermRefusal(db, quotation); !refusal.isEmpty()) {
+            plat::showError(refusal);
+            return {};
+        }
+
+    try {
+        const QStringList orders =
+            generate(db, year, number, state.orders, *sheet.Q_ExisteOrdemCompra,
+                     [&sheet] { sheet.MontarAbrirQueryMaterial(); });
+        if (!orders.isEmpty()) {
+            showClosed(sheet, orders);
+            openClosing(orders);
+        }
+    } catch (...) {
+        if (db.inTransaction())
+            db.rollback();
+        throw;
+    }
+
+    if (refreshList(sheet, year, number))
+        return {};
+    // Another process is the list's current row now.
+    return QStringLiteral("%1/%2").arg(year.toString(), number.toString());
+}
+
+} // namespace purchaseclosing
