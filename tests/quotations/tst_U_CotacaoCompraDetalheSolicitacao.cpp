@@ -262,14 +262,15 @@ private slots:
         QCOMPARE(processOf(7052), QStringLiteral("free"));
     }
 
-    // A requisition of a material under supplier contracts: the contract
+    // A requisition of a material under supplier contracts: each contract
     // supplier of the process's company joins once as the next column
     // (however many valid contracts it holds), priced by the sheet's own
-    // item total with its tax and cents (12.5 discs at 12.37 with 5 % IPI:
-    // 154.625 + 7.73125 = 162.36, not the 154.625 of quantity by price); a
-    // supplier whose contract is of another company, or expired, does not
-    // join. The sheet behind shows the column at once, and the priced row
-    // of another participant (ICMS, IPI, ST and a discount) as it was.
+    // item total with its tax, in cents (12.5 discs at 12.37 with 5 % IPI:
+    // 154.625 + 7.73125 = 162.36, not the 154.625 of quantity by price; at
+    // 11.15 without tax 139.375, stored 139.38); a supplier whose contract
+    // is of another company, or expired, does not join. The sheet behind
+    // shows the columns at once, and the priced row of another participant
+    // (ICMS, IPI, ST and a discount) as it was.
     void contractSuppliersBecomeColumns() {
         openProcess(707, 2, 1); // suppliers 1001 and 1002 quoting the paper (101)
         // 10 × 10.37 + 17 % of it + 3.10 ST − 2.50 discount = 121.929.
@@ -285,11 +286,13 @@ private slots:
              " VALUES (7071, 1006, 1, current_date + 20, 'F', 6),"
              " (7072, 1006, 1, current_date + 60, 'F', 9),"
              " (7073, 1007, 2, current_date + 30, 'C', 3),"
-             " (7074, 1008, 1, current_date - 1, 'C', 3)");
+             " (7074, 1008, 1, current_date - 1, 'C', 3),"
+             " (7075, 1010, 1, current_date + 45, 'R', 2)");
         exec("INSERT INTO dorva_mat.contrato_fornecedor_item (id_contrato_fornecedor_item,"
              " id_contrato_fornecedor, codigo_material, valor_unitario, valor_imposto) VALUES"
              " (7071, 7071, 109, 12.37, 5), (7072, 7072, 109, 11.90, 5),"
-             " (7073, 7073, 109, 9.99, 0), (7074, 7074, 109, 8.50, 0)");
+             " (7073, 7073, 109, 9.99, 0), (7074, 7074, 109, 8.50, 0),"
+             " (7075, 7075, 109, 11.15, 0)");
         const auto sheetValue = [](TF_CotacaoCompraDetalhe &d, const char *stem, int n) {
             return d.Q_Material
                 ->fieldByName(QStringLiteral("%1_%2").arg(QLatin1String(stem)).arg(n))
@@ -302,20 +305,24 @@ private slots:
             QCOMPARE(add(p, 1), QStringList{QStringLiteral("Existe fornecedor com contrato para "
                                                            "esse material. Será incluso "
                                                            "automaticamente.")});
-            QCOMPARE(d.Participantes(), 3);
-            QVERIFY(d.Coluna(3) && d.Coluna(3)->pnlFornecedor->isVisibleTo(&d));
-            QCOMPARE(TF_CotacaoCompraDetalhe::currentValue(d.Coluna(3)->Q_Fornecedor,
-                                                           QStringLiteral("CODIGO_FORNECEDOR"))
-                         .toInt(),
-                     1006);
-            QVERIFY(!d.Coluna(4) || !d.Coluna(4)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(d.Participantes(), 4);
+            for (int n : {3, 4}) {
+                QVERIFY(d.Coluna(n) && d.Coluna(n)->pnlFornecedor->isVisibleTo(&d));
+                QCOMPARE(TF_CotacaoCompraDetalhe::currentValue(d.Coluna(n)->Q_Fornecedor,
+                                                               QStringLiteral("CODIGO_FORNECEDOR"))
+                             .toInt(),
+                         n == 3 ? 1006 : 1010);
+            }
+            QVERIFY(!d.Coluna(5) || !d.Coluna(5)->pnlFornecedor->isVisibleTo(&d));
             QCOMPARE(d.Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asInteger(), 101);
             QCOMPARE(sheetValue(d, "VALOR_TOTAL", 1), 121.93);
             QCOMPARE(sheetValue(d, "VALOR_TOTAL", 3), 0.0);
             QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 109));
             QCOMPARE(sheetValue(d, "VALOR_UNITARIO", 3), 12.37);
             QCOMPARE(sheetValue(d, "VALOR_TOTAL", 3), 162.36);
-            QCOMPARE(d.Q_Material->fieldByName(QStringLiteral("MENOR_VALOR")).asFloat(), 162.36);
+            QCOMPARE(sheetValue(d, "VALOR_UNITARIO", 4), 11.15);
+            QCOMPARE(sheetValue(d, "VALOR_TOTAL", 4), 139.38);
+            QCOMPARE(d.Q_Material->fieldByName(QStringLiteral("MENOR_VALOR")).asFloat(), 139.38);
         });
         QCOMPARE(processOf(7071), QStringLiteral("707"));
         QCOMPARE(
@@ -332,7 +339,8 @@ private slots:
             (QList<QStringList>{{"1", "1001", "C", "5", "121.93", "0", "0", ""},
                                 {"2", "1002", "C", "5", "210", "0", "0", ""},
                                 // With its latest proposal's freight of 26.
-                                {"3", "1006", "F", "6", "188.36", "12.37", "162.36", "7071"}}));
+                                {"3", "1006", "F", "6", "188.36", "12.37", "162.36", "7071"},
+                                {"4", "1010", "R", "2", "139.38", "11.15", "139.38", "7075"}}));
     }
 
     // Portuguese only: the dialog has no translator.
