@@ -243,7 +243,35 @@ void TF_CotacaoCompraDetalheParticipante::buildTranslator() {
     for (const char *grid : {"DBGrid1", "DBGrid2"})
         for (const QStringList &c : captions)
             t.addProperty(QLatin1String(grid) + c.first(), "caption", c.mid(1));
+    // The field and operator lists: what the buyer reads. The search takes
+    // the chosen position in the fixed lists, never the shown text.
+    const QList<QStringList> fieldTexts = {{"Proveedor", "Supplier"},
+                                           {"Razón Social", "Company Name"},
+                                           {"Nombre Fantasía", "Trade Name"},
+                                           {"CNPJ", "Tax ID"}};
+    for (int i = 0; i < fieldTexts.size(); ++i)
+        t.addString(QStringLiteral("Field%1").arg(i),
+                    QStringList{suppliersearch::fields().at(i)} + fieldTexts[i]);
+    const QList<QStringList> operatorTexts = {
+        {"Contiene", "Contains"}, {"Comienza con", "Starts with"}, {"Termina con", "Ends with"}};
+    for (int i = 0; i < suppliersearch::operators().size(); ++i)
+        t.addString(QStringLiteral("Operator%1").arg(i),
+                    QStringList{suppliersearch::operators().at(i)} + operatorTexts.value(i));
     t.apply();
+    translateLists();
+    if (plat::LangDispatcher *dispatcher = MainLangDispatcher())
+        connect(dispatcher, &plat::LangDispatcher::languageChanged, this,
+                &TF_CotacaoCompraDetalheParticipante::translateLists);
+}
+
+void TF_CotacaoCompraDetalheParticipante::translateLists() {
+    const plat::Translator &t = *siLang_F_CotacaoCompraDetalheParticipante;
+    for (QComboBox *field : {ComboBox1, ComboBox3})
+        for (int i = 0; i < field->count(); ++i)
+            field->setItemText(i, t.string(QStringLiteral("Field%1").arg(i)));
+    for (QComboBox *op : {ComboBox2, ComboBox4})
+        for (int i = 0; i < op->count(); ++i)
+            op->setItemText(i, t.string(QStringLiteral("Operator%1").arg(i)));
 }
 
 TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheParticipante::detalhe() const {

@@ -94,6 +94,9 @@ private:
     void check(double supplier);
     void addSuppliers(plat::DBGrid *grid);
     void buildTranslator();
+    // The field and operator lists in the active language, each list at
+    // the position it held.
+    void translateLists();
 
     plat::DBGrid *m_list = nullptr;
 };

@@ -4,8 +4,8 @@
 // both lists, the CNPJ by its digits, an empty text with "=" finding
 // nothing), the sort a search keeps, "&OK" on the list last worked in, the
 // refusals (inactive entity, BRC homologation) and a database error that
-// each stop the batch at their supplier, the keys, and the layout in three
-// languages.
+// each stop the batch at their supplier, the keys, and the field and
+// operator lists and the layout in three languages.
 
 #include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
@@ -316,6 +316,52 @@ private slots:
             QVERIFY(!s.isVisible());
         });
         QCOMPARE(participants(816), QString("1005:1,1002:2,1001:3"));
+    }
+
+    // The field and operator lists read in the buyer's language, and a
+    // search by a translated field and operator finds what it finds in
+    // Portuguese: the statement takes the position, not the text.
+    void listsTranslated_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("fieldTexts");
+        QTest::addColumn<QStringList>("operatorTexts");
+        QTest::newRow("pt") << 1
+                            << QStringList{"Fornecedor", "Razão Social", "Nome Fantasia", "CNPJ"}
+                            << QStringList{"Contendo", "Iniciado", "Finalizado", "="};
+        QTest::newRow("es") << 2
+                            << QStringList{"Proveedor", "Razón Social", "Nombre Fantasía", "CNPJ"}
+                            << QStringList{"Contiene", "Comienza con", "Termina con", "="};
+        QTest::newRow("en") << 3 << QStringList{"Supplier", "Company Name", "Trade Name", "Tax ID"}
+                            << QStringList{"Contains", "Starts with", "Ends with", "="};
+    }
+    void listsTranslated() {
+        QFETCH(int, language);
+        QFETCH(QStringList, fieldTexts);
+        QFETCH(QStringList, operatorTexts);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+        onSearch(811, [&](Sheet &, Search &s) {
+            for (QComboBox *field : {s.ComboBox1, s.ComboBox3}) {
+                QStringList texts;
+                for (int i = 0; i < field->count(); ++i)
+                    texts << field->itemText(i);
+                QCOMPARE(texts, fieldTexts);
+            }
+            for (QComboBox *op : {s.ComboBox2, s.ComboBox4}) {
+                QCOMPARE(op->count(), 9);
+                QStringList texts;
+                for (int i = 0; i < 4; ++i)
+                    texts << op->itemText(i);
+                QCOMPARE(texts, operatorTexts);
+                QCOMPARE(op->itemText(8), QString("<>"));
+            }
+            QCOMPARE(s.ComboBox3->currentText(), fieldTexts[1]);
+            QCOMPARE(s.ComboBox4->currentText(), operatorTexts[0]);
+            s.ComboBox4->setCurrentIndex(1);
+            typeInto(s.Word_Search2, "global");
+            s.B_PesquisaTodos->click();
+            QCOMPARE(sorted(codesOf(s.DBGrid2)), QList<int>{1008});
+        });
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
     }
 
     void layoutInThreeLanguages() {
