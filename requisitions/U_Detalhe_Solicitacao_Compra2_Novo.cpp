@@ -27,6 +27,7 @@
 #include "grids/GridTableView.h"
 #include "windows/Glyphs.h"
 #include "windows/KeyDispatcher.h"
+#include "windows/LayoutBuilder.h"
 #include "windows/MenuItem.h"
 #include "windows/MessageBox.h"
 #include "windows/PopupMenu.h"
@@ -35,15 +36,13 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 TF_Detalhe_Solicitacao_Compra2_Novo *F_Detalhe_Solicitacao_Compra2_Novo = nullptr;
 
@@ -112,10 +111,9 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(
     buildGeral(TabSheet1);
     buildAttachments(TabSheet2);
 
-    auto *layout = new QVBoxLayout(clientArea());
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Panel1);
-    layout->addWidget(PageControl1, 1);
+    plat::layout::Column{plat::layout::Margins{4, 4, 4, 4}, Panel1,
+                         plat::layout::Grow(PageControl1)}
+        .attachTo(clientArea());
     bindKeys();
     setClientSize(860, AlturaJanela);
 }
@@ -169,9 +167,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
     plat::DataSource *ds = m_list->DSQ_Solicitacao_Compra;
     Panel1 = new QWidget(clientArea());
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *grid = new QGridLayout(Panel1);
-    grid->setContentsMargins(2, 2, 2, 2);
-
     AdrockDBRadioGroup1 = new plat::DBRadioGroup(Panel1, QStringLiteral("AdrockDBRadioGroup1"),
                                                  QStringLiteral("Tipo Solicitação"));
     AdrockDBRadioGroup1->setItems({QStringLiteral("Estoque"), QStringLiteral("Aplicação Direta")});
@@ -197,46 +192,26 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
     AdrockDBDateTimeEdit1 = new plat::DBDateEdit(ds, QStringLiteral("DATA"), Panel1);
     AdrockDBDateTimeEdit1->setObjectName(QStringLiteral("AdrockDBDateTimeEdit1"));
 
-    grid->addWidget(AdrockDBRadioGroup1, 0, 0, 2, 1);
-    grid->addWidget(rotulo(Panel1, QStringLiteral("Empresa"), QStringLiteral("Label1")), 0, 1);
-    auto *empresa = new QHBoxLayout;
-    empresa->addWidget(DBEdit1);
-    empresa->addWidget(b_Empresa);
-    empresa->addWidget(Label8, 1);
-    grid->addLayout(empresa, 0, 2, 1, 4);
-    grid->addWidget(rotulo(Panel1, QStringLiteral("Solicitação"), QStringLiteral("Label2")), 1, 1);
-    auto *chave = new QHBoxLayout;
-    chave->addWidget(DBEdit8);
-    chave->addWidget(rotulo(Panel1, QStringLiteral("/")));
-    chave->addWidget(DBEdit7);
-    chave->addStretch(1);
-    grid->addLayout(chave, 1, 2);
-    grid->addWidget(rotulo(Panel1, QStringLiteral("Data"), QStringLiteral("Label3")), 1, 3);
-    grid->addWidget(AdrockDBDateTimeEdit1, 1, 4);
-    grid->setColumnStretch(5, 1);
+    using namespace plat::layout;
+    // clang-format off
+    Grid{Margins{2, 2, 2, 2}, ColumnStretch{5, 1},
+        Span(1, 2, AdrockDBRadioGroup1),
+            rotulo(Panel1, QStringLiteral("Empresa"), QStringLiteral("Label1")),
+            Span(4, Row{DBEdit1, b_Empresa, Grow(Label8)}), br,
+        empty,
+            rotulo(Panel1, QStringLiteral("Solicitação"), QStringLiteral("Label2")),
+            Row{DBEdit8, rotulo(Panel1, QStringLiteral("/")), DBEdit7, st},
+            rotulo(Panel1, QStringLiteral("Data"), QStringLiteral("Label3")),
+            AdrockDBDateTimeEdit1,
+    }.attachTo(Panel1);
+    // clang-format on
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
     plat::DataSource *ds = m_list->DSQ_Solicitacao_Compra;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setVerticalSpacing(4);
-    int row = 0;
-    auto linha = [&](const QString &caption, const char *name, QList<QWidget *> widgets,
-                     int stretchFrom = -1) {
-        grid->addWidget(rotulo(page, caption, QLatin1String(name)), row, 0);
-        auto *box = new QHBoxLayout;
-        for (int i = 0; i < widgets.size(); ++i)
-            box->addWidget(widgets[i], i == stretchFrom ? 1 : 0);
-        if (stretchFrom < 0)
-            box->addStretch(1);
-        grid->addLayout(box, row++, 1);
-    };
-
     DBEdit13 = edit(page, ds, "DBEdit13", "CODIGO_ALMOXARIFADO", QStringLiteral("000000"));
     B_Almoxarifado = busca(page, "B_Almoxarifado");
     lblAlmoxarifado = rotulo(page, QString(), QStringLiteral("lblAlmoxarifado"));
-    linha(QStringLiteral("Almoxarifado"), "Label4", {DBEdit13, B_Almoxarifado, lblAlmoxarifado}, 2);
 
     DBEdit2 = edit(page, ds, "DBEdit2", "CODIGO_MATERIAL", QStringLiteral("0000000000"));
     SpeedButton6 = busca(page, "SpeedButton6");
@@ -245,8 +220,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
     B_NovoMaterial->setGlyph(plat::glyph(plat::Glyph::New));
     B_NovoMaterial->setDesignSize({24, 22});
     DBEdit4 = edit(page, ds, "DBEdit4", "MATERIAL", QString());
-    linha(QStringLiteral("Material"), "Label5", {DBEdit2, SpeedButton6, B_NovoMaterial, DBEdit4},
-          3);
 
     DBEdit6 = edit(page, ds, "DBEdit6", "FAMILIA", QString());
     DBEdit9 = edit(page, ds, "DBEdit9", "GRUPO", QString());
@@ -255,19 +228,6 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
         onlyShows(e);
         e->setEnabled(false);
     }
-    {
-        grid->addWidget(rotulo(page, QStringLiteral("Família"), QStringLiteral("Label6")), row, 0);
-        auto *box = new QHBoxLayout;
-        box->addWidget(DBEdit6, 1);
-        box->addSpacing(8);
-        box->addWidget(rotulo(page, QStringLiteral("Grupo"), QStringLiteral("Label7")));
-        box->addWidget(DBEdit9, 1);
-        box->addSpacing(8);
-        box->addWidget(rotulo(page, QStringLiteral("Unidade"), QStringLiteral("Label9")));
-        box->addWidget(DBEdit10);
-        grid->addLayout(box, row++, 1);
-    }
-
     DBEdit3 = edit(page, ds, "DBEdit3", "QUANTIDADE", QStringLiteral("000.000.000,00"));
     DBEdit3->setAlignment(Qt::AlignRight);
     AdrockDBDateTimeEdit2 = new plat::DBDateEdit(ds, QStringLiteral("PREVISAO_ENTREGA"), page);
@@ -278,33 +238,16 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
     DBCheckBox1->setText(QStringLiteral("Prioridade Compra?"));
     DBCheckBox1->setValueChecked(QStringLiteral("1"));
     DBCheckBox1->setValueUnchecked(QStringLiteral("0"));
-    {
-        grid->addWidget(rotulo(page, QStringLiteral("Qtde"), QStringLiteral("Label10")), row, 0);
-        auto *box = new QHBoxLayout;
-        box->addWidget(DBEdit3);
-        box->addSpacing(8);
-        box->addWidget(rotulo(page, QStringLiteral("Prev. Entrega"), QStringLiteral("Label11")));
-        box->addWidget(AdrockDBDateTimeEdit2);
-        box->addSpacing(8);
-        box->addWidget(rotulo(page, QStringLiteral("Marca"), QStringLiteral("Label12")));
-        box->addWidget(DBEdit5, 1);
-        box->addWidget(DBCheckBox1);
-        grid->addLayout(box, row++, 1);
-    }
-
     DBEdit11 = edit(page, ds, "DBEdit11", "CODIGO_FUNCIONARIO", QStringLiteral("0000000000"));
     b_usuario = busca(page, "b_usuario");
     DBEdit11->setEnabled(false);
     b_usuario->setEnabled(false);
     Label21 = rotulo(page, QString(), QStringLiteral("Label21"));
-    linha(QStringLiteral("Solicitante"), "Label13", {DBEdit11, b_usuario, Label21}, 2);
 
     edtOrdemServico =
         edit(page, ds, "edtOrdemServico", "SEQUENCIAL_ORDEM_SERVICO", QStringLiteral("0000000000"));
     btnOrdemServico = busca(page, "btnOrdemServico");
     txtOrdemServico = rotulo(page, QString(), QStringLiteral("txtOrdemServico"));
-    linha(QStringLiteral("Ordem Serviço"), "Label16",
-          {edtOrdemServico, btnOrdemServico, txtOrdemServico}, 2);
 
     DBMemo1 = new plat::DBMemo(ds, QStringLiteral("OBSERVACAO"), page);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
@@ -314,41 +257,47 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
     DBMemo2->setMaxLength(250);
     for (plat::DBMemo *memo : {DBMemo1, DBMemo2})
         memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
-    {
-        grid->addWidget(rotulo(page, QStringLiteral("Observação"), QStringLiteral("Label19")), row,
-                        0, Qt::AlignTop);
-        auto *box = new QHBoxLayout;
-        box->addWidget(DBMemo1, 1);
-        box->addSpacing(8);
-        box->addWidget(rotulo(page, QStringLiteral("Uso Interno"), QStringLiteral("Label20")), 0,
-                       Qt::AlignTop);
-        box->addWidget(DBMemo2, 1);
-        grid->addLayout(box, row++, 1);
-    }
-
     buildClassificacao(page);
-    grid->addWidget(GroupBox1, row++, 0, 1, 2);
     buildPanel(page);
-    auto *painel = new QHBoxLayout;
-    painel->addWidget(GrupoEstoque, 1);
-    painel->addWidget(GrupoConsumo, 1);
-    painel->addWidget(GroupBox2, 1);
-    auto *pendentes = new QVBoxLayout;
-    pendentes->addSpacing(GroupBox2->fontMetrics().height() + 4);
-    pendentes->addWidget(B_SolicitacoesPendentes);
-    pendentes->addStretch(1);
-    painel->addLayout(pendentes);
-    grid->addLayout(painel, row++, 0, 1, 2);
-    grid->setRowStretch(row, 1);
-    grid->setColumnStretch(1, 1);
+
+    using namespace plat::layout;
+    auto label = [page](const char *name, const QString &caption) {
+        return rotulo(page, caption, QLatin1String(name));
+    };
+    // clang-format off
+    Grid{Margins{6, 6, 6, 6}, RowSpacing{4}, ColumnStretch{1, 1}, RowStretch{9, 1},
+        label("Label4", QStringLiteral("Almoxarifado")),
+            Row{DBEdit13, B_Almoxarifado, Grow(lblAlmoxarifado)}, br,
+        label("Label5", QStringLiteral("Material")),
+            Row{DBEdit2, SpeedButton6, B_NovoMaterial, Grow(DBEdit4)}, br,
+        label("Label6", QStringLiteral("Família")),
+            Row{Grow(DBEdit6), Space{8},
+                label("Label7", QStringLiteral("Grupo")), Grow(DBEdit9), Space{8},
+                label("Label9", QStringLiteral("Unidade")), DBEdit10}, br,
+        label("Label10", QStringLiteral("Qtde")),
+            Row{DBEdit3, Space{8},
+                label("Label11", QStringLiteral("Prev. Entrega")), AdrockDBDateTimeEdit2, Space{8},
+                label("Label12", QStringLiteral("Marca")), Grow(DBEdit5), DBCheckBox1}, br,
+        label("Label13", QStringLiteral("Solicitante")),
+            Row{DBEdit11, b_usuario, Grow(Label21)}, br,
+        label("Label16", QStringLiteral("Ordem Serviço")),
+            Row{edtOrdemServico, btnOrdemServico, Grow(txtOrdemServico)}, br,
+        Align(Qt::AlignTop, label("Label19", QStringLiteral("Observação"))),
+            Row{Grow(DBMemo1), Space{8},
+                Align(Qt::AlignTop, label("Label20", QStringLiteral("Uso Interno"))),
+                Grow(DBMemo2)}, br,
+        Span(2, GroupBox1), br,
+        Span(2, Row{Grow(GrupoEstoque), Grow(GrupoConsumo), Grow(GroupBox2),
+                    Column{Space{GroupBox2->fontMetrics().height() + 4},
+                           B_SolicitacoesPendentes, st}}),
+    }.attachTo(page);
+    // clang-format on
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::buildClassificacao(QWidget *page) {
     plat::DataSource *ds = m_list->DSQ_Solicitacao_Compra;
     GroupBox1 = new QGroupBox(QStringLiteral("Classificação Consumo"), page);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *grid = new QGridLayout(GroupBox1);
-    grid->setContentsMargins(6, 4, 6, 4);
     Label15 = rotulo(GroupBox1, QStringLiteral("Empenho"), QStringLiteral("Label15"));
     Label15->setMinimumWidth(
         Label15->fontMetrics().horizontalAdvance(QStringLiteral("Conta Contábil")));
@@ -360,35 +309,37 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildClassificacao(QWidget *page) {
                     QStringLiteral("00000000000000"));
     SpeedButton4 = busca(GroupBox1, "SpeedButton4");
     Label17 = rotulo(GroupBox1, QString(), QStringLiteral("Label17"));
-    grid->addWidget(Label15, 0, 0);
-    grid->addWidget(DBEdit14, 0, 1);
-    grid->addWidget(SpeedButton5, 0, 2);
-    grid->addWidget(Label18, 0, 3);
-    grid->addWidget(Label14, 1, 0);
-    grid->addWidget(DBEdit12, 1, 1);
-    grid->addWidget(SpeedButton4, 1, 2);
-    grid->addWidget(Label17, 1, 3);
-    grid->setColumnStretch(3, 1);
+    using namespace plat::layout;
+    // clang-format off
+    Grid{Margins{6, 4, 6, 4}, ColumnStretch{3, 1},
+        Label15, DBEdit14, SpeedButton5, Label18, br,
+        Label14, DBEdit12, SpeedButton4, Label17,
+    }.attachTo(GroupBox1);
+    // clang-format on
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::buildPanel(QWidget *page) {
     auto grupo = [&](const char *name, const QString &title, QList<QPair<QString, QLabel *>> linhas,
                      QWidget *extra = nullptr) {
+        using namespace plat::layout;
         auto *box = new QGroupBox(title, page);
         box->setObjectName(QLatin1String(name));
-        auto *grid = new QGridLayout(box);
-        grid->setContentsMargins(6, 4, 6, 4);
-        grid->setVerticalSpacing(2);
-        for (int i = 0; i < linhas.size(); ++i) {
-            grid->addWidget(rotulo(box, linhas[i].first), i, 0);
-            linhas[i].second->setParent(box);
-            grid->addWidget(linhas[i].second, i, 1);
+        // Each row its caption and its value; extra beside the first.
+        QList<QLabel *> captions;
+        for (const auto &[caption, value] : linhas) {
+            captions << rotulo(box, caption);
+            value->setParent(box);
         }
-        if (extra) {
+        if (extra)
             extra->setParent(box);
-            grid->addWidget(extra, 0, 2);
+        Items cells;
+        for (int i = 0; i < linhas.size(); ++i) {
+            cells.insert(cells.end(), {captions[i], linhas[i].second});
+            if (i == 0 && extra)
+                cells.push_back(extra);
+            cells.push_back(br);
         }
-        grid->setColumnStretch(1, 1);
+        Grid{Margins{6, 4, 6, 4}, RowSpacing{2}, ColumnStretch{1, 1}, cells}.attachTo(box);
         box->setEnabled(false);
         return box;
     };
@@ -490,25 +441,20 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildAttachments(QWidget *page) {
 
     auto *botoes = new QWidget(page);
     botoes->setObjectName(QStringLiteral("PanelAnexos"));
-    auto *coluna = new QVBoxLayout(botoes);
-    coluna->setContentsMargins(0, 0, 0, 0);
     auto botao = [&](const char *name, const QString &hint, plat::Glyph glyph) {
         auto *b = new plat::ToolButton(botoes, QLatin1String(name), QString(), hint);
         b->setGlyph(plat::glyph(glyph));
         b->setDesignSize({30, 28});
-        coluna->addWidget(b);
         return b;
     };
     B_AdicionaAnexo = botao("B_AdicionaAnexo", QStringLiteral("Adiciona Anexo"), plat::Glyph::New);
     B_ExcluiAnexo = botao("B_ExcluiAnexo", QStringLiteral("Exclui Anexo"), plat::Glyph::Delete);
     B_VisualizaAnexo =
         botao("B_VisualizaAnexo", QStringLiteral("Visualizar Anexo"), plat::Glyph::Preview);
-    coluna->addStretch(1);
 
-    auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(cxGrid5, 1);
-    layout->addWidget(botoes);
+    using namespace plat::layout;
+    Column{noMargin, B_AdicionaAnexo, B_ExcluiAnexo, B_VisualizaAnexo, st}.attachTo(botoes);
+    Row{Margins{4, 4, 4, 4}, Grow(cxGrid5), botoes}.attachTo(page);
 
     Modifica1->setVisible(false);
     VisualizaAnexo1 =
