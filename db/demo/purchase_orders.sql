@@ -91,6 +91,10 @@ SELECT a.id, s.ano_solicitacao, s.numero_solicitacao,
        AS a (id, nome, observacao, texto, enviar)
   JOIN dorva_mat.solicitacao_compra s
     ON s.ano_processo = 2026 AND s.numero_processo = 40 AND s.codigo_material = 102;
+-- The attachments added from the screens are numbered past these.
+SELECT setval('dorva_mat.sq_solicitacao_compra_anexos',
+              greatest((SELECT last_value FROM dorva_mat.sq_solicitacao_compra_anexos),
+                       (SELECT max(id_solicitacao_compra_anexos) FROM dorva_mat.solicitacao_compra_anexos))::bigint);
 
 INSERT INTO dorva_mat.cotacao_compra_fornecedor
        (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, ordem, encerrada,

@@ -79,6 +79,10 @@ INSERT INTO dorva_mat.cotacao_compra_fornecedor
 VALUES (4101, 41, 1005, 1, 0, 0, 0, 1, 'C', 0, 0, 'P', 0, 'P', 7, current_date + 15, 1, 2, 'I', 0),
        (4102, 41, 1006, 2, 0, 0, 0, 1, 'C', 0, 0, 'P', 0, 'P', 10, current_date + 15, 1, 2, 'E', 0),
        (4103, 41, 1007, 3, 0, 0, 0, 1, 'F', 0, 0, 'P', 0, 'P', 5, current_date + 15, 2, 2, 'W', 0);
+-- The participants added from the screens are numbered past these.
+SELECT setval('dorva_mat.sq_cotacao_compra_fornecedor',
+              greatest((SELECT last_value FROM dorva_mat.sq_cotacao_compra_fornecedor),
+                       (SELECT max(id_cotacao_compra_fornecedor) FROM dorva_mat.cotacao_compra_fornecedor))::bigint);
 INSERT INTO dorva_mat.cotacao_compra_material
        (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida, quantidade,
         quantidade_compra, valor_unitario, tipo_imposto, valor_total)

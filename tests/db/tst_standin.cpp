@@ -615,6 +615,74 @@ private slots:
                            QStringLiteral("SELECT nextval('dorva.seq_demo') SEQUENCIAL FROM DUAL"))
                 .toInt() > 0);
     }
+
+    // Every sequence that numbers a table stands at or past the demo's own
+    // ids, or the screens' inserts collide with a demo row after a while.
+    void demoSequencesAheadOfTheirIds_data() {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        const char *const rows[][3] = {
+            {"dorva.sq_auto_texto", "dorva.auto_texto", "id_auto_texto"},
+            {"dorva.sq_notificacao", "dorva.notificacao", "id_notificacao"},
+            {"dorva.sq_notificacao_anexo", "dorva.notificacao_anexo", "id_notificacao_anexo"},
+            {"dorva_fin.sq_credito_pagar_identificado", "dorva_fin.credito_pagar_identificado",
+             "id_credito_pagar_identificado"},
+            {"dorva_fin.sq_pagamento_fatura", "dorva_fin.pagamento_fatura", "id_pagamento_fatura"},
+            {"dorva_ger.sq_alcada_wf", "dorva_ger.alcada_wf", "id_alcada_wf"},
+            {"dorva_ger.sq_alcada_wf_custo", "dorva_ger.alcada_wf_custo", "id_alcada_wf_custo"},
+            {"dorva_ger.sq_alcada_wf_custo_valor", "dorva_ger.alcada_wf_custo_valor",
+             "id_alcada_wf_custo_valor"},
+            {"dorva_ger.sq_alcada_wf_grupo", "dorva_ger.alcada_wf_grupo", "id_alcada_wf_grupo"},
+            {"dorva_ger.sq_alcada_wf_grupo_valor", "dorva_ger.alcada_wf_grupo_valor",
+             "id_alcada_wf_grupo_valor"},
+            {"dorva_ger.sq_grupo_workflow", "dorva_ger.grupo_workflow", "id_grupo_workflow"},
+            {"dorva_ger.sq_historico_workflow", "dorva_ger.historico_workflow",
+             "id_historico_workflow"},
+            {"dorva_ger.sq_workflow", "dorva_ger.workflow", "id_workflow"},
+            {"dorva_ger.sq_workflow_item", "dorva_ger.workflow_item", "id_workflow_item"},
+            {"dorva_mat.sq_condicao_pagamento_compra", "dorva_mat.condicao_pagamento_compra",
+             "id_condicao_pagamento_compra"},
+            {"dorva_mat.sq_condicao_pagamento_compra_i", "dorva_mat.condicao_pagamento_compra_item",
+             "id_condicao_pagamento_compra_i"},
+            {"dorva_mat.sq_cotacao_compra", "dorva_mat.cotacao_compra", "id_cotacao_compra"},
+            {"dorva_mat.sq_cotacao_compra_forma_pagar", "dorva_mat.cotacao_compra_forma_pagar",
+             "id_cotacao_compra_forma_pagar"},
+            {"dorva_mat.sq_cotacao_compra_fornecedor", "dorva_mat.cotacao_compra_fornecedor",
+             "id_cotacao_compra_fornecedor"},
+            {"dorva_mat.sq_cotacao_compra_material", "dorva_mat.cotacao_compra_material",
+             "id_cotacao_compra_material"},
+            {"dorva_mat.sq_cotacao_compra_material_log", "dorva_mat.cotacao_compra_material_log",
+             "id_cotacao_compra_material_log"},
+            {"dorva_mat.sq_id_item_compra", "dorva_mat.item_compra", "id_item_compra"},
+            {"dorva_mat.sq_id_solicitacao_compra", "dorva_mat.solicitacao_compra",
+             "id_solicitacao_compra"},
+            {"dorva_mat.sq_material", "dorva_mat.material", "codigo_material"},
+            {"dorva_mat.sq_numero_processo_compra", "dorva_mat.processo_compra", "numero_processo"},
+            {"dorva_mat.sq_ordem_compra", "dorva_mat.ordem_compra", "numero_ordem_compra"},
+            {"dorva_mat.sq_sequencial_ordem_compra", "dorva_mat.ordem_compra",
+             "sequencial_ordem_compra"},
+            {"dorva_mat.sq_solicitacao_compra", "dorva_mat.solicitacao_compra",
+             "numero_solicitacao"},
+            {"dorva_mat.sq_solicitacao_compra_anexos", "dorva_mat.solicitacao_compra_anexos",
+             "id_solicitacao_compra_anexos"},
+            {"dorva_rh.sq_funcionario", "dorva_rh.funcionario", "id_funcionario"},
+            {"dorva_ven.sq_entidade_email", "dorva_ven.entidade_email", "id_entidade_email"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1])
+                                  << QString::fromLatin1(row[2]);
+    }
+    void demoSequencesAheadOfTheirIds() {
+        QFETCH(QString, sequence);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        const QString behind = testdb::scalar(
+            m_admin.get(),
+            QStringLiteral("SELECT (SELECT last_value FROM %1) < coalesce(max(%3), 0) FROM %2")
+                .arg(sequence, table, column));
+        QCOMPARE(behind, QStringLiteral("f"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Standin)
