@@ -2,8 +2,10 @@
 
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_DORVA.h"
+#include "U_Datamodule_Library.h"
 #include "data/Query.h"
 #include "dialect/Dialect.h"
+#include "lang/LangDispatcher.h"
 #include "reports/Report.h"
 #include "reports/ReportSubDetail.h"
 #include "reports/TextMeasurer.h"
@@ -196,6 +198,15 @@ const QString ReportAmountFormat = QStringLiteral("#,0.00;-#,0.00");
 const QString ReportUnitPriceFormat = QStringLiteral("#,0.00000;-#,0.00000");
 const QString ReportStateRegistrationMask = QStringLiteral("000.000.000.000;0;");
 constexpr double ReportLineHeight = 4.2;
+// The right-hand border of the supply conditions: from 0.1667 in below the
+// footer's top, just left of the totals.
+constexpr double ConditionsBorderTop = 0.1667 * 25.4;
+constexpr double ConditionsBorderX = 137;
+// Brazil's state registration and postal code, which the Spanish and
+// English pages leave out: the supplier's "I.E.:" and "Cep:" with their
+// values, and the company's registration with its "/".
+const char *const BrazilianRegistrationItems[] = {"L_ForIe",   "ppForIe",      "L_ForCep",
+                                                  "DB_ForCep", "L_EmpIeBarra", "ppEmpIe"};
 
 plat::Query *newReportQuery(QObject *owner, const char *name, const QString &sql) {
     auto *q = new plat::Query(owner);
@@ -558,6 +569,9 @@ void PurchaseOrderReport::buildGroupFooter() {
     MemoCondicoes =
         &f.addMemo(QStringLiteral("ppMemoCondicoes"), QRectF(0, 6, 135, ReportLineHeight));
     MemoCondicoes->font = reportSmall();
+    LinhaCondicoes = &f.addLine(QStringLiteral("ppLineCondicoes"),
+                                QPointF(ConditionsBorderX, ConditionsBorderTop),
+                                QPointF(ConditionsBorderX, 6 + ReportLineHeight));
 
     struct Total {
         const char *name, *caption, *field;
@@ -665,6 +679,12 @@ void PurchaseOrderReport::beforeReport() {
     m_printRequisitions =
         ValorConfiguracao(QStringLiteral("codigo_pais_empresa")).toDouble() != 5860;
     m_unifiedChart = ValorConfiguracao(QStringLiteral("plano_contas_unificado")).toDouble() == 1;
+    const plat::LangDispatcher *dispatcher = MainLangDispatcher();
+    const int language = dispatcher ? dispatcher->activeLanguage() : 1;
+    const bool brazilian = language != 2 && language != 3;
+    plat::ReportBand &header = ppReport1->groups().front()->header;
+    for (const char *name : BrazilianRegistrationItems)
+        header.element(QLatin1String(name))->visible = brazilian;
 }
 
 void PurchaseOrderReport::beforeGroupHeader() {
@@ -706,6 +726,15 @@ void PurchaseOrderReport::beforeGroupFooter() {
     for (condicoes->first(); !condicoes->eof(); condicoes->next())
         textos << condicoes->fieldByName(QStringLiteral("TEXTO")).asString();
     MemoCondicoes->text = textos.join(u'\n');
+    // The border runs beside the conditions shown, however many lines they
+    // take.
+    const double conditionsHeight =
+        std::max(MemoCondicoes->geometry.height(),
+                 plat::TextMeasurer::wrap(MemoCondicoes->text, MemoCondicoes->font,
+                                          MemoCondicoes->geometry.width())
+                         .size() *
+                     plat::TextMeasurer::lineHeight(MemoCondicoes->font));
+    LinhaCondicoes->geometry.setBottom(MemoCondicoes->geometry.top() + conditionsHeight);
 
     const QString moeda = value("DESCRICAO_MOEDA").toString();
     LabelTotal->text = moeda == QLatin1String("DOLAR")     ? QStringLiteral("Total USD:")

@@ -46,6 +46,7 @@ public:
     plat::ReportElement *DBTextParcela = nullptr;
     plat::ReportElement *LabelTotal = nullptr;
     plat::ReportElement *MemoCondicoes = nullptr;
+    plat::ReportElement *LinhaCondicoes = nullptr; // the conditions' right-hand border
 
     // Opens the report data for the orders of the key (numero 0: every
     // order of it) and sets the instalment column by the first row's

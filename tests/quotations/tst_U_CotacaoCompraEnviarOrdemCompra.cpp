@@ -51,6 +51,15 @@ QStringList orderPages(const QList<QStringList> &pages, const QString &order) {
     return texts;
 }
 
+// The first item drawn for the element of that name on the page; null
+// when it is not there.
+const plat::ReportPrimitive *drawn(const plat::ReportPage &page, const QString &element) {
+    for (const plat::ReportPrimitive &item : page.items)
+        if (item.source && item.source->name() == element)
+            return &item;
+    return nullptr;
+}
+
 } // namespace
 
 class tst_U_CotacaoCompraEnviarOrdemCompra : public closingsheet::SheetSuite {
@@ -322,6 +331,68 @@ private slots:
         QVERIFY(real.contains("Data Vencimento"));
         QVERIFY(real.contains("4133224455  /  "));
         QVERIFY(!real.filter("Solicitação:").isEmpty());
+    }
+
+    // Brazil's state registrations and the supplier's postal code print on
+    // the Portuguese pages only; the registration numbers of every
+    // language stay.
+    void reportRegistrationsByLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("pt") << 1 << true;
+        QTest::newRow("es") << 2 << false;
+        QTest::newRow("en") << 3 << false;
+    }
+    void reportRegistrationsByLanguage() {
+        QFETCH(int, language);
+        QFETCH(bool, shown);
+        Envio &envio = openDialog();
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, 1002);
+        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+        const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+        const QStringList texts = orderPages(pages, "2026/1002");
+        QVERIFY(!texts.isEmpty());
+        // The supplier's registration and postal code, the company's
+        // registration and the bar before it.
+        for (const char *text : {"I.E.:", "90234567810", "Cep:", "80010-180", "/", "10123456789"})
+            QVERIFY2(texts.contains(QLatin1String(text)) == shown, text);
+        QVERIFY(texts.contains("CNPJ / I.E.") && texts.contains("CNPJ:"));
+        QVERIFY(texts.contains("Cep Entrega:") && texts.contains("81450-000"));
+    }
+
+    // The right-hand border of the conditions runs from 0.1667 in below
+    // the footer's top to the last line of the conditions shown: three
+    // general ones on the order in reais, one special on the other.
+    void reportConditionsBorder() {
+        Envio &envio = openDialog();
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, 1002);
+        InsereClausulaIn(1, 1003);
+        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        const plat::ReportDocument document = envio.Relatorio->ppReport1->layout();
+        QList<double> heights;
+        for (const plat::ReportPage &page : document.pages) {
+            const plat::ReportPrimitive *border = drawn(page, "ppLineCondicoes");
+            if (!border)
+                continue;
+            const plat::ReportPrimitive *top = drawn(page, "ppLine3");
+            const plat::ReportPrimitive *memo = drawn(page, "ppMemoCondicoes");
+            const plat::ReportPrimitive *subTotal = drawn(page, "L_SubTotal");
+            QVERIFY(top && memo && subTotal);
+            QCOMPARE(border->kind, plat::ReportPrimitive::Kind::Line);
+            QCOMPARE(border->rect.left(), border->rect.right());
+            QVERIFY(border->rect.left() > memo->rect.right());
+            QVERIFY(border->rect.left() < subTotal->rect.left());
+            QVERIFY(qAbs(border->rect.top() - (top->rect.top() - 0.5 + 0.1667 * 25.4)) < 0.01);
+            QVERIFY(qAbs(border->rect.bottom() - memo->rect.bottom()) < 0.01);
+            QCOMPARE(memo->text.count(u'\n') + 1, heights.isEmpty() ? 3 : 1);
+            heights << border->rect.height();
+        }
+        QCOMPARE(heights.size(), 2);
+        QVERIFY(heights[0] > heights[1]);
     }
 
     // The approver recorded before the workflow, and no requisitions where

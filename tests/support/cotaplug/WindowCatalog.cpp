@@ -768,6 +768,14 @@ QList<Report> reports() {
                    }};
     list << Report{QStringLiteral("Relatorio.OrdemCompra"),
                    [](LibraryFixture &, const QString &pdf) { return writeDemoOrders(pdf); }};
+    // The same orders in Spanish, without Brazil's registrations.
+    list << Report{QStringLiteral("Relatorio.OrdemCompra.es"),
+                   [](LibraryFixture &, const QString &pdf) {
+                       setLanguage(2);
+                       const bool written = writeDemoOrders(pdf);
+                       setLanguage(1);
+                       return written;
+                   }};
     list << creditReports();
     list << sheetSideReports();
     list << invitationReports();
