@@ -8,9 +8,7 @@
 // the winners, closing the purchase) and replayed with each buyer's
 // process, prices and loaded values. Where the window would stop (a check
 // that now finds rows, a write that changed nothing, a refusal of the
-// server) the buyer stops that action as the window does. Closing a
-// participant's quote has no screen yet: the buyers close the quotes with
-// one plain update, counted apart.
+// server) the buyer stops that action as the window does.
 //
 // Prints the actions per second and the 95th-percentile time of a typed
 // price's post and of obtaining the winners, then checks that no typed
@@ -27,6 +25,7 @@
 #include "ComparisonStatement.h"
 #include "ItemPricing.h"
 #include "LibraryFixture.h"
+#include "SupplierColumn.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -93,6 +92,8 @@ void generate(LibraryFixture &lib, int numero, int materiais) {
 
 struct Recording {
     QList<plat::TraceEntry> open, post, winners, closing;
+    // Closing participant n's quote, from its column's button (index n - 1).
+    QList<QList<plat::TraceEntry>> quoteClose;
 };
 
 // Opens the sheet of `numero` from the list, runs inside once it painted
@@ -131,7 +132,7 @@ QList<plat::TraceEntry> traced(const std::function<void()> &action) {
     return entries;
 }
 
-Recording record(LibraryFixture &lib) {
+Recording record() {
     Recording r;
     auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
     list->show();
@@ -143,10 +144,10 @@ Recording record(LibraryFixture &lib) {
         q.fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), 1)).setValue(3.25);
         r.post = traced([&] { q.next(); });
     });
-    testdb::exec(lib.admin(),
-                 QStringLiteral("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
-                                " WHERE id_cotacao_compra = %1")
-                     .arg(Recorded));
+    inSheet(*list, Recorded, [&](TF_CotacaoCompraDetalhe &d) {
+        for (int n = 1; n <= Participants; ++n)
+            r.quoteClose.append(traced([&] { d.Coluna(n)->btnEncerrarCotacao->click(); }));
+    });
     bench::AnsweringYes yes;
     inSheet(*list, Recorded, [&](TF_CotacaoCompraDetalhe &d) {
         r.winners = traced([&] { d.b_vencedor->click(); });
@@ -155,6 +156,9 @@ Recording record(LibraryFixture &lib) {
     list->free();
     for (const auto *trace : {&r.open, &r.post, &r.winners, &r.closing})
         if (trace->isEmpty())
+            throw std::runtime_error("a window sent no statement while recorded");
+    for (const auto &trace : r.quoteClose)
+        if (trace.isEmpty())
             throw std::runtime_error("a window sent no statement while recorded");
     return r;
 }
@@ -171,6 +175,13 @@ struct Statement {
     qint64 recordedRows = 0;
     bool select = false;
     bool itemWrite = false;
+    // The quote header's write, which changes nothing when another session
+    // changed the row since it was loaded.
+    bool headerWrite = false;
+    // The stored close mark the quote's close reads before it writes.
+    bool closeMark = false;
+    // The sum of the quote's item totals, which the close stores.
+    bool quoteTotal = false;
     bool sheet = false;
 };
 using Trip = std::vector<Statement>;
@@ -190,6 +201,12 @@ std::vector<Trip> prepare(const QList<plat::TraceEntry> &entries) {
             s.select = start.startsWith(QLatin1String("SELECT"));
             s.itemWrite =
                 start.startsWith(QLatin1String("UPDATE DORVA_MAT.COTACAO_COMPRA_MATERIAL"));
+            const QString upper = e.statement.simplified().toUpper();
+            s.headerWrite =
+                start.startsWith(QLatin1String("UPDATE")) &&
+                upper.contains(QLatin1String("DORVA_MAT.COTACAO_COMPRA_FORNECEDOR SET"));
+            s.closeMark = upper.startsWith(QLatin1String("SELECT CF.ENCERRADA FROM"));
+            s.quoteTotal = upper.contains(QLatin1String("SUM(VALOR_TOTAL) VALOR_TOTAL"));
             s.sheet = e.statement.startsWith(comparison::statement(Participants).first());
             t.push_back(std::move(s));
         }
@@ -239,7 +256,7 @@ public:
     // guards, a check stops the action as the window's does; an opening
     // only shows what it finds.
     Outcome replay(const std::vector<Trip> &trips, int numero,
-                   const QHash<QString, std::optional<QByteArray>> &overrides, bool guards) {
+                   QHash<QString, std::optional<QByteArray>> overrides, bool guards) {
         Outcome out;
         QElapsedTimer timer;
         timer.start();
@@ -260,8 +277,16 @@ public:
                 values.push_back(std::move(v));
             }
             std::vector<PGresult *> results = send(trip, values);
-            for (size_t i = 0; i < trip.size() && out.done; ++i)
+            for (size_t i = 0; i < trip.size() && out.done; ++i) {
                 judge(trip[i], results[i], guards, out);
+                // The close stores the total it just summed, as the window
+                // does with its own sum.
+                if (out.done && trip[i].quoteTotal && PQntuples(results[i]) == 1)
+                    overrides.insert(QStringLiteral("VALOR_TOTAL"),
+                                     PQgetisnull(results[i], 0, 0)
+                                         ? std::nullopt
+                                         : std::optional<QByteArray>(PQgetvalue(results[i], 0, 0)));
+            }
             for (PGresult *r : results)
                 PQclear(r);
             if (!out.done)
@@ -327,6 +352,17 @@ private:
             out.refusal = QStringLiteral("the item was changed by another buyer");
             return;
         }
+        if (s.headerWrite && QByteArray(PQcmdTuples(result)).toInt() == 0) {
+            out.done = false;
+            out.refusal = QStringLiteral("the quote was changed by another buyer");
+            return;
+        }
+        if (guards && s.closeMark && PQntuples(result) == 1 &&
+            QByteArray(PQgetvalue(result, 0, 0)).toInt() != 0) {
+            out.done = false;
+            out.refusal = QStringLiteral("the quote was closed by another buyer");
+            return;
+        }
         if (s.sheet)
             for (int row = 0; row < PQntuples(result); ++row) {
                 Row r;
@@ -348,12 +384,12 @@ private:
 
 struct Shared {
     std::vector<Trip> open, post, winners, closing;
+    std::vector<std::vector<Trip>> quoteClose; // by participant, n - 1
     QString db;
     int materials = 0;
     std::chrono::steady_clock::time_point end;
     int maxActions = 0;
     std::atomic<int> actions{0};
-    std::atomic<int> standIns{0};
     std::mutex mutex;
     std::vector<double> postMs, winnersMs;
     // By action: how often it was tried and done, and why it stopped.
@@ -443,15 +479,32 @@ public:
         return true;
     }
 
-    // Stand-in for the participant's quote close, which has no screen yet.
-    void closeQuote(int numero, int n) {
+    // Closes participant n's quote from its column, as the window does with
+    // the header row it holds: its stored close mark and total are read
+    // first, untimed, in place of the window's loaded row.
+    bool closeQuote(int numero, int n) {
         const QByteArray id = QByteArray::number(numero * 100LL + n);
         const char *values[] = {id.constData()};
-        PQclear(PQexecParams(m_session.conn(),
-                             "UPDATE DORVA_MAT.COTACAO_COMPRA_FORNECEDOR SET ENCERRADA = 1"
-                             " WHERE ID_COTACAO_COMPRA_FORNECEDOR = $1",
-                             1, nullptr, values, nullptr, nullptr, 0));
-        ++m_s.standIns;
+        PGresult *held = PQexecParams(m_session.conn(),
+                                      "SELECT encerrada, valor_total"
+                                      " FROM dorva_mat.cotacao_compra_fornecedor"
+                                      " WHERE id_cotacao_compra_fornecedor = $1",
+                                      1, nullptr, values, nullptr, nullptr, 0);
+        const bool loaded = PQresultStatus(held) == PGRES_TUPLES_OK && PQntuples(held) == 1;
+        QHash<QString, std::optional<QByteArray>> o;
+        if (loaded) {
+            const auto at = [&](int f) {
+                return PQgetisnull(held, 0, f) ? std::nullopt
+                                               : std::optional<QByteArray>(PQgetvalue(held, 0, f));
+            };
+            o.insert(QStringLiteral("OLD_ENCERRADA"), at(0));
+            o.insert(QStringLiteral("OLD_VALOR_TOTAL"), at(1));
+        }
+        PQclear(held);
+        if (!loaded)
+            return false;
+        return act(QStringLiteral("closing a quote"), m_s.quoteClose[size_t(n - 1)], numero, o)
+            .done;
     }
 
     // Whether the loaded sheet shows every quote closed, as the window
@@ -613,7 +666,7 @@ int main(int argc, char **argv) {
         std::printf("generated %d processes of %d participants x %d materials\n",
                     1 + SoloBuyers * PerBuyer + SharedRounds, Participants, materials);
 
-        const Recording recorded = record(lib);
+        const Recording recorded = record();
         Shared s;
         s.db = lib.database();
         s.materials = materials;
@@ -622,10 +675,13 @@ int main(int argc, char **argv) {
         s.post = prepare(recorded.post);
         s.winners = prepare(recorded.winners);
         s.closing = prepare(recorded.closing);
+        for (const QList<plat::TraceEntry> &trace : recorded.quoteClose)
+            s.quoteClose.push_back(prepare(trace));
         std::printf("recorded from the windows: opening %lld statements, a typed price %lld,"
-                    " obtaining the winners %lld, closing %lld\n",
+                    " closing a quote %lld, obtaining the winners %lld, closing %lld\n",
                     static_cast<long long>(recorded.open.size()),
                     static_cast<long long>(recorded.post.size()),
+                    static_cast<long long>(recorded.quoteClose.first().size()),
                     static_cast<long long>(recorded.winners.size()),
                     static_cast<long long>(recorded.closing.size()));
         for (const auto &[name, trace] : {std::pair{"obtaining the winners", &recorded.winners},
@@ -670,8 +726,8 @@ int main(int argc, char **argv) {
 
         std::printf("%d buyers on processes of their own, %d on one process together\n", SoloBuyers,
                     SharedBuyers);
-        std::printf("%d actions in %.1f s: %.1f actions/s (and %d quotes closed by the stand-in)\n",
-                    s.actions.load(), secondsRun, s.actions.load() / secondsRun, s.standIns.load());
+        std::printf("%d actions in %.1f s: %.1f actions/s\n", s.actions.load(), secondsRun,
+                    s.actions.load() / secondsRun);
         for (const auto &[name, counts] : s.tried)
             std::printf("  %-24s %5d tried, %5d done\n", qPrintable(name), counts.first,
                         counts.second);
@@ -726,6 +782,19 @@ int main(int argc, char **argv) {
                                        "   AND o.numero_ordem_compra = i.numero_ordem_compra"
                                        " WHERE o.numero_processo >= %1"
                                        " GROUP BY 1, 2, 3 HAVING count(*) > 1")
+                            .arg(Recorded));
+        // The generated quotes carry no freight, discount or surcharge, so a
+        // closed quote's total is the sum of its item totals.
+        result |= check(admin, "every closed quote holds the total of its items",
+                        QStringLiteral("SELECT cf.id_cotacao_compra_fornecedor, cf.valor_total,"
+                                       "       sum(cm.valor_total)"
+                                       "  FROM dorva_mat.cotacao_compra_fornecedor cf"
+                                       "  JOIN dorva_mat.cotacao_compra_material cm"
+                                       "    ON cm.id_cotacao_compra_fornecedor ="
+                                       "       cf.id_cotacao_compra_fornecedor"
+                                       " WHERE cf.id_cotacao_compra >= %1 AND cf.encerrada = 1"
+                                       " GROUP BY 1, 2"
+                                       " HAVING abs(cf.valor_total - sum(cm.valor_total)) >= 0.005")
                             .arg(Recorded));
         result |= check(admin, "every order's instalments add up to its total",
                         QStringLiteral("SELECT o.ano_ordem_compra, o.numero_ordem_compra,"
