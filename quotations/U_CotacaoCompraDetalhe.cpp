@@ -11,6 +11,7 @@
 #include "QuoteInvitations.h"
 #include "QuoteRowWriter.h"
 #include "QuoteWinners.h"
+#include "RowPostChecks.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalheCredito.h"
@@ -128,10 +129,6 @@ const char *const DadosEmpresaSql =
   LEFT JOIN DORVA.AUTO_TEXTO A3 ON A3.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO_PROCESSO_WEB
  WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA)SQL";
 
-const char *const ValorIndiceSql = R"SQL(SELECT /*PRG# 7131*/ CASE WHEN :converter = 'N' THEN 1
-            ELSE DORVA_FIN.VALOR_INDICE(:codigo_moeda, :data_base) END FATOR
-  FROM DUAL)SQL";
-
 const char *const FornecedorHomologBRCSql = R"SQL(SELECT *
   FROM DORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR
  WHERE CODIGO_FORNECEDOR = :codigo_fornecedor
@@ -152,33 +149,6 @@ const char *const SolicitanteSql = R"SQL(SELECT F.CODIGO_FUNCIONARIO || ' - ' ||
    AND S.CODIGO_MATERIAL = :codigo_material
  ORDER BY S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO
  LIMIT 1)SQL";
-
-const char *const ConversaoUnidadeSql = R"SQL(SELECT COUNT(1) QUANTIDADE
-  FROM DORVA_MAT.V_CONVERSAO_UNIDADE
- WHERE CODIGO_MATERIAL = :codigo_material
-   AND UNIDADE_MEDIDA_CONVERSAO = :unidade_medida)SQL";
-
-const char *const QuantidadeConvertidaSql =
-    R"SQL(SELECT /*PRG#7131*/ ROUND(CASE WHEN DORVA_MAT.F_FATOR_CONVERSAO_COMPRA(:codigo_material, :unidade_medida) = 1
-                                   THEN CAST(:quantidade AS NUMERIC)
-                                   ELSE CAST(:quantidade AS NUMERIC) * DORVA_MAT.F_FATOR_CONVERSAO_COMPRA(:codigo_material, :unidade_medida)
-                              END, 2) QUANTIDADE
-  FROM DUAL)SQL";
-
-// The row's own contract item, of a contract of the process's company
-// still valid, locks its price.
-const char *const ItemContratoSql = R"SQL(SELECT /*PRG#7131*/ COUNT(1) QUANTIDADE
-  FROM DORVA_MAT.COTACAO_COMPRA_MATERIAL M
-  JOIN DORVA_MAT.COTACAO_COMPRA_FORNECEDOR F
-    ON F.ID_COTACAO_COMPRA_FORNECEDOR = M.ID_COTACAO_COMPRA_FORNECEDOR
-  JOIN DORVA_MAT.CONTRATO_FORNECEDOR_ITEM C
-    ON M.ID_CONTRATO_FORNECEDOR_ITEM = C.ID_CONTRATO_FORNECEDOR_ITEM
-  JOIN DORVA_MAT.CONTRATO_FORNECEDOR CF ON CF.ID_CONTRATO_FORNECEDOR = C.ID_CONTRATO_FORNECEDOR
- WHERE CF.DATA_VALIDADE >= TRUNC(SYSDATE)
-   AND CF.CODIGO_EMPRESA = :codigo_empresa
-   AND CF.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR
-   AND M.CODIGO_MATERIAL = :codigo_material
-   AND M.ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor)SQL";
 
 const char *const ConverterSql =
     R"SQL(SELECT /*PRG#7131*/ CASE WHEN COUNT(DISTINCT CODIGO_MOEDA) = 1 THEN 'N' ELSE 'S' END CONVERTER
@@ -247,27 +217,6 @@ std::unique_ptr<plat::Query> consulta(const QStringList &sql, const QVariantMap 
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q->paramByName(it.key()).setValue(it.value());
     return q;
-}
-
-// Participants' queries sent together: make gives participant n's query,
-// or none; the result holds it at index n (null where none was made).
-using ByParticipant = std::vector<std::unique_ptr<plat::Query>>;
-using Consulta = std::function<std::unique_ptr<plat::Query>(int n)>;
-// The queries made and opened into a pipeline the caller sends.
-ByParticipant openByParticipant(plat::Pipeline &pipeline, int participantes, const Consulta &make) {
-    ByParticipant queries(size_t(participantes + 1));
-    for (int n = 1; n <= participantes; ++n) {
-        queries[size_t(n)] = make(n);
-        if (queries[size_t(n)])
-            queries[size_t(n)]->open(pipeline);
-    }
-    return queries;
-}
-ByParticipant byParticipant(plat::Database &db, int participantes, const Consulta &make) {
-    plat::Pipeline pipeline(db);
-    ByParticipant queries = openByParticipant(pipeline, participantes, make);
-    pipeline.send();
-    return queries;
 }
 
 // The small pictures of the quote states and of the column's buttons.
@@ -434,7 +383,8 @@ void TF_CotacaoCompraDetalhe::buildDataSets() {
     Q_Dados_Empresa =
         createQuery(this, QStringLiteral("Q_Dados_Empresa"),
                     QString::fromUtf8(DadosEmpresaSql).arg(plat::dialect::user).split(u'\n'));
-    Q_ValorIndice = createQuery(this, QStringLiteral("Q_ValorIndice"), lines(ValorIndiceSql));
+    Q_ValorIndice =
+        createQuery(this, QStringLiteral("Q_ValorIndice"), sheet::RowPostChecks::factorSql());
     Q_FornecedorHomologBRC =
         createQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
     Q_TipoMaterialHomologBRC = createQuery(this, QStringLiteral("Q_TipoMaterialHomologBRC"),
@@ -1922,9 +1872,9 @@ void TF_CotacaoCompraDetalhe::Q_MaterialBeforePost(plat::Query &q) {
     // What the checks read travels in one round trip; each takes its part.
     prefetch();
     struct Forget {
-        std::unique_ptr<Prefetch> &leituras;
-        ~Forget() { leituras.reset(); }
-    } esquece{m_prefetch};
+        std::unique_ptr<sheet::RowPostChecks> &checks;
+        ~Forget() { checks.reset(); }
+    } forget{m_checks};
     // The winner lock first: with winners, nothing of the row is checked,
     // asked for or written.
     VerificaCotacaoEncerrada();
@@ -1936,98 +1886,37 @@ void TF_CotacaoCompraDetalhe::Q_MaterialBeforePost(plat::Query &q) {
     Q_MaterialAfterPost(q);
 }
 
-struct TF_CotacaoCompraDetalhe::Prefetch {
-    ByParticipant conversoes, convertidas, contratos, fatores;
-};
+std::unique_ptr<sheet::RowPostChecks> TF_CotacaoCompraDetalhe::newChecks() {
+    return std::make_unique<sheet::RowPostChecks>(
+        banco(), *Q_Material, participantesDaLinha(*Q_Material), processo("CODIGO_EMPRESA"),
+        processo("DATA_ABERTURA").toDate());
+}
+
+sheet::RowPostChecks &
+TF_CotacaoCompraDetalhe::checks(std::unique_ptr<sheet::RowPostChecks> &alone) {
+    if (m_checks)
+        return *m_checks;
+    alone = newChecks();
+    return *alone;
+}
 
 void TF_CotacaoCompraDetalhe::prefetch() {
-    m_prefetch.reset();
-    auto leituras = std::make_unique<Prefetch>();
+    m_checks.reset();
+    auto checks = newChecks();
     Q_ExisteVencedor->close();
     Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
         .setValue(processo("ID_COTACAO_COMPRA"));
     {
         plat::Pipeline pipeline(banco());
         Q_ExisteVencedor->open(pipeline);
-        const int n = m_participantes;
-        leituras->conversoes =
-            openByParticipant(pipeline, n, [this](int i) { return consultaConversao(i); });
-        if (Q_Material->isEditing()) {
-            leituras->convertidas =
-                openByParticipant(pipeline, n, [this](int i) { return consultaQuantidade(i); });
-            leituras->contratos =
-                openByParticipant(pipeline, n, [this](int i) { return consultaContrato(i); });
-            leituras->fatores =
-                openByParticipant(pipeline, n, [this](int i) { return consultaFator(i); });
-        }
+        checks->open(pipeline);
         pipeline.send();
     }
-    m_prefetch = std::move(leituras);
-}
-
-ByParticipant TF_CotacaoCompraDetalhe::take(ByParticipant *lidas, const Consulta &make) {
-    if (lidas && lidas->size() == size_t(m_participantes + 1))
-        return std::move(*lidas);
-    return byParticipant(banco(), m_participantes, make);
-}
-
-std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaConversao(int n) {
-    const plat::Field &unidade =
-        Q_Material->fieldByName(comparison::field(QStringLiteral("UNIDADE_COMPRA"), n));
-    if (!sheet::rowcheck::unitNeedsConversion(
-            plat::rows::valueOrNull(unidade),
-            plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_UNIDADE_MEDIDA"))))
-        return {};
-    return consulta(lines(ConversaoUnidadeSql),
-                    {{QStringLiteral("codigo_material"),
-                      plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
-                     {QStringLiteral("unidade_medida"), unidade.value()}});
-}
-
-std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaQuantidade(int n) {
-    const plat::Field &qtde =
-        Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
-    const sheet::SupplierColumn *c = Coluna(n);
-    if (!qtde.isChanged() || !c || !plat::rows::hasRows(c->Q_Fornecedor))
-        return {};
-    return consulta(lines(QuantidadeConvertidaSql),
-                    {{QStringLiteral("codigo_material"),
-                      plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
-                     {QStringLiteral("unidade_medida"),
-                      plat::rows::valueOrNull(
-                          *Q_Material, comparison::field(QStringLiteral("UNIDADE_COMPRA"), n))},
-                     {QStringLiteral("quantidade"), qtde.isNull() ? QVariant(0) : qtde.value()}});
-}
-
-std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaContrato(int n) {
-    const plat::Field &preco =
-        Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), n));
-    const sheet::SupplierColumn *c = Coluna(n);
-    if (!preco.isChanged() || !c || !plat::rows::hasRows(c->Q_Fornecedor))
-        return {};
-    return consulta(plat::dialect::withSysdate(QString::fromUtf8(ItemContratoSql)).split(u'\n'),
-                    {{QStringLiteral("codigo_empresa"), processo("CODIGO_EMPRESA")},
-                     {QStringLiteral("codigo_material"),
-                      plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"))},
-                     {QStringLiteral("id_cotacao_compra_fornecedor"),
-                      plat::rows::valueOrNull(*c->Q_Fornecedor,
-                                              QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
-}
-
-std::unique_ptr<plat::Query> TF_CotacaoCompraDetalhe::consultaFator(int n) {
-    const plat::Param *converter = Q_Material->findParam(QStringLiteral("converter"));
-    return consulta(
-        lines(ValorIndiceSql),
-        {{QStringLiteral("converter"),
-          converter && !converter->isNull() ? converter->value() : QVariant(QStringLiteral("N"))},
-         {QStringLiteral("codigo_moeda"),
-          plat::rows::valueOrNull(*Q_Material,
-                                  comparison::field(QStringLiteral("CODIGO_MOEDA"), n))},
-         {QStringLiteral("data_base"), processo("DATA_ABERTURA").toDate()}});
+    m_checks = std::move(checks);
 }
 
 void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
-    if (m_prefetch ? plat::rows::hasRows(Q_ExisteVencedor) : existeVencedor()) {
+    if (m_checks ? plat::rows::hasRows(Q_ExisteVencedor) : existeVencedor()) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
@@ -2036,24 +1925,15 @@ void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
 // The tax type and the unit of each participant, in column order; the
 // units' conversions are read together.
 void TF_CotacaoCompraDetalhe::validateTypesAndUnits() {
-    const QVariant material =
-        plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
-    const ByParticipant conversoes = take(m_prefetch ? &m_prefetch->conversoes : nullptr,
-                                          [this](int n) { return consultaConversao(n); });
-    for (int n = 1; n <= m_participantes; ++n) {
-        if (!pricing::isValidTaxType(plat::rows::valueOrNull(
-                *Q_Material, comparison::field(QStringLiteral("TIPO_IMPOSTO"), n)))) {
-            plat::showError(pricing::taxTypeError());
-            plat::abort();
-        }
-        const std::unique_ptr<plat::Query> &conversao = conversoes[size_t(n)];
-        if (conversao && conversao->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0) {
-            plat::showError(sheet::rowcheck::unitRefusal(material));
-            if (sheet::SupplierColumn *c = Coluna(n))
-                c->cxGridFor->setFocus();
-            plat::abort();
-        }
-    }
+    std::unique_ptr<sheet::RowPostChecks> alone;
+    const std::optional<sheet::RowPostChecks::Refusal> refusal = checks(alone).typesAndUnits();
+    if (!refusal)
+        return;
+    plat::showError(refusal->message);
+    if (refusal->unit)
+        if (sheet::SupplierColumn *c = Coluna(refusal->number))
+            c->cxGridFor->setFocus();
+    plat::abort();
 }
 
 void TF_CotacaoCompraDetalhe::ValidaMaterialBRC() {
@@ -2073,18 +1953,12 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
     m_justificativasLimpas.clear();
     if (!Q_Material->isEditing())
         return;
-    const ByParticipant convertidas = take(m_prefetch ? &m_prefetch->convertidas : nullptr,
-                                           [this](int n) { return consultaQuantidade(n); });
-    const double solicitada =
-        Q_Material->fieldByName(QStringLiteral("QUANTIDADE_SOLICITACAO")).asFloat();
-    for (int n = 1; n <= m_participantes; ++n) {
-        const std::unique_ptr<plat::Query> &convertida = convertidas[size_t(n)];
-        if (!convertida)
-            continue;
-        const double oferecida = convertida->fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    std::unique_ptr<sheet::RowPostChecks> alone;
+    for (const sheet::RowPostChecks::OfferedQuantity &offered : checks(alone).offeredQuantities()) {
+        const int n = offered.number;
         plat::Field &qtde =
             Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
-        if (qAbs(oferecida - solicitada) > 1e-9) {
+        if (offered.differs) {
             v_informouJustificativa = false;
             PedeJustificativaQuantidade(*Coluna(n)->Q_Fornecedor);
             if (!v_informouJustificativa)
@@ -2099,12 +1973,8 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
 void TF_CotacaoCompraDetalhe::ValidaValorItem() {
     if (!Q_Material->isEditing())
         return;
-    const ByParticipant contratos = take(m_prefetch ? &m_prefetch->contratos : nullptr,
-                                         [this](int n) { return consultaContrato(n); });
-    for (int n = 1; n <= m_participantes; ++n) {
-        const std::unique_ptr<plat::Query> &contrato = contratos[size_t(n)];
-        if (!contrato || contrato->fieldByName(QStringLiteral("QUANTIDADE")).asInteger() == 0)
-            continue;
+    std::unique_ptr<sheet::RowPostChecks> alone;
+    for (int n : checks(alone).contractPrices()) {
         plat::showError(ItemDeContrato);
         plat::Field &preco =
             Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), n));
@@ -2112,23 +1982,11 @@ void TF_CotacaoCompraDetalhe::ValidaValorItem() {
     }
 }
 
-// The factor that brings each participant's total into the common
-// currency, read for every participant together.
-QList<double> TF_CotacaoCompraDetalhe::fatoresMoeda() {
-    QList<double> fatores(m_participantes + 1, 1.0);
-    if (m_participantes == 0)
-        return fatores;
-    const ByParticipant consultas = take(m_prefetch ? &m_prefetch->fatores : nullptr,
-                                         [this](int n) { return consultaFator(n); });
-    for (int n = 1; n <= m_participantes; ++n)
-        fatores[n] = consultas[size_t(n)]->fieldByName(QStringLiteral("FATOR")).asFloat();
-    return fatores;
-}
-
 void TF_CotacaoCompraDetalhe::RecalculaTotalItem() {
     if (!Q_Material->isEditing())
         return;
-    recalcula(fatoresMoeda());
+    std::unique_ptr<sheet::RowPostChecks> alone;
+    recalcula(checks(alone).currencyFactors());
 }
 
 void TF_CotacaoCompraDetalhe::recalcula(const QList<double> &fatores) {

@@ -44,6 +44,10 @@ class Translator;
 class UpdateSQL;
 } // namespace plat
 
+namespace sheet {
+class RowPostChecks;
+} // namespace sheet
+
 // The quotation spreadsheet of one purchase process: the process header,
 // its materials down the left with the ideal (lowest) value of each, and
 // one column per participating supplier to the right, where prices and
@@ -358,21 +362,12 @@ private:
     // Item pricing.
     void VerificaCotacaoEncerrada();
     void validateTypesAndUnits();
-    QList<double> fatoresMoeda();
-    // Participant n's query of each check (none where the check has
-    // nothing to read for n).
-    std::unique_ptr<plat::Query> consultaConversao(int n);
-    std::unique_ptr<plat::Query> consultaQuantidade(int n);
-    std::unique_ptr<plat::Query> consultaContrato(int n);
-    std::unique_ptr<plat::Query> consultaFator(int n);
-    // What a row's post reads before it decides, read in one round trip;
-    // each check takes its part (and reads by itself when called alone).
-    struct Prefetch;
+    // What a row's post reads per participant (RowPostChecks): read
+    // together by prefetch() for the post, each check taking its part, or
+    // read by a check called alone (into alone).
+    std::unique_ptr<sheet::RowPostChecks> newChecks();
+    sheet::RowPostChecks &checks(std::unique_ptr<sheet::RowPostChecks> &alone);
     void prefetch();
-    // A check's queries: those read with the post's others, or read now.
-    std::vector<std::unique_ptr<plat::Query>>
-    take(std::vector<std::unique_ptr<plat::Query>> *lidas,
-         const std::function<std::unique_ptr<plat::Query>(int n)> &make);
     void recalcula(const QList<double> &fatores);
     void saveMaterial(plat::Query &dataSet);
     // The row's participants as the writer takes them: their quote ids and
@@ -411,7 +406,7 @@ private:
     // The participants whose stored quantity justification the row's post
     // clears (their offered quantity equals the requested one again).
     QList<int> m_justificativasLimpas;
-    std::unique_ptr<Prefetch> m_prefetch;
+    std::unique_ptr<sheet::RowPostChecks> m_checks;
 };
 
 extern TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe;

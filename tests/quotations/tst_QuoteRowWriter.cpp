@@ -8,6 +8,7 @@
 #include "DataTestDb.h"
 #include "ItemPricing.h"
 #include "QuoteRowWriter.h"
+#include "RowTyping.h"
 #include "data/Field.h"
 
 #include <QRegularExpression>
@@ -38,19 +39,7 @@ const char *const StoredRows[] = {
 // sheet's formula gives it, and every other participant too (the writer
 // must not take a recomputed total for a typed change).
 void typeInto(plat::Query &row, const QString &edits) {
-    row.edit();
-    for (const QString &edit : edits.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype colon = edit.indexOf(u':');
-        const qsizetype equals = edit.indexOf(u'=');
-        const int n = edit.left(colon).toInt();
-        const QString stem = edit.mid(colon + 1, equals - colon - 1);
-        const QString value = edit.mid(equals + 1);
-        plat::Field &f = row.fieldByName(comparison::field(stem, n));
-        if (f.dataType() == plat::FieldType::String)
-            f.setValue(value);
-        else
-            f.setValue(value.toDouble());
-    }
+    rowtyping::typeInto(row, edits);
     for (int n = 1; n <= 3; ++n) {
         auto number = [&](const char *stem) {
             return row.fieldByName(comparison::field(QLatin1String(stem), n)).asFloat();
