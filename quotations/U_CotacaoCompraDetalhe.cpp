@@ -1,5 +1,6 @@
 #include "U_CotacaoCompraDetalhe.h"
 #include "SheetCaptions.h"
+#include "U_CotacaoCompraDetalhe_p.h"
 
 #include "C_PesquisaGlobal2.h"
 #include "ColumnAttachments.h"
@@ -308,10 +309,547 @@ void pinta(QWidget *w, const QColor &color) {
 } // namespace
 
 // =====================================================================
+// The private half
+// =====================================================================
+
+QuotationSheetPrivate::QuotationSheetPrivate(TF_CotacaoCompraDetalhe *window) : form(window) {}
+
+QuotationSheetPrivate::~QuotationSheetPrivate() = default;
+
+int QuotationSheetPrivate::numberOf(QObject *sender) const {
+    if (!sender)
+        return 0;
+    const QString sufixo = form->SufixoNomeComponente(sender->objectName());
+    return sufixo.startsWith(u'_') ? sufixo.mid(1).toInt() : 0;
+}
+
+void QuotationSheetPrivate::prepareSuppliers(plat::Pipeline &pipeline) {
+    m_batchingSuppliers = true;
+    m_pendingSuppliers.clear();
+    for (int n = 1; n <= m_participants; ++n) {
+        sheet::SupplierColumn *c = form->Coluna(n);
+        if (!c)
+            continue;
+        plat::Query &q = *c->Q_Fornecedor;
+        q.close();
+        q.paramByName(QStringLiteral("ordem")).setValue(n);
+        q.paramByName(QStringLiteral("ano_processo")).setValue(process("ANO_PROCESSO"));
+        q.paramByName(QStringLiteral("numero_processo")).setValue(process("NUMERO_PROCESSO"));
+        q.open(pipeline);
+    }
+}
+
+void QuotationSheetPrivate::showSuppliers() {
+    m_batchingSuppliers = false;
+    struct Layout {
+        TF_CotacaoCompraDetalhe *f;
+        ~Layout() { f->PosicionaPaineisFornecedores(false); }
+    } layout{form};
+    for (int n = 1; n <= m_participants; ++n) {
+        sheet::SupplierColumn *c = form->Coluna(n);
+        if (!c)
+            continue;
+        plat::Query &q = *c->Q_Fornecedor;
+        const bool achou = plat::rows::hasRows(&q);
+        if (achou) {
+            c->txtRazaoFornecedor->setText(
+                q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString());
+            c->txtRazaoFornecedor->setToolTip(c->txtRazaoFornecedor->text());
+            c->txtVendedorFornecedor->setText(q.fieldByName(QStringLiteral("VENDEDOR")).asString());
+            form->ExibeTipoEnvioFornecedor(
+                q.fieldByName(QStringLiteral("TIPO_ENVIO_PROPOSTA")).asString(), c->ComboProposta);
+        } else {
+            c->txtRazaoFornecedor->clear();
+            c->txtVendedorFornecedor->clear();
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 c->PanelFornecedorBotoes, c->PanelFornecedorCotacao, c->imgFornecedor})
+            w->setVisible(achou);
+    }
+    const QList<int> pendentes = m_pendingSuppliers;
+    m_pendingSuppliers.clear();
+    completeSuppliers(pendentes);
+}
+
+// The payment terms offered to each participant and its BRC homologation,
+// read for every column together.
+void QuotationSheetPrivate::completeSuppliers(const QList<int> &columns) {
+    if (columns.isEmpty())
+        return;
+    std::vector<std::unique_ptr<plat::Query>> homologacoes;
+    {
+        plat::Pipeline pipeline(form->banco());
+        for (int n : columns) {
+            sheet::SupplierColumn *c = form->Coluna(n);
+            const QVariant fornecedor =
+                plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"));
+            c->Q_PrazoPagamento->close();
+            c->Q_PrazoPagamento->paramByName(QStringLiteral("codigo_fornecedor"))
+                .setValue(fornecedor);
+            c->Q_PrazoPagamento->open(pipeline);
+            auto brc = consulta(lines(FornecedorHomologBRCSql),
+                                {{QStringLiteral("codigo_fornecedor"), fornecedor}});
+            if (fornecedor.toDouble() > 0)
+                brc->open(pipeline);
+            homologacoes.push_back(std::move(brc));
+        }
+        pipeline.send();
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        sheet::SupplierColumn *c = form->Coluna(columns[i]);
+        const double fornecedor =
+            plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"))
+                .toDouble();
+        plat::Query &brc = *homologacoes[size_t(i)];
+        int tag = -1;
+        if (fornecedor > 0) {
+            tag = 0;
+            if (plat::rows::hasRows(&brc) &&
+                brc.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString().toUpper() ==
+                    QStringLiteral("VIGENTE"))
+                tag = brc.fieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR")).asInteger();
+        }
+        c->pnlFornecedor->setProperty("Tag", tag);
+    }
+}
+
+// Whether each column may add and remove winners follows the company's
+// parameter; it is set when the parameters are read, never while drawing.
+void QuotationSheetPrivate::showWinnerButtons() {
+    m_severalWinners =
+        plat::rows::hasRows(form->Q_Parametros) &&
+        form->Q_Parametros->fieldByName(QStringLiteral("PERMITE_VARIOS_VENCEDORES")).asInteger() !=
+            0;
+    for (const auto &c : m_columns)
+        c->btnAlteraVencedor->setVisible(m_severalWinners);
+}
+
+QVariant QuotationSheetPrivate::process(const char *fieldName) const {
+    if (!form->MainTable || !form->MainTable->isActive())
+        return {};
+    plat::Field *f = form->MainTable->findField(QLatin1String(fieldName));
+    return f ? plat::rows::valueOrNull(*f) : QVariant();
+}
+
+void QuotationSheetPrivate::showLoading(bool shown) {
+    releaseLoading();
+    form->FLoading = new TF_Loading;
+    if (shown)
+        form->FLoading->ExecutaLoading(form, Carregando, Qt::black, 170);
+}
+
+void QuotationSheetPrivate::releaseLoading() {
+    if (!form->FLoading)
+        return;
+    TF_Loading *overlay = form->FLoading;
+    form->FLoading = nullptr;
+    overlay->hide();
+    overlay->free();
+}
+
+// What the opening reads of the process before building anything, in one
+// round trip: the right to extend terms, the currencies, the company's
+// parameters and data, the participant count, orders and winners.
+void QuotationSheetPrivate::readProcessState() {
+    auto permite = consulta(lines(PermiteAlterarSql), {{QStringLiteral("USERNAME"), m_user}});
+    const QVariant cotacao = process("ID_COTACAO_COMPRA");
+    const QVariant empresa = process("CODIGO_EMPRESA");
+    form->Q_VerificaConversao->close();
+    form->Q_VerificaConversao->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
+    form->Q_Parametros->close();
+    form->Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
+    form->Q_TotalFornecedores->close();
+    form->Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
+        .setValue(process("ANO_PROCESSO"));
+    form->Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
+        .setValue(process("NUMERO_PROCESSO"));
+    form->Q_ExisteOrdemCompra->close();
+    form->Q_ExisteOrdemCompra->paramByName(QStringLiteral("ano_processo"))
+        .setValue(process("ANO_PROCESSO"));
+    form->Q_ExisteOrdemCompra->paramByName(QStringLiteral("numero_processo"))
+        .setValue(process("NUMERO_PROCESSO"));
+    form->Q_ExisteVencedor->close();
+    form->Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
+    form->Q_Dados_Empresa->close();
+    form->Q_Dados_Empresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
+    {
+        plat::Pipeline pipeline(form->banco());
+        permite->open(pipeline);
+        for (plat::Query *q :
+             {form->Q_VerificaConversao, form->Q_Parametros, form->Q_TotalFornecedores,
+              form->Q_ExisteOrdemCompra, form->Q_ExisteVencedor, form->Q_Dados_Empresa})
+            q->open(pipeline);
+        pipeline.send();
+    }
+    form->v_permiteAlterar =
+        plat::rows::hasRows(permite.get())
+            ? permite->fieldByName(QStringLiteral("PERMITE_PRORROGAR_ENTR_VENC")).asInteger()
+            : 0;
+    m_participants =
+        plat::rows::hasRows(form->Q_TotalFornecedores)
+            ? form->Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
+            : 0;
+    form->Q_TotalFornecedores->close();
+    showWinnerButtons();
+}
+
+bool QuotationSheetPrivate::winnerExists() {
+    return winners::reopenExists(*form->Q_ExisteVencedor, process("ID_COTACAO_COMPRA"));
+}
+
+// The read-only view of a user without the update right: nothing of the
+// sheet can be typed, clicked into action or posted.
+void QuotationSheetPrivate::readOnly() {
+    for (plat::ToolButton *b :
+         {form->B_Novo, form->B_Grava, form->B_Localiza, form->b_EnviarConvite, form->b_vencedor,
+          form->b_FecharCotacao, form->b_AdicionaSolicitacao, form->b_ExcluiSolicitacao,
+          form->btnAdicionaFornecedor, form->b_Local})
+        b->setEnabled(false);
+    for (plat::GridTableView *grid : std::as_const(m_grids))
+        grid->setReadOnly(true);
+    // The process header shows what it holds and takes nothing.
+    for (plat::DBEdit *e : {form->DBEdit2, form->DBEdit3})
+        e->setReadOnly(true);
+    form->DBCkB_Redespacho->setEnabled(false);
+    form->Q_Material->setReadOnly(true);
+    for (const auto &c : m_columns) {
+        c->Q_Fornecedor->setReadOnly(true);
+        for (QWidget *w : c->termControls())
+            w->setEnabled(false);
+        for (plat::ToolButton *b : c->buttons())
+            b->setEnabled(false);
+    }
+}
+
+// What the closing saves goes through save; when that is refused or fails
+// (its reason shown), the user may drop it and close (drop runs, true) or
+// stay (false): a refused save never traps the window.
+bool QuotationSheetPrivate::saveOnClose(const std::function<void()> &save,
+                                        const std::function<void()> &drop) {
+    try {
+        save();
+        return true;
+    } catch (...) {
+        // A refusal has shown its own box; anything else is shown now.
+        plat::Application::instance().handleException(form, std::current_exception());
+    }
+    if (!plat::confirm(DescartaAoFechar))
+        return false;
+    drop();
+    return true;
+}
+
+// =====================================================================
+// The hint over the material grid
+// =====================================================================
+
+void QuotationSheetPrivate::hideHint() {
+    form->Timer1->stop();
+    QToolTip::hideText();
+    form->FHintDisplayed = false;
+}
+
+void QuotationSheetPrivate::showHint(plat::GridTableView *grid, const QPoint &position) {
+    if (form->FConsultandoMaterial || !plat::rows::hasRows(form->Q_Material))
+        return;
+    const QModelIndex index = grid->indexAt(position);
+    if (!index.isValid()) {
+        form->Timer1->stop();
+        QToolTip::hideText();
+        form->FHintDisplayed = false;
+        return;
+    }
+    plat::GridColumn *coluna = grid->columnAt(index.column());
+    if (index.row() == form->FGridRecord && coluna == form->FItem && form->FHintDisplayed)
+        return;
+    QToolTip::hideText();
+    form->Timer1->stop();
+    form->FGridRecord = index.row();
+    form->FItem = coluna;
+    const plat::GridColumn *focada = grid->focusedColumn();
+    if (grid != form->cxGridDBTableView5 || !focada ||
+        focada->fieldName().compare(QStringLiteral("NOME_MATERIAL"), Qt::CaseInsensitive) != 0)
+        return;
+    const QVariant codigo = grid->valueAt(index.row(), QStringLiteral("CODIGO_MATERIAL"));
+    const QString nome = grid->valueAt(index.row(), QStringLiteral("NOME_MATERIAL")).toString();
+    bool inteiro = false;
+    const qlonglong material = codigo.toLongLong(&inteiro);
+    const QVariant chave =
+        inteiro ? QVariant(material)
+                : plat::rows::valueOrNull(*form->Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+    auto solicitante = consulta(lines(SolicitanteSql),
+                                {{QStringLiteral("ano_processo"), process("ANO_PROCESSO")},
+                                 {QStringLiteral("numero_processo"), process("NUMERO_PROCESSO")},
+                                 {QStringLiteral("codigo_material"), chave}});
+    solicitante->open();
+    const QString quem = plat::rows::hasRows(solicitante.get())
+                             ? solicitante->fieldByName(QStringLiteral("SOLICITANTE")).asString()
+                             : QString();
+    const QString texto =
+        QStringLiteral("Código: ") + plat::valuetext::displayText(codigo) + u'\r' +
+        QStringLiteral("Descrição: ") + nome + u'\r' + u'\r' + QStringLiteral("Solicitante: ") +
+        quem + u'\r' + QStringLiteral("Marca Solicitada: ") +
+        form->Q_Material->fieldByName(QStringLiteral("MARCA_SOLICITACAO")).asString();
+    if (texto.isEmpty())
+        return;
+    QString mostrado = texto;
+    mostrado.replace(u'\r', u'\n');
+    QToolTip::showText(grid->viewport()->mapToGlobal(position), mostrado, grid->viewport());
+    form->FHintDisplayed = true;
+    form->Timer1->start(form->HintHidePause);
+}
+
+// =====================================================================
+// Price comparison and item pricing
+// =====================================================================
+
+void QuotationSheetPrivate::buildComparison(int participantes, const QVariant &converter) {
+    form->Q_Material->close();
+    form->Q_Material->setSql(comparison::statement(participantes));
+    form->Q_Material->paramByName(QStringLiteral("ano_processo")).setValue(process("ANO_PROCESSO"));
+    form->Q_Material->paramByName(QStringLiteral("numero_processo"))
+        .setValue(process("NUMERO_PROCESSO"));
+    if (participantes > 0) {
+        form->Q_Material->paramByName(QStringLiteral("data_base"))
+            .setValue(process("DATA_ABERTURA").toDate());
+        form->Q_Material->paramByName(QStringLiteral("converter"))
+            .setValue(converter.isNull() ? QStringLiteral("N") : converter.toString());
+    }
+    m_participants = participantes;
+}
+
+std::unique_ptr<sheet::RowPostChecks> QuotationSheetPrivate::newChecks() {
+    return std::make_unique<sheet::RowPostChecks>(
+        form->banco(), *form->Q_Material, rowParticipants(*form->Q_Material),
+        process("CODIGO_EMPRESA"), process("DATA_ABERTURA").toDate());
+}
+
+sheet::RowPostChecks &QuotationSheetPrivate::checks(std::unique_ptr<sheet::RowPostChecks> &alone) {
+    if (m_checks)
+        return *m_checks;
+    alone = newChecks();
+    return *alone;
+}
+
+void QuotationSheetPrivate::prefetch() {
+    m_checks.reset();
+    auto checks = newChecks();
+    form->Q_ExisteVencedor->close();
+    form->Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
+        .setValue(process("ID_COTACAO_COMPRA"));
+    {
+        plat::Pipeline pipeline(form->banco());
+        form->Q_ExisteVencedor->open(pipeline);
+        checks->open(pipeline);
+        pipeline.send();
+    }
+    m_checks = std::move(checks);
+}
+
+// The tax type and the unit of each participant, in column order; the
+// units' conversions are read together.
+void QuotationSheetPrivate::validateTypesAndUnits() {
+    std::unique_ptr<sheet::RowPostChecks> alone;
+    const std::optional<sheet::RowPostChecks::Refusal> refusal = checks(alone).typesAndUnits();
+    if (!refusal)
+        return;
+    plat::showError(refusal->message);
+    if (refusal->unit)
+        if (sheet::SupplierColumn *c = form->Coluna(refusal->number))
+            c->cxGridFor->setFocus();
+    plat::abort();
+}
+
+void QuotationSheetPrivate::recalculate(const QList<double> &fatores) {
+    auto numero = [this](const QString &stem, int n) {
+        return form->Q_Material->fieldByName(comparison::field(stem, n)).asFloat();
+    };
+    // Only a participant whose typed values changed gets a new total; the
+    // others keep what is stored, and all count for the lowest.
+    const sheet::QuoteRowWriter changes(*form->Q_Material, rowParticipants(*form->Q_Material));
+    QList<double> convertidos(m_participants + 1, 0.0);
+    for (int n = 1; n <= m_participants; ++n) {
+        plat::Field &convertido = form->Q_Material->fieldByName(
+            comparison::field(QStringLiteral("VALOR_TOTAL_CONVERTIDO"), n));
+        if (!changes.isChanged(n)) {
+            convertidos[n] = convertido.asFloat();
+            continue;
+        }
+        pricing::Item item;
+        item.quantity = numero(QStringLiteral("QUANTIDADE_COMPRA"), n);
+        item.unitPrice = numero(QStringLiteral("VALOR_UNITARIO"), n);
+        item.icms = numero(QStringLiteral("PERCENTUAL_ICMS"), n);
+        item.ipi = numero(QStringLiteral("VALOR_IMPOSTO"), n);
+        item.icmsSt = numero(QStringLiteral("VALOR_ICMS_ST"), n);
+        item.discount = numero(QStringLiteral("VALOR_DESCONTO"), n);
+        item.surcharge = numero(QStringLiteral("VALOR_ACRESCIMO"), n);
+        item.taxType =
+            form->Q_Material->fieldByName(comparison::field(QStringLiteral("TIPO_IMPOSTO"), n))
+                .asString();
+        const double total = pricing::storedItemTotal(item);
+        convertidos[n] = fatores.value(n, 1.0) * total;
+        form->Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL"), n))
+            .setValue(total);
+        convertido.setValue(convertidos[n]);
+    }
+    // The lowest of the non-zero totals, as the database computes it.
+    QStringList termos;
+    QVariantMap valoresMenor;
+    for (int n = 1; n <= m_participants; ++n)
+        if (convertidos[n] != 0) {
+            termos << QStringLiteral(":valor_%1").arg(n);
+            valoresMenor.insert(QStringLiteral("valor_%1").arg(n), convertidos[n]);
+        }
+    plat::Field &menor = form->Q_Material->fieldByName(QStringLiteral("MENOR_VALOR"));
+    if (!termos.isEmpty()) {
+        auto least =
+            newQuery({QStringLiteral("select  LEAST(") + termos.join(QStringLiteral(", ")) +
+                      QStringLiteral(") menor_valor from dual")});
+        for (auto it = valoresMenor.cbegin(); it != valoresMenor.cend(); ++it) {
+            plat::Param &p = least->paramByName(it.key());
+            p.setValue(it.value());
+            // Compared as numbers, not as texts.
+            p.setDataType(plat::FieldType::Float);
+        }
+        least->open();
+        menor.setValue(least->fieldByName(QStringLiteral("menor_valor")).value());
+    }
+    const double m = menor.asFloat();
+    for (int n = 1; n <= m_participants; ++n)
+        form->Q_Material
+            ->fieldByName(comparison::field(QStringLiteral("PERCENTUAL_MENOR_VALOR"), n))
+            .setValue(pricing::percentAboveLeast(convertidos[n], m));
+}
+
+QString QuotationSheetPrivate::changedByAnotherMessage(const QString &quem) const {
+    return QStringLiteral("Os dados de ") + quem +
+           QStringLiteral(
+               " foram alterados por outro usuário! Por favor, saia e entre novamente neste "
+               "Processo de Compra para Atualizar a sua tela! ");
+}
+
+QList<sheet::RowParticipant> QuotationSheetPrivate::rowParticipants(plat::Query &q) const {
+    const QString material =
+        plat::valuetext::displayText(plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MATERIAL")));
+    QList<sheet::RowParticipant> participants;
+    for (int n = 1; n <= m_participants; ++n) {
+        sheet::SupplierColumn *c = form->Coluna(n);
+        sheet::RowParticipant p;
+        p.number = n;
+        if (c && plat::rows::hasRows(c->Q_Fornecedor)) {
+            p.quoteId = plat::rows::valueOrNull(*c->Q_Fornecedor,
+                                                QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
+            p.name = c->txtRazaoFornecedor->text();
+        }
+        p.known = m_saved.value(material + u'/' + QString::number(n));
+        p.clearJustification = m_clearedJustifications.contains(n);
+        participants << p;
+    }
+    return participants;
+}
+
+// The row's quote of each participant the buyer changed, written in one
+// transaction while its row still holds what this sheet knew; then those
+// participants' quote totals anew. A conflict keeps the row as typed.
+void QuotationSheetPrivate::saveMaterial(plat::Query &q) {
+    sheet::QuoteRowWriter writer(q, rowParticipants(q));
+    m_clearedJustifications.clear();
+    writer.apply(form->banco());
+    if (!writer.conflicts().isEmpty())
+        throw plat::Error(writer.conflictMessage());
+    const QString material =
+        plat::valuetext::displayText(plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MATERIAL")));
+    for (const sheet::QuoteWrite &w : writer.writes()) {
+        if (!w.values)
+            continue;
+        m_saved.insert(material + u'/' + QString::number(w.number), w.written);
+        if (sheet::SupplierColumn *c = form->Coluna(w.number))
+            applyQuoteTotal(*c->Q_Fornecedor, writer.items(w.number));
+    }
+}
+
+// =====================================================================
+// Quote terms and totals
+// =====================================================================
+
+void QuotationSheetPrivate::search(plat::DBEdit *edit, plat::Query &target, const QString &field,
+                                   const QString &sql, const std::function<void()> &onExit) {
+    edit->setFocus();
+    const QVariant escolhido = F_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch);
+    if (escolhido.isNull())
+        return;
+    if (!target.isEditing())
+        target.edit();
+    target.fieldByName(field).setValue(escolhido);
+    onExit();
+}
+
+void QuotationSheetPrivate::describeDeliveryPlace(plat::Query &q) {
+    const QVariant local = plat::rows::valueOrNull(q, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
+    q.fieldByName(QStringLiteral("DESCRICAO_LOCAL"))
+        .setValue(plat::valuetext::isNull(local)
+                      ? QVariant()
+                      : BuscaDescricao(QStringLiteral("DORVA_MAT.LOCAL_ENTREGA"),
+                                       QStringLiteral("descricao_local"),
+                                       QStringLiteral("sequencial_local_entrega"), QString(),
+                                       local));
+}
+
+void QuotationSheetPrivate::applyQuoteTotal(plat::Query &q, double itens) {
+    if (!q.isActive() || q.isEmpty() || q.isReadOnly())
+        return;
+    if (!q.isEditing())
+        q.edit();
+    pricing::Quote quote;
+    quote.items = itens;
+    quote.freight = q.fieldByName(QStringLiteral("VALOR_FRETE")).asFloat();
+    quote.discount = q.fieldByName(QStringLiteral("DESCONTO")).asFloat();
+    quote.discountType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).asString();
+    quote.surcharge = q.fieldByName(QStringLiteral("ACRESCIMO")).asFloat();
+    quote.surchargeType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_ACRESCIMO")).asString();
+    plat::Field &total = q.fieldByName(QStringLiteral("VALOR_TOTAL"));
+    // Stored to its column's scale (cents).
+    const int scale = total.scale() > 0 ? total.scale() : pricing::AmountScale;
+    total.setValue(pricing::rounded(pricing::quoteTotal(quote), scale));
+}
+
+// Only delivery days and the payment term (and what follows from them)
+// differ from what was read: what a user allowed to extend terms may still
+// change once the winners are known.
+bool QuotationSheetPrivate::onlyTermsChanged(plat::Query &q) const {
+    static const QStringList permitidos = {QStringLiteral("PRAZO_ENTREGA"),
+                                           QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"),
+                                           QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO"),
+                                           QStringLiteral("VALOR_TOTAL"),
+                                           QStringLiteral("FORMATO_ENVIO"),
+                                           QStringLiteral("TIPO_DESCONTO"),
+                                           QStringLiteral("TIPO_ACRESCIMO")};
+    for (const plat::Field *f : q.fields()) {
+        if (permitidos.contains(f->fieldName(), Qt::CaseInsensitive))
+            continue;
+        if (!sheet::QuoteRowWriter::sameValue(plat::rows::valueOrNull(*f),
+                                              plat::rows::valueOrNull(f->oldValue())))
+            return false;
+    }
+    return true;
+}
+
+void QuotationSheetPrivate::refuseLostProcess() {
+    if (m_lostProcess.isEmpty())
+        return;
+    plat::showError(QStringLiteral("O processo de compra ") + m_lostProcess +
+                    QStringLiteral(" não está mais na lista. Por favor, entre novamente neste "
+                                   "Processo de Compra."));
+    form->close();
+    plat::abort();
+}
+
+// =====================================================================
 // Creation and layout
 // =====================================================================
 
-TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGrid2(parent) {
+TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent)
+    : TF_DetailGrid2(parent), d(std::make_unique<QuotationSheetPrivate>(this)) {
     setObjectName(QStringLiteral("F_CotacaoCompraDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes Compra de Suprimentos"));
     AzulClaro = sheet::delphiColor(16777175u);
@@ -320,7 +858,7 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     AmareloVencedor = sheet::delphiColor(8454143u);
     Valor_Ideal = sheet::idealColor();
     Indicador = QColor(0, 0, 128);
-    m_metrics = sheet::metrics(font());
+    d->m_metrics = sheet::metrics(font());
 
     buildDataSets();
     buildToolbar();
@@ -337,11 +875,11 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
         // nothing: the control gets it back.
         if (!old || !now || now->window() != this || !isVisible())
             return;
-        for (plat::GridTableView *grid : std::as_const(m_grades))
+        for (plat::GridTableView *grid : std::as_const(d->m_grids))
             if (grid->isAncestorOf(old) || grid == old)
                 if (grid != now && !grid->isAncestorOf(now))
                     plat::guarded(grid, [&] { cxGridExit(grid); });
-        for (const auto &column : m_columns) {
+        for (const auto &column : d->m_columns) {
             QWidget *panel = column->PanelFornecedorCotacao;
             if (panel->isAncestorOf(old) && !panel->isAncestorOf(now))
                 plat::guarded(panel, [&] { PanelFornecedorCotacaoExit(panel); });
@@ -583,8 +1121,8 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
     sheetRow->setSpacing(1);
     layout->addLayout(sheetRow, 1);
 
-    const int top = m_metrics.topHeight();
-    const int h = m_metrics.termHeight;
+    const int top = d->m_metrics.topHeight();
+    const int h = d->m_metrics.termHeight;
 
     // Left: the requisition and participant buttons, the materials and the
     // titles of the terms' rows.
@@ -651,7 +1189,7 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
         und->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("MMM")),
                            fm.horizontalAdvance(QStringLiteral("Und"))) +
                       12);
-        cxGridDBTableView5DETALHES->setWidth(m_metrics.rowHeight + 2);
+        cxGridDBTableView5DETALHES->setWidth(d->m_metrics.rowHeight + 2);
         // Longer names end in an ellipsis; the hint tells them whole.
         material->setWidth(fm.horizontalAdvance(QStringLiteral("PARAFUSO SEXTAVADO M8 X")) + 12);
         cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -660,7 +1198,7 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
         pnlLabels->setFixedWidth(material->width() + qtde->width() + und->width() +
                                  cxGridDBTableView5DETALHES->width() + 4);
     }
-    cxGridDBTableView5->verticalHeader()->setDefaultSectionSize(m_metrics.rowHeight);
+    cxGridDBTableView5->verticalHeader()->setDefaultSectionSize(d->m_metrics.rowHeight);
     cxGridDBTableView5->setWordWrap(false);
     left->addWidget(cxGrid6, 1);
     connect(cxGridDBTableView5, &plat::GridTableView::buttonClicked, this,
@@ -670,7 +1208,7 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
             });
 
     Panel23 = new plat::Panel(pnlLabels, QStringLiteral("Panel23"));
-    Panel23->setFixedHeight(m_metrics.bottomHeight());
+    Panel23->setFixedHeight(d->m_metrics.bottomHeight());
     auto *titles = new QVBoxLayout(Panel23);
     titles->setContentsMargins(4, 2, 2, 0);
     titles->setSpacing(0);
@@ -683,7 +1221,7 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
         label->setFont(f);
         label->setFixedHeight(h);
         titles->addWidget(label);
-        if (row == m_metrics.termsRows)
+        if (row == d->m_metrics.termsRows)
             titles->addSpacing(0);
     }
     titles->addStretch(1);
@@ -717,14 +1255,14 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
         pnlFornecedorTotal->setFixedWidth(ideal->width() + 4);
     }
     cxGrid5DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    cxGrid5DBTableView1->verticalHeader()->setDefaultSectionSize(m_metrics.rowHeight);
+    cxGrid5DBTableView1->verticalHeader()->setDefaultSectionSize(d->m_metrics.rowHeight);
     cxGrid5DBTableView1->OnCellStyle = [this](const plat::GridCell &, plat::CellStyle &style) {
         style.background = Valor_Ideal;
         style.bold = true;
     };
     middle->addWidget(cxGrid5, 1);
     auto *belowIdeal = new QWidget(pnlFornecedorTotal);
-    belowIdeal->setFixedHeight(m_metrics.bottomHeight());
+    belowIdeal->setFixedHeight(d->m_metrics.bottomHeight());
     middle->addWidget(belowIdeal);
     sheetRow->addWidget(pnlFornecedorTotal);
 
@@ -735,33 +1273,33 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
-    m_contents = new QWidget;
-    m_contents->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
-    auto *columns = new QHBoxLayout(m_contents);
+    d->m_contents = new QWidget;
+    d->m_contents->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
+    auto *columns = new QHBoxLayout(d->m_contents);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
     columns->addStretch(1);
-    ScrollBox1->setWidget(m_contents);
+    ScrollBox1->setWidget(d->m_contents);
     sheetRow->addWidget(ScrollBox1, 1);
 
-    m_template = std::make_unique<sheet::SupplierColumn>(0, this, m_contents, DS_Material,
-                                                         DS_Parametros, DS_TiposAjuste, m_metrics);
-    pnlFornecedor = m_template->pnlFornecedor;
-    Q_Fornecedor = m_template->Q_Fornecedor;
-    DS_Fornecedor = m_template->DS_Fornecedor;
-    Upd_Fornecedor = m_template->Upd_Fornecedor;
-    Q_PrazoPagamento = m_template->Q_PrazoPagamento;
-    DS_PrazoPagamento = m_template->DS_PrazoPagamento;
-    m_template->cxGridFor->setDataSet(nullptr);
+    d->m_template = std::make_unique<sheet::SupplierColumn>(
+        0, this, d->m_contents, DS_Material, DS_Parametros, DS_TiposAjuste, d->m_metrics);
+    pnlFornecedor = d->m_template->pnlFornecedor;
+    Q_Fornecedor = d->m_template->Q_Fornecedor;
+    DS_Fornecedor = d->m_template->DS_Fornecedor;
+    Upd_Fornecedor = d->m_template->Upd_Fornecedor;
+    Q_PrazoPagamento = d->m_template->Q_PrazoPagamento;
+    DS_PrazoPagamento = d->m_template->DS_PrazoPagamento;
+    d->m_template->cxGridFor->setDataSet(nullptr);
 
-    m_grades << cxGridDBTableView5;
+    d->m_grids << cxGridDBTableView5;
     for (plat::GridTableView *grid : {cxGridDBTableView5, cxGrid5DBTableView1}) {
         grid->viewport()->installEventFilter(this);
         grid->viewport()->setMouseTracking(true);
         grid->OnEditKeyDown = [this, grid](QKeyEvent *k) { return cxGridForEditKeyDown(grid, k); };
         grid->OnEditKeyPress = [this, grid](QKeyEvent *k) { cxGridForEditKeyPress(grid, k); };
     }
-    m_grades << cxGrid5DBTableView1;
+    d->m_grids << cxGrid5DBTableView1;
     ScrollBox1->horizontalScrollBar()->installEventFilter(this);
 
     b_AdicionaSolicitacao->OnClick = [this](QObject *s) { b_AdicionaSolicitacaoClick(s); };
@@ -866,22 +1404,15 @@ QObject *TF_CotacaoCompraDetalhe::BuscaComponenteFornecedor(const QString &name)
 }
 
 sheet::SupplierColumn *TF_CotacaoCompraDetalhe::Coluna(int n) const {
-    return n >= 1 && n <= int(m_columns.size()) ? m_columns[size_t(n - 1)].get() : nullptr;
-}
-
-int TF_CotacaoCompraDetalhe::numberOf(QObject *sender) const {
-    if (!sender)
-        return 0;
-    const QString sufixo = SufixoNomeComponente(sender->objectName());
-    return sufixo.startsWith(u'_') ? sufixo.mid(1).toInt() : 0;
+    return n >= 1 && n <= int(d->m_columns.size()) ? d->m_columns[size_t(n - 1)].get() : nullptr;
 }
 
 int TF_CotacaoCompraDetalhe::TotalFornecedores(bool) {
     Q_TotalFornecedores->close();
     Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
-        .setValue(processo("ANO_PROCESSO"));
+        .setValue(d->process("ANO_PROCESSO"));
     Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
-        .setValue(processo("NUMERO_PROCESSO"));
+        .setValue(d->process("NUMERO_PROCESSO"));
     Q_TotalFornecedores->open();
     const int total =
         plat::rows::hasRows(Q_TotalFornecedores)
@@ -893,21 +1424,21 @@ int TF_CotacaoCompraDetalhe::TotalFornecedores(bool) {
 
 void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
     // Columns live as long as the form; the missing ones are built in order.
-    while (int(m_columns.size()) < n) {
-        const int numero = int(m_columns.size()) + 1;
+    while (int(d->m_columns.size()) < n) {
+        const int numero = int(d->m_columns.size()) + 1;
         if (Q_Material->isActive())
             Q_Material->close();
         auto column = std::make_unique<sheet::SupplierColumn>(
-            numero, this, m_contents, DS_Material, DS_Parametros, DS_TiposAjuste, m_metrics);
+            numero, this, d->m_contents, DS_Material, DS_Parametros, DS_TiposAjuste, d->m_metrics);
         bindColumn(*column);
         translateColumn(*column);
-        auto *row = static_cast<QHBoxLayout *>(m_contents->layout());
+        auto *row = static_cast<QHBoxLayout *>(d->m_contents->layout());
         row->insertWidget(row->count() - 1, column->pnlFornecedor);
         column->pnlFornecedor->setFixedWidth(column->naturalWidth());
         column->PanelFornecedorBotoes->setEnabled(true);
         column->btnEncerrarCotacao->setEnabled(true);
-        column->btnAlteraVencedor->setVisible(m_variosVencedores);
-        m_columns.push_back(std::move(column));
+        column->btnAlteraVencedor->setVisible(d->m_severalWinners);
+        d->m_columns.push_back(std::move(column));
         ++FUltimoIndiceFornecedorCriado;
         // The screen is redrawn while many columns are built.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -927,7 +1458,7 @@ void TF_CotacaoCompraDetalhe::bindColumn(sheet::SupplierColumn &c) {
     grid->OnEditKeyDown = [this, grid](QKeyEvent *k) { return cxGridForEditKeyDown(grid, k); };
     grid->OnEditKeyPress = [this, grid](QKeyEvent *k) { cxGridForEditKeyPress(grid, k); };
     grid->viewport()->installEventFilter(this);
-    m_grades << grid;
+    d->m_grids << grid;
     c.pnlFornecedor->installEventFilter(this);
     c.txtRazaoFornecedor->installEventFilter(this);
     c.lblCreditoFornecedor->installEventFilter(this);
@@ -972,114 +1503,24 @@ void TF_CotacaoCompraDetalhe::PosicionaPaineisFornecedores(bool ocultarTodos) {
         if (!c)
             continue;
         // A column whose participant was not found stays hidden.
-        const bool mostra = !ocultarTodos && i <= m_participantes &&
+        const bool mostra = !ocultarTodos && i <= d->m_participants &&
                             (!c->Q_Fornecedor->isActive() || !c->Q_Fornecedor->isEmpty());
         c->pnlFornecedor->setVisible(mostra);
     }
-}
-
-void TF_CotacaoCompraDetalhe::prepareSuppliers(plat::Pipeline &pipeline) {
-    m_loteFornecedores = true;
-    m_pendingSuppliers.clear();
-    for (int n = 1; n <= m_participantes; ++n) {
-        sheet::SupplierColumn *c = Coluna(n);
-        if (!c)
-            continue;
-        plat::Query &q = *c->Q_Fornecedor;
-        q.close();
-        q.paramByName(QStringLiteral("ordem")).setValue(n);
-        q.paramByName(QStringLiteral("ano_processo")).setValue(processo("ANO_PROCESSO"));
-        q.paramByName(QStringLiteral("numero_processo")).setValue(processo("NUMERO_PROCESSO"));
-        q.open(pipeline);
-    }
-}
-
-void TF_CotacaoCompraDetalhe::showSuppliers() {
-    m_loteFornecedores = false;
-    struct Layout {
-        TF_CotacaoCompraDetalhe *f;
-        ~Layout() { f->PosicionaPaineisFornecedores(false); }
-    } layout{this};
-    for (int n = 1; n <= m_participantes; ++n) {
-        sheet::SupplierColumn *c = Coluna(n);
-        if (!c)
-            continue;
-        plat::Query &q = *c->Q_Fornecedor;
-        const bool achou = plat::rows::hasRows(&q);
-        if (achou) {
-            c->txtRazaoFornecedor->setText(
-                q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString());
-            c->txtRazaoFornecedor->setToolTip(c->txtRazaoFornecedor->text());
-            c->txtVendedorFornecedor->setText(q.fieldByName(QStringLiteral("VENDEDOR")).asString());
-            ExibeTipoEnvioFornecedor(
-                q.fieldByName(QStringLiteral("TIPO_ENVIO_PROPOSTA")).asString(), c->ComboProposta);
-        } else {
-            c->txtRazaoFornecedor->clear();
-            c->txtVendedorFornecedor->clear();
-        }
-        for (QWidget *w : std::initializer_list<QWidget *>{
-                 c->PanelFornecedorBotoes, c->PanelFornecedorCotacao, c->imgFornecedor})
-            w->setVisible(achou);
-    }
-    const QList<int> pendentes = m_pendingSuppliers;
-    m_pendingSuppliers.clear();
-    completaFornecedores(pendentes);
 }
 
 void TF_CotacaoCompraDetalhe::OpenQueryFornecedor() {
     PosicionaPaineisFornecedores(true);
     try {
         plat::Pipeline pipeline(banco());
-        prepareSuppliers(pipeline);
+        d->prepareSuppliers(pipeline);
         pipeline.send();
     } catch (...) {
-        m_loteFornecedores = false;
+        d->m_batchingSuppliers = false;
         PosicionaPaineisFornecedores(false);
         throw;
     }
-    showSuppliers();
-}
-
-// The payment terms offered to each participant and its BRC homologation,
-// read for every column together.
-void TF_CotacaoCompraDetalhe::completaFornecedores(const QList<int> &columns) {
-    if (columns.isEmpty())
-        return;
-    std::vector<std::unique_ptr<plat::Query>> homologacoes;
-    {
-        plat::Pipeline pipeline(banco());
-        for (int n : columns) {
-            sheet::SupplierColumn *c = Coluna(n);
-            const QVariant fornecedor =
-                plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"));
-            c->Q_PrazoPagamento->close();
-            c->Q_PrazoPagamento->paramByName(QStringLiteral("codigo_fornecedor"))
-                .setValue(fornecedor);
-            c->Q_PrazoPagamento->open(pipeline);
-            auto brc = consulta(lines(FornecedorHomologBRCSql),
-                                {{QStringLiteral("codigo_fornecedor"), fornecedor}});
-            if (fornecedor.toDouble() > 0)
-                brc->open(pipeline);
-            homologacoes.push_back(std::move(brc));
-        }
-        pipeline.send();
-    }
-    for (int i = 0; i < columns.size(); ++i) {
-        sheet::SupplierColumn *c = Coluna(columns[i]);
-        const double fornecedor =
-            plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"))
-                .toDouble();
-        plat::Query &brc = *homologacoes[size_t(i)];
-        int tag = -1;
-        if (fornecedor > 0) {
-            tag = 0;
-            if (plat::rows::hasRows(&brc) &&
-                brc.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString().toUpper() ==
-                    QStringLiteral("VIGENTE"))
-                tag = brc.fieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR")).asInteger();
-        }
-        c->pnlFornecedor->setProperty("Tag", tag);
-    }
+    d->showSuppliers();
 }
 
 int TF_CotacaoCompraDetalhe::VerificaHologBRCFornecedor(double codigoFornecedor) {
@@ -1098,7 +1539,7 @@ int TF_CotacaoCompraDetalhe::VerificaHologBRCFornecedor(double codigoFornecedor)
 }
 
 void TF_CotacaoCompraDetalhe::AtualizaGridsFornecedores() {
-    for (int n = 1; n <= m_participantes; ++n)
+    for (int n = 1; n <= d->m_participants; ++n)
         if (sheet::SupplierColumn *c = Coluna(n))
             c->cxGridFor->refreshCells();
 }
@@ -1108,7 +1549,7 @@ QColor TF_CotacaoCompraDetalhe::EscolheValor(bool flag, const QColor &first, con
 }
 
 void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
-    const int n = numberOf(&q);
+    const int n = d->numberOf(&q);
     for (const char *name : {"DESCONTO", "ACRESCIMO", "VALOR_FRETE", "VALOR_TOTAL"})
         if (plat::Field *f = q.findField(QLatin1String(name)))
             f->setDisplayFormat(QStringLiteral(",0.00"));
@@ -1166,14 +1607,14 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
     }
     c->lblCreditoFornecedor->setVisible(
         plat::rows::valueOrNull(q, QStringLiteral("TEM_CREDITO")).toInt() > 0);
-    if (m_readOnly)
-        readOnly();
+    if (d->m_readOnly)
+        d->readOnly();
     // The payment terms and the homologation depend on the supplier read
     // now: with many columns opening together they are read together.
-    if (m_loteFornecedores)
-        m_pendingSuppliers << n;
+    if (d->m_batchingSuppliers)
+        d->m_pendingSuppliers << n;
     else
-        completaFornecedores({n});
+        d->completeSuppliers({n});
 }
 
 void TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(int n, const plat::GridCell &cell,
@@ -1186,7 +1627,7 @@ void TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(int n, const plat::
     if (!c)
         return;
     bool vencedor;
-    if (m_variosVencedores)
+    if (d->m_severalWinners)
         vencedor = cell.valueOfColumn(c->column(QStringLiteral("VENCEDOR"))->name()).toInt() == 1;
     else
         vencedor = cell.valueOfColumn(c->column(QStringLiteral("GERAL"))->name()).toInt() == n;
@@ -1198,16 +1639,6 @@ void TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(int n, const plat::
     } else {
         style.background = EscolheValor(impar, AzulClaro, AmereloClaro);
     }
-}
-
-// Whether each column may add and remove winners follows the company's
-// parameter; it is set when the parameters are read, never while drawing.
-void TF_CotacaoCompraDetalhe::showWinnerButtons() {
-    m_variosVencedores =
-        plat::rows::hasRows(Q_Parametros) &&
-        Q_Parametros->fieldByName(QStringLiteral("PERMITE_VARIOS_VENCEDORES")).asInteger() != 0;
-    for (const auto &c : m_columns)
-        c->btnAlteraVencedor->setVisible(m_variosVencedores);
 }
 
 void TF_CotacaoCompraDetalhe::HabilitaDesabilitaGrid(QObject *) {
@@ -1223,7 +1654,7 @@ void TF_CotacaoCompraDetalhe::HabilitaDesabilitaGrid(QObject *) {
                                           QStringLiteral("VALOR_ICMS_ST")};
     if (!plat::rows::hasRows(Q_Material))
         return;
-    for (int n = 1; n <= m_participantes; ++n) {
+    for (int n = 1; n <= d->m_participants; ++n) {
         sheet::SupplierColumn *c = Coluna(n);
         if (!c)
             continue;
@@ -1258,6 +1689,10 @@ void TF_CotacaoCompraDetalhe::pnlFornecedorResize(plat::Panel *panel) {
 // Opening, refreshing, closing
 // =====================================================================
 
+int TF_CotacaoCompraDetalhe::Participantes() const {
+    return d->m_participants;
+}
+
 TF_CotacaoCompra *TF_CotacaoCompraDetalhe::Lista() const {
     return qobject_cast<TF_CotacaoCompra *>(parentWidget());
 }
@@ -1285,29 +1720,6 @@ plat::Database &TF_CotacaoCompraDetalhe::banco() {
     return *db;
 }
 
-QVariant TF_CotacaoCompraDetalhe::processo(const char *fieldName) const {
-    if (!MainTable || !MainTable->isActive())
-        return {};
-    plat::Field *f = MainTable->findField(QLatin1String(fieldName));
-    return f ? plat::rows::valueOrNull(*f) : QVariant();
-}
-
-void TF_CotacaoCompraDetalhe::showLoading(bool shown) {
-    releaseLoading();
-    FLoading = new TF_Loading;
-    if (shown)
-        FLoading->ExecutaLoading(this, Carregando, Qt::black, 170);
-}
-
-void TF_CotacaoCompraDetalhe::releaseLoading() {
-    if (!FLoading)
-        return;
-    TF_Loading *overlay = FLoading;
-    FLoading = nullptr;
-    overlay->hide();
-    overlay->free();
-}
-
 void TF_CotacaoCompraDetalhe::FormCreate(QObject *sender) {
     TF_DetailGrid2::FormCreate(sender);
     FUltimoIndiceFornecedorCriado = 0;
@@ -1316,62 +1728,17 @@ void TF_CotacaoCompraDetalhe::FormCreate(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::FormDestroy(QObject *) {
-    releaseLoading();
-}
-
-// What the opening reads of the process before building anything, in one
-// round trip: the right to extend terms, the currencies, the company's
-// parameters and data, the participant count, orders and winners.
-void TF_CotacaoCompraDetalhe::readProcessState() {
-    auto permite = consulta(lines(PermiteAlterarSql), {{QStringLiteral("USERNAME"), m_usuario}});
-    const QVariant cotacao = processo("ID_COTACAO_COMPRA");
-    const QVariant empresa = processo("CODIGO_EMPRESA");
-    Q_VerificaConversao->close();
-    Q_VerificaConversao->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
-    Q_Parametros->close();
-    Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
-    Q_TotalFornecedores->close();
-    Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
-        .setValue(processo("ANO_PROCESSO"));
-    Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
-        .setValue(processo("NUMERO_PROCESSO"));
-    Q_ExisteOrdemCompra->close();
-    Q_ExisteOrdemCompra->paramByName(QStringLiteral("ano_processo"))
-        .setValue(processo("ANO_PROCESSO"));
-    Q_ExisteOrdemCompra->paramByName(QStringLiteral("numero_processo"))
-        .setValue(processo("NUMERO_PROCESSO"));
-    Q_ExisteVencedor->close();
-    Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
-    Q_Dados_Empresa->close();
-    Q_Dados_Empresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
-    {
-        plat::Pipeline pipeline(banco());
-        permite->open(pipeline);
-        for (plat::Query *q : {Q_VerificaConversao, Q_Parametros, Q_TotalFornecedores,
-                               Q_ExisteOrdemCompra, Q_ExisteVencedor, Q_Dados_Empresa})
-            q->open(pipeline);
-        pipeline.send();
-    }
-    v_permiteAlterar =
-        plat::rows::hasRows(permite.get())
-            ? permite->fieldByName(QStringLiteral("PERMITE_PRORROGAR_ENTR_VENC")).asInteger()
-            : 0;
-    m_participantes =
-        plat::rows::hasRows(Q_TotalFornecedores)
-            ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
-            : 0;
-    Q_TotalFornecedores->close();
-    showWinnerButtons();
+    d->releaseLoading();
 }
 
 void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     setWindowState(windowState() | Qt::WindowMaximized);
     FirstTabField = DBEdit2;
     TF_DetailGrid2::FormShow(sender);
-    showLoading();
+    d->showLoading();
     struct Overlay {
         TF_CotacaoCompraDetalhe *f;
-        ~Overlay() { f->releaseLoading(); }
+        ~Overlay() { f->d->releaseLoading(); }
     } overlay{this};
     // The header follows the list's current row.
     for (plat::DBText *t : {DBText2, DBText3, DBText1, DBTxtOrdemCompra})
@@ -1384,29 +1751,29 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
 
     FInserindoFornecedor = false;
     FItensRastreados = -1;
-    m_processoPerdido.clear();
-    m_readOnly = NO_Update && MainTable && MainTable->state() != plat::Query::State::Insert;
-    Q_Material->setReadOnly(m_readOnly);
-    if (m_usuario.isEmpty())
-        m_usuario = UsuarioBanco();
-    readProcessState();
+    d->m_lostProcess.clear();
+    d->m_readOnly = NO_Update && MainTable && MainTable->state() != plat::Query::State::Insert;
+    Q_Material->setReadOnly(d->m_readOnly);
+    if (d->m_user.isEmpty())
+        d->m_user = UsuarioBanco();
+    d->readProcessState();
 
     pnlFornecedor->hide();
     const QStringList formatos = ListaFormatosEnvio().split(u'\r');
-    for (int n = 1; n <= m_participantes; ++n) {
+    for (int n = 1; n <= d->m_participants; ++n) {
         CriaPainelFornecedor(n);
         QComboBox *lista = Coluna(n)->ComboProposta;
         lista->clear();
         lista->addItems(formatos);
     }
-    for (const auto &c : m_columns)
-        c->Q_Fornecedor->setReadOnly(m_readOnly);
-    if (!m_readOnly) {
+    for (const auto &c : d->m_columns)
+        c->Q_Fornecedor->setReadOnly(d->m_readOnly);
+    if (!d->m_readOnly) {
         // What an earlier read-only look switched off comes back; the
         // process's state decides below.
-        for (plat::GridTableView *grid : std::as_const(m_grades))
+        for (plat::GridTableView *grid : std::as_const(d->m_grids))
             grid->setReadOnly(grid == cxGrid5DBTableView1);
-        for (const auto &c : m_columns) {
+        for (const auto &c : d->m_columns) {
             for (plat::ToolButton *b : c->buttons())
                 b->setEnabled(true);
             for (QWidget *w : c->termControls())
@@ -1422,41 +1789,37 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     PosicionaPaineisFornecedores(true);
     try {
         plat::Pipeline pipeline(banco());
-        buildComparison(m_participantes,
-                        plat::rows::valueOrNull(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
+        d->buildComparison(d->m_participants, plat::rows::valueOrNull(*Q_VerificaConversao,
+                                                                      QStringLiteral("CONVERTER")));
         Q_Material->open(pipeline);
-        prepareSuppliers(pipeline);
+        d->prepareSuppliers(pipeline);
         pipeline.send();
     } catch (...) {
-        m_loteFornecedores = false;
+        d->m_batchingSuppliers = false;
         FConsultandoMaterial = false;
         PosicionaPaineisFornecedores(false);
         throw;
     }
-    showSuppliers();
-    for (int n = 1; n <= m_participantes; ++n)
+    d->showSuppliers();
+    for (int n = 1; n <= d->m_participants; ++n)
         if (sheet::SupplierColumn *c = Coluna(n))
             rdgFretePorContaClick(c->rdgFretePorConta);
     applyButtonStates();
-    if (m_readOnly)
-        readOnly();
+    if (d->m_readOnly)
+        d->readOnly();
     AtualizaGridsFornecedores();
     ScrollBox1->horizontalScrollBar()->setValue(0);
 }
 
 void TF_CotacaoCompraDetalhe::B_LocalizaClick(QObject *) {
-    showLoading();
+    d->showLoading();
     struct Overlay {
         TF_CotacaoCompraDetalhe *f;
-        ~Overlay() { f->releaseLoading(); }
+        ~Overlay() { f->d->releaseLoading(); }
     } overlay{this};
     MontarAbrirQueryMaterial();
     OpenQueryFornecedor();
     AtualizaGridsFornecedores();
-}
-
-bool TF_CotacaoCompraDetalhe::existeVencedor() {
-    return winners::reopenExists(*Q_ExisteVencedor, processo("ID_COTACAO_COMPRA"));
 }
 
 void TF_CotacaoCompraDetalhe::applyButtonStates() {
@@ -1466,7 +1829,7 @@ void TF_CotacaoCompraDetalhe::applyButtonStates() {
                                     b_ExcluiSolicitacao, b_vencedor})
             b->setEnabled(false);
         b_vencedor->setCaption(LimparVencedor);
-        for (int n = 1; n <= m_participantes; ++n)
+        for (int n = 1; n <= d->m_participants; ++n)
             if (sheet::SupplierColumn *c = Coluna(n)) {
                 for (plat::ToolButton *b :
                      {c->btnVencedor, c->btnAlteraVencedor, c->btnEncerrarCotacao})
@@ -1481,7 +1844,7 @@ void TF_CotacaoCompraDetalhe::applyButtonStates() {
         return;
     }
     b_FecharCotacao->setCaption(FecharCompra);
-    for (int n = 1; n <= m_participantes; ++n)
+    for (int n = 1; n <= d->m_participants; ++n)
         if (sheet::SupplierColumn *c = Coluna(n))
             c->PanelFornecedorBotoes->setEnabled(true);
     DBCkB_Redespacho->setEnabled(true);
@@ -1493,7 +1856,7 @@ void TF_CotacaoCompraDetalhe::applyButtonStates() {
 
 void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {
     int comLinha = 0, encerrados = 0;
-    for (int n = 1; n <= m_participantes; ++n) {
+    for (int n = 1; n <= d->m_participants; ++n) {
         sheet::SupplierColumn *c = Coluna(n);
         if (!c || !plat::rows::hasRows(c->Q_Fornecedor))
             continue;
@@ -1507,63 +1870,22 @@ void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {
     b_ExcluiSolicitacao->setEnabled(!todos);
 }
 
-// The read-only view of a user without the update right: nothing of the
-// sheet can be typed, clicked into action or posted.
-void TF_CotacaoCompraDetalhe::readOnly() {
-    for (plat::ToolButton *b :
-         {B_Novo, B_Grava, B_Localiza, b_EnviarConvite, b_vencedor, b_FecharCotacao,
-          b_AdicionaSolicitacao, b_ExcluiSolicitacao, btnAdicionaFornecedor, b_Local})
-        b->setEnabled(false);
-    for (plat::GridTableView *grid : std::as_const(m_grades))
-        grid->setReadOnly(true);
-    // The process header shows what it holds and takes nothing.
-    for (plat::DBEdit *e : {DBEdit2, DBEdit3})
-        e->setReadOnly(true);
-    DBCkB_Redespacho->setEnabled(false);
-    Q_Material->setReadOnly(true);
-    for (const auto &c : m_columns) {
-        c->Q_Fornecedor->setReadOnly(true);
-        for (QWidget *w : c->termControls())
-            w->setEnabled(false);
-        for (plat::ToolButton *b : c->buttons())
-            b->setEnabled(false);
-    }
-}
-
-// What the closing saves goes through save; when that is refused or fails
-// (its reason shown), the user may drop it and close (drop runs, true) or
-// stay (false): a refused save never traps the window.
-bool TF_CotacaoCompraDetalhe::gravaAoFechar(const std::function<void()> &save,
-                                            const std::function<void()> &drop) {
-    try {
-        save();
-        return true;
-    } catch (...) {
-        // A refusal has shown its own box; anything else is shown now.
-        plat::Application::instance().handleException(this, std::current_exception());
-    }
-    if (!plat::confirm(DescartaAoFechar))
-        return false;
-    drop();
-    return true;
-}
-
 void TF_CotacaoCompraDetalhe::FormClose(QObject *sender, plat::CloseAction &action) {
     // A price still in its cell's editor reaches the sheet before anything
     // else is decided; the row itself is posted below, once.
     {
-        const QScopedValueRollback<bool> fechando(m_fechando, true);
+        const QScopedValueRollback<bool> fechando(d->m_closing, true);
         removeFocus();
     }
     TF_DetailGrid2::FormClose(sender, action);
     if (action == plat::CloseAction::None)
         return;
-    if (!m_readOnly && MainTable) {
-        const bool vencedor = existeVencedor();
+    if (!d->m_readOnly && MainTable) {
+        const bool vencedor = d->winnerExists();
         if (Q_Material->isActive() && !vencedor &&
             (Q_Material->updatesPending() || RegistroAlterado(Q_Material)) &&
             !Q_Material->isEmpty() &&
-            !gravaAoFechar(
+            !d->saveOnClose(
                 [this] {
                     Q_Material->edit();
                     Q_Material->post();
@@ -1575,24 +1897,24 @@ void TF_CotacaoCompraDetalhe::FormClose(QObject *sender, plat::CloseAction &acti
         // Changed terms are saved; with winners only what the user may
         // still extend gets through the winner lock.
         if (!vencedor || v_permiteAlterar != 0)
-            for (int n = 1; n <= m_participantes; ++n) {
+            for (int n = 1; n <= d->m_participants; ++n) {
                 sheet::SupplierColumn *c = Coluna(n);
                 if (!c || !c->Q_Fornecedor->isActive() || !c->Q_Fornecedor->isEditing() ||
                     !(c->Q_Fornecedor->updatesPending() || RegistroAlterado(c->Q_Fornecedor)))
                     continue;
                 plat::Query *header = c->Q_Fornecedor;
-                if (!gravaAoFechar([header] { header->post(); },
-                                   [header] {
-                                       if (header->isEditing())
-                                           header->cancel();
-                                       header->cancelUpdates();
-                                   })) {
+                if (!d->saveOnClose([header] { header->post(); },
+                                    [header] {
+                                        if (header->isEditing())
+                                            header->cancel();
+                                        header->cancelUpdates();
+                                    })) {
                     action = plat::CloseAction::None;
                     return;
                 }
             }
     }
-    escondeHint();
+    d->hideHint();
     // The list shows the process anew; the record was saved or discarded
     // by the question above (or has nothing to save).
     if (MainTable && MainTable->isEditing())
@@ -1614,11 +1936,11 @@ void TF_CotacaoCompraDetalhe::cxGridDBTableView5Column4PropertiesButtonClick() {
 }
 
 void TF_CotacaoCompraDetalhe::cxGridExit(plat::GridTableView *) {
-    if (m_readOnly || m_fechando || !Q_Material->isActive())
+    if (d->m_readOnly || d->m_closing || !Q_Material->isActive())
         return;
     if (!Q_Material->isEditing())
         return;
-    if (!existeVencedor())
+    if (!d->winnerExists())
         Q_Material->post();
 }
 
@@ -1627,7 +1949,7 @@ bool TF_CotacaoCompraDetalhe::cxGridForEditKeyDown(plat::GridTableView *grid, QK
         return false;
     if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
         const plat::GridColumn *focada = grid->focusedColumn();
-        for (int n = 1; focada && n <= m_participantes; ++n) {
+        for (int n = 1; focada && n <= d->m_participants; ++n) {
             const QString unidade = comparison::field(QStringLiteral("UNIDADE_COMPRA"), n);
             if (focada->fieldName().compare(unidade, Qt::CaseInsensitive) != 0)
                 continue;
@@ -1665,16 +1987,6 @@ void TF_CotacaoCompraDetalhe::SpeedButton2Click() {
     ScrollBox1->horizontalScrollBar()->setValue(ScrollBox1->horizontalScrollBar()->maximum());
 }
 
-// =====================================================================
-// The hint over the material grid
-// =====================================================================
-
-void TF_CotacaoCompraDetalhe::escondeHint() {
-    Timer1->stop();
-    QToolTip::hideText();
-    FHintDisplayed = false;
-}
-
 void TF_CotacaoCompraDetalhe::Timer1Timer() {
     Timer1->stop();
     QToolTip::hideText();
@@ -1683,69 +1995,19 @@ void TF_CotacaoCompraDetalhe::Timer1Timer() {
 }
 
 void TF_CotacaoCompraDetalhe::cxGridForMouseUp(plat::GridTableView *grid, const QPoint &position) {
-    showHint(grid, position);
+    d->showHint(grid, position);
 }
 
 void TF_CotacaoCompraDetalhe::cxGridForMouseMove(plat::GridTableView *grid,
                                                  const QPoint &position) {
-    showHint(grid, position);
-}
-
-void TF_CotacaoCompraDetalhe::showHint(plat::GridTableView *grid, const QPoint &position) {
-    if (FConsultandoMaterial || !plat::rows::hasRows(Q_Material))
-        return;
-    const QModelIndex index = grid->indexAt(position);
-    if (!index.isValid()) {
-        Timer1->stop();
-        QToolTip::hideText();
-        FHintDisplayed = false;
-        return;
-    }
-    plat::GridColumn *coluna = grid->columnAt(index.column());
-    if (index.row() == FGridRecord && coluna == FItem && FHintDisplayed)
-        return;
-    QToolTip::hideText();
-    Timer1->stop();
-    FGridRecord = index.row();
-    FItem = coluna;
-    const plat::GridColumn *focada = grid->focusedColumn();
-    if (grid != cxGridDBTableView5 || !focada ||
-        focada->fieldName().compare(QStringLiteral("NOME_MATERIAL"), Qt::CaseInsensitive) != 0)
-        return;
-    const QVariant codigo = grid->valueAt(index.row(), QStringLiteral("CODIGO_MATERIAL"));
-    const QString nome = grid->valueAt(index.row(), QStringLiteral("NOME_MATERIAL")).toString();
-    bool inteiro = false;
-    const qlonglong material = codigo.toLongLong(&inteiro);
-    const QVariant chave =
-        inteiro ? QVariant(material)
-                : plat::rows::valueOrNull(*Q_Material, QStringLiteral("CODIGO_MATERIAL"));
-    auto solicitante = consulta(lines(SolicitanteSql),
-                                {{QStringLiteral("ano_processo"), processo("ANO_PROCESSO")},
-                                 {QStringLiteral("numero_processo"), processo("NUMERO_PROCESSO")},
-                                 {QStringLiteral("codigo_material"), chave}});
-    solicitante->open();
-    const QString quem = plat::rows::hasRows(solicitante.get())
-                             ? solicitante->fieldByName(QStringLiteral("SOLICITANTE")).asString()
-                             : QString();
-    const QString texto = QStringLiteral("Código: ") + plat::valuetext::displayText(codigo) +
-                          u'\r' + QStringLiteral("Descrição: ") + nome + u'\r' + u'\r' +
-                          QStringLiteral("Solicitante: ") + quem + u'\r' +
-                          QStringLiteral("Marca Solicitada: ") +
-                          Q_Material->fieldByName(QStringLiteral("MARCA_SOLICITACAO")).asString();
-    if (texto.isEmpty())
-        return;
-    QString mostrado = texto;
-    mostrado.replace(u'\r', u'\n');
-    QToolTip::showText(grid->viewport()->mapToGlobal(position), mostrado, grid->viewport());
-    FHintDisplayed = true;
-    Timer1->start(HintHidePause);
+    d->showHint(grid, position);
 }
 
 bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        for (plat::GridTableView *grid : std::as_const(m_grades))
+        for (plat::GridTableView *grid : std::as_const(d->m_grids))
             if (watched == grid->viewport()) {
                 const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
                 if (event->type() == QEvent::MouseMove && grid == cxGridDBTableView5)
@@ -1755,7 +2017,7 @@ bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *event) {
             }
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            for (const auto &c : m_columns) {
+            for (const auto &c : d->m_columns) {
                 if (watched == c->txtRazaoFornecedor)
                     plat::guarded(c->txtRazaoFornecedor,
                                   [&] { txtRazaoFornecedorClick(c->txtRazaoFornecedor); });
@@ -1767,7 +2029,7 @@ bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *event) {
             }
         break;
     case QEvent::Resize:
-        for (const auto &c : m_columns)
+        for (const auto &c : d->m_columns)
             if (watched == c->pnlFornecedor)
                 pnlFornecedorResize(c->pnlFornecedor);
         break;
@@ -1777,36 +2039,17 @@ bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *event) {
     return TF_DetailGrid2::eventFilter(watched, event);
 }
 
-// =====================================================================
-// Price comparison and item pricing
-// =====================================================================
-
-void TF_CotacaoCompraDetalhe::buildComparison(int participantes, const QVariant &converter) {
-    Q_Material->close();
-    Q_Material->setSql(comparison::statement(participantes));
-    Q_Material->paramByName(QStringLiteral("ano_processo")).setValue(processo("ANO_PROCESSO"));
-    Q_Material->paramByName(QStringLiteral("numero_processo"))
-        .setValue(processo("NUMERO_PROCESSO"));
-    if (participantes > 0) {
-        Q_Material->paramByName(QStringLiteral("data_base"))
-            .setValue(processo("DATA_ABERTURA").toDate());
-        Q_Material->paramByName(QStringLiteral("converter"))
-            .setValue(converter.isNull() ? QStringLiteral("N") : converter.toString());
-    }
-    m_participantes = participantes;
-}
-
 void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial() {
     // The count and the currencies as the database holds them now, so that
     // a currency changed since the opening counts.
     Q_TotalFornecedores->close();
     Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
-        .setValue(processo("ANO_PROCESSO"));
+        .setValue(d->process("ANO_PROCESSO"));
     Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
-        .setValue(processo("NUMERO_PROCESSO"));
+        .setValue(d->process("NUMERO_PROCESSO"));
     Q_VerificaConversao->close();
     Q_VerificaConversao->paramByName(QStringLiteral("id_cotacao_compra"))
-        .setValue(processo("ID_COTACAO_COMPRA"));
+        .setValue(d->process("ID_COTACAO_COMPRA"));
     {
         plat::Pipeline pipeline(banco());
         Q_TotalFornecedores->open(pipeline);
@@ -1818,8 +2061,8 @@ void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial() {
             ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
             : 0;
     Q_TotalFornecedores->close();
-    buildComparison(total,
-                    plat::rows::valueOrNull(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
+    d->buildComparison(total,
+                       plat::rows::valueOrNull(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
     Q_Material->open();
 }
 
@@ -1828,11 +2071,11 @@ void TF_CotacaoCompraDetalhe::Q_MaterialBeforeOpen(plat::Query &) {
 }
 
 void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen(plat::Query &q) {
-    m_saved.clear();
+    d->m_saved.clear();
     if (!FInserindoFornecedor) {
         if (plat::Field *f = q.findField(QStringLiteral("MENOR_VALOR")))
             f->setDisplayFormat(QStringLiteral(",0.00"));
-        for (int n = 1; n <= m_participantes; ++n) {
+        for (int n = 1; n <= d->m_participants; ++n) {
             if (plat::Field *f =
                     q.findField(comparison::field(QStringLiteral("VALOR_UNITARIO"), n)))
                 f->setDisplayFormat(QStringLiteral(",0.00000"));
@@ -1870,15 +2113,15 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterInsert(plat::Query &q) {
 
 void TF_CotacaoCompraDetalhe::Q_MaterialBeforePost(plat::Query &q) {
     // What the checks read travels in one round trip; each takes its part.
-    prefetch();
+    d->prefetch();
     struct Forget {
         std::unique_ptr<sheet::RowPostChecks> &checks;
         ~Forget() { checks.reset(); }
-    } forget{m_checks};
+    } forget{d->m_checks};
     // The winner lock first: with winners, nothing of the row is checked,
     // asked for or written.
     VerificaCotacaoEncerrada();
-    validateTypesAndUnits();
+    d->validateTypesAndUnits();
     ValidaMaterialBRC();
     ValidaQuantidadeItem();
     ValidaValorItem();
@@ -1886,54 +2129,11 @@ void TF_CotacaoCompraDetalhe::Q_MaterialBeforePost(plat::Query &q) {
     Q_MaterialAfterPost(q);
 }
 
-std::unique_ptr<sheet::RowPostChecks> TF_CotacaoCompraDetalhe::newChecks() {
-    return std::make_unique<sheet::RowPostChecks>(
-        banco(), *Q_Material, participantesDaLinha(*Q_Material), processo("CODIGO_EMPRESA"),
-        processo("DATA_ABERTURA").toDate());
-}
-
-sheet::RowPostChecks &
-TF_CotacaoCompraDetalhe::checks(std::unique_ptr<sheet::RowPostChecks> &alone) {
-    if (m_checks)
-        return *m_checks;
-    alone = newChecks();
-    return *alone;
-}
-
-void TF_CotacaoCompraDetalhe::prefetch() {
-    m_checks.reset();
-    auto checks = newChecks();
-    Q_ExisteVencedor->close();
-    Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
-        .setValue(processo("ID_COTACAO_COMPRA"));
-    {
-        plat::Pipeline pipeline(banco());
-        Q_ExisteVencedor->open(pipeline);
-        checks->open(pipeline);
-        pipeline.send();
-    }
-    m_checks = std::move(checks);
-}
-
 void TF_CotacaoCompraDetalhe::VerificaCotacaoEncerrada() {
-    if (m_checks ? plat::rows::hasRows(Q_ExisteVencedor) : existeVencedor()) {
+    if (d->m_checks ? plat::rows::hasRows(Q_ExisteVencedor) : d->winnerExists()) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
-}
-
-// The tax type and the unit of each participant, in column order; the
-// units' conversions are read together.
-void TF_CotacaoCompraDetalhe::validateTypesAndUnits() {
-    std::unique_ptr<sheet::RowPostChecks> alone;
-    const std::optional<sheet::RowPostChecks::Refusal> refusal = checks(alone).typesAndUnits();
-    if (!refusal)
-        return;
-    plat::showError(refusal->message);
-    if (refusal->unit)
-        if (sheet::SupplierColumn *c = Coluna(refusal->number))
-            c->cxGridFor->setFocus();
-    plat::abort();
 }
 
 void TF_CotacaoCompraDetalhe::ValidaMaterialBRC() {
@@ -1950,11 +2150,12 @@ void TF_CotacaoCompraDetalhe::ValidaMaterialBRC() {
 }
 
 void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
-    m_justificativasLimpas.clear();
+    d->m_clearedJustifications.clear();
     if (!Q_Material->isEditing())
         return;
     std::unique_ptr<sheet::RowPostChecks> alone;
-    for (const sheet::RowPostChecks::OfferedQuantity &offered : checks(alone).offeredQuantities()) {
+    for (const sheet::RowPostChecks::OfferedQuantity &offered :
+         d->checks(alone).offeredQuantities()) {
         const int n = offered.number;
         plat::Field &qtde =
             Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
@@ -1965,7 +2166,7 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
                 qtde.setValue(qtde.oldValue());
         } else {
             // Written with the row, in its transaction.
-            m_justificativasLimpas << n;
+            d->m_clearedJustifications << n;
         }
     }
 }
@@ -1974,7 +2175,7 @@ void TF_CotacaoCompraDetalhe::ValidaValorItem() {
     if (!Q_Material->isEditing())
         return;
     std::unique_ptr<sheet::RowPostChecks> alone;
-    for (int n : checks(alone).contractPrices()) {
+    for (int n : d->checks(alone).contractPrices()) {
         plat::showError(ItemDeContrato);
         plat::Field &preco =
             Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_UNITARIO"), n));
@@ -1986,123 +2187,17 @@ void TF_CotacaoCompraDetalhe::RecalculaTotalItem() {
     if (!Q_Material->isEditing())
         return;
     std::unique_ptr<sheet::RowPostChecks> alone;
-    recalcula(checks(alone).currencyFactors());
-}
-
-void TF_CotacaoCompraDetalhe::recalcula(const QList<double> &fatores) {
-    auto numero = [this](const QString &stem, int n) {
-        return Q_Material->fieldByName(comparison::field(stem, n)).asFloat();
-    };
-    // Only a participant whose typed values changed gets a new total; the
-    // others keep what is stored, and all count for the lowest.
-    const sheet::QuoteRowWriter changes(*Q_Material, participantesDaLinha(*Q_Material));
-    QList<double> convertidos(m_participantes + 1, 0.0);
-    for (int n = 1; n <= m_participantes; ++n) {
-        plat::Field &convertido =
-            Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL_CONVERTIDO"), n));
-        if (!changes.isChanged(n)) {
-            convertidos[n] = convertido.asFloat();
-            continue;
-        }
-        pricing::Item item;
-        item.quantity = numero(QStringLiteral("QUANTIDADE_COMPRA"), n);
-        item.unitPrice = numero(QStringLiteral("VALOR_UNITARIO"), n);
-        item.icms = numero(QStringLiteral("PERCENTUAL_ICMS"), n);
-        item.ipi = numero(QStringLiteral("VALOR_IMPOSTO"), n);
-        item.icmsSt = numero(QStringLiteral("VALOR_ICMS_ST"), n);
-        item.discount = numero(QStringLiteral("VALOR_DESCONTO"), n);
-        item.surcharge = numero(QStringLiteral("VALOR_ACRESCIMO"), n);
-        item.taxType = Q_Material->fieldByName(comparison::field(QStringLiteral("TIPO_IMPOSTO"), n))
-                           .asString();
-        const double total = pricing::storedItemTotal(item);
-        convertidos[n] = fatores.value(n, 1.0) * total;
-        Q_Material->fieldByName(comparison::field(QStringLiteral("VALOR_TOTAL"), n))
-            .setValue(total);
-        convertido.setValue(convertidos[n]);
-    }
-    // The lowest of the non-zero totals, as the database computes it.
-    QStringList termos;
-    QVariantMap valoresMenor;
-    for (int n = 1; n <= m_participantes; ++n)
-        if (convertidos[n] != 0) {
-            termos << QStringLiteral(":valor_%1").arg(n);
-            valoresMenor.insert(QStringLiteral("valor_%1").arg(n), convertidos[n]);
-        }
-    plat::Field &menor = Q_Material->fieldByName(QStringLiteral("MENOR_VALOR"));
-    if (!termos.isEmpty()) {
-        auto least =
-            newQuery({QStringLiteral("select  LEAST(") + termos.join(QStringLiteral(", ")) +
-                      QStringLiteral(") menor_valor from dual")});
-        for (auto it = valoresMenor.cbegin(); it != valoresMenor.cend(); ++it) {
-            plat::Param &p = least->paramByName(it.key());
-            p.setValue(it.value());
-            // Compared as numbers, not as texts.
-            p.setDataType(plat::FieldType::Float);
-        }
-        least->open();
-        menor.setValue(least->fieldByName(QStringLiteral("menor_valor")).value());
-    }
-    const double m = menor.asFloat();
-    for (int n = 1; n <= m_participantes; ++n)
-        Q_Material->fieldByName(comparison::field(QStringLiteral("PERCENTUAL_MENOR_VALOR"), n))
-            .setValue(pricing::percentAboveLeast(convertidos[n], m));
-}
-
-QString TF_CotacaoCompraDetalhe::changedByAnotherMessage(const QString &quem) const {
-    return QStringLiteral("Os dados de ") + quem +
-           QStringLiteral(
-               " foram alterados por outro usuário! Por favor, saia e entre novamente neste "
-               "Processo de Compra para Atualizar a sua tela! ");
+    d->recalculate(d->checks(alone).currencyFactors());
 }
 
 void TF_CotacaoCompraDetalhe::Q_MaterialAfterPost(plat::Query &q) {
-    saveMaterial(q);
-}
-
-QList<sheet::RowParticipant> TF_CotacaoCompraDetalhe::participantesDaLinha(plat::Query &q) const {
-    const QString material =
-        plat::valuetext::displayText(plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MATERIAL")));
-    QList<sheet::RowParticipant> participants;
-    for (int n = 1; n <= m_participantes; ++n) {
-        sheet::SupplierColumn *c = Coluna(n);
-        sheet::RowParticipant p;
-        p.number = n;
-        if (c && plat::rows::hasRows(c->Q_Fornecedor)) {
-            p.quoteId = plat::rows::valueOrNull(*c->Q_Fornecedor,
-                                                QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
-            p.name = c->txtRazaoFornecedor->text();
-        }
-        p.known = m_saved.value(material + u'/' + QString::number(n));
-        p.clearJustification = m_justificativasLimpas.contains(n);
-        participants << p;
-    }
-    return participants;
-}
-
-// The row's quote of each participant the buyer changed, written in one
-// transaction while its row still holds what this sheet knew; then those
-// participants' quote totals anew. A conflict keeps the row as typed.
-void TF_CotacaoCompraDetalhe::saveMaterial(plat::Query &q) {
-    sheet::QuoteRowWriter writer(q, participantesDaLinha(q));
-    m_justificativasLimpas.clear();
-    writer.apply(banco());
-    if (!writer.conflicts().isEmpty())
-        throw plat::Error(writer.conflictMessage());
-    const QString material =
-        plat::valuetext::displayText(plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MATERIAL")));
-    for (const sheet::QuoteWrite &w : writer.writes()) {
-        if (!w.values)
-            continue;
-        m_saved.insert(material + u'/' + QString::number(w.number), w.written);
-        if (sheet::SupplierColumn *c = Coluna(w.number))
-            aplicaTotalFornecedor(*c->Q_Fornecedor, writer.items(w.number));
-    }
+    d->saveMaterial(q);
 }
 
 void TF_CotacaoCompraDetalhe::AtualizaDadosMateriais() {
     // A price still in its cell's editor reaches the row first.
     if (QWidget *focus = QApplication::focusWidget())
-        for (plat::GridTableView *grid : std::as_const(m_grades))
+        for (plat::GridTableView *grid : std::as_const(d->m_grids))
             if (grid->isAncestorOf(focus) && focus != grid) {
                 grid->setFocus();
                 break;
@@ -2111,26 +2206,9 @@ void TF_CotacaoCompraDetalhe::AtualizaDadosMateriais() {
         Q_Material->post();
 }
 
-// =====================================================================
-// Quote terms and totals
-// =====================================================================
-
-void TF_CotacaoCompraDetalhe::pesquisa(plat::DBEdit *edit, plat::Query &target,
-                                       const QString &field, const QString &sql,
-                                       const std::function<void()> &onExit) {
-    edit->setFocus();
-    const QVariant escolhido = F_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch);
-    if (escolhido.isNull())
-        return;
-    if (!target.isEditing())
-        target.edit();
-    target.fieldByName(field).setValue(escolhido);
-    onExit();
-}
-
 void TF_CotacaoCompraDetalhe::b_LocalClick(QObject *) {
-    pesquisa(DBEdit3, *MainTable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
-             QString::fromUtf8(PesquisaLocalSql), [this] { DBEdit3Exit(DBEdit3); });
+    d->search(DBEdit3, *MainTable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
+              QString::fromUtf8(PesquisaLocalSql), [this] { DBEdit3Exit(DBEdit3); });
 }
 
 void TF_CotacaoCompraDetalhe::DBEdit3Exit(QObject *) {
@@ -2168,15 +2246,15 @@ void TF_CotacaoCompraDetalhe::DBCkB_RedespachoClick(QObject *) {
 
 void TF_CotacaoCompraDetalhe::btnMoedaClick(QObject *sender) {
     AtualizaDadosMateriais();
-    sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (!c)
         return;
-    pesquisa(c->edtMoeda, *c->Q_Fornecedor, QStringLiteral("CODIGO_MOEDA"),
-             QString::fromUtf8(PesquisaMoedaSql), [this, c] { edtMoedaExit(c->edtMoeda); });
+    d->search(c->edtMoeda, *c->Q_Fornecedor, QStringLiteral("CODIGO_MOEDA"),
+              QString::fromUtf8(PesquisaMoedaSql), [this, c] { edtMoedaExit(c->edtMoeda); });
 }
 
 void TF_CotacaoCompraDetalhe::edtMoedaExit(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     plat::Query &q = *c->Q_Fornecedor;
@@ -2197,7 +2275,7 @@ void TF_CotacaoCompraDetalhe::edtMoedaExit(QObject *sender) {
 }
 
 bool TF_CotacaoCompraDetalhe::edtMoedaKeyDown(QObject *sender, QKeyEvent *key) {
-    sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (c && key->key() == Qt::Key_F3 && c->btnMoeda->isEnabled()) {
         c->btnMoeda->click();
         return true;
@@ -2207,19 +2285,19 @@ bool TF_CotacaoCompraDetalhe::edtMoedaKeyDown(QObject *sender, QKeyEvent *key) {
 
 void TF_CotacaoCompraDetalhe::btnLocalEntregaClick(QObject *sender) {
     AtualizaDadosMateriais();
-    sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (!c)
         return;
-    pesquisa(c->edtLocalEntrega, *c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
-             QString::fromUtf8(PesquisaLocalSql),
-             [this, c] { edtLocalEntregaExit(c->edtLocalEntrega); });
+    d->search(c->edtLocalEntrega, *c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
+              QString::fromUtf8(PesquisaLocalSql),
+              [this, c] { edtLocalEntregaExit(c->edtLocalEntrega); });
 }
 
 void TF_CotacaoCompraDetalhe::edtLocalEntregaExit(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
-    descricaoLocalFornecedor(*c->Q_Fornecedor);
+    d->describeDeliveryPlace(*c->Q_Fornecedor);
     if (!plat::valuetext::isNull(plat::rows::valueOrNull(
             *c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"))) &&
         plat::valuetext::isNull(
@@ -2230,19 +2308,8 @@ void TF_CotacaoCompraDetalhe::edtLocalEntregaExit(QObject *sender) {
     }
 }
 
-void TF_CotacaoCompraDetalhe::descricaoLocalFornecedor(plat::Query &q) {
-    const QVariant local = plat::rows::valueOrNull(q, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
-    q.fieldByName(QStringLiteral("DESCRICAO_LOCAL"))
-        .setValue(plat::valuetext::isNull(local)
-                      ? QVariant()
-                      : BuscaDescricao(QStringLiteral("DORVA_MAT.LOCAL_ENTREGA"),
-                                       QStringLiteral("descricao_local"),
-                                       QStringLiteral("sequencial_local_entrega"), QString(),
-                                       local));
-}
-
 bool TF_CotacaoCompraDetalhe::edtLocalEntregaKeyDown(QObject *sender, QKeyEvent *key) {
-    sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (c && key->key() == Qt::Key_F3 && c->btnLocalEntrega->isEnabled()) {
         c->btnLocalEntrega->click();
         return true;
@@ -2251,7 +2318,7 @@ bool TF_CotacaoCompraDetalhe::edtLocalEntregaKeyDown(QObject *sender, QKeyEvent 
 }
 
 void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (!c)
         return;
     plat::Query &q = *c->Q_Fornecedor;
@@ -2262,7 +2329,7 @@ void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
         c->edtValorFrete->setEnabled(false);
         pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Button));
     } else if (plat::rows::valueOrNull(q, QStringLiteral("ENCERRADA")).toInt() == 0 &&
-               !m_readOnly) {
+               !d->m_readOnly) {
         c->edtValorFrete->setEnabled(true);
         pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Base));
     }
@@ -2271,7 +2338,7 @@ void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::edtValorFreteExit(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
+    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
         ValorTotalFornecedor(*c->Q_Fornecedor);
 }
 
@@ -2292,13 +2359,13 @@ void TF_CotacaoCompraDetalhe::edtTipoAcrescimoExit(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoEnter(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
+    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
         oldCondicaoPagamento = plat::rows::valueOrNull(
             *c->Q_Fornecedor, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
 }
 
 void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     plat::Query &q = *c->Q_Fornecedor;
@@ -2336,13 +2403,13 @@ void TF_CotacaoCompraDetalhe::btnCadastroPrazoPagamentoClick(QObject *) {
 
 void TF_CotacaoCompraDetalhe::PanelFornecedorCotacaoExit(QObject *sender) {
     // The closing saves the terms itself, once.
-    if (m_fechando)
+    if (d->m_closing)
         return;
-    AtualizaDadosFornecedor(numberOf(sender));
+    AtualizaDadosFornecedor(d->numberOf(sender));
 }
 
 void TF_CotacaoCompraDetalhe::AtualizaDadosFornecedor(int AIndiceFornecedor) {
-    for (int n = 1; n <= m_participantes; ++n) {
+    for (int n = 1; n <= d->m_participants; ++n) {
         if (AIndiceFornecedor != 0 && n != AIndiceFornecedor)
             continue;
         sheet::SupplierColumn *c = Coluna(n);
@@ -2359,57 +2426,18 @@ void TF_CotacaoCompraDetalhe::ValorTotalFornecedor(plat::Query &DataSet) {
         {{QStringLiteral("id_cotacao_compra_fornecedor"),
           plat::rows::valueOrNull(DataSet, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))}});
     itens->open();
-    aplicaTotalFornecedor(DataSet, itens->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
-}
-
-void TF_CotacaoCompraDetalhe::aplicaTotalFornecedor(plat::Query &q, double itens) {
-    if (!q.isActive() || q.isEmpty() || q.isReadOnly())
-        return;
-    if (!q.isEditing())
-        q.edit();
-    pricing::Quote quote;
-    quote.items = itens;
-    quote.freight = q.fieldByName(QStringLiteral("VALOR_FRETE")).asFloat();
-    quote.discount = q.fieldByName(QStringLiteral("DESCONTO")).asFloat();
-    quote.discountType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).asString();
-    quote.surcharge = q.fieldByName(QStringLiteral("ACRESCIMO")).asFloat();
-    quote.surchargeType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_ACRESCIMO")).asString();
-    plat::Field &total = q.fieldByName(QStringLiteral("VALOR_TOTAL"));
-    // Stored to its column's scale (cents).
-    const int scale = total.scale() > 0 ? total.scale() : pricing::AmountScale;
-    total.setValue(pricing::rounded(pricing::quoteTotal(quote), scale));
-}
-
-// Only delivery days and the payment term (and what follows from them)
-// differ from what was read: what a user allowed to extend terms may still
-// change once the winners are known.
-bool TF_CotacaoCompraDetalhe::onlyTermsChanged(plat::Query &q) const {
-    static const QStringList permitidos = {QStringLiteral("PRAZO_ENTREGA"),
-                                           QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"),
-                                           QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO"),
-                                           QStringLiteral("VALOR_TOTAL"),
-                                           QStringLiteral("FORMATO_ENVIO"),
-                                           QStringLiteral("TIPO_DESCONTO"),
-                                           QStringLiteral("TIPO_ACRESCIMO")};
-    for (const plat::Field *f : q.fields()) {
-        if (permitidos.contains(f->fieldName(), Qt::CaseInsensitive))
-            continue;
-        if (!sheet::QuoteRowWriter::sameValue(plat::rows::valueOrNull(*f),
-                                              plat::rows::valueOrNull(f->oldValue())))
-            return false;
-    }
-    return true;
+    d->applyQuoteTotal(DataSet, itens->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
 }
 
 void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
-    sheet::SupplierColumn *c = Coluna(numberOf(&q));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(&q));
     if (!c)
         return;
     // The currencies with this one's new one, the server's day and the
     // winner lock, in one round trip.
     auto converter =
         consulta(lines(ConverterSql),
-                 {{QStringLiteral("id_cotacao_compra"), processo("ID_COTACAO_COMPRA")},
+                 {{QStringLiteral("id_cotacao_compra"), d->process("ID_COTACAO_COMPRA")},
                   {QStringLiteral("id_cotacao_compra_fornecedor"),
                    plat::rows::valueOrNull(q, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
                   {QStringLiteral("moeda_atual"),
@@ -2418,7 +2446,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
         newQuery({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
     Q_ExisteVencedor->close();
     Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
-        .setValue(processo("ID_COTACAO_COMPRA"));
+        .setValue(d->process("ID_COTACAO_COMPRA"));
     {
         plat::Pipeline pipeline(banco());
         converter->open(pipeline);
@@ -2444,7 +2472,8 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
         q.fieldByName(QStringLiteral("ENCERRADA")).setValue(0);
         plat::abort();
     }
-    if (plat::rows::hasRows(Q_ExisteVencedor) && !(v_permiteAlterar != 0 && onlyTermsChanged(q))) {
+    if (plat::rows::hasRows(Q_ExisteVencedor) &&
+        !(v_permiteAlterar != 0 && d->onlyTermsChanged(q))) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
@@ -2465,21 +2494,21 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {
         } catch (const plat::DatabaseError &e) {
             if (e.sqlState() != QStringLiteral("02000"))
                 throw;
-            throw plat::Error(changedByAnotherMessage(
+            throw plat::Error(d->changedByAnotherMessage(
                 q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
         }
         // The orders follow changed terms in the same transaction.
         if (prazos) {
             Q_ExisteOrdemCompra->close();
             Q_ExisteOrdemCompra->paramByName(QStringLiteral("ano_processo"))
-                .setValue(processo("ANO_PROCESSO"));
+                .setValue(d->process("ANO_PROCESSO"));
             Q_ExisteOrdemCompra->paramByName(QStringLiteral("numero_processo"))
-                .setValue(processo("NUMERO_PROCESSO"));
+                .setValue(d->process("NUMERO_PROCESSO"));
             Q_ExisteOrdemCompra->open();
             if (plat::rows::hasRows(Q_ExisteOrdemCompra))
                 db.execute(QString::fromLatin1(AlterarOrdemCompraSql),
-                           {{QStringLiteral("ano_processo"), processo("ANO_PROCESSO")},
-                            {QStringLiteral("numero_processo"), processo("NUMERO_PROCESSO")}});
+                           {{QStringLiteral("ano_processo"), d->process("ANO_PROCESSO")},
+                            {QStringLiteral("numero_processo"), d->process("NUMERO_PROCESSO")}});
         }
         scope.commit();
     } catch (...) {
@@ -2504,7 +2533,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {
 QString TF_CotacaoCompraDetalhe::ListaFormatosEnvio() {
     if (!Q_Parametros->isActive()) {
         Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA"))
-            .setValue(processo("CODIGO_EMPRESA"));
+            .setValue(d->process("CODIGO_EMPRESA"));
         Q_Parametros->open();
     }
     const bool web =
@@ -2537,7 +2566,7 @@ void TF_CotacaoCompraDetalhe::ExibeTipoEnvioFornecedor(const QString &Tipo,
 }
 
 void TF_CotacaoCompraDetalhe::ComboPropostaClick(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (!c)
         return;
     switch (c->ComboProposta->currentIndex()) {
@@ -2583,10 +2612,10 @@ void TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_material, double co
     participants::insertSupplier(*this, codigo_material, codigo_fornecedor);
 }
 void TF_CotacaoCompraDetalhe::ExcluiParticipante(plat::Query &header) {
-    participants::removeParticipant(*this, numberOf(&header));
+    participants::removeParticipant(*this, d->numberOf(&header));
 }
 void TF_CotacaoCompraDetalhe::btnExcluiFornecedorClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
+    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
         ExcluiParticipante(*c->Q_Fornecedor);
 }
 // The requisition picker over this sheet, with the overlay it shows while
@@ -2596,12 +2625,12 @@ void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {
         Grava();
         MainTable->edit();
     }
-    showLoading(false);
+    d->showLoading(false);
     struct Release {
         TF_CotacaoCompraDetalhe *f;
         ~Release() {
             F_CotacaoCompraDetalheSolicitacao = nullptr;
-            f->releaseLoading();
+            f->d->releaseLoading();
         }
     } release{this};
     auto picker = plat::makeForm<TF_CotacaoCompraDetalheSolicitacao>(this);
@@ -2610,28 +2639,28 @@ void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {
 }
 void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *sender) {
     AtualizaDadosMateriais();
-    TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this, Coluna(numberOf(sender)));
+    TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this, Coluna(d->numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::VerificarCreditos(QObject *sender) {
     AtualizaDadosMateriais();
-    TF_CotacaoCompraDetalheCredito::VerificarCreditos(*this, Coluna(numberOf(sender)));
+    TF_CotacaoCompraDetalheCredito::VerificarCreditos(*this, Coluna(d->numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *sender) {
     AtualizaDadosMateriais();
-    TF_CotacaoCompraObservacao::AlterarObservacao(*this, Coluna(numberOf(sender)));
+    TF_CotacaoCompraObservacao::AlterarObservacao(*this, Coluna(d->numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
         c && plat::rows::hasRows(c->Q_Fornecedor))
         AnexarDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
         c && plat::rows::hasRows(c->Q_Fornecedor))
         ExcluirDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender));
+    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
         c && plat::rows::hasRows(c->Q_Fornecedor))
         AbrirDocumentoFornecedor(*c->Q_Fornecedor);
 }
@@ -2648,19 +2677,19 @@ void TF_CotacaoCompraDetalhe::AbrirDocumentoFornecedor(plat::Query &header) {
     attachments::open(header);
 }
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
+    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
         quoteinvitations::inviteOne(*this, *c);
 }
 void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {
-    refuseLostProcess();
+    d->refuseLostProcess();
     winners::obtainOrCancel(*this);
 }
 void TF_CotacaoCompraDetalhe::AlterarVencedor(QObject *sender) {
-    refuseLostProcess();
-    winners::changeWinner(*this, numberOf(sender));
+    d->refuseLostProcess();
+    winners::changeWinner(*this, d->numberOf(sender));
 }
 void TF_CotacaoCompraDetalhe::AdicionarRemoverVencedor(QObject *) {
-    refuseLostProcess();
+    d->refuseLostProcess();
     winners::addOrRemoveWinners(*this);
 }
 void TF_CotacaoCompraDetalhe::PedeJustificativaQuantidade(plat::Query &QueryFornecedor) {
@@ -2670,34 +2699,25 @@ QString TF_CotacaoCompraDetalhe::winnerObtainedMessage() {
     return winners::obtainedByAnother();
 }
 void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
-    refuseLostProcess();
+    d->refuseLostProcess();
     const QString lost = purchaseclosing::closeOrReopen(
         *this, [this](const QStringList &ordens) { openPurchaseClosing(ordens); });
     if (lost.isEmpty())
         return;
     // Another process is the list's current row now: this window keeps
     // its own and acts no more.
-    m_processoPerdido = lost;
-    refuseLostProcess();
+    d->m_lostProcess = lost;
+    d->refuseLostProcess();
 }
 QString TF_CotacaoCompraDetalhe::purchaseClosedMessage() {
     return purchaseclosing::closedByAnother();
-}
-void TF_CotacaoCompraDetalhe::refuseLostProcess() {
-    if (m_processoPerdido.isEmpty())
-        return;
-    plat::showError(QStringLiteral("O processo de compra ") + m_processoPerdido +
-                    QStringLiteral(" não está mais na lista. Por favor, entre novamente neste "
-                                   "Processo de Compra."));
-    close();
-    plat::abort();
 }
 void TF_CotacaoCompraDetalhe::openPurchaseClosing(const QStringList &ordens) {
     F_CotacaoCompraDetalheFechamento->setOrders(ordens);
     F_CotacaoCompraDetalheFechamento->showModal();
 }
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(numberOf(sender)))
+    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
         quoteclosing::closeOrReopen(*this, *c);
 }
 void TF_CotacaoCompraDetalhe::openLastPurchases() {

@@ -25,6 +25,7 @@ class QTimer;
 class TF_CotacaoCompra;
 class TF_CotacaoCompraDetalheFechamento;
 class TF_Loading;
+class QuotationSheetPrivate;
 
 namespace plat {
 class Database;
@@ -43,10 +44,6 @@ class ToolButton;
 class Translator;
 class UpdateSQL;
 } // namespace plat
-
-namespace sheet {
-class RowPostChecks;
-} // namespace sheet
 
 // The quotation spreadsheet of one purchase process: the process header,
 // its materials down the left with the ideal (lowest) value of each, and
@@ -208,7 +205,7 @@ public:
     // Column n; nullptr when it was never built.
     sheet::SupplierColumn *Coluna(int n) const;
     // The participants shown (the count at the last opening or refresh).
-    int Participantes() const { return m_participantes; }
+    int Participantes() const;
 
     // ---- Price comparison and item pricing.
     void MontarAbrirQueryMaterial();
@@ -336,77 +333,12 @@ private:
     void AbrirDocumentoFornecedor(plat::Query &header);
     void translateColumn(const sheet::SupplierColumn &column);
 
-    bool gravaAoFechar(const std::function<void()> &save, const std::function<void()> &drop);
-    // A new overlay in FLoading, shown over the sheet unless a dialog shows
-    // it itself.
-    void showLoading(bool shown = true);
-    void releaseLoading();
-    QVariant processo(const char *fieldName) const;
-    int numberOf(QObject *sender) const;
-    void readOnly();
-
-    // The opening's steps that read: counts, parameters, states.
-    void readProcessState();
-    void buildComparison(int participantes, const QVariant &converter);
-    void prepareSuppliers(plat::Pipeline &pipeline);
-    void showSuppliers();
-    void completaFornecedores(const QList<int> &columns);
-    void showWinnerButtons();
-    bool existeVencedor();
-
-    // After closing, a process the refreshed list no longer shows: the
-    // window says so, closes and acts no more on the list's current row.
-    void refuseLostProcess();
-    QString m_processoPerdido;
-
-    // Item pricing.
     void VerificaCotacaoEncerrada();
-    void validateTypesAndUnits();
-    // What a row's post reads per participant (RowPostChecks): read
-    // together by prefetch() for the post, each check taking its part, or
-    // read by a check called alone (into alone).
-    std::unique_ptr<sheet::RowPostChecks> newChecks();
-    sheet::RowPostChecks &checks(std::unique_ptr<sheet::RowPostChecks> &alone);
-    void prefetch();
-    void recalcula(const QList<double> &fatores);
-    void saveMaterial(plat::Query &dataSet);
-    // The row's participants as the writer takes them: their quote ids and
-    // names, what the sheet knows their rows hold, justifications cleared.
-    QList<sheet::RowParticipant> participantesDaLinha(plat::Query &dataSet) const;
-    void aplicaTotalFornecedor(plat::Query &fornecedor, double itens);
-    QString changedByAnotherMessage(const QString &quem) const;
 
-    // Quote terms.
-    void pesquisa(plat::DBEdit *edit, plat::Query &target, const QString &field, const QString &sql,
-                  const std::function<void()> &onExit);
-    void descricaoLocalFornecedor(plat::Query &fornecedor);
-    bool onlyTermsChanged(plat::Query &fornecedor) const;
-
-    // The hint over the material grid.
-    void showHint(plat::GridTableView *grid, const QPoint &position);
-    void escondeHint();
-
-    std::vector<std::unique_ptr<sheet::SupplierColumn>> m_columns;
-    std::unique_ptr<sheet::SupplierColumn> m_template;
-    sheet::Metrics m_metrics;
-    QWidget *m_contents = nullptr; // ScrollBox1's contents
-    QList<plat::GridTableView *> m_grades;
-    int m_participantes = 0;
-    bool m_readOnly = false;
-    // While the closing takes the focus away: the grids leave the row's
-    // post to the closing.
-    bool m_fechando = false;
-    bool m_variosVencedores = false;
-    bool m_loteFornecedores = false;
-    QList<int> m_pendingSuppliers;
-    QString m_usuario;
-    // What the sheet knows each quote row holds, by material and
-    // participant: written by this sheet since it opened, or loaded.
-    QHash<QString, QVector<QVariant>> m_saved;
-    // The participants whose stored quantity justification the row's post
-    // clears (their offered quantity equals the requested one again).
-    QList<int> m_justificativasLimpas;
-    std::unique_ptr<sheet::RowPostChecks> m_checks;
+    // The private half (U_CotacaoCompraDetalhe_p.h): the state kept between
+    // the handlers and the steps they share.
+    friend class QuotationSheetPrivate;
+    std::unique_ptr<QuotationSheetPrivate> d;
 };
 
 extern TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe;

@@ -1,0 +1,132 @@
+#pragma once
+
+// The private half of the quotation sheet (TF_CotacaoCompraDetalhe): the
+// state the window keeps between its handlers and the steps they share,
+// which no other screen calls. The form holds it (d) and it works on the
+// form's published components (form). Only the sheet's own unit includes
+// it.
+
+#include "QuoteRowWriter.h"
+#include "SupplierColumn.h"
+#include "U_CotacaoCompraDetalhe.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPoint;
+
+namespace plat {
+class DBEdit;
+class GridTableView;
+class Pipeline;
+class Query;
+} // namespace plat
+
+namespace sheet {
+class RowPostChecks;
+} // namespace sheet
+
+class QuotationSheetPrivate {
+public:
+    explicit QuotationSheetPrivate(TF_CotacaoCompraDetalhe *window);
+    ~QuotationSheetPrivate();
+    QuotationSheetPrivate(const QuotationSheetPrivate &) = delete;
+    QuotationSheetPrivate &operator=(const QuotationSheetPrivate &) = delete;
+
+    TF_CotacaoCompraDetalhe *const form;
+
+    // ---- The process and the columns.
+    // A field of the process record (the list's current row); null without
+    // one.
+    QVariant process(const char *fieldName) const;
+    // The column a component belongs to, by its name's suffix ("_3"); 0 for
+    // none.
+    int numberOf(QObject *sender) const;
+
+    // ---- Opening: the steps that read counts, parameters and states.
+    // What the opening reads of the process before building anything, in
+    // one round trip.
+    void readProcessState();
+    void buildComparison(int participants, const QVariant &converter);
+    void prepareSuppliers(plat::Pipeline &pipeline);
+    void showSuppliers();
+    void completeSuppliers(const QList<int> &columns);
+    void showWinnerButtons();
+    bool winnerExists();
+    // The read-only view of a user without the update right.
+    void readOnly();
+
+    // A new overlay in FLoading, shown over the sheet unless a dialog shows
+    // it itself.
+    void showLoading(bool shown = true);
+    void releaseLoading();
+
+    // What the closing saves goes through save; when that is refused or
+    // fails, the user may drop it and close (drop runs, true) or stay.
+    bool saveOnClose(const std::function<void()> &save, const std::function<void()> &drop);
+    // After closing, a process the refreshed list no longer shows: the
+    // window says so, closes and acts no more on the list's current row.
+    void refuseLostProcess();
+
+    // ---- A row's post.
+    void validateTypesAndUnits();
+    // What a row's post reads per participant (RowPostChecks): read
+    // together by prefetch() for the post, each check taking its part, or
+    // read by a check called alone (into alone).
+    std::unique_ptr<sheet::RowPostChecks> newChecks();
+    sheet::RowPostChecks &checks(std::unique_ptr<sheet::RowPostChecks> &alone);
+    void prefetch();
+    void recalculate(const QList<double> &factors);
+    void saveMaterial(plat::Query &dataSet);
+    // The row's participants as the writer takes them: their quote ids and
+    // names, what the sheet knows their rows hold, justifications cleared.
+    QList<sheet::RowParticipant> rowParticipants(plat::Query &dataSet) const;
+
+    // ---- Quote terms.
+    void search(plat::DBEdit *edit, plat::Query &target, const QString &field, const QString &sql,
+                const std::function<void()> &onExit);
+    void describeDeliveryPlace(plat::Query &header);
+    // Only delivery days and the payment term (and what follows from them)
+    // differ from what was read.
+    bool onlyTermsChanged(plat::Query &header) const;
+    // The quote's total over its items' stored totals (items).
+    void applyQuoteTotal(plat::Query &header, double items);
+    QString changedByAnotherMessage(const QString &who) const;
+
+    // ---- The hint over the material grid.
+    void showHint(plat::GridTableView *grid, const QPoint &position);
+    void hideHint();
+
+    std::vector<std::unique_ptr<sheet::SupplierColumn>> m_columns;
+    std::unique_ptr<sheet::SupplierColumn> m_template;
+    sheet::Metrics m_metrics;
+    QWidget *m_contents = nullptr; // ScrollBox1's contents
+    QList<plat::GridTableView *> m_grids;
+    int m_participants = 0;
+    bool m_readOnly = false;
+    // While the closing takes the focus away: the grids leave the row's
+    // post to the closing.
+    bool m_closing = false;
+    bool m_severalWinners = false;
+    // The columns' headers open together: each column's payment terms and
+    // homologation wait (m_pendingSuppliers) and are read together.
+    bool m_batchingSuppliers = false;
+    QList<int> m_pendingSuppliers;
+    QString m_user;
+    // What the sheet knows each quote row holds, by material and
+    // participant: written by this sheet since it opened, or loaded.
+    QHash<QString, QVector<QVariant>> m_saved;
+    // The participants whose stored quantity justification the row's post
+    // clears (their offered quantity equals the requested one again).
+    QList<int> m_clearedJustifications;
+    // What the row being posted read, while its post runs.
+    std::unique_ptr<sheet::RowPostChecks> m_checks;
+    // The process ("year/number") the refreshed list lost after closing.
+    QString m_lostProcess;
+};
