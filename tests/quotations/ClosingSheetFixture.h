@@ -53,8 +53,18 @@ protected:
         QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
     }
 
-    void loadLibrary() {
+    // With the host's login handed over too, as the order sending's own
+    // second connection reads it.
+    void loadLibrary(bool handOverLogin = false) {
         m_lib = new LibraryFixture();
+        if (handOverLogin)
+            m_lib->writeHandover(
+                {{"*BDE*SERVER NAME", QStringLiteral("host=%1 port=%2 dbname=%3")
+                                          .arg(testdb::setting("PGHOST"), testdb::setting("PGPORT"),
+                                               m_lib->database())},
+                 {"*BDE*USER NAME", "COMPRADOR"},
+                 {"*BDE*PASSWORD", testdb::setting("DORVA_DEMO_PASSWORD")},
+                 {"*BDE*DEFAULT COMPANY", "1"}});
         m_lib->sync();
     }
     void unloadLibrary() {

@@ -11,6 +11,7 @@
 #include "ComparisonStatement.h"
 #include "QuotationParticipants.h"
 #include "RequisitionAttachments.h"
+#include "SheetDialogsFixture.h"
 #include "SupplierColumn.h"
 #include "U_CotacaoCompraDetalheParticipante.h"
 #include "data/Field.h"
@@ -35,16 +36,7 @@ ModalAnswerer::Action yes() {
     return ModalAnswerer::clickButton(QStringLiteral("&Sim"));
 }
 
-// Selects the rows of the suppliers in the search's grid.
-void selectSuppliers(plat::DBGrid *grid, const QList<int> &codes) {
-    plat::Query *q = grid->dataSet();
-    grid->selectionModel()->clearSelection();
-    const int column = int(q->fieldNames().indexOf(QStringLiteral("Fornecedor")));
-    for (int row = 0; row < q->recordCount(); ++row)
-        if (codes.contains(q->valueAt(row, column).toInt()))
-            grid->selectionModel()->select(grid->model()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
+using sheetdialogs::selectSuppliers;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "LoopbackHttpServer.h"
 #include "QuoteInvitations.h"
 #include "QuoteRequestReport.h"
+#include "SheetDialogsFixture.h"
 #include "SupplierColumn.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
@@ -34,43 +35,8 @@ constexpr QFileDevice::Permissions OwnerOnly(0x0777);
 constexpr QFileDevice::Permissions OwnerAll(QFileDevice::ReadUser | QFileDevice::WriteUser |
                                             QFileDevice::ExeUser);
 
-// What the composer held when it showed.
-struct Composed {
-    QStringList recipients; // entity ids
-    QStringList attachmentNames;
-    QStringList attachmentPaths;
-    QString folder;
-    QFileDevice::Permissions folderPermissions;
-    bool fileExisted = false;
-    QStringList tags; // of the first recipient, "name=value" in order
-    QString subject;
-};
-
-ModalAnswerer::Action compose(Composed &seen, bool send) {
-    return [&seen, send](QWidget *modal) {
-        auto *composer = qobject_cast<TF_Notify *>(modal);
-        QVERIFY2(composer, qPrintable(modal->objectName()));
-        for (const auto &item : std::as_const(composer->ListaEntidades))
-            seen.recipients << item.texto;
-        for (const auto &item : std::as_const(composer->listaAnexos)) {
-            seen.attachmentNames << item.objeto->nomeArquivo.toString();
-            const QString path = item.objeto->caminhoArquivo.toString();
-            seen.attachmentPaths << path;
-            seen.folder = QFileInfo(path).absolutePath();
-            seen.folderPermissions = QFileInfo(seen.folder).permissions();
-            seen.fileExisted = QFileInfo::exists(path);
-        }
-        if (!composer->ListaEntidades.isEmpty())
-            for (const auto &tag : std::as_const(composer->ListaEntidades.at(0).objeto->ListaTags))
-                seen.tags << tag.objeto->variavel.toString() + u'=' + tag.objeto->valor.toString();
-        seen.subject = composer->edtAssunto->text();
-        if (send)
-            QTimer::singleShot(0, composer->btnEnviar,
-                               [composer] { composer->btnEnviar->click(); });
-        else
-            QTimer::singleShot(0, composer, [composer] { composer->close(); });
-    };
-}
+using sheetdialogs::compose;
+using sheetdialogs::Composed;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
+#include "SheetDialogsFixture.h"
 #include "SupplierColumn.h"
 #include "TitleClick.h"
 #include "U_CotacaoCompraDetalheParticipante.h"
@@ -27,28 +28,12 @@ namespace {
 using Sheet = TF_CotacaoCompraDetalhe;
 using Search = TF_CotacaoCompraDetalheParticipante;
 
-QList<int> codesOf(plat::DBGrid *grid) {
-    QList<int> codes;
-    plat::Query *q = grid->dataSet();
-    const int column = int(q->fieldNames().indexOf(QStringLiteral("Fornecedor")));
-    for (int row = 0; row < q->recordCount(); ++row)
-        codes << q->valueAt(row, column).toInt();
-    return codes;
-}
+using sheetdialogs::selectSuppliers;
+using sheetdialogs::supplierCodes;
 
 QList<int> sorted(QList<int> codes) {
     std::sort(codes.begin(), codes.end());
     return codes;
-}
-
-void selectSuppliers(plat::DBGrid *grid, const QList<int> &codes) {
-    plat::Query *q = grid->dataSet();
-    grid->selectionModel()->clearSelection();
-    const int column = int(q->fieldNames().indexOf(QStringLiteral("Fornecedor")));
-    for (int row = 0; row < q->recordCount(); ++row)
-        if (codes.contains(q->valueAt(row, column).toInt()))
-            grid->selectionModel()->select(grid->model()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 } // namespace
@@ -131,9 +116,9 @@ private slots:
             QCOMPARE(s.windowTitle(), QString("Adiciona Participante na Cotação de Compra"));
             QCOMPARE(s.ComboBox1->currentText(), QString("Razão Social"));
             QCOMPARE(s.ComboBox4->currentText(), QString("Contendo"));
-            QCOMPARE(sorted(codesOf(s.DBGrid1)),
+            QCOMPARE(sorted(supplierCodes(s.DBGrid1)),
                      (QList<int>{1001, 1007, 1009, 1010, 1011, 1012, 1014, 1015}));
-            QCOMPARE(sorted(codesOf(s.DBGrid2)), (QList<int>{1002, 1003, 1004, 1006, 1008}));
+            QCOMPARE(sorted(supplierCodes(s.DBGrid2)), (QList<int>{1002, 1003, 1004, 1006, 1008}));
             QCOMPARE(s.DBGrid1->columnAt(3)->caption(), QString("CPF/CNPJ"));
             QVERIFY(s.Q_Todos->locate("Fornecedor", 1002));
             QCOMPARE(s.Q_Todos->fieldByName("CNPJ_FORMATADO").asString(),
@@ -182,7 +167,7 @@ private slots:
             text->setFocus();
             QTRY_VERIFY(text->hasFocus());
             QTest::keyClick(text, Qt::Key_Return);
-            QCOMPARE(sorted(codesOf(suggested ? s.DBGrid1 : s.DBGrid2)), found);
+            QCOMPARE(sorted(supplierCodes(suggested ? s.DBGrid1 : s.DBGrid2)), found);
             QVERIFY(s.isVisible());
         });
     }
@@ -234,8 +219,8 @@ private slots:
             QCOMPARE(said, QString("Atenção! Esse Fornecedor encontra-se inativado no Sistema."
                                    " Verificar o Cadastro de Entidades! "));
             QVERIFY(s.isVisible());
-            QVERIFY(!codesOf(s.DBGrid1).contains(1001));
-            QVERIFY(codesOf(s.DBGrid1).contains(1009));
+            QVERIFY(!supplierCodes(s.DBGrid1).contains(1001));
+            QVERIFY(supplierCodes(s.DBGrid1).contains(1009));
             QVERIFY(d.FLoading && !d.FLoading->isVisible());
         });
         QCOMPARE(participants(813), QString("1005:1,1001:2"));
@@ -291,7 +276,7 @@ private slots:
             QCOMPARE(answer.names().value(0), QString("F_Erro"));
             QVERIFY2(said.contains("recusado pelo teste"), qPrintable(said));
             QVERIFY(s.isVisible());
-            QVERIFY(codesOf(s.DBGrid2).contains(1008));
+            QVERIFY(supplierCodes(s.DBGrid2).contains(1008));
         });
         exec("DROP TRIGGER test_refuses_participant ON dorva_mat.cotacao_compra_forma_pagar");
         exec("DROP FUNCTION dorva_mat.test_refuses_participant()");
@@ -304,7 +289,7 @@ private slots:
         onSearch(816, [&](Sheet &, Search &s) {
             selectSuppliers(s.DBGrid2, {1002});
             const QModelIndex row =
-                s.DBGrid2->model()->index(int(codesOf(s.DBGrid2).indexOf(1002)), 1);
+                s.DBGrid2->model()->index(int(supplierCodes(s.DBGrid2).indexOf(1002)), 1);
             emit s.DBGrid2->doubleClicked(row);
             QVERIFY(!s.isVisible());
         });
@@ -359,7 +344,7 @@ private slots:
             s.ComboBox4->setCurrentIndex(1);
             typeInto(s.Word_Search2, "global");
             s.B_PesquisaTodos->click();
-            QCOMPARE(sorted(codesOf(s.DBGrid2)), QList<int>{1008});
+            QCOMPARE(sorted(supplierCodes(s.DBGrid2)), QList<int>{1008});
         });
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
     }

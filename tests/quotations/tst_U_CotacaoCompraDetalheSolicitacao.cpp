@@ -10,6 +10,7 @@
 #include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
+#include "SheetDialogsFixture.h"
 #include "SupplierColumn.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
@@ -32,7 +33,10 @@
 namespace {
 
 using closingsheet::noteText;
-using Picker = TF_CotacaoCompraDetalheSolicitacao;
+using sheetdialogs::addRequisitions;
+using sheetdialogs::onFamily;
+using sheetdialogs::selectRequisitions;
+using Picker = sheetdialogs::Picker;
 using Body = std::function<void(TF_CotacaoCompraDetalhe &, Picker &)>;
 
 // The requisitions listed, as "year/number" in list order.
@@ -42,24 +46,6 @@ QStringList listed(Picker &p) {
     for (q.first(); !q.eof(); q.next())
         keys << q.fieldByName(QStringLiteral("SOLICITACAO")).asString();
     return keys;
-}
-
-// Selects the listed requisitions of those numbers (year 2026).
-void select(Picker &p, const QList<int> &numbers) {
-    QItemSelectionModel *selection = p.DBGrid1->selectionModel();
-    selection->clearSelection();
-    // Read through the grid: moving the dataset would move the selection.
-    for (int row = 0; row < p.Q_Solicitacao_Pendente->recordCount(); ++row)
-        if (numbers.contains(p.DBGrid1->valueAt(row, QStringLiteral("NUMERO_SOLICITACAO")).toInt()))
-            selection->select(p.DBGrid1->model()->index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QCOMPARE(p.selectedRows().size(), numbers.size());
-}
-
-// The family and group in the family list.
-void onFamily(Picker &p, int family, int group) {
-    QVERIFY(p.Q_Familia_Grupo->locate(QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"),
-                                      QVariantList{family, group}));
 }
 
 } // namespace
@@ -112,28 +98,6 @@ class tst_U_CotacaoCompraDetalheSolicitacao : public closingsheet::SheetSuite {
             QVERIFY(!d.FLoading); // released with the dialog
         });
     }
-    // Presses "&Adicionar" and answers each box that follows, keeping the
-    // texts.
-    static QStringList add(Picker &p, int boxes) {
-        QStringList texts;
-        if (boxes == 0) {
-            p.B_OK->click();
-            return texts;
-        }
-        auto keep = [&texts](QWidget *modal) {
-            QString text;
-            noteText(text)(modal);
-            texts << text;
-        };
-        ModalAnswerer answer(keep);
-        for (int i = 1; i < boxes; ++i)
-            answer.then(keep);
-        p.B_OK->click();
-        if (!answer.waitDone())
-            texts << QStringLiteral("missing box: ") + answer.error();
-        return texts;
-    }
-
 private slots:
     void initTestCase() {
         loadLibrary();
@@ -168,7 +132,7 @@ private slots:
             p.cbAplicacaoDireta->click();
             QVERIFY(p.Q_Familia_Grupo->isEmpty());
             QVERIFY(p.Q_Solicitacao_Pendente->isEmpty());
-            QCOMPARE(add(p, 1),
+            QCOMPARE(addRequisitions(p, 1),
                      QStringList{QStringLiteral("Selecione pelo menos uma Solicitação")});
         });
         QCOMPARE(processOf(7011), QStringLiteral("free"));
@@ -184,9 +148,9 @@ private slots:
         inPicker(702, [&](TF_CotacaoCompraDetalhe &d, Picker &p) {
             QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 102));
             onFamily(p, 1, 1);
-            select(p, {7021, 7022});
+            selectRequisitions(p, {7021, 7022});
             plat::Trace::clear();
-            QCOMPARE(add(p, 0), QStringList());
+            QCOMPARE(addRequisitions(p, 0), QStringList());
             int rebuilds = 0;
             for (const QString &s : plat::Trace::statements())
                 rebuilds += s.contains(QStringLiteral("ITENS_BRC_RASTREADO"), Qt::CaseInsensitive);
@@ -215,11 +179,11 @@ private slots:
         pending(7032, 109);
         inPicker(703, [&](TF_CotacaoCompraDetalhe &d, Picker &p) {
             onFamily(p, 2, 3);
-            select(p, {7031, 7032});
+            selectRequisitions(p, {7031, 7032});
             exec("UPDATE dorva_mat.solicitacao_compra SET ano_processo = 2026,"
                  " numero_processo = 704 WHERE ano_solicitacao = 2026 AND numero_solicitacao = "
                  "7031");
-            QCOMPARE(add(p, 1),
+            QCOMPARE(addRequisitions(p, 1),
                      QStringList{QStringLiteral(
                          "A solicitação 2026/7031 já foi incluída em outro processo de compras por "
                          "outro usuário e não foi adicionada.")});
@@ -242,11 +206,11 @@ private slots:
         pending(7052, 108); // family 1 group 2: no rule in company 1
         inPicker(705, [&](TF_CotacaoCompraDetalhe &d, Picker &p) {
             onFamily(p, 1, 1);
-            select(p, {7051});
-            QCOMPARE(add(p, 0), QStringList());
+            selectRequisitions(p, {7051});
+            QCOMPARE(addRequisitions(p, 0), QStringList());
             onFamily(p, 1, 2);
-            select(p, {7052});
-            const QStringList texts = add(p, 1);
+            selectRequisitions(p, {7052});
+            const QStringList texts = addRequisitions(p, 1);
             QCOMPARE(texts.size(), 1);
             QVERIFY2(texts.first().startsWith(QStringLiteral(
                          "Essa solicitação não pode ser incluída no processo de compras porque "
@@ -301,10 +265,11 @@ private slots:
         inPicker(707, [&](TF_CotacaoCompraDetalhe &d, Picker &p) {
             QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 101));
             onFamily(p, 2, 3);
-            select(p, {7071});
-            QCOMPARE(add(p, 1), QStringList{QStringLiteral("Existe fornecedor com contrato para "
-                                                           "esse material. Será incluso "
-                                                           "automaticamente.")});
+            selectRequisitions(p, {7071});
+            QCOMPARE(addRequisitions(p, 1),
+                     QStringList{QStringLiteral("Existe fornecedor com contrato para "
+                                                "esse material. Será incluso "
+                                                "automaticamente.")});
             QCOMPARE(d.Participantes(), 4);
             for (int n : {3, 4}) {
                 QVERIFY(d.Coluna(n) && d.Coluna(n)->pnlFornecedor->isVisibleTo(&d));

@@ -114,15 +114,7 @@ private slots:
         QVERIFY(m_tmp.isValid());
         // The send folders are made in a temporary folder of this test's own.
         qputenv("TMPDIR", m_tmp.path().toUtf8());
-        m_lib = new LibraryFixture();
-        const QString db = m_lib->database();
-        m_lib->writeHandover({{"*BDE*SERVER NAME",
-                               QStringLiteral("host=%1 port=%2 dbname=%3")
-                                   .arg(testdb::setting("PGHOST"), testdb::setting("PGPORT"), db)},
-                              {"*BDE*USER NAME", "COMPRADOR"},
-                              {"*BDE*PASSWORD", testdb::setting("DORVA_DEMO_PASSWORD")},
-                              {"*BDE*DEFAULT COMPANY", "1"}});
-        m_lib->sync();
+        loadLibrary(true);
         // Every test starts from the demo's state.
         exec("CREATE TABLE public.demo_ordem AS SELECT ano_ordem_compra, numero_ordem_compra,"
              " enviada, data_envio FROM dorva_mat.ordem_compra");
