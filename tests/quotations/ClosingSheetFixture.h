@@ -158,9 +158,11 @@ inline void createPricedProcess(PGconn *admin, int number, int participants, int
 }
 
 // Opens process number's sheet from the list, runs body on it and closes
-// it, answering whatever the closing asks.
+// it, answering whatever the closing asks (No where asked); what it asked
+// lands in askedOnClosing when given.
 inline void openOnSheet(TF_CotacaoCompra *list, int number,
-                        const std::function<void(TF_CotacaoCompraDetalhe &)> &body) {
+                        const std::function<void(TF_CotacaoCompraDetalhe &)> &body,
+                        QString *askedOnClosing = nullptr) {
     list->B_Localiza->click();
     QVERIFY2(list->Q_Maintable->locate("NUMERO_PROCESSO", number),
              qPrintable(QString::number(number)));
@@ -170,11 +172,13 @@ inline void openOnSheet(TF_CotacaoCompra *list, int number,
         QVERIFY(sheet);
         ran = true;
         body(*sheet);
-        QString ignored;
-        ModalAnswerer fecha(noteText(ignored), 3000);
+        QString asked;
+        ModalAnswerer fecha(noteText(asked), 3000);
         sheet->close();
         QTRY_VERIFY(!sheet->isVisible());
         fecha.takeError();
+        if (askedOnClosing)
+            *askedOnClosing = asked;
     });
     list->B_Altera->click();
     QVERIFY(answer.waitDone());
