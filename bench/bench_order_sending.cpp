@@ -68,7 +68,8 @@ void createOrders(PGconn *admin, int orders) {
                  " FROM generate_series(1, $1::integer) g,"
                  " (VALUES (1, 101), (2, 102), (3, 108)) m (k, codigo_material)",
                  {n});
-    // Each order's items buy its own requisitions.
+    // Each order's items buy its own requisitions (the new items took them
+    // all for the first order).
     testdb::exec(admin,
                  "INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
                  " sequencial_item_compra, codigo_material, quantidade, valor_unitario,"
@@ -82,7 +83,7 @@ void createOrders(PGconn *admin, int orders) {
                  "UPDATE dorva_mat.solicitacao_compra s SET id_item_compra = i.id_item_compra"
                  " FROM dorva_mat.item_compra i WHERE s.ano_processo = 2026"
                  " AND s.numero_processo = 90 AND i.numero_ordem_compra = 9000"
-                 " + (s.numero_solicitacao - 90000) / 10 AND i.codigo_material ="
+                 " + div(s.numero_solicitacao - 90000, 10) AND i.codigo_material ="
                  " s.codigo_material");
     testdb::exec(admin, "INSERT INTO dorva_mat.pagamento_compra (ano_processo, numero_processo,"
                         " codigo_fornecedor, codigo_forma_pagamento, data_vencimento,"
@@ -126,7 +127,7 @@ int main(int argc, char **argv) {
         envio->show();
 
         // Each order's PDF alone, as the send renders it, against the bare pass.
-        std::vector<double> pdfMs, bareMs;
+        std::vector<double> pdfMs, bareMs, dataMs, layoutMs, writeMs;
         const QString pdf = tmp.filePath("ORDEM_COMPRA.PDF");
         const QString bare = tmp.filePath("bare.pdf");
         LimpaClausulaIn(2);
@@ -137,12 +138,17 @@ int main(int argc, char **argv) {
             QElapsedTimer timer;
             timer.start();
             envio->Relatorio->Abre(2, number, 2026, 2026, 90);
+            const qint64 read = timer.nsecsElapsed();
             const plat::ReportDocument doc = envio->Relatorio->ppReport1->layout();
+            const qint64 laid = timer.nsecsElapsed();
             plat::ReportPdfWriter::write(doc, pdf);
-            const double ms = timer.nsecsElapsed() / 1e6;
+            const qint64 written = timer.nsecsElapsed();
             const double reference = bench::barePdfPass(doc, bare);
             if (g > 0) { // the first warms fonts and code paths
-                pdfMs.push_back(ms);
+                pdfMs.push_back(written / 1e6);
+                dataMs.push_back(read / 1e6);
+                layoutMs.push_back((laid - read) / 1e6);
+                writeMs.push_back((written - laid) / 1e6);
                 bareMs.push_back(reference);
             }
         }
@@ -197,6 +203,9 @@ int main(int argc, char **argv) {
                     double(entries.size()) / orders, begins, commits);
         bench::printRunsHeader(int(pdfMs.size()));
         bench::printRuns("bare QPainter pass:", bareMs);
+        bench::printRuns("  its report data (Abre):", dataMs);
+        bench::printRuns("  its layout:", layoutMs);
+        bench::printRuns("  its PDF writing:", writeMs);
         bench::printRuns("order PDF:", pdfMs);
         return bench::verdict(pdfMs, bareMs, TimeTarget);
     } catch (const std::exception &e) {

@@ -3,6 +3,8 @@
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
+#include "data/Database.h"
+#include "data/Pipeline.h"
 #include "data/Query.h"
 #include "dialect/Dialect.h"
 #include "lang/LangDispatcher.h"
@@ -18,19 +20,30 @@ namespace {
 
 // The selected orders' approved items. Texts are joined with CONCAT, which
 // reads a missing piece as empty, as the product's database does with
-// "||": a supplier without a fax still shows its phone.
+// "||": a supplier without a fax still shows its phone. The order's totals
+// are window sums over its rows, so only the printed orders' items are
+// added up; the optional single values (payment term, delivery city,
+// buyer, the company's parameters) are looked up beside the join, which
+// keeps it quick to plan.
 const char *const ReportOrdersSql =
     R"SQL(SELECT O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA ORDEM_COMPRA,
        O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.ANO_PROCESSO, O.NUMERO_PROCESSO,
        O.CODIGO_FORNECEDOR, O.CODIGO_EMPRESA, I.CODIGO_MATERIAL,
        O.ANO_PROCESSO || '/' || O.NUMERO_PROCESSO PROCESSO,
        COALESCE(SUBSTR(DORVA_MAT.F_CONDICAO_PAGAMENTO(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA), 1, 400),
-           CPC.DESCRICAO) CONDICAO_PAGAMENTO,
+           (SELECT CPC.DESCRICAO FROM DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA CPC
+             WHERE CPC.ID_CONDICAO_PAGAMENTO_COMPRA = CCF.ID_CONDICAO_PAGAMENTO_COMPRA))
+           CONDICAO_PAGAMENTO,
        O.DATA_EMISSAO, O.FRETE, O.OBSERVACAO, O.DATA_APROVADO, O.VALOR_TOTAL, O.ENVIADA,
        O.IPI TOTAL_IPI, O.VALOR_DESCONTOS VALOR_DESCONTO, O.VALOR_ACRESCIMOS VALOR_ACRESCIMO,
-       T.TOTAL_ITEM, T.TOTAL_ICMS, T.TOTAL_ST,
-       T.TOTAL_ITEM + O.IPI + T.TOTAL_ST + O.FRETE - O.VALOR_DESCONTOS + O.VALOR_ACRESCIMOS
-           + T.TOTAL_ICMS VALOR_TOTAL_ORDEM,
+       SUM(TRUNC(I.VALOR_TOTAL, 2)) OVER PEDIDO TOTAL_ITEM,
+       SUM(I.QUANTIDADE * I.VALOR_UNITARIO * I.PERCENTUAL_ICMS / 100) OVER PEDIDO TOTAL_ICMS,
+       SUM(ROUND(COALESCE(I.VALOR_ICMS_ST, 0), 2)) OVER PEDIDO TOTAL_ST,
+       SUM(TRUNC(I.VALOR_TOTAL, 2)) OVER PEDIDO + O.IPI
+           + SUM(ROUND(COALESCE(I.VALOR_ICMS_ST, 0), 2)) OVER PEDIDO + O.FRETE - O.VALOR_DESCONTOS
+           + O.VALOR_ACRESCIMOS
+           + SUM(I.QUANTIDADE * I.VALOR_UNITARIO * I.PERCENTUAL_ICMS / 100) OVER PEDIDO
+           VALOR_TOTAL_ORDEM,
        I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA UNIDADE_MEDIDA, I.MARCA, I.VALOR_UNITARIO,
        I.PERCENTUAL_ICMS, I.PERCENTUAL_IPI, I.VALOR_ICMS_ST, I.APROVADO,
        COALESCE(DORVA_MAT.NOME_MATERIAL(I.CODIGO_MATERIAL, O.CODIGO_FORNECEDOR), M.NOME) MATERIAL,
@@ -50,22 +63,25 @@ const char *const ReportOrdersSql =
        CONCAT(E.FONE, '  /  ', E.FAX) EMP_FONE_FAX,
        REPLACE(REPLACE(REPLACE(E.CGC, '.', ''), '/', ''), '-', '') EMP_CNPJ,
        REPLACE(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '/', ''), '-', '') EMP_IE,
-       CONCAT(ROUND(CASE WHEN NVL(PM.METODO_CALC_PRAZO_ENTREGA_OC, 'E') = 'A'
-                              AND O.DATA_APROVADO IS NOT NULL
-                         THEN CAST(O.PREVISAO_ENTREGA AS pg_catalog.date)
-                              - CAST(O.DATA_APROVADO AS pg_catalog.date)
-                         WHEN NVL(PM.METODO_CALC_PRAZO_ENTREGA_OC, 'E') = 'V'
-                         THEN CAST(O.PREVISAO_ENTREGA AS pg_catalog.date)
-                              - CAST(%1 AS pg_catalog.date)
-                         ELSE CAST(O.PREVISAO_ENTREGA AS pg_catalog.date)
-                              - CAST(O.DATA_EMISSAO AS pg_catalog.date) END),
+       CONCAT(ROUND(CAST(O.PREVISAO_ENTREGA AS pg_catalog.date)
+                    - CAST(CASE NVL((SELECT PM.METODO_CALC_PRAZO_ENTREGA_OC
+                                       FROM DORVA_MAT.PARAMETRO_MATERIAIS PM
+                                      WHERE PM.CODIGO_EMPRESA = O.CODIGO_EMPRESA), 'E')
+                                WHEN 'A' THEN NVL(O.DATA_APROVADO, O.DATA_EMISSAO)
+                                WHEN 'V' THEN %1
+                                ELSE O.DATA_EMISSAO END AS pg_catalog.date)),
               ' Dia(s) (', TO_CHAR(O.PREVISAO_ENTREGA, 'DD/MM/YYYY'), ')') PREVISAO,
        CASE O.TIPO_FRETE WHEN 'C' THEN 'CIF' WHEN 'F' THEN 'FOB' WHEN 'R' THEN 'A Retirar'
             ELSE '' END TIPO_FRETE,
        L.DESCRICAO_LOCAL, L.ENDERECO ENDERECO_ENTREGA, L.BAIRRO BAIRRO_ENTREGA, L.CEP CEP_ENTREGA,
-       CI.DESCRICAO CIDADE_ENTREGA, CI.UF UF_ENTREGA,
+       (SELECT CI.DESCRICAO FROM DORVA_FIN.CIDADE CI WHERE CI.CODIGO_CIDADE = L.CODIGO_CIDADE)
+           CIDADE_ENTREGA,
+       (SELECT CI.UF FROM DORVA_FIN.CIDADE CI WHERE CI.CODIGO_CIDADE = L.CODIGO_CIDADE) UF_ENTREGA,
        N.DESCRICAO DESCRICAO_MOEDA, N.CIFRA CIFRA_MOEDA,
-       EN.NOME FANTASIA, M.CODIGO_GRUPO, M.CODIGO_FAMILIA, '' LOCAL_PAGAMENTO,
+       (SELECT EN.NOME FROM DORVA_RH.FUNCIONARIO FU
+          JOIN DORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = FU.ID_ENTIDADE
+         WHERE FU.USERNAME = O.USUARIO_CRIACAO) FANTASIA,
+       M.CODIGO_GRUPO, M.CODIGO_FAMILIA, '' LOCAL_PAGAMENTO,
        COALESCE((SELECT WM_CONCAT(CONCAT(FA.NOME, ' (', H.USERNAME, ') - ',
                                     TO_CHAR(O.DATA_APROVADO, 'DD/MM/YYYY HH24:MI'))
                              ORDER BY H.DATA, H.ID_HISTORICO_WORKFLOW)
@@ -79,49 +95,39 @@ const char *const ReportOrdersSql =
              WHERE A.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA
                AND A.NUMERO_ORDEM_COMPRA = O.SEQUENCIAL_ORDEM_COMPRA
              ORDER BY A.DATA DESC LIMIT 1)) USUARIO_APROVACAO,
-       PM.IMPRIME_PRAZO_PGTO_OC
+       (SELECT PM.IMPRIME_PRAZO_PGTO_OC FROM DORVA_MAT.PARAMETRO_MATERIAIS PM
+         WHERE PM.CODIGO_EMPRESA = O.CODIGO_EMPRESA) IMPRIME_PRAZO_PGTO_OC
   FROM DORVA_MAT.ORDEM_COMPRA O
   JOIN DORVA_MAT.ITEM_COMPRA I
     ON I.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
    AND I.APROVADO = 1
-  JOIN (SELECT IT.ANO_ORDEM_COMPRA, IT.NUMERO_ORDEM_COMPRA,
-               SUM(TRUNC(IT.VALOR_TOTAL, 2)) TOTAL_ITEM,
-               SUM(IT.QUANTIDADE * IT.VALOR_UNITARIO * IT.PERCENTUAL_ICMS / 100) TOTAL_ICMS,
-               SUM(ROUND(COALESCE(IT.VALOR_ICMS_ST, 0), 2)) TOTAL_ST
-          FROM DORVA_MAT.ITEM_COMPRA IT
-         WHERE IT.APROVADO = 1
-         GROUP BY IT.ANO_ORDEM_COMPRA, IT.NUMERO_ORDEM_COMPRA) T
-    ON T.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND T.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
   JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
   JOIN DORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
   JOIN DORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
   JOIN DORVA_MAT.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = O.SEQUENCIAL_LOCAL_ENTREGA
-  LEFT JOIN DORVA_FIN.CIDADE CI ON CI.CODIGO_CIDADE = L.CODIGO_CIDADE
   JOIN DORVA_FIN.INDICE N ON N.CODIGO_INDICE = O.CODIGO_INDICE
   JOIN DORVA_MAT.COTACAO_COMPRA C
     ON C.ANO_PROCESSO = O.ANO_PROCESSO AND C.NUMERO_PROCESSO = O.NUMERO_PROCESSO
   JOIN DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CCF
     ON CCF.ID_COTACAO_COMPRA = C.ID_COTACAO_COMPRA AND CCF.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
-  LEFT JOIN DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA CPC
-    ON CPC.ID_CONDICAO_PAGAMENTO_COMPRA = CCF.ID_CONDICAO_PAGAMENTO_COMPRA
-  LEFT JOIN DORVA_MAT.PARAMETRO_MATERIAIS PM ON PM.CODIGO_EMPRESA = O.CODIGO_EMPRESA
-  LEFT JOIN DORVA_RH.FUNCIONARIO FU ON FU.USERNAME = O.USUARIO_CRIACAO
-  LEFT JOIN DORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = FU.ID_ENTIDADE
  WHERE O.ANO_ORDEM_COMPRA = COALESCE(CAST(:ano AS NUMERIC), O.ANO_ORDEM_COMPRA)
    AND O.ANO_PROCESSO = :ano_processo
    AND O.NUMERO_PROCESSO = :numero_processo
    AND O.NUMERO_ORDEM_COMPRA IN (SELECT CI2.NUMERO FROM DORVA.CLAUSULA_IN CI2
                                   WHERE CI2.CHAVE = :chave
                                     AND CI2.NUMERO = %2)
+ WINDOW PEDIDO AS (PARTITION BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA)
  ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, I.CODIGO_MATERIAL)SQL";
 
-// The requisitions an order's item of a material buys. The account shown:
+// The requisitions an order's items buy, by material: one statement for
+// the whole order, each item listing the rows of its material. The account shown:
 // with the unified chart of accounts and a stock requisition of the
 // material in the order, the ledger account of the material's group (or
 // of its group's accounts of the company, a branch of it or none);
 // otherwise the commitment.
 const char *const ReportRequisitionsSql =
-    R"SQL(SELECT /*PRG# 7410*/ S.ANO_SOLICITACAO || ' / ' || S.NUMERO_SOLICITACAO SOLICITACAO,
+    R"SQL(SELECT /*PRG# 7410*/ I.CODIGO_MATERIAL,
+       S.ANO_SOLICITACAO || ' / ' || S.NUMERO_SOLICITACAO SOLICITACAO,
        S.QUANTIDADE, CONCAT(S.CODIGO_OBJETO_CUSTO, ' - ', OC.DESCRICAO) OBJETO,
        CASE WHEN CFG.PLANO_CONTAS_UNIFICADO = 1
                  AND EXISTS (SELECT 1 FROM DORVA_MAT.SOLICITACAO_COMPRA S2
@@ -158,8 +164,11 @@ const char *const ReportRequisitionsSql =
   LEFT JOIN DORVA_RH.FUNCIONARIO FS ON FS.CODIGO_FUNCIONARIO = S.CODIGO_FUNCIONARIO
  WHERE I.ANO_ORDEM_COMPRA = :ano_ordem_compra
    AND I.NUMERO_ORDEM_COMPRA = :numero_ordem_compra
-   AND I.CODIGO_MATERIAL = :material
- ORDER BY S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO)SQL";
+ ORDER BY I.CODIGO_MATERIAL, S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO)SQL";
+
+// The configuration the report follows, read in one statement.
+const char *const ReportSettingsSql =
+    R"SQL(SELECT CODIGO_PAIS_EMPRESA, MASCARA_CNPJ, PLANO_CONTAS_UNIFICADO FROM DORVA.CONFIG_DORVA)SQL";
 
 const char *const ReportInstalmentsSql = R"SQL(SELECT F.DIAS, P.DATA_VENCIMENTO, P.VALOR_PARCELA
   FROM DORVA_MAT.PAGAMENTO_COMPRA P
@@ -274,6 +283,31 @@ struct ReportCaptionedField {
 
 } // namespace
 
+// What the bands of the orders read besides their rows.
+struct PurchaseOrderReport::OrderReads {
+    std::vector<std::unique_ptr<plat::Query>> queries;
+    // By order (ORDEM_COMPRA): the instalments of its process and
+    // supplier, its special conditions and its items' requisitions; by
+    // company, the general conditions.
+    QHash<QString, plat::Query *> instalments, special, requisitions, general;
+    // By order and material: the rows of the order's requisitions that
+    // are that material's (first row, count).
+    QHash<QString, std::pair<int, int>> materialRows;
+
+    static QString materialKey(const QVariant &order, const QVariant &material) {
+        return order.toString() + u'|' + material.toString();
+    }
+
+    plat::Query &add(const char *name, const char *sql) {
+        queries.push_back(std::make_unique<plat::Query>());
+        plat::Query &q = *queries.back();
+        q.setObjectName(QLatin1String(name));
+        q.setDatabaseName(DATA_BASE);
+        q.setSql(QString::fromUtf8(sql));
+        return q;
+    }
+};
+
 PurchaseOrderReport::PurchaseOrderReport(QObject *parent)
     : QObject(parent), ppReport1(std::make_unique<plat::Report>()) {
     setObjectName(QStringLiteral("ppReport1"));
@@ -282,13 +316,7 @@ PurchaseOrderReport::PurchaseOrderReport(QObject *parent)
         QString::fromUtf8(ReportOrdersSql)
             .arg(plat::dialect::sysdate, plat::dialect::decodeZero(QStringLiteral("numero"),
                                                                    QStringLiteral("CI2.NUMERO"))));
-    Q_Solicitacao = newReportQuery(this, "Q_Solicitacao", QString::fromUtf8(ReportRequisitionsSql));
-    Q_PagamentoCompra =
-        newReportQuery(this, "Q_PagamentoCompra", QString::fromUtf8(ReportInstalmentsSql));
-    Q_CondicaoFE =
-        newReportQuery(this, "Q_CondicaoFE", QString::fromUtf8(ReportSpecialConditionsSql));
-    Q_CondicaoF =
-        newReportQuery(this, "Q_CondicaoF", QString::fromUtf8(ReportGeneralConditionsSql));
+    m_settings = newReportQuery(this, "Q_Configuracao", QString::fromUtf8(ReportSettingsSql));
 
     plat::Report &r = *ppReport1;
     r.title = QStringLiteral("Ordem de Compra");
@@ -401,7 +429,7 @@ void PurchaseOrderReport::buildGroupHeader() {
 
 void PurchaseOrderReport::buildInstalments() {
     plat::ReportBand &h = ppReport1->groups().front()->header;
-    SubReportParcelas = &h.addSubDetail(Q_PagamentoCompra);
+    SubReportParcelas = &h.addSubDetail(nullptr);
     SubReportParcelas->printIfEmpty = true;
     plat::ReportBand &title = SubReportParcelas->header;
     title.height = 5;
@@ -414,7 +442,8 @@ void PurchaseOrderReport::buildInstalments() {
                   QStringLiteral("Valor Parcela"))
         .font = reportBold();
     title.beforePrint = [this](plat::ReportBand &band) {
-        band.visible = !Q_PagamentoCompra->isEmpty();
+        const plat::Query *parcelas = SubReportParcelas->dataSet;
+        band.visible = parcelas && parcelas->isActive() && !parcelas->isEmpty();
     };
     plat::ReportBand &row = SubReportParcelas->detail;
     row.height = ReportLineHeight;
@@ -517,7 +546,7 @@ void PurchaseOrderReport::buildDetail() {
     d.element(QStringLiteral("ppItem"))->font = reportSmall();
     d.beforePrint = [this](plat::ReportBand &) { beforeItem(); };
 
-    SubReportSolicitacao = &d.addSubDetail(Q_Solicitacao);
+    SubReportSolicitacao = &d.addSubDetail(nullptr);
     plat::ReportBand &s = SubReportSolicitacao->detail;
     s.height = 13;
     const ReportCaptionedField fields[] = {
@@ -541,11 +570,12 @@ void PurchaseOrderReport::buildDetail() {
     s.beforePrint = [this](plat::ReportBand &band) {
         band.element(QStringLiteral("L_Empenho"))->text =
             m_unifiedChart ? QStringLiteral("Conta Contábil:") : QStringLiteral("Empenho:");
+        plat::Query &solicitacao = *SubReportSolicitacao->dataSet;
         const bool eletronico =
-            !Q_Solicitacao->fieldByName(QStringLiteral("APROV_ELETRONICAMENTE_POR"))
+            !solicitacao.fieldByName(QStringLiteral("APROV_ELETRONICAMENTE_POR"))
                  .asString()
                  .isEmpty();
-        const bool observacao = !Q_Solicitacao->fieldByName(QStringLiteral("OBSERVACAO")).isNull();
+        const bool observacao = !solicitacao.fieldByName(QStringLiteral("OBSERVACAO")).isNull();
         for (const char *name : {"L_AprovEletronico", "DB_AprovEletronico"})
             band.element(QLatin1String(name))->visible = eletronico;
         // The observation takes the line under the approval, or its place.
@@ -653,10 +683,21 @@ bool PurchaseOrderReport::Abre(int chave, const QVariant &numero, const QVariant
     Q_Relatorio->paramByName(QStringLiteral("ano")).setValue(ano);
     Q_Relatorio->paramByName(QStringLiteral("ano_processo")).setValue(anoProcesso);
     Q_Relatorio->paramByName(QStringLiteral("numero_processo")).setValue(numeroProcesso);
-    Q_Relatorio->open();
+    m_reads.reset();
+    plat::Database &db = plat::Database::named(DATA_BASE);
+    {
+        plat::Pipeline pipeline(db);
+        const bool settings = !m_settings->isActive();
+        if (settings)
+            m_settings->open(pipeline);
+        Q_Relatorio->open(pipeline);
+        pipeline.send();
+        if (settings)
+            takeSettings();
+    }
     if (Q_Relatorio->isEmpty())
         return false;
-    m_cnpjMask = ValorConfiguracao(QStringLiteral("mascara_cnpj")).toString();
+    readOrders(db);
     Q_Relatorio->first();
     const bool datas = value("IMPRIME_PRAZO_PGTO_OC").toString() == QLatin1String("D");
     LabelTituloParcela->text =
@@ -676,9 +717,6 @@ void PurchaseOrderReport::beforeReport() {
             // A logo that cannot be read leaves the picture empty.
         }
     }
-    m_printRequisitions =
-        ValorConfiguracao(QStringLiteral("codigo_pais_empresa")).toDouble() != 5860;
-    m_unifiedChart = ValorConfiguracao(QStringLiteral("plano_contas_unificado")).toDouble() == 1;
     const plat::LangDispatcher *dispatcher = MainLangDispatcher();
     const int language = dispatcher ? dispatcher->activeLanguage() : 1;
     const bool brazilian = language != 2 && language != 3;
@@ -687,44 +725,105 @@ void PurchaseOrderReport::beforeReport() {
         header.element(QLatin1String(name))->visible = brazilian;
 }
 
+void PurchaseOrderReport::rereadSettings() {
+    m_settings->close();
+}
+
+void PurchaseOrderReport::takeSettings() {
+    auto setting = [this](const char *field) {
+        return m_settings->isEmpty() ? QVariant()
+                                     : m_settings->fieldByName(QLatin1String(field)).value();
+    };
+    m_printRequisitions = setting("CODIGO_PAIS_EMPRESA").toDouble() != 5860;
+    m_cnpjMask = setting("MASCARA_CNPJ").toString();
+    m_unifiedChart = setting("PLANO_CONTAS_UNIFICADO").toDouble() == 1;
+}
+
+void PurchaseOrderReport::readOrders(plat::Database &db) {
+    auto reads = std::make_unique<OrderReads>();
+    // Every order's and item's reads travel together, in one round trip.
+    plat::Pipeline pipeline(db);
+    for (Q_Relatorio->first(); !Q_Relatorio->eof(); Q_Relatorio->next()) {
+        const QString order = value("ORDEM_COMPRA").toString();
+        if (!reads->instalments.contains(order)) {
+            plat::Query &parcelas = reads->add("Q_PagamentoCompra", ReportInstalmentsSql);
+            parcelas.paramByName(QStringLiteral("ano_processo")).setValue(value("ANO_PROCESSO"));
+            parcelas.paramByName(QStringLiteral("numero_processo"))
+                .setValue(value("NUMERO_PROCESSO"));
+            parcelas.paramByName(QStringLiteral("codigo_fornecedor"))
+                .setValue(value("CODIGO_FORNECEDOR"));
+            parcelas.open(pipeline);
+            reads->instalments.insert(order, &parcelas);
+            plat::Query &especiais = reads->add("Q_CondicaoFE", ReportSpecialConditionsSql);
+            especiais.paramByName(QStringLiteral("empresa")).setValue(value("CODIGO_EMPRESA"));
+            especiais.paramByName(QStringLiteral("numero")).setValue(value("NUMERO_ORDEM_COMPRA"));
+            especiais.paramByName(QStringLiteral("ano")).setValue(value("ANO_ORDEM_COMPRA"));
+            especiais.open(pipeline);
+            reads->special.insert(order, &especiais);
+            if (m_printRequisitions) {
+                plat::Query &solicitacoes = reads->add("Q_Solicitacao", ReportRequisitionsSql);
+                solicitacoes.paramByName(QStringLiteral("ano_ordem_compra"))
+                    .setValue(value("ANO_ORDEM_COMPRA"));
+                solicitacoes.paramByName(QStringLiteral("numero_ordem_compra"))
+                    .setValue(value("NUMERO_ORDEM_COMPRA"));
+                solicitacoes.open(pipeline);
+                reads->requisitions.insert(order, &solicitacoes);
+            }
+        }
+        const QString company = value("CODIGO_EMPRESA").toString();
+        if (!reads->general.contains(company)) {
+            plat::Query &gerais = reads->add("Q_CondicaoF", ReportGeneralConditionsSql);
+            gerais.paramByName(QStringLiteral("empresa")).setValue(value("CODIGO_EMPRESA"));
+            gerais.open(pipeline);
+            reads->general.insert(company, &gerais);
+        }
+    }
+    pipeline.send();
+    for (auto order = reads->requisitions.cbegin(); order != reads->requisitions.cend(); ++order) {
+        plat::Query &q = *order.value();
+        for (int row = 0; row < q.recordCount(); ++row) {
+            const QString key = OrderReads::materialKey(order.key(), q.valueAt(row, 0));
+            auto found = reads->materialRows.find(key);
+            if (found == reads->materialRows.end())
+                reads->materialRows.insert(key, {row, 1});
+            else
+                ++found->second;
+        }
+    }
+    m_reads = std::move(reads);
+}
+
 void PurchaseOrderReport::beforeGroupHeader() {
     m_itemCount = 0;
-    Q_PagamentoCompra->close();
-    Q_PagamentoCompra->paramByName(QStringLiteral("ano_processo")).setValue(value("ANO_PROCESSO"));
-    Q_PagamentoCompra->paramByName(QStringLiteral("numero_processo"))
-        .setValue(value("NUMERO_PROCESSO"));
-    Q_PagamentoCompra->paramByName(QStringLiteral("codigo_fornecedor"))
-        .setValue(value("CODIGO_FORNECEDOR"));
-    Q_PagamentoCompra->open();
+    SubReportParcelas->dataSet =
+        m_reads ? m_reads->instalments.value(value("ORDEM_COMPRA").toString()) : nullptr;
 }
 
 void PurchaseOrderReport::beforeItem() {
     ++m_itemCount;
-    Q_Solicitacao->close();
-    if (!m_printRequisitions)
-        return;
-    Q_Solicitacao->paramByName(QStringLiteral("ano_ordem_compra"))
-        .setValue(value("ANO_ORDEM_COMPRA"));
-    Q_Solicitacao->paramByName(QStringLiteral("numero_ordem_compra"))
-        .setValue(value("NUMERO_ORDEM_COMPRA"));
-    Q_Solicitacao->paramByName(QStringLiteral("material")).setValue(value("CODIGO_MATERIAL"));
-    Q_Solicitacao->open();
+    const QVariant order = value("ORDEM_COMPRA");
+    SubReportSolicitacao->dataSet =
+        m_reads ? m_reads->requisitions.value(order.toString()) : nullptr;
+    const auto rows = m_reads
+                          ? m_reads->materialRows.value(
+                                OrderReads::materialKey(order, value("CODIGO_MATERIAL")), {0, 0})
+                          : std::pair<int, int>(0, 0);
+    SubReportSolicitacao->firstRow = rows.first;
+    SubReportSolicitacao->rowCount = rows.second;
 }
 
 void PurchaseOrderReport::beforeGroupFooter() {
     // This order's own conditions and currency, whichever order came first.
-    Q_CondicaoFE->close();
-    Q_CondicaoFE->paramByName(QStringLiteral("empresa")).setValue(value("CODIGO_EMPRESA"));
-    Q_CondicaoFE->paramByName(QStringLiteral("numero")).setValue(value("NUMERO_ORDEM_COMPRA"));
-    Q_CondicaoFE->paramByName(QStringLiteral("ano")).setValue(value("ANO_ORDEM_COMPRA"));
-    Q_CondicaoFE->open();
-    Q_CondicaoF->close();
-    Q_CondicaoF->paramByName(QStringLiteral("empresa")).setValue(value("CODIGO_EMPRESA"));
-    Q_CondicaoF->open();
-    plat::Query *condicoes = Q_CondicaoFE->isEmpty() ? Q_CondicaoF : Q_CondicaoFE;
+    plat::Query *especiais =
+        m_reads ? m_reads->special.value(value("ORDEM_COMPRA").toString()) : nullptr;
+    plat::Query *condicoes =
+        especiais && !especiais->isEmpty()
+            ? especiais
+            : (m_reads ? m_reads->general.value(value("CODIGO_EMPRESA").toString()) : nullptr);
     QStringList textos;
-    for (condicoes->first(); !condicoes->eof(); condicoes->next())
-        textos << condicoes->fieldByName(QStringLiteral("TEXTO")).asString();
+    if (condicoes)
+        for (condicoes->first(); !condicoes->eof(); condicoes->next())
+            textos << condicoes->fieldByName(QStringLiteral("TEXTO")).asString();
     MemoCondicoes->text = textos.join(u'\n');
     // The border runs beside the conditions shown, however many lines they
     // take.

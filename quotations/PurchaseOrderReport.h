@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace plat {
+class Database;
 class Query;
 class Report;
 class ReportElement;
@@ -33,11 +34,12 @@ public:
     // key, :numero one order number of it or 0 for all, :ano the orders'
     // year (null: any), :ano_processo and :numero_processo the process
     // they belong to.
+    //
+    // Abre reads with them, in one more round trip, what the bands show
+    // beside: each order's instalments (Q_PagamentoCompra) and special
+    // supply conditions (Q_CondicaoFE), the company's general ones
+    // (Q_CondicaoF) and each item's requisitions (Q_Solicitacao).
     plat::Query *Q_Relatorio;
-    plat::Query *Q_Solicitacao;     // an item's requisitions
-    plat::Query *Q_PagamentoCompra; // an order's instalments
-    plat::Query *Q_CondicaoFE;      // an order's special supply conditions
-    plat::Query *Q_CondicaoF;       // the company's general supply conditions
     std::unique_ptr<plat::Report> ppReport1;
 
     plat::ReportSubDetail *SubReportParcelas = nullptr;
@@ -53,6 +55,11 @@ public:
     // IMPRIME_PRAZO_PGTO_OC. False when there is nothing to print.
     bool Abre(int chave, const QVariant &numero, const QVariant &ano, const QVariant &anoProcesso,
               const QVariant &numeroProcesso);
+    // The configuration the report follows (codigo_pais_empresa,
+    // mascara_cnpj, plano_contas_unificado) is read with the first Abre
+    // and kept; after this call the next Abre reads it again. The sending
+    // dialog calls it once per send.
+    void rereadSettings();
 
     struct OrderKey {
         QVariant ano;
@@ -77,6 +84,9 @@ public:
     static QString maskedText(const QString &value, const QString &mask);
 
 private:
+    struct OrderReads;
+    void takeSettings();
+    void readOrders(plat::Database &db);
     void buildGroupHeader();
     void buildInstalments();
     void buildDetail();
@@ -87,6 +97,8 @@ private:
     void beforeGroupFooter();
     QVariant value(const char *field) const;
 
+    plat::Query *m_settings = nullptr;
+    std::unique_ptr<OrderReads> m_reads;
     QList<OrderKey> m_produced;
     bool m_logoLoaded = false;
     bool m_printRequisitions = true;

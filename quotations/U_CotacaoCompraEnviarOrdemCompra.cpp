@@ -12,6 +12,7 @@
 #include "app/Error.h"
 #include "data/Bookmark.h"
 #include "data/Database.h"
+#include "data/Pipeline.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "data/UpdateSQL.h"
@@ -379,6 +380,8 @@ void TF_CotacaoCompraEnviarOrdemCompra::b_EnviarClick(QObject *) {
         Q_Fornecedor->post();
     LimpaClausulaIn(SendingPrintKey);
     LimpaClausulaIn(SendingMailKey);
+    // The report's configuration, read with the first order of this send.
+    Relatorio->rereadSettings();
     int marcados = 0;
     bool algumEmail = false;
     for (Q_Fornecedor->first(); !Q_Fornecedor->eof(); Q_Fornecedor->next()) {
@@ -407,6 +410,26 @@ void TF_CotacaoCompraEnviarOrdemCompra::b_EnviarClick(QObject *) {
 bool TF_CotacaoCompraEnviarOrdemCompra::sendByMail() {
     const QString fornecedor = row("RAZAO_SOCIAL_FORNECEDOR").toString();
     const QString ordem = row("ORDEM_COMPRA_FORNECEDOR").toString();
+    TF_CotacaoCompraDetalhe *detalhe = F_CotacaoCompraDetalhe;
+    plat::Query *empresa = detalhe ? detalhe->Q_Dados_Empresa : nullptr;
+    bool dados = false;
+    {
+        // What this order's mail reads travels in one round trip with the
+        // order's report data.
+        plat::Pipeline pipeline(plat::Database::named(DATA_BASE));
+        openRecipients(row("ID_ENTIDADE"), pipeline);
+        if (empresa) {
+            empresa->close();
+            empresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
+            empresa->open(pipeline);
+        }
+        openMailData(row("ID_ENTIDADE"), pipeline);
+        dados =
+            Relatorio->Abre(SendingMailKey, row("NUMERO_ORDEM_COMPRA"), row("ANO_ORDEM_COMPRA"),
+                            Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value(),
+                            Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value());
+        pipeline.send();
+    }
     // Nobody to send it to: this supplier is left out, the others go on.
     if (EmailsEntidade(row("ID_ENTIDADE")).isEmpty()) {
         plat::showError(QStringLiteral("ATENÇÃO! O fornecedor %1 não possui e-mail de Compras "
@@ -415,21 +438,10 @@ bool TF_CotacaoCompraEnviarOrdemCompra::sendByMail() {
         return false;
     }
 
-    TF_CotacaoCompraDetalhe *detalhe = F_CotacaoCompraDetalhe;
-    plat::Query *empresa = detalhe ? detalhe->Q_Dados_Empresa : nullptr;
-    if (empresa) {
-        empresa->close();
-        empresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
-        empresa->open();
-    }
-
     SendFolder pasta;
     const QString arquivo = pasta.reserve(SendingOrderFile);
     const bool rendered =
-        Relatorio->Abre(SendingMailKey, row("NUMERO_ORDEM_COMPRA"), row("ANO_ORDEM_COMPRA"),
-                        Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value(),
-                        Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value()) &&
-        plat::ReportPdfWriter::write(Relatorio->ppReport1->layout(), arquivo);
+        dados && plat::ReportPdfWriter::write(Relatorio->ppReport1->layout(), arquivo);
     // A mail is never queued without its order.
     if (!rendered) {
         plat::showError(QStringLiteral("ATENÇÃO! Não foi possível gerar o arquivo da ordem de "
@@ -460,10 +472,37 @@ bool TF_CotacaoCompraEnviarOrdemCompra::sendByMail() {
     return true;
 }
 
-QString TF_CotacaoCompraEnviarOrdemCompra::EmailsEntidade(const QVariant &idEntidade) {
+void TF_CotacaoCompraEnviarOrdemCompra::openRecipients(const QVariant &idEntidade,
+                                                       plat::Pipeline &pipeline) {
     qryEntidade->close();
     qryEntidade->paramByName(QStringLiteral("id_entidade")).setValue(idEntidade);
-    qryEntidade->open();
+    qryEntidade->open(pipeline);
+}
+
+void TF_CotacaoCompraEnviarOrdemCompra::openMailData(const QVariant &idEntidade,
+                                                     plat::Pipeline &pipeline) {
+    qryDadosEmail->close();
+    qryDadosEmail->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
+    qryDadosEmail->paramByName(QStringLiteral("ID_ENTIDADE")).setValue(idEntidade);
+    qryDadosEmail->paramByName(QStringLiteral("ANO_PROCESSO"))
+        .setValue(Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value());
+    qryDadosEmail->paramByName(QStringLiteral("NUMERO_PROCESSO"))
+        .setValue(Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value());
+    qryDadosEmail->paramByName(QStringLiteral("ANO_ORDEM_COMPRA"))
+        .setValue(row("ANO_ORDEM_COMPRA"));
+    qryDadosEmail->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+        .setValue(row("NUMERO_ORDEM_COMPRA"));
+    qryDadosEmail->open(pipeline);
+}
+
+QString TF_CotacaoCompraEnviarOrdemCompra::EmailsEntidade(const QVariant &idEntidade) {
+    // Read with the order's other data; again only for another entity.
+    if (!qryEntidade->isActive() ||
+        qryEntidade->paramByName(QStringLiteral("id_entidade")).value() != idEntidade) {
+        qryEntidade->close();
+        qryEntidade->paramByName(QStringLiteral("id_entidade")).setValue(idEntidade);
+        qryEntidade->open();
+    }
     QStringList emails;
     for (qryEntidade->first(); !qryEntidade->eof(); qryEntidade->next())
         emails << qryEntidade->fieldByName(QStringLiteral("EMAIL")).asString();
@@ -475,16 +514,7 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
                                                                SendFolder &pasta) {
     const QVariant anoOrdem = row("ANO_ORDEM_COMPRA");
     const QVariant numeroOrdem = row("NUMERO_ORDEM_COMPRA");
-    qryDadosEmail->close();
-    qryDadosEmail->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
-    qryDadosEmail->paramByName(QStringLiteral("ID_ENTIDADE")).setValue(entidade->idEntidade);
-    qryDadosEmail->paramByName(QStringLiteral("ANO_PROCESSO"))
-        .setValue(Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value());
-    qryDadosEmail->paramByName(QStringLiteral("NUMERO_PROCESSO"))
-        .setValue(Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value());
-    qryDadosEmail->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setValue(anoOrdem);
-    qryDadosEmail->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setValue(numeroOrdem);
-    qryDadosEmail->open();
+    // The mail data came with the order's other reads (sendByMail).
     auto dado = [this](const char *field) {
         return qryDadosEmail->fieldByName(QLatin1String(field)).value();
     };

@@ -14,6 +14,7 @@ class TEntidade;
 namespace plat {
 class Database;
 class DataSource;
+class Pipeline;
 class DBLookupComboBox;
 class Grid;
 class GridColumn;
@@ -90,7 +91,12 @@ private:
     bool sendByMail();
     void EnviarEmailOrdemCompra(std::shared_ptr<TEntidade> entidade, const QString &arquivo,
                                 SendFolder &pasta);
+    // The entity's purchasing addresses joined by ';' (qryEntidade).
     QString EmailsEntidade(const QVariant &idEntidade);
+    // Reopen qryEntidade and qryDadosEmail for the current row's order,
+    // waiting in the pipeline.
+    void openRecipients(const QVariant &idEntidade, plat::Pipeline &pipeline);
+    void openMailData(const QVariant &idEntidade, plat::Pipeline &pipeline);
     void printChosen();
     QVariant row(const char *field) const;
 

@@ -2,20 +2,24 @@
 
 -- DORVA_MAT.F_CONDICAO_PAGAMENTO(ano, numero): the payment condition of an
 -- order as it prints: its instalments' payment forms, by their days, joined
--- with " / "; Null when the order has none.
+-- with " / "; Null when the order has none. PL/pgSQL, so that its query is
+-- planned once per session rather than in every report statement calling it.
 CREATE FUNCTION dorva_mat.f_condicao_pagamento(p_ano_ordem_compra numeric,
                                                p_numero_ordem_compra numeric)
     RETURNS varchar
-    LANGUAGE sql STABLE
+    LANGUAGE plpgsql STABLE
     AS $$
-    SELECT string_agg(f.descricao, ' / ' ORDER BY f.dias, f.codigo_forma_pagamento)
-      FROM dorva_mat.ordem_compra o
-      JOIN dorva_mat.pagamento_compra p
-        ON p.ano_processo = o.ano_processo AND p.numero_processo = o.numero_processo
-       AND p.codigo_fornecedor = o.codigo_fornecedor
-      JOIN dorva_mat.forma_pagamento f ON f.codigo_forma_pagamento = p.codigo_forma_pagamento
-     WHERE o.ano_ordem_compra = p_ano_ordem_compra
-       AND o.numero_ordem_compra = p_numero_ordem_compra
+    BEGIN
+        RETURN (SELECT string_agg(f.descricao, ' / ' ORDER BY f.dias, f.codigo_forma_pagamento)
+                  FROM dorva_mat.ordem_compra o
+                  JOIN dorva_mat.pagamento_compra p
+                    ON p.ano_processo = o.ano_processo AND p.numero_processo = o.numero_processo
+                   AND p.codigo_fornecedor = o.codigo_fornecedor
+                  JOIN dorva_mat.forma_pagamento f
+                    ON f.codigo_forma_pagamento = p.codigo_forma_pagamento
+                 WHERE o.ano_ordem_compra = p_ano_ordem_compra
+                   AND o.numero_ordem_compra = p_numero_ordem_compra);
+    END
     $$;
 
 -- A new item of an order buys its process's requisitions of that material

@@ -7,6 +7,7 @@
 #include "data/Query.h"
 #include "format/DisplayFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
@@ -193,14 +194,19 @@ void ReportLayouter::printBand(ReportBand &band, Query *dataSet) {
 void ReportLayouter::printSubDetails(ReportBand &band) {
     for (const auto &sub : band.subDetails()) {
         Query *dataSet = sub->dataSet;
-        const bool empty = !dataSet || !dataSet->isActive() || dataSet->isEmpty();
+        const int rows = dataSet && dataSet->isActive() ? dataSet->recordCount() : 0;
+        const int from = std::clamp(sub->firstRow, 0, rows);
+        const int to = sub->rowCount < 0 ? rows : std::min(rows, from + sub->rowCount);
+        const bool empty = from >= to;
         if (empty && !sub->printIfEmpty)
             continue;
         printBand(sub->header, dataSet);
         if (!empty) {
             RowWalk walk(dataSet);
-            for (dataSet->first(); !dataSet->eof(); dataSet->next())
+            for (int row = from; row < to; ++row) {
+                dataSet->setRecNo(row + 1);
                 printBand(sub->detail, dataSet);
+            }
         }
         printBand(sub->footer, dataSet);
     }

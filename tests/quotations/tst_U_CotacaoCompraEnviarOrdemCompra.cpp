@@ -387,6 +387,100 @@ private slots:
         QVERIFY(heights[0] > heights[1]);
     }
 
+    // The delivery term counts its days from the approval (from the issue
+    // while there is none), from today, or from the issue, by the
+    // company's method.
+    void reportDeliveryTermByMethod_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("approved");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("approval") << "A" << true << "data_aprovado";
+        QTest::newRow("approval, none yet") << "A" << false << "data_emissao";
+        QTest::newRow("today") << "V" << true << "dorva.sysdate()";
+        QTest::newRow("issue") << "E" << true << "data_emissao";
+        QTest::newRow("none set") << QString() << true << "data_emissao";
+    }
+    void reportDeliveryTermByMethod() {
+        QFETCH(QString, method);
+        QFETCH(bool, approved);
+        QFETCH(QString, from);
+        const QStringList saved = testdb::rows(admin(), "SELECT data_emissao::text,"
+                                                        " data_aprovado::text FROM"
+                                                        " dorva_mat.ordem_compra WHERE"
+                                                        " numero_ordem_compra = 1002")
+                                      .first();
+        exec("UPDATE dorva_mat.parametro_materiais SET metodo_calc_prazo_entrega_oc = $1"
+             " WHERE codigo_empresa = 1",
+             {method});
+        // Issued three days ago, approved yesterday afternoon.
+        exec("UPDATE dorva_mat.ordem_compra SET data_emissao = trunc(dorva.sysdate()) - 3,"
+             " data_aprovado = CASE WHEN $1::boolean THEN trunc(dorva.sysdate()) - 1"
+             " + interval '15 hours' END WHERE numero_ordem_compra = 1002",
+             {approved ? "true" : "false"});
+        const QString expected = scalar(
+            "SELECT (previsao_entrega::pg_catalog.date - (" + from +
+            ")::pg_catalog.date) || ' Dia(s) (' || to_char(previsao_entrega, 'DD/MM/YYYY') || ')'"
+            " FROM dorva_mat.ordem_compra WHERE numero_ordem_compra = 1002");
+        Envio &envio = openDialog();
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, 1002);
+        const bool opened = envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40);
+        const QString previsao = envio.Relatorio->Q_Relatorio->fieldByName("PREVISAO").asString();
+        exec("UPDATE dorva_mat.parametro_materiais SET metodo_calc_prazo_entrega_oc = 'E'"
+             " WHERE codigo_empresa = 1");
+        exec("UPDATE dorva_mat.ordem_compra SET data_emissao = $1::timestamp, data_aprovado ="
+             " $2::timestamp WHERE numero_ordem_compra = 1002",
+             saved);
+        QVERIFY(opened);
+        QCOMPARE(previsao, expected);
+    }
+
+    // The print's data travels in two round trips, however many orders
+    // and items it has, and without the configuration once it was read.
+    void reportReadsInTwoRoundTrips() {
+        Envio &envio = openDialog();
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, 1002);
+        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        envio.Relatorio->ppReport1->layout(); // the logo, once per report
+        InsereClausulaIn(1, 1003);
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
+        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
+        const int trips = plat::Trace::roundTrips();
+        const QStringList statements = plat::Trace::statements();
+        plat::Trace::setEnabled(false);
+        QCOMPARE(trips, 2);
+        QVERIFY(statements.filter("CONFIG_DORVA").filter("MASCARA_CNPJ").isEmpty());
+        // Both orders with their requisitions, each item its own.
+        const QStringList real = orderPages(pages, "2026/1002");
+        const QStringList dollar = orderPages(pages, "2026/1003");
+        QCOMPARE(real.filter("Solicitação:").size(), 2);
+        QCOMPARE(dollar.filter("Solicitação:").size(), 1);
+        QVERIFY(real.contains("2026 / 44") && real.contains("2026 / 46"));
+        QVERIFY(dollar.contains("2026 / 45") && !dollar.contains("2026 / 44"));
+    }
+
+    // One send reads the configuration once, and queues each mail with its
+    // sent mark in a transaction of its own.
+    void sendReadsSettingsOnce() {
+        Envio &envio = openDialog();
+        choose(envio, {{"2026/1002", "E-mail"}, {"2026/1003", "E-mail"}});
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
+        ModalAnswerer answer("&Sim");
+        envio.b_Enviar->click();
+        const bool done = answer.waitDone();
+        const QStringList statements = plat::Trace::statements();
+        plat::Trace::setEnabled(false);
+        QVERIFY2(done, qPrintable(answer.error()));
+        QCOMPARE(queued().size(), 2);
+        QCOMPARE(statements.filter("FROM DORVA.CONFIG_DORVA").size(), 1);
+        QCOMPARE(statements.filter(QRegularExpression("^BEGIN")).size(), 2);
+        QCOMPARE(statements.filter(QRegularExpression("^COMMIT")).size(), 2);
+    }
+
     // The approver recorded before the workflow, and no requisitions where
     // the company's country prints none.
     void reportApproverAndCountry() {

@@ -51,6 +51,7 @@ private slots:
     void emptyDataset();
     void groupsWithTotalsAndNewPages();
     void subDetailPerRowAndCallbacks();
+    void subDetailRowRange();
     void logoOnEveryPage();
     void logoKeepsItsColours_data();
     void logoKeepsItsColours();
@@ -58,6 +59,9 @@ private slots:
 private:
     void openRows(Query &q, const QString &where = {});
     void buildListing(Report &report, Query &q);
+    // The parts of the band's rows: id * 10 of the ids up to `upTo` (a
+    // value or a parameter), a line each, closed by "--".
+    static plat::ReportSubDetail &addParts(plat::ReportBand &band, Query &sub, const QString &upTo);
     static QList<ReportPrimitive> itemsOf(const ReportDocument &doc, const QString &element,
                                           int page = -1);
 
@@ -568,13 +572,24 @@ void tst_Report::groupsWithTotalsAndNewPages() {
              QStringLiteral("4"));
 }
 
+plat::ReportSubDetail &tst_Report::addParts(plat::ReportBand &band, Query &sub,
+                                            const QString &upTo) {
+    sub.setDatabaseName(QStringLiteral("Data_Base"));
+    sub.setSql(QStringLiteral("SELECT id * 10 AS part FROM public.report_rows "
+                              "WHERE id <= %1 ORDER BY id")
+                   .arg(upTo));
+    plat::ReportSubDetail &parts = band.addSubDetail(&sub);
+    parts.detail.height = 4;
+    parts.detail.addDataText(QStringLiteral("Part"), QRectF(10, 0, 30, 4), QStringLiteral("part"));
+    parts.footer.height = 4;
+    parts.footer.addLabel(QStringLiteral("PartsEnd"), QRectF(10, 0, 30, 4), QStringLiteral("--"));
+    return parts;
+}
+
 void tst_Report::subDetailPerRowAndCallbacks() {
     Query q;
     openRows(q, QStringLiteral("WHERE id <= 3"));
     Query sub;
-    sub.setDatabaseName(QStringLiteral("Data_Base"));
-    sub.setSql(QStringLiteral("SELECT id * 10 AS part FROM public.report_rows "
-                              "WHERE id <= :n ORDER BY id"));
     Report report;
     report.dataSet = &q;
     report.detail.height = 5;
@@ -594,11 +609,7 @@ void tst_Report::subDetailPerRowAndCallbacks() {
             .setValue(q.fieldByName(QStringLiteral("id")).asInteger());
         sub.open();
     };
-    plat::ReportSubDetail &parts = report.detail.addSubDetail(&sub);
-    parts.detail.height = 4;
-    parts.detail.addDataText(QStringLiteral("Part"), QRectF(10, 0, 30, 4), QStringLiteral("part"));
-    parts.footer.height = 4;
-    parts.footer.addLabel(QStringLiteral("PartsEnd"), QRectF(10, 0, 30, 4), QStringLiteral("--"));
+    addParts(report.detail, sub, QStringLiteral(":n"));
 
     const ReportDocument doc = report.layout();
     QStringList order;
@@ -608,6 +619,34 @@ void tst_Report::subDetailPerRowAndCallbacks() {
              QStringList({QStringLiteral("Linha 1"), QStringLiteral("10"), QStringLiteral("--"),
                           QStringLiteral("Linha 3"), QStringLiteral("10"), QStringLiteral("20"),
                           QStringLiteral("30"), QStringLiteral("--")}));
+}
+
+// One dataset read once holds every row's parts: each row lists its own
+// range of it, and a row without any lists nothing, not even the footer.
+void tst_Report::subDetailRowRange() {
+    Query q;
+    openRows(q, QStringLiteral("WHERE id <= 3"));
+    Query sub;
+    Report report;
+    report.dataSet = &q;
+    report.detail.height = 5;
+    report.detail.addDataText(QStringLiteral("Id"), QRectF(0, 0, 40, 5), QStringLiteral("id"));
+    plat::ReportSubDetail &parts = addParts(report.detail, sub, QStringLiteral("5"));
+    sub.open();
+    // Row 1: parts 10 and 20; row 2: none; row 3: from 30 to the end.
+    report.detail.beforePrint = [&](plat::ReportBand &) {
+        const int id = q.fieldByName(QStringLiteral("id")).asInteger();
+        parts.firstRow = id == 1 ? 0 : 2;
+        parts.rowCount = id == 1 ? 2 : id == 2 ? 0 : -1;
+    };
+    sub.setRecNo(4);
+
+    const ReportDocument doc = report.layout();
+    QStringList order;
+    for (const ReportPrimitive &item : doc.pages[0].items)
+        order << item.text;
+    QCOMPARE(order, QStringList({"1", "10", "20", "--", "2", "3", "30", "40", "50", "--"}));
+    QCOMPARE(sub.recNo(), 4);
 }
 
 void tst_Report::logoOnEveryPage() {
