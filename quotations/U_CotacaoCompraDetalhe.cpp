@@ -13,6 +13,7 @@
 #include "QuoteRowWriter.h"
 #include "QuoteWinners.h"
 #include "RowPostChecks.h"
+#include "SheetOpening.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalheCredito.h"
@@ -76,59 +77,6 @@ TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe = nullptr;
 namespace {
 
 // ---- Statements.
-
-const char *const PermiteAlterarSql = R"SQL(SELECT /*PRG#7131*/ PERMITE_PRORROGAR_ENTR_VENC
-  FROM DORVA_RH.FUNCIONARIO
- WHERE USERNAME = :USERNAME)SQL";
-
-const char *const TotalFornecedoresSql = R"SQL(SELECT COUNT(1) TOTAL_FORNECEDOR
-  FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
-  JOIN DORVA_MAT.COTACAO_COMPRA C ON C.ID_COTACAO_COMPRA = CF.ID_COTACAO_COMPRA
- WHERE C.ANO_PROCESSO = :ano_processo
-   AND C.NUMERO_PROCESSO = :numero_processo)SQL";
-
-const char *const VerificaConversaoSql =
-    R"SQL(SELECT CASE WHEN COUNT(DISTINCT CF.CODIGO_MOEDA) = 1 THEN 'N' ELSE 'S' END CONVERTER
-  FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
- WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra)SQL";
-
-const char *const ParametrosSql =
-    R"SQL(SELECT PERMITE_VARIOS_VENCEDORES, ID_PARAMETRO_MATERIAIS, UTILIZA_PROCESSO_WEB, URL_PROCESSO_WEB,
-       TIPO_TOLERANCIA_PRAZO_PAGTO, VALOR_TOLERANCIA_PRAZO_PAGTO,
-       CASE NVL(METODO_CALC_PRAZO_ENTREGA_OC, 'E')
-            WHEN 'E' THEN 'dias a contar da Data Emissão da O.C.'
-            WHEN 'A' THEN 'dias a contar da Data Aprovação da O.C.'
-            WHEN 'V' THEN 'dias a contar da Data Envio da O.C.'
-            ELSE 'dias' END DESCRICAO_PRAZO_ENTREGA,
-       UTILIZA_NORMATIVA_BRC,
-       NVL(ATIVA_VALIDACAO_PAGAMENTO_OC, 0) ATIVA_VALIDACAO_PAGAMENTO_OC
-  FROM DORVA_MAT.PARAMETRO_MATERIAIS
- WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)SQL";
-
-// The company's mail password stays where it is: the invitations queue
-// their mails for an outside sender, so the client never needs it.
-const char *const DadosEmpresaSql =
-    R"SQL(SELECT E.CODIGO_EMPRESA, E.SMTP HOST_SMTP, E.SMTP HOST_POP3, E.PORTA PORTA_SMTP, E.E_MAIL,
-       E.POP3 PORTA_POP3, E.POSSUI_CONEXAO_SEGURA_SSL, E.UTILIZA_AUTENTICACAO_SERVIDOR,
-       E.GRAVAR_SENHA_AUTENTICACAO, E.FONE FONE_EMPRESA, E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,
-       COALESCE(E.ENDERECO, '') || ' ' || COALESCE(E.NUMERO, '') ENDERECO_EMPRESA,
-       E.E_MAIL_COMPRADOR, EN.ID_ENTIDADE, EN.NOME NOME_COMPRADOR,
-       P.FORMATO_ASSUNTO_MAIL, P.FORMATO_MENSAGEM_MAIL, P.FORMATO_ASSUNTO_WEB,
-       P.FORMATO_MENSAGEM_WEB, P.LINK_COTACAO_WEB, P.ASSUNTO_MAIL_ORDEM_COMPRA,
-       P.MENSAGEM_MAIL_ORDEM_COMPRA, P.ID_AUTO_TEXTO_COTACAO, P.ID_AUTO_TEXTO_ORDEM_COMPRA,
-       A1.NOME NOME_AT_COTACAO, A1.ASSUNTO ASSUNTO_AT_COTACAO, A1.MENSAGEM MENSAGEM_AT_COTACAO,
-       A2.NOME NOME_AT_ORDEM_COMPRA, A2.ASSUNTO ASSUNTO_AT_ORDEM_COMPRA,
-       A2.MENSAGEM MENSAGEM_AT_ORDEM_COMPRA,
-       A3.NOME NOME_AT_PROCESSO_WEB, A3.ASSUNTO ASSUNTO_AT_PROCESSO_WEB,
-       A3.MENSAGEM MENSAGEM_AT_PROCESSO_WEB
-  FROM DORVA_FIS.EMPRESA E
-  JOIN DORVA_RH.FUNCIONARIO FU ON FU.USERNAME = %1
-  JOIN DORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = FU.ID_ENTIDADE
-  JOIN DORVA_MAT.PARAMETRO_MATERIAIS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA
-  LEFT JOIN DORVA.AUTO_TEXTO A1 ON A1.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO_COTACAO
-  LEFT JOIN DORVA.AUTO_TEXTO A2 ON A2.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO_ORDEM_COMPRA
-  LEFT JOIN DORVA.AUTO_TEXTO A3 ON A3.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO_PROCESSO_WEB
- WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA)SQL";
 
 const char *const FornecedorHomologBRCSql = R"SQL(SELECT *
   FROM DORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR
@@ -451,46 +399,24 @@ void QuotationSheetPrivate::releaseLoading() {
 // round trip: the right to extend terms, the currencies, the company's
 // parameters and data, the participant count, orders and winners.
 void QuotationSheetPrivate::readProcessState() {
-    auto permite = consulta(lines(PermiteAlterarSql), {{QStringLiteral("USERNAME"), m_user}});
-    const QVariant cotacao = process("ID_COTACAO_COMPRA");
-    const QVariant empresa = process("CODIGO_EMPRESA");
-    form->Q_VerificaConversao->close();
-    form->Q_VerificaConversao->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
-    form->Q_Parametros->close();
-    form->Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
-    form->Q_TotalFornecedores->close();
-    form->Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
-        .setValue(process("ANO_PROCESSO"));
-    form->Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
-        .setValue(process("NUMERO_PROCESSO"));
-    form->Q_ExisteOrdemCompra->close();
-    form->Q_ExisteOrdemCompra->paramByName(QStringLiteral("ano_processo"))
-        .setValue(process("ANO_PROCESSO"));
-    form->Q_ExisteOrdemCompra->paramByName(QStringLiteral("numero_processo"))
-        .setValue(process("NUMERO_PROCESSO"));
-    form->Q_ExisteVencedor->close();
-    form->Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra")).setValue(cotacao);
-    form->Q_Dados_Empresa->close();
-    form->Q_Dados_Empresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
-    {
-        plat::Pipeline pipeline(form->banco());
-        permite->open(pipeline);
-        for (plat::Query *q :
-             {form->Q_VerificaConversao, form->Q_Parametros, form->Q_TotalFornecedores,
-              form->Q_ExisteOrdemCompra, form->Q_ExisteVencedor, form->Q_Dados_Empresa})
-            q->open(pipeline);
-        pipeline.send();
-    }
-    form->v_permiteAlterar =
-        plat::rows::hasRows(permite.get())
-            ? permite->fieldByName(QStringLiteral("PERMITE_PRORROGAR_ENTR_VENC")).asInteger()
-            : 0;
-    m_participants =
-        plat::rows::hasRows(form->Q_TotalFornecedores)
-            ? form->Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
-            : 0;
-    form->Q_TotalFornecedores->close();
+    const sheetopening::State state = sheetopening::readState(
+        form->banco(),
+        {*form->Q_TotalFornecedores, *form->Q_VerificaConversao, *form->Q_Parametros,
+         *form->Q_ExisteOrdemCompra, *form->Q_ExisteVencedor, *form->Q_Dados_Empresa},
+        openingProcess(), m_user);
+    form->v_permiteAlterar = state.extendTerms;
+    m_participants = state.participants;
     showWinnerButtons();
+}
+
+sheetopening::Process QuotationSheetPrivate::openingProcess() const {
+    sheetopening::Process p;
+    p.year = process("ANO_PROCESSO");
+    p.number = process("NUMERO_PROCESSO");
+    p.quotation = process("ID_COTACAO_COMPRA");
+    p.company = process("CODIGO_EMPRESA");
+    p.opening = process("DATA_ABERTURA").toDate();
+    return p;
 }
 
 bool QuotationSheetPrivate::winnerExists() {
@@ -604,17 +530,7 @@ void QuotationSheetPrivate::showHint(plat::GridTableView *grid, const QPoint &po
 // =====================================================================
 
 void QuotationSheetPrivate::buildComparison(int participantes, const QVariant &converter) {
-    form->Q_Material->close();
-    form->Q_Material->setSql(comparison::statement(participantes));
-    form->Q_Material->paramByName(QStringLiteral("ano_processo")).setValue(process("ANO_PROCESSO"));
-    form->Q_Material->paramByName(QStringLiteral("numero_processo"))
-        .setValue(process("NUMERO_PROCESSO"));
-    if (participantes > 0) {
-        form->Q_Material->paramByName(QStringLiteral("data_base"))
-            .setValue(process("DATA_ABERTURA").toDate());
-        form->Q_Material->paramByName(QStringLiteral("converter"))
-            .setValue(converter.isNull() ? QStringLiteral("N") : converter.toString());
-    }
+    sheetopening::prepareComparison(*form->Q_Material, participantes, openingProcess(), converter);
     m_participants = participantes;
 }
 
@@ -906,21 +822,20 @@ void TF_CotacaoCompraDetalhe::buildDataSets() {
     DS_Material = new plat::DataSource(Q_Material, this);
     DS_Material->setObjectName(QStringLiteral("DS_Material"));
 
-    Q_TotalFornecedores =
-        createQuery(this, QStringLiteral("Q_TotalFornecedores"), lines(TotalFornecedoresSql));
+    Q_TotalFornecedores = createQuery(this, QStringLiteral("Q_TotalFornecedores"),
+                                      sheetopening::participantCountSql());
     Q_ExisteVencedor = createQuery(this, QStringLiteral("Q_ExisteVencedor"), winners::existsSql());
     Q_ExisteOrdemCompra =
         createQuery(this, QStringLiteral("Q_ExisteOrdemCompra"), purchaseclosing::ordersSql());
     Q_VerificaConversao =
-        createQuery(this, QStringLiteral("Q_VerificaConversao"), lines(VerificaConversaoSql));
-    Q_Parametros = createQuery(this, QStringLiteral("Q_Parametros"), lines(ParametrosSql));
+        createQuery(this, QStringLiteral("Q_VerificaConversao"), sheetopening::conversionSql());
+    Q_Parametros = createQuery(this, QStringLiteral("Q_Parametros"), sheetopening::parametersSql());
     DS_Parametros = new plat::DataSource(Q_Parametros, this);
     DS_Parametros->setObjectName(QStringLiteral("DS_Parametros"));
     Q_Parametro_Cotacao_Participante =
         createQuery(this, QStringLiteral("Q_Parametro_Cotacao_Participante"), winners::bandsSql());
     Q_Dados_Empresa =
-        createQuery(this, QStringLiteral("Q_Dados_Empresa"),
-                    QString::fromUtf8(DadosEmpresaSql).arg(plat::dialect::user).split(u'\n'));
+        createQuery(this, QStringLiteral("Q_Dados_Empresa"), sheetopening::companyDataSql());
     Q_ValorIndice =
         createQuery(this, QStringLiteral("Q_ValorIndice"), sheet::RowPostChecks::factorSql());
     Q_FornecedorHomologBRC =
@@ -1408,18 +1323,7 @@ sheet::SupplierColumn *TF_CotacaoCompraDetalhe::Coluna(int n) const {
 }
 
 int TF_CotacaoCompraDetalhe::TotalFornecedores(bool) {
-    Q_TotalFornecedores->close();
-    Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
-        .setValue(d->process("ANO_PROCESSO"));
-    Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
-        .setValue(d->process("NUMERO_PROCESSO"));
-    Q_TotalFornecedores->open();
-    const int total =
-        plat::rows::hasRows(Q_TotalFornecedores)
-            ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
-            : 0;
-    Q_TotalFornecedores->close();
-    return total;
+    return sheetopening::participantCount(*Q_TotalFornecedores, d->openingProcess());
 }
 
 void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
@@ -2042,27 +1946,9 @@ bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *event) {
 void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial() {
     // The count and the currencies as the database holds them now, so that
     // a currency changed since the opening counts.
-    Q_TotalFornecedores->close();
-    Q_TotalFornecedores->paramByName(QStringLiteral("ano_processo"))
-        .setValue(d->process("ANO_PROCESSO"));
-    Q_TotalFornecedores->paramByName(QStringLiteral("numero_processo"))
-        .setValue(d->process("NUMERO_PROCESSO"));
-    Q_VerificaConversao->close();
-    Q_VerificaConversao->paramByName(QStringLiteral("id_cotacao_compra"))
-        .setValue(d->process("ID_COTACAO_COMPRA"));
-    {
-        plat::Pipeline pipeline(banco());
-        Q_TotalFornecedores->open(pipeline);
-        Q_VerificaConversao->open(pipeline);
-        pipeline.send();
-    }
-    const int total =
-        plat::rows::hasRows(Q_TotalFornecedores)
-            ? Q_TotalFornecedores->fieldByName(QStringLiteral("TOTAL_FORNECEDOR")).asInteger()
-            : 0;
-    Q_TotalFornecedores->close();
-    d->buildComparison(total,
-                       plat::rows::valueOrNull(*Q_VerificaConversao, QStringLiteral("CONVERTER")));
+    const sheetopening::Shape shape = sheetopening::readShape(
+        banco(), *Q_TotalFornecedores, *Q_VerificaConversao, d->openingProcess());
+    d->buildComparison(shape.participants, shape.converter);
     Q_Material->open();
 }
 

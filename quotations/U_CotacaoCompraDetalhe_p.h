@@ -7,6 +7,7 @@
 // it.
 
 #include "QuoteRowWriter.h"
+#include "SheetOpening.h"
 #include "SupplierColumn.h"
 #include "U_CotacaoCompraDetalhe.h"
 
@@ -53,6 +54,8 @@ public:
     // What the opening reads of the process before building anything, in
     // one round trip.
     void readProcessState();
+    // The process as the opening's reads (SheetOpening) take it.
+    sheetopening::Process openingProcess() const;
     void buildComparison(int participants, const QVariant &converter);
     void prepareSuppliers(plat::Pipeline &pipeline);
     void showSuppliers();
