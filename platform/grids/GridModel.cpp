@@ -37,8 +37,7 @@ void GridModel::setDataSet(Query *dataSet) {
                                  m_lastCurrent = row;
                                  emit currentRowChanged(row);
                              })
-                  << connect(dataSet, &Query::recordChanged, this,
-                             [this] { rowChanged(m_dataSet->currentIndex()); })
+                  << connect(dataSet, &Query::recordChanged, this, &GridModel::fieldChanged)
                   << connect(dataSet, &Query::stateChanged, this,
                              [this] { rowChanged(m_dataSet->currentIndex()); })
                   << connect(dataSet, &Query::rowUpdated, this, &GridModel::rowChanged)
@@ -85,6 +84,26 @@ void GridModel::rowChanged(int row) {
         return;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit contentChanged();
+}
+
+void GridModel::fieldChanged(const Field *field) {
+    const int row = m_dataSet->currentIndex();
+    if (!field || shows(field)) {
+        rowChanged(row);
+        return;
+    }
+    // No text of the view changed: its cells are drawn again, as their
+    // style may read the field, and not measured again.
+    if (row >= 0 && row < m_rows && columnCount() > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole});
+}
+
+bool GridModel::shows(const Field *field) const {
+    for (int column = 0; column < columnCount(); ++column)
+        if (fieldAt(column) == field)
+            return true;
+    return false;
 }
 
 GridColumn *GridModel::columnAt(int column) const {

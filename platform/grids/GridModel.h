@@ -16,7 +16,8 @@ class Query;
 // the view's order), one row per record of the dataset. Cells are texts by
 // the columns' formats, check states for check-box columns, and the colours
 // and fonts of the view's cell-style callback. The dataset's current row
-// is announced; editing writes into the record through the dataset.
+// is announced; editing writes into the record through the dataset. A
+// change of a field no column shows changes only the styles of its row.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -58,6 +59,10 @@ signals:
 private:
     void reset();
     void rowChanged(int row);
+    // A field of the current record changed (null: the whole record).
+    void fieldChanged(const Field *field);
+    // Whether a column of the view shows the field.
+    bool shows(const Field *field) const;
     CellStyle styleOf(const QModelIndex &index) const;
     bool writeField(int row, int column, const QVariant &value);
 

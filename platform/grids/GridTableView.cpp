@@ -12,12 +12,15 @@
 #include "lang/ComponentTexts.h"
 #include "windows/EnterRule.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QtMath>
+#include <algorithm>
+#include <functional>
 
 namespace plat {
 
@@ -51,7 +54,60 @@ private:
     GridTableView *m_view;
 };
 
+QFont emboldened(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
 } // namespace
+
+// What fitting the columns keeps between measures, so that a sheet of many
+// grids over thousands of rows fits them without laying out every cell's
+// text: each character's advance in the view's font and in bold, each
+// caption's width, and each column's margins around its text as its
+// delegate sizes them (taken again when the rows are read anew).
+struct GridTableView::Fitting {
+    explicit Fitting(const QFont &font) : boldFont(emboldened(font)), plain(font), bold(boldFont) {}
+
+    // A text's width in a font: its characters' advances added up, to the
+    // pixel above. Text drawn with kerning is never wider than that. A text
+    // beyond the Latin letters (marks that combine, scripts that shape) is
+    // measured whole.
+    int width(const QString &text, bool inBold) {
+        const QFontMetricsF &metrics = inBold ? bold : plain;
+        QHash<char16_t, qreal> &advances = inBold ? boldAdvances : plainAdvances;
+        qreal sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x300)
+                return qCeil(metrics.horizontalAdvance(text));
+            auto known = advances.constFind(c.unicode());
+            if (known == advances.cend())
+                known = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+            sum += known.value();
+        }
+        return qCeil(sum);
+    }
+
+    QFont boldFont;
+    QFontMetricsF plain;
+    QFontMetricsF bold;
+    QHash<char16_t, qreal> plainAdvances;
+    QHash<char16_t, qreal> boldAdvances;
+    // By caption, with the sort mark's room or without.
+    QHash<QString, int> captions[2];
+    struct Margin {
+        const QAbstractItemDelegate *delegate;
+        int width;
+    };
+    // By model column.
+    QHash<int, Margin> margins;
+};
+
+GridTableView::Fitting &GridTableView::fitting() const {
+    if (!m_fitting)
+        m_fitting = std::make_unique<Fitting>(font());
+    return *m_fitting;
+}
 
 GridTableView::GridTableView(QWidget *parent, const QString &name) : QTableView(parent) {
     setObjectName(name);
@@ -72,19 +128,24 @@ GridTableView::GridTableView(QWidget *parent, const QString &name) : QTableView(
     installEventFilter(new RowEscapeFilter(this));
     installHeader(horizontalHeader());
     connect(m_model, &GridModel::currentRowChanged, this, &GridTableView::followDataSet);
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { m_sizingSections = true; });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_sizingSections = true;
+        if (m_fitting)
+            m_fitting->margins.clear();
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_sizingSections = false;
         applyAllColumns();
         fitColumns();
     });
-    // Rows added or filled one by one widen their columns as they come.
+    // Rows added or filled one by one widen their columns as they come;
+    // a row only drawn again in another style is not measured again.
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { widenForRows(first, last); });
     connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &from, const QModelIndex &to) {
-                widenForRows(from.row(), to.row());
+            [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    widenForRows(from.row(), to.row());
             });
     connect(m_model, &GridModel::contentChanged, this, [this] {
         if (m_footer)
@@ -152,6 +213,8 @@ GridColumn *GridTableView::cloneColumn(const GridColumn &templateColumn, const Q
 
 GridColumn *GridTableView::addColumn(GridColumn *column, int position) {
     m_columns.insert(position < 0 ? columnCount() : position, column);
+    m_columnsAsAsked.clear();
+    connect(column, &QObject::objectNameChanged, this, [this] { m_columnsAsAsked.clear(); });
     connect(column, &GridColumn::changed, this, [this, column] { applyColumn(column); });
     // A new caption or kind may ask for another width.
     connect(column, &GridColumn::contentChanged, this, [this, column] { refitColumn(column); });
@@ -163,6 +226,7 @@ GridColumn *GridTableView::addColumn(GridColumn *column, int position) {
 void GridTableView::deleteColumn(GridColumn *column) {
     if (!m_columns.removeOne(column))
         return;
+    m_columnsAsAsked.clear();
     column->disconnect(this);
     m_model->resetColumns();
     column->deleteLater();
@@ -183,10 +247,19 @@ int GridTableView::indexOf(const GridColumn *column) const {
 }
 
 GridColumn *GridTableView::columnByName(const QString &name) const {
+    // Style callbacks ask by the same spellings for every cell drawn or
+    // measured: each spelling is looked for once while the columns stay.
+    const auto known = m_columnsAsAsked.constFind(name);
+    if (known != m_columnsAsAsked.cend())
+        return known.value();
+    GridColumn *found = nullptr;
     for (GridColumn *column : m_columns)
-        if (column->name().compare(name, Qt::CaseInsensitive) == 0)
-            return column;
-    return nullptr;
+        if (column->name().compare(name, Qt::CaseInsensitive) == 0) {
+            found = column;
+            break;
+        }
+    m_columnsAsAsked.insert(name, found);
+    return found;
 }
 
 GridColumn *GridTableView::columnByField(const QString &fieldName) const {
@@ -229,11 +302,16 @@ void GridTableView::applyColumn(GridColumn *column) {
     if (i < 0)
         return;
     const bool sizing = m_sizingSections;
+    // (Asking the header lays its sections out: the view's own sizing.)
     m_sizingSections = true;
+    // Hidden columns are not fitted: one is when it is shown.
+    const bool shown = isColumnHidden(i) && column->isVisible();
     setColumnHidden(i, !column->isVisible());
     if (horizontalHeader()->sectionSize(i) != column->width() && column->width() > 0)
         horizontalHeader()->resizeSection(i, column->width());
     m_sizingSections = sizing;
+    if (shown && !column->hasOwnWidth())
+        column->setFittedWidth(fittedWidth(column));
     auto *checkDelegate = findChild<CheckBoxDelegate *>(QString(), Qt::FindDirectChildrenOnly);
     if (column->kind() == GridColumn::Kind::CheckBox) {
         if (!checkDelegate)
@@ -394,34 +472,61 @@ int GridTableView::valuesWidth(int column, int first, int last) const {
     const GridColumn *shown = m_columns.value(column);
     if (shown && shown->kind() == GridColumn::Kind::Text) {
         // A text cell needs its text in the cell's font and the item's
-        // margins, as the style sizes it: the margins are taken once from
-        // the delegate's size of the first cell with text, the text of
-        // every cell measured without laying it out (a sheet fits
-        // thousands of cells at once).
+        // margins, as the style sizes it: the margins are taken from the
+        // delegate's size of the first cell with text, the texts measured
+        // by their characters (a sheet fits thousands of cells at once).
+        Fitting &fit = fitting();
+        const bool styled = bool(OnCellStyle);
         int margin = -1;
-        const QFontMetricsF plain(font());
+        if (const auto known = fit.margins.constFind(column);
+            known != fit.margins.cend() &&
+            known->delegate == itemDelegateForIndex(m_model->index(first, column)))
+            margin = known->width;
+        // The rows whose value in bold would be wider than every plain one.
+        QList<std::pair<int, int>> boldWidths;
+        int plainWidth = 0;
         for (int row = first; row <= last; ++row) {
             const QModelIndex at = m_model->index(row, column);
             const QString text = at.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
-            // As a text layout measures it, to the pixel above.
-            int advance = qCeil(plain.horizontalAdvance(text));
-            // A cell's own font (bold) is asked for only where it could
-            // make the column wider.
-            if (margin < 0 || advance * 5 / 4 + margin > width) {
-                const QVariant font = at.data(Qt::FontRole);
-                if (font.isValid())
-                    advance = qCeil(QFontMetricsF(font.value<QFont>()).horizontalAdvance(text));
-            }
             if (margin < 0) {
+                const QVariant font = at.data(Qt::FontRole);
+                const int advance =
+                    font.isValid()
+                        ? qCeil(QFontMetricsF(font.value<QFont>()).horizontalAdvance(text))
+                        : fit.width(text, false);
                 QStyleOptionViewItem cell;
                 initViewItemOption(&cell);
                 QAbstractItemDelegate *delegate = itemDelegateForIndex(at);
                 margin = delegate ? qMax(0, delegate->sizeHint(cell, at).width() - advance) : 0;
+                fit.margins.insert(column, {delegate, margin});
+                width = advance;
             }
-            width = qMax(width, advance + margin);
+            const int plain = fit.width(text, false);
+            plainWidth = qMax(plainWidth, plain);
+            if (styled)
+                boldWidths.append({fit.width(text, true), row});
         }
+        width = qMax(width, plainWidth);
+        // The cell's own font is asked for, the widest in bold first, while
+        // bold could still widen the column.
+        std::sort(boldWidths.begin(), boldWidths.end(), std::greater<>());
+        for (const auto &[boldWidth, row] : std::as_const(boldWidths)) {
+            if (boldWidth <= width)
+                break;
+            const QModelIndex at = m_model->index(row, column);
+            const QVariant font = at.data(Qt::FontRole);
+            if (!font.isValid())
+                continue;
+            const QFont cellFont = font.value<QFont>();
+            width = qMax(width, cellFont == fit.boldFont
+                                    ? boldWidth
+                                    : qCeil(QFontMetricsF(cellFont).horizontalAdvance(
+                                          at.data(Qt::DisplayRole).toString())));
+        }
+        if (margin >= 0)
+            width += margin;
     } else {
         QStyleOptionViewItem cell;
         initViewItemOption(&cell);
@@ -442,16 +547,16 @@ void GridTableView::widenForRows(int first, int last) {
     last = qMin(last, FittedRows - 1);
     for (int i = 0; i < columnCount(); ++i) {
         GridColumn *column = m_columns[i];
-        if (!column->hasOwnWidth())
+        if (!column->hasOwnWidth() && column->isVisible())
             column->setFittedWidth(qMax(column->width(), valuesWidth(i, first, last)));
     }
     updateGeometry();
 }
 
-int GridTableView::fittedWidth(const GridColumn *column) const {
-    const int index = indexOf(column);
-    if (index < 0)
-        return column->width();
+int GridTableView::captionWidth(const GridColumn *column) const {
+    int &known = fitting().captions[m_titleClickSorts][column->caption()];
+    if (known > 0)
+        return known;
     const QHeaderView *header = horizontalHeader();
     // The caption, with room for the sort mark a title click shows (when
     // a title click sorts).
@@ -461,23 +566,32 @@ int GridTableView::fittedWidth(const GridColumn *column) const {
     title.fontMetrics = header->fontMetrics();
     title.sortIndicator =
         m_titleClickSorts ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
-    title.section = index;
-    const int caption = header->style()
-                            ->sizeFromContents(QStyle::CT_HeaderSection, &title, QSize(), header)
-                            .width();
+    known = header->style()
+                ->sizeFromContents(QStyle::CT_HeaderSection, &title, QSize(), header)
+                .width();
+    return known;
+}
+
+int GridTableView::fittedWidth(const GridColumn *column) const {
+    const int index = indexOf(column);
+    if (index < 0)
+        return column->width();
     // The values of the first rows, as the cells draw them.
-    return qMax(caption, valuesWidth(index, 0, qMin(m_model->rowCount(), FittedRows) - 1));
+    return qMax(captionWidth(column),
+                valuesWidth(index, 0, qMin(m_model->rowCount(), FittedRows) - 1));
 }
 
 void GridTableView::fitColumns() {
-    for (GridColumn *column : std::as_const(m_columns))
-        if (!column->hasOwnWidth())
+    for (int i = 0; i < columnCount(); ++i) {
+        GridColumn *column = m_columns[i];
+        if (!column->hasOwnWidth() && column->isVisible())
             column->setFittedWidth(fittedWidth(column));
+    }
     updateGeometry();
 }
 
 void GridTableView::refitColumn(GridColumn *column) {
-    if (!column->hasOwnWidth())
+    if (!column->hasOwnWidth() && column->isVisible())
         column->setFittedWidth(fittedWidth(column));
     updateGeometry();
 }
@@ -512,6 +626,7 @@ QString GridTableView::emptyText() const {
 void GridTableView::changeEvent(QEvent *event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_fitting.reset();
         applyRowHeight();
         fitColumns();
     }

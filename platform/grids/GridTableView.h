@@ -3,10 +3,12 @@
 #include "GridCell.h"
 #include "windows/GridNavigation.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <memory>
 
 namespace plat {
 
@@ -24,7 +26,13 @@ class Query;
 // Columns without a width of their own are as wide as their caption (with
 // room for the sort mark) and the widest value of the first rows, within a
 // maximum beyond which a value ends in "..."; they are fitted again when
-// the rows are read anew or a caption changes, until the user drags them.
+// the rows are read anew, a caption changes or a hidden column is shown,
+// until the user drags them. A value's width is its characters' advances
+// added up (kerning only narrows the text drawn), and a cell's own font
+// (the style callback's bold) is asked for only where the value in bold
+// would widen its column. A change of a field that no column of the view
+// shows draws the row's cells again (their style may read it) without
+// fitting them again.
 // Rows are single lines of the font's height. The view asks for the room of
 // its columns and of some rows; an empty view shows the component text
 // "scxGridNoDataInfoText" ("<No data to display>").
@@ -153,6 +161,10 @@ private:
     // The widest of the column's values in rows first to last, as the
     // cells draw them, within the maximum.
     int valuesWidth(int column, int first, int last) const;
+    int captionWidth(const GridColumn *column) const;
+    // What fitting keeps between measures (see the .cpp).
+    struct Fitting;
+    Fitting &fitting() const;
     void widenForRows(int first, int last);
     // In visual order; -1 when none is shown.
     int lastVisibleColumn() const;
@@ -168,6 +180,9 @@ private:
     // drags give a column a width of its own.
     bool m_sizingSections = false;
     Kind m_kind = Kind::Site;
+    mutable std::unique_ptr<Fitting> m_fitting;
+    // Columns by name as asked (a style callback asks for every cell).
+    mutable QHash<QString, GridColumn *> m_columnsAsAsked;
 };
 
 } // namespace plat

@@ -84,6 +84,8 @@ private slots:
     void bandedViewClonesColumns();
     void columnsFitCaptionAndValues_data();
     void columnsFitCaptionAndValues();
+    void fittedColumnsHoldEveryCell_data();
+    void fittedColumnsHoldEveryCell();
     void fittedColumnsFollowTheRows();
     void singleLineRowsEndInEllipsis();
     void footerUnderItsColumn_data();
@@ -616,6 +618,59 @@ void tst_GridTableView::columnsFitCaptionAndValues() {
     QCOMPARE(view->columnByName("DTVMaintableDESCRICAO")->width(), 120);
 }
 
+// A fitted column holds every cell of the first rows whole, as the
+// delegate sizes it in the cell's own font, and is no wider than its widest.
+void tst_GridTableView::fittedColumnsHoldEveryCell_data() {
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<int>("boldRow");
+    QTest::newRow("wide letters, fewer of them")
+        << "ARRAY['WWWWWWWW', 'iiiiiiiiiiiiiiii', 'MATERIAL']" << -1;
+    QTest::newRow("the bold value the widest")
+        << "ARRAY['11.000,12500', '11.000,25000', '11.000,37500']" << 1;
+    QTest::newRow("a bold value after many rows")
+        << "array_fill('9.999,99'::text, ARRAY[150]) || ARRAY['1.234,50']" << 150;
+    QTest::newRow("letters that combine")
+        << "ARRAY['Ação', 'Ac' || chr(807) || 'a' || chr(771) || 'o' || chr(807) || "
+           "chr(807) || chr(807), 'ÁÉÍÓÚ']"
+        << 2;
+}
+
+void tst_GridTableView::fittedColumnsHoldEveryCell() {
+    QFETCH(QString, values);
+    QFETCH(int, boldRow);
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql("SELECT v AS texto FROM unnest(" + values + ") WITH ORDINALITY t(v, n) ORDER BY n");
+    GridTableView *view = m_window->view;
+    GridColumn *column = view->createColumn("DTVMaintableTEXTO", "TEXTO", "T");
+    view->OnCellStyle = [boldRow](const plat::GridCell &cell, plat::CellStyle &style) {
+        style.bold = cell.row == boldRow;
+    };
+    view->setDataSet(&q);
+    q.open();
+    const int index = view->indexOf(column);
+    int widest = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex at = view->model()->index(row, index);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        const QVariant font = at.data(Qt::FontRole);
+        QCOMPARE(font.isValid(), row == boldRow);
+        if (font.isValid())
+            option.font = font.value<QFont>();
+        option.fontMetrics = QFontMetrics(option.font);
+        const int needs = view->itemDelegateForIndex(at)->sizeHint(option, at).width();
+        QVERIFY2(needs <= column->width(), qPrintable(QString("\"%1\": %2 > %3")
+                                                          .arg(at.data().toString())
+                                                          .arg(needs)
+                                                          .arg(column->width())));
+        widest = qMax(widest, needs);
+    }
+    QVERIFY2(column->width() <= widest + 4,
+             qPrintable(QString("%1 for %2").arg(column->width()).arg(widest)));
+}
+
 void tst_GridTableView::fittedColumnsFollowTheRows() {
     GridTableView *view = m_window->view;
     GridColumn *id = view->columnByName("DTVMaintableID");
@@ -650,6 +705,12 @@ void tst_GridTableView::fittedColumnsFollowTheRows() {
     const QString longCaption = QStringLiteral("Número do processo de compra");
     id->setCaption(longCaption);
     QCOMPARE(id->width(), captionWidth(view, longCaption));
+
+    // A hidden column is fitted when it is shown.
+    GridColumn *cor = view->columnByName("DTVMaintableCOR");
+    cor->setVisible(true);
+    QVERIFY(cor->width() > view->fontMetrics().horizontalAdvance("vermelho"));
+    QCOMPARE(view->horizontalHeader()->sectionSize(view->indexOf(cor)), cor->width());
 }
 
 void tst_GridTableView::singleLineRowsEndInEllipsis() {
