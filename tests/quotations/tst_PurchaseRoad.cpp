@@ -1,6 +1,7 @@
 // The whole road of one purchase on the demo database, as the buyer walks
 // it through the real windows, in three sittings at the sheet: a new
-// process on the process list; the paper and the pens requisitions added
+// process from the process list, its sheet filled before it was ever
+// saved: the paper and the pens requisitions added
 // with the picker (one approval rule for both, as the company's rules
 // want), Ferragens Progresso and Rolamentos Paraná added with the
 // participant search and invited by e-mail; prices with cents and taxes
@@ -163,7 +164,7 @@ class tst_PurchaseRoad : public closingsheet::SheetSuite {
             .split(u',', Qt::SkipEmptyParts);
     }
     void onSheet(const std::function<void(Sheet &)> &body);
-    void createProcess();
+    void fillNewProcess();
     void addRequisitions(Sheet &d);
     void addParticipant(Sheet &d, int supplier, int n);
     void chooseTerms(Sheet &d, int n, const QString &days, const QString &term);
@@ -195,13 +196,31 @@ private slots:
 };
 
 // "&Novo" on the list: the sheet opens on a new process; its description
-// typed and saved, the list shows it pending.
-void tst_PurchaseRoad::createProcess() {
+// typed, the requisitions and participants added at once (which saves the
+// process first), the participants invited; "&Grava" asks nothing more
+// and the list shows the process pending.
+void tst_PurchaseRoad::fillNewProcess() {
     ModalAnswerer answer([&](QWidget *modal) {
         auto *d = qobject_cast<Sheet *>(modal);
         QVERIFY2(d, qPrintable(modal->objectName()));
         typeInto(d->DBEdit2, QStringLiteral("PAPEL E CANETAS DO ESCRITÓRIO"));
+        addRequisitions(*d);
+        if (QTest::currentTestFailed())
+            return;
+        addParticipant(*d, Ferragens, 1);
+        addParticipant(*d, Rolamentos, 2);
+        if (QTest::currentTestFailed())
+            return;
+        for (int n : {1, 2}) {
+            invite(*d, n);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QString asked;
+        ModalAnswerer closing(noteText(asked), 3000);
         d->B_Grava->click();
+        closing.takeError();
+        QVERIFY2(asked.isEmpty(), qPrintable(asked));
     });
     m_list->B_Novo->click();
     QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
@@ -423,25 +442,7 @@ void tst_PurchaseRoad::onSheet(const std::function<void(Sheet &)> &body) {
 }
 
 void tst_PurchaseRoad::roadOfOneRequest() {
-    createProcess();
-    if (QTest::currentTestFailed())
-        return;
-
-    // The requisitions in, the suppliers in and invited.
-    onSheet([&](Sheet &d) {
-        addRequisitions(d);
-        if (QTest::currentTestFailed())
-            return;
-        addParticipant(d, Ferragens, 1);
-        addParticipant(d, Rolamentos, 2);
-        if (QTest::currentTestFailed())
-            return;
-        for (int n : {1, 2}) {
-            invite(d, n);
-            if (QTest::currentTestFailed())
-                return;
-        }
-    });
+    fillNewProcess();
     if (QTest::currentTestFailed())
         return;
     // One invitation per participant, to its purchasing addresses, with
