@@ -761,140 +761,100 @@ void QuotationSheetPrivate::refuseLostProcess() {
 }
 
 // =====================================================================
-// Creation and layout
+// Building the window (the private half)
 // =====================================================================
 
-TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent)
-    : TF_DetailGrid2(parent), d(std::make_unique<QuotationSheetPrivate>(this)) {
-    setObjectName(QStringLiteral("F_CotacaoCompraDetalhe"));
-    setWindowTitle(QStringLiteral("Detalhes Compra de Suprimentos"));
-    AzulClaro = sheet::delphiColor(16777175u);
-    AmereloClaro = sheet::delphiColor(13565951u);
-    AzulVencedor = QColor(Qt::cyan);
-    AmareloVencedor = sheet::delphiColor(8454143u);
-    Valor_Ideal = sheet::idealColor();
-    Indicador = QColor(0, 0, 128);
-    d->m_metrics = sheet::metrics(font());
-
-    buildDataSets();
-    buildToolbar();
-    buildHeader();
-    buildSheet();
-    buildTranslator();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        // Focus moving to another window (a box, a list's popup) leaves
-        // nothing: the control gets it back.
-        if (!old || !now || now->window() != this || !isVisible())
-            return;
-        for (plat::GridTableView *grid : std::as_const(d->m_grids))
-            if (grid->isAncestorOf(old) || grid == old)
-                if (grid != now && !grid->isAncestorOf(now))
-                    plat::guarded(grid, [&] { cxGridExit(grid); });
-        for (const auto &column : d->m_columns) {
-            QWidget *panel = column->PanelFornecedorCotacao;
-            if (panel->isAncestorOf(old) && !panel->isAncestorOf(now))
-                plat::guarded(panel, [&] { PanelFornecedorCotacaoExit(panel); });
-        }
-    });
-    OnDestroy = [this](QObject *s) { FormDestroy(s); };
-    resize(1000, 640);
-}
-
-TF_CotacaoCompraDetalhe::~TF_CotacaoCompraDetalhe() = default;
-
-void TF_CotacaoCompraDetalhe::buildDataSets() {
-    Upd_Material = new plat::UpdateSQL(this);
-    Upd_Material->setObjectName(QStringLiteral("Upd_Material"));
-    Q_Material = createQuery(this, QStringLiteral("Q_Material"), comparison::statement(0));
-    Q_Material->setCachedUpdates(true);
-    Q_Material->setUpdateObject(Upd_Material);
-    Q_Material->beforeOpen = [this](plat::Query &q) { Q_MaterialBeforeOpen(q); };
-    Q_Material->afterOpen = [this](plat::Query &q) { Q_MaterialAfterOpen(q); };
-    Q_Material->afterInsert = [this](plat::Query &q) { Q_MaterialAfterInsert(q); };
+void QuotationSheetPrivate::buildDataSets() {
+    form->Upd_Material = new plat::UpdateSQL(form);
+    form->Upd_Material->setObjectName(QStringLiteral("Upd_Material"));
+    form->Q_Material = createQuery(form, QStringLiteral("Q_Material"), comparison::statement(0));
+    form->Q_Material->setCachedUpdates(true);
+    form->Q_Material->setUpdateObject(form->Upd_Material);
+    form->Q_Material->beforeOpen = [this](plat::Query &q) { form->Q_MaterialBeforeOpen(q); };
+    form->Q_Material->afterOpen = [this](plat::Query &q) { form->Q_MaterialAfterOpen(q); };
+    form->Q_Material->afterInsert = [this](plat::Query &q) { form->Q_MaterialAfterInsert(q); };
     // The row is written before it leaves edit: a write that fails keeps
     // the row in edit with what was typed, and the sheet as it was.
-    Q_Material->beforePost = [this](plat::Query &q) { Q_MaterialBeforePost(q); };
-    DS_Material = new plat::DataSource(Q_Material, this);
-    DS_Material->setObjectName(QStringLiteral("DS_Material"));
+    form->Q_Material->beforePost = [this](plat::Query &q) { form->Q_MaterialBeforePost(q); };
+    form->DS_Material = new plat::DataSource(form->Q_Material, form);
+    form->DS_Material->setObjectName(QStringLiteral("DS_Material"));
 
-    Q_TotalFornecedores = createQuery(this, QStringLiteral("Q_TotalFornecedores"),
-                                      sheetopening::participantCountSql());
-    Q_ExisteVencedor = createQuery(this, QStringLiteral("Q_ExisteVencedor"), winners::existsSql());
-    Q_ExisteOrdemCompra =
-        createQuery(this, QStringLiteral("Q_ExisteOrdemCompra"), purchaseclosing::ordersSql());
-    Q_VerificaConversao =
-        createQuery(this, QStringLiteral("Q_VerificaConversao"), sheetopening::conversionSql());
-    Q_Parametros = createQuery(this, QStringLiteral("Q_Parametros"), sheetopening::parametersSql());
-    DS_Parametros = new plat::DataSource(Q_Parametros, this);
-    DS_Parametros->setObjectName(QStringLiteral("DS_Parametros"));
-    Q_Parametro_Cotacao_Participante =
-        createQuery(this, QStringLiteral("Q_Parametro_Cotacao_Participante"), winners::bandsSql());
-    Q_Dados_Empresa =
-        createQuery(this, QStringLiteral("Q_Dados_Empresa"), sheetopening::companyDataSql());
-    Q_ValorIndice =
-        createQuery(this, QStringLiteral("Q_ValorIndice"), sheet::RowPostChecks::factorSql());
-    Q_FornecedorHomologBRC =
-        createQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
-    Q_TipoMaterialHomologBRC = createQuery(this, QStringLiteral("Q_TipoMaterialHomologBRC"),
-                                           participants::homologatedTypeSql());
-    Q_GeraCotacao =
-        createQuery(this, QStringLiteral("Q_GeraCotacao"), participants::generationSql());
-    opdCaminhoDocumento = new QFileDialog(this);
-    opdCaminhoDocumento->setObjectName(QStringLiteral("opdCaminhoDocumento"));
-    opdCaminhoDocumento->setFileMode(QFileDialog::ExistingFile);
-    opdCaminhoDocumento->setNameFilter(QStringLiteral("All Files (*.*)"));
-    opdCaminhoDocumento->setOption(QFileDialog::DontUseNativeDialog);
+    form->Q_TotalFornecedores = createQuery(form, QStringLiteral("Q_TotalFornecedores"),
+                                            sheetopening::participantCountSql());
+    form->Q_ExisteVencedor =
+        createQuery(form, QStringLiteral("Q_ExisteVencedor"), winners::existsSql());
+    form->Q_ExisteOrdemCompra =
+        createQuery(form, QStringLiteral("Q_ExisteOrdemCompra"), purchaseclosing::ordersSql());
+    form->Q_VerificaConversao =
+        createQuery(form, QStringLiteral("Q_VerificaConversao"), sheetopening::conversionSql());
+    form->Q_Parametros =
+        createQuery(form, QStringLiteral("Q_Parametros"), sheetopening::parametersSql());
+    form->DS_Parametros = new plat::DataSource(form->Q_Parametros, form);
+    form->DS_Parametros->setObjectName(QStringLiteral("DS_Parametros"));
+    form->Q_Parametro_Cotacao_Participante =
+        createQuery(form, QStringLiteral("Q_Parametro_Cotacao_Participante"), winners::bandsSql());
+    form->Q_Dados_Empresa =
+        createQuery(form, QStringLiteral("Q_Dados_Empresa"), sheetopening::companyDataSql());
+    form->Q_ValorIndice =
+        createQuery(form, QStringLiteral("Q_ValorIndice"), sheet::RowPostChecks::factorSql());
+    form->Q_FornecedorHomologBRC =
+        createQuery(form, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
+    form->Q_TipoMaterialHomologBRC = createQuery(form, QStringLiteral("Q_TipoMaterialHomologBRC"),
+                                                 participants::homologatedTypeSql());
+    form->Q_GeraCotacao =
+        createQuery(form, QStringLiteral("Q_GeraCotacao"), participants::generationSql());
+    form->opdCaminhoDocumento = new QFileDialog(form);
+    form->opdCaminhoDocumento->setObjectName(QStringLiteral("opdCaminhoDocumento"));
+    form->opdCaminhoDocumento->setFileMode(QFileDialog::ExistingFile);
+    form->opdCaminhoDocumento->setNameFilter(QStringLiteral("All Files (*.*)"));
+    form->opdCaminhoDocumento->setOption(QFileDialog::DontUseNativeDialog);
 
-    Q_TiposAjuste = new plat::Query(this);
-    Q_TiposAjuste->setObjectName(QStringLiteral("Q_TiposAjuste"));
-    Q_TiposAjuste->createDataSet({{QStringLiteral("TIPO"), plat::FieldType::String, 1}});
+    form->Q_TiposAjuste = new plat::Query(form);
+    form->Q_TiposAjuste->setObjectName(QStringLiteral("Q_TiposAjuste"));
+    form->Q_TiposAjuste->createDataSet({{QStringLiteral("TIPO"), plat::FieldType::String, 1}});
     for (const QString &tipo : {pricing::Percent, pricing::Amount}) {
-        Q_TiposAjuste->append();
-        Q_TiposAjuste->fieldByName(QStringLiteral("TIPO")).setValue(tipo);
-        Q_TiposAjuste->post();
+        form->Q_TiposAjuste->append();
+        form->Q_TiposAjuste->fieldByName(QStringLiteral("TIPO")).setValue(tipo);
+        form->Q_TiposAjuste->post();
     }
-    Q_TiposAjuste->first();
-    DS_TiposAjuste = new plat::DataSource(Q_TiposAjuste, this);
-    DS_TiposAjuste->setObjectName(QStringLiteral("DS_TiposAjuste"));
+    form->Q_TiposAjuste->first();
+    form->DS_TiposAjuste = new plat::DataSource(form->Q_TiposAjuste, form);
+    form->DS_TiposAjuste->setObjectName(QStringLiteral("DS_TiposAjuste"));
 }
 
-void TF_CotacaoCompraDetalhe::buildToolbar() {
+void QuotationSheetPrivate::buildToolbar() {
     auto add = [this](const QString &name, const QString &caption, const QString &hint,
                       plat::Glyph glyph) {
-        return ToolBar1->addButton(name, caption, hint, glyph, QSize(0, 26));
+        return form->ToolBar1->addButton(name, caption, hint, glyph, QSize(0, 26));
     };
-    B_Localiza = add(QStringLiteral("B_Localiza"), QStringLiteral("Localiza"),
-                     QStringLiteral("Atualiza Tela"), plat::Glyph::Find);
-    b_EnviarConvite =
+    form->B_Localiza = add(QStringLiteral("B_Localiza"), QStringLiteral("Localiza"),
+                           QStringLiteral("Atualiza Tela"), plat::Glyph::Find);
+    form->b_EnviarConvite =
         add(QStringLiteral("b_EnviarConvite"), QStringLiteral("Enviar Convites"),
             QStringLiteral("Enviar convites da orden de compra "), plat::Glyph::Print);
-    b_vencedor = add(QStringLiteral("b_vencedor"), ObterVencedor, QString(), plat::Glyph::Ok);
-    b_FecharCotacao = add(QStringLiteral("b_FecharCotacao"),
-                          QStringLiteral("&Liberar para Aprovação"), QString(), plat::Glyph::Save);
-    for (plat::ToolButton *b : {B_Novo, B_Grava, B_Sair}) {
+    form->b_vencedor = add(QStringLiteral("b_vencedor"), ObterVencedor, QString(), plat::Glyph::Ok);
+    form->b_FecharCotacao =
+        add(QStringLiteral("b_FecharCotacao"), QStringLiteral("&Liberar para Aprovação"), QString(),
+            plat::Glyph::Save);
+    for (plat::ToolButton *b : {form->B_Novo, form->B_Grava, form->B_Sair}) {
         b->setMinimumWidth(67);
         b->setMaximumWidth(QWIDGETSIZE_MAX);
         b->setFixedHeight(26);
     }
-    B_Localiza->OnClick = [this](QObject *s) { B_LocalizaClick(s); };
-    b_EnviarConvite->OnClick = [this](QObject *s) { b_EnviarConviteClick(s); };
-    b_vencedor->OnClick = [this](QObject *s) { b_vencedorClick(s); };
-    b_FecharCotacao->OnClick = [this](QObject *s) { b_FecharCotacaoClick(s); };
+    form->B_Localiza->OnClick = [this](QObject *s) { form->B_LocalizaClick(s); };
+    form->b_EnviarConvite->OnClick = [this](QObject *s) { form->b_EnviarConviteClick(s); };
+    form->b_vencedor->OnClick = [this](QObject *s) { form->b_vencedorClick(s); };
+    form->b_FecharCotacao->OnClick = [this](QObject *s) { form->b_FecharCotacaoClick(s); };
 }
 
-void TF_CotacaoCompraDetalhe::buildHeader() {
-    Panel1 = new plat::Panel(clientArea(), QStringLiteral("Panel1"));
-    auto *form = new QHBoxLayout(Panel1);
-    form->setContentsMargins(6, 4, 6, 4);
-    form->setSpacing(6);
+void QuotationSheetPrivate::buildHeader() {
+    form->Panel1 = new plat::Panel(form->clientArea(), QStringLiteral("Panel1"));
+    auto *headerRow = new QHBoxLayout(form->Panel1);
+    headerRow->setContentsMargins(6, 4, 6, 4);
+    headerRow->setSpacing(6);
     plat::DataSource *maintable = nullptr;
     auto titulo = [&](const QString &name, const QString &text) {
-        auto *label = new QLabel(text, Panel1);
+        auto *label = new QLabel(text, form->Panel1);
         label->setObjectName(name);
         return label;
     };
@@ -903,76 +863,80 @@ void TF_CotacaoCompraDetalhe::buildHeader() {
         box->setSpacing(1);
         box->addWidget(label);
         box->addWidget(control);
-        form->addLayout(box);
+        headerRow->addLayout(box);
         return box;
     };
-    QFont bold = font();
+    QFont bold = form->font();
     bold.setBold(true);
-    DBText2 = new plat::DBText(maintable, QStringLiteral("PROCESSO_COMPRA"), Panel1);
-    DBText2->setObjectName(QStringLiteral("DBText2"));
-    DBText2->setFont(bold);
-    DBText3 = new plat::DBText(maintable, QStringLiteral("DATA_ABERTURA"), Panel1);
-    DBText3->setObjectName(QStringLiteral("DBText3"));
-    DBText3->setFont(bold);
+    form->DBText2 = new plat::DBText(maintable, QStringLiteral("PROCESSO_COMPRA"), form->Panel1);
+    form->DBText2->setObjectName(QStringLiteral("DBText2"));
+    form->DBText2->setFont(bold);
+    form->DBText3 = new plat::DBText(maintable, QStringLiteral("DATA_ABERTURA"), form->Panel1);
+    form->DBText3->setObjectName(QStringLiteral("DBText3"));
+    form->DBText3->setFont(bold);
     const QFontMetrics fm(bold);
-    DBText2->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("2026/9999999")) + 4);
-    DBText3->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 4);
-    coluna(titulo(QStringLiteral("Label1"), QStringLiteral("Processo Compra")), DBText2);
-    coluna(titulo(QStringLiteral("Label2"), QStringLiteral("Data Abertura")), DBText3);
-    DBEdit2 = new plat::DBEdit(maintable, QStringLiteral("DESCRICAO"), Panel1);
-    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    DBEdit2->setCharCase(plat::DBEdit::CharCase::Upper);
-    DBEdit2->setMinimumWidth(200);
-    coluna(titulo(QStringLiteral("Label3"), QStringLiteral("Descrição")), DBEdit2);
-    form->setStretch(form->count() - 1, 3);
+    form->DBText2->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("2026/9999999")) + 4);
+    form->DBText3->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 4);
+    coluna(titulo(QStringLiteral("Label1"), QStringLiteral("Processo Compra")), form->DBText2);
+    coluna(titulo(QStringLiteral("Label2"), QStringLiteral("Data Abertura")), form->DBText3);
+    form->DBEdit2 = new plat::DBEdit(maintable, QStringLiteral("DESCRICAO"), form->Panel1);
+    form->DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    form->DBEdit2->setCharCase(plat::DBEdit::CharCase::Upper);
+    form->DBEdit2->setMinimumWidth(200);
+    coluna(titulo(QStringLiteral("Label3"), QStringLiteral("Descrição")), form->DBEdit2);
+    headerRow->setStretch(headerRow->count() - 1, 3);
 
-    auto *local = new QWidget(Panel1);
+    auto *local = new QWidget(form->Panel1);
     auto *localRow = new QHBoxLayout(local);
     localRow->setContentsMargins(0, 0, 0, 0);
     localRow->setSpacing(3);
-    DBEdit3 = new plat::DBEdit(maintable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), local);
-    DBEdit3->setObjectName(QStringLiteral("DBEdit3"));
-    DBEdit3->setFixedWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("999999")) + 14);
-    b_Local = new plat::ToolButton(local, QStringLiteral("b_Local"), QStringLiteral("..."));
-    b_Local->setFixedSize(qMax(22, b_Local->sizeHint().width()), DBEdit3->sizeHint().height());
-    DBText1 = new plat::DBText(maintable, QStringLiteral("DESCRICAO_LOCAL"), local);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setMinimumWidth(
-        QFontMetrics(font()).horizontalAdvance(QStringLiteral("ALMOXARIFADO CENTRAL")));
-    localRow->addWidget(DBEdit3);
-    localRow->addWidget(b_Local);
-    localRow->addWidget(DBText1, 1);
+    form->DBEdit3 = new plat::DBEdit(maintable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), local);
+    form->DBEdit3->setObjectName(QStringLiteral("DBEdit3"));
+    form->DBEdit3->setFixedWidth(
+        QFontMetrics(form->font()).horizontalAdvance(QStringLiteral("999999")) + 14);
+    form->b_Local = new plat::ToolButton(local, QStringLiteral("b_Local"), QStringLiteral("..."));
+    form->b_Local->setFixedSize(qMax(22, form->b_Local->sizeHint().width()),
+                                form->DBEdit3->sizeHint().height());
+    form->DBText1 = new plat::DBText(maintable, QStringLiteral("DESCRICAO_LOCAL"), local);
+    form->DBText1->setObjectName(QStringLiteral("DBText1"));
+    form->DBText1->setMinimumWidth(
+        QFontMetrics(form->font()).horizontalAdvance(QStringLiteral("ALMOXARIFADO CENTRAL")));
+    localRow->addWidget(form->DBEdit3);
+    localRow->addWidget(form->b_Local);
+    localRow->addWidget(form->DBText1, 1);
     coluna(titulo(QStringLiteral("Label4"), QStringLiteral("Local Entrega")), local);
-    form->setStretch(form->count() - 1, 2);
+    headerRow->setStretch(headerRow->count() - 1, 2);
 
-    DBCkB_Redespacho = new plat::DBCheckBox(maintable, QStringLiteral("REDESPACHO"), Panel1);
-    DBCkB_Redespacho->setObjectName(QStringLiteral("DBCkB_Redespacho"));
-    DBCkB_Redespacho->setText(QStringLiteral("Redespacho"));
-    DBCkB_Redespacho->setValueChecked(QStringLiteral("1"));
-    DBCkB_Redespacho->setValueUnchecked(QStringLiteral("0"));
+    form->DBCkB_Redespacho =
+        new plat::DBCheckBox(maintable, QStringLiteral("REDESPACHO"), form->Panel1);
+    form->DBCkB_Redespacho->setObjectName(QStringLiteral("DBCkB_Redespacho"));
+    form->DBCkB_Redespacho->setText(QStringLiteral("Redespacho"));
+    form->DBCkB_Redespacho->setValueChecked(QStringLiteral("1"));
+    form->DBCkB_Redespacho->setValueUnchecked(QStringLiteral("0"));
     auto *redespacho = new QVBoxLayout;
     redespacho->addStretch(1);
-    redespacho->addWidget(DBCkB_Redespacho);
-    form->addLayout(redespacho);
+    redespacho->addWidget(form->DBCkB_Redespacho);
+    headerRow->addLayout(redespacho);
 
-    lbDestino = titulo(QStringLiteral("lbDestino"), QStringLiteral("Destino"));
-    DBT_Destino = new plat::DBText(nullptr, QStringLiteral("RAZAO_SOCIAL"), Panel1);
-    DBT_Destino->setObjectName(QStringLiteral("DBT_Destino"));
-    coluna(lbDestino, DBT_Destino);
-    lbDestino->hide();
-    DBT_Destino->hide();
-    lbOrdemCompra = titulo(QStringLiteral("lbOrdemCompra"), QStringLiteral("Ordem Compra"));
-    DBTxtOrdemCompra = new plat::DBText(maintable, QStringLiteral("ORDEM_COMPRA"), Panel1);
-    DBTxtOrdemCompra->setObjectName(QStringLiteral("DBTxtOrdemCompra"));
-    DBTxtOrdemCompra->setFont(bold);
-    coluna(lbOrdemCompra, DBTxtOrdemCompra);
-    lbOrdemCompra->hide();
-    DBTxtOrdemCompra->hide();
-    form->addStretch(1);
+    form->lbDestino = titulo(QStringLiteral("lbDestino"), QStringLiteral("Destino"));
+    form->DBT_Destino = new plat::DBText(nullptr, QStringLiteral("RAZAO_SOCIAL"), form->Panel1);
+    form->DBT_Destino->setObjectName(QStringLiteral("DBT_Destino"));
+    coluna(form->lbDestino, form->DBT_Destino);
+    form->lbDestino->hide();
+    form->DBT_Destino->hide();
+    form->lbOrdemCompra = titulo(QStringLiteral("lbOrdemCompra"), QStringLiteral("Ordem Compra"));
+    form->DBTxtOrdemCompra =
+        new plat::DBText(maintable, QStringLiteral("ORDEM_COMPRA"), form->Panel1);
+    form->DBTxtOrdemCompra->setObjectName(QStringLiteral("DBTxtOrdemCompra"));
+    form->DBTxtOrdemCompra->setFont(bold);
+    coluna(form->lbOrdemCompra, form->DBTxtOrdemCompra);
+    form->lbOrdemCompra->hide();
+    form->DBTxtOrdemCompra->hide();
+    headerRow->addStretch(1);
 
     auto scroll = [&](const QString &name, Qt::ArrowType arrow, const QString &hint) {
         // Not a speed button of the read-only view: scrolling stays.
-        auto *b = new QToolButton(Panel1);
+        auto *b = new QToolButton(form->Panel1);
         b->setObjectName(name);
         b->setArrowType(arrow);
         b->setToolTip(hint);
@@ -981,54 +945,67 @@ void TF_CotacaoCompraDetalhe::buildHeader() {
         b->setFixedSize(26, 26);
         return b;
     };
-    SpeedButton3 = scroll(QStringLiteral("SpeedButton3"), Qt::LeftArrow,
-                          QStringLiteral("Inicio dos Fornecedores"));
-    SpeedButton2 = scroll(QStringLiteral("SpeedButton2"), Qt::RightArrow,
-                          QStringLiteral("Final dos Fornecedores"));
+    form->SpeedButton3 = scroll(QStringLiteral("SpeedButton3"), Qt::LeftArrow,
+                                QStringLiteral("Inicio dos Fornecedores"));
+    form->SpeedButton2 = scroll(QStringLiteral("SpeedButton2"), Qt::RightArrow,
+                                QStringLiteral("Final dos Fornecedores"));
     auto *setas = new QVBoxLayout;
     setas->addStretch(1);
     auto *pair = new QHBoxLayout;
-    pair->addWidget(SpeedButton3);
-    pair->addWidget(SpeedButton2);
+    pair->addWidget(form->SpeedButton3);
+    pair->addWidget(form->SpeedButton2);
     setas->addLayout(pair);
-    form->addLayout(setas);
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    headerRow->addLayout(setas);
+    QObject::connect(form->SpeedButton3, &QToolButton::clicked, form,
+                     [this] { form->SpeedButton3Click(); });
+    QObject::connect(form->SpeedButton2, &QToolButton::clicked, form,
+                     [this] { form->SpeedButton2Click(); });
 
-    ImageCotacaoAzul = figura(Panel1, QStringLiteral("ImageCotacaoAzul"), Figura::Cotacao,
-                              AzulClaro, QStringLiteral("Liberado para digitação de preços"));
-    ImageCotacaoAmarelo = figura(Panel1, QStringLiteral("ImageCotacaoAmarelo"), Figura::Cotacao,
-                                 AmereloClaro, QStringLiteral("Liberado para digitação de preços"));
-    ImageEncerradoAzul = figura(Panel1, QStringLiteral("ImageEncerradoAzul"), Figura::Encerrado,
-                                AzulClaro, QStringLiteral("Cotação encerrada"));
-    ImageEncerradoAmarelo =
-        figura(Panel1, QStringLiteral("ImageEncerradoAmarelo"), Figura::Encerrado, AmereloClaro,
-               QStringLiteral("Cotação encerrada"));
-    ImageEncerradoWebAzul =
-        figura(Panel1, QStringLiteral("ImageEncerradoWebAzul"), Figura::EncerradoWeb, AzulClaro,
-               QStringLiteral("Fornecedor finalizou digitação"));
-    ImageEncerradoWebAmarelo =
-        figura(Panel1, QStringLiteral("ImageEncerradoWebAmarelo"), Figura::EncerradoWeb,
-               AmereloClaro, QStringLiteral("Fornecedor finalizou digitação"));
-    Image1 = figura(Panel1, QStringLiteral("Image1"), Figura::Encerrar, QColor(), QString());
-    Image2 = figura(Panel1, QStringLiteral("Image2"), Figura::Reabrir, QColor(), QString());
-    ImageFax = figura(Panel1, QStringLiteral("ImageFax"), Figura::Fax, QColor(), QString());
-    ImageMail = figura(Panel1, QStringLiteral("ImageMail"), Figura::Mail, QColor(), QString());
-    ImageWeb = figura(Panel1, QStringLiteral("ImageWeb"), Figura::Web, QColor(), QString());
-    static_cast<QVBoxLayout *>(clientArea()->layout() ? clientArea()->layout()
-                                                      : new QVBoxLayout(clientArea()))
-        ->addWidget(Panel1);
+    form->ImageCotacaoAzul =
+        figura(form->Panel1, QStringLiteral("ImageCotacaoAzul"), Figura::Cotacao, form->AzulClaro,
+               QStringLiteral("Liberado para digitação de preços"));
+    form->ImageCotacaoAmarelo =
+        figura(form->Panel1, QStringLiteral("ImageCotacaoAmarelo"), Figura::Cotacao,
+               form->AmereloClaro, QStringLiteral("Liberado para digitação de preços"));
+    form->ImageEncerradoAzul =
+        figura(form->Panel1, QStringLiteral("ImageEncerradoAzul"), Figura::Encerrado,
+               form->AzulClaro, QStringLiteral("Cotação encerrada"));
+    form->ImageEncerradoAmarelo =
+        figura(form->Panel1, QStringLiteral("ImageEncerradoAmarelo"), Figura::Encerrado,
+               form->AmereloClaro, QStringLiteral("Cotação encerrada"));
+    form->ImageEncerradoWebAzul =
+        figura(form->Panel1, QStringLiteral("ImageEncerradoWebAzul"), Figura::EncerradoWeb,
+               form->AzulClaro, QStringLiteral("Fornecedor finalizou digitação"));
+    form->ImageEncerradoWebAmarelo =
+        figura(form->Panel1, QStringLiteral("ImageEncerradoWebAmarelo"), Figura::EncerradoWeb,
+               form->AmereloClaro, QStringLiteral("Fornecedor finalizou digitação"));
+    form->Image1 =
+        figura(form->Panel1, QStringLiteral("Image1"), Figura::Encerrar, QColor(), QString());
+    form->Image2 =
+        figura(form->Panel1, QStringLiteral("Image2"), Figura::Reabrir, QColor(), QString());
+    form->ImageFax =
+        figura(form->Panel1, QStringLiteral("ImageFax"), Figura::Fax, QColor(), QString());
+    form->ImageMail =
+        figura(form->Panel1, QStringLiteral("ImageMail"), Figura::Mail, QColor(), QString());
+    form->ImageWeb =
+        figura(form->Panel1, QStringLiteral("ImageWeb"), Figura::Web, QColor(), QString());
+    static_cast<QVBoxLayout *>(form->clientArea()->layout() ? form->clientArea()->layout()
+                                                            : new QVBoxLayout(form->clientArea()))
+        ->addWidget(form->Panel1);
 
-    b_Local->OnClick = [this](QObject *s) { b_LocalClick(s); };
-    DBEdit3->OnExit = [this](QObject *s) { DBEdit3Exit(s); };
-    DBEdit3->OnKeyDown = [this](QObject *s, QKeyEvent *k) { return DBEdit3KeyDown(s, k); };
-    connect(DBCkB_Redespacho, &QCheckBox::clicked, this, [this] {
-        plat::guarded(DBCkB_Redespacho, [&] { DBCkB_RedespachoClick(DBCkB_Redespacho); });
+    form->b_Local->OnClick = [this](QObject *s) { form->b_LocalClick(s); };
+    form->DBEdit3->OnExit = [this](QObject *s) { form->DBEdit3Exit(s); };
+    form->DBEdit3->OnKeyDown = [this](QObject *s, QKeyEvent *k) {
+        return form->DBEdit3KeyDown(s, k);
+    };
+    QObject::connect(form->DBCkB_Redespacho, &QCheckBox::clicked, form, [this] {
+        plat::guarded(form->DBCkB_Redespacho,
+                      [&] { form->DBCkB_RedespachoClick(form->DBCkB_Redespacho); });
     });
 }
 
-void TF_CotacaoCompraDetalhe::buildSheet() {
-    auto *layout = static_cast<QVBoxLayout *>(clientArea()->layout());
+void QuotationSheetPrivate::buildSheet() {
+    auto *layout = static_cast<QVBoxLayout *>(form->clientArea()->layout());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *sheetRow = new QHBoxLayout;
@@ -1036,124 +1013,129 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
     sheetRow->setSpacing(1);
     layout->addLayout(sheetRow, 1);
 
-    const int top = d->m_metrics.topHeight();
-    const int h = d->m_metrics.termHeight;
+    const int top = m_metrics.topHeight();
+    const int h = m_metrics.termHeight;
 
     // Left: the requisition and participant buttons, the materials and the
     // titles of the terms' rows.
-    pnlLabels = new plat::Panel(clientArea(), QStringLiteral("pnlLabels"));
-    auto *left = new QVBoxLayout(pnlLabels);
+    form->pnlLabels = new plat::Panel(form->clientArea(), QStringLiteral("pnlLabels"));
+    auto *left = new QVBoxLayout(form->pnlLabels);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    Panel14 = new plat::Panel(pnlLabels, QStringLiteral("Panel14"));
-    Panel14->setFixedHeight(top);
-    auto *buttons = new QHBoxLayout(Panel14);
+    form->Panel14 = new plat::Panel(form->pnlLabels, QStringLiteral("Panel14"));
+    form->Panel14->setFixedHeight(top);
+    auto *buttons = new QHBoxLayout(form->Panel14);
     buttons->setContentsMargins(2, 2, 2, 2);
     auto botao = [&](const QString &name, const QString &caption, const QString &hint) {
-        auto *b = new plat::ToolButton(Panel14, name, caption, hint);
+        auto *b = new plat::ToolButton(form->Panel14, name, caption, hint);
         b->setFixedHeight(qMin(top - 4, 26));
         buttons->addWidget(b);
         return b;
     };
-    b_AdicionaSolicitacao = botao(QStringLiteral("b_AdicionaSolicitacao"), QStringLiteral("+ Sol."),
-                                  QStringLiteral("Incluir Solicitação"));
-    b_ExcluiSolicitacao = botao(QStringLiteral("b_ExcluiSolicitacao"), QStringLiteral("- Sol."),
-                                QStringLiteral("Excluir Solicitação"));
-    btnAdicionaFornecedor =
+    form->b_AdicionaSolicitacao =
+        botao(QStringLiteral("b_AdicionaSolicitacao"), QStringLiteral("+ Sol."),
+              QStringLiteral("Incluir Solicitação"));
+    form->b_ExcluiSolicitacao =
+        botao(QStringLiteral("b_ExcluiSolicitacao"), QStringLiteral("- Sol."),
+              QStringLiteral("Excluir Solicitação"));
+    form->btnAdicionaFornecedor =
         botao(QStringLiteral("btnAdicionaFornecedor"), QStringLiteral("+ Part."),
               QStringLiteral("Incluir Participante"));
     buttons->addStretch(1);
-    imgBRCFOOD = new QLabel(QStringLiteral("BRC"), Panel14);
-    imgBRCFOOD->setObjectName(QStringLiteral("imgBRCFOOD"));
-    imgBRCFOOD->setToolTip(QStringLiteral("BRC"));
-    imgBRCFOOD->hide();
-    buttons->addWidget(imgBRCFOOD);
-    left->addWidget(Panel14);
+    form->imgBRCFOOD = new QLabel(QStringLiteral("BRC"), form->Panel14);
+    form->imgBRCFOOD->setObjectName(QStringLiteral("imgBRCFOOD"));
+    form->imgBRCFOOD->setToolTip(QStringLiteral("BRC"));
+    form->imgBRCFOOD->hide();
+    buttons->addWidget(form->imgBRCFOOD);
+    left->addWidget(form->Panel14);
 
-    cxGrid6 = new plat::Grid(pnlLabels, QStringLiteral("cxGrid6"));
-    cxGridDBTableView5 = cxGrid6->createTableView(QStringLiteral("cxGridDBTableView5"));
-    cxGridDBTableView5->setDataSet(Q_Material);
-    cxGridDBTableView5->setTitleClickSorts(false);
-    auto *material = cxGridDBTableView5->createColumn(
+    form->cxGrid6 = new plat::Grid(form->pnlLabels, QStringLiteral("cxGrid6"));
+    form->cxGridDBTableView5 = form->cxGrid6->createTableView(QStringLiteral("cxGridDBTableView5"));
+    form->cxGridDBTableView5->setDataSet(form->Q_Material);
+    form->cxGridDBTableView5->setTitleClickSorts(false);
+    auto *material = form->cxGridDBTableView5->createColumn(
         QStringLiteral("cxGridDBTableView5NOME_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
         QStringLiteral("Material"));
     material->setReadOnly(true);
     // The requested quantity and the quotation unit come from the process's
     // requisitions: shown, not typed (nothing would store them).
-    auto *qtde = cxGridDBTableView5->createColumn(
+    auto *qtde = form->cxGridDBTableView5->createColumn(
         QStringLiteral("cxGridDBTableView5QUANTIDADE_SOLICITACAO"),
         QStringLiteral("QUANTIDADE_SOLICITACAO"), QStringLiteral("Qtde"));
     qtde->setReadOnly(true);
     qtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *und = cxGridDBTableView5->createColumn(
+    auto *und = form->cxGridDBTableView5->createColumn(
         QStringLiteral("cxGridDBTableView5CODIGO_UNIDADE_MEDIDA"),
         QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("Und"));
     und->setReadOnly(true);
-    cxGridDBTableView5DETALHES = cxGridDBTableView5->createColumn(
+    form->cxGridDBTableView5DETALHES = form->cxGridDBTableView5->createColumn(
         QStringLiteral("cxGridDBTableView5DETALHES"), QString(), QString());
-    cxGridDBTableView5DETALHES->setCaption(QString());
-    cxGridDBTableView5DETALHES->setEllipsisButton();
-    auto *codigo = cxGridDBTableView5->createColumn(
+    form->cxGridDBTableView5DETALHES->setCaption(QString());
+    form->cxGridDBTableView5DETALHES->setEllipsisButton();
+    auto *codigo = form->cxGridDBTableView5->createColumn(
         QStringLiteral("cxGridDBTableView5CODIGO_MATERIAL"), QStringLiteral("CODIGO_MATERIAL"));
     codigo->setVisible(false);
     {
-        const QFontMetrics fm(cxGridDBTableView5->font());
+        const QFontMetrics fm(form->cxGridDBTableView5->font());
         qtde->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("99.999,9")),
                             fm.horizontalAdvance(QStringLiteral("Qtde"))) +
                        14);
         und->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("MMM")),
                            fm.horizontalAdvance(QStringLiteral("Und"))) +
                       12);
-        cxGridDBTableView5DETALHES->setWidth(d->m_metrics.rowHeight + 2);
+        form->cxGridDBTableView5DETALHES->setWidth(m_metrics.rowHeight + 2);
         // Longer names end in an ellipsis; the hint tells them whole.
         material->setWidth(fm.horizontalAdvance(QStringLiteral("PARAFUSO SEXTAVADO M8 X")) + 12);
-        cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        cxGridDBTableView5->horizontalHeader()->setStretchLastSection(false);
-        cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        pnlLabels->setFixedWidth(material->width() + qtde->width() + und->width() +
-                                 cxGridDBTableView5DETALHES->width() + 4);
+        form->cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(
+            QHeaderView::Interactive);
+        form->cxGridDBTableView5->horizontalHeader()->setStretchLastSection(false);
+        form->cxGridDBTableView5->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        form->pnlLabels->setFixedWidth(material->width() + qtde->width() + und->width() +
+                                       form->cxGridDBTableView5DETALHES->width() + 4);
     }
-    cxGridDBTableView5->verticalHeader()->setDefaultSectionSize(d->m_metrics.rowHeight);
-    cxGridDBTableView5->setWordWrap(false);
-    left->addWidget(cxGrid6, 1);
-    connect(cxGridDBTableView5, &plat::GridTableView::buttonClicked, this,
-            [this](plat::GridColumn *column) {
-                if (column == cxGridDBTableView5DETALHES)
-                    cxGridDBTableView5Column4PropertiesButtonClick();
-            });
+    form->cxGridDBTableView5->verticalHeader()->setDefaultSectionSize(m_metrics.rowHeight);
+    form->cxGridDBTableView5->setWordWrap(false);
+    left->addWidget(form->cxGrid6, 1);
+    QObject::connect(form->cxGridDBTableView5, &plat::GridTableView::buttonClicked, form,
+                     [this](plat::GridColumn *column) {
+                         if (column == form->cxGridDBTableView5DETALHES)
+                             form->cxGridDBTableView5Column4PropertiesButtonClick();
+                     });
 
-    Panel23 = new plat::Panel(pnlLabels, QStringLiteral("Panel23"));
-    Panel23->setFixedHeight(d->m_metrics.bottomHeight());
-    auto *titles = new QVBoxLayout(Panel23);
+    form->Panel23 = new plat::Panel(form->pnlLabels, QStringLiteral("Panel23"));
+    form->Panel23->setFixedHeight(m_metrics.bottomHeight());
+    auto *titles = new QVBoxLayout(form->Panel23);
     titles->setContentsMargins(4, 2, 2, 0);
     titles->setSpacing(0);
     int row = 0;
     for (const QString &text : sheet::termTitles()) {
-        auto *label = new QLabel(text, Panel23);
+        auto *label = new QLabel(text, form->Panel23);
         label->setObjectName(QStringLiteral("lblTitulo%1").arg(++row));
         QFont f = label->font();
         f.setBold(true);
         label->setFont(f);
         label->setFixedHeight(h);
         titles->addWidget(label);
-        if (row == d->m_metrics.termsRows)
+        if (row == m_metrics.termsRows)
             titles->addSpacing(0);
     }
     titles->addStretch(1);
-    left->addWidget(Panel23);
-    sheetRow->addWidget(pnlLabels);
+    left->addWidget(form->Panel23);
+    sheetRow->addWidget(form->pnlLabels);
 
     // Middle: the ideal value of each material.
-    pnlFornecedorTotal = new plat::Panel(clientArea(), QStringLiteral("pnlFornecedorTotal"));
-    auto *middle = new QVBoxLayout(pnlFornecedorTotal);
+    form->pnlFornecedorTotal =
+        new plat::Panel(form->clientArea(), QStringLiteral("pnlFornecedorTotal"));
+    auto *middle = new QVBoxLayout(form->pnlFornecedorTotal);
     middle->setContentsMargins(0, top, 0, 0);
     middle->setSpacing(0);
-    cxGrid5 = new plat::Grid(pnlFornecedorTotal, QStringLiteral("cxGrid5"));
-    cxGrid5DBTableView1 = cxGrid5->createTableView(QStringLiteral("cxGrid5DBTableView1"));
-    cxGrid5DBTableView1->setDataSet(Q_Material);
-    cxGrid5DBTableView1->setTitleClickSorts(false);
-    cxGrid5DBTableView1->setReadOnly(true);
-    auto *ideal = cxGrid5DBTableView1->createColumn(
+    form->cxGrid5 = new plat::Grid(form->pnlFornecedorTotal, QStringLiteral("cxGrid5"));
+    form->cxGrid5DBTableView1 =
+        form->cxGrid5->createTableView(QStringLiteral("cxGrid5DBTableView1"));
+    form->cxGrid5DBTableView1->setDataSet(form->Q_Material);
+    form->cxGrid5DBTableView1->setTitleClickSorts(false);
+    form->cxGrid5DBTableView1->setReadOnly(true);
+    auto *ideal = form->cxGrid5DBTableView1->createColumn(
         QStringLiteral("cxGrid5DBTableView1MENOR_VALOR"), QStringLiteral("MENOR_VALOR"),
         QStringLiteral("Valor Ideal"));
     ideal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -1161,71 +1143,78 @@ void TF_CotacaoCompraDetalhe::buildSheet() {
     ideal->setFooterSummary(plat::GridColumn::Summary::Sum, QStringLiteral(",0.00"));
     {
         // Its values are drawn bold.
-        QFont bold = cxGrid5DBTableView1->font();
+        QFont bold = form->cxGrid5DBTableView1->font();
         bold.setBold(true);
         const QFontMetrics fm(bold);
         ideal->setWidth(qMax(fm.horizontalAdvance(QStringLiteral("9.999.999,99")),
                              fm.horizontalAdvance(QStringLiteral("Valor Ideal"))) +
                         16);
-        pnlFornecedorTotal->setFixedWidth(ideal->width() + 4);
+        form->pnlFornecedorTotal->setFixedWidth(ideal->width() + 4);
     }
-    cxGrid5DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    cxGrid5DBTableView1->verticalHeader()->setDefaultSectionSize(d->m_metrics.rowHeight);
-    cxGrid5DBTableView1->OnCellStyle = [this](const plat::GridCell &, plat::CellStyle &style) {
-        style.background = Valor_Ideal;
+    form->cxGrid5DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    form->cxGrid5DBTableView1->verticalHeader()->setDefaultSectionSize(m_metrics.rowHeight);
+    form->cxGrid5DBTableView1->OnCellStyle = [this](const plat::GridCell &,
+                                                    plat::CellStyle &style) {
+        style.background = form->Valor_Ideal;
         style.bold = true;
     };
-    middle->addWidget(cxGrid5, 1);
-    auto *belowIdeal = new QWidget(pnlFornecedorTotal);
-    belowIdeal->setFixedHeight(d->m_metrics.bottomHeight());
+    middle->addWidget(form->cxGrid5, 1);
+    auto *belowIdeal = new QWidget(form->pnlFornecedorTotal);
+    belowIdeal->setFixedHeight(m_metrics.bottomHeight());
     middle->addWidget(belowIdeal);
-    sheetRow->addWidget(pnlFornecedorTotal);
+    sheetRow->addWidget(form->pnlFornecedorTotal);
 
     // Right: the supplier columns side by side.
-    ScrollBox1 = new QScrollArea(clientArea());
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    d->m_contents = new QWidget;
-    d->m_contents->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
-    auto *columns = new QHBoxLayout(d->m_contents);
+    form->ScrollBox1 = new QScrollArea(form->clientArea());
+    form->ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    form->ScrollBox1->setWidgetResizable(true);
+    form->ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    form->ScrollBox1->setFrameShape(QFrame::NoFrame);
+    m_contents = new QWidget;
+    m_contents->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
+    auto *columns = new QHBoxLayout(m_contents);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
     columns->addStretch(1);
-    ScrollBox1->setWidget(d->m_contents);
-    sheetRow->addWidget(ScrollBox1, 1);
+    form->ScrollBox1->setWidget(m_contents);
+    sheetRow->addWidget(form->ScrollBox1, 1);
 
-    d->m_template = std::make_unique<sheet::SupplierColumn>(
-        0, this, d->m_contents, DS_Material, DS_Parametros, DS_TiposAjuste, d->m_metrics);
-    pnlFornecedor = d->m_template->pnlFornecedor;
-    Q_Fornecedor = d->m_template->Q_Fornecedor;
-    DS_Fornecedor = d->m_template->DS_Fornecedor;
-    Upd_Fornecedor = d->m_template->Upd_Fornecedor;
-    Q_PrazoPagamento = d->m_template->Q_PrazoPagamento;
-    DS_PrazoPagamento = d->m_template->DS_PrazoPagamento;
-    d->m_template->cxGridFor->setDataSet(nullptr);
+    m_template = std::make_unique<sheet::SupplierColumn>(0, form, m_contents, form->DS_Material,
+                                                         form->DS_Parametros, form->DS_TiposAjuste,
+                                                         m_metrics);
+    form->pnlFornecedor = m_template->pnlFornecedor;
+    form->Q_Fornecedor = m_template->Q_Fornecedor;
+    form->DS_Fornecedor = m_template->DS_Fornecedor;
+    form->Upd_Fornecedor = m_template->Upd_Fornecedor;
+    form->Q_PrazoPagamento = m_template->Q_PrazoPagamento;
+    form->DS_PrazoPagamento = m_template->DS_PrazoPagamento;
+    m_template->cxGridFor->setDataSet(nullptr);
 
-    d->m_grids << cxGridDBTableView5;
-    for (plat::GridTableView *grid : {cxGridDBTableView5, cxGrid5DBTableView1}) {
-        grid->viewport()->installEventFilter(this);
+    m_grids << form->cxGridDBTableView5;
+    for (plat::GridTableView *grid : {form->cxGridDBTableView5, form->cxGrid5DBTableView1}) {
+        grid->viewport()->installEventFilter(form);
         grid->viewport()->setMouseTracking(true);
-        grid->OnEditKeyDown = [this, grid](QKeyEvent *k) { return cxGridForEditKeyDown(grid, k); };
-        grid->OnEditKeyPress = [this, grid](QKeyEvent *k) { cxGridForEditKeyPress(grid, k); };
+        grid->OnEditKeyDown = [this, grid](QKeyEvent *k) {
+            return form->cxGridForEditKeyDown(grid, k);
+        };
+        grid->OnEditKeyPress = [this, grid](QKeyEvent *k) { form->cxGridForEditKeyPress(grid, k); };
     }
-    d->m_grids << cxGrid5DBTableView1;
-    ScrollBox1->horizontalScrollBar()->installEventFilter(this);
+    m_grids << form->cxGrid5DBTableView1;
+    form->ScrollBox1->horizontalScrollBar()->installEventFilter(form);
 
-    b_AdicionaSolicitacao->OnClick = [this](QObject *s) { b_AdicionaSolicitacaoClick(s); };
-    b_ExcluiSolicitacao->OnClick = [this](QObject *s) { b_ExcluiSolicitacaoClick(s); };
-    btnAdicionaFornecedor->OnClick = [this](QObject *s) { IncluiParticipante(s); };
+    form->b_AdicionaSolicitacao->OnClick = [this](QObject *s) {
+        form->b_AdicionaSolicitacaoClick(s);
+    };
+    form->b_ExcluiSolicitacao->OnClick = [this](QObject *s) { form->b_ExcluiSolicitacaoClick(s); };
+    form->btnAdicionaFornecedor->OnClick = [this](QObject *s) { form->IncluiParticipante(s); };
 }
 
-void TF_CotacaoCompraDetalhe::buildTranslator() {
-    siLang_F_CotacaoCompraDetalhe = new plat::Translator(this, MainLangDispatcher());
-    siLang_F_CotacaoCompraDetalhe->setObjectName(QStringLiteral("siLang_F_CotacaoCompraDetalhe"));
-    plat::Translator &t = *siLang_F_CotacaoCompraDetalhe;
+void QuotationSheetPrivate::buildTranslator() {
+    form->siLang_F_CotacaoCompraDetalhe = new plat::Translator(form, MainLangDispatcher());
+    form->siLang_F_CotacaoCompraDetalhe->setObjectName(
+        QStringLiteral("siLang_F_CotacaoCompraDetalhe"));
+    plat::Translator &t = *form->siLang_F_CotacaoCompraDetalhe;
     t.addProperty(QString(), "windowTitle",
                   {QStringLiteral("Detalhes Compra de Suprimentos"),
                    QStringLiteral("Detalles Compra de Suministros"),
@@ -1277,8 +1266,8 @@ void TF_CotacaoCompraDetalhe::buildTranslator() {
     t.apply();
 }
 
-void TF_CotacaoCompraDetalhe::translateColumn(const sheet::SupplierColumn &column) {
-    plat::Translator &t = *siLang_F_CotacaoCompraDetalhe;
+void QuotationSheetPrivate::translateColumn(const sheet::SupplierColumn &column) {
+    plat::Translator &t = *form->siLang_F_CotacaoCompraDetalhe;
     const QString s = column.suffix();
     const QString view = column.name(QStringLiteral("cxGridFor"));
     const QList<QStringList> grid = {
@@ -1302,6 +1291,110 @@ void TF_CotacaoCompraDetalhe::translateColumn(const sheet::SupplierColumn &colum
         t.addCaption(c.first() + s, c.mid(1));
     t.apply();
 }
+
+void QuotationSheetPrivate::bindColumn(sheet::SupplierColumn &c) {
+    c.Q_Fornecedor->afterOpen = [this](plat::Query &q) { form->Q_FornecedorAfterOpen(q); };
+    c.Q_Fornecedor->beforePost = [this](plat::Query &q) { form->Q_FornecedorBeforePost(q); };
+    c.Q_Fornecedor->afterPost = [this](plat::Query &q) { form->Q_FornecedorAfterPost(q); };
+
+    plat::GridTableView *grid = c.cxGridFor;
+    const int n = c.number();
+    grid->OnCellStyle = [this, n](const plat::GridCell &cell, plat::CellStyle &style) {
+        form->cxGridForStylesGetContentStyle(n, cell, style);
+    };
+    grid->OnEditKeyDown = [this, grid](QKeyEvent *k) {
+        return form->cxGridForEditKeyDown(grid, k);
+    };
+    grid->OnEditKeyPress = [this, grid](QKeyEvent *k) { form->cxGridForEditKeyPress(grid, k); };
+    grid->viewport()->installEventFilter(form);
+    m_grids << grid;
+    c.pnlFornecedor->installEventFilter(form);
+    c.txtRazaoFornecedor->installEventFilter(form);
+    c.lblCreditoFornecedor->installEventFilter(form);
+    c.txtAnexo->installEventFilter(form);
+
+    c.btnExcluiFornecedor->OnClick = [this](QObject *s) { form->btnExcluiFornecedorClick(s); };
+    c.btnLocalEntrega->OnClick = [this](QObject *s) { form->btnLocalEntregaClick(s); };
+    c.btnMoeda->OnClick = [this](QObject *s) { form->btnMoedaClick(s); };
+    c.btnCadastroPrazoPagamento->OnClick = [this](QObject *s) {
+        form->btnCadastroPrazoPagamentoClick(s);
+    };
+    c.btnObservacao->OnClick = [this](QObject *s) { form->AlterarObservacao(s); };
+    c.btnAdicDocumento->OnClick = [this](QObject *s) { form->btnAdicDocumentoClick(s); };
+    c.btnExcDocumento->OnClick = [this](QObject *s) { form->btnExcDocumentoClick(s); };
+    c.btnAlteraVencedor->OnClick = [this](QObject *s) { form->AdicionarRemoverVencedor(s); };
+    c.btnVencedor->OnClick = [this](QObject *s) { form->AlterarVencedor(s); };
+    c.btnEnviarProposta->OnClick = [this](QObject *s) { form->EnviarProposta(s); };
+    c.btnEncerrarCotacao->OnClick = [this](QObject *s) { form->EncerrarCotacao(s); };
+
+    c.edtLocalEntrega->OnExit = [this](QObject *s) { form->edtLocalEntregaExit(s); };
+    c.edtLocalEntrega->OnKeyDown = [this](QObject *s, QKeyEvent *k) {
+        return form->edtLocalEntregaKeyDown(s, k);
+    };
+    c.edtMoeda->OnExit = [this](QObject *s) { form->edtMoedaExit(s); };
+    c.edtMoeda->OnKeyDown = [this](QObject *s, QKeyEvent *k) {
+        return form->edtMoedaKeyDown(s, k);
+    };
+    c.edtValorFrete->OnExit = [this](QObject *s) { form->edtValorFreteExit(s); };
+    c.edtDesconto->OnExit = [this](QObject *s) { form->edtDescontoExit(s); };
+    c.edtAcrescimo->OnExit = [this](QObject *s) { form->edtAcrescimoExit(s); };
+    c.edtTipoDesconto->OnExit = [this](QObject *s) { form->edtTipoDescontoExit(s); };
+    c.edtTipoAcrescimo->OnExit = [this](QObject *s) { form->edtTipoAcrescimoExit(s); };
+    c.cmbPrazoPagamento->OnEnter = [this](QObject *s) { form->cmbPrazoPagamentoEnter(s); };
+    c.cmbPrazoPagamento->OnExit = [this](QObject *s) { form->cmbPrazoPagamentoExit(s); };
+    c.rdgFretePorConta->OnClick = [this](QObject *s) { form->rdgFretePorContaClick(s); };
+    for (QComboBox *list : {c.ComboProposta, c.cmbFormatoAnexo})
+        QObject::connect(list, &QComboBox::activated, form, [this, list] {
+            plat::guarded(list, [&] { form->ComboPropostaClick(list); });
+        });
+}
+
+// =====================================================================
+// Creation and layout
+// =====================================================================
+
+TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent)
+    : TF_DetailGrid2(parent), d(std::make_unique<QuotationSheetPrivate>(this)) {
+    setObjectName(QStringLiteral("F_CotacaoCompraDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Compra de Suprimentos"));
+    AzulClaro = sheet::delphiColor(16777175u);
+    AmereloClaro = sheet::delphiColor(13565951u);
+    AzulVencedor = QColor(Qt::cyan);
+    AmareloVencedor = sheet::delphiColor(8454143u);
+    Valor_Ideal = sheet::idealColor();
+    Indicador = QColor(0, 0, 128);
+    d->m_metrics = sheet::metrics(font());
+
+    d->buildDataSets();
+    d->buildToolbar();
+    d->buildHeader();
+    d->buildSheet();
+    d->buildTranslator();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        // Focus moving to another window (a box, a list's popup) leaves
+        // nothing: the control gets it back.
+        if (!old || !now || now->window() != this || !isVisible())
+            return;
+        for (plat::GridTableView *grid : std::as_const(d->m_grids))
+            if (grid->isAncestorOf(old) || grid == old)
+                if (grid != now && !grid->isAncestorOf(now))
+                    plat::guarded(grid, [&] { cxGridExit(grid); });
+        for (const auto &column : d->m_columns) {
+            QWidget *panel = column->PanelFornecedorCotacao;
+            if (panel->isAncestorOf(old) && !panel->isAncestorOf(now))
+                plat::guarded(panel, [&] { PanelFornecedorCotacaoExit(panel); });
+        }
+    });
+    OnDestroy = [this](QObject *s) { FormDestroy(s); };
+    resize(1000, 640);
+}
+
+TF_CotacaoCompraDetalhe::~TF_CotacaoCompraDetalhe() = default;
 
 // =====================================================================
 // Column building and binding
@@ -1334,8 +1427,8 @@ void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
             Q_Material->close();
         auto column = std::make_unique<sheet::SupplierColumn>(
             numero, this, d->m_contents, DS_Material, DS_Parametros, DS_TiposAjuste, d->m_metrics);
-        bindColumn(*column);
-        translateColumn(*column);
+        d->bindColumn(*column);
+        d->translateColumn(*column);
         auto *row = static_cast<QHBoxLayout *>(d->m_contents->layout());
         row->insertWidget(row->count() - 1, column->pnlFornecedor);
         column->pnlFornecedor->setFixedWidth(column->naturalWidth());
@@ -1347,58 +1440,6 @@ void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
         // The screen is redrawn while many columns are built.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-}
-
-void TF_CotacaoCompraDetalhe::bindColumn(sheet::SupplierColumn &c) {
-    c.Q_Fornecedor->afterOpen = [this](plat::Query &q) { Q_FornecedorAfterOpen(q); };
-    c.Q_Fornecedor->beforePost = [this](plat::Query &q) { Q_FornecedorBeforePost(q); };
-    c.Q_Fornecedor->afterPost = [this](plat::Query &q) { Q_FornecedorAfterPost(q); };
-
-    plat::GridTableView *grid = c.cxGridFor;
-    const int n = c.number();
-    grid->OnCellStyle = [this, n](const plat::GridCell &cell, plat::CellStyle &style) {
-        cxGridForStylesGetContentStyle(n, cell, style);
-    };
-    grid->OnEditKeyDown = [this, grid](QKeyEvent *k) { return cxGridForEditKeyDown(grid, k); };
-    grid->OnEditKeyPress = [this, grid](QKeyEvent *k) { cxGridForEditKeyPress(grid, k); };
-    grid->viewport()->installEventFilter(this);
-    d->m_grids << grid;
-    c.pnlFornecedor->installEventFilter(this);
-    c.txtRazaoFornecedor->installEventFilter(this);
-    c.lblCreditoFornecedor->installEventFilter(this);
-    c.txtAnexo->installEventFilter(this);
-
-    c.btnExcluiFornecedor->OnClick = [this](QObject *s) { btnExcluiFornecedorClick(s); };
-    c.btnLocalEntrega->OnClick = [this](QObject *s) { btnLocalEntregaClick(s); };
-    c.btnMoeda->OnClick = [this](QObject *s) { btnMoedaClick(s); };
-    c.btnCadastroPrazoPagamento->OnClick = [this](QObject *s) {
-        btnCadastroPrazoPagamentoClick(s);
-    };
-    c.btnObservacao->OnClick = [this](QObject *s) { AlterarObservacao(s); };
-    c.btnAdicDocumento->OnClick = [this](QObject *s) { btnAdicDocumentoClick(s); };
-    c.btnExcDocumento->OnClick = [this](QObject *s) { btnExcDocumentoClick(s); };
-    c.btnAlteraVencedor->OnClick = [this](QObject *s) { AdicionarRemoverVencedor(s); };
-    c.btnVencedor->OnClick = [this](QObject *s) { AlterarVencedor(s); };
-    c.btnEnviarProposta->OnClick = [this](QObject *s) { EnviarProposta(s); };
-    c.btnEncerrarCotacao->OnClick = [this](QObject *s) { EncerrarCotacao(s); };
-
-    c.edtLocalEntrega->OnExit = [this](QObject *s) { edtLocalEntregaExit(s); };
-    c.edtLocalEntrega->OnKeyDown = [this](QObject *s, QKeyEvent *k) {
-        return edtLocalEntregaKeyDown(s, k);
-    };
-    c.edtMoeda->OnExit = [this](QObject *s) { edtMoedaExit(s); };
-    c.edtMoeda->OnKeyDown = [this](QObject *s, QKeyEvent *k) { return edtMoedaKeyDown(s, k); };
-    c.edtValorFrete->OnExit = [this](QObject *s) { edtValorFreteExit(s); };
-    c.edtDesconto->OnExit = [this](QObject *s) { edtDescontoExit(s); };
-    c.edtAcrescimo->OnExit = [this](QObject *s) { edtAcrescimoExit(s); };
-    c.edtTipoDesconto->OnExit = [this](QObject *s) { edtTipoDescontoExit(s); };
-    c.edtTipoAcrescimo->OnExit = [this](QObject *s) { edtTipoAcrescimoExit(s); };
-    c.cmbPrazoPagamento->OnEnter = [this](QObject *s) { cmbPrazoPagamentoEnter(s); };
-    c.cmbPrazoPagamento->OnExit = [this](QObject *s) { cmbPrazoPagamentoExit(s); };
-    c.rdgFretePorConta->OnClick = [this](QObject *s) { rdgFretePorContaClick(s); };
-    for (QComboBox *list : {c.ComboProposta, c.cmbFormatoAnexo})
-        connect(list, &QComboBox::activated, this,
-                [this, list] { plat::guarded(list, [&] { ComboPropostaClick(list); }); });
 }
 
 void TF_CotacaoCompraDetalhe::PosicionaPaineisFornecedores(bool ocultarTodos) {

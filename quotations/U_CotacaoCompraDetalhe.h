@@ -321,17 +321,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildDataSets();
-    void buildToolbar();
-    void buildHeader();
-    void buildSheet();
-    void buildTranslator();
-    void bindColumn(sheet::SupplierColumn &column);
     // The participant's document (ColumnAttachments).
     void AnexarDocumentoFornecedor(plat::Query &header);
     void ExcluirDocumentoFornecedor(plat::Query &header);
     void AbrirDocumentoFornecedor(plat::Query &header);
-    void translateColumn(const sheet::SupplierColumn &column);
 
     void VerificaCotacaoEncerrada();
 

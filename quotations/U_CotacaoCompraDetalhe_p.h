@@ -42,6 +42,17 @@ public:
 
     TF_CotacaoCompraDetalhe *const form;
 
+    // ---- Building the window: its datasets, toolbar, process header,
+    // sheet and translations, and each supplier column's bindings and
+    // captions as it is built.
+    void buildDataSets();
+    void buildToolbar();
+    void buildHeader();
+    void buildSheet();
+    void buildTranslator();
+    void bindColumn(sheet::SupplierColumn &column);
+    void translateColumn(const sheet::SupplierColumn &column);
+
     // ---- The process and the columns.
     // A field of the process record (the list's current row); null without
     // one.
