@@ -304,6 +304,7 @@ struct PurchaseOrderReport::OrderReads {
         q.setObjectName(QLatin1String(name));
         q.setDatabaseName(DATA_BASE);
         q.setSql(QString::fromUtf8(sql));
+        q.setKeepPlan(true); // read again for every order
         return q;
     }
 };
@@ -317,6 +318,8 @@ PurchaseOrderReport::PurchaseOrderReport(QObject *parent)
             .arg(plat::dialect::sysdate, plat::dialect::decodeZero(QStringLiteral("numero"),
                                                                    QStringLiteral("CI2.NUMERO"))));
     m_settings = newReportQuery(this, "Q_Configuracao", QString::fromUtf8(ReportSettingsSql));
+    // Opened again for every order of a send.
+    Q_Relatorio->setKeepPlan(true);
 
     plat::Report &r = *ppReport1;
     r.title = QStringLiteral("Ordem de Compra");

@@ -19,6 +19,8 @@ enum class TransactionStatus { Idle, InTransaction, Failed, Unknown };
 struct PipelineStatement {
     QString sql;
     BoundValues params;
+    // Kept prepared on the connection, as execKept does.
+    bool keepPlan = false;
 };
 struct PipelineOutcome {
     std::unique_ptr<Result> result;
@@ -39,6 +41,14 @@ public:
     // placeholders that placeholder() gives; values bind in that order.
     virtual std::unique_ptr<Result> exec(const QString &sql, const BoundValues &params) = 0;
     virtual QString placeholder(int index) const = 0;
+    // Runs one statement as exec does, keeping it prepared on the
+    // connection: later runs of the same text with the same parameter
+    // types skip parsing it, and planning it once the server settles on a
+    // plan for any values. A client that cannot keep statements runs it
+    // as exec.
+    virtual std::unique_ptr<Result> execKept(const QString &sql, const BoundValues &params) {
+        return exec(sql, params);
+    }
     // Sends the statements together, in one round trip, and answers what
     // became of each, in order. A failing statement stops the ones after
     // it; outside a transaction the statements form one implicit

@@ -225,14 +225,16 @@ QVariant Database::selectValue(const QString &sql, const QVariantMap &params) {
     return result->value(0, 0);
 }
 
-std::unique_ptr<Result> Database::run(const ParsedSql &sql, const BoundValues &values) {
+std::unique_ptr<Result> Database::run(const ParsedSql &sql, const BoundValues &values,
+                                      bool keepPlan) {
     Connection &connection = checkedConnection();
     if (!m_queued.empty())
-        return sendQueued(&sql, &values);
+        return sendQueued(&sql, &values, keepPlan);
     const QString text = sql.render([&](int index) { return connection.placeholder(index); });
     const quint64 trip = Trace::nextRoundTrip();
     try {
-        std::unique_ptr<Result> result = connection.exec(text, values);
+        std::unique_ptr<Result> result =
+            keepPlan ? connection.execKept(text, values) : connection.exec(text, values);
         Trace::record(databaseName(), sql.text(), values, true, {}, result->rowsAffected(), trip);
         return result;
     } catch (const DatabaseError &e) {
@@ -243,15 +245,16 @@ std::unique_ptr<Result> Database::run(const ParsedSql &sql, const BoundValues &v
     }
 }
 
-void Database::queue(const ParsedSql &sql, const BoundValues &values, ResultHandler handler) {
+void Database::queue(const ParsedSql &sql, const BoundValues &values, ResultHandler handler,
+                     bool keepPlan) {
     if (!pipelineOpen()) {
-        std::shared_ptr<const Result> result = run(sql, values);
+        std::shared_ptr<const Result> result = run(sql, values, keepPlan);
         if (handler)
             handler(std::move(result));
         return;
     }
     checkedConnection();
-    m_queued.push_back({sql, values, std::move(handler)});
+    m_queued.push_back({sql, values, std::move(handler), keepPlan});
 }
 
 void Database::queue(const QString &sql, const QVariantMap &params) {
@@ -259,19 +262,21 @@ void Database::queue(const QString &sql, const QVariantMap &params) {
     queue(parsed, valuesFor(parsed, params));
 }
 
-std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundValues *ownValues) {
+std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundValues *ownValues,
+                                             bool ownKeepPlan) {
     Connection &connection = checkedConnection();
     std::vector<Queued> batch;
     batch.swap(m_queued);
     if (own)
-        batch.push_back({*own, *ownValues, {}});
+        batch.push_back({*own, *ownValues, {}, ownKeepPlan});
     if (batch.empty())
         return nullptr;
     std::vector<PipelineStatement> statements;
     statements.reserve(batch.size());
     for (const Queued &q : batch)
         statements.push_back(
-            {q.sql.render([&](int index) { return connection.placeholder(index); }), q.values});
+            {q.sql.render([&](int index) { return connection.placeholder(index); }), q.values,
+             q.keepPlan});
     const quint64 trip = Trace::nextRoundTrip();
     std::vector<PipelineOutcome> outcomes;
     try {

@@ -189,6 +189,15 @@ std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues
     return std::make_unique<PgResult>(result, dateStyle());
 }
 
+std::unique_ptr<Result> PgConnection::execKept(const QString &sql, const BoundValues &params) {
+    std::vector<PipelineOutcome> outcome = execPipeline({{sql, params, true}});
+    if (outcome.front().error)
+        throw *outcome.front().error;
+    if (!outcome.front().result)
+        throw errorOf(m_conn, nullptr);
+    return std::move(outcome.front().result);
+}
+
 std::vector<PipelineOutcome>
 PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
     std::vector<PipelineOutcome> outcomes(statements.size());
@@ -204,14 +213,52 @@ PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
         params.emplace_back(statement.params);
         texts.push_back(statementText(statement.sql));
     }
+    // The name each statement runs under (empty: unnamed), its key among
+    // the kept ones, and whether this round trip prepares it (kept once
+    // the server took it).
+    std::vector<QByteArray> names(statements.size());
+    std::vector<QByteArray> keys(statements.size());
+    std::vector<bool> preparing(statements.size(), false);
+    // Prepared in this round trip: a statement sent again after its
+    // preparation uses it.
+    QHash<QByteArray, QByteArray> preparedHere;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        if (!statements[i].keepPlan)
+            continue;
+        const EncodedParams &p = params[i];
+        keys[i] = texts[i];
+        keys[i].append('\0').append(reinterpret_cast<const char *>(p.types.data()),
+                                    qsizetype(p.types.size() * sizeof(Oid)));
+        if (const auto kept = m_kept.constFind(keys[i]); kept != m_kept.cend()) {
+            names[i] = kept.value();
+        } else if (const auto here = preparedHere.constFind(keys[i]); here != preparedHere.cend()) {
+            names[i] = here.value();
+        } else if (m_kept.size() + preparedHere.size() < MaxKeptStatements) {
+            names[i] = "plat_kept_" + QByteArray::number(++m_keptSerial);
+            preparing[i] = true;
+            preparedHere.insert(keys[i], names[i]);
+        }
+    }
     if (PQenterPipelineMode(m_conn) != 1)
         throw errorOf(m_conn, nullptr);
     size_t sent = 0;
+    // A statement whose preparation went out but not the statement itself.
+    bool strayPrepare = false;
     for (; sent < statements.size(); ++sent) {
         const EncodedParams &p = params[sent];
-        if (PQsendQueryParams(m_conn, texts[sent].constData(), p.count(), p.types.data(),
-                              p.values.data(), nullptr, nullptr, 0) != 1)
+        if (preparing[sent] &&
+            PQsendPrepare(m_conn, names[sent].constData(), texts[sent].constData(), p.count(),
+                          p.types.data()) != 1)
             break;
+        const int ok = names[sent].isEmpty()
+                           ? PQsendQueryParams(m_conn, texts[sent].constData(), p.count(),
+                                               p.types.data(), p.values.data(), nullptr, nullptr, 0)
+                           : PQsendQueryPrepared(m_conn, names[sent].constData(), p.count(),
+                                                 p.values.data(), nullptr, nullptr, 0);
+        if (ok != 1) {
+            strayPrepare = preparing[sent];
+            break;
+        }
     }
     if (sent < statements.size())
         outcomes[sent].error = errorOf(m_conn, nullptr);
@@ -226,7 +273,38 @@ PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
         return outcomes;
     }
     const pgcodec::DateStyle style = dateStyle();
+    // The answer to a preparation: the statement is kept when the server
+    // took it; its failure, when given, goes there. False when the
+    // connection went.
+    auto preparation = [&](size_t i, std::optional<DatabaseError> *failure) {
+        PGresult *result = PQgetResult(m_conn);
+        if (!result) {
+            if (failure)
+                *failure = errorOf(m_conn, nullptr);
+            return false;
+        }
+        switch (PQresultStatus(result)) {
+        case PGRES_COMMAND_OK:
+            m_kept.insert(keys[i], names[i]);
+            PQclear(result);
+            break;
+        case PGRES_PIPELINE_ABORTED:
+            PQclear(result);
+            break;
+        default:
+            if (failure)
+                *failure = errorOf(m_conn, result);
+            else
+                PQclear(result);
+            break;
+        }
+        while (PGresult *rest = PQgetResult(m_conn))
+            PQclear(rest);
+        return true;
+    };
     for (size_t i = 0; i < sent; ++i) {
+        if (preparing[i] && !preparation(i, &outcomes[i].error))
+            break;
         PGresult *result = PQgetResult(m_conn);
         if (!result) {
             // The connection went: this statement and the rest have no answer.
@@ -239,7 +317,7 @@ PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
         case PGRES_EMPTY_QUERY:
             outcomes[i].result = std::make_unique<PgResult>(result, style);
             break;
-        case PGRES_PIPELINE_ABORTED: // not run: one before it failed
+        case PGRES_PIPELINE_ABORTED: // not run: one before it failed (or its preparation)
             PQclear(result);
             break;
         case PGRES_COPY_IN:
@@ -250,12 +328,18 @@ PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
             break;
         default:
             outcomes[i].error = errorOf(m_conn, result);
+            // A kept statement the session no longer has is prepared anew
+            // next time.
+            if (!keys[i].isEmpty() && outcomes[i].error->sqlState() == QLatin1String("26000"))
+                m_kept.remove(keys[i]);
             break;
         }
         // Each statement's answer ends with an empty one.
         while (PGresult *rest = PQgetResult(m_conn))
             PQclear(rest);
     }
+    if (strayPrepare)
+        preparation(sent, nullptr);
     // The sync point's own answer.
     if (PGresult *sync = PQgetResult(m_conn))
         PQclear(sync);

@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "PgTextCodec.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <libpq-fe.h>
 
 namespace plat {
@@ -28,6 +30,7 @@ public:
 
     bool isOpen() const override;
     std::unique_ptr<Result> exec(const QString &sql, const BoundValues &params) override;
+    std::unique_ptr<Result> execKept(const QString &sql, const BoundValues &params) override;
     std::vector<PipelineOutcome>
     execPipeline(const std::vector<PipelineStatement> &statements) override;
     QString placeholder(int index) const override;
@@ -48,6 +51,12 @@ private:
     pgcodec::DateStyle dateStyle() const;
     PGconn *m_conn;
     bool m_owned;
+    // The statements kept prepared in this session, by text and parameter
+    // types, under names of their own; at most MaxKeptStatements, the
+    // rest run unnamed.
+    static constexpr int MaxKeptStatements = 256;
+    QHash<QByteArray, QByteArray> m_kept;
+    quint64 m_keptSerial = 0;
 };
 
 // Opens PgConnections.

@@ -226,7 +226,7 @@ void Query::open() {
         return;
     Database &db = requireDatabase();
     const QStringList lines = m_sql;
-    finishOpen(db, db.run(parsed(), boundParams()), lines);
+    finishOpen(db, db.run(parsed(), boundParams(), m_keepPlan), lines);
 }
 
 void Query::open(Pipeline &pipeline) {
@@ -238,10 +238,13 @@ void Query::open(Pipeline &pipeline) {
     QPointer<Query> self(this);
     QPointer<Database> on(&db);
     const QStringList lines = m_sql;
-    db.queue(parsed(), boundParams(), [self, on, lines](std::shared_ptr<const Result> result) {
-        if (self && on)
-            self->finishOpen(*on, std::move(result), lines);
-    });
+    db.queue(
+        parsed(), boundParams(),
+        [self, on, lines](std::shared_ptr<const Result> result) {
+            if (self && on)
+                self->finishOpen(*on, std::move(result), lines);
+        },
+        m_keepPlan);
 }
 
 void Query::close() {
@@ -271,7 +274,7 @@ int Query::execSQL() {
     const ParsedSql &sql = parsed();
     if (sql.isBlank())
         throw Error(QStringLiteral("%1: No SQL statement").arg(who()));
-    const std::unique_ptr<Result> result = requireDatabase().run(sql, boundParams());
+    const std::unique_ptr<Result> result = requireDatabase().run(sql, boundParams(), m_keepPlan);
     m_rowsAffected = result->rowsAffected();
     return int(m_rowsAffected);
 }
@@ -296,7 +299,7 @@ void Query::refresh() {
     call(beforeRefresh);
     if (!parsed().isBlank()) {
         Database &db = requireDatabase();
-        std::shared_ptr<const Result> result = db.run(parsed(), boundParams());
+        std::shared_ptr<const Result> result = db.run(parsed(), boundParams(), m_keepPlan);
         if (!result->hasRows())
             throw Error(QStringLiteral("%1: The statement returns no rows").arg(who()));
         const int keep = m_cur;

@@ -71,6 +71,11 @@ public:
     // update object (the product's database stores blanks as null).
     bool bindsBlankAsNull() const { return m_blankAsNull; }
     void setBindBlankAsNull(bool on) { m_blankAsNull = on; }
+    // The statement stays prepared on the connection (Connection::execKept),
+    // for statements run again and again: repeated runs skip parsing and,
+    // once the server settles on a plan for any values, planning.
+    bool keepsPlan() const { return m_keepPlan; }
+    void setKeepPlan(bool keep) { m_keepPlan = keep; }
 
     // In-memory table: with field definitions and no statement, open()
     // gives an empty table of those fields.
@@ -234,6 +239,7 @@ private:
     bool m_parsedValid = false;
     Params m_params;
     bool m_blankAsNull = false;
+    bool m_keepPlan = false;
     QList<FieldDef> m_fieldDefs;
 
     State m_state = State::Inactive;

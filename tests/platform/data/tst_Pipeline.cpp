@@ -29,6 +29,9 @@ private slots:
     void withoutAPipelineStatementsRunAtOnce();
     void leftWithoutSendDropsWhatWaits();
     void transactionCommandsSendWhatWaitsFirst();
+    void keptPlanIsPreparedOnce();
+    void keptPlanFailures_data();
+    void keptPlanFailures();
 
 private:
     QString rows() {
@@ -202,6 +205,112 @@ void tst_Pipeline::transactionCommandsSendWhatWaitsFirst() {
              (QStringList{"INSERT INTO public.fila VALUES (1, 'a')", "BEGIN",
                           "INSERT INTO public.fila VALUES (2, 'b')", "ROLLBACK"}));
     QCOMPARE(Trace::roundTrips(), 4);
+}
+
+// A statement that keeps its plan is prepared once on the connection, in
+// the round trip of its first run, alone or in a pipeline, and each run
+// after that uses it with its own values.
+void tst_Pipeline::keptPlanIsPreparedOnce() {
+    for (int id = 1; id <= 3; ++id)
+        testdb::exec(m_db->admin.get(),
+                     QStringLiteral("INSERT INTO public.fila VALUES (%1, 'n%1')").arg(id));
+    Query le, outra;
+    le.setDatabase(&db());
+    outra.setDatabase(&db());
+    le.setSql(QStringLiteral("SELECT txt FROM public.fila WHERE id = :id"));
+    outra.setSql(QStringLiteral("SELECT n FROM public.outra ORDER BY n"));
+    le.setKeepPlan(true);
+    QStringList read;
+    {
+        // Twice in its first round trip: prepared once, before both.
+        Query tambem;
+        tambem.setDatabase(&db());
+        tambem.setSql(le.sqlText());
+        tambem.setKeepPlan(true);
+        tambem.paramByName("id").setValue(3);
+        le.paramByName("id").setValue(2);
+        Pipeline pipeline(db());
+        le.open(pipeline);
+        tambem.open(pipeline);
+        pipeline.send();
+        read << le.fieldByName("txt").asString() << tambem.fieldByName("txt").asString();
+    }
+    for (int run = 0; run < 8; ++run) {
+        le.close();
+        outra.close();
+        le.paramByName("id").setValue(run % 3 + 1);
+        if (run % 2) {
+            Pipeline pipeline(db());
+            outra.open(pipeline);
+            le.open(pipeline);
+            pipeline.send();
+            QCOMPARE(outra.recordCount(), 2);
+        } else {
+            le.open();
+        }
+        read << le.fieldByName("txt").asString();
+    }
+    QCOMPARE(read, (QStringList{"n2", "n3", "n1", "n2", "n3", "n1", "n2", "n3", "n1", "n2"}));
+    QCOMPARE(Trace::roundTrips(), 9);
+    QCOMPARE(db().selectValue(QStringLiteral("SELECT string_agg((generic_plans + custom_plans)"
+                                             "::text || ':' || statement, ',') FROM"
+                                             " pg_prepared_statements"))
+                 .toString(),
+             QStringLiteral("10:SELECT txt FROM public.fila WHERE id = $1"));
+}
+
+void tst_Pipeline::keptPlanFailures_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlState");
+    QTest::newRow("its own text refused") << QString() << "SELECT nada FROM public.fila"
+                                          << "42703";
+    QTest::newRow("after a failing statement") << "SELECT 1 / 0"
+                                               << "SELECT count(*) FROM public.fila"
+                                               << "22012";
+    QTest::newRow("dropped by the session") << "DEALLOCATE ALL"
+                                            << "SELECT count(*) FROM public.fila"
+                                            << "26000";
+}
+
+// A failure reaches the caller with the server's code, and the statement
+// runs again after it, prepared anew.
+void tst_Pipeline::keptPlanFailures() {
+    QFETCH(QString, before);
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlState);
+    Query q;
+    q.setDatabase(&db());
+    q.setSql(sql);
+    q.setKeepPlan(true);
+    if (before == QLatin1String("DEALLOCATE ALL")) {
+        q.open(); // kept, then dropped behind the connection's back
+        q.close();
+        db().execute(before);
+    }
+    try {
+        Pipeline pipeline(db());
+        if (!before.isEmpty() && before != QLatin1String("DEALLOCATE ALL"))
+            db().queue(before);
+        q.open(pipeline);
+        pipeline.send();
+        QFAIL("the failure did not reach the caller");
+    } catch (const plat::DatabaseError &e) {
+        QCOMPARE(e.sqlState(), sqlState);
+    }
+    QVERIFY(!q.isActive());
+    if (sqlState == QLatin1String("42703"))
+        q.setSql(QStringLiteral("SELECT count(*) FROM public.fila"));
+    q.open();
+    QCOMPARE(q.field(0).asInteger(), 0);
+    q.close();
+    q.open();
+    QCOMPARE(q.field(0).asInteger(), 0);
+    QCOMPARE(db().selectValue(QStringLiteral("SELECT count(*) FROM pg_prepared_statements"
+                                             " WHERE statement = :sql"),
+                              {{QStringLiteral("sql"), q.sqlText()}})
+                 .toInt(),
+             1);
 }
 
 QTEST_GUILESS_MAIN(tst_Pipeline)
