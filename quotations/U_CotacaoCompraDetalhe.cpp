@@ -11,6 +11,7 @@
 #include "QuoteClosing.h"
 #include "QuoteInvitations.h"
 #include "QuoteRowWriter.h"
+#include "QuoteTerms.h"
 #include "QuoteWinners.h"
 #include "RowPostChecks.h"
 #include "SheetOpening.h"
@@ -99,15 +100,6 @@ const char *const SolicitanteSql = R"SQL(SELECT F.CODIGO_FUNCIONARIO || ' - ' ||
  ORDER BY S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO
  LIMIT 1)SQL";
 
-const char *const ConverterSql =
-    R"SQL(SELECT /*PRG#7131*/ CASE WHEN COUNT(DISTINCT CODIGO_MOEDA) = 1 THEN 'N' ELSE 'S' END CONVERTER
-  FROM (SELECT CF.CODIGO_MOEDA
-          FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
-         WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra
-           AND CF.ID_COTACAO_COMPRA_FORNECEDOR <> :id_cotacao_compra_fornecedor
-        UNION ALL
-        SELECT CAST(:moeda_atual AS NUMERIC) FROM DUAL) X)SQL";
-
 const char *const MoedaSql = R"SQL(SELECT /*PRG#7131*/ DESCRICAO, CIFRA
   FROM DORVA_FIN.INDICE
  WHERE CODIGO_INDICE = :codigo_moeda)SQL";
@@ -122,9 +114,6 @@ const char *const CondicaoPagamentoSql =
   FROM DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA P
  WHERE P.ID_CONDICAO_PAGAMENTO_COMPRA = :id_condicao_pagamento_compra
    AND (P.CODIGO_FORNECEDOR IS NULL OR P.CODIGO_FORNECEDOR = :codigo_fornecedor))SQL";
-
-const char *const AlterarOrdemCompraSql =
-    "SELECT pkg_cotacao_compra.alterar_ordem_compra(:ano_processo, :numero_processo)";
 
 // ---- Texts.
 
@@ -637,13 +626,6 @@ void QuotationSheetPrivate::recalculate(const QList<double> &fatores) {
             .setValue(pricing::percentAboveLeast(convertidos[n], m));
 }
 
-QString QuotationSheetPrivate::changedByAnotherMessage(const QString &quem) const {
-    return QStringLiteral("Os dados de ") + quem +
-           QStringLiteral(
-               " foram alterados por outro usuário! Por favor, saia e entre novamente neste "
-               "Processo de Compra para Atualizar a sua tela! ");
-}
-
 QList<sheet::RowParticipant> QuotationSheetPrivate::rowParticipants(plat::Query &q) const {
     const QString material =
         plat::valuetext::displayText(plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MATERIAL")));
@@ -727,27 +709,6 @@ void QuotationSheetPrivate::applyQuoteTotal(plat::Query &q, double itens) {
     // Stored to its column's scale (cents).
     const int scale = total.scale() > 0 ? total.scale() : pricing::AmountScale;
     total.setValue(pricing::rounded(pricing::quoteTotal(quote), scale));
-}
-
-// Only delivery days and the payment term (and what follows from them)
-// differ from what was read: what a user allowed to extend terms may still
-// change once the winners are known.
-bool QuotationSheetPrivate::onlyTermsChanged(plat::Query &q) const {
-    static const QStringList permitidos = {QStringLiteral("PRAZO_ENTREGA"),
-                                           QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"),
-                                           QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO"),
-                                           QStringLiteral("VALOR_TOTAL"),
-                                           QStringLiteral("FORMATO_ENVIO"),
-                                           QStringLiteral("TIPO_DESCONTO"),
-                                           QStringLiteral("TIPO_ACRESCIMO")};
-    for (const plat::Field *f : q.fields()) {
-        if (permitidos.contains(f->fieldName(), Qt::CaseInsensitive))
-            continue;
-        if (!sheet::QuoteRowWriter::sameValue(plat::rows::valueOrNull(*f),
-                                              plat::rows::valueOrNull(f->oldValue())))
-            return false;
-    }
-    return true;
 }
 
 void QuotationSheetPrivate::refuseLostProcess() {
@@ -2362,27 +2323,10 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
         return;
     // The currencies with this one's new one, the server's day and the
     // winner lock, in one round trip.
-    auto converter =
-        consulta(lines(ConverterSql),
-                 {{QStringLiteral("id_cotacao_compra"), d->process("ID_COTACAO_COMPRA")},
-                  {QStringLiteral("id_cotacao_compra_fornecedor"),
-                   plat::rows::valueOrNull(q, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))},
-                  {QStringLiteral("moeda_atual"),
-                   plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MOEDA"))}});
-    auto hoje =
-        newQuery({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)});
-    Q_ExisteVencedor->close();
-    Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
-        .setValue(d->process("ID_COTACAO_COMPRA"));
-    {
-        plat::Pipeline pipeline(banco());
-        converter->open(pipeline);
-        hoje->open(pipeline);
-        Q_ExisteVencedor->open(pipeline);
-        pipeline.send();
-    }
+    const quoteterms::BeforePost reads =
+        quoteterms::readBeforePost(banco(), q, *Q_ExisteVencedor, d->process("ID_COTACAO_COMPRA"));
     if (plat::Param *p = Q_Material->findParam(QStringLiteral("converter")))
-        p->setValue(converter->fieldByName(QStringLiteral("CONVERTER")).value());
+        p->setValue(reads.converter);
     q.fieldByName(QStringLiteral("FORMATO_ENVIO"))
         .setValue(pricing::sendFormat(c->ComboProposta->currentIndex()));
     q.fieldByName(QStringLiteral("TIPO_DESCONTO"))
@@ -2391,58 +2335,22 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
     q.fieldByName(QStringLiteral("TIPO_ACRESCIMO"))
         .setValue(pricing::storedAdjustmentType(
             q.fieldByName(QStringLiteral("DESCRICAO_TIPO_ACRESCIMO")).asString()));
-    if (pricing::validityRefused(RegistroAlterado(&q),
-                                 q.fieldByName(QStringLiteral("ENCERRADA")).asInteger(),
-                                 q.fieldByName(QStringLiteral("DATA_VALIDADE")).asDate(),
-                                 hoje->fieldByName(QStringLiteral("Data")).asDate())) {
+    if (pricing::validityRefused(
+            RegistroAlterado(&q), q.fieldByName(QStringLiteral("ENCERRADA")).asInteger(),
+            q.fieldByName(QStringLiteral("DATA_VALIDADE")).asDate(), reads.today)) {
         plat::showError(ValidadeVencida);
         q.fieldByName(QStringLiteral("ENCERRADA")).setValue(0);
         plat::abort();
     }
-    if (plat::rows::hasRows(Q_ExisteVencedor) &&
-        !(v_permiteAlterar != 0 && d->onlyTermsChanged(q))) {
+    if (quoteterms::lockedByWinners(reads.winner, v_permiteAlterar, q)) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
 }
 
 void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {
-    const auto mudou = [&q](const char *name) {
-        const plat::Field &f = q.fieldByName(QLatin1String(name));
-        return !sheet::QuoteRowWriter::sameValue(plat::rows::valueOrNull(f),
-                                                 plat::rows::valueOrNull(f.oldValue()));
-    };
-    const bool prazos = mudou("PRAZO_ENTREGA") || mudou("ID_CONDICAO_PAGAMENTO_COMPRA");
-    try {
-        plat::Database &db = banco();
-        plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
-        try {
-            q.applyUpdates();
-        } catch (const plat::DatabaseError &e) {
-            if (e.sqlState() != QStringLiteral("02000"))
-                throw;
-            throw plat::Error(d->changedByAnotherMessage(
-                q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
-        }
-        // The orders follow changed terms in the same transaction.
-        if (prazos) {
-            Q_ExisteOrdemCompra->close();
-            Q_ExisteOrdemCompra->paramByName(QStringLiteral("ano_processo"))
-                .setValue(d->process("ANO_PROCESSO"));
-            Q_ExisteOrdemCompra->paramByName(QStringLiteral("numero_processo"))
-                .setValue(d->process("NUMERO_PROCESSO"));
-            Q_ExisteOrdemCompra->open();
-            if (plat::rows::hasRows(Q_ExisteOrdemCompra))
-                db.execute(QString::fromLatin1(AlterarOrdemCompraSql),
-                           {{QStringLiteral("ano_processo"), d->process("ANO_PROCESSO")},
-                            {QStringLiteral("numero_processo"), d->process("NUMERO_PROCESSO")}});
-        }
-        scope.commit();
-    } catch (...) {
-        if (q.isActive() && !q.isEditing())
-            q.edit();
-        throw;
-    }
+    quoteterms::write(banco(), q, *Q_ExisteOrdemCompra, d->process("ANO_PROCESSO"),
+                      d->process("NUMERO_PROCESSO"));
     q.commitUpdates();
     // The comparison shows what is stored now, with the currencies' flag.
     AtualizaDadosMateriais();

@@ -106,12 +106,8 @@ public:
     void search(plat::DBEdit *edit, plat::Query &target, const QString &field, const QString &sql,
                 const std::function<void()> &onExit);
     void describeDeliveryPlace(plat::Query &header);
-    // Only delivery days and the payment term (and what follows from them)
-    // differ from what was read.
-    bool onlyTermsChanged(plat::Query &header) const;
     // The quote's total over its items' stored totals (items).
     void applyQuoteTotal(plat::Query &header, double items);
-    QString changedByAnotherMessage(const QString &who) const;
 
     // ---- The hint over the material grid.
     void showHint(plat::GridTableView *grid, const QPoint &position);

@@ -1,0 +1,132 @@
+#include "QuoteTerms.h"
+
+#include "QuoteRowWriter.h"
+#include "U_DORVA.h"
+#include "app/Error.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/Field.h"
+#include "data/Pipeline.h"
+#include "data/Query.h"
+#include "data/RowValues.h"
+#include "data/Transaction.h"
+#include "dialect/Dialect.h"
+
+#include <QStringList>
+
+namespace quoteterms {
+
+namespace {
+
+const char *const ConverterWithCurrencySql =
+    R"SQL(SELECT /*PRG#7131*/ CASE WHEN COUNT(DISTINCT CODIGO_MOEDA) = 1 THEN 'N' ELSE 'S' END CONVERTER
+  FROM (SELECT CF.CODIGO_MOEDA
+          FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF
+         WHERE CF.ID_COTACAO_COMPRA = :id_cotacao_compra
+           AND CF.ID_COTACAO_COMPRA_FORNECEDOR <> :id_cotacao_compra_fornecedor
+        UNION ALL
+        SELECT CAST(:moeda_atual AS NUMERIC) FROM DUAL) X)SQL";
+
+const char *const ChangeOrdersSql =
+    "SELECT pkg_cotacao_compra.alterar_ordem_compra(:ano_processo, :numero_processo)";
+
+bool fieldChanged(const plat::Field &f) {
+    return !sheet::QuoteRowWriter::sameValue(plat::rows::valueOrNull(f),
+                                             plat::rows::valueOrNull(f.oldValue()));
+}
+
+} // namespace
+
+BeforePost readBeforePost(plat::Database &db, plat::Query &header, plat::Query &winners,
+                          const QVariant &quotation) {
+    auto converter = newQuery(QString::fromUtf8(ConverterWithCurrencySql).split(u'\n'), &db);
+    converter->paramByName(QStringLiteral("id_cotacao_compra")).setValue(quotation);
+    converter->paramByName(QStringLiteral("id_cotacao_compra_fornecedor"))
+        .setValue(plat::rows::valueOrNull(header, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR")));
+    converter->paramByName(QStringLiteral("moeda_atual"))
+        .setValue(plat::rows::valueOrNull(header, QStringLiteral("CODIGO_MOEDA")));
+    auto today =
+        newQuery({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)}, &db);
+    winners.close();
+    winners.paramByName(QStringLiteral("id_cotacao_compra")).setValue(quotation);
+    {
+        plat::Pipeline pipeline(db);
+        converter->open(pipeline);
+        today->open(pipeline);
+        winners.open(pipeline);
+        pipeline.send();
+    }
+    BeforePost reads;
+    reads.converter = converter->fieldByName(QStringLiteral("CONVERTER")).value();
+    reads.today = today->fieldByName(QStringLiteral("Data")).asDate();
+    reads.winner = plat::rows::hasRows(&winners);
+    return reads;
+}
+
+bool onlyTermsChanged(const plat::Query &header) {
+    static const QStringList allowed = {QStringLiteral("PRAZO_ENTREGA"),
+                                        QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"),
+                                        QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO"),
+                                        QStringLiteral("VALOR_TOTAL"),
+                                        QStringLiteral("FORMATO_ENVIO"),
+                                        QStringLiteral("TIPO_DESCONTO"),
+                                        QStringLiteral("TIPO_ACRESCIMO")};
+    for (const plat::Field *f : header.fields()) {
+        if (allowed.contains(f->fieldName(), Qt::CaseInsensitive))
+            continue;
+        if (fieldChanged(*f))
+            return false;
+    }
+    return true;
+}
+
+bool termsChanged(const plat::Query &header) {
+    for (const char *name : {"PRAZO_ENTREGA", "ID_CONDICAO_PAGAMENTO_COMPRA"})
+        if (const plat::Field *f = header.findField(QLatin1String(name)); f && fieldChanged(*f))
+            return true;
+    return false;
+}
+
+bool lockedByWinners(bool winner, int extendTerms, const plat::Query &header) {
+    return winner && !(extendTerms != 0 && onlyTermsChanged(header));
+}
+
+QString changedByAnother(const QString &supplier) {
+    return QStringLiteral("Os dados de ") + supplier +
+           QStringLiteral(
+               " foram alterados por outro usuário! Por favor, saia e entre novamente neste "
+               "Processo de Compra para Atualizar a sua tela! ");
+}
+
+void write(plat::Database &db, plat::Query &header, plat::Query &orders, const QVariant &year,
+           const QVariant &number) {
+    const bool terms = termsChanged(header);
+    try {
+        plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
+        try {
+            header.applyUpdates();
+        } catch (const plat::DatabaseError &e) {
+            if (e.sqlState() != QStringLiteral("02000"))
+                throw;
+            throw plat::Error(changedByAnother(
+                header.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
+        }
+        if (terms) {
+            orders.close();
+            orders.paramByName(QStringLiteral("ano_processo")).setValue(year);
+            orders.paramByName(QStringLiteral("numero_processo")).setValue(number);
+            orders.open();
+            if (plat::rows::hasRows(&orders))
+                db.execute(QString::fromLatin1(ChangeOrdersSql),
+                           {{QStringLiteral("ano_processo"), year},
+                            {QStringLiteral("numero_processo"), number}});
+        }
+        scope.commit();
+    } catch (...) {
+        if (header.isActive() && !header.isEditing())
+            header.edit();
+        throw;
+    }
+}
+
+} // namespace quoteterms

@@ -1,0 +1,60 @@
+#pragma once
+
+// What posting a participant's quote header (its commercial terms:
+// delivery, validity, payment term, currency, freight, discount,
+// surcharge) reads, decides and writes. Free of windows: it works on the
+// header's query and the sheet's own queries, on a database, and returns
+// what the sheet shows or refuses.
+//
+// Before the post, one round trip reads whether the quotation's currencies
+// convert once this header's currency counts, the server's day (a closed
+// quote's validity) and the winner lock. With winners, a header passes only
+// for a user allowed to extend terms and only where delivery days and the
+// payment term changed. The write runs in one transaction (its own when
+// none is active); a header another session changed is refused, and the
+// process's orders follow changed terms in the same transaction.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace plat {
+class Database;
+class Query;
+} // namespace plat
+
+namespace quoteterms {
+
+struct BeforePost {
+    QVariant converter; // CONVERTER: 'S' when the currencies differ
+    QDate today;        // the server's
+    bool winner = false;
+};
+// header stands on the quote header being posted; winners is the sheet's
+// winner query (winners::existsSql()), reopened for the quotation.
+BeforePost readBeforePost(plat::Database &db, plat::Query &header, plat::Query &winners,
+                          const QVariant &quotation);
+
+// Only delivery days and the payment term (and what follows from them:
+// the term's description, the total, the stored types and send format)
+// differ from what was read.
+bool onlyTermsChanged(const plat::Query &header);
+// The delivery days or the payment term changed: the orders follow.
+bool termsChanged(const plat::Query &header);
+// The winner lock refuses the header: winners, and not (a user allowed to
+// extend terms, extendTerms != 0, changing only those).
+bool lockedByWinners(bool winner, int extendTerms, const plat::Query &header);
+
+// The refusal of a header another session changed since the sheet read it.
+QString changedByAnother(const QString &supplier);
+
+// Writes the header's cached change in one transaction; with changed terms
+// and orders for the process (year, number; orders: the sheet's
+// purchaseclosing::ordersSql() query, reopened) the orders take them. A
+// header whose row another session changed is refused with
+// changedByAnother(); on any failure nothing is kept and the header stays
+// in edit with what was typed. The caller commits the cached updates.
+void write(plat::Database &db, plat::Query &header, plat::Query &orders, const QVariant &year,
+           const QVariant &number);
+
+} // namespace quoteterms

@@ -1,0 +1,206 @@
+// Posting a participant's quote terms without the window: on a fresh copy
+// of the demo database, the closed quotes of process 2026/20 and those of
+// 2026/19, whose winners' orders were generated, with a second session
+// obtaining winners or changing a quote meanwhile.
+
+#include "PurchaseClosing.h"
+#include "QuoteTerms.h"
+#include "QuoteWinners.h"
+#include "StoredQuotationFixture.h"
+#include "app/Error.h"
+#include "data/Trace.h"
+#include "data/UpdateSQL.h"
+
+#include <QtTest>
+
+using storedquotation::StoredQuotation;
+
+namespace {
+
+// A participant's quote header as the sheet's column reads it, with the
+// supplier's name.
+const char *const HeaderSql =
+    "SELECT cf.*, f.razao_social razao_social_fornecedor"
+    " FROM dorva_mat.cotacao_compra_fornecedor cf"
+    " JOIN dorva_mat.fornecedor f ON f.codigo_fornecedor = cf.codigo_fornecedor"
+    " WHERE cf.id_cotacao_compra_fornecedor = :id";
+
+// Its write, refused (no row) when the stored total is no longer the one
+// read, as the column's own.
+const char *const HeaderModifySql =
+    "UPDATE dorva_mat.cotacao_compra_fornecedor SET prazo_entrega = :PRAZO_ENTREGA,"
+    " valor_frete = :VALOR_FRETE, id_condicao_pagamento_compra = :ID_CONDICAO_PAGAMENTO_COMPRA"
+    " WHERE id_cotacao_compra_fornecedor = :OLD_ID_COTACAO_COMPRA_FORNECEDOR"
+    " AND valor_total IS NOT DISTINCT FROM :OLD_VALOR_TOTAL";
+
+// "PRAZO_ENTREGA=9;VALOR_FRETE=12.5" typed into the header.
+void typeTerms(plat::Query &header, const QString &edits) {
+    header.edit();
+    for (const QString &edit : edits.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype equals = edit.indexOf(u'=');
+        header.fieldByName(edit.left(equals)).setValue(edit.mid(equals + 1).toDouble());
+    }
+}
+
+} // namespace
+
+class tst_QuoteTerms : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoredQuotation> m_stored;
+    std::unique_ptr<plat::UpdateSQL> m_update;
+
+    std::unique_ptr<plat::Query> header(int id) {
+        auto q = m_stored->query({QString::fromLatin1(HeaderSql)});
+        q->paramByName(QStringLiteral("id")).setValue(id);
+        q->setCachedUpdates(true);
+        q->setUpdateObject(m_update.get());
+        q->open();
+        return q;
+    }
+    // Process 19's participant whose supplier has an order, and its order's
+    // days from issue to expected delivery.
+    QString orderedQuote() {
+        return m_stored->scalar(
+            "SELECT min(cf.id_cotacao_compra_fornecedor) FROM dorva_mat.cotacao_compra_fornecedor"
+            " cf JOIN dorva_mat.ordem_compra o ON o.codigo_fornecedor = cf.codigo_fornecedor"
+            " AND o.ano_processo = 2026 AND o.numero_processo = 19 WHERE cf.id_cotacao_compra = "
+            "19");
+    }
+    QString orderDays(const QString &quote) {
+        return m_stored->scalar(
+            QStringLiteral("SELECT o.previsao_entrega::date - o.data_emissao::date"
+                           " FROM dorva_mat.ordem_compra o"
+                           " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                           " ON cf.codigo_fornecedor = o.codigo_fornecedor"
+                           " WHERE o.ano_processo = 2026 AND"
+                           " o.numero_processo = 19 AND"
+                           " cf.id_cotacao_compra_fornecedor = %1")
+                .arg(quote));
+    }
+
+private slots:
+    void initTestCase() {
+        m_stored = std::make_unique<StoredQuotation>();
+        m_update = std::make_unique<plat::UpdateSQL>();
+        m_update->setModifySQL({QString::fromLatin1(HeaderModifySql)});
+    }
+    void cleanupTestCase() {
+        m_update.reset();
+        m_stored.reset();
+    }
+
+    // The currencies with the header's own new one, the server's day and
+    // the winners, in one round trip.
+    void readBeforePost() {
+        auto q = header(202);
+        auto winners = m_stored->query(winners::existsSql());
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
+        auto reads = quoteterms::readBeforePost(*m_stored->database, *q, *winners, 20);
+        QCOMPARE(plat::Trace::roundTrips(), 1);
+        plat::Trace::setEnabled(false);
+        QCOMPARE(reads.converter.toString(), QStringLiteral("N"));
+        QCOMPARE(reads.today, QDate::currentDate());
+        QVERIFY(!reads.winner);
+        typeTerms(*q, QStringLiteral("CODIGO_MOEDA=2"));
+        m_stored->change("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
+                         " WHERE id_cotacao_compra_fornecedor = 203 AND codigo_material = 103");
+        reads = quoteterms::readBeforePost(*m_stored->database, *q, *winners, 20);
+        QCOMPARE(reads.converter.toString(), QStringLiteral("S"));
+        QVERIFY(reads.winner);
+        m_stored->change("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 0"
+                         " WHERE id_cotacao_compra_fornecedor = 203 AND codigo_material = 103");
+        q->cancel();
+    }
+
+    // With winners only a user allowed to extend terms gets through, and
+    // only with delivery days and the payment term changed.
+    void winnerLock_data() {
+        QTest::addColumn<QString>("edits");
+        QTest::addColumn<bool>("winner");
+        QTest::addColumn<int>("extendTerms");
+        QTest::addColumn<bool>("onlyTerms");
+        QTest::addColumn<bool>("terms");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("no winner, freight")
+            << "VALOR_FRETE=12.5" << false << 0 << false << false << false;
+        QTest::newRow("winner, freight, may extend")
+            << "VALOR_FRETE=12.5" << true << 1 << false << false << true;
+        QTest::newRow("winner, days, may extend")
+            << "PRAZO_ENTREGA=9" << true << 1 << true << true << false;
+        QTest::newRow("winner, days") << "PRAZO_ENTREGA=9" << true << 0 << true << true << true;
+        QTest::newRow("winner, term and total, may extend")
+            << "ID_CONDICAO_PAGAMENTO_COMPRA=3;VALOR_TOTAL=5600.1" << true << 1 << true << true
+            << false;
+        QTest::newRow("winner, days and discount, may extend")
+            << "PRAZO_ENTREGA=9;DESCONTO=1.5" << true << 1 << false << true << true;
+        QTest::newRow("same days typed again")
+            << "PRAZO_ENTREGA=7" << true << 0 << true << false << true;
+    }
+    void winnerLock() {
+        QFETCH(QString, edits);
+        QFETCH(bool, winner);
+        QFETCH(int, extendTerms);
+        QFETCH(bool, onlyTerms);
+        QFETCH(bool, terms);
+        QFETCH(bool, locked);
+        auto q = header(202);
+        typeTerms(*q, edits);
+        QCOMPARE(quoteterms::onlyTermsChanged(*q), onlyTerms);
+        QCOMPARE(quoteterms::termsChanged(*q), terms);
+        QCOMPARE(quoteterms::lockedByWinners(winner, extendTerms, *q), locked);
+        q->cancel();
+    }
+
+    // Changed delivery days reach the process's orders in the same
+    // transaction; a freight alone leaves them.
+    void ordersFollowTerms() {
+        const QString quote = orderedQuote();
+        QVERIFY(!quote.isEmpty());
+        auto orders = m_stored->query(purchaseclosing::ordersSql());
+        auto q = header(quote.toInt());
+        typeTerms(*q, QStringLiteral("VALOR_FRETE=12.5"));
+        const QString before = orderDays(quote);
+        quoteterms::write(*m_stored->database, *q, *orders, 2026, 19);
+        q->commitUpdates();
+        QCOMPARE(orderDays(quote), before);
+        typeTerms(*q, QStringLiteral("PRAZO_ENTREGA=30"));
+        quoteterms::write(*m_stored->database, *q, *orders, 2026, 19);
+        q->commitUpdates();
+        QCOMPARE(orderDays(quote), QStringLiteral("30"));
+        QCOMPARE(m_stored->scalar(QStringLiteral("SELECT prazo_entrega FROM"
+                                                 " dorva_mat.cotacao_compra_fornecedor WHERE"
+                                                 " id_cotacao_compra_fornecedor = %1")
+                                      .arg(quote)),
+                 QStringLiteral("30"));
+    }
+
+    // A header another session changed is refused by its supplier's name;
+    // nothing is kept and the header stays in edit with what was typed.
+    void changedByAnother() {
+        auto orders = m_stored->query(purchaseclosing::ordersSql());
+        auto q = header(201);
+        typeTerms(*q, QStringLiteral("PRAZO_ENTREGA=15"));
+        m_stored->change("UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 5366.56"
+                         " WHERE id_cotacao_compra_fornecedor = 201");
+        QString refusal;
+        try {
+            quoteterms::write(*m_stored->database, *q, *orders, 2026, 20);
+        } catch (const plat::Error &e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal,
+                 quoteterms::changedByAnother(
+                     q->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
+        QVERIFY(refusal.contains(QStringLiteral("foram alterados por outro usuário")));
+        QVERIFY(q->isEditing());
+        QCOMPARE(q->fieldByName(QStringLiteral("PRAZO_ENTREGA")).asInteger(), 15);
+        QCOMPARE(m_stored->scalar("SELECT prazo_entrega FROM dorva_mat.cotacao_compra_fornecedor"
+                                  " WHERE id_cotacao_compra_fornecedor = 201"),
+                 QStringLiteral("6"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_QuoteTerms)
+#include "tst_QuoteTerms.moc"
