@@ -1,8 +1,10 @@
 #include "DisplayFormat.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace plat::DisplayFormat {
@@ -84,16 +86,42 @@ NumberPattern parsePattern(const QString &section) {
     return p;
 }
 
-// The section that shows value, and whether a minus sign goes before it
+// A number format's sections (positive; negative; zero), each parsed; an
+// empty section shows as the first.
+struct NumberFormat {
+    NumberPattern sections[3];
+    bool own[3] = {true, false, false};
+};
+
+const NumberFormat &numberFormat(const QString &format) {
+    // Grids format every cell they draw or measure by the few formats of
+    // their columns: each is parsed once.
+    thread_local QHash<QString, NumberFormat> parsed;
+    auto known = parsed.constFind(format);
+    if (known == parsed.cend()) {
+        if (parsed.size() >= 256)
+            parsed.clear();
+        NumberFormat f;
+        const QStringList sections = splitSections(format);
+        for (qsizetype i = 0; i < 3 && i < sections.size(); ++i) {
+            f.sections[i] = parsePattern(sections[i]);
+            f.own[i] = i == 0 || !sections[i].isEmpty();
+        }
+        known = parsed.insert(format, f);
+    }
+    return known.value();
+}
+
+// The pattern that shows value, and whether a minus sign goes before it
 // (a value without a section of its own).
-QString sectionFor(double value, const QStringList &sections, bool &sign) {
+const NumberPattern &sectionFor(double value, const NumberFormat &format, bool &sign) {
     sign = false;
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return sections[1];
-    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return sections[2];
+    if (value < 0 && format.own[1])
+        return format.sections[1];
+    if (value == 0 && format.own[2])
+        return format.sections[2];
     sign = value < 0;
-    return sections[0];
+    return format.sections[0];
 }
 
 QString groupDigits(const QString &digits) {
@@ -177,15 +205,16 @@ QString formatNumber(double value, const QString &format) {
     if (format.isEmpty())
         return numberText(value);
     bool negative = false;
-    const NumberPattern p = parsePattern(sectionFor(value, splitSections(format), negative));
+    const NumberPattern &p = sectionFor(value, numberFormat(format), negative);
     QString sign = negative ? QStringLiteral("-") : QString();
     if (!p.hasDigits)
         return sign + p.prefix;
 
     const int maxDecimals = p.decimalZeros + p.decimalHashes;
     const QString fixed = QString::number(std::fabs(value), 'f', maxDecimals);
-    QString integer = fixed.section(u'.', 0, 0);
-    QString decimals = fixed.section(u'.', 1, 1);
+    const qsizetype point = fixed.indexOf(u'.');
+    QString integer = point < 0 ? fixed : fixed.left(point);
+    QString decimals = point < 0 ? QString() : fixed.mid(point + 1);
     while (decimals.size() > p.decimalZeros && decimals.endsWith(u'0'))
         decimals.chop(1);
     if (integer == QStringLiteral("0") && p.integerZeros == 0)
@@ -193,7 +222,8 @@ QString formatNumber(double value, const QString &format) {
     while (integer.size() < p.integerZeros)
         integer.prepend(u'0');
     // A value that rounds to zero loses its sign.
-    if (!sign.isEmpty() && !fixed.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+    if (!sign.isEmpty() &&
+        std::none_of(fixed.begin(), fixed.end(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
         sign.clear();
     if (p.thousands)
         integer = groupDigits(integer);
