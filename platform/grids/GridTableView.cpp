@@ -20,6 +20,7 @@
 #include <QStyleOptionHeader>
 #include <QtMath>
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace plat {
@@ -67,7 +68,9 @@ QFont emboldened(QFont font) {
 // caption's width, and each column's margins around its text as its
 // delegate sizes them (taken again when the rows are read anew).
 struct GridTableView::Fitting {
-    explicit Fitting(const QFont &font) : boldFont(emboldened(font)), plain(font), bold(boldFont) {}
+    explicit Fitting(const QFont &font)
+        : boldFont(emboldened(font)), plain(font), bold(boldFont),
+          widest(QFontMetrics(font).averageCharWidth() * FittedMaxChars) {}
 
     // A text's width in a font: its characters' advances added up, to the
     // pixel above. Text drawn with kerning is never wider than that. A text
@@ -75,15 +78,15 @@ struct GridTableView::Fitting {
     // measured whole.
     int width(const QString &text, bool inBold) {
         const QFontMetricsF &metrics = inBold ? bold : plain;
-        QHash<char16_t, qreal> &advances = inBold ? boldAdvances : plainAdvances;
+        Advances &advances = inBold ? boldAdvances : plainAdvances;
         qreal sum = 0;
         for (const QChar c : text) {
-            if (c.unicode() >= 0x300)
+            if (c.unicode() >= Latin)
                 return qCeil(metrics.horizontalAdvance(text));
-            auto known = advances.constFind(c.unicode());
-            if (known == advances.cend())
-                known = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
-            sum += known.value();
+            qreal &advance = advances[c.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            sum += advance;
         }
         return qCeil(sum);
     }
@@ -91,8 +94,16 @@ struct GridTableView::Fitting {
     QFont boldFont;
     QFontMetricsF plain;
     QFontMetricsF bold;
-    QHash<char16_t, qreal> plainAdvances;
-    QHash<char16_t, qreal> boldAdvances;
+    // The Latin letters and signs (no mark that combines below U+0300),
+    // by code; negative until measured.
+    static constexpr char16_t Latin = 0x300;
+    struct Advances : std::array<qreal, Latin> {
+        Advances() { fill(-1); }
+    };
+    Advances plainAdvances;
+    Advances boldAdvances;
+    // The widest a column grows for its values.
+    int widest;
     // By caption, with the sort mark's room or without.
     QHash<QString, int> captions[2];
     struct Margin {
@@ -484,6 +495,8 @@ int GridTableView::valuesWidth(int column, int first, int last) const {
             margin = known->width;
         // The rows whose value in bold would be wider than every plain one.
         QList<std::pair<int, int>> boldWidths;
+        if (styled)
+            boldWidths.reserve(last - first + 1);
         int plainWidth = 0;
         for (int row = first; row <= last; ++row) {
             const QModelIndex at = m_model->index(row, column);
@@ -527,18 +540,18 @@ int GridTableView::valuesWidth(int column, int first, int last) const {
         }
         if (margin >= 0)
             width += margin;
-    } else {
+    } else if (first <= last) {
+        // A check box or a button shows no text: every cell of the column
+        // is as wide as its first.
         QStyleOptionViewItem cell;
         initViewItemOption(&cell);
-        for (int row = first; row <= last; ++row) {
-            const QModelIndex at = m_model->index(row, column);
-            if (QAbstractItemDelegate *delegate = itemDelegateForIndex(at))
-                width = qMax(width, delegate->sizeHint(cell, at).width());
-        }
+        const QModelIndex at = m_model->index(first, column);
+        if (QAbstractItemDelegate *delegate = itemDelegateForIndex(at))
+            width = delegate->sizeHint(cell, at).width();
     }
     if (showGrid())
         width += 1;
-    return qMin(width, fontMetrics().averageCharWidth() * FittedMaxChars);
+    return qMin(width, fitting().widest);
 }
 
 void GridTableView::widenForRows(int first, int last) {
