@@ -672,9 +672,16 @@ void TF_Alcadas_Compra_Detalhe::buildGrid(ApprovalTab &aba, plat::GridTableView 
             plat::guarded(this, [&] { levelButtonClick(v, index); });
         }));
     view->OnCellStyle = [](const plat::GridCell &cell, plat::CellStyle &style) {
+        // The highlighted columns' two shades, worked out once: this runs
+        // for every cell drawn.
+        static const QColor destaque[2] = {AjustaLuminosidade(Destaque, 90),
+                                           AjustaLuminosidade(Destaque, 85)};
         const bool impar = cell.row % 2 == 1;
-        if (cell.column->headerColor().isValid())
-            style.background = AjustaLuminosidade(cell.column->headerColor(), impar ? 85 : 90);
+        const QColor header = cell.column->headerColor();
+        if (header == Destaque)
+            style.background = destaque[impar];
+        else if (header.isValid())
+            style.background = AjustaLuminosidade(header, impar ? 85 : 90);
         else if (impar)
             style.background = oddRow;
         if (cell.column->fieldName() == QLatin1String("ULTIMA_ALTERACAO") &&
