@@ -164,6 +164,7 @@ class tst_PurchaseRoad : public closingsheet::SheetSuite {
             .split(u',', Qt::SkipEmptyParts);
     }
     void onSheet(const std::function<void(Sheet &)> &body);
+    void lastYearsTwin();
     void fillNewProcess();
     void addRequisitions(Sheet &d);
     void addParticipant(Sheet &d, int supplier, int n);
@@ -187,6 +188,7 @@ private slots:
                         " AND numero_processo IS NULL")
                      .toInt();
         QVERIFY(m_pens > 0);
+        lastYearsTwin();
     }
     void cleanupTestCase() { unloadLibrary(); }
     void init() { showList(); }
@@ -194,6 +196,60 @@ private slots:
 
     void roadOfOneRequest();
 };
+
+// Last year's process of the number the new process will get, bought from
+// the same suppliers: paper from Ferragens Progresso, its order approved
+// and waiting to be sent, its instalments and its requisition's file for
+// the supplier. Nothing of it may show on the road.
+void tst_PurchaseRoad::lastYearsTwin() {
+    const QString number =
+        scalar("SELECT CASE WHEN is_called THEN last_value + 1 ELSE last_value END"
+               " FROM dorva_mat.sq_numero_processo_compra");
+    const QString year = scalar("SELECT extract(year FROM current_date)::integer - 1");
+    const QStringList key{year, number};
+    exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
+         " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega,"
+         " redespacho) VALUES ($1::numeric, $2::numeric, current_date - 365, 'PAPEL',"
+         " 'D', 'COMPRADOR', 1, 1, 0)",
+         key);
+    exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
+         " numero_processo) VALUES (90000 + $2::numeric, $1::numeric, $2::numeric)",
+         key);
+    exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
+         " forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
+         " aprovado, codigo_funcionario, ano_processo, numero_processo)"
+         " VALUES ($1::numeric, 9101, 1, 1, 1, current_date - 366, 101, 12, 'PC', 'S', 1,"
+         " $1::numeric, $2::numeric)",
+         key);
+    exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+         " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor)"
+         " VALUES (9101, $1::numeric, 9101, 'ano_passado.txt', 'x', 1)",
+         {year});
+    exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+         " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
+         " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega,"
+         " data_validade, id_condicao_pagamento_compra, formato_envio, valor_total)"
+         " VALUES (900000 + $1::numeric, 90000 + $1::numeric, 1001, 1, 1, 1, 'C', 0, 0, 'P', 0,"
+         " 'P', 3, current_date - 300, 1, 'E', 199.99)",
+         {number});
+    exec("INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+         " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
+         " tipo_imposto, percentual_icms, valor_total)"
+         " VALUES (900000 + $1::numeric, 101, 'PC', 12, 12, 14.1236, 'P', 18, 199.99)",
+         {number});
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(90000 + $1::numeric, current_date, 'N')",
+         {number});
+    exec("SELECT pkg_cotacao_compra.gerar_ordem_compra($1::numeric, $2::numeric)", key);
+    exec("SELECT pkg_cotacao_compra.liberar_ordem_compra($1::numeric, $2::numeric)", key);
+    exec("SELECT pkg_workflow.approve_purchase_order(ano_ordem_compra, numero_ordem_compra)"
+         " FROM dorva_mat.ordem_compra WHERE ano_processo = $1::numeric"
+         " AND numero_processo = $2::numeric",
+         key);
+    QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.pagamento_compra WHERE ano_processo ="
+                    " $1::numeric AND numero_processo = $2::numeric",
+                    key),
+             QStringLiteral("1"));
+}
 
 // "&Novo" on the list: the sheet opens on a new process; its description
 // typed, the requisitions and participants added at once (which saves the
@@ -225,7 +281,11 @@ void tst_PurchaseRoad::fillNewProcess() {
     m_list->B_Novo->click();
     QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
     m_number = m_list->Q_Maintable->fieldByName(QStringLiteral("NUMERO_PROCESSO")).asInteger();
-    QVERIFY(m_number > 0);
+    // The number last year's process has.
+    QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.processo_compra WHERE numero_processo ="
+                    " $1::numeric",
+                    {QString::number(m_number)}),
+             QStringLiteral("2"));
     m_list->B_Localiza->click();
     QCOMPARE(shownStatus(), QStringLiteral("Pendente"));
 }
