@@ -234,7 +234,10 @@ PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
         } else if (const auto here = preparedHere.constFind(keys[i]); here != preparedHere.cend()) {
             names[i] = here.value();
         } else if (m_kept.size() + preparedHere.size() < MaxKeptStatements) {
-            names[i] = "plat_kept_" + QByteArray::number(++m_keptSerial);
+            // Named after this client too: another one (the other library's)
+            // may keep statements on the same handle.
+            names[i] = "plat_kept_" + QByteArray::number(quintptr(this), 16) + '_' +
+                       QByteArray::number(++m_keptSerial);
             preparing[i] = true;
             preparedHere.insert(keys[i], names[i]);
         }

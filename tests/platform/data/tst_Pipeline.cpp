@@ -32,6 +32,7 @@ private slots:
     void keptPlanIsPreparedOnce();
     void keptPlanFailures_data();
     void keptPlanFailures();
+    void keptPlansOfTwoClientsOnOneHandle();
 
 private:
     QString rows() {
@@ -311,6 +312,19 @@ void tst_Pipeline::keptPlanFailures() {
                               {{QStringLiteral("sql"), q.sqlText()}})
                  .toInt(),
              1);
+}
+
+// Both libraries adopt the host's one handle, each with a data layer of
+// its own: their kept statements stay apart.
+void tst_Pipeline::keptPlansOfTwoClientsOnOneHandle() {
+    const auto mine = plat::PgConnection::adopt(m_db->session.get());
+    const auto theirs = plat::PgConnection::adopt(m_db->session.get());
+    for (int run = 0; run < 2; ++run) {
+        QCOMPARE(mine->execKept(QStringLiteral("SELECT 'mine'"), {})->value(0, 0).toString(),
+                 QStringLiteral("mine"));
+        QCOMPARE(theirs->execKept(QStringLiteral("SELECT 'theirs'"), {})->value(0, 0).toString(),
+                 QStringLiteral("theirs"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Pipeline)
