@@ -27,6 +27,16 @@ const char *const ConverterWithCurrencySql =
         UNION ALL
         SELECT CAST(:moeda_atual AS NUMERIC) FROM DUAL) X)SQL";
 
+const char *const CurrencySql = R"SQL(SELECT /*PRG#7131*/ DESCRICAO, CIFRA
+  FROM DORVA_FIN.INDICE
+ WHERE CODIGO_INDICE = :codigo_moeda)SQL";
+
+const char *const PaymentTermSql =
+    R"SQL(SELECT P.ID_CONDICAO_PAGAMENTO_COMPRA, P.DESCRICAO, P.DESCONTO
+  FROM DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA P
+ WHERE P.ID_CONDICAO_PAGAMENTO_COMPRA = :id_condicao_pagamento_compra
+   AND (P.CODIGO_FORNECEDOR IS NULL OR P.CODIGO_FORNECEDOR = :codigo_fornecedor))SQL";
+
 const char *const ChangeOrdersSql =
     "SELECT pkg_cotacao_compra.alterar_ordem_compra(:ano_processo, :numero_processo)";
 
@@ -89,6 +99,33 @@ bool termsChanged(const plat::Query &header) {
 
 bool lockedByWinners(bool winner, int extendTerms, const plat::Query &header) {
     return winner && !(extendTerms != 0 && onlyTermsChanged(header));
+}
+
+Currency currency(plat::Database &db, const QVariant &code) {
+    auto q = newQuery(QString::fromUtf8(CurrencySql).split(u'\n'), &db);
+    q->paramByName(QStringLiteral("codigo_moeda")).setValue(code);
+    q->open();
+    Currency found;
+    found.found = plat::rows::hasRows(q.get());
+    if (found.found) {
+        found.description = plat::rows::valueOrNull(*q, QStringLiteral("DESCRICAO"));
+        found.symbol = plat::rows::valueOrNull(*q, QStringLiteral("CIFRA"));
+    }
+    return found;
+}
+
+PaymentTerm paymentTerm(plat::Database &db, const QVariant &term, const QVariant &supplier) {
+    auto q = newQuery(QString::fromUtf8(PaymentTermSql).split(u'\n'), &db);
+    q->paramByName(QStringLiteral("id_condicao_pagamento_compra")).setValue(term);
+    q->paramByName(QStringLiteral("codigo_fornecedor")).setValue(supplier);
+    q->open();
+    PaymentTerm found;
+    found.found = plat::rows::hasRows(q.get());
+    if (found.found) {
+        found.description = q->fieldByName(QStringLiteral("DESCRICAO")).value();
+        found.discount = q->fieldByName(QStringLiteral("DESCONTO")).asFloat();
+    }
+    return found;
 }
 
 QString changedByAnother(const QString &supplier) {

@@ -45,6 +45,24 @@ bool termsChanged(const plat::Query &header);
 // extend terms, extendTerms != 0, changing only those).
 bool lockedByWinners(bool winner, int extendTerms, const plat::Query &header);
 
+// A currency (DORVA_FIN.INDICE) as the header shows it; found false for an
+// unknown code.
+struct Currency {
+    bool found = false;
+    QVariant description; // DESCRICAO
+    QVariant symbol;      // CIFRA
+};
+Currency currency(plat::Database &db, const QVariant &code);
+
+// A payment term offered to the supplier: one of every supplier's or its
+// own; found false otherwise.
+struct PaymentTerm {
+    bool found = false;
+    QVariant description;
+    double discount = 0; // the term's own discount, a percentage
+};
+PaymentTerm paymentTerm(plat::Database &db, const QVariant &term, const QVariant &supplier);
+
 // The refusal of a header another session changed since the sheet read it.
 QString changedByAnother(const QString &supplier);
 

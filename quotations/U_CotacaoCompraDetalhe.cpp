@@ -100,20 +100,10 @@ const char *const SolicitanteSql = R"SQL(SELECT F.CODIGO_FUNCIONARIO || ' - ' ||
  ORDER BY S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO
  LIMIT 1)SQL";
 
-const char *const MoedaSql = R"SQL(SELECT /*PRG#7131*/ DESCRICAO, CIFRA
-  FROM DORVA_FIN.INDICE
- WHERE CODIGO_INDICE = :codigo_moeda)SQL";
-
 const char *const PesquisaMoedaSql =
     R"SQL(SELECT /*PRG#7131*/ CODIGO_INDICE "Código", DESCRICAO "Descrição" FROM DORVA_FIN.INDICE)SQL";
 const char *const PesquisaLocalSql =
     R"SQL(SELECT /*PRG#7131*/ SEQUENCIAL_LOCAL_ENTREGA "Código", DESCRICAO_LOCAL "Descrição" FROM DORVA_MAT.LOCAL_ENTREGA)SQL";
-
-const char *const CondicaoPagamentoSql =
-    R"SQL(SELECT P.ID_CONDICAO_PAGAMENTO_COMPRA, P.DESCRICAO, P.DESCONTO
-  FROM DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA P
- WHERE P.ID_CONDICAO_PAGAMENTO_COMPRA = :id_condicao_pagamento_compra
-   AND (P.CODIGO_FORNECEDOR IS NULL OR P.CODIGO_FORNECEDOR = :codigo_fornecedor))SQL";
 
 // ---- Texts.
 
@@ -2147,15 +2137,10 @@ void TF_CotacaoCompraDetalhe::edtMoedaExit(QObject *sender) {
         return;
     plat::Query &q = *c->Q_Fornecedor;
     const QVariant moeda = plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MOEDA"));
-    auto indice = consulta(lines(MoedaSql), {{QStringLiteral("codigo_moeda"), moeda}});
-    indice->open();
-    const bool achou = plat::rows::hasRows(indice.get());
-    q.fieldByName(QStringLiteral("DESCRICAO_MOEDA"))
-        .setValue(achou ? plat::rows::valueOrNull(*indice, QStringLiteral("DESCRICAO"))
-                        : QVariant());
-    q.fieldByName(QStringLiteral("CIFRA_MOEDA"))
-        .setValue(achou ? plat::rows::valueOrNull(*indice, QStringLiteral("CIFRA")) : QVariant());
-    if (!achou && !plat::valuetext::isNull(moeda)) {
+    const quoteterms::Currency indice = quoteterms::currency(banco(), moeda);
+    q.fieldByName(QStringLiteral("DESCRICAO_MOEDA")).setValue(indice.description);
+    q.fieldByName(QStringLiteral("CIFRA_MOEDA")).setValue(indice.symbol);
+    if (!indice.found && !plat::valuetext::isNull(moeda)) {
         plat::showError(MoedaNaoLocalizada);
         QTimer::singleShot(0, c->edtMoeda, [c] { c->edtMoeda->setFocus(); });
         plat::abort();
@@ -2263,20 +2248,16 @@ void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
         q.fieldByName(QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO")).clear();
         return;
     }
-    auto condicao = consulta(lines(CondicaoPagamentoSql),
-                             {{QStringLiteral("id_condicao_pagamento_compra"), termo},
-                              {QStringLiteral("codigo_fornecedor"),
-                               plat::rows::valueOrNull(q, QStringLiteral("CODIGO_FORNECEDOR"))}});
-    condicao->open();
-    if (!plat::rows::hasRows(condicao.get())) {
+    const quoteterms::PaymentTerm condicao = quoteterms::paymentTerm(
+        banco(), termo, plat::rows::valueOrNull(q, QStringLiteral("CODIGO_FORNECEDOR")));
+    if (!condicao.found) {
         plat::showError(PrazoNaoLocalizado);
         QTimer::singleShot(0, c->cmbPrazoPagamento, [c] { c->cmbPrazoPagamento->setFocus(); });
         plat::abort();
     }
-    q.fieldByName(QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO"))
-        .setValue(condicao->fieldByName(QStringLiteral("DESCRICAO")).value());
-    const std::optional<double> desconto = pricing::imposedDiscount(
-        termo, oldCondicaoPagamento, condicao->fieldByName(QStringLiteral("DESCONTO")).asFloat());
+    q.fieldByName(QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO")).setValue(condicao.description);
+    const std::optional<double> desconto =
+        pricing::imposedDiscount(termo, oldCondicaoPagamento, condicao.discount);
     if (desconto) {
         q.fieldByName(QStringLiteral("DESCONTO")).setValue(*desconto);
         q.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).setValue(pricing::Percent);

@@ -1,7 +1,7 @@
 // Posting a participant's quote terms without the window: on a fresh copy
-// of the demo database, the closed quotes of process 2026/20 and those of
-// 2026/19, whose winners' orders were generated, with a second session
-// obtaining winners or changing a quote meanwhile.
+// of the demo database, its currencies and payment terms, the closed quotes of process 2026/20 and
+// those of 2026/19, whose winners' orders were generated, with a second session obtaining winners
+// or changing a quote meanwhile.
 
 #include "PurchaseClosing.h"
 #include "QuoteTerms.h"
@@ -112,6 +112,24 @@ private slots:
         m_stored->change("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 0"
                          " WHERE id_cotacao_compra_fornecedor = 203 AND codigo_material = 103");
         q->cancel();
+    }
+
+    // The currency typed, and a payment term of every supplier's or the
+    // supplier's own.
+    void lookups() {
+        plat::Database &db = *m_stored->database;
+        const quoteterms::Currency dollar = quoteterms::currency(db, 2);
+        QVERIFY(dollar.found);
+        QCOMPARE(dollar.description.toString(), QStringLiteral("DÓLAR AMERICANO"));
+        QCOMPARE(dollar.symbol.toString(), QStringLiteral("US$"));
+        QVERIFY(!quoteterms::currency(db, 9).found);
+        const quoteterms::PaymentTerm cash = quoteterms::paymentTerm(db, 1, 1002);
+        QVERIFY(cash.found);
+        QCOMPARE(cash.description.toString(), QStringLiteral("À VISTA"));
+        QCOMPARE(cash.discount, 2.0);
+        QVERIFY(quoteterms::paymentTerm(db, 6, 1001).found);
+        QVERIFY(!quoteterms::paymentTerm(db, 6, 1002).found);
+        QVERIFY(!quoteterms::paymentTerm(db, 99, 1001).found);
     }
 
     // With winners only a user allowed to extend terms gets through, and
