@@ -15,6 +15,7 @@
 #include "QuoteWinners.h"
 #include "RowPostChecks.h"
 #include "SheetOpening.h"
+#include "SupplierHomologation.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalheCredito.h"
@@ -78,11 +79,6 @@ TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe = nullptr;
 namespace {
 
 // ---- Statements.
-
-const char *const FornecedorHomologBRCSql = R"SQL(SELECT *
-  FROM DORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR
- WHERE CODIGO_FORNECEDOR = :codigo_fornecedor
- ORDER BY DATA_FINAL DESC)SQL";
 
 const char *const UnidadesSql =
     R"SQL(SELECT U.CODIGO_UNIDADE_MEDIDA "Sigla Unidade", U.DESCRICAO "Descrição"
@@ -314,7 +310,7 @@ void QuotationSheetPrivate::completeSuppliers(const QList<int> &columns) {
             c->Q_PrazoPagamento->paramByName(QStringLiteral("codigo_fornecedor"))
                 .setValue(fornecedor);
             c->Q_PrazoPagamento->open(pipeline);
-            auto brc = consulta(lines(FornecedorHomologBRCSql),
+            auto brc = consulta(homologation::supplierSql(),
                                 {{QStringLiteral("codigo_fornecedor"), fornecedor}});
             if (fornecedor.toDouble() > 0)
                 brc->open(pipeline);
@@ -327,15 +323,7 @@ void QuotationSheetPrivate::completeSuppliers(const QList<int> &columns) {
         const double fornecedor =
             plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"))
                 .toDouble();
-        plat::Query &brc = *homologacoes[size_t(i)];
-        int tag = -1;
-        if (fornecedor > 0) {
-            tag = 0;
-            if (plat::rows::hasRows(&brc) &&
-                brc.fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString().toUpper() ==
-                    QStringLiteral("VIGENTE"))
-                tag = brc.fieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR")).asInteger();
-        }
+        const int tag = homologation::tag(fornecedor, *homologacoes[size_t(i)]);
         c->pnlFornecedor->setProperty("Tag", tag);
     }
 }
@@ -749,7 +737,7 @@ void QuotationSheetPrivate::buildDataSets() {
     form->Q_ValorIndice =
         createQuery(form, QStringLiteral("Q_ValorIndice"), sheet::RowPostChecks::factorSql());
     form->Q_FornecedorHomologBRC =
-        createQuery(form, QStringLiteral("Q_FornecedorHomologBRC"), lines(FornecedorHomologBRCSql));
+        createQuery(form, QStringLiteral("Q_FornecedorHomologBRC"), homologation::supplierSql());
     form->Q_TipoMaterialHomologBRC = createQuery(form, QStringLiteral("Q_TipoMaterialHomologBRC"),
                                                  participants::homologatedTypeSql());
     form->Q_GeraCotacao =
@@ -1420,18 +1408,7 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor() {
 }
 
 int TF_CotacaoCompraDetalhe::VerificaHologBRCFornecedor(double codigoFornecedor) {
-    if (codigoFornecedor <= 0)
-        return -1;
-    Q_FornecedorHomologBRC->close();
-    Q_FornecedorHomologBRC->paramByName(QStringLiteral("codigo_fornecedor"))
-        .setValue(codigoFornecedor);
-    Q_FornecedorHomologBRC->open();
-    if (!plat::rows::hasRows(Q_FornecedorHomologBRC) ||
-        Q_FornecedorHomologBRC->fieldByName(QStringLiteral("DESCRICAO_SITUACAO"))
-                .asString()
-                .toUpper() != QStringLiteral("VIGENTE"))
-        return 0;
-    return Q_FornecedorHomologBRC->fieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR")).asInteger();
+    return homologation::read(*Q_FornecedorHomologBRC, codigoFornecedor);
 }
 
 void TF_CotacaoCompraDetalhe::AtualizaGridsFornecedores() {
