@@ -122,6 +122,12 @@ GridTableView::Fitting &GridTableView::fitting() const {
 
 GridTableView::GridTableView(QWidget *parent, const QString &name) : QTableView(parent) {
     setObjectName(name);
+    // Cells show Latin text: drawn and measured without the shaping that
+    // only other scripts need (which still get it), as a grid draws and
+    // fits many cells. The rest of the font is the parent's.
+    QFont cells;
+    cells.setStyleStrategy(QFont::StyleStrategy(font().styleStrategy() | QFont::PreferNoShaping));
+    setFont(cells);
     m_model = new GridModel(this);
     setModel(m_model);
     m_footer = new GridFooter(this, this);
@@ -174,6 +180,11 @@ GridTableView::~GridTableView() {
 void GridTableView::installHeader(QHeaderView *header) {
     if (header != horizontalHeader())
         setHorizontalHeader(header);
+    // Captions are few: shaped as any label (the cells' font is not).
+    QFont captions;
+    captions.setStyleStrategy(
+        QFont::StyleStrategy(font().styleStrategy() & ~QFont::PreferNoShaping));
+    header->setFont(captions);
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setSectionsMovable(false);

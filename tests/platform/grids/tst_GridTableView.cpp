@@ -717,6 +717,10 @@ void tst_GridTableView::singleLineRowsEndInEllipsis() {
     GridTableView *view = m_window->view;
     QVERIFY(!view->wordWrap());
     QCOMPARE(view->textElideMode(), Qt::ElideRight);
+    // Cells' Latin text is not shaped (many are drawn and measured); the
+    // captions are, as labels are.
+    QVERIFY(view->font().styleStrategy() & QFont::PreferNoShaping);
+    QVERIFY(!(view->horizontalHeader()->font().styleStrategy() & QFont::PreferNoShaping));
     const int line = view->fontMetrics().height();
     for (int row = 0; row < view->model()->rowCount(); ++row) {
         QCOMPARE(view->rowHeight(row), view->rowHeight());
