@@ -11,6 +11,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <optional>
 
 namespace plat {
 
@@ -191,16 +192,43 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
         return column->isChecked(value(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(index.column()));
-    case Qt::BackgroundRole: {
-        const QColor color = styleOf(index).background;
-        return color.isValid() ? QVariant(color) : QVariant();
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole:
+        return styleData(styleOf(index), role);
+    default:
+        return {};
     }
-    case Qt::ForegroundRole: {
-        const QColor color = styleOf(index).textColor;
-        return color.isValid() ? QVariant(color) : QVariant();
+}
+
+void GridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const {
+    // A cell drawn asks for its colours and font together: the style
+    // callback runs once for the three.
+    std::optional<CellStyle> style;
+    for (QModelRoleData &roleData : roleDataSpan) {
+        const int role = roleData.role();
+        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole) {
+            roleData.setData(data(index, role));
+            continue;
+        }
+        if (!index.isValid() || !columnAt(index.column()) || index.row() >= m_rows) {
+            roleData.clearData();
+            continue;
+        }
+        if (!style)
+            style = styleOf(index);
+        roleData.setData(styleData(*style, role));
     }
+}
+
+QVariant GridModel::styleData(const CellStyle &style, int role) const {
+    switch (role) {
+    case Qt::BackgroundRole:
+        return style.background.isValid() ? QVariant(style.background) : QVariant();
+    case Qt::ForegroundRole:
+        return style.textColor.isValid() ? QVariant(style.textColor) : QVariant();
     case Qt::FontRole: {
-        if (!styleOf(index).bold)
+        if (!style.bold)
             return {};
         QFont font = m_view->font();
         font.setBold(true);

@@ -46,6 +46,7 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
@@ -64,6 +65,8 @@ private:
     // Whether a column of the view shows the field.
     bool shows(const Field *field) const;
     CellStyle styleOf(const QModelIndex &index) const;
+    // A role's value of a cell's style.
+    QVariant styleData(const CellStyle &style, int role) const;
     bool writeField(int row, int column, const QVariant &value);
 
     GridTableView *m_view;

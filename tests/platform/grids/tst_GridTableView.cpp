@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <array>
 
 using plat::GridColumn;
 using plat::GridTableView;
@@ -366,7 +367,9 @@ void tst_GridTableView::readOnlyGridKeepsValues() {
 void tst_GridTableView::cellStyleByRecord() {
     GridTableView *view = m_window->view;
     // The "Cotações" rule: the colour of one column by another field.
-    view->OnCellStyle = [](const plat::GridCell &cell, plat::CellStyle &style) {
+    int calls = 0;
+    view->OnCellStyle = [&calls](const plat::GridCell &cell, plat::CellStyle &style) {
+        ++calls;
         if (cell.column->name() != QLatin1String("DTVMaintableDESCRICAO"))
             return;
         const QString cor = cell.valueOfColumn("DTVMaintableCOR").toString();
@@ -386,6 +389,17 @@ void tst_GridTableView::cellStyleByRecord() {
     QVERIFY(!colour(0, "DTVMaintableVALOR").isValid());
     QVERIFY(cell(0, "DTVMaintableDESCRICAO").data(Qt::FontRole).value<QFont>().bold());
     QVERIFY(!cell(1, "DTVMaintableDESCRICAO").data(Qt::FontRole).isValid());
+    // A cell drawn asks for its colours and font at once: one call.
+    std::array<QModelRoleData, 4> roles{
+        QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::BackgroundRole),
+        QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::FontRole)};
+    calls = 0;
+    view->model()->multiData(cell(0, "DTVMaintableDESCRICAO"), roles);
+    QCOMPARE(calls, 1);
+    QCOMPARE(roles[0].data().toString(), QString("Papel"));
+    QVERIFY(!roles[1].data().isValid());
+    QCOMPARE(roles[2].data().value<QColor>(), QColor(Qt::red));
+    QVERIFY(roles[3].data().value<QFont>().bold());
     view->grab(); // painting runs the callback too
 }
 
