@@ -1,6 +1,7 @@
 // The library's record editor base, driven as a user would over a list
 // query of a test table: new entry, change, read-only look, deletion, the
 // close question and the rights each operation checks itself.
+#include "AlcaplugSuite.h"
 #include "C_DetailGridXE.h"
 #include "ModalAnswerer.h"
 #include "XeRecordTable.h"
@@ -59,18 +60,16 @@ QString states(Editor &e) {
 }
 } // namespace
 
-class tst_C_DetailGridXE : public QObject {
+class tst_C_DetailGridXE : public AlcaplugSuite {
     Q_OBJECT
-    AlcaplugFixture *lib = nullptr;
     plat::FormPtr<TCF_Global_FormXE> owner;
     std::unique_ptr<XeRecordList> list;
     plat::FormPtr<Editor> editor;
 
+public:
+    tst_C_DetailGridXE() : AlcaplugSuite(QStringLiteral("COMPRADOR"), createXeRecordTable) {}
+
 private slots:
-    void initTestCase() {
-        lib = new AlcaplugFixture();
-        createXeRecordTable(*lib);
-    }
     void init() {
         lib->exec("DELETE FROM dorva_ger.teste_registro");
         lib->exec("INSERT INTO dorva_ger.teste_registro VALUES "
@@ -85,7 +84,6 @@ private slots:
         list.reset();
         owner.reset();
     }
-    void cleanupTestCase() { delete lib; }
 
     void windowAndMenus() {
         QCOMPARE(editor->B_Novo->hint(), QString("Gravar e inserir um registro"));

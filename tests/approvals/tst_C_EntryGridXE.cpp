@@ -1,5 +1,6 @@
 // The library's list base: the rights read at each showing and the button
 // rule that follows them and the current row.
+#include "AlcaplugSuite.h"
 #include "C_EntryGridXE.h"
 #include "XeRecordTable.h"
 #include "windows/MenuItem.h"
@@ -25,16 +26,13 @@ public:
 };
 } // namespace
 
-class tst_C_EntryGridXE : public QObject {
+class tst_C_EntryGridXE : public AlcaplugSuite {
     Q_OBJECT
-    AlcaplugFixture *lib = nullptr;
+
+public:
+    tst_C_EntryGridXE() : AlcaplugSuite(QStringLiteral("COMPRADOR"), createXeRecordTable) {}
 
 private slots:
-    void initTestCase() {
-        lib = new AlcaplugFixture();
-        createXeRecordTable(*lib);
-    }
-    void cleanupTestCase() { delete lib; }
     void cleanup() { setXeRights(*lib, "COMPRADOR", false, false, false); }
 
     void toolbarAndMenu() {

@@ -1,5 +1,6 @@
 // The library's window base: the Enter rule and the update marks that make
 // a dataset's update statements.
+#include "AlcaplugSuite.h"
 #include "C_Global_FormXE.h"
 #include "XeRecordTable.h"
 #include "grids/DBGrid.h"
@@ -34,17 +35,13 @@ public:
 };
 } // namespace
 
-class tst_C_Global_FormXE : public QObject {
+class tst_C_Global_FormXE : public AlcaplugSuite {
     Q_OBJECT
-    AlcaplugFixture *lib = nullptr;
+
+public:
+    tst_C_Global_FormXE() : AlcaplugSuite(QStringLiteral("COMPRADOR"), createXeRecordTable) {}
 
 private slots:
-    void initTestCase() {
-        lib = new AlcaplugFixture();
-        createXeRecordTable(*lib);
-    }
-    void cleanupTestCase() { delete lib; }
-
     void windowAndToolbar() {
         plat::FormPtr<Window> window = plat::makeForm<Window>(nullptr);
         QCOMPARE(window->borderStyle(), plat::BorderStyle::Single);

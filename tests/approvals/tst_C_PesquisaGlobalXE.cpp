@@ -1,6 +1,6 @@
 // The library's single-row look-up: the generation-5 dialog on the
 // library's own connection.
-#include "AlcaplugFixture.h"
+#include "AlcaplugSuite.h"
 #include "C_PesquisaGlobalXE.h"
 #include "ModalAnswerer.h"
 #include "data/Trace.h"
@@ -8,14 +8,10 @@
 #include <QLineEdit>
 #include <QtTest>
 
-class tst_C_PesquisaGlobalXE : public QObject {
+class tst_C_PesquisaGlobalXE : public AlcaplugSuite {
     Q_OBJECT
-    AlcaplugFixture *lib = nullptr;
 
 private slots:
-    void initTestCase() { lib = new AlcaplugFixture(); }
-    void cleanupTestCase() { delete lib; }
-
     void windowOfItsOwn() {
         QVERIFY(F_PesquisaGlobalXE);
         QCOMPARE(F_PesquisaGlobalXE->objectName(), QString("F_PesquisaGlobalXE"));

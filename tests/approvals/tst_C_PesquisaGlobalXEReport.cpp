@@ -1,7 +1,7 @@
 // The library's multi-select look-up as the approval detail uses it: every
 // pick starts from an empty text, nothing is chosen unseen, several ticked
 // rows return all their columns, and a failing statement is shown.
-#include "AlcaplugFixture.h"
+#include "AlcaplugSuite.h"
 #include "C_PesquisaGlobalXEReport.h"
 #include "ModalAnswerer.h"
 #include "data/Query.h"
@@ -35,9 +35,8 @@ void pressOk(QWidget *modal) {
 }
 } // namespace
 
-class tst_C_PesquisaGlobalXEReport : public QObject {
+class tst_C_PesquisaGlobalXEReport : public AlcaplugSuite {
     Q_OBJECT
-    AlcaplugFixture *lib = nullptr;
 
     std::optional<QStringList> pick(const QString &sql, ModalAnswerer::Action action,
                                     bool multiple = false) {
@@ -51,8 +50,6 @@ class tst_C_PesquisaGlobalXEReport : public QObject {
     }
 
 private slots:
-    void initTestCase() { lib = new AlcaplugFixture(); }
-    void cleanupTestCase() { delete lib; }
 
     void windowAndRows() {
         QCOMPARE(dialog()->objectName(), QString("F_PesquisaGlobalXEReport"));

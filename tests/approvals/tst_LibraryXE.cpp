@@ -1,7 +1,7 @@
 // The library's life cycle as the host sees it: the hand-over text, the
 // connection and its set-up, the company switch, the clock check of the
 // list window and what the exports leave behind.
-#include "AlcaplugFixture.h"
+#include "AlcaplugSuite.h"
 #include "LibraryXE.h"
 #include "ModalAnswerer.h"
 #include "TestPaths.h"
@@ -31,7 +31,7 @@ bool anyWindowNamed(const QString &name) {
 }
 } // namespace
 
-class tst_LibraryXE : public QObject {
+class tst_LibraryXE : public AlcaplugDatabaseSuite {
     Q_OBJECT
     const QDateTime server{QDate(2026, 1, 1), QTime(12, 0)};
 
@@ -40,6 +40,7 @@ private slots:
         plat::setLocalClock({});
         plat::Trace::setEnabled(false);
         plat::Trace::clear();
+        AlcaplugDatabaseSuite::cleanup();
     }
 
     void handoverText_data() {

@@ -2,7 +2,7 @@
 // the buttons that follow the row and the rights, applying, activating,
 // deactivating, deleting and copying with their messages and the states
 // they store, against the real test database.
-#include "AlcaplugFixture.h"
+#include "AlcaplugSuite.h"
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
 #include "U_Alcadas_Compra.h"
@@ -36,9 +36,8 @@ void clickLater(QAbstractButton *button) {
 
 } // namespace
 
-class tst_U_Alcadas_Compra : public QObject {
+class tst_U_Alcadas_Compra : public AlcaplugDatabaseSuite {
     Q_OBJECT
-    AlcaplugFixture *lib = nullptr;
     plat::FormPtr<TF_Alcadas_Compra> list;
 
     QString header(int empresa, const QString &columns = "situacao || ',' || ativo") {
@@ -61,13 +60,14 @@ class tst_U_Alcadas_Compra : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
     }
 
+public:
+    // Each case starts from the demo rules, the suite's database as cloned.
+    tst_U_Alcadas_Compra() : AlcaplugDatabaseSuite(QStringLiteral("GERENTE")) {}
+
 private slots:
-    // Each case starts from the demo rules, on a database of its own.
-    void init() { lib = new AlcaplugFixture("GERENTE"); }
     void cleanup() {
         list.reset();
-        delete lib;
-        lib = nullptr;
+        AlcaplugDatabaseSuite::cleanup();
     }
 
     void listsThePermittedCompaniesHeaders() {

@@ -3,7 +3,7 @@
 // approver buttons, "Alçada Valor", deletions, the rule copy, saving,
 // leaving with unsaved changes and the read-only look, against the real
 // test database.
-#include "AlcaplugFixture.h"
+#include "AlcaplugSuite.h"
 #include "C_PesquisaGlobalXEReport.h"
 #include "LayoutCheck.h"
 #include "LibraryXE.h"
@@ -68,15 +68,14 @@ void clickLevelButton(plat::GridTableView *view, int row, int level) {
 
 } // namespace
 
-class tst_U_Alcadas_Compra_Detalhe : public QObject {
+class tst_U_Alcadas_Compra_Detalhe : public AlcaplugDatabaseSuite {
     Q_OBJECT
-    AlcaplugFixture *lib = nullptr;
     plat::FormPtr<TF_Alcadas_Compra> list;
 
     Detalhe &detail() { return *list->F_Alcadas_Compra_Detalhe; }
 
     void openList(const QString &user = QStringLiteral("GERENTE")) {
-        lib = new AlcaplugFixture(user);
+        startLibrary(user);
         list = plat::makeForm<TF_Alcadas_Compra>(nullptr);
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
@@ -94,8 +93,7 @@ class tst_U_Alcadas_Compra_Detalhe : public QObject {
 private slots:
     void cleanup() {
         list.reset();
-        delete lib;
-        lib = nullptr;
+        AlcaplugDatabaseSuite::cleanup();
     }
 
     void opensOnTheHeadersRules() {

@@ -1,5 +1,5 @@
 // The library's routines, each on the library's own connection.
-#include "AlcaplugFixture.h"
+#include "AlcaplugSuite.h"
 #include "U_DORVA7.h"
 #include "app/Error.h"
 #include "data/DatabaseError.h"
@@ -7,20 +7,23 @@
 
 #include <QtTest>
 
-class tst_U_DORVA7 : public QObject {
+namespace {
+void createSequences(AlcaplugFixture &lib) {
+    lib.exec("CREATE SEQUENCE dorva_ger.sq_teste START 41");
+    lib.exec("GRANT USAGE ON SEQUENCE dorva_ger.sq_teste TO dorva_user");
+    // A sequence the users may not use.
+    lib.exec("CREATE SEQUENCE dorva_ger.sq_reservada");
+    lib.exec("REVOKE ALL ON SEQUENCE dorva_ger.sq_reservada FROM dorva_user");
+}
+} // namespace
+
+class tst_U_DORVA7 : public AlcaplugSuite {
     Q_OBJECT
-    AlcaplugFixture *lib = nullptr;
+
+public:
+    tst_U_DORVA7() : AlcaplugSuite(QStringLiteral("GERENTE"), createSequences) {}
 
 private slots:
-    void initTestCase() {
-        lib = new AlcaplugFixture("GERENTE");
-        lib->exec("CREATE SEQUENCE dorva_ger.sq_teste START 41");
-        lib->exec("GRANT USAGE ON SEQUENCE dorva_ger.sq_teste TO dorva_user");
-        // A sequence the users may not use.
-        lib->exec("CREATE SEQUENCE dorva_ger.sq_reservada");
-        lib->exec("REVOKE ALL ON SEQUENCE dorva_ger.sq_reservada FROM dorva_user");
-    }
-    void cleanupTestCase() { delete lib; }
 
     void userCompanyAndClock() {
         QCOMPARE(U_DORVA7::UsuarioBanco(), QString("GERENTE"));

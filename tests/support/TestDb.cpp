@@ -149,6 +149,94 @@ PGconn *open(const QString &info) {
     return conn;
 }
 
+// Runs a script of several statements (the simple protocol takes them in
+// one go); throws DbError on the first failure.
+void runScript(PGconn *conn, const char *script) {
+    const Result res(PQexec(conn, script));
+    const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw DbError(
+            QString::fromUtf8(res ? PQresultErrorMessage(res.get()) : PQerrorMessage(conn))
+                .trimmed());
+}
+
+// What a suite's database keeps to be put back after each test: a copy
+// of every table as cloned, a trigger on each that notes the tables a
+// statement wrote, the sequences' values, and an event trigger that notes
+// a change of the schema (objects of a session's own temporary schema
+// aside), after which only a fresh clone will do. restore() puts back the
+// noted tables with triggers and foreign keys off, as the rows were
+// consistent when copied.
+constexpr char SuiteResetSql[] = R"sql(
+CREATE SCHEMA suite_reset;
+CREATE TABLE suite_reset.kept (rel regclass PRIMARY KEY, copy text NOT NULL, columns text NOT NULL);
+CREATE TABLE suite_reset.changed (rel regclass PRIMARY KEY);
+CREATE TABLE suite_reset.sequence_state (seq regclass PRIMARY KEY, value bigint NOT NULL, called boolean NOT NULL);
+CREATE TABLE suite_reset.schema_changed (command text);
+CREATE FUNCTION suite_reset.note_change() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = pg_catalog AS $$
+BEGIN
+    INSERT INTO suite_reset.changed VALUES (TG_RELID) ON CONFLICT DO NOTHING;
+    RETURN NULL;
+END $$;
+CREATE FUNCTION suite_reset.note_schema_change() RETURNS event_trigger LANGUAGE plpgsql
+    SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    INSERT INTO suite_reset.schema_changed
+    SELECT c.command_tag FROM pg_event_trigger_ddl_commands() c
+     WHERE c.schema_name IS NULL OR c.schema_name NOT LIKE 'pg\_temp%';
+END $$;
+DO $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN SELECT c.oid, c.oid::regclass AS rel FROM pg_class c
+               JOIN pg_namespace n ON n.oid = c.relnamespace
+              WHERE c.relkind = 'r' AND n.nspname NOT IN ('information_schema', 'suite_reset')
+                AND n.nspname NOT LIKE 'pg\_%'
+    LOOP
+        EXECUTE format('CREATE TABLE suite_reset.%I AS SELECT * FROM %s', 'copy_' || t.oid, t.rel);
+        INSERT INTO suite_reset.kept
+        SELECT t.rel, format('suite_reset.%I', 'copy_' || t.oid),
+               string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum)
+          FROM pg_attribute a
+         WHERE a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = '';
+        EXECUTE format('CREATE TRIGGER suite_reset_note AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE'
+                       ' ON %s FOR EACH STATEMENT EXECUTE FUNCTION suite_reset.note_change()', t.rel);
+    END LOOP;
+END $$;
+INSERT INTO suite_reset.sequence_state
+SELECT format('%I.%I', schemaname, sequencename)::regclass, coalesce(last_value, start_value),
+       last_value IS NOT NULL
+  FROM pg_sequences;
+CREATE FUNCTION suite_reset.restore() RETURNS boolean LANGUAGE plpgsql AS $$
+DECLARE
+    t record;
+BEGIN
+    IF EXISTS (SELECT FROM suite_reset.schema_changed) THEN
+        RETURN false;
+    END IF;
+    PERFORM set_config('session_replication_role', 'replica', true);
+    FOR t IN SELECT k.rel, k.copy, k.columns FROM suite_reset.kept k JOIN suite_reset.changed USING (rel)
+    LOOP
+        EXECUTE format('DELETE FROM %s', t.rel);
+        EXECUTE format('INSERT INTO %s (%s) OVERRIDING SYSTEM VALUE SELECT %s FROM %s',
+                       t.rel, t.columns, t.columns, t.copy);
+    END LOOP;
+    DELETE FROM suite_reset.changed;
+    PERFORM setval(seq, value, called) FROM suite_reset.sequence_state;
+    RETURN true;
+END $$;
+CREATE EVENT TRIGGER suite_reset_schema ON ddl_command_end
+    EXECUTE FUNCTION suite_reset.note_schema_change();
+)sql";
+
+void cloneTemplate(const QString &name) {
+    Connection admin(connectAdmin(QStringLiteral("postgres")));
+    exec(admin.get(),
+         QStringLiteral("CREATE DATABASE %1 TEMPLATE dorva_template").arg(quotedIdentifier(name)));
+}
+
 } // namespace
 
 DbError::DbError(const QString &message, const QString &sqlState)
@@ -173,9 +261,7 @@ QString createDatabase(const QString &prefix) {
             .arg(QCoreApplication::applicationPid())
             .arg(counter.fetchAndAddRelaxed(1))
             .arg(QRandomGenerator::global()->bounded(0x10000), 4, 16, QLatin1Char('0'));
-    Connection admin(connectAdmin(QStringLiteral("postgres")));
-    exec(admin.get(),
-         QStringLiteral("CREATE DATABASE %1 TEMPLATE dorva_template").arg(quotedIdentifier(name)));
+    cloneTemplate(name);
     return name;
 }
 
@@ -183,6 +269,42 @@ void dropDatabase(const QString &name) {
     Connection admin(connectAdmin(QStringLiteral("postgres")));
     exec(admin.get(),
          QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdentifier(name)));
+}
+
+SuiteDatabase::SuiteDatabase(const QString &prefix) : m_name(createDatabase(prefix)) {
+    prepare();
+}
+
+SuiteDatabase::~SuiteDatabase() {
+    try {
+        dropDatabase(m_name);
+    } catch (...) {
+        // A database left behind goes with the test cluster.
+    }
+}
+
+void SuiteDatabase::prepare() {
+    Connection admin(connectAdmin(m_name));
+    runScript(admin.get(), SuiteResetSql);
+}
+
+void SuiteDatabase::reset() {
+    bool restored = false;
+    try {
+        Connection admin(connectAdmin(m_name));
+        // A connection still open in a transaction would hold the rows:
+        // then the fresh clone below ends it.
+        exec(admin.get(), QStringLiteral("SET lock_timeout = '5s'"));
+        restored = scalar(admin.get(), QStringLiteral("SELECT suite_reset.restore()")) ==
+                   QStringLiteral("t");
+    } catch (const DbError &) {
+        restored = false;
+    }
+    if (restored)
+        return;
+    dropDatabase(m_name);
+    cloneTemplate(m_name);
+    prepare();
 }
 
 QString connInfo(const QString &db, const QString &user) {

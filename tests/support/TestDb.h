@@ -1,9 +1,9 @@
 #pragma once
 
 // Access to the throw-away test cluster that the CTest fixture starts
-// (db/cluster.sh test-start): each test clones its own database from the
-// template dorva_template and connects to it as the demo users or the
-// admin. Plain libpq and Qt Core, so benchmarks can use it too.
+// (db/cluster.sh test-start): each test, or suite (SuiteDatabase), clones
+// its own database from the template dorva_template and connects to it as
+// the demo users or the admin. Plain libpq and Qt Core, so benchmarks can use it too.
 //
 // The cluster folder is the build's (testpaths::clusterDir()), or
 // DORVA_TEST_DB_DIR when set.
@@ -44,6 +44,27 @@ QString setting(const QString &key);
 // per process and call.
 QString createDatabase(const QString &prefix = QStringLiteral("t"));
 void dropDatabase(const QString &name);
+
+// One database for a whole suite, cloned from dorva_template once, where
+// each test still starts from the clone as it was made: reset() brings back
+// the rows of every table a test wrote and every sequence, and makes the
+// clone anew (under the same name) after a test changed the schema.
+// Cloning per test costs far more than putting back the few rows a test
+// writes. Every connection to the database must be closed before reset().
+class SuiteDatabase {
+public:
+    explicit SuiteDatabase(const QString &prefix);
+    ~SuiteDatabase();
+    SuiteDatabase(const SuiteDatabase &) = delete;
+    SuiteDatabase &operator=(const SuiteDatabase &) = delete;
+
+    const QString &name() const { return m_name; }
+    void reset();
+
+private:
+    void prepare();
+    QString m_name;
+};
 
 // libpq connection string for a user of the cluster (the demo users and
 // "DORVA" share DORVA_DEMO_PASSWORD; the admin user has its own).

@@ -1,7 +1,8 @@
 #pragma once
 
-// A started alcaplug on a fresh test database: the hand-over text the host
-// would pass, and the library connected with it as the given user.
+// A started alcaplug on a test database: the hand-over text the host would
+// pass, and the library connected with it as the given user. The database
+// is the running suite's (AlcaplugSuite), or else a fresh clone of its own.
 
 #include "LibraryXE.h"
 #include "TestDb.h"
@@ -14,10 +15,11 @@
 class AlcaplugFixture {
 public:
     explicit AlcaplugFixture(const QString &user = QStringLiteral("COMPRADOR"), bool connect = true)
-        : m_user(user) {
+        : m_user(user), m_database(suiteDatabase()), m_ownsDatabase(m_database.isEmpty()) {
         qputenv("DORVA_ROLE_PASSWORD",
                 testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")).toUtf8());
-        m_database = testdb::createDatabase(QStringLiteral("alca"));
+        if (m_ownsDatabase)
+            m_database = testdb::createDatabase(QStringLiteral("alca"));
         alcaplug::LibInit();
         if (connect)
             alcaplug::DBSyncXE(handover());
@@ -30,12 +32,20 @@ public:
         alcaplug::LibUnload();
         if (m_admin)
             PQfinish(m_admin);
-        testdb::dropDatabase(m_database);
+        if (m_ownsDatabase)
+            testdb::dropDatabase(m_database);
     }
     AlcaplugFixture(const AlcaplugFixture &) = delete;
     AlcaplugFixture &operator=(const AlcaplugFixture &) = delete;
 
     const QString &database() const { return m_database; }
+
+    // The database of the suite that runs, which the fixtures open on
+    // instead of cloning their own; empty outside such a suite.
+    static QString &suiteDatabase() {
+        static QString name;
+        return name;
+    }
 
     // SERVER NAME as the host gives it: a libpq connection string.
     QString serverName() const {
@@ -78,5 +88,6 @@ public:
 private:
     QString m_user;
     QString m_database;
+    bool m_ownsDatabase;
     PGconn *m_admin = nullptr;
 };
