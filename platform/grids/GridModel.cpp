@@ -176,14 +176,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
         return {};
     const bool check = column->kind() == GridColumn::Kind::CheckBox;
     switch (role) {
-    case Qt::DisplayRole: {
+    case Qt::DisplayRole:
         if (check || column->kind() == GridColumn::Kind::Button)
             return {};
-        // The column's own format, else its field's.
-        const Field *field = column->displayFormat().isEmpty() ? fieldAt(index.column()) : nullptr;
-        return gridformat::formatValue(field ? field->displayFormat() : column->displayFormat(),
-                                       value(index.row(), index.column()));
-    }
+        return displayTexts(index.column(), index.row(), index.row()).value(0);
     case Qt::EditRole:
         return value(index.row(), index.column());
     case Qt::CheckStateRole:
@@ -199,6 +195,22 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
     default:
         return {};
     }
+}
+
+QStringList GridModel::displayTexts(int column, int first, int last) const {
+    QStringList texts;
+    const GridColumn *shown = columnAt(column);
+    if (!shown || first > last)
+        return texts;
+    const Field *field = fieldAt(column);
+    // The column's own format, else its field's.
+    const QString format =
+        shown->displayFormat().isEmpty() && field ? field->displayFormat() : shown->displayFormat();
+    texts.reserve(last - first + 1);
+    for (int row = first; row <= last; ++row)
+        texts.append(gridformat::formatValue(format, field ? m_dataSet->valueAt(row, field->index())
+                                                           : QVariant()));
+    return texts;
 }
 
 void GridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const {

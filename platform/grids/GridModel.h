@@ -35,6 +35,9 @@ public:
     // Where the column's values stand: its own alignment, or by the field.
     Qt::Alignment alignmentOf(int column) const;
     QVariant valueOf(int row, const QString &fieldName) const;
+    // The texts a column shows in rows first to last (a text or number
+    // column's; fitting reads many at once).
+    QStringList displayTexts(int column, int first, int last) const;
 
     // The dataset is adding or removing a row: the view's current cell moves
     // with it, and that move must not move the dataset.

@@ -509,9 +509,10 @@ int GridTableView::valuesWidth(int column, int first, int last) const {
         if (styled)
             boldWidths.reserve(last - first + 1);
         int plainWidth = 0;
+        const QStringList texts = m_model->displayTexts(column, first, last);
         for (int row = first; row <= last; ++row) {
             const QModelIndex at = m_model->index(row, column);
-            const QString text = at.data(Qt::DisplayRole).toString();
+            const QString &text = texts[row - first];
             if (text.isEmpty())
                 continue;
             if (margin < 0) {
@@ -544,10 +545,10 @@ int GridTableView::valuesWidth(int column, int first, int last) const {
             if (!font.isValid())
                 continue;
             const QFont cellFont = font.value<QFont>();
-            width = qMax(width, cellFont == fit.boldFont
-                                    ? boldWidth
-                                    : qCeil(QFontMetricsF(cellFont).horizontalAdvance(
-                                          at.data(Qt::DisplayRole).toString())));
+            width = qMax(
+                width, cellFont == fit.boldFont
+                           ? boldWidth
+                           : qCeil(QFontMetricsF(cellFont).horizontalAdvance(texts[row - first])));
         }
         if (margin >= 0)
             width += margin;
