@@ -3,6 +3,7 @@
 // question, in both generations.
 #include "C_DetailGrid2.h"
 #include "C_DetailGrid5.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "RecordTable.h"
 #include "TitleClick.h"
@@ -97,9 +98,8 @@ struct Either {
 
 } // namespace
 
-class tst_C_DetailGrid : public QObject {
+class tst_C_DetailGrid : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
     std::unique_ptr<RecordList> list;
     plat::FormPtr<Editor2> editor2;
     plat::FormPtr<Editor5> editor5;
@@ -110,13 +110,12 @@ class tst_C_DetailGrid : public QObject {
 
 private slots:
     void initTestCase() {
-        lib = new LibraryFixture();
-        lib->sync();
-        createRecordTable(*lib);
+        LibrarySuite::initTestCase();
+        createRecordTable(*m_lib);
     }
     void init() {
-        resetRecordTable(*lib);
-        setRights(*lib, false, false, false);
+        resetRecordTable(*m_lib);
+        setRights(*m_lib, false, false, false);
         list = std::make_unique<RecordList>();
         list->query.open();
         editor2 = plat::makeForm<Editor2>(nullptr, &list->source);
@@ -127,7 +126,6 @@ private slots:
         editor5.reset();
         list.reset();
     }
-    void cleanupTestCase() { delete lib; }
 
     void layoutAndTexts();
     void newRecordUntouchedAsksNothing_data();
@@ -203,7 +201,7 @@ void tst_C_DetailGrid::newRecordUntouchedAsksNothing() {
     QCOMPARE(list->query.state(), plat::Query::State::Browse);
     QCOMPARE(list->query.recordCount(), 3);
     QVERIFY(!list->query.updatesPending());
-    QCOMPARE(recordRows(*lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c");
+    QCOMPARE(recordRows(*m_lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c");
 }
 
 void tst_C_DetailGrid::closeQuestion_data() {
@@ -243,7 +241,7 @@ void tst_C_DetailGrid::closeQuestion() {
     QVERIFY(answerer.waitDone());
     QCOMPARE(answerer.text(1), "Dados alterados. Deseja gravar o registro?");
     QCOMPARE(stayedOpen, answer == "Cancel");
-    QCOMPARE(recordRows(*lib), rows);
+    QCOMPARE(recordRows(*m_lib), rows);
     QCOMPARE(list->query.state(), plat::Query::State::Browse);
     QVERIFY(!list->query.updatesPending());
     QCOMPARE(list->query.recordCount(), answer == "Yes" ? 4 : 3);
@@ -278,7 +276,7 @@ void tst_C_DetailGrid::refusedSaveKeepsEditing() {
     QVERIFY(editingAfterError);
     QVERIFY(openAfterError);
     QVERIFY(!inTransaction);
-    QCOMPARE(recordRows(*lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c");
+    QCOMPARE(recordRows(*m_lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c");
     QCOMPARE(list->query.recordCount(), 3);
 }
 
@@ -303,8 +301,8 @@ void tst_C_DetailGrid::onCommitRunsInTheTransaction() {
     QCOMPARE(calls, 1);
     QCOMPARE(error, "falhou depois");
     // Neither the change nor the handler's row stayed.
-    QCOMPARE(recordRows(*lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c");
-    QCOMPARE(testdb::scalar(lib->admin(), "SELECT count(*) FROM dorva.teste_referencia"), "1");
+    QCOMPARE(recordRows(*m_lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c");
+    QCOMPARE(testdb::scalar(m_lib->admin(), "SELECT count(*) FROM dorva.teste_referencia"), "1");
 }
 
 void tst_C_DetailGrid::deletion_data() {
@@ -343,7 +341,7 @@ void tst_C_DetailGrid::deletion() {
     QVERIFY(answerer.waitDone());
     QCOMPARE(answerer.text(), "Deseja excluir registro?");
     QCOMPARE(threw, refused);
-    QCOMPARE(recordRows(*lib), rows);
+    QCOMPARE(recordRows(*m_lib), rows);
     QCOMPARE(list->query.recordCount(), answer == "Yes" && !refused ? 2 : 3);
     QVERIFY(!list->query.updatesPending());
     QVERIFY(!plat::Database::find(DATA_BASE)->inTransaction());
@@ -363,7 +361,7 @@ void tst_C_DetailGrid::deletionAnsweredByCaller() {
     editor5->OnCommit = [&](bool d) { deleted = d; };
     list->query.first();
     editor5->ExcluiRegistro(list->query, false, retorno);
-    QCOMPARE(recordRows(*lib), rows);
+    QCOMPARE(recordRows(*m_lib), rows);
     QCOMPARE(deleted, retorno == plat::mrYes);
 }
 
@@ -382,7 +380,7 @@ void tst_C_DetailGrid::readOnlyViewAndGivingBack() {
     own->setEnabled(true);
     form->findChild<plat::MenuItem *>("Exclui1")->setEnabled(false);
 
-    setRights(*lib, false, true, false);
+    setRights(*m_lib, false, true, false);
     QStringList offInView;
     bool sairOn = false, gridReadOnly = false, ownOn = false;
     ModalAnswerer answer([&](QWidget *) {
@@ -409,10 +407,10 @@ void tst_C_DetailGrid::readOnlyViewAndGivingBack() {
     QVERIFY(ownOn);
     QCOMPARE(list->query.state(), plat::Query::State::Browse);
     QCOMPARE(list->query.fieldByName("obs").asString(), "a");
-    QCOMPARE(recordRows(*lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c");
+    QCOMPARE(recordRows(*m_lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c");
 
     // The next new entry gives every state back, the disabled item too.
-    setRights(*lib, false, false, false);
+    setRights(*m_lib, false, false, false);
     QStringList onAgain;
     bool exclui1 = true, gridWritable = false, shown = false;
     e.with([&](auto &editor) {
@@ -460,7 +458,7 @@ void tst_C_DetailGrid::exitHandlerRunsOnceAndIsSaved() {
     QCOMPARE(calls, 1);
     QCOMPARE(sender, e.obs());
     QVERIFY(e.obs()->OnExit); // put back
-    QCOMPARE(recordRows(*lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c 104:EVA:EVA");
+    QCOMPARE(recordRows(*m_lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c 104:EVA:EVA");
 }
 
 void tst_C_DetailGrid::consultaRegistro_data() {
@@ -501,7 +499,7 @@ void tst_C_DetailGrid::newButtonSavesAndStartsAnother() {
     });
     editor5->NovoRegistro(list->query);
     QVERIFY(answer.waitDone());
-    QCOMPARE(recordRows(*lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c 104:FABIO:- 105:GIL:-");
+    QCOMPARE(recordRows(*m_lib), "1:ANA:a 2:BRUNO:b 3:CARLA:c 104:FABIO:- 105:GIL:-");
 }
 
 void tst_C_DetailGrid::untouchedRecordOfEveryTypeAsksNothing_data() {
@@ -512,14 +510,14 @@ void tst_C_DetailGrid::untouchedRecordOfEveryTypeAsksNothing_data() {
 // closes without the question when nobody touched it.
 void tst_C_DetailGrid::untouchedRecordOfEveryTypeAsksNothing() {
     QFETCH(int, generation);
-    testdb::exec(lib->admin(),
+    testdb::exec(m_lib->admin(),
                  "CREATE TABLE IF NOT EXISTS dorva.teste_tipos ("
                  " id numeric(6) PRIMARY KEY, nome varchar(30), obs varchar(30),"
                  " dia date, momento timestamp(0), ativo boolean, valor numeric(12,2))");
-    testdb::exec(lib->admin(), "GRANT ALL ON dorva.teste_tipos TO dorva_user");
-    testdb::exec(lib->admin(), "DELETE FROM dorva.teste_tipos");
-    testdb::exec(lib->admin(), "INSERT INTO dorva.teste_tipos VALUES (1, 'ANA', 'a', "
-                               "'2024-01-31', '2024-01-31 10:20:30', true, 12.5)");
+    testdb::exec(m_lib->admin(), "GRANT ALL ON dorva.teste_tipos TO dorva_user");
+    testdb::exec(m_lib->admin(), "DELETE FROM dorva.teste_tipos");
+    testdb::exec(m_lib->admin(), "INSERT INTO dorva.teste_tipos VALUES (1, 'ANA', 'a', "
+                                 "'2024-01-31', '2024-01-31 10:20:30', true, 12.5)");
     plat::Query query;
     plat::UpdateSQL update;
     plat::DataSource source(&query);
@@ -605,7 +603,7 @@ void tst_C_DetailGrid::twoReadOnlyViewsThenNew() {
     const QStringList before = states();
     QCOMPARE(before.size(), buttons.size() + items.size() + 1);
 
-    setRights(*lib, false, true, false);
+    setRights(*m_lib, false, true, false);
     for (int look = 1; look <= 2; ++look) {
         ModalAnswerer answer(
             [&](QWidget *) { clickLater(form->findChild<plat::ToolButton *>("B_Sair")); });
@@ -613,7 +611,7 @@ void tst_C_DetailGrid::twoReadOnlyViewsThenNew() {
         e.altera(list->query);
         QVERIFY(answer.waitDone());
     }
-    setRights(*lib, false, false, false);
+    setRights(*m_lib, false, false, false);
     QStringList onNew;
     ModalAnswerer again([&](QWidget *) {
         onNew = states();

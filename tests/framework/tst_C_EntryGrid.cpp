@@ -5,6 +5,7 @@
 #include "C_EntryGrid5.h"
 #include "C_FiltroGlobal.h"
 #include "C_FiltroGlobal2.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "RecordTable.h"
 #include "TitleClick.h"
@@ -70,21 +71,18 @@ QStringList column(plat::Query &q, const QString &field) {
 
 } // namespace
 
-class tst_C_EntryGrid : public QObject {
+class tst_C_EntryGrid : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
 
 private slots:
     void initTestCase() {
-        lib = new LibraryFixture();
-        lib->sync();
-        createRecordTable(*lib);
+        LibrarySuite::initTestCase();
+        createRecordTable(*m_lib);
     }
     void init() {
-        resetRecordTable(*lib);
-        setRights(*lib, false, false, false);
+        resetRecordTable(*m_lib);
+        setRights(*m_lib, false, false, false);
     }
-    void cleanupTestCase() { delete lib; }
 
     void auditLogSwitchedOnAtCreation();
     void languages_data();
@@ -162,7 +160,7 @@ void tst_C_EntryGrid::rightsReadAtEachShow() {
     auto list = plat::makeForm<List2>(nullptr);
     list->show();
     list->hide();
-    setRights(*lib, noInsert, noUpdate, noDelete);
+    setRights(*m_lib, noInsert, noUpdate, noDelete);
     list->show();
     QCOMPARE(list->B_Novo->isEnabled(), !noInsert);
     QCOMPARE(list->Novo1->isEnabled(), !noInsert);
@@ -188,10 +186,10 @@ void tst_C_EntryGrid::buttonsFollowRowsAndRights() {
     QFETCH(bool, noDelete);
     QFETCH(bool, rows);
     if (!rows) {
-        testdb::exec(lib->admin(), "DELETE FROM dorva.teste_referencia");
-        testdb::exec(lib->admin(), "DELETE FROM dorva.teste_registro");
+        testdb::exec(m_lib->admin(), "DELETE FROM dorva.teste_referencia");
+        testdb::exec(m_lib->admin(), "DELETE FROM dorva.teste_registro");
     }
-    setRights(*lib, false, true, noDelete);
+    setRights(*m_lib, false, true, noDelete);
     auto list = plat::makeForm<List5>(nullptr);
     list->show();
     QCOMPARE(list->B_Exclui->isEnabled(), rows && !noDelete);
@@ -347,7 +345,7 @@ void tst_C_EntryGrid::atualizaValueFields() {
     list->show();
     plat::Query &q = list->records.query;
     q.setRecNo(2);
-    testdb::exec(lib->admin(), "UPDATE dorva.teste_registro SET nome = 'BRUNA' WHERE id = 2");
+    testdb::exec(m_lib->admin(), "UPDATE dorva.teste_registro SET nome = 'BRUNA' WHERE id = 2");
     list->AtualizaValueFields("id");
     QCOMPARE(q.fieldByName("nome").asString(), "BRUNA");
     QCOMPARE(q.recNo(), 2);
@@ -357,7 +355,7 @@ void tst_C_EntryGrid::atualizaValueFields() {
              "UPDATE dorva.teste_registro SET nome = :nome, obs = :obs");
 
     // Deleted by someone else: the row stays as it was.
-    testdb::exec(lib->admin(), "DELETE FROM dorva.teste_registro WHERE id = 2");
+    testdb::exec(m_lib->admin(), "DELETE FROM dorva.teste_registro WHERE id = 2");
     list->AtualizaValueFields("id");
     QCOMPARE(q.fieldByName("nome").asString(), "BRUNA");
     QCOMPARE(q.recordCount(), 3);

@@ -1,6 +1,7 @@
 // The free filter: the statements it builds, its operator buttons and a
 // criterion that fails its test.
 #include "C_FiltroGlobal.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "SearchTestTable.h"
 #include "app/Application.h"
@@ -36,9 +37,8 @@ ModalAnswerer::Action type(const QString &value) {
 }
 } // namespace
 
-class tst_FiltroGlobal : public QObject {
+class tst_FiltroGlobal : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
     std::unique_ptr<plat::Query> list;
     QStringList errors;
 
@@ -50,9 +50,8 @@ class tst_FiltroGlobal : public QObject {
 
 private slots:
     void initTestCase() {
-        lib = new LibraryFixture();
-        lib->sync();
-        createFilterTable(*lib);
+        LibrarySuite::initTestCase();
+        createFilterTable(*m_lib);
         list = std::make_unique<plat::Query>();
         list->setDatabaseName("Data_Base");
         list->setSql(Sql);
@@ -62,7 +61,7 @@ private slots:
     }
     void cleanupTestCase() {
         list.reset();
-        delete lib;
+        LibrarySuite::cleanupTestCase();
     }
     void init() { errors.clear(); }
 

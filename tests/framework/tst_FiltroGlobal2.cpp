@@ -1,6 +1,7 @@
 // The criteria filter: the WHERE section it writes between the markers,
 // the values it binds, and the criteria it refuses.
 #include "C_FiltroGlobal2.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "SearchSql.h"
 #include "SearchTestTable.h"
@@ -19,9 +20,8 @@ const QStringList Order{plat::sqltext::orderByMarker, QStringLiteral("order by c
 
 } // namespace
 
-class tst_FiltroGlobal2 : public QObject {
+class tst_FiltroGlobal2 : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
     std::unique_ptr<plat::Query> list;
 
     void resetList() {
@@ -54,15 +54,14 @@ class tst_FiltroGlobal2 : public QObject {
 
 private slots:
     void initTestCase() {
-        lib = new LibraryFixture();
-        lib->sync();
-        createFilterTable(*lib);
+        LibrarySuite::initTestCase();
+        createFilterTable(*m_lib);
         list = std::make_unique<plat::Query>();
         list->setDatabaseName("Data_Base");
     }
     void cleanupTestCase() {
         list.reset();
-        delete lib;
+        LibrarySuite::cleanupTestCase();
     }
     void init() { resetList(); }
 

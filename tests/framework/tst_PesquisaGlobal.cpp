@@ -1,5 +1,6 @@
 // The look-up whose statement the caller writes, and the toggled title sort.
 #include "C_PesquisaGlobal.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "SearchTestTable.h"
 #include "app/Application.h"
@@ -11,18 +12,15 @@
 #include <QRadioButton>
 #include <QtTest>
 
-class tst_PesquisaGlobal : public QObject {
+class tst_PesquisaGlobal : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
 
 private slots:
     void initTestCase() {
-        lib = new LibraryFixture();
-        lib->sync();
-        createSearchTable(*lib, "tst_pesquisa", "codigo numeric(5), nome varchar(40)",
+        LibrarySuite::initTestCase();
+        createSearchTable(*m_lib, "tst_pesquisa", "codigo numeric(5), nome varchar(40)",
                           "(1, 'Alfa'), (2, 'Beta'), (3, 'alfabeto'), (4, null)");
     }
-    void cleanupTestCase() { delete lib; }
 
     void wordSearch_data();
     void wordSearch();

@@ -2,7 +2,7 @@
 // columns, driven as a user does.
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "SearchTestTable.h"
 #include "TestDb.h"
@@ -31,28 +31,25 @@ void choose(FieldSearchDialog *dialog, const QString &field, const QString &op, 
 }
 } // namespace
 
-class tst_PesquisaGlobal5 : public QObject {
+class tst_PesquisaGlobal5 : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
     QStringList errors;
 
 private slots:
     void initTestCase() {
-        lib = new LibraryFixture();
-        lib->sync();
-        createSearchTable(*lib, "tst_pesquisa",
+        LibrarySuite::initTestCase();
+        createSearchTable(*m_lib, "tst_pesquisa",
                           "codigo numeric(5), nome varchar(40), data timestamp(0)",
                           "(1, 'Alfa', '2024-01-10'), (2, 'Beta', '2024-02-20'), "
                           "(3, 'alfabeto', '2024-12-31'), (4, 'D''Ávila', null), "
                           "(5, null, '2024-03-05')");
-        createSearchTable(*lib, "tst_tipos",
+        createSearchTable(*m_lib, "tst_tipos",
                           "codigo numeric(5), valor numeric(6,1), data timestamp(0)",
                           "(9, 2, '2024-01-10'), (10, 12.5, '2024-02-20'), "
                           "(11, null, '2024-12-31')");
         plat::Application::instance().setExceptionHandler(
             [this](QObject *, const std::exception &e) { errors << plat::messageOf(e); });
     }
-    void cleanupTestCase() { delete lib; }
     void init() { errors.clear(); }
 
     void predicate_data();
@@ -373,13 +370,13 @@ void tst_PesquisaGlobal5::rowidIsHidden() {
 }
 
 void tst_PesquisaGlobal5::failingSearchReachesTheErrorWindow() {
-    testdb::exec(lib->admin(), "create table dorva.tst_some as select * from dorva.tst_pesquisa");
-    testdb::exec(lib->admin(), "grant select on dorva.tst_some to dorva_user");
+    testdb::exec(m_lib->admin(), "create table dorva.tst_some as select * from dorva.tst_pesquisa");
+    testdb::exec(m_lib->admin(), "grant select on dorva.tst_some to dorva_user");
     bool stayedOpen = false;
     QStringList failed;
     ModalAnswerer answer([&](QWidget *) {
         auto *d = F_PesquisaGlobal2;
-        testdb::exec(lib->admin(), "drop table dorva.tst_some");
+        testdb::exec(m_lib->admin(), "drop table dorva.tst_some");
         choose(d, "nome", "Contendo", "RadioMaiuscula", "a");
         d->B_Pesquisa->click();
         stayedOpen = d->isVisible();

@@ -1,6 +1,7 @@
 // The multi-select look-up: ticks, the single-hit accept, the active-state
 // panel and errors that reach the error window.
 #include "C_PesquisaGlobal5Report.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "SearchTestTable.h"
 #include "TestDb.h"
@@ -31,22 +32,20 @@ void tick(plat::Query *query, int row, bool on) {
 }
 } // namespace
 
-class tst_PesquisaGlobal5Report : public QObject {
+class tst_PesquisaGlobal5Report : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
     QStringList errors;
     TF_PesquisaGlobal5Report *dialog() { return F_PesquisaGlobal5Report; }
 
 private slots:
     void initTestCase() {
-        lib = new LibraryFixture();
-        lib->sync();
-        createSearchTable(*lib, "tst_rel", "codigo numeric(5), nome varchar(40), ativo numeric(1)",
+        LibrarySuite::initTestCase();
+        createSearchTable(*m_lib, "tst_rel",
+                          "codigo numeric(5), nome varchar(40), ativo numeric(1)",
                           "(1, 'Alfa', 1), (2, 'Beta', 0), (3, 'Gama', 1), (4, 'Delta', 1)");
         plat::Application::instance().setExceptionHandler(
             [this](QObject *, const std::exception &e) { errors << plat::messageOf(e); });
     }
-    void cleanupTestCase() { delete lib; }
     void init() {
         errors.clear();
         dialog()->Word_Search->clear();
@@ -227,7 +226,7 @@ void tst_PesquisaGlobal5Report::focusedRowColours() {
 }
 
 void tst_PesquisaGlobal5Report::identicalComparesNumbers() {
-    testdb::exec(lib->admin(), "insert into dorva.tst_rel values (10, 'Dez', 1)");
+    testdb::exec(m_lib->admin(), "insert into dorva.tst_rel values (10, 'Dez', 1)");
     auto *d = dialog();
     d->parametrosPesquisa.Sql = Multi;
     d->parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -243,7 +242,7 @@ void tst_PesquisaGlobal5Report::identicalComparesNumbers() {
     });
     d->Open();
     QVERIFY(answer.waitDone());
-    testdb::exec(lib->admin(), "delete from dorva.tst_rel where codigo = 10");
+    testdb::exec(m_lib->admin(), "delete from dorva.tst_rel where codigo = 10");
     QCOMPARE(errors, QStringList());
     // In number order: 10 is not below 3.
     QCOMPARE(listed, (QList<int>{3, 4, 10}));

@@ -2,7 +2,7 @@
 // aliases, SYSDATE), the title sorts of both generations and of the older
 // look-up, the search and sort of the wrapping dialogs and the statements
 // of both filters. Each rewritten statement also runs on the server.
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "SearchSql.h"
 #include "SearchTestTable.h"
 #include "TitleSort.h"
@@ -97,19 +97,16 @@ const QHash<QString, Rewriter> &rewriters() {
 
 } // namespace
 
-class tst_SearchSql : public QObject {
+class tst_SearchSql : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
 
 private slots:
     void initTestCase() {
-        lib = new LibraryFixture();
-        lib->sync();
-        createSearchTable(*lib, "tst_reescrita",
+        LibrarySuite::initTestCase();
+        createSearchTable(*m_lib, "tst_reescrita",
                           "codigo numeric(6,1), nome varchar(40), data timestamp(0)",
                           "(1, 'Alfa', '2024-12-31'), (2, 'Beta', null)");
     }
-    void cleanupTestCase() { delete lib; }
 
     void rewrite_data();
     void rewrite();

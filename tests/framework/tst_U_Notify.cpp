@@ -1,7 +1,7 @@
 // The notification composer on a loaded library: recipients and senders
 // from the database, attachments, the pickers, and sends that queue (or
 // refuse to queue) rows for the outside mail sender.
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "NotifyFiles.h"
 #include "TestDb.h"
@@ -100,12 +100,11 @@ QList<int> selecao(TF_Notify &f) {
 
 } // namespace
 
-class tst_U_Notify : public QObject {
+class tst_U_Notify : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
     QTemporaryDir pasta;
 
-    PGconn *admin() { return lib->admin(); }
+    PGconn *admin() { return m_lib->admin(); }
     QString countOf(const QString &tabela) {
         return testdb::scalar(admin(), "select count(*) from " + tabela);
     }
@@ -118,7 +117,6 @@ class tst_U_Notify : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase() { delete lib; }
 
     void recipients_data();
     void recipients();
@@ -142,8 +140,7 @@ private slots:
 
 void tst_U_Notify::initTestCase() {
     plat::Trace::setEnabled(true);
-    lib = new LibraryFixture();
-    lib->sync();
+    LibrarySuite::initTestCase();
     testdb::exec(admin(),
                  "insert into dorva_ven.entidade (id_entidade, codigo_entidade, nome) values "
                  "(9201, 9201, 'Fornecedor Um'), (9202, 9202, 'Fornecedor Dois'), "

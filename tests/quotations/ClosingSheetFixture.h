@@ -4,7 +4,7 @@
 // list, a priced process ready for its winners, the sheet opened from the
 // process list, and boxes answered with their text kept.
 
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
@@ -12,6 +12,7 @@
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
 #include "data/Query.h"
+#include "data/Trace.h"
 #include "lang/LangDispatcher.h"
 #include "windows/ToolButton.h"
 
@@ -22,69 +23,6 @@
 #include <functional>
 
 namespace closingsheet {
-
-// A suite of the sheet: the library loaded once for the run, the process
-// list of company 1 shown for each test, the test database through the
-// administrator's connection.
-class SheetSuite : public QObject {
-protected:
-    LibraryFixture *m_lib = nullptr;
-    TF_CotacaoCompra *m_list = nullptr;
-
-    PGconn *admin() { return m_lib->admin(); }
-    QString scalar(const QString &text, const QStringList &params = {}) {
-        return testdb::scalar(admin(), text, params);
-    }
-    void exec(const QString &text, const QStringList &params = {}) {
-        testdb::exec(admin(), text, params);
-    }
-    // The text of the form's newest audit entry.
-    QString lastLog(const QString &form) {
-        return scalar("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
-                      " ORDER BY data DESC, ctid DESC LIMIT 1",
-                      {form});
-    }
-    // Clicks the button and answers the windows it opens with the steps.
-    static void clickAnswering(QAbstractButton *button, const QList<ModalAnswerer::Action> &steps) {
-        ModalAnswerer answer(steps.first());
-        for (qsizetype i = 1; i < steps.size(); ++i)
-            answer.then(steps[i]);
-        button->click();
-        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
-    }
-
-    // With the host's login handed over too, as the order sending's own
-    // second connection reads it.
-    void loadLibrary(bool handOverLogin = false) {
-        m_lib = new LibraryFixture();
-        if (handOverLogin)
-            m_lib->writeHandover(
-                {{"*BDE*SERVER NAME", QStringLiteral("host=%1 port=%2 dbname=%3")
-                                          .arg(testdb::setting("PGHOST"), testdb::setting("PGPORT"),
-                                               m_lib->database())},
-                 {"*BDE*USER NAME", "COMPRADOR"},
-                 {"*BDE*PASSWORD", testdb::setting("DORVA_DEMO_PASSWORD")},
-                 {"*BDE*DEFAULT COMPANY", "1"}});
-        m_lib->sync();
-    }
-    void unloadLibrary() {
-        delete m_lib;
-        m_lib = nullptr;
-    }
-    void showList() {
-        testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
-        m_list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
-        m_list->show();
-        QVERIFY(m_list->Q_Maintable->isActive());
-    }
-    // Frees the list and turns the language back to Portuguese.
-    void freeList() {
-        if (m_list)
-            m_list->free();
-        m_list = nullptr;
-        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
-    }
-};
 
 // A box or the error window: its text kept, then closed (No where asked).
 inline ModalAnswerer::Action noteText(QString &text) {
@@ -184,5 +122,98 @@ inline void openOnSheet(TF_CotacaoCompra *list, int number,
     QVERIFY(answer.waitDone());
     QVERIFY(ran);
 }
+
+// What a suite of the sheet readies besides the library and the list.
+struct SuiteSetup {
+    // The list's period shows only the processes the suite makes: the
+    // demo processes are moved out of it.
+    bool ownProcessesOnly = false;
+    // The statements are traced for the whole suite.
+    bool traced = false;
+    // Each test starts with one winner per material and without the
+    // Brazilian rule, whatever the test before set.
+    bool oneWinnerPerMaterial = false;
+    // The host's login handed over too (LibrarySuite).
+    bool handOverLogin = false;
+};
+
+// A suite of the sheet: the library loaded once for the run, the process
+// list of company 1 shown for each test, the test database through the
+// administrator's connection.
+class SheetSuite : public LibrarySuite {
+protected:
+    explicit SheetSuite(SuiteSetup setup = {})
+        : LibrarySuite(setup.handOverLogin), m_setup(setup) {}
+
+    TF_CotacaoCompra *m_list = nullptr;
+
+    void prepareSuite() override {
+        if (m_setup.ownProcessesOnly)
+            exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+        if (m_setup.traced)
+            plat::Trace::setEnabled(true);
+    }
+    void startTest() override {
+        if (m_setup.oneWinnerPerMaterial)
+            exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0,"
+                 " utiliza_normativa_brc = 0 WHERE codigo_empresa = 1");
+        showList();
+    }
+    void endTest() override { freeList(); }
+    void finishSuite() override {
+        if (m_setup.traced)
+            plat::Trace::setEnabled(false);
+    }
+
+    PGconn *admin() { return m_lib->admin(); }
+    QString scalar(const QString &text, const QStringList &params = {}) {
+        return testdb::scalar(admin(), text, params);
+    }
+    void exec(const QString &text, const QStringList &params = {}) {
+        testdb::exec(admin(), text, params);
+    }
+    // The text of the form's newest audit entry.
+    QString lastLog(const QString &form) {
+        return scalar("SELECT observacao FROM dorva.log_dorva WHERE form = $1"
+                      " ORDER BY data DESC, ctid DESC LIMIT 1",
+                      {form});
+    }
+    // Clicks the button and answers the windows it opens with the steps.
+    static void clickAnswering(QAbstractButton *button, const QList<ModalAnswerer::Action> &steps) {
+        ModalAnswerer answer(steps.first());
+        for (qsizetype i = 1; i < steps.size(); ++i)
+            answer.then(steps[i]);
+        button->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+    }
+    // A process of company 1 opened today with `participants` suppliers
+    // (1001 on, quotes closed) quoting `materials` materials (101 on), each
+    // requested 10 times; material k is cheapest at participant
+    // (k - 1) % participants + 1.
+    void createProcess(int number, int participants, int materials) {
+        createPricedProcess(admin(), number, participants, materials);
+    }
+    // Process number's sheet opened from the list around body.
+    void onScreen(int number, const std::function<void(TF_CotacaoCompraDetalhe &)> &body) {
+        openOnSheet(m_list, number, body);
+    }
+
+    void showList() {
+        testdb::exec(m_lib->hostConnection(), "SELECT pkg_dorva.set_empresa(1)");
+        m_list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+        m_list->show();
+        QVERIFY(m_list->Q_Maintable->isActive());
+    }
+    // Frees the list and turns the language back to Portuguese.
+    void freeList() {
+        if (m_list)
+            m_list->free();
+        m_list = nullptr;
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+    }
+
+private:
+    SuiteSetup m_setup;
+};
 
 } // namespace closingsheet

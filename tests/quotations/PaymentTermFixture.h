@@ -4,16 +4,18 @@
 // the list shown, the editor opened modally from its buttons and worked
 // from inside its modal loop, the boxes it shows answered.
 
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "TestDb.h"
 #include "U_CondicaoPagamentoCompra.h"
 #include "U_CondicaoPagamentoCompraDetalhe.h"
+#include "U_Datamodule_Library.h"
 #include "app/Application.h"
 #include "data/Query.h"
 #include "dbcontrols/DBEdit.h"
 #include "grids/GridColumn.h"
 #include "grids/GridTableView.h"
+#include "lang/LangDispatcher.h"
 #include "windows/ToolButton.h"
 
 #include <QApplication>
@@ -99,5 +101,19 @@ inline void closeList(TF_CondicaoPagamentoCompra *&shownList) {
     shownList = nullptr;
     F_CondicaoPagamentoCompra = nullptr;
 }
+
+// A suite of the register: the library loaded once, the list shown for
+// each test and freed after it, the language turned back to Portuguese.
+class PaymentTermSuite : public LibrarySuite {
+protected:
+    TF_CondicaoPagamentoCompra *m_list = nullptr;
+
+    PGconn *admin() { return m_lib->admin(); }
+    void startTest() override { m_list = openList(); }
+    void endTest() override {
+        closeList(m_list);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
+    }
+};
 
 } // namespace paymentterms

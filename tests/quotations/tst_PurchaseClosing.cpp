@@ -66,7 +66,6 @@ const QString OrderItems =
                    " AND ic.numero_ordem_compra = oc.numero_ordem_compra"
                    " WHERE oc.ano_processo = 2026 AND oc.numero_processo = 20");
 
-using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
 using Passo = ModalAnswerer::Action;
 
 } // namespace
@@ -74,12 +73,11 @@ using Passo = ModalAnswerer::Action;
 class tst_PurchaseClosing : public closingsheet::SheetSuite {
     Q_OBJECT
 
-    // A process of company 1 opened today with `participantes` suppliers
-    // (1001 on, quotes closed) quoting `materiais` materials (101 on), each
-    // requested 10 times; material k is cheapest at participant
-    // (k - 1) % participantes + 1.
-    void createProcess(int numero, int participantes, int materiais);
-    void onScreen(int numero, const Corpo &body);
+public:
+    tst_PurchaseClosing()
+        : SheetSuite({.ownProcessesOnly = true, .traced = true, .oneWinnerPerMaterial = true}) {}
+
+private:
     // The winners of the process as "material:supplier" in order.
     QString vencedores(int numero) {
         return scalar("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
@@ -110,11 +108,6 @@ class tst_PurchaseClosing : public closingsheet::SheetSuite {
     }
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void closeIntoThreeOrders();
     void reopenGeneratesNothing();
     void declinedOnlyResetsRedispatch();
@@ -129,35 +122,6 @@ private slots:
     void generateStored();
     void closedMeanwhile();
 };
-
-void tst_PurchaseClosing::createProcess(int numero, int participantes, int materiais) {
-    closingsheet::createPricedProcess(admin(), numero, participantes, materiais);
-}
-
-void tst_PurchaseClosing::onScreen(int numero, const Corpo &body) {
-    closingsheet::openOnSheet(m_list, numero, body);
-}
-
-void tst_PurchaseClosing::initTestCase() {
-    loadLibrary();
-    exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
-    plat::Trace::setEnabled(true);
-}
-
-void tst_PurchaseClosing::cleanupTestCase() {
-    plat::Trace::setEnabled(false);
-    unloadLibrary();
-}
-
-void tst_PurchaseClosing::init() {
-    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0,"
-         " utiliza_normativa_brc = 0 WHERE codigo_empresa = 1");
-    showList();
-}
-
-void tst_PurchaseClosing::cleanup() {
-    freeList();
-}
 
 // Three winning suppliers give three orders with their items and totals;
 // the screen shows the closed state, the list ticks "Liberado Aprovação",

@@ -110,15 +110,12 @@ class tst_QuotationParticipants : public closingsheet::SheetSuite {
         return d.Q_Material->fieldByName(comparison::field(stem, n)).value();
     }
 
+public:
+    tst_QuotationParticipants() : SheetSuite({.ownProcessesOnly = true}) {}
+
 private slots:
-    void initTestCase() {
-        loadLibrary();
-        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
-    }
-    void cleanupTestCase() { unloadLibrary(); }
-    void init() { showList(); }
     void cleanup() {
-        freeList();
+        SheetSuite::cleanup();
         RequisitionAttachments::setFileOpener({});
     }
 

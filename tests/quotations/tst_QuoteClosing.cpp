@@ -43,15 +43,10 @@ class tst_QuoteClosing : public closingsheet::SheetSuite {
             {QString::number(number), QString::number(order)});
     }
 
-private slots:
-    void initTestCase() {
-        loadLibrary();
-        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
-    }
-    void cleanupTestCase() { unloadLibrary(); }
-    void init() { showList(); }
-    void cleanup() { freeList(); }
+public:
+    tst_QuoteClosing() : SheetSuite({.ownProcessesOnly = true}) {}
 
+private slots:
     void closeThenReopen();
     void refused_data();
     void refused();

@@ -80,11 +80,6 @@ class tst_QuoteInvitations : public closingsheet::SheetSuite {
     }
 
 private slots:
-    void initTestCase() { loadLibrary(); }
-    void cleanupTestCase() { unloadLibrary(); }
-    void init() { showList(); }
-    void cleanup() { freeList(); }
-
     void mailInvitation_data();
     void mailInvitation();
     void cancelledComposerStillMarks();

@@ -47,7 +47,6 @@ namespace {
 using closingsheet::noteText;
 using storedquotation::StoredQuotation;
 
-using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
 using Passo = ModalAnswerer::Action;
 
 // Presses the button once the step that found its window has returned, so
@@ -73,12 +72,11 @@ const QString Abertas = QStringLiteral("Os participantes (%1) ainda não encerra
 class tst_QuoteWinners : public closingsheet::SheetSuite {
     Q_OBJECT
 
-    // A process of company 1 opened today with `participantes` suppliers
-    // (1001 on, quotes closed) quoting `materiais` materials (101 on), each
-    // requested 10 times; material k is cheapest at participant
-    // (k - 1) % participantes + 1.
-    void createProcess(int numero, int participantes, int materiais);
-    void onScreen(int numero, const Corpo &body);
+public:
+    tst_QuoteWinners()
+        : SheetSuite({.ownProcessesOnly = true, .traced = true, .oneWinnerPerMaterial = true}) {}
+
+private:
     // The winners of the process as "material:supplier" in order.
     QString vencedores(int numero) {
         return scalar("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
@@ -91,11 +89,6 @@ class tst_QuoteWinners : public closingsheet::SheetSuite {
     }
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void obtainAndCancel();
     void obtainRefused_data();
     void obtainRefused();
@@ -122,35 +115,6 @@ private slots:
     void changeNeedsATotal_data();
     void changeNeedsATotal();
 };
-
-void tst_QuoteWinners::createProcess(int numero, int participantes, int materiais) {
-    closingsheet::createPricedProcess(admin(), numero, participantes, materiais);
-}
-
-void tst_QuoteWinners::onScreen(int numero, const Corpo &body) {
-    closingsheet::openOnSheet(m_list, numero, body);
-}
-
-void tst_QuoteWinners::initTestCase() {
-    loadLibrary();
-    exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
-    plat::Trace::setEnabled(true);
-}
-
-void tst_QuoteWinners::cleanupTestCase() {
-    plat::Trace::setEnabled(false);
-    unloadLibrary();
-}
-
-void tst_QuoteWinners::init() {
-    exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0,"
-         " utiliza_normativa_brc = 0 WHERE codigo_empresa = 1");
-    showList();
-}
-
-void tst_QuoteWinners::cleanup() {
-    freeList();
-}
 
 // Obtaining gives each material its cheapest participant and freezes the
 // quotes; cancelling removes every winner and brings the quotes back.

@@ -59,16 +59,10 @@ class tst_SupplierColumn : public closingsheet::SheetSuite {
              {QString::number(number)});
     }
 
-private slots:
-    void initTestCase() {
-        loadLibrary();
-        // Only this test's processes in the list.
-        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
-    }
-    void cleanupTestCase() { unloadLibrary(); }
-    void init() { showList(); }
-    void cleanup() { freeList(); }
+public:
+    tst_SupplierColumn() : SheetSuite({.ownProcessesOnly = true}) {}
 
+private slots:
     void observationHeldToItsColumn();
     void priceCellRefusesLetters_data();
     void priceCellRefusesLetters();

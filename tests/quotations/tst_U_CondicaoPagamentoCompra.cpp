@@ -16,13 +16,9 @@
 
 using namespace paymentterms;
 
-class tst_U_CondicaoPagamentoCompra : public QObject {
+class tst_U_CondicaoPagamentoCompra : public PaymentTermSuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
-    TF_CondicaoPagamentoCompra *m_list = nullptr;
-
-    PGconn *admin() { return m_lib->admin(); }
     plat::Query &shownList() { return *m_list->MainTable; }
     QStringList codigos() {
         QStringList c;
@@ -47,17 +43,6 @@ class tst_U_CondicaoPagamentoCompra : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_lib = new LibraryFixture();
-        m_lib->sync();
-    }
-    void cleanupTestCase() { delete m_lib; }
-    void init() { m_list = openList(); }
-    void cleanup() {
-        closeList(m_list);
-        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
-    }
-
     void openWithGlobals() {
         QCOMPARE(codigos(), (QStringList{"1", "2", "3", "4", "5"}));
         QCOMPARE(m_list->DBLookupComboBox1->text(), QString("Globais"));

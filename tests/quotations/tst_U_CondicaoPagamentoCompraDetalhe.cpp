@@ -15,13 +15,9 @@
 
 using namespace paymentterms;
 
-class tst_U_CondicaoPagamentoCompraDetalhe : public QObject {
+class tst_U_CondicaoPagamentoCompraDetalhe : public PaymentTermSuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
-    TF_CondicaoPagamentoCompra *m_list = nullptr;
-
-    PGconn *admin() { return m_lib->admin(); }
     plat::Query &termTable() { return *m_list->MainTable; }
     // A new term of the test with its instalments stored.
     int savedTerm(const QList<QPair<int, QString>> &parcelas) {
@@ -48,17 +44,6 @@ class tst_U_CondicaoPagamentoCompraDetalhe : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_lib = new LibraryFixture();
-        m_lib->sync();
-    }
-    void cleanupTestCase() { delete m_lib; }
-    void init() { m_list = openList(); }
-    void cleanup() {
-        closeList(m_list);
-        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
-    }
-
     // The shares must add up to exactly 100 % when the editor closes; a
     // refused closing keeps it open until they do.
     void hundredPercent_data() {

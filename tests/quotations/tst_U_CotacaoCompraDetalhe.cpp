@@ -158,11 +158,11 @@ class tst_U_CotacaoCompraDetalhe : public closingsheet::SheetSuite {
         return count;
     }
 
+public:
+    tst_U_CotacaoCompraDetalhe() : SheetSuite({.traced = true}) {}
+
 private slots:
     void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void opensOneAndTwelve();
     void columnsReused();
@@ -269,24 +269,10 @@ void tst_U_CotacaoCompraDetalhe::onScreen(int numero, const Corpo &body) {
 }
 
 void tst_U_CotacaoCompraDetalhe::initTestCase() {
-    loadLibrary();
+    SheetSuite::initTestCase();
     // Only this test's processes in the list.
     exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'"
          " WHERE numero_processo < 13");
-    plat::Trace::setEnabled(true);
-}
-
-void tst_U_CotacaoCompraDetalhe::cleanupTestCase() {
-    plat::Trace::setEnabled(false);
-    unloadLibrary();
-}
-
-void tst_U_CotacaoCompraDetalhe::init() {
-    showList();
-}
-
-void tst_U_CotacaoCompraDetalhe::cleanup() {
-    freeList();
 }
 
 // The comparison and the columns follow the participant count: one and

@@ -63,9 +63,6 @@ class tst_U_CotacaoCompraDetalheCredito : public closingsheet::SheetSuite {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { unloadLibrary(); }
-    void init() { showList(); }
-    void cleanup() { freeList(); }
 
     void pendingIsCreditLessItsPayments();
     void detailsShowTheOneCredit();
@@ -73,8 +70,8 @@ private slots:
 };
 
 void tst_U_CotacaoCompraDetalheCredito::initTestCase() {
-    loadLibrary();
-    closingsheet::createPricedProcess(admin(), 751, 3, 1);
+    SheetSuite::initTestCase();
+    createProcess(751, 3, 1);
     // Supplier 1003 (participant 3): two open credits of the same day, one
     // paid in part by two titles, the other by nothing yet; a third credit
     // identified in full; a payment of another supplier's credit.

@@ -93,7 +93,6 @@ class tst_U_CotacaoCompraDetalheFechamento : public closingsheet::SheetSuite {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -144,15 +143,11 @@ void tst_U_CotacaoCompraDetalheFechamento::noFechamento(
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::initTestCase() {
-    loadLibrary();
+    SheetSuite::initTestCase();
     // Only the process worked on is in the list's period.
     exec("UPDATE dorva_mat.processo_compra SET data_abertura = CASE WHEN ano_processo = 2026"
          " AND numero_processo = $1::numeric THEN current_date ELSE DATE '2020-01-01' END",
          {QString::number(Processo)});
-}
-
-void tst_U_CotacaoCompraDetalheFechamento::cleanupTestCase() {
-    unloadLibrary();
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::init() {
@@ -166,13 +161,13 @@ void tst_U_CotacaoCompraDetalheFechamento::init() {
     exec("UPDATE dorva_mat.parametro_materiais SET ativa_validacao_pagamento_oc = 0,"
          " tipo_tolerancia_prazo_pagto = 'D', valor_tolerancia_prazo_pagto = 0"
          " WHERE codigo_empresa = 1");
-    showList();
+    SheetSuite::init();
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::cleanup() {
     if (m_list)
         m_list->close();
-    freeList();
+    SheetSuite::cleanup();
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::tabKeyGivesYearAndNumber_data() {

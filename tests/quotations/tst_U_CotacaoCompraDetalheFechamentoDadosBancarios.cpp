@@ -5,7 +5,7 @@
 // the update right, against the real test database.
 
 #include "C_PesquisaGlobal2.h"
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "TestDb.h"
 #include "U_CotacaoCompraDetalheFechamentoDadosBancarios.h"
@@ -38,10 +38,9 @@ void later(const std::function<void()> &action) {
 
 } // namespace
 
-class tst_U_CotacaoCompraDetalheFechamentoDadosBancarios : public QObject {
+class tst_U_CotacaoCompraDetalheFechamentoDadosBancarios : public LibrarySuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
     PGconn *admin() { return m_lib->admin(); }
 
     // A supplier's payment data set as given ("-" for null).
@@ -81,12 +80,6 @@ class tst_U_CotacaoCompraDetalheFechamentoDadosBancarios : public QObject {
     Dialogo *m_dialogo = nullptr;
 
 private slots:
-    void initTestCase() {
-        m_lib = new LibraryFixture();
-        m_lib->sync();
-    }
-    void cleanupTestCase() { delete m_lib; }
-
     // What each payment form enables, as the dialog opens on it.
     void habilitacao_data() {
         QTest::addColumn<QStringList>("dados");

@@ -78,11 +78,11 @@ class tst_U_CotacaoCompraDetalheFornecedor : public closingsheet::SheetSuite {
         });
     }
 
+public:
+    tst_U_CotacaoCompraDetalheFornecedor() : SheetSuite({.ownProcessesOnly = true}) {}
+
 private slots:
     void initTestCase();
-    void cleanupTestCase();
-    void init() { showList(); }
-    void cleanup() { freeList(); }
 
     void writesContactsNotNames();
     void clearedEmailIsNull();
@@ -91,9 +91,8 @@ private slots:
 };
 
 void tst_U_CotacaoCompraDetalheFornecedor::initTestCase() {
-    loadLibrary();
-    exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
-    closingsheet::createPricedProcess(admin(), 701, 2, 1);
+    SheetSuite::initTestCase();
+    createProcess(701, 2, 1);
     // Ferragens Progresso (1001, entity 1) under a name of the entity's
     // own, with a second supplier row, a customer, a carrier and an
     // employee; its representative row has no relationship of its type.
@@ -115,10 +114,6 @@ void tst_U_CotacaoCompraDetalheFornecedor::initTestCase() {
          " VALUES (50, 1, 'MÁRCIO DA SILVA', 50)");
     exec("INSERT INTO dorva_ven.relacionamento_entidade (id_relacionamento_entidade, id_entidade,"
          " id_tipo_entidade) VALUES (901, 1, 1), (902, 1, 4), (903, 1, 7)");
-}
-
-void tst_U_CotacaoCompraDetalheFornecedor::cleanupTestCase() {
-    unloadLibrary();
 }
 
 // The buyer corrects telephone, fax, e-mail and vendor (typed in any

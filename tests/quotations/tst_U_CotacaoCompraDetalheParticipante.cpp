@@ -95,16 +95,16 @@ class tst_U_CotacaoCompraDetalheParticipante : public closingsheet::SheetSuite {
         QTest::keyClicks(edit, text);
     }
 
+public:
+    tst_U_CotacaoCompraDetalheParticipante() : SheetSuite({.ownProcessesOnly = true}) {}
+
 private slots:
     void initTestCase() {
-        loadLibrary();
-        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+        SheetSuite::initTestCase();
         createProcess(811, {101, 105, 107, 112});
     }
-    void cleanupTestCase() { unloadLibrary(); }
-    void init() { showList(); }
     void cleanup() {
-        freeList();
+        SheetSuite::cleanup();
         exec("UPDATE dorva_mat.parametro_materiais SET utiliza_normativa_brc = 0");
     }
 

@@ -98,20 +98,17 @@ class tst_U_CotacaoCompraDetalheSolicitacao : public closingsheet::SheetSuite {
             QVERIFY(!d.FLoading); // released with the dialog
         });
     }
+
+public:
+    tst_U_CotacaoCompraDetalheSolicitacao()
+        : SheetSuite({.ownProcessesOnly = true, .traced = true}) {}
+
 private slots:
     void initTestCase() {
-        loadLibrary();
-        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
+        SheetSuite::initTestCase();
         // The approval rules only where a test turns them on.
         exec("UPDATE dorva_mat.parametro_materiais SET ativar_alcadas_compras = 0");
-        plat::Trace::setEnabled(true);
     }
-    void cleanupTestCase() {
-        plat::Trace::setEnabled(false);
-        unloadLibrary();
-    }
-    void init() { showList(); }
-    void cleanup() { freeList(); }
 
     void openingAndTypes() {
         openProcess(701, 1, 1);

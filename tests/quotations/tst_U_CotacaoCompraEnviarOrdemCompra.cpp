@@ -109,18 +109,21 @@ class tst_U_CotacaoCompraEnviarOrdemCompra : public closingsheet::SheetSuite {
                             {idNotificacao});
     }
 
+public:
+    tst_U_CotacaoCompraEnviarOrdemCompra() : SheetSuite({.handOverLogin = true}) {}
+
 private slots:
     void initTestCase() {
         QVERIFY(m_tmp.isValid());
         // The send folders are made in a temporary folder of this test's own.
         qputenv("TMPDIR", m_tmp.path().toUtf8());
-        loadLibrary(true);
+        SheetSuite::initTestCase();
         // Every test starts from the demo's state.
         exec("CREATE TABLE public.demo_ordem AS SELECT ano_ordem_compra, numero_ordem_compra,"
              " enviada, data_envio FROM dorva_mat.ordem_compra");
     }
     void init() {
-        showList();
+        SheetSuite::init();
         exec("UPDATE dorva_mat.ordem_compra o SET enviada = d.enviada, data_envio = d.data_envio"
              " FROM public.demo_ordem d WHERE d.ano_ordem_compra = o.ano_ordem_compra"
              " AND d.numero_ordem_compra = o.numero_ordem_compra");
@@ -137,9 +140,8 @@ private slots:
         if (m_envio)
             m_envio->free();
         m_envio = nullptr;
-        freeList();
+        SheetSuite::cleanup();
     }
-    void cleanupTestCase() { unloadLibrary(); }
 
     // The process's approved orders, each with its supplier's format.
     void rowsAreTheApprovedOrders() {

@@ -91,9 +91,6 @@ class tst_U_CotacaoCompraObservacao : public closingsheet::SheetSuite {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { unloadLibrary(); }
-    void init() { showList(); }
-    void cleanup() { freeList(); }
 
     void showsParticipantAndLog();
     void noteEditedWhole();
@@ -105,8 +102,8 @@ private slots:
 };
 
 void tst_U_CotacaoCompraObservacao::initTestCase() {
-    loadLibrary();
-    closingsheet::createPricedProcess(admin(), 731, 2, 2);
+    SheetSuite::initTestCase();
+    createProcess(731, 2, 2);
     // Participant 1's quote is open, with the buyer's note; the supplier
     // changed a price on the web and the buyer a quantity in the sheet.
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0,"

@@ -55,9 +55,6 @@ class tst_U_CotacaoCompraUltimasCompras : public closingsheet::SheetSuite {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { unloadLibrary(); }
-    void init() { showList(); }
-    void cleanup() { freeList(); }
 
     void tenLatestEntriesNewestFirst();
     void stockOncePerWarehouse();
@@ -67,8 +64,8 @@ private slots:
 };
 
 void tst_U_CotacaoCompraUltimasCompras::initTestCase() {
-    loadLibrary();
-    closingsheet::createPricedProcess(admin(), 741, 3, 2);
+    SheetSuite::initTestCase();
+    createProcess(741, 3, 2);
     // Material 102 came in twelve times over two years, the note numbers of
     // one year again in the other, the oldest entered last: the ten newest
     // are not the first ten the server reads. One item came with quantity

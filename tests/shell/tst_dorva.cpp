@@ -1,5 +1,5 @@
 // The shared routines that ask the database, on a handed-over connection.
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "TestDb.h"
 #include "U_DORVA.h"
 #include "app/Error.h"
@@ -7,19 +7,13 @@
 #include <QtTest>
 #include <libpq-fe.h>
 
-class tst_Dorva : public QObject {
+class tst_Dorva : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *lib = nullptr;
-    PGconn *host() { return lib->hostConnection(); }
+    PGconn *host() { return m_lib->hostConnection(); }
     QString sql(const QString &text) { return testdb::scalar(host(), text); }
-    QString adminSql(const QString &text) { return testdb::scalar(lib->admin(), text); }
+    QString adminSql(const QString &text) { return testdb::scalar(m_lib->admin(), text); }
 
 private slots:
-    void initTestCase() {
-        lib = new LibraryFixture();
-        lib->sync();
-    }
-    void cleanupTestCase() { delete lib; }
 
     void userCompanyAndClock() {
         QCOMPARE(UsuarioBanco(), QString("COMPRADOR"));
@@ -30,8 +24,8 @@ private slots:
     }
 
     void nomeEmpresa() {
-        testdb::exec(lib->admin(), "insert into dorva_fis.empresa (codigo_empresa, razao_social) "
-                                   "values (901, 'Distribuição Ação ltda')");
+        testdb::exec(m_lib->admin(), "insert into dorva_fis.empresa (codigo_empresa, razao_social) "
+                                     "values (901, 'Distribuição Ação ltda')");
         QCOMPARE(NomeEmpresa(0), QString("<Todas>"));
         QCOMPARE(NomeEmpresa(-3), QString("<Todas>"));
         QCOMPARE(NomeEmpresa(901), QString("DISTRIBUIçãO AçãO LTDA"));
@@ -39,8 +33,8 @@ private slots:
     }
 
     void buscaDescricao() {
-        testdb::exec(lib->admin(), "insert into dorva_ven.entidade (id_entidade, nome, ativa) "
-                                   "values (9101, 'A', 1), (9102, 'B', 0), (9103, 'C', null)");
+        testdb::exec(m_lib->admin(), "insert into dorva_ven.entidade (id_entidade, nome, ativa) "
+                                     "values (9101, 'A', 1), (9102, 'B', 0), (9103, 'C', null)");
         QCOMPARE(BuscaDescricao("dorva_ven.entidade", "ativa", "id_entidade", "", 9101),
                  QVariant(1));
         QCOMPARE(BuscaDescricao("dorva_ven.entidade", "ativa", "id_entidade", "ativa = 1", 9102),
@@ -56,8 +50,9 @@ private slots:
     }
 
     void proximoSequencial() {
-        testdb::exec(lib->admin(), "create sequence dorva.seq_teste_rotina");
-        testdb::exec(lib->admin(), "grant usage on sequence dorva.seq_teste_rotina to dorva_user");
+        testdb::exec(m_lib->admin(), "create sequence dorva.seq_teste_rotina");
+        testdb::exec(m_lib->admin(),
+                     "grant usage on sequence dorva.seq_teste_rotina to dorva_user");
         QCOMPARE(ProximoSequencial("  dorva.seq_teste_rotina  "), 1.0);
         QCOMPARE(ProximoSequencial("dorva.seq_teste_rotina"), 2.0);
         try {
@@ -69,8 +64,8 @@ private slots:
     }
 
     void logotipo() {
-        testdb::exec(lib->admin(), "insert into dorva_fis.empresa (codigo_empresa, razao_social) "
-                                   "values (902, 'Sem Logo')");
+        testdb::exec(m_lib->admin(), "insert into dorva_fis.empresa (codigo_empresa, razao_social) "
+                                     "values (902, 'Sem Logo')");
         testdb::exec(host(), "select pkg_dorva.set_empresa(902)");
         QVERIFY(LogotipoEmpresa().isNull());
         testdb::exec(host(), "select pkg_dorva.set_empresa(1)");
@@ -146,7 +141,7 @@ private slots:
     void clausulaInRowsStayWithTheirConnection() {
         LimpaClausulaIn(7);
         InsereClausulaIn(7, 1);
-        PGconn *other = testdb::connect(lib->database());
+        PGconn *other = testdb::connect(m_lib->database());
         QCOMPARE(testdb::scalar(other, "select count(*) from dorva.clausula_in where chave = 7"),
                  QString("0"));
         testdb::exec(other, "delete from dorva.clausula_in where chave = 7");
@@ -156,8 +151,8 @@ private slots:
 
     void configuracaoAndAuditLog() {
         const auto rows = [&] { return adminSql("select count(*) from dorva.log_dorva"); };
-        testdb::exec(lib->admin(), "delete from dorva.log_dorva");
-        testdb::exec(lib->admin(), "update dorva.config_dorva set ativa_log_auditoria = 0");
+        testdb::exec(m_lib->admin(), "delete from dorva.log_dorva");
+        testdb::exec(m_lib->admin(), "update dorva.config_dorva set ativa_log_auditoria = 0");
         QString text = "vencedor alterado";
         ResetLogAuditoria();
         GravaLogAuditoria(text, "UPDATE", "F_CotacaoCompraDetalhe");
@@ -170,20 +165,20 @@ private slots:
                           "from dorva.log_dorva"),
                  QString("COMPRADOR|F_CotacaoCompraDetalhe|UPDATE|vencedor alterado"));
 
-        testdb::exec(lib->admin(), "update dorva.config_dorva set ativa_log_auditoria = 1");
+        testdb::exec(m_lib->admin(), "update dorva.config_dorva set ativa_log_auditoria = 1");
         GravaLogAuditoria(text, "UPDATE", "F_CotacaoCompraDetalhe");
         QCOMPARE(rows(), QString("1"));
 
-        testdb::exec(lib->admin(),
+        testdb::exec(m_lib->admin(),
                      "create table dorva.config_backup as select * from dorva.config_dorva");
-        testdb::exec(lib->admin(), "delete from dorva.config_dorva");
+        testdb::exec(m_lib->admin(), "delete from dorva.config_dorva");
         QCOMPARE(ValorConfiguracao("ativa_log_auditoria"), QVariant());
         GravaLogAuditoria(text, "UPDATE", "F_CotacaoCompraDetalhe");
         QCOMPARE(rows(), QString("1"));
-        testdb::exec(lib->admin(),
+        testdb::exec(m_lib->admin(),
                      "insert into dorva.config_dorva select * from dorva.config_backup");
-        testdb::exec(lib->admin(), "drop table dorva.config_backup");
-        testdb::exec(lib->admin(), "update dorva.config_dorva set ativa_log_auditoria = 0");
+        testdb::exec(m_lib->admin(), "drop table dorva.config_backup");
+        testdb::exec(m_lib->admin(), "update dorva.config_dorva set ativa_log_auditoria = 0");
         QCOMPARE(ValorConfiguracao("ativa_log_auditoria").toInt(), 0);
     }
 
@@ -194,19 +189,19 @@ private slots:
 
     // Kept last: they replace the fixture with one of another user.
     void rightsDeniedToConsulta() {
-        delete lib;
-        lib = new LibraryFixture("CONSULTA");
-        lib->sync();
+        delete m_lib;
+        m_lib = new LibraryFixture("CONSULTA");
+        m_lib->sync();
         const Rights consulta = loadRights();
         QVERIFY(consulta.NO_Insert && consulta.NO_Update && consulta.NO_Delete);
     }
 
     void auditLogSkipsTheOwnerAccount() {
-        delete lib;
-        lib = new LibraryFixture("DORVA");
-        lib->sync();
-        testdb::exec(lib->admin(), "delete from dorva.log_dorva");
-        testdb::exec(lib->admin(), "update dorva.config_dorva set ativa_log_auditoria = 0");
+        delete m_lib;
+        m_lib = new LibraryFixture("DORVA");
+        m_lib->sync();
+        testdb::exec(m_lib->admin(), "delete from dorva.log_dorva");
+        testdb::exec(m_lib->admin(), "update dorva.config_dorva set ativa_log_auditoria = 0");
         enableAuditLog();
         QString text = "x";
         GravaLogAuditoria(text, "UPDATE", "F_CotacaoCompraDetalhe");

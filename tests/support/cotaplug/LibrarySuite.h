@@ -1,0 +1,40 @@
+#pragma once
+
+// The set-up cotaplug's test suites share, in their lifecycle slots: the
+// library loaded once for the suite on a database of its own, handed the
+// host's connection. A kind of suite fills in what the suite readies first
+// (prepareSuite) and what each of its tests starts and ends with
+// (startTest, endTest); a suite adds to a slot only what is its own and
+// calls the base's slot from it.
+
+#include "LibraryFixture.h"
+
+#include <QObject>
+
+class LibrarySuite : public QObject {
+    Q_OBJECT
+protected:
+    // handOverLogin: the host's login is handed over too, as the order
+    // sending's own second connection reads it.
+    explicit LibrarySuite(bool handOverLogin = false) : m_handOverLogin(handOverLogin) {}
+    ~LibrarySuite() override;
+
+    virtual void prepareSuite() {}
+    virtual void startTest() {}
+    virtual void endTest() {}
+    virtual void finishSuite() {}
+
+    void loadLibrary(bool handOverLogin = false);
+    void unloadLibrary();
+
+    LibraryFixture *m_lib = nullptr;
+
+protected slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+private:
+    bool m_handOverLogin;
+};
