@@ -88,6 +88,7 @@ private slots:
     void fittedColumnsHoldEveryCell_data();
     void fittedColumnsHoldEveryCell();
     void fittedColumnsFollowTheRows();
+    void unshownFieldRestylesItsRow();
     void singleLineRowsEndInEllipsis();
     void footerUnderItsColumn_data();
     void footerUnderItsColumn();
@@ -725,6 +726,36 @@ void tst_GridTableView::fittedColumnsFollowTheRows() {
     cor->setVisible(true);
     QVERIFY(cor->width() > view->fontMetrics().horizontalAdvance("vermelho"));
     QCOMPARE(view->horizontalHeader()->sectionSize(view->indexOf(cor)), cor->width());
+}
+
+// A field no column of the view shows changes none of its texts: its row
+// is drawn again in the style the callback gives it now and is not
+// measured again; a field it shows widens its column.
+void tst_GridTableView::unshownFieldRestylesItsRow() {
+    plat::Grid grid(nullptr, QStringLiteral("cxGrid_4"));
+    GridTableView *view = grid.createTableView(QStringLiteral("tvCor"));
+    GridColumn *descricao = view->createColumn("tvCorDESCRICAO", "DESCRICAO", "Descrição");
+    view->OnCellStyle = [](const plat::GridCell &cell, plat::CellStyle &style) {
+        if (cell.valueOf("COR").toString() == "azul")
+            style.textColor = Qt::blue;
+    };
+    view->setDataSet(m_query.get());
+    const int width = descricao->width();
+    m_query->first();
+    m_query->edit();
+    QSignalSpy changed(view->model(), &QAbstractItemModel::dataChanged);
+    m_query->fieldByName("COR").setValue("azul");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+    QCOMPARE(changed[0][2].value<QList<int>>(),
+             (QList<int>{Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole}));
+    QCOMPARE(view->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    QCOMPARE(descricao->width(), width);
+    m_query->fieldByName("DESCRICAO").setValue("Papel sulfite A4 em resmas de 500 folhas");
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(changed[1][2].value<QList<int>>().isEmpty());
+    QVERIFY(descricao->width() > width);
+    m_query->cancel();
 }
 
 void tst_GridTableView::singleLineRowsEndInEllipsis() {
