@@ -13,6 +13,7 @@
 #include "app/Application.h"
 #include "data/Query.h"
 #include "data/Trace.h"
+#include "grids/DBGrid.h"
 #include "lang/LangDispatcher.h"
 #include "windows/ToolButton.h"
 
@@ -23,6 +24,15 @@
 #include <functional>
 
 namespace closingsheet {
+
+// The texts a grid shows in a column, top to bottom.
+inline QStringList columnTexts(plat::DBGrid *grid, const char *field) {
+    const int column = grid->indexOf(grid->columnByField(QLatin1String(field)));
+    QStringList texts;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        texts << grid->model()->index(row, column).data().toString();
+    return texts;
+}
 
 // A box or the error window: its text kept, then closed (No where asked).
 inline ModalAnswerer::Action noteText(QString &text) {
@@ -38,9 +48,9 @@ inline ModalAnswerer::Action noteText(QString &text) {
     };
 }
 
-// Process 2026/number with its requisitions of the first materials and
-// participants whose closed quotes price each material differently.
-inline void createPricedProcess(PGconn *admin, int number, int participants, int materials) {
+// Process 2026/number of company 1, opened today by the buyer, with its
+// quotation (numbered as the process) and nothing else yet.
+inline void insertProcess(PGconn *admin, int number) {
     const QString n = QString::number(number);
     testdb::exec(
         admin,
@@ -54,6 +64,33 @@ inline void createPricedProcess(PGconn *admin, int number, int participants, int
         "INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
         " VALUES ($1::numeric, 2026, $1::numeric)",
         {n});
+}
+
+// Approved requisitions of process 2026/number for the materials, numbered
+// number * 100 + position: one of 10 per material, a second (of 20) for a
+// material listed twice.
+inline void requestMaterials(PGconn *admin, int number, const QList<int> &materials) {
+    const QString n = QString::number(number);
+    for (int k = 0; k < materials.size(); ++k)
+        testdb::exec(
+            admin,
+            "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+            " tipo, forma, codigo_empresa, data, codigo_material, quantidade,"
+            " codigo_unidade_medida, aprovado, codigo_funcionario, ano_processo,"
+            " numero_processo)"
+            " SELECT 2026, $1::numeric * 100 + $2::numeric, 1, 1, 1, current_date,"
+            " m.codigo_material, CASE WHEN $4::integer > 0 THEN 20 ELSE 10 END,"
+            " m.codigo_unidade_medida, 'S', 1, 2026, $1::numeric"
+            " FROM dorva_mat.material m WHERE m.codigo_material = $3::numeric",
+            {n, QString::number(k + 1), QString::number(materials[k]),
+             QString::number(materials.mid(0, k).count(materials[k]))});
+}
+
+// Process 2026/number with its requisitions of the first materials and
+// participants whose closed quotes price each material differently.
+inline void createPricedProcess(PGconn *admin, int number, int participants, int materials) {
+    const QString n = QString::number(number);
+    insertProcess(admin, number);
     testdb::exec(
         admin,
         "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo, "
@@ -192,6 +229,24 @@ protected:
     // (k - 1) % participants + 1.
     void createProcess(int number, int participants, int materials) {
         createPricedProcess(admin(), number, participants, materials);
+    }
+    // The winners of the process as "material:supplier" in order.
+    QString storedWinners(int number) {
+        return scalar("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
+                      " ORDER BY cm.codigo_material, cf.ordem)"
+                      " FROM dorva_mat.cotacao_compra_material cm"
+                      " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                      " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+                      " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
+                      {QString::number(number)});
+    }
+    // A column of participant order's quote of process number, as stored.
+    QString storedQuote(int number, int order, const char *column) {
+        return scalar(
+            QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_fornecedor"
+                           " WHERE id_cotacao_compra = $1::numeric AND ordem = $2::numeric")
+                .arg(QLatin1String(column)),
+            {QString::number(number), QString::number(order)});
     }
     // Process number's sheet opened from the list around body.
     void onScreen(int number, const std::function<void(TF_CotacaoCompraDetalhe &)> &body) {

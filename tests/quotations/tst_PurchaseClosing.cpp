@@ -78,17 +78,6 @@ public:
         : SheetSuite({.ownProcessesOnly = true, .traced = true, .oneWinnerPerMaterial = true}) {}
 
 private:
-    // The winners of the process as "material:supplier" in order.
-    QString vencedores(int numero) {
-        return scalar("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
-                      " ORDER BY cm.codigo_material, cf.ordem)"
-                      " FROM dorva_mat.cotacao_compra_material cm"
-                      " JOIN dorva_mat.cotacao_compra_fornecedor cf"
-                      " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
-                      " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
-                      {QString::number(numero)});
-    }
-
     // The closing form the closing opens: its tabs kept, then closed.
     static Passo fechamento(QStringList &abas) {
         return [&abas](QWidget *m) {

@@ -16,7 +16,6 @@
 namespace {
 
 using closingsheet::noteText;
-using Body = std::function<void(TF_CotacaoCompraDetalhe &)>;
 
 const QString Close = QStringLiteral("Encerrar Cotação");
 const QString Reopen = QStringLiteral("Desfazer Encerramento Cotação");
@@ -34,14 +33,6 @@ class tst_QuoteClosing : public closingsheet::SheetSuite {
              " WHERE id_cotacao_compra = $1::numeric",
              {QString::number(number)});
     }
-    void onSheet(int number, const Body &body) { closingsheet::openOnSheet(m_list, number, body); }
-    QString stored(int number, int order, const char *column) {
-        return scalar(
-            QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_fornecedor"
-                           " WHERE id_cotacao_compra = $1::numeric AND ordem = $2::numeric")
-                .arg(QLatin1String(column)),
-            {QString::number(number), QString::number(order)});
-    }
 
 public:
     tst_QuoteClosing() : SheetSuite({.ownProcessesOnly = true}) {}
@@ -58,17 +49,17 @@ private slots:
 // is closed the winners can be obtained; undoing brings it all back.
 void tst_QuoteClosing::closeThenReopen() {
     createOpenProcess(701, 2, 3);
-    onSheet(701, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(701, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &first = *d.Coluna(1);
         QCOMPARE(first.btnEncerrarCotacao->caption(), Close);
         QVERIFY(!d.b_vencedor->isEnabled());
         first.btnEncerrarCotacao->click();
-        QCOMPARE(stored(701, 1, "encerrada"), QStringLiteral("1"));
+        QCOMPARE(storedQuote(701, 1, "encerrada"), QStringLiteral("1"));
         // Items 101..103 at participant 1: 10 x (price) each, summed.
-        QCOMPARE(stored(701, 1, "valor_total"),
+        QCOMPARE(storedQuote(701, 1, "valor_total"),
                  scalar("SELECT sum(valor_total)::text FROM dorva_mat.cotacao_compra_material"
                         " WHERE id_cotacao_compra_fornecedor = 70101"));
-        QVERIFY(stored(701, 1, "valor_total").toDouble() > 0);
+        QVERIFY(storedQuote(701, 1, "valor_total").toDouble() > 0);
         QCOMPARE(first.btnEncerrarCotacao->caption(), Reopen);
         QVERIFY(!first.btnEnviarProposta->isEnabled());
         QVERIFY(!first.Q_Fornecedor->isEditing());
@@ -79,7 +70,7 @@ void tst_QuoteClosing::closeThenReopen() {
         QVERIFY(!d.b_AdicionaSolicitacao->isEnabled());
 
         first.btnEncerrarCotacao->click();
-        QCOMPARE(stored(701, 1, "encerrada"), QStringLiteral("0"));
+        QCOMPARE(storedQuote(701, 1, "encerrada"), QStringLiteral("0"));
         QCOMPARE(first.btnEncerrarCotacao->caption(), Close);
         QVERIFY(first.btnEnviarProposta->isEnabled());
         QVERIFY(!d.b_vencedor->isEnabled());
@@ -138,7 +129,7 @@ void tst_QuoteClosing::refused() {
     createOpenProcess(number, 2, 2);
     if (!before.isEmpty())
         exec(before);
-    onSheet(number, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(number, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &first = *d.Coluna(1);
         const QString caption = first.btnEncerrarCotacao->caption();
         if (!meanwhile.isEmpty())
@@ -150,8 +141,8 @@ void tst_QuoteClosing::refused() {
         QCOMPARE(first.btnEncerrarCotacao->caption(), caption);
         first.Q_Fornecedor->cancel();
     });
-    QCOMPARE(stored(number, 1, "encerrada"), expected);
-    QCOMPARE(stored(number, 1, "valor_total"), QStringLiteral("0"));
+    QCOMPARE(storedQuote(number, 1, "encerrada"), expected);
+    QCOMPARE(storedQuote(number, 1, "valor_total"), QStringLiteral("0"));
 }
 
 // The check alone, on the library's connection: the stored flag and the
@@ -181,7 +172,7 @@ void tst_QuoteClosing::reopenRefusedWhileWinner() {
     closingsheet::createPricedProcess(admin(), 731, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(731, current_date, 'N')");
     exec("SELECT pkg_cotacao_compra.cancelar_apuracao_vencedor(731)");
-    onSheet(731, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(731, [&](TF_CotacaoCompraDetalhe &d) {
         exec("SELECT pkg_cotacao_compra.apurar_vencedor(731, current_date, 'N')");
         QString text;
         clickAnswering(d.Coluna(1)->btnEncerrarCotacao, {noteText(text)});
@@ -189,7 +180,7 @@ void tst_QuoteClosing::reopenRefusedWhileWinner() {
         if (d.Coluna(1)->Q_Fornecedor->isEditing())
             d.Coluna(1)->Q_Fornecedor->cancel();
     });
-    QCOMPARE(stored(731, 1, "encerrada"), QStringLiteral("1"));
+    QCOMPARE(storedQuote(731, 1, "encerrada"), QStringLiteral("1"));
 }
 
 QTEST_MAIN(tst_QuoteClosing)

@@ -28,7 +28,6 @@
 namespace {
 
 using closingsheet::noteText;
-using Body = std::function<void(TF_CotacaoCompraDetalhe &)>;
 
 // The user, group and other bits of a file's permissions, and the owner's.
 constexpr QFileDevice::Permissions OwnerOnly(0x0777);
@@ -55,14 +54,6 @@ class tst_QuoteInvitations : public closingsheet::SheetSuite {
             exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET formato_envio = $2"
                  " WHERE id_cotacao_compra = $1::numeric AND ordem = $3::numeric",
                  {n, formats[i], QString::number(i + 1)});
-    }
-    void onSheet(int number, const Body &body) { closingsheet::openOnSheet(m_list, number, body); }
-    QString stored(int number, int order, const char *column) {
-        return scalar(
-            QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_fornecedor"
-                           " WHERE id_cotacao_compra = $1::numeric AND ordem = $2::numeric")
-                .arg(QLatin1String(column)),
-            {QString::number(number), QString::number(order)});
     }
     QString queued() {
         return scalar(
@@ -116,7 +107,7 @@ void tst_QuoteInvitations::mailInvitation() {
     createProcess(number, {"E"});
     const QString before = queued();
     Composed seen;
-    onSheet(number, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(number, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &c = *d.Coluna(1);
         QCOMPARE(c.ComboProposta->currentIndex(), 1);
         QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Enviar Proposta"));
@@ -145,8 +136,8 @@ void tst_QuoteInvitations::mailInvitation() {
                " FROM dorva.notificacao_anexo a JOIN dorva.notificacao n"
                " ON n.id_notificacao = a.id_notificacao ORDER BY n.id_notificacao DESC LIMIT 1"),
         name + u':' + magic);
-    QCOMPARE(stored(number, 1, "enviou_proposta"), QStringLiteral("1"));
-    QCOMPARE(stored(number, 1, "formato_envio"), QStringLiteral("E"));
+    QCOMPARE(storedQuote(number, 1, "enviou_proposta"), QStringLiteral("1"));
+    QCOMPARE(storedQuote(number, 1, "formato_envio"), QStringLiteral("E"));
 }
 
 // The buyer closes the composer without sending: nothing is queued, the
@@ -158,13 +149,13 @@ void tst_QuoteInvitations::cancelledComposerStillMarks() {
     createProcess(811, {"E"});
     const QString before = queued();
     Composed seen;
-    onSheet(811, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(811, [&](TF_CotacaoCompraDetalhe &d) {
         clickAnswering(d.Coluna(1)->btnEnviarProposta, {compose(seen, false)});
     });
     QCOMPARE(queued(), before);
     QVERIFY(seen.fileExisted);
     QVERIFY(!QFileInfo::exists(seen.folder));
-    QCOMPARE(stored(811, 1, "enviou_proposta"), QStringLiteral("1"));
+    QCOMPARE(storedQuote(811, 1, "enviou_proposta"), QStringLiteral("1"));
 }
 
 // A web invitation carries the personal link and no file; the link stays
@@ -176,7 +167,7 @@ void tst_QuoteInvitations::webInvitation() {
     Composed seen;
     plat::Trace::clear();
     plat::Trace::setEnabled(true);
-    onSheet(821, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(821, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &c = *d.Coluna(1);
         QCOMPARE(c.ComboProposta->currentIndex(), 2);
         QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Enviar Convite"));
@@ -193,7 +184,7 @@ void tst_QuoteInvitations::webInvitation() {
     QCOMPARE(seen.tags.size(), 10);
     for (const plat::TraceEntry &e : plat::Trace::entries())
         QVERIFY2(!e.toString().contains("k9Xq2Personal"), qPrintable(e.toString()));
-    QCOMPARE(stored(821, 1, "enviou_proposta"), QStringLiteral("1"));
+    QCOMPARE(storedQuote(821, 1, "enviou_proposta"), QStringLiteral("1"));
     exec("UPDATE dorva_mat.parametro_materiais SET utiliza_processo_web = 0 WHERE codigo_empresa = "
          "1");
 }
@@ -205,14 +196,14 @@ void tst_QuoteInvitations::emptyWebLinkNamesParticipant() {
     useWebService(server, "''");
     createProcess(831, {"W"});
     QString text;
-    onSheet(831, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(831, [&](TF_CotacaoCompraDetalhe &d) {
         clickAnswering(d.Coluna(1)->btnEnviarProposta, {noteText(text)});
         QCOMPARE(d.Coluna(1)->imgFornecedor->toolTip(), QString());
     });
     QCOMPARE(text, quoteinvitations::emptyLinkMessage(
                        scalar("SELECT nome_fantasia FROM dorva_mat.fornecedor"
                               " WHERE codigo_fornecedor = 1001")));
-    QCOMPARE(stored(831, 1, "enviou_proposta"), QStringLiteral("0"));
+    QCOMPARE(storedQuote(831, 1, "enviou_proposta"), QStringLiteral("0"));
     exec("UPDATE dorva_mat.parametro_materiais SET utiliza_processo_web = 0 WHERE codigo_empresa = "
          "1");
 }
@@ -224,7 +215,7 @@ void tst_QuoteInvitations::printedInvitation() {
     exec("UPDATE dorva_mat.fornecedor SET forma_envio_cotacao = NULL WHERE codigo_fornecedor = "
          "1001");
     int pages = 0;
-    onSheet(841, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(841, [&](TF_CotacaoCompraDetalhe &d) {
         sheet::SupplierColumn &c = *d.Coluna(1);
         QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Imprimir Proposta"));
         clickAnswering(c.btnEnviarProposta, {[&](QWidget *modal) {
@@ -240,7 +231,7 @@ void tst_QuoteInvitations::printedInvitation() {
         scalar(
             "SELECT forma_envio_cotacao FROM dorva_mat.fornecedor WHERE codigo_fornecedor = 1001"),
         QStringLiteral("F"));
-    QCOMPARE(stored(841, 1, "enviou_proposta"), QStringLiteral("1"));
+    QCOMPARE(storedQuote(841, 1, "enviou_proposta"), QStringLiteral("1"));
 }
 
 // A process without a delivery place prints nothing: each format is
@@ -261,7 +252,7 @@ void tst_QuoteInvitations::noDeliveryPlace() {
     exec("UPDATE dorva_mat.fornecedor SET forma_envio_cotacao = NULL WHERE codigo_fornecedor = "
          "1001");
     QString text;
-    onSheet(number, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(number, [&](TF_CotacaoCompraDetalhe &d) {
         // The list shows processes with a place only: another session
         // takes it away while the sheet is open.
         exec("UPDATE dorva_mat.processo_compra SET sequencial_local_entrega = NULL"
@@ -270,7 +261,7 @@ void tst_QuoteInvitations::noDeliveryPlace() {
         clickAnswering(d.Coluna(1)->btnEnviarProposta, {noteText(text)});
     });
     QCOMPARE(text, QuoteRequestReport::noDeliveryPlaceMessage());
-    QCOMPARE(stored(number, 1, "enviou_proposta"), QStringLiteral("0"));
+    QCOMPARE(storedQuote(number, 1, "enviou_proposta"), QStringLiteral("0"));
     QCOMPARE(
         scalar(
             "SELECT forma_envio_cotacao FROM dorva_mat.fornecedor WHERE codigo_fornecedor = 1001"),
@@ -286,7 +277,7 @@ void tst_QuoteInvitations::inviteAll() {
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
          " WHERE id_cotacao_compra = 861 AND ordem = 3");
     Composed seen;
-    onSheet(861, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(861, [&](TF_CotacaoCompraDetalhe &d) {
         clickAnswering(d.b_EnviarConvite, {compose(seen, false)});
         QCOMPARE(d.Coluna(2)->ComboProposta->currentIndex(), 1);
     });
@@ -294,13 +285,13 @@ void tst_QuoteInvitations::inviteAll() {
     QVERIFY(seen.attachmentNames.isEmpty());
     QVERIFY(seen.tags.last().startsWith("<LINK_COTACAO>="));
     QCOMPARE(seen.tags.first(), QStringLiteral("<NUMERO_PROCESSO>=2026/861"));
-    QCOMPARE(stored(861, 2, "enviou_proposta"), QStringLiteral("0"));
+    QCOMPARE(storedQuote(861, 2, "enviou_proposta"), QStringLiteral("0"));
 }
 
 void tst_QuoteInvitations::inviteAllNobody() {
     createProcess(871, {"I"});
     QString text;
-    onSheet(871, [&](TF_CotacaoCompraDetalhe &d) {
+    onScreen(871, [&](TF_CotacaoCompraDetalhe &d) {
         clickAnswering(d.b_EnviarConvite, {noteText(text)});
     });
     QCOMPARE(text, QStringLiteral("ATENÇÃO: Não existe(m) Fornecedor(es) Selecionado(s)."));

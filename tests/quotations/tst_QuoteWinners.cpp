@@ -76,18 +76,6 @@ public:
     tst_QuoteWinners()
         : SheetSuite({.ownProcessesOnly = true, .traced = true, .oneWinnerPerMaterial = true}) {}
 
-private:
-    // The winners of the process as "material:supplier" in order.
-    QString vencedores(int numero) {
-        return scalar("SELECT string_agg(cm.codigo_material || ':' || cf.codigo_fornecedor, ' '"
-                      " ORDER BY cm.codigo_material, cf.ordem)"
-                      " FROM dorva_mat.cotacao_compra_material cm"
-                      " JOIN dorva_mat.cotacao_compra_fornecedor cf"
-                      " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
-                      " WHERE cf.id_cotacao_compra = $1::numeric AND cm.vencedor = 1",
-                      {QString::number(numero)});
-    }
-
 private slots:
     void obtainAndCancel();
     void obtainRefused_data();
@@ -129,7 +117,7 @@ void tst_QuoteWinners::obtainAndCancel() {
                            ModalAnswerer::clickButton("Yes")(m);
                        }});
         QCOMPARE(pergunta, QStringLiteral("Deseja apurar o vencedor deste processo de compra ?"));
-        QCOMPARE(vencedores(601), QStringLiteral("101:1001 102:1002 103:1003 104:1001"));
+        QCOMPARE(storedWinners(601), QStringLiteral("101:1001 102:1002 103:1003 104:1001"));
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
         QVERIFY(d.b_FecharCotacao->isEnabled());
         QVERIFY(!d.b_EnviarConvite->isEnabled());
@@ -149,7 +137,7 @@ void tst_QuoteWinners::obtainAndCancel() {
                        }});
         QCOMPARE(pergunta, QStringLiteral("Deseja cancelar o processo de apuração do vencedor "
                                           "deste processo de compra ?"));
-        QCOMPARE(vencedores(601), QString());
+        QCOMPARE(storedWinners(601), QString());
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
         QVERIFY(!d.b_FecharCotacao->isEnabled());
         QVERIFY(d.b_EnviarConvite->isEnabled());
@@ -221,7 +209,7 @@ void tst_QuoteWinners::obtainRefused() {
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
         QVERIFY(!d.b_FecharCotacao->isEnabled());
     });
-    QCOMPARE(vencedores(numero), QString());
+    QCOMPARE(storedWinners(numero), QString());
     exec("UPDATE dorva_mat.parametro_cotacao_participante SET quantidade_participante = 1"
          " WHERE id_param_cotacao_participante = 1");
 }
@@ -231,13 +219,13 @@ void tst_QuoteWinners::declinedChangesNothing() {
     createProcess(621, 2, 2);
     onScreen(621, [&](TF_CotacaoCompraDetalhe &d) {
         clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("No")});
-        QCOMPARE(vencedores(621), QString());
+        QCOMPARE(storedWinners(621), QString());
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
         clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("Yes")});
-        const QString obtidos = vencedores(621);
+        const QString obtidos = storedWinners(621);
         QVERIFY(!obtidos.isEmpty());
         clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("No")});
-        QCOMPARE(vencedores(621), obtidos);
+        QCOMPARE(storedWinners(621), obtidos);
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
     });
 }
@@ -264,7 +252,7 @@ void tst_QuoteWinners::winnersByAnotherSession() {
                                                  "Vencedor já foi feito por outro usuário!")),
                  qPrintable(texto));
     });
-    QCOMPARE(vencedores(622), QString());
+    QCOMPARE(storedWinners(622), QString());
 }
 
 // The server obtains once: a second call (a session that passed its checks
@@ -273,14 +261,14 @@ void tst_QuoteWinners::winnersByAnotherSession() {
 void tst_QuoteWinners::serverRefusesSecondObtain() {
     createProcess(623, 2, 2);
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(623, current_date, 'N')");
-    const QString obtidos = vencedores(623);
+    const QString obtidos = storedWinners(623);
     PGresult *r =
         PQexec(admin(), "SELECT pkg_cotacao_compra.apurar_vencedor(623, current_date, 'N')");
     QCOMPARE(PQresultStatus(r), PGRES_FATAL_ERROR);
     QVERIFY(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
                 .startsWith(QStringLiteral("O Vencedor já foi apurado por outro usuário!")));
     PQclear(r);
-    QCOMPARE(vencedores(623), obtidos);
+    QCOMPARE(storedWinners(623), obtidos);
 }
 
 // With the BRC rule on, a tracked material no homologated participant
@@ -302,7 +290,7 @@ void tst_QuoteWinners::brcFailureLeavesNothing() {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 0);
     });
-    QCOMPARE(vencedores(624), QString());
+    QCOMPARE(storedWinners(624), QString());
     exec("UPDATE dorva_mat.material SET id_tipo_material_brc = NULL WHERE codigo_material = 102");
 }
 
@@ -339,7 +327,7 @@ void tst_QuoteWinners::changeWinner() {
         QCOMPARE(curto, QStringLiteral("A justificativa deve ter no minimo 15 caracteres"));
         QCOMPARE(pergunta, QStringLiteral("Deseja mudar o vencedor do material PAPEL SULFITE A4 "
                                           "75G ?"));
-        QCOMPARE(vencedores(631), QStringLiteral("101:1003 102:1002"));
+        QCOMPARE(storedWinners(631), QStringLiteral("101:1003 102:1002"));
         QVERIFY(d.v_informouJustificativa);
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 3);
@@ -363,7 +351,7 @@ void tst_QuoteWinners::changeWinnerRefusedWithoutValue() {
         QCOMPARE(texto, QStringLiteral("Este fornecedor não poderá ser o vencedor, pois não "
                                        "foram digitados os valores para o mesmo !"));
     });
-    QCOMPARE(vencedores(632), QStringLiteral("101:1001 102:1002"));
+    QCOMPARE(storedWinners(632), QStringLiteral("101:1001 102:1002"));
 }
 
 // The quantity justification: 14 characters refused with the accented
@@ -444,7 +432,7 @@ void tst_QuoteWinners::winnersDialog() {
                             q.fieldByName("QUANTIDADE").setValue(6);
                             q.post();
                             // Nothing is written before the justification.
-                            QCOMPARE(vencedores(641), QStringLiteral("101:1001 102:1002"));
+                            QCOMPARE(storedWinners(641), QStringLiteral("101:1001 102:1002"));
                             clickLater(v->B_OK);
                         },
                         [&](QWidget *m) {
@@ -464,7 +452,7 @@ void tst_QuoteWinners::winnersDialog() {
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR_1").asInteger(), 1);
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR_2").asInteger(), 1);
     });
-    QCOMPARE(vencedores(641), QStringLiteral("101:1001 102:1001 102:1002"));
+    QCOMPARE(storedWinners(641), QStringLiteral("101:1001 102:1001 102:1002"));
     QCOMPARE(scalar("SELECT string_agg(quantidade::text, ',' ORDER BY id_cotacao_compra_fornecedor)"
                     " FROM dorva_mat.cotacao_compra_material WHERE codigo_material = 102"
                     " AND id_cotacao_compra_fornecedor BETWEEN 64101 AND 64103"),
@@ -527,7 +515,7 @@ void tst_QuoteWinners::winnersDialogQuantityExcess() {
                     " id_cotacao_compra_fornecedor) FROM dorva_mat.cotacao_compra_material"
                     " WHERE id_cotacao_compra_fornecedor IN (64201, 64202)"),
              QStringLiteral("estoque de segurança,estoque de segurança"));
-    QCOMPARE(vencedores(642), QString());
+    QCOMPARE(storedWinners(642), QString());
 }
 
 // Cancelling the justification writes nothing: neither the quantities
@@ -560,7 +548,7 @@ void tst_QuoteWinners::winnersDialogCancelWritesNothing() {
                         ModalAnswerer::clickButton("B_Cancela")});
         QCOMPARE(negativa, QStringLiteral("A quantidade não pode ser negativa!"));
     });
-    QCOMPARE(vencedores(643), QStringLiteral("101:1001"));
+    QCOMPARE(storedWinners(643), QStringLiteral("101:1001"));
     QCOMPARE(scalar("SELECT quantidade FROM dorva_mat.cotacao_compra_material"
                     " WHERE id_cotacao_compra_fornecedor = 64301"),
              QStringLiteral("10"));
@@ -616,7 +604,7 @@ void tst_QuoteWinners::overlappingBandsLowestStart() {
         clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("Yes")});
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
     });
-    QCOMPARE(vencedores(625), QStringLiteral("101:1001 102:1002"));
+    QCOMPARE(storedWinners(625), QStringLiteral("101:1001 102:1002"));
     exec("DELETE FROM dorva_mat.parametro_cotacao_participante"
          " WHERE id_param_cotacao_participante = 90");
 }
@@ -632,7 +620,7 @@ void tst_QuoteWinners::changeWinnerWithoutPrevious() {
         clickAnswering(d.Coluna(1)->btnVencedor, {justify(QStringLiteral("sem vencedor antes")),
                                                   ModalAnswerer::clickButton("Yes")});
     });
-    QCOMPARE(vencedores(634), QStringLiteral("101:1001 102:1001"));
+    QCOMPARE(storedWinners(634), QStringLiteral("101:1001 102:1001"));
     QCOMPARE(lastLog("F_CotacaoCompraDetalheJustificativa"),
              QStringLiteral("(Alteração) Alterado o Vencedor do Processo de Compra: 2026/634 "
                             "(Material: 102 - Vencedor Anterior:  - Vencedor Atual: 1001)"));

@@ -23,13 +23,7 @@ namespace {
 
 using Body = std::function<void(TF_CotacaoCompraDetalheCredito &)>;
 
-QStringList shown(plat::DBGrid *grid, const char *field) {
-    const int column = grid->indexOf(grid->columnByField(QLatin1String(field)));
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts << grid->model()->index(row, column).data().toString();
-    return texts;
-}
+using closingsheet::columnTexts;
 
 // Everything the credit tables hold, as one text.
 const char *const CreditTables =
@@ -112,9 +106,9 @@ void tst_U_CotacaoCompraDetalheCredito::pendingIsCreditLessItsPayments() {
     onCredits([&](TF_CotacaoCompraDetalheCredito &f) {
         LAYOUT_CHECK(&f);
         QCOMPARE(f.windowTitle(), QStringLiteral("Detalhes Créditos"));
-        QCOMPARE(shown(f.DBGrid1, "DOCUMENTO"), (QStringList{"7501", "7502"}));
-        QCOMPARE(shown(f.DBGrid1, "VALOR"), (QStringList{"1.234,56", "80,00"}));
-        QCOMPARE(shown(f.DBGrid1, "VALOR_PENDENTE"), (QStringList{"1.000,00", "80,00"}));
+        QCOMPARE(columnTexts(f.DBGrid1, "DOCUMENTO"), (QStringList{"7501", "7502"}));
+        QCOMPARE(columnTexts(f.DBGrid1, "VALOR"), (QStringList{"1.234,56", "80,00"}));
+        QCOMPARE(columnTexts(f.DBGrid1, "VALOR_PENDENTE"), (QStringList{"1.000,00", "80,00"}));
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
@@ -193,7 +187,7 @@ void tst_U_CotacaoCompraDetalheCredito::viewerWritesNothingWhateverIsPressed() {
         });
         f.b_detalhes->click();
         QVERIFY2(detail.waitDone(), qPrintable(detail.error()));
-        QCOMPARE(shown(f.DBGrid1, "VALOR_PENDENTE"), (QStringList{"1.000,00", "80,00"}));
+        QCOMPARE(columnTexts(f.DBGrid1, "VALOR_PENDENTE"), (QStringList{"1.000,00", "80,00"}));
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });

@@ -45,23 +45,8 @@ class tst_U_CotacaoCompraDetalheParticipante : public closingsheet::SheetSuite {
     // materials requested once each.
     void createProcess(int number, const QList<int> &materials) {
         const QString n = QString::number(number);
-        exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo, data_abertura,"
-             " descricao, situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega,"
-             " redespacho) VALUES (2026, $1::numeric, current_date, 'TESTE ' || $1, 'D',"
-             " 'COMPRADOR', 1, 1, 0)",
-             {n});
-        exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
-             " numero_processo) VALUES ($1::numeric, 2026, $1::numeric)",
-             {n});
-        for (int k = 0; k < materials.size(); ++k)
-            exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
-                 " tipo, forma, codigo_empresa, data, codigo_material, quantidade,"
-                 " codigo_unidade_medida, aprovado, codigo_funcionario, ano_processo,"
-                 " numero_processo)"
-                 " SELECT 2026, $1::numeric * 100 + $2::numeric, 1, 1, 1, current_date,"
-                 " m.codigo_material, 10, m.codigo_unidade_medida, 'S', 1, 2026, $1::numeric"
-                 " FROM dorva_mat.material m WHERE m.codigo_material = $3::numeric",
-                 {n, QString::number(k + 1), QString::number(materials[k])});
+        closingsheet::insertProcess(admin(), number);
+        closingsheet::requestMaterials(admin(), number, materials);
         exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
              " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda, tipo_frete,"
              " valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, valor_total)"

@@ -23,14 +23,7 @@ namespace {
 
 using Body = std::function<void(TF_CotacaoCompraUltimasCompras &)>;
 
-// The texts a grid shows in a column, top to bottom.
-QStringList shown(plat::DBGrid *grid, const char *field) {
-    const int column = grid->indexOf(grid->columnByField(QLatin1String(field)));
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts << grid->model()->index(row, column).data().toString();
-    return texts;
-}
+using closingsheet::columnTexts;
 
 } // namespace
 
@@ -120,9 +113,9 @@ void tst_U_CotacaoCompraUltimasCompras::tenLatestEntriesNewestFirst() {
         QStringList dates;
         for (int k = 1; k <= 10; ++k)
             dates << QDate(2026, 11, 30).addDays(-61 * k).toString(QStringLiteral("dd/MM/yyyy"));
-        QCOMPARE(shown(f.DBGrid1, "DATA"), dates);
-        QCOMPARE(shown(f.DBGrid1, "CODIGO_EMPRESA").mid(0, 2), (QStringList{"2", "1"}));
-        QCOMPARE(shown(f.DBGrid1, "VALOR_ULTIMA_COMPRA").mid(0, 3),
+        QCOMPARE(columnTexts(f.DBGrid1, "DATA"), dates);
+        QCOMPARE(columnTexts(f.DBGrid1, "CODIGO_EMPRESA").mid(0, 2), (QStringList{"2", "1"}));
+        QCOMPARE(columnTexts(f.DBGrid1, "VALOR_ULTIMA_COMPRA").mid(0, 3),
                  (QStringList{"411,85", "1.236,56", "412,52"}));
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
@@ -134,9 +127,9 @@ void tst_U_CotacaoCompraUltimasCompras::tenLatestEntriesNewestFirst() {
 void tst_U_CotacaoCompraUltimasCompras::stockOncePerWarehouse() {
     onHistory(101, [&](TF_CotacaoCompraUltimasCompras &f) {
         f.PageControl1->setCurrentIndex(1);
-        QCOMPARE(shown(f.DBGrid2, "CODIGO_ALMOXARIFADO"), (QStringList{"1", "3"}));
-        QCOMPARE(shown(f.DBGrid2, "QUANTIDADE_ATUAL"), (QStringList{"27,50", "7,25"}));
-        QCOMPARE(shown(f.DBGrid2, "DESCRICAO"), (QStringList{"PC", "PC"}));
+        QCOMPARE(columnTexts(f.DBGrid2, "CODIGO_ALMOXARIFADO"), (QStringList{"1", "3"}));
+        QCOMPARE(columnTexts(f.DBGrid2, "QUANTIDADE_ATUAL"), (QStringList{"27,50", "7,25"}));
+        QCOMPARE(columnTexts(f.DBGrid2, "DESCRICAO"), (QStringList{"PC", "PC"}));
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
@@ -148,9 +141,9 @@ void tst_U_CotacaoCompraUltimasCompras::stockOncePerWarehouse() {
 void tst_U_CotacaoCompraUltimasCompras::adjustedQuantitiesListed() {
     onHistory(101, [&](TF_CotacaoCompraUltimasCompras &f) {
         f.PageControl1->setCurrentIndex(2);
-        QCOMPARE(shown(f.DBGrid3, "CODIGO_FORNECEDOR"), QStringList{"1001"});
-        QCOMPARE(shown(f.DBGrid3, "QUANTIDADE_AJUSTADA"), QStringList{"8,00"});
-        QCOMPARE(shown(f.DBGrid3, "JUSTIFICATIVA_QUANTIDADE"),
+        QCOMPARE(columnTexts(f.DBGrid3, "CODIGO_FORNECEDOR"), QStringList{"1001"});
+        QCOMPARE(columnTexts(f.DBGrid3, "QUANTIDADE_AJUSTADA"), QStringList{"8,00"});
+        QCOMPARE(columnTexts(f.DBGrid3, "JUSTIFICATIVA_QUANTIDADE"),
                  QStringList{"Entrega parcial: oito pacotes agora, dois depois."});
         QVERIFY(f.DBGrid3->isReadOnly());
         f.B_Sair->click();
@@ -184,7 +177,7 @@ void tst_U_CotacaoCompraUltimasCompras::justificationEdited() {
         f.btnAlterar->click();
         QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
         QCOMPARE(refusal, QStringLiteral("A justificativa deve ter no mínimo 15 caracteres"));
-        QCOMPARE(shown(f.DBGrid3, "JUSTIFICATIVA_QUANTIDADE"),
+        QCOMPARE(columnTexts(f.DBGrid3, "JUSTIFICATIVA_QUANTIDADE"),
                  QStringList{"Remessa de oito pacotes, saldo em 15 dias."});
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
