@@ -33,6 +33,7 @@ private slots:
     void keptPlanFailures_data();
     void keptPlanFailures();
     void keptPlansOfTwoClientsOnOneHandle();
+    void keptPlansAfterTheHandleIsHandedOverAgain();
 
 private:
     QString rows() {
@@ -324,6 +325,25 @@ void tst_Pipeline::keptPlansOfTwoClientsOnOneHandle() {
                  QStringLiteral("mine"));
         QCOMPARE(theirs->execKept(QStringLiteral("SELECT 'theirs'"), {})->value(0, 0).toString(),
                  QStringLiteral("theirs"));
+    }
+}
+
+// The host syncs again: the library's data layer adopts the same session
+// anew, which still holds the statements its former connection kept.
+void tst_Pipeline::keptPlansAfterTheHandleIsHandedOverAgain() {
+    for (int handover = 0; handover < 3; ++handover) {
+        db().close();
+        db().attach(plat::PgConnection::adopt(m_db->session.get()));
+        Query q;
+        q.setDatabase(&db());
+        q.setSql(QStringLiteral("SELECT count(*) FROM public.fila"));
+        q.setKeepPlan(true);
+        try {
+            q.open();
+        } catch (const plat::DatabaseError &e) {
+            QFAIL(e.what());
+        }
+        QCOMPARE(q.field(0).asInteger(), 0);
     }
 }
 
