@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <atomic>
 #include <vector>
 
 namespace plat {
@@ -96,6 +98,18 @@ const QString &checkedName(const QString &name) {
 
 void logNotice(void *, const char *message) {
     qCDebug(lcPg) << QString::fromUtf8(message).trimmed();
+}
+
+// A name for a statement kept on the session, used by no connection before
+// it: a connection adopted anew on the same handle (the host syncs again)
+// may take its former one's address while the session still holds that
+// one's statements, and the other library, with its own copy of this
+// counter, keeps statements on the same handle.
+QByteArray keptName() {
+    static const QByteArray library =
+        QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    static std::atomic<quint64> serial{0};
+    return "plat_kept_" + library + '_' + QByteArray::number(++serial);
 }
 
 } // namespace
@@ -234,10 +248,7 @@ PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
         } else if (const auto here = preparedHere.constFind(keys[i]); here != preparedHere.cend()) {
             names[i] = here.value();
         } else if (m_kept.size() + preparedHere.size() < MaxKeptStatements) {
-            // Named after this client too: another one (the other library's)
-            // may keep statements on the same handle.
-            names[i] = "plat_kept_" + QByteArray::number(quintptr(this), 16) + '_' +
-                       QByteArray::number(++m_keptSerial);
+            names[i] = keptName();
             preparing[i] = true;
             preparedHere.insert(keys[i], names[i]);
         }

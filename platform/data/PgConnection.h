@@ -56,7 +56,6 @@ private:
     // rest run unnamed.
     static constexpr int MaxKeptStatements = 256;
     QHash<QByteArray, QByteArray> m_kept;
-    quint64 m_keptSerial = 0;
 };
 
 // Opens PgConnections.
