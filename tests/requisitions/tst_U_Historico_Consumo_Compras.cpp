@@ -3,7 +3,7 @@
 // material 0 for any, permitted companies only, selecting every row, the
 // labels, and the report previewed or printed for the rows selected.
 
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "PdfText.h"
 #include "TestDb.h"
@@ -24,10 +24,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class tst_U_Historico_Consumo_Compras : public QObject {
+class tst_U_Historico_Consumo_Compras : public LibrarySuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
     plat::FormPtr<TF_Historico_Consumo_Compras> m_form;
 
     void requisitiontest(int ano, int numero, int empresa, int material, int almoxarifado) {
@@ -55,8 +54,7 @@ class tst_U_Historico_Consumo_Compras : public QObject {
 
 private slots:
     void initTestCase() {
-        m_lib = new LibraryFixture();
-        m_lib->sync();
+        LibrarySuite::initTestCase();
         requisitiontest(2007, 5, 1, 101, 1);
         requisitiontest(2000, 12, 1, 101, 1);
         requisitiontest(2025, 9350, 1, 104, 1);
@@ -65,7 +63,7 @@ private slots:
     }
     void cleanupTestCase() {
         m_form.reset();
-        delete m_lib;
+        LibrarySuite::cleanupTestCase();
     }
     void init() {
         m_form = plat::makeForm<TF_Historico_Consumo_Compras>(&plat::Application::instance());

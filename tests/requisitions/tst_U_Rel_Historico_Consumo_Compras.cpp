@@ -3,7 +3,7 @@
 // the stock figures, the three latest purchases and the four newest open
 // requests.
 
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "PdfText.h"
 #include "TestDb.h"
 #include "U_Historico_Consumo_Compras.h"
@@ -20,10 +20,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class tst_U_Rel_Historico_Consumo_Compras : public QObject {
+class tst_U_Rel_Historico_Consumo_Compras : public LibrarySuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
     void exec(const QString &sql, const QStringList &params = {}) {
         testdb::exec(m_lib->admin(), sql, params);
     }
@@ -89,8 +88,7 @@ class tst_U_Rel_Historico_Consumo_Compras : public QObject {
 
 private slots:
     void initTestCase() {
-        m_lib = new LibraryFixture();
-        m_lib->sync();
+        LibrarySuite::initTestCase();
         testdb::exec(m_lib->hostConnection(), "SET dorva.fixed_clock = '2025-08-20 10:00:00'");
         material(9301, "PAPEL DO RELATORIO");
         material(9302, "POUCO CONSUMO");
@@ -131,7 +129,6 @@ private slots:
              " sequencial_item_compra, codigo_material, quantidade) VALUES (2026, 9305, 1, 9301, "
              "6)");
     }
-    void cleanupTestCase() { delete m_lib; }
 
     void sixMonths_data() {
         QTest::addColumn<int>("material");

@@ -1,7 +1,7 @@
 // The pending requisitions of a material on a base date, in both
 // branches of the write-off setting, with their footer total.
 
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "TestDb.h"
 #include "U_SolicitacoesPendentes.h"
 #include "app/Application.h"
@@ -19,10 +19,8 @@ const QString SemEstoque = QStringLiteral("9202");
 
 } // namespace
 
-class tst_U_SolicitacoesPendentes : public QObject {
+class tst_U_SolicitacoesPendentes : public LibrarySuite {
     Q_OBJECT
-
-    LibraryFixture *m_lib = nullptr;
 
     void requisitiontest(int numero, const QString &material, const QString &aprovado,
                          const QString &data, int almoxarifado, int empresa,
@@ -69,8 +67,7 @@ class tst_U_SolicitacoesPendentes : public QObject {
 
 private slots:
     void initTestCase() {
-        m_lib = new LibraryFixture();
-        m_lib->sync();
+        LibrarySuite::initTestCase();
         for (const QString &m : {Material, SemEstoque})
             testdb::exec(m_lib->admin(),
                          "INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia,"
@@ -93,7 +90,6 @@ private slots:
         requisitiontest(9299, Material, "S", "2025-06-10", 1, 1, "19");
         requisitiontest(9210, SemEstoque, "S", "2025-06-01", 1, 1, "29");
     }
-    void cleanupTestCase() { delete m_lib; }
 
     void pending_data() {
         QTest::addColumn<int>("baixa");

@@ -5,7 +5,7 @@
 // demo credits of the real test database.
 
 #include "C_PesquisaGlobal2.h"
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "NumEdit.h"
 #include "TestDb.h"
@@ -28,10 +28,9 @@
 #include <QLabel>
 #include <QtTest>
 
-class tst_U_IdentificacaoCreditoPagar : public QObject {
+class tst_U_IdentificacaoCreditoPagar : public LibrarySuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
     plat::FormPtr<TF_IdentificacaoCreditoPagar> m_form;
     QDate m_today;
 
@@ -59,13 +58,12 @@ class tst_U_IdentificacaoCreditoPagar : public QObject {
 
 private slots:
     void initTestCase() {
-        m_lib = new LibraryFixture();
-        m_lib->sync();
+        LibrarySuite::initTestCase();
         m_today = DataHoraServidor().date();
     }
     void cleanupTestCase() {
         m_form.reset();
-        delete m_lib;
+        LibrarySuite::cleanupTestCase();
     }
     void init() {
         m_form = plat::makeForm<TF_IdentificacaoCreditoPagar>(&plat::Application::instance());
