@@ -3,6 +3,7 @@
 // currency values, the purchase units, the quotation unit, the orders
 // following changed terms, and the demo quotations.
 
+#include "DatabaseSuite.h"
 #include "TestDb.h"
 
 #include <QtTest>
@@ -23,14 +24,13 @@ QString failureState(PGconn *conn, const QString &sql, const QStringList &params
 
 } // namespace
 
-class tst_CotacaoCompra : public QObject {
+class tst_CotacaoCompra : public DatabaseSuite {
     Q_OBJECT
 
-    QString m_db;
-    Connection m_admin, m_user;
+public:
+    tst_CotacaoCompra() : DatabaseSuite(QStringLiteral("cotacao")) {}
 
-    PGconn *admin() { return m_admin.get(); }
-    PGconn *user() { return m_user.get(); }
+private:
     QString value(const QString &sql, const QStringList &params = {}) {
         return testdb::scalar(user(), sql, params);
     }
@@ -42,16 +42,6 @@ class tst_CotacaoCompra : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_db = testdb::createDatabase(QStringLiteral("cotacao"));
-        m_admin.reset(testdb::connectAdmin(m_db));
-        m_user.reset(testdb::connect(m_db));
-    }
-    void cleanupTestCase() {
-        m_user.reset();
-        m_admin.reset();
-        testdb::dropDatabase(m_db);
-    }
 
     // The demo quotations: 1, 3, 5 and 12 participants, every participant
     // quoting every material of its process, two currencies, a contract

@@ -4,6 +4,7 @@
 // cent, a winner without a payment term is refused, and release and undo
 // of one process run one after the other across two sessions.
 
+#include "DatabaseSuite.h"
 #include "TestDb.h"
 
 #include <QElapsedTimer>
@@ -40,14 +41,15 @@ struct Transaction {
 
 } // namespace
 
-class tst_CotacaoCompraClosing : public QObject {
+class tst_CotacaoCompraClosing : public DatabaseSuite {
     Q_OBJECT
 
-    QString m_db;
-    Connection m_admin, m_user, m_other;
+public:
+    tst_CotacaoCompraClosing() : DatabaseSuite(QStringLiteral("closing")) {}
 
-    PGconn *admin() { return m_admin.get(); }
-    PGconn *user() { return m_user.get(); }
+private:
+    Connection m_other;
+
     QString value(const QString &sql, const QStringList &params = {}) {
         return testdb::scalar(admin(), sql, params);
     }
@@ -78,9 +80,7 @@ class tst_CotacaoCompraClosing : public QObject {
 
 private slots:
     void initTestCase() {
-        m_db = testdb::createDatabase(QStringLiteral("closing"));
-        m_admin.reset(testdb::connectAdmin(m_db));
-        m_user.reset(testdb::connect(m_db));
+        DatabaseSuite::initTestCase();
         m_other.reset(testdb::connect(m_db));
     }
     void cleanup() {
@@ -89,9 +89,7 @@ private slots:
     }
     void cleanupTestCase() {
         m_other.reset();
-        m_user.reset();
-        m_admin.reset();
-        testdb::dropDatabase(m_db);
+        DatabaseSuite::cleanupTestCase();
     }
 
     void ordersCarryWhatWasQuoted();

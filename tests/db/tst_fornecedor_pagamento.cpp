@@ -2,6 +2,7 @@
 // suppliers are still pending for the approval of their orders, and that
 // only a user with the update right changes where a supplier is paid.
 
+#include "DatabaseSuite.h"
 #include "TestDb.h"
 
 #include <QtTest>
@@ -9,27 +10,14 @@
 using testdb::Connection;
 using testdb::DbError;
 
-class tst_FornecedorPagamento : public QObject {
+class tst_FornecedorPagamento : public DatabaseSuite {
     Q_OBJECT
 
-    QString m_db;
-    Connection m_admin, m_comprador, m_consulta;
+public:
+    tst_FornecedorPagamento() : DatabaseSuite(QStringLiteral("pagamento"), true) {}
 
-    PGconn *admin() { return m_admin.get(); }
-
+private:
 private slots:
-    void initTestCase() {
-        m_db = testdb::createDatabase(QStringLiteral("pagamento"));
-        m_admin.reset(testdb::connectAdmin(m_db));
-        m_comprador.reset(testdb::connect(m_db));
-        m_consulta.reset(testdb::connect(m_db, QStringLiteral("CONSULTA")));
-    }
-    void cleanupTestCase() {
-        m_consulta.reset();
-        m_comprador.reset();
-        m_admin.reset();
-        testdb::dropDatabase(m_db);
-    }
 
     void pendency_data() {
         QTest::addColumn<QStringList>("dados");
@@ -56,13 +44,13 @@ private slots:
             "    nullif($6, ''), nullif($7, ''), nullif($8, ''))"
             " WHERE codigo_fornecedor = 1003",
             dados);
-        QCOMPARE(testdb::scalar(m_comprador.get(),
+        QCOMPARE(testdb::scalar(m_user.get(),
                                 "SELECT pkg_fornecedor.verifica_pendencia_forma_pagto(1003)::text"),
                  pendente);
         // An order of the supplier is listed as the closing asks.
         testdb::exec(admin(), "UPDATE dorva_mat.ordem_compra SET codigo_fornecedor = 1003"
                               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 4");
-        QCOMPARE(testdb::scalar(m_comprador.get(),
+        QCOMPARE(testdb::scalar(m_user.get(),
                                 "SELECT count(*)::text FROM dorva_mat.ordem_compra oc"
                                 " WHERE oc.numero_ordem_compra = 4"
                                 "   AND pkg_fornecedor.verifica_pendencia_forma_pagto("
@@ -71,7 +59,7 @@ private slots:
     }
 
     void unknownSupplierPending() {
-        QCOMPARE(testdb::scalar(m_comprador.get(),
+        QCOMPARE(testdb::scalar(m_user.get(),
                                 "SELECT pkg_fornecedor.verifica_pendencia_forma_pagto(4242)::text"),
                  QString("1"));
     }
@@ -87,7 +75,7 @@ private slots:
             estado = e.sqlState();
         }
         QCOMPARE(estado, QString("42501"));
-        testdb::exec(m_comprador.get(), muda);
+        testdb::exec(m_user.get(), muda);
         QCOMPARE(testdb::scalar(admin(), "SELECT codigo_banco FROM dorva_mat.fornecedor"
                                          " WHERE codigo_fornecedor = 1001"),
                  QString("756"));

@@ -3,35 +3,25 @@
 // the requisitions an order's items buy, the payment condition's text,
 // and the demo orders that show every way of sending.
 
+#include "DatabaseSuite.h"
 #include "TestDb.h"
 
 #include <QtTest>
 
 using testdb::Connection;
 
-class tst_PurchaseOrders : public QObject {
+class tst_PurchaseOrders : public DatabaseSuite {
     Q_OBJECT
 
-    QString m_db;
-    Connection m_admin, m_user;
+public:
+    tst_PurchaseOrders() : DatabaseSuite(QStringLiteral("orders")) {}
 
-    PGconn *admin() { return m_admin.get(); }
-    PGconn *user() { return m_user.get(); }
+private:
     QString value(const QString &sql, const QStringList &params = {}) {
         return testdb::scalar(admin(), sql, params);
     }
 
 private slots:
-    void initTestCase() {
-        m_db = testdb::createDatabase(QStringLiteral("orders"));
-        m_admin.reset(testdb::connectAdmin(m_db));
-        m_user.reset(testdb::connect(m_db));
-    }
-    void cleanupTestCase() {
-        m_user.reset();
-        m_admin.reset();
-        testdb::dropDatabase(m_db);
-    }
 
     // The demo process 2026/40: one approved order in reais with two
     // electronic approvals, one in dollars without any, each with the

@@ -4,6 +4,7 @@
 // that reading needs stay writable; an order's approval written only by
 // the approval workflow; quantities and amounts that cannot be negative.
 
+#include "DatabaseSuite.h"
 #include "TestDb.h"
 
 #include <QtTest>
@@ -28,14 +29,13 @@ const QString Denied = QStringLiteral("42501");
 
 } // namespace
 
-class tst_Rights : public QObject {
+class tst_Rights : public DatabaseSuite {
     Q_OBJECT
 
-    QString m_db;
-    Connection m_admin, m_comprador, m_consulta;
+public:
+    tst_Rights() : DatabaseSuite(QStringLiteral("rights"), true) {}
 
-    PGconn *admin() { return m_admin.get(); }
-
+private:
     // COMPRADOR's rights as the administrator keeps them; each 1 denies.
     void setBuyerRights(int noInsert, int noUpdate, int noDelete) {
         testdb::exec(
@@ -56,18 +56,6 @@ class tst_Rights : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_db = testdb::createDatabase(QStringLiteral("rights"));
-        m_admin.reset(testdb::connectAdmin(m_db));
-        m_comprador.reset(testdb::connect(m_db));
-        m_consulta.reset(testdb::connect(m_db, QStringLiteral("CONSULTA")));
-    }
-    void cleanupTestCase() {
-        m_consulta.reset();
-        m_comprador.reset();
-        m_admin.reset();
-        testdb::dropDatabase(m_db);
-    }
     void cleanup() { setBuyerRights(0, 0, 0); }
 
     // What the windows hide from a user without the right, typed from any
@@ -137,13 +125,13 @@ private slots:
         QFETCH(QString, right);
         QFETCH(QString, sql);
         QCOMPARE(stateRolledBack(m_consulta.get(), sql), Denied);
-        QCOMPARE(stateRolledBack(m_comprador.get(), sql), QString());
+        QCOMPARE(stateRolledBack(m_user.get(), sql), QString());
         const bool insert = right == u"insert", update = right == u"update",
                    remove = right == u"delete";
         setBuyerRights(insert, update, remove);
-        QCOMPARE(stateRolledBack(m_comprador.get(), sql), Denied);
+        QCOMPARE(stateRolledBack(m_user.get(), sql), Denied);
         setBuyerRights(!insert, !update, !remove);
-        QCOMPARE(stateRolledBack(m_comprador.get(), sql), QString());
+        QCOMPARE(stateRolledBack(m_user.get(), sql), QString());
     }
 
     // The refusal names the user and what was refused; the error window
@@ -197,7 +185,7 @@ private slots:
         const int before = testdb::scalar(admin(), count).toInt();
         setBuyerRights(1, 0, 0);
         testdb::exec(
-            m_comprador.get(),
+            m_user.get(),
             QStringLiteral("SELECT dorva.grava_log_auditoria("
                            "'F_CotacaoCompraDetalheJustificativa', 'UPDATE', 'vencedor')"));
         QCOMPARE(testdb::scalar(admin(), count).toInt(), before + 1);
@@ -239,14 +227,14 @@ private slots:
         QFETCH(QString, order);
         QFETCH(QString, sql);
         const QString before = approvalOf(order);
-        QCOMPARE(failureState(m_comprador.get(), sql), Denied);
+        QCOMPARE(failureState(m_user.get(), sql), Denied);
         QCOMPARE(approvalOf(order), before);
     }
 
     // The rest of an order stays the buyer's, and releasing the orders for
     // approval still runs.
     void orderStaysTheBuyers() {
-        PGconn *buyer = m_comprador.get();
+        PGconn *buyer = m_user.get();
         testdb::exec(buyer, QStringLiteral("BEGIN"));
         testdb::exec(
             buyer, QStringLiteral("UPDATE dorva_mat.ordem_compra SET observacao = 'Entregar na"
@@ -266,7 +254,7 @@ private slots:
     // no product user may call it.
     void workflowApproves() {
         QCOMPARE(
-            failureState(m_comprador.get(),
+            failureState(m_user.get(),
                          QStringLiteral("SELECT pkg_workflow.approve_purchase_order(2026, 2)")),
             Denied);
         QCOMPARE(approvalOf(QStringLiteral("2")), QStringLiteral("- -"));
@@ -276,7 +264,7 @@ private slots:
         testdb::exec(admin(), QStringLiteral("RESET dorva.fixed_clock"));
         QCOMPARE(approvalOf(QStringLiteral("2")), QStringLiteral("S 2026-12-18 10:30:00"));
         // The list now shows the process approved.
-        QCOMPARE(testdb::scalar(m_comprador.get(),
+        QCOMPARE(testdb::scalar(m_user.get(),
                                 QStringLiteral("SELECT count(*) FROM dorva_mat.ordem_compra"
                                                " WHERE ano_processo = 2026 AND numero_processo = 2"
                                                " AND aprovado = 'S' AND enviada = 0")),
@@ -368,7 +356,7 @@ private slots:
     void noNegativeAmounts() {
         QFETCH(QString, sql);
         QFETCH(QString, state);
-        QCOMPARE(stateRolledBack(m_comprador.get(), sql), state);
+        QCOMPARE(stateRolledBack(m_user.get(), sql), state);
     }
 };
 

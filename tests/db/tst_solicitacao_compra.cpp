@@ -4,6 +4,7 @@
 // requisition views, the keys that keep attachments with their
 // requisition, and the demo requisitions.
 
+#include "DatabaseSuite.h"
 #include "TestDb.h"
 
 #include <QtTest>
@@ -28,14 +29,13 @@ QString failureState(PGconn *conn, const QString &sql, const QStringList &params
 
 } // namespace
 
-class tst_SolicitacaoCompra : public QObject {
+class tst_SolicitacaoCompra : public DatabaseSuite {
     Q_OBJECT
 
-    QString m_db;
-    Connection m_admin, m_user;
+public:
+    tst_SolicitacaoCompra() : DatabaseSuite(QStringLiteral("solic")) {}
 
-    PGconn *admin() { return m_admin.get(); }
-    PGconn *user() { return m_user.get(); }
+private:
     QString value(const QString &sql, const QStringList &params = {}) {
         return testdb::scalar(user(), sql, params);
     }
@@ -60,9 +60,7 @@ class tst_SolicitacaoCompra : public QObject {
 
 private slots:
     void initTestCase() {
-        m_db = testdb::createDatabase(QStringLiteral("solic"));
-        m_admin.reset(testdb::connectAdmin(m_db));
-        m_user.reset(testdb::connect(m_db));
+        DatabaseSuite::initTestCase();
         testdb::exec(admin(),
                      "INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia,"
                      " codigo_grupo, codigo_unidade_medida, codigo_identificacao,"
@@ -84,12 +82,6 @@ private slots:
                      " ($1, 1, '2026-05-10', 0, 10), ($1, 1, '2026-06-15', 0, 7),"
                      " ($1, 3, '2026-05-20', 80, 50)",
                      {Material});
-    }
-
-    void cleanupTestCase() {
-        m_user.reset();
-        m_admin.reset();
-        testdb::dropDatabase(m_db);
     }
 
     void estoque_data() {
