@@ -1,4 +1,4 @@
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "PdfText.h"
 #include "TestDb.h"
 #include "U_DORVA.h"
@@ -13,7 +13,7 @@
 // The printed list of accounting inconsistencies: "&Imprime" prints it at
 // once on the printer (here a PDF file standing in for it), laid out with
 // its header, one growing row per inconsistency and its footer.
-class tst_U_ProcessarContabilizacaoInconsistencia : public QObject {
+class tst_U_ProcessarContabilizacaoInconsistencia : public LibrarySuite {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -21,19 +21,17 @@ private slots:
     void printsWithoutPreview();
 
 private:
-    LibraryFixture *m_lib = nullptr;
     QTemporaryDir m_dir;
 };
 
 void tst_U_ProcessarContabilizacaoInconsistencia::initTestCase() {
     QVERIFY(m_dir.isValid());
-    m_lib = new LibraryFixture();
-    m_lib->sync();
+    LibrarySuite::initTestCase();
 }
 
 void tst_U_ProcessarContabilizacaoInconsistencia::cleanupTestCase() {
     plat::ReportPrinter::setOutputFile(QString());
-    delete m_lib;
+    LibrarySuite::cleanupTestCase();
 }
 
 void tst_U_ProcessarContabilizacaoInconsistencia::printsWithoutPreview() {

@@ -1,4 +1,4 @@
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "PdfText.h"
 #include "TestDb.h"
@@ -133,11 +133,10 @@ Q_DECLARE_METATYPE(Fonte)
 // Listings built from a grid's columns, on a started library: pages,
 // footer, orientation, dropped columns, alignments, the empty-dataset rule
 // of each generation, the logo and the preview.
-class tst_U_Listagem : public QObject {
+class tst_U_Listagem : public LibrarySuite {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void pagesWithTitleAndFooter_data();
     void pagesWithTitleAndFooter();
@@ -157,18 +156,12 @@ private slots:
     void withoutDataSetNothingIsAdded();
 
 private:
-    LibraryFixture *m_lib = nullptr;
     QTemporaryDir m_dir;
 };
 
 void tst_U_Listagem::initTestCase() {
     QVERIFY(m_dir.isValid());
-    m_lib = new LibraryFixture();
-    m_lib->sync();
-}
-
-void tst_U_Listagem::cleanupTestCase() {
-    delete m_lib;
+    LibrarySuite::initTestCase();
 }
 
 void tst_U_Listagem::pagesWithTitleAndFooter_data() {

@@ -5,7 +5,7 @@
 
 #include "C_FiltroGlobal.h"
 #include "LayoutCheck.h"
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "LoopbackHttpServer.h"
 #include "ModalAnswerer.h"
 #include "RecordSaving.h"
@@ -92,10 +92,9 @@ const Fixture Fixtures[] = {
 
 } // namespace
 
-class tst_U_CotacaoCompra : public QObject {
+class tst_U_CotacaoCompra : public LibrarySuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
     ListaDeTeste *m_form = nullptr;
 
     PGconn *admin() { return m_lib->admin(); }
@@ -111,7 +110,6 @@ class tst_U_CotacaoCompra : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -210,8 +208,7 @@ void tst_U_CotacaoCompra::ordens(int numero, const QString &descricao) {
 }
 
 void tst_U_CotacaoCompra::initTestCase() {
-    m_lib = new LibraryFixture();
-    m_lib->sync();
+    LibrarySuite::initTestCase();
     testdb::exec(host(), "SET dorva.fixed_clock = '" + Hoje + " 10:00:00'");
     // Only this test's processes in the period.
     testdb::exec(admin(), "UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
@@ -219,10 +216,6 @@ void tst_U_CotacaoCompra::initTestCase() {
         newProcess(f.numero, f.situacao);
         ordens(f.numero, QString::fromLatin1(f.ordens));
     }
-}
-
-void tst_U_CotacaoCompra::cleanupTestCase() {
-    delete m_lib;
 }
 
 void tst_U_CotacaoCompra::init() {
