@@ -4,7 +4,7 @@
 // drawn over its neighbour, in Portuguese, Spanish and English; and on a
 // translated window, no text left in Portuguese in English.
 #include "LayoutCheck.h"
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "WindowCatalog.h"
 #include "grids/GridColumn.h"
 #include "lang/Translator.h"
@@ -54,20 +54,11 @@ QMap<QString, QString> shownTexts(QWidget *window) {
 
 } // namespace
 
-class tst_layout : public QObject {
+class tst_layout : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *m_library = nullptr;
+    void endTest() override { catalog::setLanguage(1); }
 
 private slots:
-    void initTestCase() {
-        m_library = new LibraryFixture();
-        m_library->sync();
-    }
-    void cleanupTestCase() {
-        catalog::setLanguage(1);
-        delete m_library;
-    }
-    void cleanup() { catalog::setLanguage(1); }
 
     void everyWindow_data() {
         QTest::addColumn<int>("index");
@@ -83,7 +74,7 @@ private slots:
         QFETCH(int, language);
         catalog::setLanguage(language);
         bool visited = false;
-        catalog::windows().at(index).open(*m_library, [&](QWidget *window) {
+        catalog::windows().at(index).open(*m_lib, [&](QWidget *window) {
             visited = true;
             layoutcheck::verify(window, __FILE__, __LINE__);
         });
@@ -107,7 +98,7 @@ private slots:
         QString name;
         for (int i : {0, 1}) {
             catalog::setLanguage(i == 0 ? 1 : 3);
-            catalog::windows().at(index).open(*m_library, [&](QWidget *window) {
+            catalog::windows().at(index).open(*m_lib, [&](QWidget *window) {
                 translated = window->findChild<plat::Translator *>(
                                  QStringLiteral("siLang_") + window->objectName(),
                                  Qt::FindDirectChildrenOnly) != nullptr;

@@ -2,29 +2,25 @@
 // update or delete rights (CONSULTA), whose writes the server refuses: the
 // hand-over rows and the other per-connection rows that opening and
 // reading need stay the user's to write, so no statement fails.
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "WindowCatalog.h"
 #include "data/Trace.h"
 
 #include <QWidget>
 #include <QtTest>
 
-class tst_read_only : public QObject {
+class tst_read_only : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *m_library = nullptr;
+    void prepareSuite() override { plat::Trace::setEnabled(true); }
+    void finishSuite() override { plat::Trace::setEnabled(false); }
+
+public:
+    // The host hands over as this user, and DBSync consumes the rows.
+    tst_read_only()
+        : LibrarySuite(QStringLiteral("CONSULTA"),
+                       {{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("1")}}) {}
 
 private slots:
-    void initTestCase() {
-        m_library = new LibraryFixture(QStringLiteral("CONSULTA"));
-        // The host hands over as this user, and DBSync consumes the rows.
-        m_library->writeHandover({{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("1")}});
-        m_library->sync();
-        plat::Trace::setEnabled(true);
-    }
-    void cleanupTestCase() {
-        plat::Trace::setEnabled(false);
-        delete m_library;
-    }
 
     void everyWindow_data() {
         QTest::addColumn<int>("index");
@@ -44,7 +40,7 @@ private slots:
             QSKIP("opened only by an action denied to the user");
         plat::Trace::clear();
         bool visited = false;
-        catalog::windows().at(index).open(*m_library, [&](QWidget *) { visited = true; });
+        catalog::windows().at(index).open(*m_lib, [&](QWidget *) { visited = true; });
         QVERIFY2(visited, "the window was not shown");
         const QStringList refused = windowvisit::refusedStatements();
         QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));

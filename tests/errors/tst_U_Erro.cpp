@@ -1,5 +1,5 @@
 #include "Library.h"
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "TestDb.h"
 #include "TitleClick.h"
@@ -26,12 +26,12 @@
 
 // The error window on a started library: the database's wording, the
 // clipboard copy, the accounting path and how the window closes.
-class tst_U_Erro : public QObject {
+class tst_U_Erro : public LibrarySuite {
     Q_OBJECT
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void prepareSuite() override;
+    void finishSuite() override;
 
+private slots:
     void accountingPathByMarker_data();
     void accountingPathByMarker();
     void twoErrorsAndClipboard();
@@ -49,21 +49,17 @@ private:
                               "select count(*) from dorva_fis.inconsistencia_contabilizacao")
             .toInt();
     }
-    LibraryFixture *m_lib = nullptr;
 };
 
-void tst_U_Erro::initTestCase() {
-    m_lib = new LibraryFixture();
-    m_lib->sync();
+void tst_U_Erro::prepareSuite() {
     createErrorWindow();
     installErrorWindow();
     QVERIFY(F_Erro);
 }
 
-void tst_U_Erro::cleanupTestCase() {
+void tst_U_Erro::finishSuite() {
     freeErrorWindow();
     QVERIFY(!F_Erro);
-    delete m_lib;
 }
 
 void tst_U_Erro::accountingPathByMarker_data() {

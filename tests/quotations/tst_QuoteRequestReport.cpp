@@ -3,7 +3,7 @@
 // detergent without one): its data, the bands that follow the remark, the
 // texts of a company in country 5860, and the files it is sent as.
 
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "PdfText.h"
 #include "QuoteRequestReport.h"
 #include "TestDb.h"
@@ -24,9 +24,8 @@ QString simplified(const QString &text) {
 
 } // namespace
 
-class tst_QuoteRequestReport : public QObject {
+class tst_QuoteRequestReport : public LibrarySuite {
     Q_OBJECT
-    LibraryFixture *m_lib = nullptr;
     QObject m_sheet;
 
     void exec(const QString &text) { testdb::exec(m_lib->admin(), text); }
@@ -35,15 +34,6 @@ class tst_QuoteRequestReport : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_lib = new LibraryFixture();
-        m_lib->sync();
-    }
-    void cleanupTestCase() {
-        delete m_lib;
-        m_lib = nullptr;
-    }
-
     void rows();
     void joinedTexts_data();
     void joinedTexts();

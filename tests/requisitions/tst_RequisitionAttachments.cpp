@@ -2,7 +2,7 @@
 // written out for viewing under a cleaned name into the user's own folder,
 // only known document types opened, a file over the e-mail's limit refused.
 
-#include "LibraryFixture.h"
+#include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "RequisitionAttachments.h"
 #include "TestDb.h"
@@ -14,19 +14,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class tst_RequisitionAttachments : public QObject {
+class tst_RequisitionAttachments : public LibrarySuite {
     Q_OBJECT
 
-    LibraryFixture *m_lib = nullptr;
     QTemporaryDir m_tmp;
     QStringList m_opened;
 
-private slots:
-    void initTestCase() {
-        // The user's temporary folder lives inside this test's own.
-        qputenv("TMPDIR", m_tmp.path().toUtf8());
-        m_lib = new LibraryFixture();
-        m_lib->sync();
+public:
+    // The user's temporary folder lives inside this test's own, from before
+    // the library loads.
+    tst_RequisitionAttachments() { qputenv("TMPDIR", m_tmp.path().toUtf8()); }
+
+private:
+    void prepareSuite() override {
         testdb::exec(
             m_lib->admin(),
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
@@ -37,10 +37,9 @@ private slots:
             return true;
         });
     }
-    void cleanupTestCase() {
-        RequisitionAttachments::setFileOpener({});
-        delete m_lib;
-    }
+    void finishSuite() override { RequisitionAttachments::setFileOpener({}); }
+
+private slots:
 
     void insertsByteByByte() {
         testdb::exec(m_lib->hostConnection(), "SET dorva.fixed_clock = '2025-07-04 16:45:00'");

@@ -7,7 +7,9 @@ LibrarySuite::~LibrarySuite() {
 }
 
 void LibrarySuite::loadLibrary(bool handOverLogin) {
-    m_lib = new LibraryFixture();
+    m_lib = new LibraryFixture(m_user);
+    if (!m_handOver.isEmpty())
+        m_lib->writeHandover(m_handOver);
     if (handOverLogin)
         m_lib->writeHandover(
             {{"*BDE*SERVER NAME",

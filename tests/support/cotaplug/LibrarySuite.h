@@ -17,6 +17,10 @@ protected:
     // handOverLogin: the host's login is handed over too, as the order
     // sending's own second connection reads it.
     explicit LibrarySuite(bool handOverLogin = false) : m_handOverLogin(handOverLogin) {}
+    // The library loaded for user, whose host hands over these rows before
+    // the library reads them.
+    LibrarySuite(const QString &user, const QList<QPair<QString, QString>> &handOver)
+        : m_handOverLogin(false), m_user(user), m_handOver(handOver) {}
     ~LibrarySuite() override;
 
     virtual void prepareSuite() {}
@@ -37,4 +41,6 @@ protected slots:
 
 private:
     bool m_handOverLogin;
+    QString m_user = QStringLiteral("COMPRADOR");
+    QList<QPair<QString, QString>> m_handOver;
 };
