@@ -1168,12 +1168,24 @@ void QuotationSheetPrivate::buildTranslator() {
         {"DBCkB_Redespacho", "Redespacho", "Redespacho", "Redispatch"},
         {"lbDestino", "Destino", "Destino", "Destination"},
         {"lbOrdemCompra", "Ordem Compra", "Orden Compra", "Purchase Order"},
+        {"b_AdicionaSolicitacao", "+ Sol.", "+ Sol.", "+ Req."},
+        {"b_ExcluiSolicitacao", "- Sol.", "- Sol.", "- Req."},
     };
     for (const QStringList &c : captions)
         t.addCaption(c.first(), c.mid(1));
-    t.addHint(QStringLiteral("B_Localiza"),
-              {QStringLiteral("Atualiza Tela"), QStringLiteral("Actualiza Pantalla"),
-               QStringLiteral("Refresh the screen")});
+    const QList<QStringList> hints = {
+        {"B_Localiza", "Atualiza Tela", "Actualiza Pantalla", "Refresh the screen"},
+        {"SpeedButton2", "Final dos Fornecedores", "Final de los Proveedores", "Last Suppliers"},
+        {"SpeedButton3", "Inicio dos Fornecedores", "Inicio de los Proveedores", "First Suppliers"},
+        {"b_AdicionaSolicitacao", "Incluir Solicitação", "Incluir Solicitud", "Add Requisition"},
+        {"b_ExcluiSolicitacao", "Excluir Solicitação", "Excluir Solicitud", "Remove Requisition"},
+        {"btnAdicionaFornecedor", "Incluir Participante", "Incluir Participante",
+         "Add Participant"},
+        {"b_EnviarConvite", "Enviar convites da orden de compra ",
+         "Enviar invitaciones de la orden de compra", "Send the purchase invitations"},
+    };
+    for (const QStringList &h : hints)
+        t.addHint(h.first(), h.mid(1));
     const QList<QStringList> titles = {
         {"Local Entrega", "Local Entrega", "Delivery Place"},
         {"Prazo Entrega", "Plazo Entrega", "Delivery Time"},
@@ -1228,6 +1240,23 @@ void QuotationSheetPrivate::translateColumn(const sheet::SupplierColumn &column)
     };
     for (const QStringList &c : captions)
         t.addCaption(c.first() + s, c.mid(1));
+    // The freight choices are the radio group's buttons, by position.
+    const QList<QStringList> freight = {{"Emitente", "Emisor", "Sender"},
+                                        {"Destinatário", "Destinatario", "Recipient"},
+                                        {"A Retirar", "A Retirar", "Pick Up"}};
+    for (int i = 0; i < freight.size(); ++i)
+        t.addCaption(column.name(QStringLiteral("rdgFretePorConta")) + QStringLiteral("_%1").arg(i),
+                     freight[i]);
+    const QList<QStringList> hints = {
+        {"btnCadastroPrazoPagamento", "Cadastrar Condições de Pagamento",
+         "Registrar Condiciones de Pago", "Register Payment Terms"},
+        {"btnExcluiFornecedor", "Excluir Participante", "Excluir Participante",
+         "Remove Participant"},
+        {"btnObservacao", "Alterar Observações", "Cambiar Observaciones", "Change Notes"},
+        {"btnVencedor", "Alterar o vencedor", "Cambiar el ganador", "Change the winner"},
+    };
+    for (const QStringList &h : hints)
+        t.addHint(h.first() + s, h.mid(1));
     t.apply();
 }
 
