@@ -25,17 +25,17 @@ private slots:
         plat::Trace::setEnabled(false);
     }
 
+    // Every window but the copy of rules: copying writes them, and the user
+    // does not get the action.
     void everyWindow_data() {
         QTest::addColumn<int>("index");
         const QList<catalogxe::Window> all = catalogxe::windows();
         for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(qPrintable(all[i].name)) << i;
+            if (all[i].name != u"F_Alcadas_Compra_Copia")
+                QTest::newRow(qPrintable(all[i].name)) << i;
     }
     void everyWindow() {
         QFETCH(int, index);
-        // Copying rules writes them: the user does not get the action.
-        if (catalogxe::windows().at(index).name == u"F_Alcadas_Compra_Copia")
-            QSKIP("opened only by an action denied to the user");
         plat::Trace::clear();
         bool visited = false;
         catalogxe::windows().at(index).open(*m_library, [&](QWidget *) { visited = true; });

@@ -22,22 +22,21 @@ public:
 
 private slots:
 
+    // Every window but those reached only through a writing action the
+    // user does not get: a new requisition's material, a title paid against
+    // a credit, an invitation (which marks the participant invited).
     void everyWindow_data() {
         QTest::addColumn<int>("index");
-        const QList<catalog::Window> all = catalog::windows();
-        for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(qPrintable(all[i].name)) << i;
-    }
-    void everyWindow() {
-        QFETCH(int, index);
-        // Reached only through a writing action the user does not get: a
-        // new requisition's material, a title paid against a credit, an
-        // invitation (which marks the participant invited).
         const QStringList writing = {QStringLiteral("F_Material_Aplicacao_Novo"),
                                      QStringLiteral("F_IdentificacaoCreditoPagarDetalheTitulo"),
                                      QStringLiteral("F_Notify.convite")};
-        if (writing.contains(catalog::windows().at(index).name))
-            QSKIP("opened only by an action denied to the user");
+        const QList<catalog::Window> all = catalog::windows();
+        for (int i = 0; i < all.size(); ++i)
+            if (!writing.contains(all[i].name))
+                QTest::newRow(qPrintable(all[i].name)) << i;
+    }
+    void everyWindow() {
+        QFETCH(int, index);
         plat::Trace::clear();
         bool visited = false;
         catalog::windows().at(index).open(*m_lib, [&](QWidget *) { visited = true; });
