@@ -475,7 +475,7 @@ void tst_PurchaseRoad::checkQueuedOrders() {
         QVERIFY2(
             text.contains(QRegularExpression(QStringLiteral("Total:\\s+") + totals[i] + u'\n')),
             qPrintable(text));
-        // The paper's requisition carries its specification for the supplier.
+        // The paper's requisition sends the file it marks for the supplier along.
         QStringList names;
         for (const QStringList &file : files)
             names << file[0];
