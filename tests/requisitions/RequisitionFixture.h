@@ -108,6 +108,12 @@ public:
     TF_Solicitacao_Compra2_Novo *shownList() { return m_list; }
     TF_Detalhe_Solicitacao_Compra2_Novo *detailForm() { return F_Detalhe_Solicitacao_Compra2_Novo; }
     plat::Query &q() { return *m_list->Q_Solicitacao_Compra; }
+    // Drops the record being edited and every change not yet applied.
+    void discardEdits() {
+        if (q().isEditing())
+            q().cancel();
+        q().cancelUpdates();
+    }
 
     // A fresh list, shown.
     TF_Solicitacao_Compra2_Novo *openList() {

@@ -64,11 +64,6 @@ class tst_RequisitionSaveChecks : public QObject {
             q.fieldByName(it.key()).setValue(values.value(it.key(), it.value()));
         return q;
     }
-    void discard() {
-        if (b().q().isEditing())
-            b().q().cancel();
-        b().q().cancelUpdates();
-    }
 
 private slots:
     void initTestCase() {
@@ -93,7 +88,7 @@ private slots:
         b().openList();
     }
     void cleanup() {
-        discard();
+        b().discardEdits();
         b().closeList();
     }
 

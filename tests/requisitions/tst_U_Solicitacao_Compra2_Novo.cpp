@@ -117,11 +117,6 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
             &aborted);
         return aborted ? texto : QString();
     }
-    void desfaz() {
-        if (b().q().isEditing())
-            b().q().cancel();
-        b().q().cancelUpdates();
-    }
 
 private slots:
     void initTestCase() {
@@ -382,7 +377,7 @@ private slots:
         QCOMPARE(b().q().state(), plat::Query::State::Insert);
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
         QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
-        desfaz();
+        b().discardEdits();
     }
 
     void approvalState_data() {
