@@ -447,9 +447,7 @@ void QuotationSheetPrivate::showHint(plat::GridTableView *grid, const QPoint &po
         return;
     const QModelIndex index = grid->indexAt(position);
     if (!index.isValid()) {
-        form->Timer1->stop();
-        QToolTip::hideText();
-        form->FHintDisplayed = false;
+        hideHint();
         return;
     }
     plat::GridColumn *coluna = grid->columnAt(index.column());
@@ -483,8 +481,6 @@ void QuotationSheetPrivate::showHint(plat::GridTableView *grid, const QPoint &po
         QStringLiteral("Descrição: ") + nome + u'\r' + u'\r' + QStringLiteral("Solicitante: ") +
         quem + u'\r' + QStringLiteral("Marca Solicitada: ") +
         form->Q_Material->fieldByName(QStringLiteral("MARCA_SOLICITACAO")).asString();
-    if (texto.isEmpty())
-        return;
     QString mostrado = texto;
     mostrado.replace(u'\r', u'\n');
     QToolTip::showText(grid->viewport()->mapToGlobal(position), mostrado, grid->viewport());
@@ -575,28 +571,10 @@ void QuotationSheetPrivate::recalculate(const QList<double> &fatores) {
             .setValue(total);
         convertido.setValue(convertidos[n]);
     }
-    // The lowest of the non-zero totals, as the database computes it.
-    QStringList termos;
-    QVariantMap valoresMenor;
-    for (int n = 1; n <= m_participants; ++n)
-        if (convertidos[n] != 0) {
-            termos << QStringLiteral(":valor_%1").arg(n);
-            valoresMenor.insert(QStringLiteral("valor_%1").arg(n), convertidos[n]);
-        }
+    // The lowest of the non-zero totals.
     plat::Field &menor = form->Q_Material->fieldByName(QStringLiteral("MENOR_VALOR"));
-    if (!termos.isEmpty()) {
-        auto least =
-            newQuery({QStringLiteral("select  LEAST(") + termos.join(QStringLiteral(", ")) +
-                      QStringLiteral(") menor_valor from dual")});
-        for (auto it = valoresMenor.cbegin(); it != valoresMenor.cend(); ++it) {
-            plat::Param &p = least->paramByName(it.key());
-            p.setValue(it.value());
-            // Compared as numbers, not as texts.
-            p.setDataType(plat::FieldType::Float);
-        }
-        least->open();
-        menor.setValue(least->fieldByName(QStringLiteral("menor_valor")).value());
-    }
+    if (const std::optional<double> least = pricing::leastNonZero(convertidos))
+        menor.setValue(*least);
     const double m = menor.asFloat();
     for (int n = 1; n <= m_participants; ++n)
         form->Q_Material
@@ -660,15 +638,16 @@ void QuotationSheetPrivate::search(plat::DBEdit *edit, plat::Query &target, cons
     onExit();
 }
 
-void QuotationSheetPrivate::describeDeliveryPlace(plat::Query &q) {
+bool QuotationSheetPrivate::describeDeliveryPlace(plat::Query &q) {
     const QVariant local = plat::rows::valueOrNull(q, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
-    q.fieldByName(QStringLiteral("DESCRICAO_LOCAL"))
-        .setValue(plat::valuetext::isNull(local)
-                      ? QVariant()
-                      : BuscaDescricao(QStringLiteral("DORVA_MAT.LOCAL_ENTREGA"),
-                                       QStringLiteral("descricao_local"),
-                                       QStringLiteral("sequencial_local_entrega"), QString(),
-                                       local));
+    const QVariant descricao =
+        plat::valuetext::isNull(local)
+            ? QVariant()
+            : BuscaDescricao(QStringLiteral("DORVA_MAT.LOCAL_ENTREGA"),
+                             QStringLiteral("descricao_local"),
+                             QStringLiteral("sequencial_local_entrega"), QString(), local);
+    q.fieldByName(QStringLiteral("DESCRICAO_LOCAL")).setValue(descricao);
+    return plat::valuetext::isNull(local) || !plat::valuetext::isNull(descricao);
 }
 
 void QuotationSheetPrivate::applyQuoteTotal(plat::Query &q, double itens) {
@@ -2098,16 +2077,7 @@ void TF_CotacaoCompraDetalhe::b_LocalClick(QObject *) {
 void TF_CotacaoCompraDetalhe::DBEdit3Exit(QObject *) {
     if (!MainTable || !MainTable->isEditing())
         return;
-    const QVariant local =
-        plat::rows::valueOrNull(*MainTable, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
-    const QVariant descricao =
-        plat::valuetext::isNull(local)
-            ? QVariant()
-            : BuscaDescricao(QStringLiteral("DORVA_MAT.LOCAL_ENTREGA"),
-                             QStringLiteral("DESCRICAO_LOCAL"),
-                             QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), QString(), local);
-    MainTable->fieldByName(QStringLiteral("DESCRICAO_LOCAL")).setValue(descricao);
-    if (!plat::valuetext::isNull(local) && plat::valuetext::isNull(descricao)) {
+    if (!d->describeDeliveryPlace(*MainTable)) {
         plat::showError(LocalNaoLocalizado);
         QTimer::singleShot(0, DBEdit3, [this] { DBEdit3->setFocus(); });
         plat::abort();
@@ -2176,11 +2146,7 @@ void TF_CotacaoCompraDetalhe::edtLocalEntregaExit(QObject *sender) {
     sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
-    d->describeDeliveryPlace(*c->Q_Fornecedor);
-    if (!plat::valuetext::isNull(plat::rows::valueOrNull(
-            *c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"))) &&
-        plat::valuetext::isNull(
-            plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("DESCRICAO_LOCAL")))) {
+    if (!d->describeDeliveryPlace(*c->Q_Fornecedor)) {
         plat::showError(LocalNaoLocalizado);
         QTimer::singleShot(0, c->edtLocalEntrega, [c] { c->edtLocalEntrega->setFocus(); });
         plat::abort();

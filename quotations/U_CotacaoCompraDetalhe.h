@@ -266,7 +266,7 @@ public:
     // Actions of the quotation's later screens (participants and
     // requisitions, invitations, winners, closing the purchase, the
     // justification and history dialogs): the buttons carry their states
-    // and call these, which do nothing yet.
+    // and call these, which forward to the units that do the work.
     virtual void b_EnviarConviteClick(QObject *sender);
     virtual void b_vencedorClick(QObject *sender);
     virtual void b_FecharCotacaoClick(QObject *sender);

@@ -409,7 +409,8 @@ void TF_CotacaoCompraDetalheFechamento::buildLayout() {
         Grow(cxGridCondicao),
         Column{B_AlteraServico, st},
     }.attachTo(gbCondicaoPagamento);
-    Grid{noMargin, RowStretch{8, 1},
+    // The rows below the totals (four items each) take the spare height.
+    Grid{noMargin, RowStretch{int(linhasTotais.size() / 4), 1},
         linhasTotais,
     }.attachTo(totais);
     Column{

@@ -105,7 +105,9 @@ public:
     // ---- Quote terms.
     void search(plat::DBEdit *edit, plat::Query &target, const QString &field, const QString &sql,
                 const std::function<void()> &onExit);
-    void describeDeliveryPlace(plat::Query &header);
+    // Puts the delivery place's description into the header; false when
+    // the place typed does not exist.
+    bool describeDeliveryPlace(plat::Query &header);
     // The quote's total over its items' stored totals (items).
     void applyQuoteTotal(plat::Query &header, double items);
 
