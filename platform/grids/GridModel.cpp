@@ -15,6 +15,16 @@
 
 namespace plat {
 
+namespace {
+
+// The column's own display format, else its field's.
+QString shownFormat(const GridColumn &shown, const Field *field) {
+    return shown.displayFormat().isEmpty() && field ? field->displayFormat()
+                                                    : shown.displayFormat();
+}
+
+} // namespace
+
 GridModel::GridModel(GridTableView *view) : QAbstractTableModel(view), m_view(view) {}
 
 Query *GridModel::dataSet() const {
@@ -179,7 +189,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const {
     case Qt::DisplayRole:
         if (check || column->kind() == GridColumn::Kind::Button)
             return {};
-        return displayTexts(index.column(), index.row(), index.row()).value(0);
+        if (const Field *field = fieldAt(index.column()))
+            return gridformat::formatValue(shownFormat(*column, field),
+                                           m_dataSet->valueAt(index.row(), field->index()));
+        return gridformat::formatValue(column->displayFormat(), QVariant());
     case Qt::EditRole:
         return value(index.row(), index.column());
     case Qt::CheckStateRole:
@@ -203,9 +216,7 @@ QStringList GridModel::displayTexts(int column, int first, int last) const {
     if (!shown || first > last)
         return texts;
     const Field *field = fieldAt(column);
-    // The column's own format, else its field's.
-    const QString format =
-        shown->displayFormat().isEmpty() && field ? field->displayFormat() : shown->displayFormat();
+    const QString format = shownFormat(*shown, field);
     texts.reserve(last - first + 1);
     for (int row = first; row <= last; ++row)
         texts.append(gridformat::formatValue(format, field ? m_dataSet->valueAt(row, field->index())

@@ -104,8 +104,10 @@ struct GridTableView::Fitting {
     Advances boldAdvances;
     // The widest a column grows for its values.
     int widest;
-    // By caption, with the sort mark's room or without.
+    // By caption, with the sort mark's room or without, in the header's
+    // font they were measured in.
     QHash<QString, int> captions[2];
+    QFont captionFont;
     struct Margin {
         const QAbstractItemDelegate *delegate;
         int width;
@@ -260,6 +262,8 @@ void GridTableView::moveColumn(GridColumn *column, int toIndex) {
     if (from < 0)
         return;
     m_columns.move(from, qBound(0, toIndex, columnCount() - 1));
+    // A name two columns answer to finds the first in the new order.
+    m_columnsAsAsked.clear();
     m_model->resetColumns();
     emit columnsChanged();
 }
@@ -511,11 +515,11 @@ int GridTableView::valuesWidth(int column, int first, int last) const {
         int plainWidth = 0;
         const QStringList texts = m_model->displayTexts(column, first, last);
         for (int row = first; row <= last; ++row) {
-            const QModelIndex at = m_model->index(row, column);
             const QString &text = texts[row - first];
             if (text.isEmpty())
                 continue;
             if (margin < 0) {
+                const QModelIndex at = m_model->index(row, column);
                 const QVariant font = at.data(Qt::FontRole);
                 const int advance =
                     font.isValid()
@@ -579,10 +583,18 @@ void GridTableView::widenForRows(int first, int last) {
 }
 
 int GridTableView::captionWidth(const GridColumn *column) const {
-    int &known = fitting().captions[m_titleClickSorts][column->caption()];
+    const QHeaderView *header = horizontalHeader();
+    Fitting &fit = fitting();
+    // A header given a font of its own (a search dialog's bold titles)
+    // measures its captions anew.
+    if (fit.captionFont != header->font()) {
+        fit.captions[0].clear();
+        fit.captions[1].clear();
+        fit.captionFont = header->font();
+    }
+    int &known = fit.captions[m_titleClickSorts][column->caption()];
     if (known > 0)
         return known;
-    const QHeaderView *header = horizontalHeader();
     // The caption, with room for the sort mark a title click shows (when
     // a title click sorts).
     QStyleOptionHeader title;

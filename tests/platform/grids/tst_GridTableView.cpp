@@ -89,6 +89,7 @@ private slots:
     void fittedColumnsHoldEveryCell();
     void fittedColumnsFollowTheRows();
     void unshownFieldRestylesItsRow();
+    void cachedLookupsFollowTheirView();
     void singleLineRowsEndInEllipsis();
     void footerUnderItsColumn_data();
     void footerUnderItsColumn();
@@ -847,6 +848,33 @@ void tst_GridTableView::emptyGridShowsTheComponentText() {
             written = empty.pixelColor(x, y) != empty.pixelColor(1, 1);
     QVERIFY(written);
     plat::ComponentTexts::instance().reset();
+}
+
+// What the view keeps to find and fit its columns fast follows changes:
+// a column found by name is the first of that name after a move, and a
+// caption measured before the header took a bold font is measured again.
+void tst_GridTableView::cachedLookupsFollowTheirView() {
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql("SELECT 'a' AS texto");
+    GridTableView *view = m_window->view;
+    GridColumn *first = view->createColumn("Coluna", "TEXTO", "Um");
+    GridColumn *second = view->createColumn("COLUNA", "TEXTO", "Dois");
+    QCOMPARE(view->columnByName("coluna"), first);
+    view->moveColumn(second, 0);
+    QCOMPARE(view->columnByName("coluna"), second);
+
+    const QString caption = QStringLiteral("Descrição do local de entrega");
+    view->deleteColumn(first);
+    second->setCaption(caption);
+    view->setDataSet(&q);
+    q.open();
+    QCOMPARE(second->width(), captionWidth(view, caption));
+    QFont bold = view->horizontalHeader()->font();
+    bold.setBold(true);
+    view->horizontalHeader()->setFont(bold);
+    view->fitColumns();
+    QCOMPARE(second->width(), captionWidth(view, caption));
 }
 
 QTEST_MAIN(tst_GridTableView)
