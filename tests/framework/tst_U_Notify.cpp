@@ -104,7 +104,6 @@ class tst_U_Notify : public LibrarySuite {
     Q_OBJECT
     QTemporaryDir pasta;
 
-    PGconn *admin() { return m_lib->admin(); }
     QString countOf(const QString &tabela) {
         return testdb::scalar(admin(), "select count(*) from " + tabela);
     }

@@ -202,7 +202,6 @@ protected:
             plat::Trace::setEnabled(false);
     }
 
-    PGconn *admin() { return m_lib->admin(); }
     QString scalar(const QString &text, const QStringList &params = {}) {
         return testdb::scalar(admin(), text, params);
     }

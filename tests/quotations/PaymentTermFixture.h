@@ -108,7 +108,6 @@ class PaymentTermSuite : public LibrarySuite {
 protected:
     TF_CondicaoPagamentoCompra *m_list = nullptr;
 
-    PGconn *admin() { return m_lib->admin(); }
     void startTest() override { m_list = openList(); }
     void endTest() override {
         closeList(m_list);

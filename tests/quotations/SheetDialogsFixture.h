@@ -44,13 +44,10 @@ inline void selectRequisitions(Picker &p, const QList<int> &numbers) {
 }
 
 // Presses "&Adicionar" and answers each box that follows, keeping the
-// texts.
+// texts. With no box expected, one that comes all the same is answered and
+// its text kept, so the caller sees it instead of waiting on it.
 inline QStringList addRequisitions(Picker &p, int boxes) {
     QStringList texts;
-    if (boxes == 0) {
-        p.B_OK->click();
-        return texts;
-    }
     auto keep = [&texts](QWidget *modal) {
         QString text;
         closingsheet::noteText(text)(modal);
@@ -60,7 +57,9 @@ inline QStringList addRequisitions(Picker &p, int boxes) {
     for (int i = 1; i < boxes; ++i)
         answer.then(keep);
     p.B_OK->click();
-    if (!answer.waitDone())
+    if (boxes == 0)
+        answer.takeError();
+    else if (!answer.waitDone())
         texts << QStringLiteral("missing box: ") + answer.error();
     return texts;
 }

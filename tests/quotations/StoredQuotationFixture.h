@@ -54,9 +54,7 @@ struct StoredQuotation {
     }
     // The sheet's comparison of process 20, opened.
     std::unique_ptr<plat::Query> comparisonRows() {
-        auto q = std::make_unique<plat::Query>();
-        q->setDatabase(database.get());
-        q->setSql(comparison::statement(3));
+        auto q = query(comparison::statement(3));
         q->paramByName(QStringLiteral("ano_processo")).setValue(2026);
         q->paramByName(QStringLiteral("numero_processo")).setValue(Quotation);
         q->paramByName(QStringLiteral("converter")).setValue(QStringLiteral("N"));
@@ -83,14 +81,12 @@ struct StoredQuotation {
         return o;
     }
     winners::ObtainChecks checks() {
-        plat::Query bands;
-        bands.setDatabase(database.get());
-        bands.setSql(winners::bandsSql());
+        const auto bands = query(winners::bandsSql());
         return winners::checkBeforeObtaining(
             *database, Quotation,
             scalar("SELECT id_parametro_materiais FROM dorva_mat.parametro_materiais"
                    " WHERE codigo_empresa = 1"),
-            bands);
+            *bands);
     }
 
     DataTestDb copy;

@@ -54,16 +54,20 @@ constexpr int Rolamentos = 1002; // Rolamentos Paraná
 constexpr int Paper = 101;       // 30 packs requested (requisition 2), ICMS 18 %
 constexpr int Pens = 104;        // 10 boxes requested, ICMS 18 %
 
-// Clicks a button that opens no window; one that opens anyway is closed
-// and its text reported.
-void clickQuietly(QAbstractButton *button) {
+// Does what opens no window (a click, a key that saves); one that opens
+// anyway is closed and its text reported, so the road never waits on it.
+void quietly(const QString &what, const std::function<void()> &act) {
     QString said;
     {
         ModalAnswerer guard(noteText(said), 30000);
-        button->click();
+        act();
         guard.takeError(); // no window came: as it should
     }
-    QVERIFY2(said.isEmpty(), qPrintable(button->objectName() + QStringLiteral(": ") + said));
+    QVERIFY2(said.isEmpty(), qPrintable(what + QStringLiteral(": ") + said));
+}
+
+void clickQuietly(QAbstractButton *button) {
+    quietly(button->objectName(), [button] { button->click(); });
 }
 
 // Puts the focus in a control, its window activated first as the buyer's
@@ -92,7 +96,7 @@ void typeInto(QWidget *edit, const QString &text) {
     if (auto *line = qobject_cast<QLineEdit *>(edit))
         line->selectAll();
     QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
+    quietly(edit->objectName(), [edit] { QTest::keyClick(edit, Qt::Key_Tab); });
 }
 
 // Types the values into a row of a participant's grid from the column
@@ -112,7 +116,7 @@ void typeAlongRow(plat::GridTableView *grid, int row, plat::GridColumn *first,
         editor->selectAll();
         QTest::keyClicks(editor, value);
         const int column = grid->currentIndex().column();
-        QTest::keyClick(editor, Qt::Key_Return);
+        quietly(grid->objectName(), [editor] { QTest::keyClick(editor, Qt::Key_Return); });
         // The move comes as a Tab of its own, after the key.
         QTRY_VERIFY(grid->currentIndex().column() != column);
     }
@@ -175,14 +179,11 @@ class tst_PurchaseRoad : public closingsheet::SheetSuite {
     void sendOrders();
     void checkQueuedOrders();
 
-private slots:
-    void initTestCase() {
+    // Only the process of the road in the list's period; the login handed
+    // over for the order sending's own connection.
+    void prepareSuite() override {
+        SheetSuite::prepareSuite();
         QVERIFY(m_tmp.isValid());
-        // The send folders are made in a temporary folder of this test's own.
-        qputenv("TMPDIR", m_tmp.path().toUtf8());
-        loadLibrary(true);
-        // Only the process of the road in the list's period.
-        exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
         m_pens = scalar("SELECT numero_solicitacao FROM dorva_mat.solicitacao_compra"
                         " WHERE codigo_material = 104 AND codigo_empresa = 1 AND aprovado = 'S'"
                         " AND numero_processo IS NULL")
@@ -190,9 +191,14 @@ private slots:
         QVERIFY(m_pens > 0);
         lastYearsTwin();
     }
-    void cleanupTestCase() { unloadLibrary(); }
-    void init() { showList(); }
-    void cleanup() { freeList(); }
+
+public:
+    // The send folders are made in a temporary folder of this test's own.
+    tst_PurchaseRoad() : SheetSuite({.ownProcessesOnly = true, .handOverLogin = true}) {
+        qputenv("TMPDIR", m_tmp.path().toUtf8());
+    }
+
+private slots:
 
     void roadOfOneRequest();
 };
@@ -272,11 +278,7 @@ void tst_PurchaseRoad::fillNewProcess() {
             if (QTest::currentTestFailed())
                 return;
         }
-        QString asked;
-        ModalAnswerer closing(noteText(asked), 3000);
-        d->B_Grava->click();
-        closing.takeError();
-        QVERIFY2(asked.isEmpty(), qPrintable(asked));
+        clickQuietly(d->B_Grava);
     });
     m_list->B_Novo->click();
     QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
@@ -360,7 +362,8 @@ void tst_PurchaseRoad::chooseTerms(Sheet &d, int n, const QString &days, const Q
     sheet::SupplierColumn &c = *d.Coluna(n);
     typeInto(c.edtPrazoEntrega, days);
     chooseWithKeys(c.cmbPrazoPagamento, c.cmbPrazoPagamento->findText(term));
-    QTest::keyClick(c.cmbPrazoPagamento, Qt::Key_Tab);
+    quietly(c.cmbPrazoPagamento->objectName(),
+            [&c] { QTest::keyClick(c.cmbPrazoPagamento, Qt::Key_Tab); });
     QCOMPARE(c.Q_Fornecedor->fieldByName(QStringLiteral("PRAZO_ENTREGA")).asString(), days);
 }
 
@@ -414,18 +417,18 @@ void tst_PurchaseRoad::sendOrders() {
     QStringList rows;
     QStringList said;
     clickAnswering(m_list->b_EnviarOrdemCompra, {[&](QWidget *modal) {
-                       auto *envio = qobject_cast<TF_CotacaoCompraEnviarOrdemCompra *>(modal);
-                       QVERIFY2(envio, qPrintable(modal->objectName()));
-                       plat::Query &q = *envio->Q_Fornecedor;
+                       auto *dialog = qobject_cast<TF_CotacaoCompraEnviarOrdemCompra *>(modal);
+                       QVERIFY2(dialog, qPrintable(modal->objectName()));
+                       plat::Query &q = *dialog->Q_Fornecedor;
                        for (q.first(); !q.eof(); q.next())
                            rows << q.fieldByName("ORDEM_COMPRA_FORNECEDOR").asString() + u' ' +
                                        q.fieldByName("FORMA_ENVIO").asString() + u' ' +
                                        q.fieldByName("ENVIAR_ORDEM").asString();
                        ModalAnswerer answer("&Sim");
-                       envio->b_Enviar->click();
+                       dialog->b_Enviar->click();
                        QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
                        said = answer.texts();
-                       envio->close();
+                       dialog->close();
                    }});
     const QStringList keys = orders();
     QCOMPARE(keys.size(), 2);

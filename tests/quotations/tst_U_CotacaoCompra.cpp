@@ -97,7 +97,6 @@ class tst_U_CotacaoCompra : public LibrarySuite {
 
     ListaDeTeste *m_form = nullptr;
 
-    PGconn *admin() { return m_lib->admin(); }
     PGconn *host() { return m_lib->hostConnection(); }
     plat::Query &shownList() { return *m_form->Q_Maintable; }
 

@@ -41,8 +41,6 @@ void later(const std::function<void()> &action) {
 class tst_U_CotacaoCompraDetalheFechamentoDadosBancarios : public LibrarySuite {
     Q_OBJECT
 
-    PGconn *admin() { return m_lib->admin(); }
-
     // A supplier's payment data set as given ("-" for null).
     void fornecedor(int codigo, const QStringList &valores) {
         QStringList v;

@@ -216,41 +216,41 @@ void tst_Pipeline::keptPlanIsPreparedOnce() {
     for (int id = 1; id <= 3; ++id)
         testdb::exec(m_db->admin.get(),
                      QStringLiteral("INSERT INTO public.fila VALUES (%1, 'n%1')").arg(id));
-    Query le, outra;
-    le.setDatabase(&db());
-    outra.setDatabase(&db());
-    le.setSql(QStringLiteral("SELECT txt FROM public.fila WHERE id = :id"));
-    outra.setSql(QStringLiteral("SELECT n FROM public.outra ORDER BY n"));
-    le.setKeepPlan(true);
+    Query reader, other;
+    reader.setDatabase(&db());
+    other.setDatabase(&db());
+    reader.setSql(QStringLiteral("SELECT txt FROM public.fila WHERE id = :id"));
+    other.setSql(QStringLiteral("SELECT n FROM public.outra ORDER BY n"));
+    reader.setKeepPlan(true);
     QStringList read;
     {
         // Twice in its first round trip: prepared once, before both.
-        Query tambem;
-        tambem.setDatabase(&db());
-        tambem.setSql(le.sqlText());
-        tambem.setKeepPlan(true);
-        tambem.paramByName("id").setValue(3);
-        le.paramByName("id").setValue(2);
+        Query twin;
+        twin.setDatabase(&db());
+        twin.setSql(reader.sqlText());
+        twin.setKeepPlan(true);
+        twin.paramByName("id").setValue(3);
+        reader.paramByName("id").setValue(2);
         Pipeline pipeline(db());
-        le.open(pipeline);
-        tambem.open(pipeline);
+        reader.open(pipeline);
+        twin.open(pipeline);
         pipeline.send();
-        read << le.fieldByName("txt").asString() << tambem.fieldByName("txt").asString();
+        read << reader.fieldByName("txt").asString() << twin.fieldByName("txt").asString();
     }
     for (int run = 0; run < 8; ++run) {
-        le.close();
-        outra.close();
-        le.paramByName("id").setValue(run % 3 + 1);
+        reader.close();
+        other.close();
+        reader.paramByName("id").setValue(run % 3 + 1);
         if (run % 2) {
             Pipeline pipeline(db());
-            outra.open(pipeline);
-            le.open(pipeline);
+            other.open(pipeline);
+            reader.open(pipeline);
             pipeline.send();
-            QCOMPARE(outra.recordCount(), 2);
+            QCOMPARE(other.recordCount(), 2);
         } else {
-            le.open();
+            reader.open();
         }
-        read << le.fieldByName("txt").asString();
+        read << reader.fieldByName("txt").asString();
     }
     QCOMPARE(read, (QStringList{"n2", "n3", "n1", "n2", "n3", "n1", "n2", "n3", "n1", "n2"}));
     QCOMPARE(Trace::roundTrips(), 9);

@@ -32,6 +32,8 @@ protected:
     void unloadLibrary();
 
     LibraryFixture *m_lib = nullptr;
+    // The test database through the administrator's connection.
+    PGconn *admin() { return m_lib->admin(); }
 
 protected slots:
     void initTestCase();
