@@ -166,6 +166,14 @@ Metrics metrics(const QFont &font) {
     return m;
 }
 
+QStringList headerSql() {
+    return lines(FornecedorSql);
+}
+
+QStringList headerModifySql() {
+    return lines(FornecedorModify);
+}
+
 QStringList termTitles() {
     return {QStringLiteral("Local Entrega"),
             QStringLiteral("Prazo Entrega"),
@@ -235,14 +243,14 @@ QString SupplierColumn::field(const QString &fieldStem) const {
 void SupplierColumn::buildDataSets(QObject *owner) {
     Upd_Fornecedor = new plat::UpdateSQL(owner);
     Upd_Fornecedor->setObjectName(name(QStringLiteral("Upd_Fornecedor")));
-    Upd_Fornecedor->setModifySQL(lines(FornecedorModify));
+    Upd_Fornecedor->setModifySQL(headerModifySql());
     Upd_Fornecedor->setInsertSQL(lines(FornecedorInsert));
     Upd_Fornecedor->setDeleteSQL(lines(FornecedorDelete));
 
     Q_Fornecedor = new plat::Query(owner);
     Q_Fornecedor->setObjectName(name(QStringLiteral("Q_Fornecedor")));
     Q_Fornecedor->setDatabaseName(Database);
-    Q_Fornecedor->setSql(lines(FornecedorSql));
+    Q_Fornecedor->setSql(headerSql());
     Q_Fornecedor->setCachedUpdates(true);
     Q_Fornecedor->setUpdateObject(Upd_Fornecedor);
     DS_Fornecedor = new plat::DataSource(Q_Fornecedor, owner);

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QFont;
@@ -61,6 +62,15 @@ struct Metrics {
     int bottomHeight() const { return (termsRows + buttonRows) * termHeight + 6; }
 };
 Metrics metrics(const QFont &font);
+
+// The texts of a column's Q_Fornecedor: the participant of order :ordem
+// in the process (:ano_processo, :numero_processo) with its currency,
+// payment term and supplier; and its Upd_Fornecedor's modify statement,
+// which finds no row when the stored quote's ENCERRADA or VALOR_TOTAL is
+// no longer the one read. Exposed so that what works on the header
+// without the window runs on the very statements the column uses.
+QStringList headerSql();
+QStringList headerModifySql();
 
 // The row titles of the terms, top to bottom, beside the columns' rows
 // (an empty title for a row without one).

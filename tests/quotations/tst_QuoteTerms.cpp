@@ -7,6 +7,7 @@
 #include "QuoteTerms.h"
 #include "QuoteWinners.h"
 #include "StoredQuotationFixture.h"
+#include "SupplierColumn.h"
 #include "app/Error.h"
 #include "data/Trace.h"
 #include "data/UpdateSQL.h"
@@ -16,22 +17,6 @@
 using storedquotation::StoredQuotation;
 
 namespace {
-
-// A participant's quote header as the sheet's column reads it, with the
-// supplier's name.
-const char *const HeaderSql =
-    "SELECT cf.*, f.razao_social razao_social_fornecedor"
-    " FROM dorva_mat.cotacao_compra_fornecedor cf"
-    " JOIN dorva_mat.fornecedor f ON f.codigo_fornecedor = cf.codigo_fornecedor"
-    " WHERE cf.id_cotacao_compra_fornecedor = :id";
-
-// Its write, refused (no row) when the stored total is no longer the one
-// read, as the column's own.
-const char *const HeaderModifySql =
-    "UPDATE dorva_mat.cotacao_compra_fornecedor SET prazo_entrega = :PRAZO_ENTREGA,"
-    " valor_frete = :VALOR_FRETE, id_condicao_pagamento_compra = :ID_CONDICAO_PAGAMENTO_COMPRA"
-    " WHERE id_cotacao_compra_fornecedor = :OLD_ID_COTACAO_COMPRA_FORNECEDOR"
-    " AND valor_total IS NOT DISTINCT FROM :OLD_VALOR_TOTAL";
 
 // "PRAZO_ENTREGA=9;VALOR_FRETE=12.5" typed into the header.
 void typeTerms(plat::Query &header, const QString &edits) {
@@ -50,12 +35,28 @@ class tst_QuoteTerms : public QObject {
     std::unique_ptr<StoredQuotation> m_stored;
     std::unique_ptr<plat::UpdateSQL> m_update;
 
+    // Participant id's quote header as its column opens it: the column's
+    // own statement, by the participant's order in its process.
     std::unique_ptr<plat::Query> header(int id) {
-        auto q = m_stored->query({QString::fromLatin1(HeaderSql)});
-        q->paramByName(QStringLiteral("id")).setValue(id);
+        const QStringList place =
+            m_stored
+                ->scalar(QStringLiteral("SELECT cf.ordem || ' ' || c.ano_processo || ' ' ||"
+                                        " c.numero_processo"
+                                        " FROM dorva_mat.cotacao_compra_fornecedor cf"
+                                        " JOIN dorva_mat.cotacao_compra c"
+                                        " ON c.id_cotacao_compra = cf.id_cotacao_compra"
+                                        " WHERE cf.id_cotacao_compra_fornecedor = %1")
+                             .arg(id))
+                .split(u' ');
+        auto q = m_stored->query(sheet::headerSql());
+        q->paramByName(QStringLiteral("ordem")).setValue(place.value(0).toInt());
+        q->paramByName(QStringLiteral("ano_processo")).setValue(place.value(1).toInt());
+        q->paramByName(QStringLiteral("numero_processo")).setValue(place.value(2).toInt());
         q->setCachedUpdates(true);
         q->setUpdateObject(m_update.get());
         q->open();
+        if (q->fieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR")).asInteger() != id)
+            qFatal("participant %d's header did not open", id);
         return q;
     }
     // Process 19's participant whose supplier has an order, and its order's
@@ -83,7 +84,7 @@ private slots:
     void initTestCase() {
         m_stored = std::make_unique<StoredQuotation>();
         m_update = std::make_unique<plat::UpdateSQL>();
-        m_update->setModifySQL({QString::fromLatin1(HeaderModifySql)});
+        m_update->setModifySQL(sheet::headerModifySql());
     }
     void cleanupTestCase() {
         m_update.reset();
@@ -196,12 +197,39 @@ private slots:
 
     // A header another session changed is refused by its supplier's name;
     // nothing is kept and the header stays in edit with what was typed.
+    // "before" runs before the header opens; "meanwhile" is the other
+    // session's change once it shows.
+    void changedByAnother_data() {
+        QTest::addColumn<int>("quote");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("storedDays");
+        QTest::newRow("total changed")
+            << 201 << ""
+            << "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 5366.56"
+               " WHERE id_cotacao_compra_fornecedor = 201"
+            << "6";
+        // Quote 203 reopened as stored, then closed by another buyer: the
+        // column's save must not undo that closing with its ENCERRADA = 0.
+        QTest::newRow("closed meanwhile")
+            << 203
+            << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+               " WHERE id_cotacao_compra_fornecedor = 203"
+            << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
+               " WHERE id_cotacao_compra_fornecedor = 203"
+            << "8";
+    }
     void changedByAnother() {
+        QFETCH(int, quote);
+        QFETCH(QString, before);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, storedDays);
+        if (!before.isEmpty())
+            m_stored->change(before);
         auto orders = m_stored->query(purchaseclosing::ordersSql());
-        auto q = header(201);
+        auto q = header(quote);
         typeTerms(*q, QStringLiteral("PRAZO_ENTREGA=15"));
-        m_stored->change("UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 5366.56"
-                         " WHERE id_cotacao_compra_fornecedor = 201");
+        m_stored->change(meanwhile);
         QString refusal;
         try {
             quoteterms::write(*m_stored->database, *q, *orders, 2026, 20);
@@ -214,9 +242,17 @@ private slots:
         QVERIFY(refusal.contains(QStringLiteral("foram alterados por outro usuário")));
         QVERIFY(q->isEditing());
         QCOMPARE(q->fieldByName(QStringLiteral("PRAZO_ENTREGA")).asInteger(), 15);
-        QCOMPARE(m_stored->scalar("SELECT prazo_entrega FROM dorva_mat.cotacao_compra_fornecedor"
-                                  " WHERE id_cotacao_compra_fornecedor = 201"),
-                 QStringLiteral("6"));
+        QCOMPARE(m_stored->scalar(QStringLiteral("SELECT prazo_entrega FROM"
+                                                 " dorva_mat.cotacao_compra_fornecedor"
+                                                 " WHERE id_cotacao_compra_fornecedor = %1")
+                                      .arg(quote)),
+                 storedDays);
+        QCOMPARE(m_stored->scalar(QStringLiteral("SELECT encerrada FROM"
+                                                 " dorva_mat.cotacao_compra_fornecedor"
+                                                 " WHERE id_cotacao_compra_fornecedor = %1")
+                                      .arg(quote)),
+                 QStringLiteral("1"));
+        q->cancel();
     }
 };
 
