@@ -43,6 +43,8 @@ private slots:
     void refused();
     void checkReadsTheDatabase();
     void reopenRefusedWhileWinner();
+    void storedTotal_data();
+    void storedTotal();
 };
 
 // Closing sums the quote first and freezes the column; once every quote
@@ -181,6 +183,55 @@ void tst_QuoteClosing::reopenRefusedWhileWinner() {
             d.Coluna(1)->Q_Fornecedor->cancel();
     });
     QCOMPARE(storedQuote(731, 1, "encerrada"), QStringLiteral("1"));
+}
+
+// Closing sums the quote from what is stored: demo quotation 20's quote
+// 202 (supplier 1002), whose items carry ICMS, IPI, ST and discounts in
+// cents, reopened with a freight, an amount discount and a percentage
+// surcharge. "meanwhile" is another session's change once the sheet
+// shows; the closing reads the items' totals again when it sums, so a
+// price changed meanwhile counts.
+void tst_QuoteClosing::storedTotal_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("total");
+    // Items 1066.95 + 3393.28 + 1146.70 = 5606.93; surcharge 1.25% of
+    // them 70.086625; 15.90 + 5606.93 + 70.086625 - 37.45 = 5655.466625.
+    QTest::newRow("as stored") << ""
+                               << "5655.47";
+    // Item 102 at 1071.40: items 5611.38, surcharge 70.14225;
+    // 15.90 + 5611.38 + 70.14225 - 37.45 = 5659.97225.
+    QTest::newRow("item changed meanwhile")
+        << "UPDATE dorva_mat.cotacao_compra_material SET valor_total = 1071.40"
+           " WHERE id_cotacao_compra_fornecedor = 202 AND codigo_material = 102"
+        << "5659.97";
+}
+
+void tst_QuoteClosing::storedTotal() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, total);
+    exec("UPDATE dorva_mat.processo_compra SET data_abertura = current_date - 2"
+         " WHERE ano_processo = 2026 AND numero_processo = 20");
+    exec("UPDATE dorva_mat.cotacao_compra_material SET valor_total = 1066.95"
+         " WHERE id_cotacao_compra_fornecedor = 202 AND codigo_material = 102");
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0, tipo_frete = 'F',"
+         " valor_frete = 15.90, desconto = 37.45, tipo_desconto = 'V', acrescimo = 1.25,"
+         " tipo_acrescimo = 'P' WHERE id_cotacao_compra_fornecedor = 202");
+    onScreen(20, [&](TF_CotacaoCompraDetalhe &d) {
+        sheet::SupplierColumn &second = *d.Coluna(2);
+        QCOMPARE(second.Q_Fornecedor->fieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))
+                     .asInteger(),
+                 202);
+        QCOMPARE(second.btnEncerrarCotacao->caption(), Close);
+        if (!meanwhile.isEmpty())
+            exec(meanwhile);
+        second.btnEncerrarCotacao->click();
+        QCOMPARE(second.btnEncerrarCotacao->caption(), Reopen);
+        QCOMPARE(second.Q_Fornecedor->fieldByName(QStringLiteral("VALOR_TOTAL")).asString(), total);
+    });
+    QCOMPARE(storedQuote(20, 2, "encerrada"), QStringLiteral("1"));
+    QCOMPARE(storedQuote(20, 2, "valor_total"), total);
+    exec("UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'"
+         " WHERE ano_processo = 2026 AND numero_processo = 20");
 }
 
 QTEST_MAIN(tst_QuoteClosing)
