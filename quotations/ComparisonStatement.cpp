@@ -335,6 +335,14 @@ QStringList itemUpdate() {
           << QStringLiteral(" WHERE ID_COTACAO_COMPRA_FORNECEDOR = :ID_COTACAO_COMPRA_FORNECEDOR")
           << QStringLiteral("   AND CODIGO_MATERIAL = :CODIGO_MATERIAL");
     lines << checks;
+    // Only while the participant's quote is open: a quote another buyer
+    // closed keeps the prices its total was summed from. The share lock
+    // holds a close back until this write is committed, and a close
+    // committed first leaves the row unchanged, which the writer refuses.
+    lines << QStringLiteral("   AND EXISTS (SELECT 1 FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR F")
+          << QStringLiteral("                WHERE F.ID_COTACAO_COMPRA_FORNECEDOR ="
+                            " :ID_COTACAO_COMPRA_FORNECEDOR")
+          << QStringLiteral("                  AND COALESCE(F.ENCERRADA, 0) = 0 FOR SHARE)");
     return lines.join(u'\n').split(u'\n');
 }
 

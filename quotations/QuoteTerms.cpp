@@ -1,5 +1,6 @@
 #include "QuoteTerms.h"
 
+#include "ItemPricing.h"
 #include "QuoteRowWriter.h"
 #include "U_DORVA.h"
 #include "app/Error.h"
@@ -17,6 +18,24 @@
 namespace quoteterms {
 
 namespace {
+
+const char *const LockQuoteSql = R"SQL(SELECT 1 FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR
+ WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor FOR UPDATE)SQL";
+
+// The quote's items summed again under its lock still give the total being
+// stored.
+bool totalHolds(plat::Database &db, plat::Query &header) {
+    const QVariant id =
+        plat::rows::valueOrNull(header, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
+    db.execute(QString::fromLatin1(LockQuoteSql),
+               {{QStringLiteral("id_cotacao_compra_fornecedor"), id}});
+    auto items = newQuery(sheet::QuoteRowWriter::itemsTotalStatement(), &db);
+    items->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(id);
+    items->open();
+    const double summed =
+        quoteTotal(header, items->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
+    return qAbs(summed - header.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat()) < 0.005;
+}
 
 const char *const ConverterWithCurrencySql =
     R"SQL(SELECT /*PRG#7131*/ CASE WHEN COUNT(DISTINCT CODIGO_MOEDA) = 1 THEN 'N' ELSE 'S' END CONVERTER
@@ -135,11 +154,30 @@ QString changedByAnother(const QString &supplier) {
                "Processo de Compra para Atualizar a sua tela! ");
 }
 
+double quoteTotal(plat::Query &header, double items) {
+    pricing::Quote quote;
+    quote.items = items;
+    quote.freight = header.fieldByName(QStringLiteral("VALOR_FRETE")).asFloat();
+    quote.discount = header.fieldByName(QStringLiteral("DESCONTO")).asFloat();
+    quote.discountType = header.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).asString();
+    quote.surcharge = header.fieldByName(QStringLiteral("ACRESCIMO")).asFloat();
+    quote.surchargeType = header.fieldByName(QStringLiteral("DESCRICAO_TIPO_ACRESCIMO")).asString();
+    const plat::Field &total = header.fieldByName(QStringLiteral("VALOR_TOTAL"));
+    // Stored to its column's scale (cents).
+    const int scale = total.scale() > 0 ? total.scale() : pricing::AmountScale;
+    return pricing::rounded(pricing::quoteTotal(quote), scale);
+}
+
 void write(plat::Database &db, plat::Query &header, plat::Query &orders, const QVariant &year,
            const QVariant &number) {
     const bool terms = termsChanged(header);
+    const plat::Field *mark = header.findField(QStringLiteral("ENCERRADA"));
+    const bool closing = mark && mark->asInteger() == 1 && mark->oldValue().toInt() != 1;
     try {
         plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
+        if (closing && !totalHolds(db, header))
+            throw plat::Error(changedByAnother(
+                header.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
         try {
             header.applyUpdates();
         } catch (const plat::DatabaseError &e) {

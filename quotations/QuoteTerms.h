@@ -66,12 +66,19 @@ PaymentTerm paymentTerm(plat::Database &db, const QVariant &term, const QVariant
 // The refusal of a header another session changed since the sheet read it.
 QString changedByAnother(const QString &supplier);
 
+// The quote's total as the header's terms make it of its items' total
+// (freight, discount, surcharge), to the scale of its total's column.
+double quoteTotal(plat::Query &header, double items);
+
 // Writes the header's cached change in one transaction; with changed terms
 // and orders for the process (year, number; orders: the sheet's
 // purchaseclosing::ordersSql() query, reopened) the orders take them. A
 // header whose row another session changed is refused with
 // changedByAnother(); on any failure nothing is kept and the header stays
 // in edit with what was typed. The caller commits the cached updates.
+// Closing the quote holds its row first and sums its items again: a price
+// written into it since the sheet summed them refuses the close as another
+// session's change, and one written after it finds the quote closed.
 void write(plat::Database &db, plat::Query &header, plat::Query &orders, const QVariant &year,
            const QVariant &number);
 

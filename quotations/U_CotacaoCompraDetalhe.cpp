@@ -655,17 +655,7 @@ void QuotationSheetPrivate::applyQuoteTotal(plat::Query &q, double itens) {
         return;
     if (!q.isEditing())
         q.edit();
-    pricing::Quote quote;
-    quote.items = itens;
-    quote.freight = q.fieldByName(QStringLiteral("VALOR_FRETE")).asFloat();
-    quote.discount = q.fieldByName(QStringLiteral("DESCONTO")).asFloat();
-    quote.discountType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).asString();
-    quote.surcharge = q.fieldByName(QStringLiteral("ACRESCIMO")).asFloat();
-    quote.surchargeType = q.fieldByName(QStringLiteral("DESCRICAO_TIPO_ACRESCIMO")).asString();
-    plat::Field &total = q.fieldByName(QStringLiteral("VALOR_TOTAL"));
-    // Stored to its column's scale (cents).
-    const int scale = total.scale() > 0 ? total.scale() : pricing::AmountScale;
-    total.setValue(pricing::rounded(pricing::quoteTotal(quote), scale));
+    q.fieldByName(QStringLiteral("VALOR_TOTAL")).setValue(quoteterms::quoteTotal(q, itens));
 }
 
 void QuotationSheetPrivate::refuseLostProcess() {

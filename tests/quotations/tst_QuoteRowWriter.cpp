@@ -258,6 +258,24 @@ private slots:
         row->cancel();
     }
 
+    // Another buyer closed the typed participant's quote meanwhile: the
+    // price is refused as another session's change, and the closed quote
+    // keeps the prices its total was summed from.
+    void closedMeanwhile() {
+        auto row = openRow();
+        QVERIFY(row);
+        typeInto(*row, QStringLiteral("2:VALOR_UNITARIO=21.5"));
+        admin(QStringLiteral("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
+                             " WHERE id_cotacao_compra_fornecedor = 142"));
+        sheet::QuoteRowWriter writer(*row, participants({2}));
+        writer.apply(db());
+        admin(QStringLiteral("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+                             " WHERE id_cotacao_compra_fornecedor = 142"));
+        QCOMPARE(writer.conflicts(), QList<int>{2});
+        QCOMPARE(stored(142, "valor_unitario"), QStringLiteral("19.99"));
+        row->cancel();
+    }
+
     // A second session changed a participant meanwhile (the supplier on the
     // web): only a write to that participant is refused, and then nothing
     // of the post is stored.

@@ -254,6 +254,72 @@ private slots:
                  QStringLiteral("1"));
         q->cancel();
     }
+
+    // Closing a quote stores the total the sheet summed of its items; the
+    // write sums them again under the quote's lock, so a price another
+    // buyer wrote into the quote since refuses the close instead of storing
+    // a total its items no longer give.
+    void closingSumsItemsAgain_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("items as summed") << "" << true;
+        QTest::newRow("an item priced meanwhile")
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_total = valor_total + 10.37"
+               " WHERE id_cotacao_compra_fornecedor = 203 AND codigo_material = 102"
+            << false;
+    }
+    void closingSumsItemsAgain() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, written);
+        const auto stored = [&](const char *column) {
+            return m_stored->scalar(
+                QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_fornecedor"
+                               " WHERE id_cotacao_compra_fornecedor = 203")
+                    .arg(QLatin1String(column)));
+        };
+        const QString totalBefore = stored("valor_total");
+        m_stored->change("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+                         " WHERE id_cotacao_compra_fornecedor = 203");
+        auto orders = m_stored->query(purchaseclosing::ordersSql());
+        auto q = header(203);
+        // As the close does: the items summed, the terms applied, closed.
+        const double items = m_stored
+                                 ->scalar("SELECT sum(valor_total) FROM"
+                                          " dorva_mat.cotacao_compra_material"
+                                          " WHERE id_cotacao_compra_fornecedor = 203")
+                                 .toDouble();
+        q->edit();
+        q->fieldByName(QStringLiteral("VALOR_TOTAL")).setValue(quoteterms::quoteTotal(*q, items));
+        q->fieldByName(QStringLiteral("ENCERRADA")).setValue(1);
+        const QString total = QString::number(quoteterms::quoteTotal(*q, items), 'f', 2);
+        if (!meanwhile.isEmpty())
+            m_stored->change(meanwhile);
+        QString refusal;
+        try {
+            quoteterms::write(*m_stored->database, *q, *orders, 2026, 20);
+        } catch (const plat::Error &e) {
+            refusal = e.message();
+        }
+        if (written) {
+            QCOMPARE(refusal, QString());
+            QCOMPARE(stored("encerrada"), QStringLiteral("1"));
+            QCOMPARE(stored("valor_total"), total);
+        } else {
+            QCOMPARE(refusal,
+                     quoteterms::changedByAnother(
+                         q->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
+            QCOMPARE(stored("encerrada"), QStringLiteral("0"));
+            QCOMPARE(stored("valor_total"), totalBefore);
+            q->cancel();
+            m_stored->change("UPDATE dorva_mat.cotacao_compra_material"
+                             " SET valor_total = valor_total - 10.37"
+                             " WHERE id_cotacao_compra_fornecedor = 203 AND codigo_material = 102");
+        }
+        m_stored->change(QStringLiteral("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada"
+                                        " = 1, valor_total = %1 WHERE"
+                                        " id_cotacao_compra_fornecedor = 203")
+                             .arg(totalBefore));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_QuoteTerms)
