@@ -606,8 +606,10 @@ void together(Shared &s, int b, std::barrier<Rounds> &round, const std::atomic<b
             break;
         const int numero = FirstShared + r;
         if (buyer.open(numero)) {
+            // Some prices go into the others' columns, so that a quote can
+            // be closed while another buyer types into it.
             for (int i = 0; i < PricesPerVisit; ++i)
-                buyer.post(numero, n, buyer.someMaterial());
+                buyer.post(numero, i % 2 ? buyer.someParticipant() : n, buyer.someMaterial());
             buyer.closeQuote(numero, n);
         }
         // Every quote closed, each buyer looks again and all ask at once,
