@@ -59,6 +59,15 @@ class tst_QuoteTerms : public QObject {
             qFatal("participant %d's header did not open", id);
         return q;
     }
+    // Writes the header of process 2026/20; the refusal, or nothing.
+    QString writeRefusal(plat::Query &header, plat::Query &orders) {
+        try {
+            quoteterms::write(*m_stored->database, header, orders, 2026, 20);
+        } catch (const plat::Error &e) {
+            return e.message();
+        }
+        return {};
+    }
     // Process 19's participant whose supplier has an order, and its order's
     // days from issue to expected delivery.
     QString orderedQuote() {
@@ -230,12 +239,7 @@ private slots:
         auto q = header(quote);
         typeTerms(*q, QStringLiteral("PRAZO_ENTREGA=15"));
         m_stored->change(meanwhile);
-        QString refusal;
-        try {
-            quoteterms::write(*m_stored->database, *q, *orders, 2026, 20);
-        } catch (const plat::Error &e) {
-            refusal = e.message();
-        }
+        const QString refusal = writeRefusal(*q, *orders);
         QCOMPARE(refusal,
                  quoteterms::changedByAnother(
                      q->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
@@ -294,12 +298,7 @@ private slots:
         const QString total = QString::number(quoteterms::quoteTotal(*q, items), 'f', 2);
         if (!meanwhile.isEmpty())
             m_stored->change(meanwhile);
-        QString refusal;
-        try {
-            quoteterms::write(*m_stored->database, *q, *orders, 2026, 20);
-        } catch (const plat::Error &e) {
-            refusal = e.message();
-        }
+        const QString refusal = writeRefusal(*q, *orders);
         if (written) {
             QCOMPARE(refusal, QString());
             QCOMPARE(stored("encerrada"), QStringLiteral("1"));
