@@ -1,6 +1,7 @@
 #include "U_Solicitacao_Compra2_Novo.h"
 
 #include "RequisitionSaveChecks.h"
+#include "RequisitionSql.h"
 #include "U_DORVA.h"
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
 #include "U_Solicitacao_Compra2_Novo_Legenda.h"
@@ -649,28 +650,49 @@ QString TF_Solicitacao_Compra2_Novo::requisitionKey(const QVariant &ano, const Q
     return inteiro(ano) + u'/' + inteiro(numero);
 }
 
-QStringList TF_Solicitacao_Compra2_Novo::baixa(bool cancelar,
-                                               const QList<QPair<QVariant, QVariant>> &chaves) {
+TF_Solicitacao_Compra2_Novo::WriteOff
+TF_Solicitacao_Compra2_Novo::baixa(bool cancelar, const QList<QPair<QVariant, QVariant>> &chaves) {
     plat::Database *db = plat::Database::find(DATA_BASE);
     plat::TransactionScope transacao(*db, plat::TransactionPolicy::Own);
-    QStringList alteradas;
+    WriteOff feito;
     for (const auto &[ano, numero] : chaves) {
-        QVariantMap params{{QStringLiteral("ano_solicitacao"), ano},
-                           {QStringLiteral("numero_solicitacao"), numero}};
-        const int linhas =
-            db->execute(QStringLiteral("Update /*PRG# 2073*/ dorva_mat.solicitacao_compra"
-                                       " set Data_Baixa = %1, Usuario_baixa = %2"
-                                       " where ano_solicitacao = :ano_solicitacao"
-                                       " and numero_solicitacao = :numero_solicitacao"
-                                       " and dorva.permissao_empresa(codigo_empresa) = 1")
-                            .arg(cancelar ? QStringLiteral("null") : plat::dialect::sysdate,
-                                 cancelar ? QStringLiteral("null") : plat::dialect::user),
-                        params);
-        if (linhas > 0)
-            alteradas << requisitionKey(ano, numero);
+        const QVariantMap params{{QStringLiteral("ano_solicitacao"), ano},
+                                 {QStringLiteral("numero_solicitacao"), numero}};
+        // The row as stored now, locked until the change is committed.
+        const auto atual = RequisitionSql::openStatement(
+            {QStringLiteral("SELECT /*PRG# 2073*/ data_baixa, usuario_baixa"),
+             QStringLiteral("  FROM dorva_mat.solicitacao_compra"),
+             QStringLiteral(" WHERE ano_solicitacao = :ano_solicitacao"),
+             QStringLiteral("   AND numero_solicitacao = :numero_solicitacao"),
+             QStringLiteral("   AND dorva.permissao_empresa(codigo_empresa) = 1"),
+             QStringLiteral("   FOR UPDATE")},
+            params);
+        if (atual->isEmpty()) {
+            feito.ausentes << requisitionKey(ano, numero);
+            continue;
+        }
+        const plat::Field &data = atual->fieldByName(QStringLiteral("data_baixa"));
+        if (data.isNull() == cancelar) {
+            // Another user got there first: a write-off keeps that user's stamp.
+            const QString quem =
+                cancelar ? QString()
+                         : QStringLiteral(" (%1 em %2)")
+                               .arg(atual->fieldByName(QStringLiteral("usuario_baixa")).asString(),
+                                    data.asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
+            feito.porOutroUsuario << requisitionKey(ano, numero) + quem;
+            continue;
+        }
+        db->execute(QStringLiteral("Update /*PRG# 2073*/ dorva_mat.solicitacao_compra"
+                                   " set Data_Baixa = %1, Usuario_baixa = %2"
+                                   " where ano_solicitacao = :ano_solicitacao"
+                                   " and numero_solicitacao = :numero_solicitacao")
+                        .arg(cancelar ? QStringLiteral("null") : plat::dialect::sysdate,
+                             cancelar ? QStringLiteral("null") : plat::dialect::user),
+                    params);
+        feito.alteradas << requisitionKey(ano, numero);
     }
     transacao.commit();
-    return alteradas;
+    return feito;
 }
 
 void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
@@ -695,23 +717,25 @@ void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
                  : QStringLiteral("Deseja baixar o(s) registro(s) selecionado(s) ?");
     const QString desistiu = cancelar ? QStringLiteral("Baixa(s) cancelada(s)!")
                                       : QStringLiteral("Registro(s) não baixado(s)!");
-    const QString feito = cancelar ? QStringLiteral("Registro(s) cancelado(s)!!")
-                                   : QStringLiteral("Registro(s) baixado(s)!!");
+    const QString feitoTexto = cancelar ? QStringLiteral("Registro(s) cancelado(s)!!")
+                                        : QStringLiteral("Registro(s) baixado(s)!!");
     if (!plat::confirm(pergunta)) {
         plat::showMessage(desistiu);
         return;
     }
-    const QStringList alteradas = baixa(cancelar, listadas.chaves);
+    const WriteOff feito = baixa(cancelar, listadas.chaves);
+    const QStringList &alteradas = feito.alteradas;
     // What was asked for and not changed: not listed, gone meanwhile or of
-    // a company the user may no longer use.
-    QStringList recusadas = listadas.naoEncontradas;
-    for (const auto &[ano, numero] : listadas.chaves)
-        if (!alteradas.contains(requisitionKey(ano, numero)))
-            recusadas << requisitionKey(ano, numero);
-    const QString naoAlteradas = recusadas.isEmpty()
-                                     ? QString()
-                                     : QStringLiteral("\nNão encontrada(s) ou sem permissão: ") +
-                                           recusadas.join(QStringLiteral(", "));
+    // a company the user may no longer use, or changed by another user.
+    const QStringList recusadas = listadas.naoEncontradas + feito.ausentes;
+    QString naoAlteradas;
+    if (!feito.porOutroUsuario.isEmpty())
+        naoAlteradas += (cancelar ? QStringLiteral("\nBaixa já cancelada por outro usuário: ")
+                                  : QStringLiteral("\nJá baixada(s) por outro usuário: ")) +
+                        feito.porOutroUsuario.join(QStringLiteral(", "));
+    if (!recusadas.isEmpty())
+        naoAlteradas += QStringLiteral("\nNão encontrada(s) ou sem permissão: ") +
+                        recusadas.join(QStringLiteral(", "));
     abre();
     if (alteradas.isEmpty()) {
         plat::showError((cancelar ? QStringLiteral("Nenhuma baixa foi cancelada!")
@@ -721,7 +745,7 @@ void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
     }
     Edit_Solicitacao->clear();
     soma.clear();
-    plat::showMessage(feito +
+    plat::showMessage(feitoTexto +
                       QStringLiteral("\n%1 solicitação(ões): %2")
                           .arg(alteradas.size())
                           .arg(alteradas.join(QStringLiteral(", "))) +

@@ -146,8 +146,19 @@ private:
     };
     Listed listedRequisitions(const QString &texto);
     [[noreturn]] void refuseAmbiguous(const QString &numero, const QStringList &nomes);
-    // The rows changed, as "year/number".
-    QStringList baixa(bool cancelar, const QList<QPair<QVariant, QVariant>> &chaves);
+    // What a write-off (or its cancel) did, each as "year/number": the rows
+    // it changed, those another user had already brought to that state (a
+    // write-off with that user's name and date) and those gone or of a
+    // company the user may not use.
+    struct WriteOff {
+        QStringList alteradas;
+        QStringList porOutroUsuario;
+        QStringList ausentes;
+    };
+    // Locks each row and changes it only when it is still in the state the
+    // user asked to leave: not written off for a write-off, written off for
+    // a cancel.
+    WriteOff baixa(bool cancelar, const QList<QPair<QVariant, QVariant>> &chaves);
 
     // The status parameters of the last run (the company's drop-down
     // reopens with them).

@@ -743,6 +743,84 @@ private slots:
                  QString("t"));
     }
 
+    // Another session writes off (or cancels) one of the listed
+    // requisitions while the question is on the screen: the write-off
+    // changes only those still in the state it was asked for, keeps the
+    // other user's stamp and names what that user changed.
+    void writeOffMeanwhile_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("tipoMensagem");
+        QTest::addColumn<QList<QStringList>>("stored");
+        const QString baixaOutro =
+            "UPDATE dorva_mat.solicitacao_compra SET data_baixa = '2026-05-10 14:30',"
+            " usuario_baixa = 'GERENTE' WHERE numero_solicitacao = 9104";
+        const QString cancelaOutro = "UPDATE dorva_mat.solicitacao_compra SET data_baixa = NULL,"
+                                     " usuario_baixa = NULL WHERE numero_solicitacao = 9104";
+        QTest::newRow("one written off meanwhile")
+            << "Baixar"
+            << "9104, 9105" << baixaOutro
+            << "Registro(s) baixado(s)!!\n1 solicitação(ões): 2025/9105\n"
+               "Já baixada(s) por outro usuário: 2025/9104 (GERENTE em 10/05/2026)"
+            << "Message"
+            << QList<QStringList>{{"9104", "2026-05-10 14:30:00", "GERENTE"},
+                                  {"9105", "today", "COMPRADOR"}};
+        QTest::newRow("all written off meanwhile")
+            << "Baixar"
+            << "9104" << baixaOutro
+            << "Nenhum registro foi baixado!\n"
+               "Já baixada(s) por outro usuário: 2025/9104 (GERENTE em 10/05/2026)"
+            << "Error"
+            << QList<QStringList>{{"9104", "2026-05-10 14:30:00", "GERENTE"}, {"9105", "", ""}};
+        QTest::newRow("one cancelled meanwhile")
+            << "Cancelar"
+            << "9104, 9105" << cancelaOutro
+            << "Registro(s) cancelado(s)!!\n1 solicitação(ões): 2025/9105\n"
+               "Baixa já cancelada por outro usuário: 2025/9104"
+            << "Message" << QList<QStringList>{{"9104", "", ""}, {"9105", "", ""}};
+    }
+    void writeOffMeanwhile() {
+        QFETCH(QString, tipo);
+        QFETCH(QString, caixa);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, tipoMensagem);
+        QFETCH(QList<QStringList>, stored);
+        b().exec(
+            "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9104, 9105)");
+        const QMap<QString, QString> baixada = {{"data_baixa", "2025-06-15 08:10"},
+                                                {"usuario_baixa", "CONSULTA"}};
+        requisitiontest(9104, tipo == "Cancelar" ? baixada : QMap<QString, QString>{});
+        requisitiontest(9105, tipo == "Cancelar" ? baixada : QMap<QString, QString>{});
+        TF_Solicitacao_Compra2_Novo *l = b().shownList();
+        l->DBLookupComboBox1->setKeyValue(0);
+        b().tickAllStatuses();
+        QVERIFY(b().locateNumber(9105));
+        l->Combo_Tipo->setCurrentText(tipo);
+        l->Edit_Solicitacao->setText(caixa);
+        ModalAnswerer answer([&](QWidget *modal) {
+            b().exec(meanwhile);
+            ModalAnswerer::clickButton("&Sim")(modal);
+        });
+        answer.then("OK");
+        l->b_baixar->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(answer.texts().value(1), mensagem);
+        QCOMPARE(answer.types().value(1), tipoMensagem);
+        const QString today = b().scalar("SELECT current_date::text");
+        QList<QStringList> rows = testdb::rows(
+            b().admin(), "SELECT numero_solicitacao::text, coalesce(data_baixa::text, ''),"
+                         "       coalesce(usuario_baixa, '')"
+                         "  FROM dorva_mat.solicitacao_compra"
+                         " WHERE numero_solicitacao IN (9104, 9105) ORDER BY 1");
+        for (QStringList &row : rows)
+            if (row.value(1).startsWith(today) && row.value(2) == "COMPRADOR")
+                row[1] = "today";
+        QCOMPARE(rows, stored);
+    }
+
     void userWidthStays() {
         // Running the list makes room for the write-off's controls and
         // keeps a width the user made larger.
