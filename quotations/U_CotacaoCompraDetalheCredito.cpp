@@ -11,6 +11,7 @@
 #include "grids/DBGrid.h"
 #include "grids/GridColumn.h"
 #include "windows/Glyphs.h"
+#include "windows/MessageBox.h"
 #include "windows/ToolBar.h"
 #include "windows/ToolButton.h"
 
@@ -38,9 +39,41 @@ const char *const PendingCreditsSql = R"SQL(SELECT C.*,
   JOIN DORVA_FIN.INDICE I ON I.CODIGO_INDICE = N.CODIGO_INDICE
  WHERE C.DATA_IDENTIFICACAO IS NULL
    AND C.CODIGO_FORNECEDOR = :codigo_fornecedor
+   AND DORVA.PERMISSAO_EMPRESA(N.CODIGO_EMPRESA) = 1
  ORDER BY F.CODIGO_FORNECEDOR, C.DATA, D.NUMERO_NOTA_SAIDA)SQL";
 
+// Why the credit list holds no row for a credit: whether it is still
+// stored, the user may use its company and its settlement type has an
+// entry.
+const char *const CreditStateSql = R"SQL(SELECT C.CODIGO_TIPO_BAIXA,
+       (SELECT COUNT(*) FROM DORVA_FIN.TIPO_BAIXA T
+         WHERE T.CODIGO_TIPO_BAIXA = C.CODIGO_TIPO_BAIXA) AS TIPO_CADASTRADO,
+       (SELECT MAX(DORVA.PERMISSAO_EMPRESA(N.CODIGO_EMPRESA))
+          FROM DORVA_MAT.NOTA_DEVOLUCAO D
+          JOIN DORVA_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA
+         WHERE D.ID_NOTA_DEVOLUCAO = C.ID_NOTA_DEVOLUCAO) AS PERMITIDA
+  FROM DORVA_FIN.CREDITO_PAGAR C
+ WHERE C.ID_CREDITO_PAGAR = :id_credito_pagar)SQL";
+
 const QString CreditAmountFormat = QStringLiteral(",0.00");
+const QString CreditKey = QStringLiteral("ID_CREDITO_PAGAR");
+
+// The refusal for a credit the credit list does not show.
+QString whyNotShown(const QVariant &credit) {
+    const auto state = newQuery(QString::fromUtf8(CreditStateSql).split(u'\n'));
+    state->paramByName(QStringLiteral("id_credito_pagar")).setValue(credit);
+    state->open();
+    if (state->isEmpty())
+        return QStringLiteral("Crédito excluído por outro usuário!");
+    if (state->fieldByName(QStringLiteral("PERMITIDA")).asFloat() != 1)
+        return QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!");
+    if (state->fieldByName(QStringLiteral("TIPO_CADASTRADO")).asFloat() == 0)
+        return QStringLiteral(
+                   "Tipo de baixa %1 não cadastrado: não é possível exibir os detalhes deste "
+                   "crédito!")
+            .arg(state->fieldByName(QStringLiteral("CODIGO_TIPO_BAIXA")).asString());
+    return QStringLiteral("Crédito alterado por outro usuário!");
+}
 
 } // namespace
 
@@ -130,11 +163,17 @@ void TF_CotacaoCompraDetalheCredito::b_detalhesClick(QObject *) {
     credit.paramByName(QStringLiteral("data_inicial")).setAsDate(day);
     credit.paramByName(QStringLiteral("data_final")).setAsDate(day);
     credit.paramByName(QStringLiteral("chave"))
-        .setValue(
-            TF_CotacaoCompraDetalhe::currentValue(Q_Credito, QStringLiteral("ID_CREDITO_PAGAR")));
+        .setValue(TF_CotacaoCompraDetalhe::currentValue(Q_Credito, CreditKey));
     credit.open();
-    if (credit.isEmpty())
+    if (credit.isEmpty()) {
+        const QString why =
+            whyNotShown(TF_CotacaoCompraDetalhe::currentValue(Q_Credito, CreditKey));
+        // The list shows again what the database holds.
+        Q_Credito->close();
+        Q_Credito->open();
+        plat::showError(why);
         return;
+    }
     // Every control locked, nothing saved: the detail only shows.
     list->F_IdentificacaoCreditoPagarDetalhe->viewCredit();
 }

@@ -15,10 +15,12 @@ class SupplierColumn;
 }
 
 // "Detalhes Créditos": a participant supplier's credits not yet
-// identified, each with what is still pending of it (its value less the
-// payments linked to it), opened from the participant's "Existem
-// Créditos...". "&Detalhes" (or a double click) shows the one credit in the
-// credit identification as a viewer, which writes nothing.
+// identified, of the companies the user may use, each with what is still
+// pending of it (its value less the payments linked to it), opened from the
+// participant's "Existem Créditos...". "&Detalhes" (or a double click) shows
+// the one credit in the credit identification as a viewer, which writes
+// nothing, or says why it cannot (the credit deleted or its company taken
+// away meanwhile, a settlement type without entry) and lists anew.
 class TF_CotacaoCompraDetalheCredito : public TF_Single_Form {
     Q_OBJECT
 public:

@@ -38,11 +38,11 @@ const char *const CreditTables =
 class tst_U_CotacaoCompraDetalheCredito : public closingsheet::SheetSuite {
     Q_OBJECT
 
-    // Clicks participant 3's "Existem Créditos..." on process 751's sheet
+    // Clicks the participant's "Existem Créditos..." on process 751's sheet
     // and runs body while the credits are shown (body closes them).
-    void onCredits(const Body &body) {
+    void onCredits(const Body &body, int participant = 3) {
         closingsheet::openOnSheet(m_list, 751, [&](TF_CotacaoCompraDetalhe &d) {
-            QLabel *label = d.Coluna(3)->lblCreditoFornecedor;
+            QLabel *label = d.Coluna(participant)->lblCreditoFornecedor;
             QVERIFY(label->isVisible());
             ModalAnswerer answer([&](QWidget *modal) {
                 auto *form = qobject_cast<TF_CotacaoCompraDetalheCredito *>(modal);
@@ -61,6 +61,9 @@ private slots:
     void pendingIsCreditLessItsPayments();
     void detailsShowTheOneCredit();
     void viewerWritesNothingWhateverIsPressed();
+    void onlyPermittedCompanies();
+    void detailsOpenOrSayWhy_data();
+    void detailsOpenOrSayWhy();
 };
 
 void tst_U_CotacaoCompraDetalheCredito::initTestCase() {
@@ -97,6 +100,21 @@ void tst_U_CotacaoCompraDetalheCredito::initTestCase() {
     exec("INSERT INTO dorva_fin.credito_pagar_identificado (id_credito_pagar_identificado,"
          " id_credito_pagar, id_pagamento_fatura) VALUES (7501, 7501, 7501), (7502, 7501, 7502),"
          " (7503, 7503, 7503)");
+    // Supplier 1002 (participant 2): besides the demo's credit of a
+    // settlement type that has no entry (4505), open credits of companies
+    // 1 and 2 and one of company 7, which the user may not use.
+    exec("INSERT INTO dorva_mat.nota_saida (sequencial_nota_saida, codigo_empresa,"
+         " numero_nota_saida, data_emissao, codigo_indice) VALUES"
+         " (7511, 1, 7511, current_date - 6, 1), (7512, 7, 7512, current_date - 5, 1),"
+         " (7514, 2, 7514, current_date - 3, 1)");
+    exec("INSERT INTO dorva_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida,"
+         " numero_nota_saida, codigo_fornecedor) VALUES (7511, 7511, 7511, 1002),"
+         " (7512, 7512, 7512, 1002), (7514, 7514, 7514, 1002)");
+    exec("INSERT INTO dorva_fin.credito_pagar (id_credito_pagar, codigo_fornecedor, valor, data,"
+         " codigo_tipo_baixa, id_nota_devolucao) VALUES"
+         " (7511, 1002, 45.10, current_date - 6, 1, 7511),"
+         " (7512, 1002, 950.00, current_date - 5, 1, 7512),"
+         " (7514, 1002, 11200.00, current_date - 3, 1, 7514)");
 }
 
 // The open credits of the participant's supplier, oldest first, each less
@@ -192,6 +210,89 @@ void tst_U_CotacaoCompraDetalheCredito::viewerWritesNothingWhateverIsPressed() {
         QTRY_VERIFY(!f.isVisible());
     });
     QCOMPARE(scalar(QString::fromLatin1(CreditTables)), before);
+}
+
+// Only the credits of companies the user may use are listed.
+void tst_U_CotacaoCompraDetalheCredito::onlyPermittedCompanies() {
+    onCredits(
+        [&](TF_CotacaoCompraDetalheCredito &f) {
+            LAYOUT_CHECK(&f);
+            QCOMPARE(columnTexts(f.DBGrid1, "DOCUMENTO"), (QStringList{"7511", "4505", "7514"}));
+            QCOMPARE(columnTexts(f.DBGrid1, "VALOR"), (QStringList{"45,10", "90,00", "11.200,00"}));
+            f.B_Sair->click();
+            QTRY_VERIFY(!f.isVisible());
+        },
+        2);
+}
+
+// "&Detalhes" on each credit listed: it opens, or it says why it cannot,
+// also when another session changed the credit after it was listed.
+void tst_U_CotacaoCompraDetalheCredito::detailsOpenOrSayWhy_data() {
+    QTest::addColumn<int>("credit");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<QString>("said"); // "": the detail opens
+    QTest::addColumn<QStringList>("listedAfter");
+    const QStringList all{"7511", "4505", "7514"};
+    QTest::newRow("opens") << 7511 << ""
+                           << ""
+                           << "" << all;
+    QTest::newRow("settlement type without entry")
+        << 5 << ""
+        << ""
+        << "Tipo de baixa 9 não cadastrado: não é possível exibir os detalhes deste crédito!"
+        << all;
+    QTest::newRow("company taken away meanwhile")
+        << 7514
+        << "DELETE FROM dorva.empresa_usuario WHERE usuario = 'COMPRADOR' AND codigo_empresa = 2"
+        << "INSERT INTO dorva.empresa_usuario VALUES ('COMPRADOR', 2)"
+        << "Usuário não tem Permissão para esta Empresa! - Verifique!"
+        << QStringList{"7511", "4505"};
+    QTest::newRow("deleted meanwhile")
+        << 7514 << "DELETE FROM dorva_fin.credito_pagar WHERE id_credito_pagar = 7514"
+        << "INSERT INTO dorva_fin.credito_pagar (id_credito_pagar, codigo_fornecedor, valor,"
+           " data, codigo_tipo_baixa, id_nota_devolucao)"
+           " VALUES (7514, 1002, 11200.00, current_date - 3, 1, 7514)"
+        << "Crédito excluído por outro usuário!" << QStringList{"7511", "4505"};
+}
+
+void tst_U_CotacaoCompraDetalheCredito::detailsOpenOrSayWhy() {
+    QFETCH(int, credit);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, undo);
+    QFETCH(QString, said);
+    QFETCH(QStringList, listedAfter);
+    onCredits(
+        [&](TF_CotacaoCompraDetalheCredito &f) {
+            QVERIFY(f.Q_Credito->locate("ID_CREDITO_PAGAR", credit));
+            if (!meanwhile.isEmpty())
+                exec(meanwhile);
+            ModalAnswerer answer([&](QWidget *modal) {
+                if (auto *d = qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal)) {
+                    QVERIFY(d->isViewer());
+                    QCOMPARE(TF_CotacaoCompraDetalhe::currentValue(
+                                 d->CreditList->Q_Credito, QStringLiteral("ID_CREDITO_PAGAR"))
+                                 .toInt(),
+                             credit);
+                    LAYOUT_CHECK(d);
+                    d->B_Sair->click();
+                } else {
+                    ModalAnswerer::clickButton("OK")(modal);
+                }
+            });
+            f.b_detalhes->click();
+            const bool done = answer.waitDone();
+            if (!undo.isEmpty())
+                exec(undo);
+            QVERIFY2(done, qPrintable(answer.error()));
+            QCOMPARE(answer.types().value(0), said.isEmpty() ? QString() : QString("Error"));
+            if (!said.isEmpty())
+                QCOMPARE(answer.text(), said);
+            QCOMPARE(columnTexts(f.DBGrid1, "DOCUMENTO"), listedAfter);
+            f.B_Sair->click();
+            QTRY_VERIFY(!f.isVisible());
+        },
+        2);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompraDetalheCredito)
