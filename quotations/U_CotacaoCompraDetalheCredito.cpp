@@ -141,6 +141,9 @@ void TF_CotacaoCompraDetalheCredito::Q_CreditoAfterOpen(plat::Query &q) {
     for (const char *name : {"VALOR", "VALOR_PENDENTE"})
         if (plat::Field *f = q.findField(QLatin1String(name)))
             f->setDisplayFormat(CreditAmountFormat);
+    // The grid measured the rows before the format was set; every row is
+    // measured again as now shown.
+    DBGrid1->fitColumns();
 }
 
 void TF_CotacaoCompraDetalheCredito::DBGrid1DblClick() {

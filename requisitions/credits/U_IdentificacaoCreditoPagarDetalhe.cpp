@@ -54,12 +54,14 @@ double amountOf(const plat::Field &field) {
     return field.isNull() ? 0.0 : field.asFloat();
 }
 
-// A field shown with the amounts' format.
-void showAsAmount(plat::DBText *text) {
-    text->dataLink().showField = [text](plat::Field *f) {
-        text->setText(f && !f->isNull() ? plat::DisplayFormat::formatNumber(
-                                              f->asFloat(), IdentificationAmountFormat)
-                                        : QString());
+// A field shown with the amounts' format; nullAsZero: a null shows 0,00
+// (a sum over no rows).
+void showAsAmount(plat::DBText *text, bool nullAsZero = false) {
+    text->dataLink().showField = [text, nullAsZero](plat::Field *f) {
+        text->setText(
+            f && (nullAsZero || !f->isNull())
+                ? plat::DisplayFormat::formatNumber(amountOf(*f), IdentificationAmountFormat)
+                : QString());
     };
 }
 
@@ -399,7 +401,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::buildControls() {
     DBText11->setFrameShape(QFrame::StyledPanel);
     DBText11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBText11->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
-    showAsAmount(DBText11);
+    showAsAmount(DBText11, true);
 
     using namespace plat::layout;
     // clang-format off

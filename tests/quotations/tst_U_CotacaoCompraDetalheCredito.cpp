@@ -11,6 +11,7 @@
 #include "U_IdentificacaoCreditoPagar.h"
 #include "U_IdentificacaoCreditoPagarDetalhe.h"
 #include "WindowVisit.h"
+#include "dbcontrols/DBText.h"
 #include "grids/DBGrid.h"
 #include "grids/GridColumn.h"
 #include "windows/Button.h"
@@ -18,6 +19,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionViewItem>
 
 namespace {
 
@@ -117,6 +119,28 @@ void tst_U_CotacaoCompraDetalheCredito::initTestCase() {
          " (7514, 1002, 11200.00, current_date - 3, 1, 7514)");
 }
 
+namespace {
+
+// Every value of the grid's column is drawn whole, not ended in "...".
+void valuesFit(plat::DBGrid *grid, const char *field) {
+    const int column = grid->indexOf(grid->columnByField(QLatin1String(field)));
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QModelIndex at = grid->model()->index(row, column);
+        QStyleOptionViewItem cell;
+        cell.initFrom(grid);
+        cell.font = grid->font();
+        cell.fontMetrics = grid->fontMetrics();
+        const int needed = grid->itemDelegateForIndex(at)->sizeHint(cell, at).width();
+        QVERIFY2(grid->columnWidth(column) >= needed,
+                 qPrintable(QStringLiteral("%1 \"%2\": %3 < %4")
+                                .arg(QLatin1String(field), at.data().toString())
+                                .arg(grid->columnWidth(column))
+                                .arg(needed)));
+    }
+}
+
+} // namespace
+
 // The open credits of the participant's supplier, oldest first, each less
 // only its own payments: 1.234,56 less 200,10 and 34,46, and 80,00 whole;
 // the identified credit is not listed.
@@ -127,6 +151,8 @@ void tst_U_CotacaoCompraDetalheCredito::pendingIsCreditLessItsPayments() {
         QCOMPARE(columnTexts(f.DBGrid1, "DOCUMENTO"), (QStringList{"7501", "7502"}));
         QCOMPARE(columnTexts(f.DBGrid1, "VALOR"), (QStringList{"1.234,56", "80,00"}));
         QCOMPARE(columnTexts(f.DBGrid1, "VALOR_PENDENTE"), (QStringList{"1.000,00", "80,00"}));
+        valuesFit(f.DBGrid1, "VALOR");
+        valuesFit(f.DBGrid1, "VALOR_PENDENTE");
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
@@ -137,6 +163,7 @@ void tst_U_CotacaoCompraDetalheCredito::pendingIsCreditLessItsPayments() {
 void tst_U_CotacaoCompraDetalheCredito::detailsShowTheOneCredit() {
     onCredits([&](TF_CotacaoCompraDetalheCredito &f) {
         QStringList seen;
+        QStringList totals;
         const auto look = [&](const std::function<void()> &open) {
             ModalAnswerer detail([&](QWidget *modal) {
                 auto *d = qobject_cast<TF_IdentificacaoCreditoPagarDetalhe *>(modal);
@@ -147,6 +174,8 @@ void tst_U_CotacaoCompraDetalheCredito::detailsShowTheOneCredit() {
                 seen << TF_CotacaoCompraDetalhe::currentValue(&credit,
                                                               QStringLiteral("ID_CREDITO_PAGAR"))
                             .toString();
+                // The net of its payments; none is a total of 0,00.
+                totals << d->DBText11->text();
                 d->B_Sair->click();
             });
             open();
@@ -157,6 +186,7 @@ void tst_U_CotacaoCompraDetalheCredito::detailsShowTheOneCredit() {
         f.Q_Credito->first();
         look([&] { emit f.DBGrid1->doubleClicked(f.DBGrid1->model()->index(0, 0)); });
         QCOMPARE(seen, (QStringList{"7502", "7501"}));
+        QCOMPARE(totals, (QStringList{"0,00", "234,56"}));
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
@@ -212,13 +242,16 @@ void tst_U_CotacaoCompraDetalheCredito::viewerWritesNothingWhateverIsPressed() {
     QCOMPARE(scalar(QString::fromLatin1(CreditTables)), before);
 }
 
-// Only the credits of companies the user may use are listed.
+// Only the credits of companies the user may use are listed, with their
+// amounts drawn whole, also where a later row's is the widest.
 void tst_U_CotacaoCompraDetalheCredito::onlyPermittedCompanies() {
     onCredits(
         [&](TF_CotacaoCompraDetalheCredito &f) {
             LAYOUT_CHECK(&f);
             QCOMPARE(columnTexts(f.DBGrid1, "DOCUMENTO"), (QStringList{"7511", "4505", "7514"}));
             QCOMPARE(columnTexts(f.DBGrid1, "VALOR"), (QStringList{"45,10", "90,00", "11.200,00"}));
+            valuesFit(f.DBGrid1, "VALOR");
+            valuesFit(f.DBGrid1, "VALOR_PENDENTE");
             f.B_Sair->click();
             QTRY_VERIFY(!f.isVisible());
         },
