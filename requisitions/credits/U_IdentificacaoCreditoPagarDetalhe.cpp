@@ -990,7 +990,7 @@ QVariant TF_IdentificacaoCreditoPagarDetalhe::accountDescription(const QVariant 
         number);
 }
 
-void TF_IdentificacaoCreditoPagarDetalhe::capToOpenValue(plat::Query &query) {
+void TF_IdentificacaoCreditoPagarDetalhe::checkOpenValue(plat::Query &query) {
     // The title stays locked until the save commits: a payment of it saved
     // meanwhile, by this credit or any other, waits and then counts. What
     // is open is read after the lock, by a statement of its own, so that
@@ -1018,24 +1018,28 @@ void TF_IdentificacaoCreditoPagarDetalhe::capToOpenValue(plat::Query &query) {
     open->open();
     const double openToday =
         open->isEmpty() ? 0 : amountOf(open->fieldByName(QStringLiteral("VALOR_ABERTO_DIA")));
+    const QString name =
+        titleName(title,
+                  open->isEmpty() ? QString()
+                                  : open->fieldByName(QStringLiteral("CODIGO_ESPECIE")).asString(),
+                  open->isEmpty() ? QString()
+                                  : open->fieldByName(QStringLiteral("NUMERO_TITULO")).asString());
     if (!(std::round(openToday * 100) > 0)) {
-        plat::showError(nothingOpen(titleName(
-            title,
-            open->isEmpty() ? QString()
-                            : open->fieldByName(QStringLiteral("CODIGO_ESPECIE")).asString(),
-            open->isEmpty() ? QString()
-                            : open->fieldByName(QStringLiteral("NUMERO_TITULO")).asString())));
+        plat::showError(nothingOpen(name));
         plat::abort();
     }
-    plat::Field &gross = query.fieldByName(QStringLiteral("VALOR_BRUTO"));
-    if (std::round(amountOf(gross) * 100) <= std::round(openToday * 100))
+    const double gross = amountOf(query.fieldByName(QStringLiteral("VALOR_BRUTO")));
+    if (std::round(gross * 100) <= std::round(openToday * 100))
         return;
-    gross.setValue(openToday);
-    query.fieldByName(QStringLiteral("VALOR_LIQUIDO"))
-        .setValue(openToday + amountOf(query.fieldByName(QStringLiteral("ACRESCIMO1"))) +
-                  amountOf(query.fieldByName(QStringLiteral("ACRESCIMO2"))) -
-                  amountOf(query.fieldByName(QStringLiteral("DESCONTO1"))) -
-                  amountOf(query.fieldByName(QStringLiteral("DESCONTO2"))));
+    // The dialog shows what is open now beside the gross, which stays as
+    // given.
+    query.fieldByName(QStringLiteral("VALOR_ABERTO_DIA")).setValue(openToday);
+    plat::showError(
+        QStringLiteral("O título %1 tem hoje %2 em aberto, menos que o bruto de %3 informado: "
+                       "outro usuário gravou um pagamento dele. Verifique o bruto!")
+            .arg(name, plat::DisplayFormat::formatNumber(openToday, IdentificationAmountFormat),
+                 plat::DisplayFormat::formatNumber(gross, IdentificationAmountFormat)));
+    plat::abort();
 }
 
 void TF_IdentificacaoCreditoPagarDetalhe::requirePermittedCompany() {
@@ -1053,7 +1057,7 @@ void TF_IdentificacaoCreditoPagarDetalhe::requirePermittedCompany() {
 void TF_IdentificacaoCreditoPagarDetalhe::Q_TituloBeforePost(plat::Query &query) {
     requirePermittedCompany();
     if (query.state() == plat::Query::State::Insert)
-        capToOpenValue(query);
+        checkOpenValue(query);
     const struct {
         const char *number;
         const char *internal;

@@ -105,9 +105,10 @@ private:
     void saveCreditRow();
     void clearSearch();
     // A new payment as it is saved: its title locked until the save
-    // commits, its gross cut to what is open of the title today; refused,
-    // naming the title, when nothing is.
-    void capToOpenValue(plat::Query &query);
+    // commits; refused, naming the title, when nothing of it is open today,
+    // and naming both amounts when its gross is more than is open (another
+    // payment saved meanwhile): nothing less than the gross given is stored.
+    void checkOpenValue(plat::Query &query);
     // Payments are written only for a credit of a company the user may use.
     void requirePermittedCompany();
 

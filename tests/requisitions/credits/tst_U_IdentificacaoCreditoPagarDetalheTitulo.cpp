@@ -2,8 +2,8 @@
 // amounts and accounts the finance parameters propose (on time, overdue by
 // the weekday rule, fine and late interest, discounts before their date, a
 // daily discount, expenses and a rebate, a title paid in part), one title
-// against two credits, the payment cut to what is open today (also when
-// another user paid meanwhile) and the server's refusal of a title below
+// against two credits, the payment cut to what is open today, the save
+// refused when another user paid meanwhile, and the server's refusal of a title below
 // zero, no finance parameters, the payment dialog's defaults and account
 // checks, and a change of accounts. The server's clock stands on Monday
 // 16/03/2026.
@@ -175,8 +175,8 @@ private slots:
         QCOMPARE(f.linkedPayments(61), 0);
     }
 
-    // What is open today caps the payment: paid in part after the
-    // credit's date, and by another user while the dialog was open.
+    // What is open today caps the payment proposed for a title paid in
+    // part after the credit's date.
     void cappedAtTodaysOpenValue() {
         addTitle(691, "100.00", "2026-03-30 00:00:00");
         f.addPayment(691, 691, "70", 0, "2026-03-10");
@@ -185,25 +185,72 @@ private slots:
                           " dorva_fin.pagamento_fatura WHERE sequencial_titulo_pagar = 691"
                           " AND id_pagamento_fatura <> 691"),
                  QString("30.00 30.00"));
+    }
 
-        addTitle(692, "100.00", "2026-03-30 00:00:00");
+    // Another user pays part of the title while the dialog is open: the
+    // gross the buyer typed is more than is open now, so the save refuses
+    // naming both amounts and stores nothing; the dialog stays open with
+    // what was typed and shows what is open now, and a gross within it
+    // saves.
+    void openValueFellMeanwhile_data() {
+        QTest::addColumn<bool>("quick");
+        QTest::newRow("detailed write-off") << false;
+        QTest::newRow("quick write-off") << true;
+    }
+    void openValueFellMeanwhile() {
+        QFETCH(bool, quick);
+        const int title = quick ? 694 : 692;
+        const QString key = QString::number(title);
+        addTitle(title, "100.00", "2026-03-30 00:00:00");
+        const QString refusal =
+            QString("O título DUP-%1 (chave %1) tem hoje 40,00 em aberto, menos que o bruto de "
+                    "%2 informado: outro usuário gravou um pagamento dele. Verifique o bruto!")
+                .arg(key, quick ? "100,00" : "90,00");
         f.withIdentification(61, [&](TF_IdentificacaoCreditoPagarDetalhe &d) {
             d.ComboBox1->setCurrentIndex(0);
-            d.edPesquisa->setText("692");
+            d.edPesquisa->setText(key);
+            if (quick) {
+                // Paid between the title's reading and the payment's save.
+                const auto before = d.Q_Titulo->beforePost;
+                d.Q_Titulo->beforePost = [&](plat::Query &q) {
+                    f.addPayment(title, title, "60", 0, "2026-03-16");
+                    before(q);
+                };
+                ModalAnswerer error("OK");
+                d.b_baixar->click();
+                d.Q_Titulo->beforePost = before;
+                QVERIFY(error.waitDone());
+                QCOMPARE(error.text(), refusal);
+                QCOMPARE(error.type(), QString("Error"));
+                QVERIFY(!d.Q_Titulo->updatesPending());
+                return;
+            }
             ModalAnswerer payment([&](QWidget *modal) {
                 auto &p = *qobject_cast<TF_IdentificacaoCreditoPagarDetalheTitulo *>(modal);
                 QCOMPARE(p.DBEdit1->text(), QString("100,00"));
-                f.addPayment(692, 692, "60", 0, "2026-03-16");
+                type(p.DBEdit1, "90", p.DBEdit9);
+                f.addPayment(title, title, "60", 0, "2026-03-16");
+                ModalAnswerer error("OK");
+                p.B_Grava->click();
+                QVERIFY(error.waitDone());
+                QCOMPARE(error.text(), refusal);
+                QVERIFY(p.isVisible());
+                QCOMPARE(p.DBEdit1->text(), QString("90,00"));
+                QCOMPARE(p.DBText10->text(), QString("40,00"));
+                QCOMPARE(f.paymentsOfTitle(title), 1);
+                type(p.DBEdit1, "40", p.DBEdit9);
                 p.B_Grava->click();
             });
             d.b_baixardetalhe->click();
             QVERIFY(payment.waitDone());
         });
-        QCOMPARE(f.scalar("SELECT valor_bruto || ' ' || valor_liquido FROM"
-                          " dorva_fin.pagamento_fatura WHERE sequencial_titulo_pagar = 692"
-                          " AND id_pagamento_fatura <> 692"),
-                 QString("40.00 40.00"));
-        QCOMPARE(f.scalar("SELECT pkg_titulo_pagar.valor_aberto(692)"), QString("0.00"));
+        QCOMPARE(f.scalar("SELECT string_agg(valor_bruto || ' ' || valor_liquido, ', ')"
+                          " FROM dorva_fin.pagamento_fatura WHERE sequencial_titulo_pagar = $1"
+                          " AND id_pagamento_fatura <> $1",
+                          {key}),
+                 quick ? QString() : QString("40.00 40.00"));
+        QCOMPARE(f.scalar("SELECT pkg_titulo_pagar.valor_aberto($1)", {key}),
+                 quick ? QString("40.00") : QString("0.00"));
     }
 
     // Whoever writes a payment, the server refuses one that would take the
