@@ -283,9 +283,11 @@ void TF_CotacaoCompraUltimasCompras::FormShow(QObject *sender) {
         pipeline.send();
     }
     openAdjusted();
+    // The requisitions' quantity converted into the quotation's unit, the
+    // unit shown beside it (30 packs quoted in boxes of 10 are 3 boxes).
     plat::Query *row = quotation().Q_Material;
     const QVariant requested =
-        TF_CotacaoCompraDetalhe::currentValue(row, QStringLiteral("QUANTIDADE_SOLICITACAO"));
+        TF_CotacaoCompraDetalhe::currentValue(row, QStringLiteral("QTDE_CONVERTIDA_SOLICITACAO"));
     lbnTextQtde->setText(
         (requested.isNull() ? QString() : plat::DisplayFormat::numberText(requested.toDouble())) +
         u' ' +

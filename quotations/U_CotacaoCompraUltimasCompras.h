@@ -26,7 +26,7 @@ public:
 
     plat::DBText *DBText1; // CODIGO_MATERIAL of the sheet's material
     plat::DBText *DBText2; // NOME_MATERIAL
-    QLabel *lbnTextQtde;
+    QLabel *lbnTextQtde;   // the requested quantity in the unit beside it
     QTabWidget *PageControl1;
     QWidget *TabSheet1; // "Últimas Compras"
     QWidget *TabSheet2; // "Estoque"

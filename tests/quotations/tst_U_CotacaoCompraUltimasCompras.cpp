@@ -30,10 +30,11 @@ using closingsheet::columnTexts;
 class tst_U_CotacaoCompraUltimasCompras : public closingsheet::SheetSuite {
     Q_OBJECT
 
-    // Opens process 741's sheet on the material and presses its button;
-    // body runs while the history is shown (body closes it).
-    void onHistory(int material, const Body &body) {
-        closingsheet::openOnSheet(m_list, 741, [&](TF_CotacaoCompraDetalhe &d) {
+    // Opens the process's sheet (741 unless given) on the material and
+    // presses its button; body runs while the history is shown (body
+    // closes it).
+    void onHistory(int material, const Body &body, int process = 741) {
+        closingsheet::openOnSheet(m_list, process, [&](TF_CotacaoCompraDetalhe &d) {
             QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), material));
             ModalAnswerer answer([&](QWidget *modal) {
                 auto *form = qobject_cast<TF_CotacaoCompraUltimasCompras *>(modal);
@@ -54,6 +55,8 @@ private slots:
     void adjustedQuantitiesListed();
     void justificationEdited();
     void nothingToEditDoesNothing();
+    void requestedInTheUnitShown_data();
+    void requestedInTheUnitShown();
 };
 
 void tst_U_CotacaoCompraUltimasCompras::initTestCase() {
@@ -97,6 +100,12 @@ void tst_U_CotacaoCompraUltimasCompras::initTestCase() {
     exec("UPDATE dorva_mat.cotacao_compra_material SET"
          " justificativa_quantidade = 'Quantidade conferida, sem mudança.'"
          " WHERE id_cotacao_compra_fornecedor = 74103 AND codigo_material = 101");
+    // In 742, 25 packs of paper are quoted in boxes of 10.
+    createProcess(742, 1, 1);
+    exec("UPDATE dorva_mat.solicitacao_compra SET quantidade = 25"
+         " WHERE ano_processo = 2026 AND numero_processo = 742");
+    exec("UPDATE dorva_mat.cotacao_compra_material SET codigo_unidade_medida = 'CX',"
+         " quantidade = 2.5, quantidade_compra = 2.5 WHERE id_cotacao_compra_fornecedor = 74201");
 }
 
 // The first tab, "Últimas Compras", open at once in the maximised
@@ -202,6 +211,33 @@ void tst_U_CotacaoCompraUltimasCompras::nothingToEditDoesNothing() {
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
+}
+
+// "Qtde Solicitada" is the requested quantity in the unit shown beside
+// it: 30 packs of paper requested for a quotation in boxes of 10 read
+// "3 CX", not "30 CX".
+void tst_U_CotacaoCompraUltimasCompras::requestedInTheUnitShown_data() {
+    QTest::addColumn<int>("process");
+    QTest::addColumn<int>("material");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("requested in the quotation's unit") << 741 << 102 << "10 UN";
+    QTest::newRow("packs requested, quoted in boxes") << 14 << 101 << "3 CX";
+    QTest::newRow("part of a box") << 742 << 101 << "2,5 CX";
+}
+
+void tst_U_CotacaoCompraUltimasCompras::requestedInTheUnitShown() {
+    QFETCH(int, process);
+    QFETCH(int, material);
+    QFETCH(QString, shown);
+    onHistory(
+        material,
+        [&](TF_CotacaoCompraUltimasCompras &f) {
+            LAYOUT_CHECK(&f);
+            QCOMPARE(f.lbnTextQtde->text(), shown);
+            f.B_Sair->click();
+            QTRY_VERIFY(!f.isVisible());
+        },
+        process);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompraUltimasCompras)
