@@ -158,6 +158,9 @@ void TCF_DetailGridXE::FormCreate(QObject *) {
 }
 
 void TCF_DetailGridXE::FormShow(QObject *) {
+    // Read-only from the moment the window is shown: a window not yet
+    // activated (another one has the focus) offers nothing it would refuse.
+    switchToReadOnlyView();
     focusFirstField();
 }
 

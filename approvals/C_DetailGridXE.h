@@ -14,7 +14,8 @@ class ToolButton;
 } // namespace plat
 
 // The record editor base of the library: shows the list's current row for
-// a new entry or a change (read-only without the update right), saves it
+// a new entry or a change (read-only without the update right, from the
+// moment it is shown), saves it
 // inside a transaction and deletes it after a question. The rights are read
 // on every call and each operation checks the one it needs itself.
 class TCF_DetailGridXE : public TCF_Global_FormXE, public RecordEditor {

@@ -676,6 +676,41 @@ private slots:
         QVERIFY(allEnabled);
     }
 
+    // Without the update right "&Novo" and "&Grava" are off from the
+    // moment the window shows, not only once it is activated.
+    void readOnlyAsSoonAsShown() {
+        openList("GERENTE");
+        setXeRights(*lib, "GERENTE", false, true, false);
+        list->hide();
+        list->show();
+        selectCompany(1);
+        struct BeforeActivation : QObject {
+            Detalhe *d = nullptr;
+            QStringList enabled;
+            bool seen = false;
+            bool eventFilter(QObject *watched, QEvent *event) override {
+                if (watched == d && event->type() == QEvent::WindowActivate && !seen) {
+                    seen = true;
+                    for (plat::ToolButton *b : {d->B_Novo, d->B_Grava, d->B_Sair})
+                        if (b->isEnabled())
+                            enabled << b->objectName();
+                }
+                return false;
+            }
+        } watch;
+        watch.d = &detail();
+        detail().installEventFilter(&watch);
+        ModalAnswerer answer([&](QWidget *) {
+            LAYOUT_CHECK(&detail());
+            detail().B_Sair->click();
+        });
+        list->btnAltera->click();
+        detail().removeEventFilter(&watch);
+        QVERIFY2(answer.waitDone(), qPrintable(answer.texts().join('|')));
+        QVERIFY(watch.seen);
+        QCOMPARE(watch.enabled, QStringList{"B_Sair"});
+    }
+
     void enterMovesToTheNextCell() {
         openList();
         selectCompany(1);
