@@ -37,10 +37,11 @@ const char *const LockProcessSql = R"SQL(SELECT ANO_PROCESSO, NUMERO_PROCESSO
    FOR UPDATE)SQL";
 const char *const GenerateSql =
     "SELECT pkg_cotacao_compra.gerar_ordem_compra(:ano_processo, :numero_processo)";
-// The winners without a payment term, named in the refusal; null when
-// every winner has one.
-const char *const MissingPaymentTermSql =
-    "SELECT pkg_cotacao_compra.missing_payment_term_refusal(:id_cotacao_compra) AS REFUSAL";
+// The server's refusal of the closing (winners without a payment term,
+// winning items whose quoted figures no order can hold); null when none.
+const char *const ClosingRefusalSql =
+    "SELECT COALESCE(pkg_cotacao_compra.missing_payment_term_refusal(:id_cotacao_compra),"
+    " pkg_cotacao_compra.inexact_items_refusal(:id_cotacao_compra)) AS REFUSAL";
 
 const QString PleaseRefresh =
     QStringLiteral("Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua "
@@ -151,11 +152,11 @@ StoredState readState(plat::Database &db, plat::Query &orders, plat::Query &winn
     return {plat::rows::hasRows(&orders), plat::rows::hasRows(&winners)};
 }
 
-QString paymentTermRefusal(plat::Database &db, const QVariant &quotation) {
-    auto terms = newQuery({QString::fromLatin1(MissingPaymentTermSql)}, &db);
-    terms->paramByName(QStringLiteral("id_cotacao_compra")).setValue(quotation);
-    terms->open();
-    const plat::Field &refusal = terms->fieldByName(QStringLiteral("REFUSAL"));
+QString closingRefusal(plat::Database &db, const QVariant &quotation) {
+    auto refusals = newQuery({QString::fromLatin1(ClosingRefusalSql)}, &db);
+    refusals->paramByName(QStringLiteral("id_cotacao_compra")).setValue(quotation);
+    refusals->open();
+    const plat::Field &refusal = refusals->fieldByName(QStringLiteral("REFUSAL"));
     return refusal.isNull() ? QString() : refusal.asString();
 }
 
@@ -224,7 +225,7 @@ QString closeOrReopen(TF_CotacaoCompraDetalhe &sheet,
         return {};
     }
     if (!state.orders)
-        if (const QString refusal = paymentTermRefusal(db, quotation); !refusal.isEmpty()) {
+        if (const QString refusal = closingRefusal(db, quotation); !refusal.isEmpty()) {
             plat::showError(refusal);
             return {};
         }

@@ -57,10 +57,12 @@ struct StoredState {
 StoredState readState(plat::Database &db, plat::Query &orders, plat::Query &winners,
                       const QVariant &year, const QVariant &number, const QVariant &quotation);
 
-// The winners of the quotation without a payment term, named in the
-// refusal; empty when every winner has one (an order without instalments
-// could never be sent for approval).
-QString paymentTermRefusal(plat::Database &db, const QVariant &quotation);
+// The refusal of closing the quotation's purchase, empty when none: the
+// winners without a payment term, named (an order without instalments
+// could never be sent for approval), or else the winning items whose
+// quoted figures their orders cannot hold as quoted, named with the
+// figures (a cent is never moved from one figure into another).
+QString closingRefusal(plat::Database &db, const QVariant &quotation);
 
 // Generates the orders of the process (year, number) in one transaction
 // (its own when none is active) and rebuilds the comparison inside it:

@@ -206,35 +206,67 @@ CREATE FUNCTION pkg_cotacao_compra.missing_payment_term_refusal(p_id_cotacao_com
     END
     $$;
 
--- The percentage of base that amount is, as an order item holds it (two
--- decimals, 0 to 999.99); 0 without a base.
-CREATE FUNCTION pkg_cotacao_compra.percentage_of(p_amount numeric, p_base numeric)
+-- The percentage of base (an item's quantity times price) that gives back
+-- amount through an order item's formulas: rounded to the cent for the
+-- item's tax in the closing form and on the printed order, unrounded in
+-- the printed order's sum of ICMS. So it is the ratio to the fewest
+-- decimals (two at least) whose product lies within half a millionth of
+-- the amount, and a sum over ten thousand items still reads its cents.
+-- Null when none gives it back: an amount in fractions of a cent, or a tax
+-- on nothing.
+CREATE FUNCTION pkg_cotacao_compra.percentage_giving(p_amount numeric, p_base numeric)
     RETURNS numeric
     LANGUAGE sql IMMUTABLE
-    AS $$ SELECT CASE WHEN coalesce(p_base, 0) = 0 THEN 0
-                      ELSE least(greatest(round(coalesce(p_amount, 0) * 100 / p_base, 2), 0), 999.99)
-                 END $$;
+    AS $$
+        SELECT CASE WHEN p_amount = 0 THEN 0.00
+                    WHEN p_amount <> round(p_amount, 2) OR NOT p_base > 0 THEN NULL
+                    ELSE (SELECT x.percentage
+                            FROM generate_series(2, 20) s
+                           CROSS JOIN LATERAL (SELECT round(round(p_amount, 20) * 100 / p_base, s)
+                                                      AS percentage) x
+                           WHERE abs(p_base * x.percentage / 100 - p_amount) < 0.0000005
+                           ORDER BY s
+                           LIMIT 1)
+               END
+    $$;
 
--- A participant's winning items as its order holds them: quantity and
--- price to the columns' scale, unit, brand, ICMS and IPI as percentages
--- (amounts quoted as such turned into the percentage that gives them
--- back), ST, discount and surcharge (the bought units' share of them when
--- fewer are bought than were quoted) and what the buyer accepted (the
--- stored total, to the cent, in that share); ipi_amount is the item's IPI
--- and valor_total its value before taxes, ST, discount and surcharge, so
--- that those parts, each rounded to the cent, add up to what was accepted.
+-- An amount quoted for every unit offered, as the bought units carry it:
+-- itself when they are all bought (share 1), otherwise their share to the
+-- cent.
+CREATE FUNCTION pkg_cotacao_compra.bought_share(p_amount numeric, p_share numeric)
+    RETURNS numeric
+    LANGUAGE sql IMMUTABLE
+    AS $$ SELECT CASE WHEN p_share = 1 THEN p_amount ELSE round(p_amount * p_share, 2) END $$;
+
+-- A participant's winning items as their order holds them, carrying what
+-- was quoted: the quantity (to the column's scale), the price, unit and
+-- brand, ICMS and IPI as percentages (those quoted as percentages as they
+-- stand, amounts as the percentage that gives them back), ST, discount
+-- and surcharge, and the item's value, quantity times price to the cent.
+-- Where fewer units are bought than were offered the amounts are the
+-- bought units' share. icms_amount and ipi_amount are the taxes the
+-- order's formulas make of them, accepted the stored total (in that
+-- share). inexact names, by their captions in the sheet, the quoted
+-- figures the order cannot hold as quoted (a price beyond five decimals,
+-- an amount in fractions of a cent, a tax on no price); null when it holds
+-- them all.
 CREATE FUNCTION pkg_cotacao_compra.winning_items(p_id_cotacao_compra_fornecedor numeric)
     RETURNS TABLE (codigo_material numeric, codigo_unidade_medida varchar, marca varchar,
                    quantidade numeric, valor_unitario numeric, percentual_icms numeric,
                    percentual_ipi numeric, valor_icms_st numeric, discount numeric,
-                   surcharge numeric, accepted numeric, ipi_amount numeric, valor_total numeric)
+                   surcharge numeric, accepted numeric, icms_amount numeric, ipi_amount numeric,
+                   valor_total numeric, inexact varchar)
     LANGUAGE sql STABLE
     AS $$
         WITH quoted AS (
             SELECT cm.codigo_material, cm.codigo_unidade_medida, cm.marca,
-                   round(cm.quantidade, 4) AS q, round(cm.valor_unitario, 4) AS p,
-                   cm.tipo_imposto, cm.percentual_icms, cm.valor_imposto, cm.valor_icms_st,
-                   cm.valor_desconto, cm.valor_acrescimo, cm.valor_total,
+                   round(cm.quantidade, 4) AS q, round(cm.valor_unitario, 5) AS p,
+                   cm.valor_unitario <> round(cm.valor_unitario, 5) AS price_inexact,
+                   cm.tipo_imposto = 'P' AS percentages,
+                   coalesce(cm.percentual_icms, 0) AS icms, coalesce(cm.valor_imposto, 0) AS ipi,
+                   coalesce(cm.valor_icms_st, 0) AS st, coalesce(cm.valor_desconto, 0) AS discount,
+                   coalesce(cm.valor_acrescimo, 0) AS surcharge,
+                   coalesce(cm.valor_total, 0) AS total,
                    CASE WHEN cm.quantidade_compra > 0 AND cm.quantidade_compra <> cm.quantidade
                         THEN cm.quantidade / cm.quantidade_compra ELSE 1 END AS r
               FROM dorva_mat.cotacao_compra_material cm
@@ -242,27 +274,68 @@ CREATE FUNCTION pkg_cotacao_compra.winning_items(p_id_cotacao_compra_fornecedor 
                AND cm.vencedor = 1),
         parts AS (
             SELECT c.codigo_material, c.codigo_unidade_medida, c.marca, c.q, c.p,
-                   -- Percentages quoted ('P') are kept (to the column);
-                   -- anything else quoted amounts.
-                   CASE WHEN c.tipo_imposto = 'P'
-                        THEN pkg_cotacao_compra.percentage_of(c.percentual_icms, 100)
-                        ELSE pkg_cotacao_compra.percentage_of(c.percentual_icms * c.r, c.q * c.p)
+                   c.price_inexact,
+                   CASE WHEN c.percentages THEN round(c.icms, greatest(2, scale(c.icms)))
+                        ELSE pkg_cotacao_compra.percentage_giving(
+                                 pkg_cotacao_compra.bought_share(c.icms, c.r), c.q * c.p)
                    END AS icms,
-                   CASE WHEN c.tipo_imposto = 'P'
-                        THEN pkg_cotacao_compra.percentage_of(c.valor_imposto, 100)
-                        ELSE pkg_cotacao_compra.percentage_of(c.valor_imposto * c.r, c.q * c.p)
+                   CASE WHEN c.percentages THEN round(c.ipi, greatest(2, scale(c.ipi)))
+                        ELSE pkg_cotacao_compra.percentage_giving(
+                                 pkg_cotacao_compra.bought_share(c.ipi, c.r), c.q * c.p)
                    END AS ipi,
-                   round(coalesce(c.valor_icms_st, 0) * c.r, 2) AS st,
-                   round(coalesce(c.valor_desconto, 0) * c.r, 2) AS discount,
-                   round(coalesce(c.valor_acrescimo, 0) * c.r, 2) AS surcharge,
-                   round(coalesce(c.valor_total, 0) * c.r, 2) AS accepted
+                   pkg_cotacao_compra.bought_share(c.st, c.r) AS st,
+                   pkg_cotacao_compra.bought_share(c.discount, c.r) AS discount,
+                   pkg_cotacao_compra.bought_share(c.surcharge, c.r) AS surcharge,
+                   round(c.total * c.r, 2) AS accepted
               FROM quoted c)
-        SELECT p.codigo_material, p.codigo_unidade_medida, p.marca, p.q, p.p, p.icms, p.ipi,
-               p.st, p.discount, p.surcharge, p.accepted,
-               round(p.q * p.p * p.ipi / 100, 2),
-               p.accepted - round(p.q * p.p * p.icms / 100, 2) - round(p.q * p.p * p.ipi / 100, 2)
-               - p.st + p.discount - p.surcharge
+        SELECT p.codigo_material, p.codigo_unidade_medida, p.marca, p.q, p.p,
+               coalesce(p.icms, 0), coalesce(p.ipi, 0), p.st, p.discount, p.surcharge, p.accepted,
+               round(p.q * p.p * coalesce(p.icms, 0) / 100, 2),
+               round(p.q * p.p * coalesce(p.ipi, 0) / 100, 2),
+               round(p.q * p.p, 2),
+               nullif(concat_ws(', ', CASE WHEN p.price_inexact THEN 'Unitário' END,
+                                CASE WHEN p.icms IS NULL THEN '%ICMS' END,
+                                CASE WHEN p.ipi IS NULL THEN 'IPI' END,
+                                CASE WHEN p.st <> round(p.st, 2) THEN 'ST' END,
+                                CASE WHEN p.surcharge <> round(p.surcharge, 2) THEN 'Acresc' END,
+                                CASE WHEN p.discount <> round(p.discount, 2) THEN 'Desc' END), '')
           FROM parts p
+    $$;
+
+-- The refusal of closing while winning items' quoted figures cannot go
+-- into their orders as quoted, naming each such item (material, supplier
+-- and the figures by their captions in the sheet); null when every one
+-- can. Closing never moves a cent from one figure into another.
+CREATE FUNCTION pkg_cotacao_compra.inexact_items_refusal(p_id_cotacao_compra numeric)
+    RETURNS varchar
+    LANGUAGE plpgsql STABLE
+    AS $$
+    DECLARE
+        v_items varchar;
+        v_count integer;
+    BEGIN
+        SELECT string_agg(i.codigo_material || ' - ' || m.nome || ' do fornecedor '
+                          || f.codigo_fornecedor || ' - ' || f.razao_social
+                          || ' (' || i.inexact || ')', '; ' ORDER BY cf.ordem, i.codigo_material),
+               count(*)
+          INTO v_items, v_count
+          FROM dorva_mat.cotacao_compra_fornecedor cf
+          JOIN dorva_mat.fornecedor f ON f.codigo_fornecedor = cf.codigo_fornecedor
+         CROSS JOIN LATERAL pkg_cotacao_compra.winning_items(cf.id_cotacao_compra_fornecedor) i
+          JOIN dorva_mat.material m ON m.codigo_material = i.codigo_material
+         WHERE cf.id_cotacao_compra = p_id_cotacao_compra
+           AND i.inexact IS NOT NULL;
+        IF v_count = 0 THEN
+            RETURN NULL;
+        ELSIF v_count = 1 THEN
+            RETURN 'Não é possível Fechar a Compra: os valores cotados do item ' || v_items
+                   || ' não podem ser levados exatamente à Ordem de Compra! Por favor, corrija a '
+                   'cotação do item para prosseguir!';
+        END IF;
+        RETURN 'Não é possível Fechar a Compra: os valores cotados dos itens ' || v_items
+               || ' não podem ser levados exatamente à Ordem de Compra! Por favor, corrija a '
+               'cotação dos itens para prosseguir!';
+    END
     $$;
 
 -- Closes a purchase: one order per winning participant, in column order,
@@ -273,18 +346,19 @@ CREATE FUNCTION pkg_cotacao_compra.winning_items(p_id_cotacao_compra_fornecedor 
 -- every winning item with its quantity, price, unit, brand, ICMS and IPI
 -- (amounts quoted as such become the percentages that give them back), ST,
 -- discount and surcharge, the item's share of them when fewer units are
--- bought than were quoted; the participant's freight, and its discount and
--- surcharge over the items won (an amount in proportion to them). The
--- order's total is the winning items' stored totals plus those terms, and
--- its parts (the items' value, IPI, ICMS, ST, freight, discounts and
--- surcharges, each to the cent) add up to it: what the items' rounded
--- taxes leave is in the items' value. The instalments of the participant's
--- payment term pay shares of that total: one per payment form, due the
--- form's days after the expected delivery (or on the term's own date for a
--- form with a fixed date); where the shares make 100 % the last instalment
--- takes what the rounding left. The process is pending again (not released
+-- bought than were quoted, and its value, quantity times price; the
+-- participant's freight, and its discount and surcharge over the items won
+-- (an amount in proportion to them). The order's total is what its parts
+-- give as the closing form adds them (the items' values and rounded taxes,
+-- ST, freight, discounts and surcharges); with taxes quoted as amounts it
+-- is the winning items' stored totals plus those terms. The instalments
+-- of the participant's payment term pay shares of that total: one per
+-- payment form, due the form's days after the expected delivery (or on
+-- the term's own date for a form with a fixed date); where the shares make
+-- 100 % the last instalment takes what the rounding left. The process is pending again (not released
 -- for approval). Refused while the process already has orders, its
--- quotation has no winner or a winner has no payment term.
+-- quotation has no winner, a winner has no payment term or a winning
+-- item's quoted figures cannot go into its order as quoted.
 CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
                                                       p_numero_processo numeric)
     RETURNS void
@@ -297,6 +371,7 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
         v_year numeric := extract(year FROM trunc(dorva.sysdate()));
         v_numero numeric;
         v_accepted numeric;
+        v_items numeric;
         v_ipi_total numeric;
         v_discounts numeric;
         v_surcharges numeric;
@@ -321,7 +396,9 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
                     WHERE o.ano_processo = p_ano_processo AND o.numero_processo = p_numero_processo) THEN
             RAISE EXCEPTION '%', pkg_cotacao_compra.msg_compra_fechada();
         END IF;
-        v_refusal := pkg_cotacao_compra.missing_payment_term_refusal(v_processo.id_cotacao_compra);
+        v_refusal := coalesce(
+            pkg_cotacao_compra.missing_payment_term_refusal(v_processo.id_cotacao_compra),
+            pkg_cotacao_compra.inexact_items_refusal(v_processo.id_cotacao_compra));
         IF v_refusal IS NOT NULL THEN
             RAISE EXCEPTION '%', v_refusal;
         END IF;
@@ -361,9 +438,12 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
                    i.codigo_material, i.quantidade, 0, i.valor_unitario, i.codigo_unidade_medida,
                    i.marca, i.percentual_icms, i.percentual_ipi, i.valor_icms_st, i.valor_total
               FROM pkg_cotacao_compra.winning_items(v_fornecedor.id_cotacao_compra_fornecedor) i;
-            SELECT coalesce(sum(i.accepted), 0), coalesce(sum(i.ipi_amount), 0),
+            SELECT coalesce(sum(i.accepted), 0),
+                   coalesce(sum(i.valor_total + i.icms_amount + i.ipi_amount + i.valor_icms_st
+                                - i.discount + i.surcharge), 0),
+                   coalesce(sum(i.ipi_amount), 0),
                    coalesce(sum(i.discount), 0), coalesce(sum(i.surcharge), 0)
-              INTO v_accepted, v_ipi_total, v_discounts, v_surcharges
+              INTO v_accepted, v_items, v_ipi_total, v_discounts, v_surcharges
               FROM pkg_cotacao_compra.winning_items(v_fornecedor.id_cotacao_compra_fornecedor) i;
 
             -- The participant's own discount and surcharge over the items
@@ -381,7 +461,7 @@ CREATE FUNCTION pkg_cotacao_compra.gerar_ordem_compra(p_ano_processo numeric,
                                             THEN v_accepted * coalesce(v_fornecedor.acrescimo, 0) / 100
                                             ELSE coalesce(v_fornecedor.acrescimo, 0) * v_share
                                        END, 2);
-            v_total := v_accepted + round(coalesce(v_fornecedor.valor_frete, 0), 2)
+            v_total := v_items + round(coalesce(v_fornecedor.valor_frete, 0), 2)
                        + v_quote_surcharge - v_quote_discount;
             UPDATE dorva_mat.ordem_compra o
                SET ipi = v_ipi_total,

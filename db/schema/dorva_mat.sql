@@ -113,7 +113,8 @@ CREATE TABLE dorva_mat.item_compra (
     codigo_material numeric(10),
     quantidade numeric(15, 4) NOT NULL,
     quantidade_recebida numeric(15, 4) DEFAULT 0,
-    valor_unitario numeric(15, 4),
+    -- Five decimals, as the quotation sheet prices.
+    valor_unitario numeric(16, 5),
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra, sequencial_item_compra),
     FOREIGN KEY (ano_ordem_compra, numero_ordem_compra) REFERENCES dorva_mat.ordem_compra
 );
@@ -845,12 +846,15 @@ ALTER TABLE dorva_mat.ordem_compra
     ADD COLUMN valor_descontos numeric(15, 2) NOT NULL DEFAULT 0,
     ADD COLUMN valor_acrescimos numeric(15, 2) NOT NULL DEFAULT 0;
 -- An item's brand, unit, taxes and total; APROVADO = 1 for an item bought.
+-- The taxes are percentages of quantity times price of any scale: a tax
+-- quoted as an amount is held as the percentage that gives that amount
+-- back (GERAR_ORDEM_COMPRA), however small the item.
 ALTER TABLE dorva_mat.item_compra
     ADD COLUMN aprovado numeric(1) NOT NULL DEFAULT 1 CHECK (aprovado IN (0, 1)),
     ADD COLUMN marca varchar(60),
     ADD COLUMN codigo_unidade_medida varchar(6) REFERENCES dorva_mat.unidade_medida,
-    ADD COLUMN percentual_icms numeric(5, 2) NOT NULL DEFAULT 0,
-    ADD COLUMN percentual_ipi numeric(5, 2) NOT NULL DEFAULT 0,
+    ADD COLUMN percentual_icms numeric NOT NULL DEFAULT 0,
+    ADD COLUMN percentual_ipi numeric NOT NULL DEFAULT 0,
     ADD COLUMN valor_icms_st numeric(15, 2),
     ADD COLUMN valor_total numeric(15, 2);
 -- Units, totals and delivery terms that the writer left out.

@@ -61,6 +61,12 @@ private:
     // discount and wins 105, of which the buyer takes 400 of the 500
     // quoted. The winners are obtained.
     void createProcess(int number);
+    // Process 2026/number whose one participant (1001, one instalment, no
+    // freight) wins every material it quotes in rows, each "material,
+    // quantity, price, tax type, ICMS, IPI, ST, discount" as SQL values;
+    // every row's total is the sheet's, quantity times price plus its taxes
+    // and ST less its discount, to the cent.
+    void createWinningQuote(int number, const QStringList &rows);
     QString orders(int number) {
         return value("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra, '; '"
                      " ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
@@ -93,6 +99,9 @@ private slots:
     }
 
     void ordersCarryWhatWasQuoted();
+    void ordersKeepTheQuotedCents();
+    void figuresNoOrderHoldsRefused_data();
+    void figuresNoOrderHoldsRefused();
     void demoProcessReadyForItsWinners();
     void winnerWithoutPaymentTermRefused();
     void generatingMakesTheProcessPendingAgain();
@@ -149,6 +158,47 @@ void tst_CotacaoCompraClosing::createProcess(int number) {
                  n);
 }
 
+void tst_CotacaoCompraClosing::createWinningQuote(int number, const QStringList &rows) {
+    const QStringList n{QString::number(number)};
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
+                 " data_abertura, descricao, situacao, codigo_usuario, codigo_empresa,"
+                 " sequencial_local_entrega) VALUES (2026, $1::numeric, current_date, 'TESTE',"
+                 " 'D', 'COMPRADOR', 1, 2)",
+                 n);
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
+                 " numero_processo) VALUES ($1::numeric, 2026, $1::numeric)",
+                 n);
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                 " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda,"
+                 " tipo_frete, valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo,"
+                 " prazo_entrega, id_condicao_pagamento_compra) VALUES ($1::numeric * 10 + 1,"
+                 " $1::numeric, 1001, 1, 1, 1, 'C', 0, 0, 'P', 0, 'P', 10, 2)",
+                 n);
+    testdb::exec(admin(),
+                 "INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+                 " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra,"
+                 " valor_unitario, tipo_imposto, percentual_icms, valor_imposto, valor_icms_st,"
+                 " valor_desconto, valor_total, vencedor)"
+                 " SELECT $1::numeric * 10 + 1, r.material, m.codigo_unidade_medida, r.q, r.q,"
+                 " r.p, r.tipo, r.icms, r.ipi, r.st, r.discount,"
+                 " round(r.q * r.p + CASE WHEN r.tipo = 'P' THEN r.q * r.p * (r.icms + r.ipi)"
+                 " / 100 ELSE r.icms + r.ipi END + r.st - r.discount, 2), 1"
+                 " FROM (VALUES (" +
+                     rows.join(QStringLiteral("), (")) +
+                     ")) r (material, q, p, tipo, icms, ipi, st, discount)"
+                     " JOIN dorva_mat.material m ON m.codigo_material = r.material",
+                 n);
+    testdb::exec(admin(),
+                 "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = (SELECT"
+                 " sum(valor_total) FROM dorva_mat.cotacao_compra_material"
+                 " WHERE id_cotacao_compra_fornecedor = $1::numeric * 10 + 1)"
+                 " WHERE id_cotacao_compra_fornecedor = $1::numeric * 10 + 1",
+                 n);
+}
+
 void tst_CotacaoCompraClosing::sendBlocked(const QString &sql) {
     const QByteArray text = sql.toUtf8();
     QVERIFY(PQsendQuery(m_other.get(), text.constData()) == 1);
@@ -188,7 +238,8 @@ void tst_CotacaoCompraClosing::ordersCarryWhatWasQuoted() {
                    " WHERE numero_processo = 801"),
              QStringLiteral("1001:1:F:12.40:24.04:27.61:4.50:1621.72 "
                             "1002:1:C:0.00:0.00:0.79:0.00:147.05"));
-    // Material, quantity, price, unit, brand, ICMS %, IPI %, ST, value.
+    // Material, quantity, price, unit, brand, ICMS %, IPI %, ST, value;
+    // 102's taxes, quoted as amounts, as the percentages giving them back.
     QCOMPARE(value("SELECT string_agg(concat_ws(':', i.codigo_material, i.quantidade::float8,"
                    " i.valor_unitario::float8, i.codigo_unidade_medida, i.marca,"
                    " i.percentual_icms, i.percentual_ipi, i.valor_icms_st, i.valor_total),"
@@ -196,7 +247,7 @@ void tst_CotacaoCompraClosing::ordersCarryWhatWasQuoted() {
                    " JOIN dorva_mat.ordem_compra o USING (ano_ordem_compra, numero_ordem_compra)"
                    " WHERE o.numero_processo = 801"),
              QStringLiteral("101:40:22.457:PC:CHAMEX:18.00:0.00:0.00:898.28 "
-                            "102:6:80.1234:UN:SKF:12.00:5.00:9.99:480.74 "
+                            "102:6:80.1234:UN:SKF:12.0002396:5.0006199:9.99:480.74 "
                             "105:400:0.33:UN:CISER:12.00:0.00:0.00:132.00"));
     QCOMPARE(value("SELECT string_agg(codigo_fornecedor || ':' || valor_parcela, ' '"
                    " ORDER BY codigo_fornecedor, data_vencimento) FROM dorva_mat.pagamento_compra"
@@ -207,6 +258,96 @@ void tst_CotacaoCompraClosing::ordersCarryWhatWasQuoted() {
                    " numero_ordem_compra) FROM dorva_mat.ordem_compra WHERE numero_processo = 801"),
              QStringLiteral("2 1"));
     QCOMPARE(status(801), QStringLiteral("D"));
+}
+
+// Taxes quoted as amounts and five-decimal prices reach the order as
+// quoted: each item's value is quantity times price, its taxes through the
+// order's formulas (rounded per item on the closing form, summed unrounded
+// on the printed order) are the quoted amounts, however small the price,
+// and the order's total and instalment are what the quote totals make.
+void tst_CotacaoCompraClosing::ordersKeepTheQuotedCents() {
+    createWinningQuote(821, {"101, 8, 312.45, 'V', 14.37, 31.24, 0, 2.50",
+                             "102, 3, 280.12345, 'V', 11.76, 0, 4.20, 0",
+                             "103, 3, 0.05, 'V', 100.00, 0, 0, 0",
+                             "105, 10, 12.34567, 'P', 18, 5, 0, 0"});
+    testdb::exec(user(), "SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 821)");
+    // Material, price, value, ICMS and IPI as the closing form rounds them.
+    QCOMPARE(value("SELECT string_agg(concat_ws(':', i.codigo_material, i.valor_unitario,"
+                   " i.valor_total,"
+                   " round(i.quantidade * i.valor_unitario * i.percentual_icms / 100, 2),"
+                   " round(i.quantidade * i.valor_unitario * i.percentual_ipi / 100, 2),"
+                   " i.valor_icms_st), ' ' ORDER BY i.codigo_material)"
+                   " FROM dorva_mat.item_compra i JOIN dorva_mat.ordem_compra o"
+                   " USING (ano_ordem_compra, numero_ordem_compra) WHERE o.numero_processo = 821"),
+             QStringLiteral("101:312.45000:2499.60:14.37:31.24:0.00 "
+                            "102:280.12345:840.37:11.76:0.00:4.20 "
+                            "103:0.05000:0.15:100.00:0.00:0.00 "
+                            "105:12.34567:123.46:22.22:6.17:0.00"));
+    // Summed unrounded, as the printed order sums ICMS, the amounts quoted
+    // still read their cents.
+    QCOMPARE(value("SELECT round(sum(i.quantidade * i.valor_unitario * i.percentual_icms / 100),"
+                   " 6) FROM dorva_mat.item_compra i JOIN dorva_mat.ordem_compra o"
+                   " USING (ano_ordem_compra, numero_ordem_compra) WHERE o.numero_processo = 821"
+                   " AND i.codigo_material <> 105"),
+             QStringLiteral("126.130000"));
+    // IPI, discounts, total and its instalment: the quote totals' 3651.04.
+    QCOMPARE(value("SELECT concat_ws(':', o.ipi, o.valor_descontos, o.valor_total,"
+                   " (SELECT sum(p.valor_parcela) FROM dorva_mat.pagamento_compra p"
+                   " WHERE p.numero_processo = 821)) FROM dorva_mat.ordem_compra o"
+                   " WHERE o.numero_processo = 821"),
+             QStringLiteral("37.41:2.50:3651.04:3651.04"));
+    QCOMPARE(value("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor"
+                   " WHERE id_cotacao_compra_fornecedor = 8211"),
+             QStringLiteral("3651.04"));
+}
+
+void tst_CotacaoCompraClosing::figuresNoOrderHoldsRefused_data() {
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("items");
+    const QString paper = QStringLiteral("101 - ") +
+                          value("SELECT nome FROM dorva_mat.material WHERE codigo_material = 101");
+    const QString bearing =
+        QStringLiteral("102 - ") +
+        value("SELECT nome FROM dorva_mat.material WHERE codigo_material = 102");
+    const QString supplier = QStringLiteral(" do fornecedor 1001 - ") +
+                             value("SELECT razao_social FROM dorva_mat.fornecedor"
+                                   " WHERE codigo_fornecedor = 1001");
+    const QString fine = QStringLiteral("102, 3, 280.12345, 'V', 11.76, 0, 4.20, 0");
+    QTest::newRow("a price beyond five decimals")
+        << QStringList{"101, 8, 312.451234, 'P', 18, 0, 0, 0", fine}
+        << QStringLiteral("do item ") + paper + supplier + QStringLiteral(" (Unitário)");
+    QTest::newRow("an ICMS in fractions of a cent")
+        << QStringList{"101, 8, 312.45, 'V', 14.375, 31.24, 0, 0", fine}
+        << QStringLiteral("do item ") + paper + supplier + QStringLiteral(" (%ICMS)");
+    QTest::newRow("an IPI on no price")
+        << QStringList{"101, 8, 0, 'V', 0, 5.00, 0, 0", fine}
+        << QStringLiteral("do item ") + paper + supplier + QStringLiteral(" (IPI)");
+    QTest::newRow("ST and discount in fractions of a cent, two items")
+        << QStringList{"101, 8, 312.45, 'V', 14.37, 0, 1.005, 0",
+                       "102, 3, 280.12345, 'P', 12, 0, 0, 0.125"}
+        << QStringLiteral("dos itens ") + paper + supplier + QStringLiteral(" (ST); ") + bearing +
+               supplier + QStringLiteral(" (Desc)");
+}
+
+// A winning item whose quoted figures no order holds as quoted refuses the
+// closing, naming it with the figures, and nothing is generated.
+void tst_CotacaoCompraClosing::figuresNoOrderHoldsRefused() {
+    QFETCH(QStringList, rows);
+    QFETCH(QString, items);
+    static int next = 822;
+    const int number = next++;
+    createWinningQuote(number, rows);
+    const bool several = items.startsWith(QStringLiteral("dos"));
+    QCOMPARE(
+        failure(
+            user(),
+            QStringLiteral("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, %1)").arg(number)),
+        QStringLiteral("Não é possível Fechar a Compra: os valores cotados ") + items +
+            QStringLiteral(" não podem ser levados exatamente à Ordem de Compra! Por favor, "
+                           "corrija a cotação ") +
+            (several ? QStringLiteral("dos itens") : QStringLiteral("do item")) +
+            QStringLiteral(" para prosseguir!"));
+    QCOMPARE(orders(number), QString());
 }
 
 // The demo's process 20 has closed quotes with taxes, ST, discounts and

@@ -26,7 +26,7 @@
 namespace closingsheet {
 
 // The texts a grid shows in a column, top to bottom.
-inline QStringList columnTexts(plat::DBGrid *grid, const char *field) {
+inline QStringList columnTexts(plat::GridTableView *grid, const char *field) {
     const int column = grid->indexOf(grid->columnByField(QLatin1String(field)));
     QStringList texts;
     for (int row = 0; row < grid->model()->rowCount(); ++row)

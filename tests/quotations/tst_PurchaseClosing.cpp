@@ -15,7 +15,9 @@
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
+#include "PdfText.h"
 #include "PurchaseClosing.h"
+#include "PurchaseOrderReport.h"
 #include "QuoteWinners.h"
 #include "StoredQuotationFixture.h"
 #include "SupplierColumn.h"
@@ -23,6 +25,7 @@
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraDetalheFechamento.h"
+#include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
 #include "app/Error.h"
@@ -32,6 +35,8 @@
 #include "dbcontrols/DBText.h"
 #include "grids/GridTableView.h"
 #include "lang/LangDispatcher.h"
+#include "reports/Report.h"
+#include "reports/ReportPdfWriter.h"
 #include "windows/Panel.h"
 #include "windows/ToolButton.h"
 
@@ -40,10 +45,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
+using closingsheet::columnTexts;
 using closingsheet::noteText;
 using storedquotation::StoredQuotation;
 
@@ -67,6 +74,34 @@ const QString OrderItems =
                    " WHERE oc.ano_processo = 2026 AND oc.numero_processo = 20");
 
 using Passo = ModalAnswerer::Action;
+
+// The one participant of process 2026/number quotes its materials 101 on
+// as the sheet stores them: ICMS and IPI as amounts on 8 x 312,45 with a
+// discount, a five-decimal price with ST, an ICMS of 100,00 on 3 x 0,05,
+// percentages on a five-decimal price; each total to the cent.
+void quoteTheCents(PGconn *admin, int number) {
+    testdb::exec(
+        admin,
+        "UPDATE dorva_mat.cotacao_compra_material cm SET quantidade = r.q,"
+        " quantidade_compra = r.q, valor_unitario = r.p, tipo_imposto = r.tipo,"
+        " percentual_icms = r.icms, valor_imposto = r.ipi, valor_icms_st = r.st,"
+        " valor_desconto = r.discount, valor_total = round(r.q * r.p + CASE WHEN"
+        " r.tipo = 'P' THEN r.q * r.p * (r.icms + r.ipi) / 100 ELSE r.icms + r.ipi END"
+        " + r.st - r.discount, 2)"
+        " FROM (VALUES (101, 8, 312.45, 'V', 14.37, 31.24, 0, 2.50),"
+        " (102, 3, 280.12345, 'V', 11.76, 0, 4.20, 0), (103, 3, 0.05, 'V', 100.00, 0, 0, 0),"
+        " (104, 10, 12.34567, 'P', 18, 5, 0, 0))"
+        " r (material, q, p, tipo, icms, ipi, st, discount)"
+        " WHERE cm.id_cotacao_compra_fornecedor = $1::numeric * 100 + 1"
+        " AND cm.codigo_material = r.material",
+        {QString::number(number)});
+    testdb::exec(admin,
+                 "UPDATE dorva_mat.cotacao_compra_fornecedor cf SET valor_total = (SELECT"
+                 " sum(valor_total) FROM dorva_mat.cotacao_compra_material cm"
+                 " WHERE cm.id_cotacao_compra_fornecedor = cf.id_cotacao_compra_fornecedor)"
+                 " WHERE cf.id_cotacao_compra = $1::numeric",
+                 {QString::number(number)});
+}
 
 } // namespace
 
@@ -102,6 +137,8 @@ private slots:
     void declinedOnlyResetsRedispatch();
     void closedByAnotherSession();
     void refusedWithoutPaymentTerm();
+    void ordersShowTheQuotedCents();
+    void refusedWhenNoOrderHoldsTheFigures();
     void generationFailureLeavesNothing();
     void processLeftTheList();
 
@@ -263,6 +300,79 @@ void tst_PurchaseClosing::refusedWithoutPaymentTerm() {
     QCOMPARE(ordens(708), 0);
 }
 
+// Closing a quote of taxes quoted as amounts and five-decimal prices: the
+// closing form and the order's PDF show each item's price as quoted, its
+// value with the quoted taxes, and the quoted ICMS, IPI and total, which
+// the instalment pays.
+void tst_PurchaseClosing::ordersShowTheQuotedCents() {
+    createProcess(709, 1, 4);
+    quoteTheCents(admin(), 709);
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(709, current_date, 'N')");
+    QStringList prices, values, totals;
+    onScreen(709, [&](TF_CotacaoCompraDetalhe &d) {
+        clickAnswering(d.b_FecharCotacao,
+                       {ModalAnswerer::clickButton("Yes"), [&](QWidget *m) {
+                            auto *f = qobject_cast<TF_CotacaoCompraDetalheFechamento *>(m);
+                            QVERIFY(f);
+                            prices = columnTexts(f->cxGridMateriaisDBTableView1, "VALOR_UNITARIO");
+                            values = columnTexts(f->cxGridMateriaisDBTableView1, "VALOR");
+                            for (plat::DBText *t :
+                                 {f->DBTxtSubTotal, f->DBTxtIPI, f->DBTxtICMS, f->DBTxtST,
+                                  f->DBTxtDesconto, f->DBTxtTotalCompra})
+                                totals << t->text();
+                            totals << f->cxGridCondicaoDBTableView1->footerText(
+                                f->cxGridCondicaoDBTableView1->columnByField("VALOR_PARCELA"));
+                            f->close();
+                        }});
+    });
+    QCOMPARE(prices, (QStringList{"312,45000", "280,12345", "0,05000", "12,34567"}));
+    QCOMPARE(values, (QStringList{"2.545,21", "856,33", "100,15", "151,85"}));
+    QCOMPARE(totals,
+             (QStringList{"3.463,58", "37,41", "148,35", "4,20", "2,50", "3.651,04", "3.651,04"}));
+
+    const QString order = scalar("SELECT numero_ordem_compra FROM dorva_mat.ordem_compra"
+                                 " WHERE ano_processo = 2026 AND numero_processo = 709");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ORDEM_COMPRA.PDF"));
+    {
+        PurchaseOrderReport report;
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, order.toInt());
+        QVERIFY(report.Abre(1, 0, QVariant(), 2026, 709));
+        QVERIFY(plat::ReportPdfWriter::write(report.ppReport1->layout(), pdf));
+    }
+    const QString text = pdftext::text(pdf);
+    for (const char *figure :
+         {"312,45000", "280,12345", "0,05000", "12,34567", "2.545,21", "856,33", "100,15"})
+        QVERIFY2(text.contains(QLatin1String(figure)), figure);
+    for (const char *total : {"Sub Total:\\s+3\\.463,58", "ICMS:\\s+148,35", "IPI:\\s+37,41",
+                              "Descontos:\\s+2,50", "Total:\\s+3\\.651,04\\n"})
+        QVERIFY2(text.contains(QRegularExpression(QLatin1String(total))), qPrintable(text));
+}
+
+// A winning price beyond the five decimals the order holds refuses the
+// closing, naming the item; nothing is generated.
+void tst_PurchaseClosing::refusedWhenNoOrderHoldsTheFigures() {
+    createProcess(710, 1, 2);
+    exec("UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 312.451234,"
+         " valor_total = 3124.51 WHERE id_cotacao_compra_fornecedor = 71001"
+         " AND codigo_material = 101");
+    exec("SELECT pkg_cotacao_compra.apurar_vencedor(710, current_date, 'N')");
+    const QString refusal = scalar("SELECT pkg_cotacao_compra.inexact_items_refusal(710)");
+    QVERIFY2(refusal.startsWith(QStringLiteral("Não é possível Fechar a Compra: os valores cotados"
+                                               " do item 101 - PAPEL SULFITE A4 75G do fornecedor"
+                                               " 1001 - ")),
+             qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral(" (Unitário) ")), qPrintable(refusal));
+    onScreen(710, [&](TF_CotacaoCompraDetalhe &d) {
+        QString text;
+        clickAnswering(d.b_FecharCotacao, {ModalAnswerer::clickButton("Yes"), noteText(text)});
+        QCOMPARE(text, refusal);
+        QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
+    });
+    QCOMPARE(ordens(710), 0);
+}
+
 // A generation failing at its second order leaves no order; the screen
 // keeps the state winners obtained.
 void tst_PurchaseClosing::generationFailureLeavesNothing() {
@@ -358,7 +468,7 @@ void tst_PurchaseClosing::generateStored() {
     StoredQuotation q;
     plat::Database &db = *q.database;
     q.change(ObtainWinners);
-    QCOMPARE(purchaseclosing::paymentTermRefusal(db, 20), QString());
+    QCOMPARE(purchaseclosing::closingRefusal(db, 20), QString());
     auto orders = q.query(purchaseclosing::ordersSql());
     int rebuilt = 0;
     const auto rebuild = [&] {
