@@ -14,6 +14,7 @@
 #include "dialect/Dialect.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace quoteterms {
 
@@ -22,9 +23,10 @@ namespace {
 const char *const LockQuoteSql = R"SQL(SELECT 1 FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR
  WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor FOR UPDATE)SQL";
 
-// The quote's items summed again under its lock still give the total being
-// stored.
-bool totalHolds(plat::Database &db, plat::Query &header) {
+// The total the header's terms make of the quote's stored items, summed
+// under the quote's lock: a price being written into the quote is waited
+// for (its write holds the row shared), and none comes in until the commit.
+double lockedTotal(plat::Database &db, plat::Query &header) {
     const QVariant id =
         plat::rows::valueOrNull(header, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
     db.execute(QString::fromLatin1(LockQuoteSql),
@@ -32,9 +34,7 @@ bool totalHolds(plat::Database &db, plat::Query &header) {
     auto items = newQuery(sheet::QuoteRowWriter::itemsTotalStatement(), &db);
     items->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(id);
     items->open();
-    const double summed =
-        quoteTotal(header, items->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
-    return qAbs(summed - header.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat()) < 0.005;
+    return quoteTotal(header, items->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
 }
 
 const char *const ConverterWithCurrencySql =
@@ -76,12 +76,16 @@ BeforePost readBeforePost(plat::Database &db, plat::Query &header, plat::Query &
         .setValue(plat::rows::valueOrNull(header, QStringLiteral("CODIGO_MOEDA")));
     auto today =
         newQuery({QStringLiteral("SELECT %1 \"Data\" FROM DUAL").arg(plat::dialect::sysdate)}, &db);
+    auto items = newQuery(sheet::QuoteRowWriter::itemsTotalStatement(), &db);
+    items->paramByName(QStringLiteral("id_cotacao_compra_fornecedor"))
+        .setValue(plat::rows::valueOrNull(header, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR")));
     winners.close();
     winners.paramByName(QStringLiteral("id_cotacao_compra")).setValue(quotation);
     {
         plat::Pipeline pipeline(db);
         converter->open(pipeline);
         today->open(pipeline);
+        items->open(pipeline);
         winners.open(pipeline);
         pipeline.send();
     }
@@ -89,6 +93,7 @@ BeforePost readBeforePost(plat::Database &db, plat::Query &header, plat::Query &
     reads.converter = converter->fieldByName(QStringLiteral("CONVERTER")).value();
     reads.today = today->fieldByName(QStringLiteral("Data")).asDate();
     reads.winner = plat::rows::hasRows(&winners);
+    reads.items = items->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
     return reads;
 }
 
@@ -171,11 +176,12 @@ double quoteTotal(plat::Query &header, double items) {
 void write(plat::Database &db, plat::Query &header, plat::Query &orders, const QVariant &year,
            const QVariant &number) {
     const bool terms = termsChanged(header);
-    const plat::Field *mark = header.findField(QStringLiteral("ENCERRADA"));
-    const bool closing = mark && mark->asInteger() == 1 && mark->oldValue().toInt() != 1;
+    plat::Field &total = header.fieldByName(QStringLiteral("VALOR_TOTAL"));
+    std::optional<double> summed;
     try {
         plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
-        if (closing && !totalHolds(db, header))
+        summed = lockedTotal(db, header);
+        if (qAbs(*summed - total.asFloat()) >= 0.005)
             throw plat::Error(changedByAnother(
                 header.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
         try {
@@ -200,6 +206,9 @@ void write(plat::Database &db, plat::Query &header, plat::Query &orders, const Q
     } catch (...) {
         if (header.isActive() && !header.isEditing())
             header.edit();
+        // The header shows what the stored items give now.
+        if (summed && header.isEditing())
+            total.setValue(*summed);
         throw;
     }
 }

@@ -8,11 +8,13 @@
 //
 // Before the post, one round trip reads whether the quotation's currencies
 // convert once this header's currency counts, the server's day (a closed
-// quote's validity) and the winner lock. With winners, a header passes only
-// for a user allowed to extend terms and only where delivery days and the
-// payment term changed. The write runs in one transaction (its own when
-// none is active); a header another session changed is refused, and the
-// process's orders follow changed terms in the same transaction.
+// quote's validity), the sum of the quote's stored items (its total) and
+// the winner lock. With winners, a header passes only for a user allowed
+// to extend terms and only where delivery days and the payment term
+// changed. The write runs in one transaction (its own when none is
+// active) under the quote's lock; a header another session changed is
+// refused, and the process's orders follow changed terms in the same
+// transaction.
 
 #include <QDate>
 #include <QString>
@@ -28,6 +30,7 @@ namespace quoteterms {
 struct BeforePost {
     QVariant converter; // CONVERTER: 'S' when the currencies differ
     QDate today;        // the server's
+    double items = 0;   // the sum of the quote's stored item totals
     bool winner = false;
 };
 // header stands on the quote header being posted; winners is the sheet's
@@ -76,9 +79,13 @@ double quoteTotal(plat::Query &header, double items);
 // header whose row another session changed is refused with
 // changedByAnother(); on any failure nothing is kept and the header stays
 // in edit with what was typed. The caller commits the cached updates.
-// Closing the quote holds its row first and sums its items again: a price
-// written into it since the sheet summed them refuses the close as another
-// session's change, and one written after it finds the quote closed.
+// The write holds the quote's row first and sums its stored items again:
+// the total stored is what they give under that lock. A price written into
+// the quote since the header's total was summed (quoteTotal() of
+// BeforePost::items, or the sheet's own sum when closing the quote)
+// refuses the write as another session's change, the header then showing
+// the total the items give now; one written after it waits for the commit,
+// and finds a closed quote closed.
 void write(plat::Database &db, plat::Query &header, plat::Query &orders, const QVariant &year,
            const QVariant &number);
 

@@ -2264,8 +2264,8 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
     sheet::SupplierColumn *c = Coluna(d->numberOf(&q));
     if (!c)
         return;
-    // The currencies with this one's new one, the server's day and the
-    // winner lock, in one round trip.
+    // The currencies with this one's new one, the server's day, the stored
+    // items and the winner lock, in one round trip.
     const quoteterms::BeforePost reads =
         quoteterms::readBeforePost(banco(), q, *Q_ExisteVencedor, d->process("ID_COTACAO_COMPRA"));
     if (plat::Param *p = Q_Material->findParam(QStringLiteral("converter")))
@@ -2289,6 +2289,9 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }
+    // The total of the items as stored now, whatever another buyer priced
+    // since a row was left here; the write sums them again under the lock.
+    q.fieldByName(QStringLiteral("VALOR_TOTAL")).setValue(quoteterms::quoteTotal(q, reads.items));
 }
 
 void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {

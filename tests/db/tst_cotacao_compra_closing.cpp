@@ -60,6 +60,9 @@ private:
     // surcharge); participant 2 (1002) pays in one, quotes an amount of
     // discount and wins 105, of which the buyer takes 400 of the 500
     // quoted. The winners are obtained.
+    // Process 2026/number of company 1 with its quotation, numbered as the
+    // process.
+    void insertProcess(int number);
     void createProcess(int number);
     // Process 2026/number whose one participant (1001, one instalment, no
     // freight) wins every material it quotes in rows, each "material,
@@ -111,7 +114,7 @@ private slots:
     void releaseWaitsAndLooksAgain();
 };
 
-void tst_CotacaoCompraClosing::createProcess(int number) {
+void tst_CotacaoCompraClosing::insertProcess(int number) {
     const QStringList n{QString::number(number)};
     testdb::exec(admin(),
                  "INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
@@ -123,6 +126,11 @@ void tst_CotacaoCompraClosing::createProcess(int number) {
                  "INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
                  " numero_processo) VALUES ($1::numeric, 2026, $1::numeric)",
                  n);
+}
+
+void tst_CotacaoCompraClosing::createProcess(int number) {
+    const QStringList n{QString::number(number)};
+    insertProcess(number);
     testdb::exec(admin(),
                  "INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
                  " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda,"
@@ -160,16 +168,7 @@ void tst_CotacaoCompraClosing::createProcess(int number) {
 
 void tst_CotacaoCompraClosing::createWinningQuote(int number, const QStringList &rows) {
     const QStringList n{QString::number(number)};
-    testdb::exec(admin(),
-                 "INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
-                 " data_abertura, descricao, situacao, codigo_usuario, codigo_empresa,"
-                 " sequencial_local_entrega) VALUES (2026, $1::numeric, current_date, 'TESTE',"
-                 " 'D', 'COMPRADOR', 1, 2)",
-                 n);
-    testdb::exec(admin(),
-                 "INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
-                 " numero_processo) VALUES ($1::numeric, 2026, $1::numeric)",
-                 n);
+    insertProcess(number);
     testdb::exec(admin(),
                  "INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
                  " id_cotacao_compra, codigo_fornecedor, ordem, encerrada, codigo_moeda,"

@@ -12,7 +12,10 @@
 #include "data/Trace.h"
 #include "data/UpdateSQL.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
+#include <thread>
 
 using storedquotation::StoredQuotation;
 
@@ -58,6 +61,30 @@ class tst_QuoteTerms : public QObject {
         if (q->fieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR")).asInteger() != id)
             qFatal("participant %d's header did not open", id);
         return q;
+    }
+    // A column of participant 203's header as stored.
+    QString storedQuote203(const char *column) {
+        return m_stored->scalar(QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_fornecedor"
+                                               " WHERE id_cotacao_compra_fornecedor = 203")
+                                    .arg(QLatin1String(column)));
+    }
+    // The sum of participant id's stored item totals.
+    double storedItems(int id) {
+        return m_stored
+            ->scalar(QStringLiteral("SELECT coalesce(sum(valor_total), 0)"
+                                    " FROM dorva_mat.cotacao_compra_material"
+                                    " WHERE id_cotacao_compra_fornecedor = %1")
+                         .arg(id))
+            .toDouble();
+    }
+    // The header's total as the sheet works it out when a term is left:
+    // its terms over the items stored now.
+    void sumTotal(plat::Query &header) {
+        header.fieldByName(QStringLiteral("VALOR_TOTAL"))
+            .setValue(quoteterms::quoteTotal(
+                header,
+                storedItems(header.fieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))
+                                .asInteger())));
     }
     // Writes the header of process 2026/20; the refusal, or nothing.
     QString writeRefusal(plat::Query &header, plat::Query &orders) {
@@ -189,6 +216,7 @@ private slots:
         auto orders = m_stored->query(purchaseclosing::ordersSql());
         auto q = header(quote.toInt());
         typeTerms(*q, QStringLiteral("VALOR_FRETE=12.5"));
+        sumTotal(*q);
         const QString before = orderDays(quote);
         quoteterms::write(*m_stored->database, *q, *orders, 2026, 19);
         q->commitUpdates();
@@ -275,23 +303,13 @@ private slots:
     void closingSumsItemsAgain() {
         QFETCH(QString, meanwhile);
         QFETCH(bool, written);
-        const auto stored = [&](const char *column) {
-            return m_stored->scalar(
-                QStringLiteral("SELECT %1 FROM dorva_mat.cotacao_compra_fornecedor"
-                               " WHERE id_cotacao_compra_fornecedor = 203")
-                    .arg(QLatin1String(column)));
-        };
-        const QString totalBefore = stored("valor_total");
+        const QString totalBefore = storedQuote203("valor_total");
         m_stored->change("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
                          " WHERE id_cotacao_compra_fornecedor = 203");
         auto orders = m_stored->query(purchaseclosing::ordersSql());
         auto q = header(203);
         // As the close does: the items summed, the terms applied, closed.
-        const double items = m_stored
-                                 ->scalar("SELECT sum(valor_total) FROM"
-                                          " dorva_mat.cotacao_compra_material"
-                                          " WHERE id_cotacao_compra_fornecedor = 203")
-                                 .toDouble();
+        const double items = storedItems(203);
         q->edit();
         q->fieldByName(QStringLiteral("VALOR_TOTAL")).setValue(quoteterms::quoteTotal(*q, items));
         q->fieldByName(QStringLiteral("ENCERRADA")).setValue(1);
@@ -301,14 +319,14 @@ private slots:
         const QString refusal = writeRefusal(*q, *orders);
         if (written) {
             QCOMPARE(refusal, QString());
-            QCOMPARE(stored("encerrada"), QStringLiteral("1"));
-            QCOMPARE(stored("valor_total"), total);
+            QCOMPARE(storedQuote203("encerrada"), QStringLiteral("1"));
+            QCOMPARE(storedQuote203("valor_total"), total);
         } else {
             QCOMPARE(refusal,
                      quoteterms::changedByAnother(
                          q->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
-            QCOMPARE(stored("encerrada"), QStringLiteral("0"));
-            QCOMPARE(stored("valor_total"), totalBefore);
+            QCOMPARE(storedQuote203("encerrada"), QStringLiteral("0"));
+            QCOMPARE(storedQuote203("valor_total"), totalBefore);
             q->cancel();
             m_stored->change("UPDATE dorva_mat.cotacao_compra_material"
                              " SET valor_total = valor_total - 10.37"
@@ -316,6 +334,72 @@ private slots:
         }
         m_stored->change(QStringLiteral("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada"
                                         " = 1, valor_total = %1 WHERE"
+                                        " id_cotacao_compra_fornecedor = 203")
+                             .arg(totalBefore));
+    }
+
+    // Saving a header holds the quote's row and sums its stored items under
+    // that lock. Another buyer writing a price into the quote meanwhile
+    // (holding the row shared, as the sheet's row write does) is waited
+    // for: the write then finds the total moved and refuses, the header
+    // showing the total the items give now, which the next write stores.
+    void totalSummedUnderTheLock() {
+        const QString totalBefore = storedQuote203("valor_total");
+        m_stored->change("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+                         " WHERE id_cotacao_compra_fornecedor = 203");
+        auto orders = m_stored->query(purchaseclosing::ordersSql());
+        auto q = header(203);
+        typeTerms(*q, QStringLiteral("PRAZO_ENTREGA=9"));
+        sumTotal(*q);
+        q->post();
+        PGconn *other = m_stored->copy.admin.get();
+        testdb::exec(other, "BEGIN");
+        testdb::exec(other, "SELECT 1 FROM dorva_mat.cotacao_compra_fornecedor"
+                            " WHERE id_cotacao_compra_fornecedor = 203 FOR SHARE");
+        testdb::exec(other, "UPDATE dorva_mat.cotacao_compra_material"
+                            " SET valor_unitario = valor_unitario + 0.97,"
+                            " valor_total = valor_total + 7.76"
+                            " WHERE id_cotacao_compra_fornecedor = 203 AND codigo_material = 103");
+        // The other buyer commits once this write waits for the row.
+        const QString writer = QString::number(PQbackendPID(m_stored->copy.session.get()));
+        bool waited = false;
+        std::thread commit([&] {
+            try {
+                testdb::Connection watch(testdb::connectAdmin(m_stored->copy.name));
+                QElapsedTimer clock;
+                clock.start();
+                while (!waited && clock.elapsed() < 10000) {
+                    waited = testdb::scalar(watch.get(),
+                                            "SELECT wait_event_type FROM pg_stat_activity"
+                                            " WHERE pid = $1::int",
+                                            {writer}) == QLatin1String("Lock");
+                    QThread::msleep(20);
+                }
+                testdb::exec(other, "COMMIT");
+            } catch (...) {
+                PQclear(PQexec(other, "ROLLBACK"));
+            }
+        });
+        const QString refusal = writeRefusal(*q, *orders);
+        commit.join();
+        QVERIFY(waited);
+        QCOMPARE(refusal,
+                 quoteterms::changedByAnother(
+                     q->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString()));
+        QCOMPARE(storedQuote203("valor_total"), totalBefore);
+        const double withPrice = totalBefore.toDouble() + 7.76;
+        QCOMPARE(q->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat(), withPrice);
+        q->post();
+        QCOMPARE(writeRefusal(*q, *orders), QString());
+        q->commitUpdates();
+        QCOMPARE(storedQuote203("valor_total").toDouble(), withPrice);
+        m_stored->change(QStringLiteral("UPDATE dorva_mat.cotacao_compra_material"
+                                        " SET valor_unitario = valor_unitario - 0.97,"
+                                        " valor_total = valor_total - 7.76"
+                                        " WHERE id_cotacao_compra_fornecedor = 203"
+                                        " AND codigo_material = 103;"
+                                        "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada"
+                                        " = 1, prazo_entrega = 8, valor_total = %1 WHERE"
                                         " id_cotacao_compra_fornecedor = 203")
                              .arg(totalBefore));
     }

@@ -91,6 +91,22 @@ class tst_U_CotacaoCompraDetalhe : public closingsheet::SheetSuite {
                 .arg(coluna),
             {QString::number(numero * 100 + n), QString::number(material)});
     }
+    // Types text into participant n's cell of column stem on the grid's
+    // row and ends it with Enter (which moves on, the row still edited).
+    static void typeIntoCell(TF_CotacaoCompraDetalhe &d, int n, const char *stem, int row,
+                             const QString &text) {
+        plat::GridTableView *grid = d.Coluna(n)->cxGridFor;
+        const int col = grid->indexOf(grid->columnByName(
+            QStringLiteral("cxGridFor_%1%2_%1").arg(n).arg(QLatin1String(stem))));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, col));
+        grid->edit(grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
     // Process numero's two materials, the first priced as the product
     // stores it: participant 1 at 10 × 32.8748 = 328.75 with a 10 %
     // discount on its quote (448.75 of items: 403.88), participant 2 at
@@ -187,6 +203,7 @@ private slots:
     void validityDate();
     void currencyFlag();
     void headerRefusedWhenChangedByAnother();
+    void quoteTotalSummedWhenSaved();
     void unknownCodesRefused();
     void currencySearchByF3();
     void paymentTermRegister();
@@ -730,14 +747,7 @@ void tst_U_CotacaoCompraDetalhe::typedPriceWritesOnlyItsParticipant() {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         const int row = d.Q_Material->currentIndex();
         const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(row, col));
-        grid->edit(grid->currentIndex());
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, "21,5");
-        QTest::keyClick(editor, Qt::Key_Return);
+        typeIntoCell(d, 2, "VALOR_UNITARIO", row, QStringLiteral("21,5"));
         plat::Trace::clear();
         grid->setCurrentIndex(grid->model()->index(1 - row, col)); // leaves the row
         QCOMPARE(d.Q_Material->state(), plat::Query::State::Browse);
@@ -1000,6 +1010,40 @@ void tst_U_CotacaoCompraDetalhe::headerRefusedWhenChangedByAnother() {
                  QStringLiteral("1234"));
         f.cancel();
     });
+}
+
+// Two buyers on one participant: this one leaves a row with a price of
+// cents, and the participant's total waits in its header; the other prices
+// another material of the same participant. Saving the header stores the
+// total the stored items give, freight included, and the sheet shows it.
+void tst_U_CotacaoCompraDetalhe::quoteTotalSummedWhenSaved() {
+    createProcess(566, 1, 2);
+    exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET tipo_frete = 'F', valor_frete = 18.35"
+         " WHERE id_cotacao_compra_fornecedor = 56601");
+    onScreen(566, [&](TF_CotacaoCompraDetalhe &d) {
+        sheet::SupplierColumn &c = *d.Coluna(1);
+        QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
+        const int row = d.Q_Material->currentIndex();
+        typeIntoCell(d, 1, "VALOR_UNITARIO", row, QStringLiteral("31,27"));
+        plat::GridTableView *grid = c.cxGridFor;
+        grid->setCurrentIndex(grid->model()->index(1 - row, grid->currentIndex().column()));
+        QCOMPARE(item(566, 1, 101, "valor_total").toDouble(), 312.70);
+        plat::Query &f = *c.Q_Fornecedor;
+        QVERIFY(f.isEditing());
+        QCOMPARE(f.fieldByName("VALOR_TOTAL").asFloat(), 18.35 + 312.70 + 120);
+        // The other buyer's price of the second material, as its sheet
+        // stores it.
+        exec("UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 13.91,"
+             " valor_total = 139.10 WHERE id_cotacao_compra_fornecedor = 56601"
+             " AND codigo_material = 102");
+        d.AtualizaDadosFornecedor(1);
+        QCOMPARE(f.state(), plat::Query::State::Browse);
+        QCOMPARE(c.txtValorTotal->text(), QStringLiteral("470,15"));
+    });
+    QCOMPARE(scalar("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor"
+                    " WHERE id_cotacao_compra_fornecedor = 56601")
+                 .toDouble(),
+             470.15);
 }
 
 // A currency or a delivery place that does not exist is refused with a
