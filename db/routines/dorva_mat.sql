@@ -115,9 +115,7 @@ CREATE FUNCTION dorva_mat.guard_order_approval() RETURNS trigger
     SET search_path = pg_catalog, pg_temp
     AS $$
     BEGIN
-        IF current_user <> 'dorva_owner'
-           AND NOT EXISTS (SELECT FROM pg_catalog.pg_roles r
-                            WHERE r.rolname = current_user AND r.rolsuper) THEN
+        IF NOT dorva_mat.workflow_or_administrator() THEN
             RAISE EXCEPTION 'A aprovação da ordem de compra %/% é registrada somente pelo workflow de aprovação.',
                             NEW.ano_ordem_compra, NEW.numero_ordem_compra
                 USING ERRCODE = '42501';

@@ -26,8 +26,8 @@ CREATE FUNCTION pkg_cotacao_compra.concatena_ordem_compra(p_ano_processo numeric
 -- Keeps a process's purchase orders in step with its participants' terms
 -- after a closed quote's delivery days changed: each order's expected
 -- delivery becomes its issue date plus the delivery days its supplier now
--- quotes. Orders already sent, written off or of a supplier without a
--- participant row keep theirs.
+-- quotes. Orders already approved (which stay what was approved), sent,
+-- written off or of a supplier without a participant row keep theirs.
 CREATE FUNCTION pkg_cotacao_compra.alterar_ordem_compra(p_ano_processo numeric,
                                                         p_numero_processo numeric)
     RETURNS void
@@ -43,6 +43,7 @@ CREATE FUNCTION pkg_cotacao_compra.alterar_ordem_compra(p_ano_processo numeric,
            AND cf.codigo_fornecedor = o.codigo_fornecedor
            AND o.ano_processo = p_ano_processo
            AND o.numero_processo = p_numero_processo
+           AND o.aprovado IS DISTINCT FROM 'S'
            AND o.enviada = 0
            AND o.data_baixa IS NULL
            AND o.data_emissao IS NOT NULL

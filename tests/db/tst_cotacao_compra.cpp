@@ -223,22 +223,24 @@ private slots:
                  QStringLiteral("1"));
     }
 
-    // An order follows its supplier's new delivery days; a sent one keeps
-    // its date.
+    // An order follows its supplier's new delivery days; a sent one and an
+    // approved one keep their dates.
     void ordersFollowDeliveryDays() {
-        testdb::exec(admin(), "INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra,"
-                              " numero_ordem_compra, ano_processo, numero_processo, codigo_empresa,"
-                              " codigo_fornecedor, data_emissao, previsao_entrega, enviada)"
-                              " VALUES (2026, 9151, 2026, 15, 1, 1006, DATE '2026-05-01',"
-                              " DATE '2026-05-08', 0), (2026, 9152, 2026, 15, 1, 1007,"
-                              " DATE '2026-05-01', DATE '2026-05-06', 1)");
+        testdb::exec(admin(),
+                     "INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra,"
+                     " numero_ordem_compra, ano_processo, numero_processo, codigo_empresa,"
+                     " codigo_fornecedor, data_emissao, previsao_entrega, enviada, aprovado)"
+                     " VALUES (2026, 9151, 2026, 15, 1, 1006, DATE '2026-05-01',"
+                     " DATE '2026-05-08', 0, NULL), (2026, 9152, 2026, 15, 1, 1007,"
+                     " DATE '2026-05-01', DATE '2026-05-06', 1, 'S'), (2026, 9153, 2026,"
+                     " 15, 1, 1006, DATE '2026-05-01', DATE '2026-05-11', 0, 'S')");
         testdb::exec(user(), "UPDATE dorva_mat.cotacao_compra_fornecedor SET prazo_entrega = 20"
                              " WHERE id_cotacao_compra = 15");
         testdb::exec(user(), "SELECT pkg_cotacao_compra.alterar_ordem_compra(2026, 15)");
         QCOMPARE(value("SELECT string_agg(numero_ordem_compra || ':' ||"
                        " to_char(previsao_entrega, 'YYYY-MM-DD'), ',' ORDER BY numero_ordem_compra)"
                        " FROM dorva_mat.ordem_compra WHERE numero_processo = 15"),
-                 QStringLiteral("9151:2026-05-21,9152:2026-05-06"));
+                 QStringLiteral("9151:2026-05-21,9152:2026-05-06,9153:2026-05-11"));
     }
 };
 

@@ -86,8 +86,10 @@ private slots:
             << "INSERT INTO dorva_mat.pagamento_compra (ano_processo, numero_processo,"
                " codigo_fornecedor, codigo_forma_pagamento, data_vencimento, valor_parcela)"
                " VALUES (2026, 19, 1001, 8, '2026-12-20', 100.50)";
-        QTest::newRow("instalments removed") << "delete"
-                                             << "DELETE FROM dorva_mat.pagamento_compra";
+        // (An approved order's instalments stay whatever the rights.)
+        QTest::newRow("instalments removed")
+            << "delete"
+            << "DELETE FROM dorva_mat.pagamento_compra WHERE numero_processo = 19";
         QTest::newRow("attachments removed") << "delete"
                                              << "DELETE FROM dorva_mat.solicitacao_compra_anexos";
         QTest::newRow("attachment added")
