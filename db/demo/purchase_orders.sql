@@ -2,7 +2,8 @@
 -- Process 2026/40 closed into two approved orders ready to be sent: Ferragens
 -- Progresso's in reais, approved electronically by two approvers and sent by
 -- e-mail with its requisitions' attachments; Global Bearings' in dollars,
--- printed, under the company's special conditions for electric cable.
+-- approved by one, printed, under the company's special conditions for
+-- electric cable.
 
 INSERT INTO dorva_fin.cidade (codigo_cidade, descricao, uf)
 VALUES (4106902, 'CURITIBA', 'PR'), (3550308, 'SÃO PAULO', 'SP');
@@ -118,23 +119,27 @@ UPDATE dorva_mat.cotacao_compra_fornecedor cf
                        WHERE cm.id_cotacao_compra_fornecedor = cf.id_cotacao_compra_fornecedor)
  WHERE cf.id_cotacao_compra = 40;
 -- Ferragens Progresso wins the bearings and the toner, Global Bearings the
--- cable; the orders are released and approved.
+-- cable; the orders are released and approved by the workflow: Ferragens
+-- Progresso's by the manager and then the director, Global Bearings' by
+-- the manager.
 UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1
  WHERE (id_cotacao_compra_fornecedor, codigo_material) IN ((401, 102), (401, 108), (402, 103));
 SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 40);
 UPDATE dorva_mat.ordem_compra
    SET observacao = 'Entregar com a nota fiscal e o certificado de qualidade.'
  WHERE ano_processo = 2026 AND numero_processo = 40 AND codigo_fornecedor = 1001;
-UPDATE dorva_mat.ordem_compra
-   SET usuario_criacao = 'COMPRADOR', aprovado = 'S', data_aprovado = current_date - 1 + interval '15:42'
+UPDATE dorva_mat.ordem_compra SET usuario_criacao = 'COMPRADOR'
  WHERE ano_processo = 2026 AND numero_processo = 40;
-UPDATE dorva_mat.processo_compra SET situacao = 'E' WHERE ano_processo = 2026 AND numero_processo = 40;
-
--- The workflow's answers about Ferragens Progresso's order.
-SELECT pkg_workflow.record_answer(o.ano_ordem_compra, o.numero_ordem_compra, a.username, 'A', a.nivel)
-  FROM dorva_mat.ordem_compra o,
-       (VALUES ('GERENTE', 1), ('MDIRETORA', 2)) AS a (username, nivel)
+SELECT pkg_cotacao_compra.liberar_ordem_compra(2026, 40);
+SELECT pkg_workflow.record_answer(o.ano_ordem_compra, o.numero_ordem_compra, 'GERENTE', 'A', 1)
+  FROM dorva_mat.ordem_compra o
  WHERE o.ano_processo = 2026 AND o.numero_processo = 40 AND o.codigo_fornecedor = 1001;
+SELECT pkg_workflow.approve_purchase_order(o.ano_ordem_compra, o.numero_ordem_compra,
+                                           CASE o.codigo_fornecedor WHEN 1001 THEN 'MDIRETORA'
+                                                ELSE 'GERENTE' END)
+  FROM dorva_mat.ordem_compra o
+ WHERE o.ano_processo = 2026 AND o.numero_processo = 40
+ ORDER BY o.numero_ordem_compra;
 
 -- Order 2026/3 was approved before the workflow, by the manager.
 INSERT INTO dorva_mat.aprovacao_ordem_compra (ano_ordem_compra, numero_ordem_compra, nome_usuario, data)

@@ -24,7 +24,7 @@ private:
 private slots:
 
     // The demo process 2026/40: one approved order in reais with two
-    // electronic approvals, one in dollars without any, each with the
+    // electronic approvals, one in dollars with one, each with the
     // requisitions of its materials.
     void demoOrdersShowEveryPath() {
         const auto orders = testdb::rows(
@@ -42,7 +42,57 @@ private slots:
                      " WHERE o.ano_processo = 2026 AND o.numero_processo = 40"
                      " ORDER BY o.numero_ordem_compra");
         QCOMPARE(orders, (QList<QStringList>{{"1001", "REAL", "S", "2", "102,108"},
-                                             {"1008", "DÓLAR AMERICANO", "S", "0", "103"}}));
+                                             {"1008", "DÓLAR AMERICANO", "S", "1", "103"}}));
+    }
+
+    // The workflow's approval records who approved and when, where the
+    // printed order reads it: the approver named (the manager unless
+    // another is), at the level after the answers already given, at the
+    // approval's time. An approver who is no employee approves nothing
+    // (the refusal's SQLSTATE).
+    void approvalRecordsTheApprover_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("answeredBefore");
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("manager by default")
+            << "pkg_workflow.approve_purchase_order(2026, 2)" << false
+            << "GERENTE A 1 2026-12-18 10:30:00 S 2026-12-18 10:30:00";
+        QTest::newRow("approver named")
+            << "pkg_workflow.approve_purchase_order(2026, 2, 'MDIRETORA')" << false
+            << "MDIRETORA A 1 2026-12-18 10:30:00 S 2026-12-18 10:30:00";
+        QTest::newRow("after the first level")
+            << "pkg_workflow.approve_purchase_order(2026, 2, 'MDIRETORA')" << true
+            << "PSUPERVISOR A 1 2026-12-18 09:00:00|"
+               "MDIRETORA A 2 2026-12-18 10:30:00 S 2026-12-18 10:30:00";
+        QTest::newRow("no employee")
+            << "pkg_workflow.approve_purchase_order(2026, 2, 'NINGUEM')" << true << "22023";
+    }
+    void approvalRecordsTheApprover() {
+        QFETCH(QString, call);
+        QFETCH(bool, answeredBefore);
+        QFETCH(QString, recorded);
+        PGconn *workflow = admin();
+        testdb::exec(workflow, "BEGIN");
+        if (answeredBefore) {
+            testdb::exec(workflow, "SET LOCAL dorva.fixed_clock = '2026-12-18 09:00:00'");
+            testdb::exec(workflow, "SELECT pkg_workflow.record_answer(2026, 2, 'PSUPERVISOR',"
+                                   " 'A', 1)");
+        }
+        testdb::exec(workflow, "SET LOCAL dorva.fixed_clock = '2026-12-18 10:30:00'");
+        const QString state = testdb::failureState(workflow, "SELECT " + call);
+        QString rows = state;
+        if (state.isEmpty())
+            rows = value("SELECT string_agg(h.username || ' ' || h.resposta || ' ' || h.nivel"
+                         " || ' ' || h.data, '|' ORDER BY h.nivel) || ' ' || o.aprovado || ' '"
+                         " || o.data_aprovado FROM dorva_mat.ordem_compra o"
+                         " JOIN dorva_ger.historico_workflow h ON h.id_tabela_base = 2"
+                         " AND h.chave = o.sequencial_ordem_compra"
+                         " WHERE o.ano_ordem_compra = 2026 AND o.numero_ordem_compra = 2"
+                         " GROUP BY o.aprovado, o.data_aprovado");
+        testdb::exec(workflow, "ROLLBACK");
+        QCOMPARE(rows, recorded);
+        // Not the users' to call, with or without an approver named.
+        QCOMPARE(testdb::failureState(user(), "SELECT " + call), QStringLiteral("42501"));
     }
 
     // Only the workflow answers: a product user neither calls its routine

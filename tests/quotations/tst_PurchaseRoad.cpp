@@ -11,7 +11,8 @@
 // shows, and sent for approval. Then the workflow approves the orders and
 // the buyer sends them from the list by e-mail. Checked on the way: what
 // the list shows of the process at each stage, the invitations and orders
-// queued for the outside sender, and each order's file read back as a PDF.
+// queued for the outside sender, and each order's file read back as a PDF
+// naming its approver.
 
 #include "ClosingSheetFixture.h"
 #include "ModalAnswerer.h"
@@ -453,6 +454,8 @@ void tst_PurchaseRoad::checkQueuedOrders() {
     const QStringList suppliers{QStringLiteral("Ferragens Progresso"),
                                 QStringLiteral("Rolamentos Paraná")};
     const QStringList totals{QStringLiteral("637,29"), QStringLiteral("298,47")};
+    const QStringList approvers{QStringLiteral("MARIA DIRETORA (MDIRETORA)"),
+                                QStringLiteral("GERSON GERENTE (GERENTE)")};
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(mails[i][0], QString(keys[i]).remove(u'/'));
         QCOMPARE(mails[i][1], addresses[i]);
@@ -478,6 +481,18 @@ void tst_PurchaseRoad::checkQueuedOrders() {
         QVERIFY2(
             text.contains(QRegularExpression(QStringLiteral("Total:\\s+") + totals[i] + u'\n')),
             qPrintable(text));
+        // Approved electronically, by its approver, when the workflow
+        // approved it.
+        const QString approved =
+            scalar("SELECT to_char(data_aprovado, 'DD/MM/YYYY HH24:MI') FROM"
+                   " dorva_mat.ordem_compra WHERE ano_ordem_compra = $1::numeric"
+                   " AND numero_ordem_compra = $2::numeric",
+                   {keys[i].section(u'/', 0, 0), keys[i].section(u'/', 1)});
+        QVERIFY2(text.contains(QRegularExpression(
+                     QStringLiteral("Ordem de Compra Aprovada Eletronicamente por:\\s+") +
+                     QRegularExpression::escape(approvers[i] + QStringLiteral(" - ") + approved) +
+                     u'\n')),
+                 qPrintable(text));
         // The paper's requisition sends the file it marks for the supplier along.
         QStringList names;
         for (const QStringList &file : files)
@@ -584,10 +599,14 @@ void tst_PurchaseRoad::roadOfOneRequest() {
         return;
     QCOMPARE(shownStatus(), QStringLiteral("Liberado Aprovação"));
 
-    // The workflow approves both orders.
-    for (const QString &key : orders())
-        exec("SELECT pkg_workflow.approve_purchase_order($1::numeric, $2::numeric)",
-             {key.section(u'/', 0, 0), key.section(u'/', 1)});
+    // The workflow approves both orders: the director Ferragens', the
+    // manager (its approver unless another is named) Rolamentos'.
+    const QStringList keys = orders();
+    QCOMPARE(keys.size(), 2);
+    exec("SELECT pkg_workflow.approve_purchase_order($1::numeric, $2::numeric, 'MDIRETORA')",
+         {keys[0].section(u'/', 0, 0), keys[0].section(u'/', 1)});
+    exec("SELECT pkg_workflow.approve_purchase_order($1::numeric, $2::numeric)",
+         {keys[1].section(u'/', 0, 0), keys[1].section(u'/', 1)});
     tick(m_list->ckbAprovado);
     QCOMPARE(shownStatus(), QStringLiteral("Aprovado"));
 

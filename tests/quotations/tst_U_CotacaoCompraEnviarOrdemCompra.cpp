@@ -319,8 +319,10 @@ private slots:
         QVERIFY(!dollar.filter("10 - Cabos elétricos").isEmpty());
         QVERIFY(dollar.filter("01 - A nota fiscal").isEmpty());
         QVERIFY(!real.filter("GERSON GERENTE (GERENTE) - ").isEmpty());
+        QVERIFY(!real.filter("(MDIRETORA) - ").isEmpty());
         QVERIFY(!real.contains("Gerente"));
-        QVERIFY(dollar.contains("Gerente") && dollar.contains("Aprovação"));
+        QVERIFY(!dollar.filter("GERSON GERENTE (GERENTE) - ").isEmpty());
+        QVERIFY(dollar.filter("MARIA DIRETORA").isEmpty() && !dollar.contains("Gerente"));
         QVERIFY(real.contains("11.222.333/0001-81"));
         QVERIFY(real.contains("Data Vencimento"));
         QVERIFY(real.contains("4133224455  /  "));
@@ -498,6 +500,20 @@ private slots:
             all << page;
         QVERIFY(all.contains("GERSON GERENTE"));
         QVERIFY(all.filter("Solicitação:").isEmpty());
+    }
+
+    // An order approved without any approval on record prints the blank
+    // signature fields instead.
+    void reportSignaturesWithoutApprovers() {
+        Envio &envio = openDialog();
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, 5);
+        QVERIFY(envio.Relatorio->Abre(1, 0, 2026, 2026, 5));
+        QStringList all;
+        for (const QStringList &page : pageTexts(envio.Relatorio->ppReport1->layout()))
+            all << page;
+        QVERIFY(all.contains("Gerente") && all.contains("Aprovação") && all.contains("Data"));
+        QVERIFY(all.filter("Aprovada Eletronicamente").isEmpty());
     }
 
     // Another process's order of a chosen number is never printed.
