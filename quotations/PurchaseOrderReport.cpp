@@ -452,7 +452,6 @@ void PurchaseOrderReport::buildInstalments() {
     row.height = ReportLineHeight;
     DBTextParcela = &row.addDataText(QStringLiteral("DBTextParcela"),
                                      QRectF(10, 0, 35, ReportLineHeight), QStringLiteral("DIAS"));
-    DBTextParcela->displayFormat = QStringLiteral("dd/mm/yyyy");
     plat::ReportElement &valor =
         row.addDataText(QStringLiteral("DB_ValorParcela"), QRectF(48, 0, 30, ReportLineHeight),
                         QStringLiteral("VALOR_PARCELA"));
@@ -706,6 +705,8 @@ bool PurchaseOrderReport::Abre(int chave, const QVariant &numero, const QVariant
     LabelTituloParcela->text =
         datas ? QStringLiteral("Data Vencimento") : QStringLiteral("Dias Vencimento");
     DBTextParcela->fieldName = datas ? QStringLiteral("DATA_VENCIMENTO") : QStringLiteral("DIAS");
+    // The days print as the number they are.
+    DBTextParcela->displayFormat = datas ? QStringLiteral("dd/mm/yyyy") : QString();
     return true;
 }
 

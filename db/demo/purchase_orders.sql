@@ -3,7 +3,8 @@
 -- Progresso's in reais, approved electronically by two approvers and sent by
 -- e-mail with its requisitions' attachments; Global Bearings' in dollars,
 -- approved by one, printed, under the company's special conditions for
--- electric cable.
+-- electric cable. Process 2026/42 of company 2, whose orders print the
+-- instalments' days.
 
 INSERT INTO dorva_fin.cidade (codigo_cidade, descricao, uf)
 VALUES (4106902, 'CURITIBA', 'PR'), (3550308, 'SÃO PAULO', 'SP');
@@ -27,7 +28,7 @@ UPDATE dorva_mat.fornecedor
        fone = '13055550100', nome_vendedor = coalesce(nome_vendedor, 'JOHN MILLER')
  WHERE codigo_fornecedor = 1008;
 
--- Orders print their due dates; CNPJs show with the mask.
+-- Company 1's orders print their due dates; CNPJs show with the mask.
 UPDATE dorva_mat.parametro_materiais SET imprime_prazo_pgto_oc = 'D' WHERE codigo_empresa = 1;
 UPDATE dorva.config_dorva SET codigo_pais_empresa = 1058, mascara_cnpj = '00.000.000/0000-00;0;_';
 
@@ -140,6 +141,50 @@ SELECT pkg_workflow.approve_purchase_order(o.ano_ordem_compra, o.numero_ordem_co
   FROM dorva_mat.ordem_compra o
  WHERE o.ano_processo = 2026 AND o.numero_processo = 40
  ORDER BY o.numero_ordem_compra;
+
+-- Process 2026/42 of the branch (company 2), whose orders print their
+-- instalments' days: Rolamentos Paraná's grease and emergency signs in
+-- three instalments, approved by the manager and to be sent printed.
+UPDATE dorva_mat.parametro_materiais SET imprime_prazo_pgto_oc = 'P' WHERE codigo_empresa = 2;
+UPDATE dorva_fis.empresa
+   SET endereco = 'Rodovia do Xisto', numero = 'km 4', cidade = 'ARAUCÁRIA', uf = 'PR',
+       cep = '83707-440', fone = '4136420100', inscricao_estadual = '902.111.222-33'
+ WHERE codigo_empresa = 2;
+UPDATE dorva_mat.fornecedor
+   SET endereco = 'Rua Emiliano Perneta', numero = '680', cidade = 'CURITIBA', cep = '80420-080',
+       inscricao_estadual = '903.456.789-01'
+ WHERE codigo_fornecedor = 1002;
+INSERT INTO dorva_mat.processo_compra
+       (ano_processo, numero_processo, data_abertura, descricao, situacao, codigo_usuario,
+        codigo_empresa, sequencial_local_entrega, redespacho)
+VALUES (2026, 42, current_date - 6, 'GRAXA E SINALIZAÇÃO - FILIAL', 'D', 'COMPRADOR', 2, 1, 0);
+INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)
+VALUES (42, 2026, 42);
+SELECT setval('dorva_mat.sq_numero_processo_compra',
+              greatest(42, (SELECT last_value FROM dorva_mat.sq_numero_processo_compra)));
+SELECT setval('dorva_mat.sq_cotacao_compra',
+              greatest(42, (SELECT last_value FROM dorva_mat.sq_cotacao_compra)));
+INSERT INTO dorva_mat.cotacao_compra_fornecedor
+       (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, ordem, encerrada,
+        encerrada_web, enviou_proposta, codigo_moeda, tipo_frete, valor_frete, desconto,
+        tipo_desconto, acrescimo, tipo_acrescimo, prazo_entrega, data_validade,
+        sequencial_local_entrega, id_condicao_pagamento_compra, formato_envio, valor_total)
+VALUES (421, 42, 1002, 1, 1, 0, 1, 1, 'C', 0, 0, 'P', 0, 'P', 8, current_date + 20, 1, 4, 'I',
+        1173.86);
+INSERT INTO dorva_mat.cotacao_compra_material
+       (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida, quantidade,
+        quantidade_compra, valor_unitario, tipo_imposto, percentual_icms, valor_imposto,
+        valor_icms_st, valor_acrescimo, valor_desconto, valor_total, prazo_entrega, marca,
+        vencedor)
+VALUES (421, 110, 'KG', 20, 20, 41.37, 'P', 18, 0, 0, 0, 0, 976.33, 8, 'LUBRAX', 1),
+       (421, 113, 'UN', 6, 6, 27.90, 'P', 18, 0, 0, 0, 0, 197.53, 8, 'SINALIZE', 1);
+SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 42);
+UPDATE dorva_mat.ordem_compra SET usuario_criacao = 'COMPRADOR'
+ WHERE ano_processo = 2026 AND numero_processo = 42;
+SELECT pkg_cotacao_compra.liberar_ordem_compra(2026, 42);
+SELECT pkg_workflow.approve_purchase_order(o.ano_ordem_compra, o.numero_ordem_compra)
+  FROM dorva_mat.ordem_compra o
+ WHERE o.ano_processo = 2026 AND o.numero_processo = 42;
 
 -- Order 2026/3 was approved before the workflow, by the manager.
 INSERT INTO dorva_mat.aprovacao_ordem_compra (ano_ordem_compra, numero_ordem_compra, nome_usuario, data)

@@ -113,13 +113,20 @@ void withHandedOverCredentials(LibraryFixture &library, const std::function<void
     db.setParams(saved);
 }
 
-// The printed orders of the demo process 2026/40, both of them.
-bool writeDemoOrders(const QString &pdf) {
+// The printed orders of a demo process, all of them: 2026/40's two of
+// company 1, which print their instalments' due dates, or 2026/42's of
+// company 2, which prints their days.
+bool writeDemoOrders(LibraryFixture &library, const QString &pdf, int process = 40) {
     PurchaseOrderReport report;
     LimpaClausulaIn(1);
-    InsereClausulaIn(1, 1002);
-    InsereClausulaIn(1, 1003);
-    return report.Abre(1, 0, QVariant(), 2026, 40) &&
+    for (const QStringList &order :
+         testdb::rows(library.admin(),
+                      QStringLiteral("SELECT numero_ordem_compra FROM dorva_mat.ordem_compra"
+                                     " WHERE ano_processo = 2026 AND numero_processo = $1::numeric"
+                                     " AND aprovado = 'S'"),
+                      {QString::number(process)}))
+        InsereClausulaIn(1, order[0].toDouble());
+    return report.Abre(1, 0, QVariant(), 2026, process) &&
            plat::ReportPdfWriter::write(report.ppReport1->layout(), pdf);
 }
 
@@ -766,15 +773,20 @@ QList<Report> reports() {
                        clearInconsistencies(library);
                        return written;
                    }};
-    list << Report{QStringLiteral("Relatorio.OrdemCompra"),
-                   [](LibraryFixture &, const QString &pdf) { return writeDemoOrders(pdf); }};
+    list << Report{
+        QStringLiteral("Relatorio.OrdemCompra"),
+        [](LibraryFixture &library, const QString &pdf) { return writeDemoOrders(library, pdf); }};
     // The same orders in Spanish, without Brazil's registrations.
     list << Report{QStringLiteral("Relatorio.OrdemCompra.es"),
-                   [](LibraryFixture &, const QString &pdf) {
+                   [](LibraryFixture &library, const QString &pdf) {
                        setLanguage(2);
-                       const bool written = writeDemoOrders(pdf);
+                       const bool written = writeDemoOrders(library, pdf);
                        setLanguage(1);
                        return written;
+                   }};
+    list << Report{QStringLiteral("Relatorio.OrdemCompra.days"),
+                   [](LibraryFixture &library, const QString &pdf) {
+                       return writeDemoOrders(library, pdf, 42);
                    }};
     list << creditReports();
     list << sheetSideReports();
