@@ -281,6 +281,37 @@ struct ReportCaptionedField {
     double x, y, cw, fw;
 };
 
+// The titles of the item columns, at y in the band, each named prefix and
+// its column's number; they move down with shiftRelativeTo when given.
+void addItemTitles(plat::ReportBand &band, const QString &prefix, double y,
+                   plat::ReportElement *shiftRelativeTo) {
+    struct Title {
+        const char *text;
+        double x, w;
+        bool right;
+    };
+    const Title titles[] = {{"SEQ.", 0, 8, false},
+                            {"QTDE", 8, 16, true},
+                            {"UND", 25, 9, false},
+                            {"COD. INTERNO", 34, 20, false},
+                            {"MARCA", 54, 20, false},
+                            {"PRODUTO", 74, 50, false},
+                            {"VALOR UNITÁRIO", 124, 22, true},
+                            {"ICMS", 146, 9, true},
+                            {"IPI", 155, 9, true},
+                            {"ST", 164, 13, true},
+                            {"TOTAL", 177, 20.3, true}};
+    int n = 0;
+    for (const Title &t : titles) {
+        plat::ReportElement &e = band.addLabel(prefix + QString::number(++n),
+                                               QRectF(t.x, y, t.w, 5), QString::fromUtf8(t.text));
+        e.font = reportBold(6.5);
+        e.fill = QColor(225, 225, 225);
+        e.alignment = (t.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        e.shiftRelativeTo = shiftRelativeTo;
+    }
+}
+
 } // namespace
 
 // What the bands of the orders read besides their rows.
@@ -332,6 +363,7 @@ PurchaseOrderReport::PurchaseOrderReport(QObject *parent)
     buildInstalments();
     buildDetail();
     buildGroupFooter();
+    buildPageBands();
     plat::ReportGroup &group = *ppReport1->groups().front();
     const QHash<QString, QString> partners = {
         {QStringLiteral("L_EmpCnpj"), QStringLiteral("ppEmpCnpj")},
@@ -424,6 +456,7 @@ void PurchaseOrderReport::buildGroupHeader() {
         .wordWrap = true;
     h.beforePrint = [this](plat::ReportBand &) { beforeGroupHeader(); };
     h.afterPrint = [this](plat::ReportBand &) {
+        m_headerOrder = value("ORDEM_COMPRA").toString();
         const OrderKey key{value("ANO_ORDEM_COMPRA"), value("NUMERO_ORDEM_COMPRA")};
         if (!m_produced.contains(key))
             m_produced << key;
@@ -482,31 +515,7 @@ void PurchaseOrderReport::buildInstalments() {
         field.shiftRelativeTo = observacao;
         f.element(QStringLiteral("L_") + QLatin1String(l.name))->shiftRelativeTo = observacao;
     }
-    struct Title {
-        const char *text;
-        double x, w;
-        bool right;
-    };
-    const Title titles[] = {{"SEQ.", 0, 8, false},
-                            {"QTDE", 8, 16, true},
-                            {"UND", 25, 9, false},
-                            {"COD. INTERNO", 34, 20, false},
-                            {"MARCA", 54, 20, false},
-                            {"PRODUTO", 74, 50, false},
-                            {"VALOR UNITÁRIO", 124, 22, true},
-                            {"ICMS", 146, 9, true},
-                            {"IPI", 155, 9, true},
-                            {"ST", 164, 13, true},
-                            {"TOTAL", 177, 20.3, true}};
-    int n = 0;
-    for (const Title &t : titles) {
-        plat::ReportElement &e = f.addLabel(QStringLiteral("L_Item%1").arg(++n),
-                                            QRectF(t.x, 30.5, t.w, 5), QString::fromUtf8(t.text));
-        e.font = reportBold(6.5);
-        e.fill = QColor(225, 225, 225);
-        e.alignment = (t.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        e.shiftRelativeTo = observacao;
-    }
+    addItemTitles(f, QStringLiteral("L_Item"), 30.5, observacao);
 }
 
 void PurchaseOrderReport::buildDetail() {
@@ -677,6 +686,39 @@ void PurchaseOrderReport::buildGroupFooter() {
     f.beforePrint = [this](plat::ReportBand &) { beforeGroupFooter(); };
 }
 
+// Every page of an order says which order it is and which of its pages:
+// the pages after its first carry its number and the item titles above
+// the items they go on with, and every page ends with its page of the
+// order's pages.
+void PurchaseOrderReport::buildPageBands() {
+    ppReport1->groups().front()->resetPageNumber = true;
+    plat::ReportBand &h = ppReport1->pageHeader;
+    h.height = 13.5;
+    plat::ReportElement &order =
+        h.addLabel(QStringLiteral("ContinuedOrder"), QRectF(97.3, 0, 100, 6), QString());
+    order.font = reportBold(11);
+    order.alignment = Qt::AlignRight | Qt::AlignTop;
+    order.beforePrint = [this](plat::ReportElement &e) {
+        e.text = QStringLiteral("Ordem de Compra Nº ") + value("ORDEM_COMPRA").toString();
+    };
+    addItemTitles(h, QStringLiteral("ContinuedItemTitle"), 7.5, nullptr);
+    // Only on the pages an order goes on to: the first one has its own header.
+    h.beforePrint = [this](plat::ReportBand &band) {
+        band.visible =
+            !m_headerOrder.isEmpty() && value("ORDEM_COMPRA").toString() == m_headerOrder;
+    };
+
+    plat::ReportBand &f = ppReport1->pageFooter;
+    f.height = 5;
+    plat::ReportElement &page =
+        f.addSystemValue(QStringLiteral("OrderPage"), QRectF(137.3, 1, 60, 4), QString());
+    page.font = reportSmall();
+    page.alignment = Qt::AlignRight | Qt::AlignTop;
+    page.expression = [](int number, int count) {
+        return QStringLiteral("Página %1 de %2").arg(number).arg(count);
+    };
+}
+
 bool PurchaseOrderReport::Abre(int chave, const QVariant &numero, const QVariant &ano,
                                const QVariant &anoProcesso, const QVariant &numeroProcesso) {
     Q_Relatorio->close();
@@ -712,6 +754,7 @@ bool PurchaseOrderReport::Abre(int chave, const QVariant &numero, const QVariant
 
 void PurchaseOrderReport::beforeReport() {
     m_produced.clear();
+    m_headerOrder.clear();
     if (!m_logoLoaded) {
         m_logoLoaded = true;
         try {

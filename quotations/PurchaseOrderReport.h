@@ -91,6 +91,7 @@ private:
     void buildInstalments();
     void buildDetail();
     void buildGroupFooter();
+    void buildPageBands();
     void beforeReport();
     void beforeGroupHeader();
     void beforeItem();
@@ -105,4 +106,6 @@ private:
     bool m_unifiedChart = false;
     QString m_cnpjMask;
     int m_itemCount = 0;
+    // The order whose first page was laid out last (its group header).
+    QString m_headerOrder;
 };

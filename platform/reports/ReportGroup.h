@@ -13,6 +13,11 @@ public:
     explicit ReportGroup(QString fieldName) : fieldName(std::move(fieldName)) {}
 
     QString fieldName;
+    // Each group's pages are numbered on their own: from the page its
+    // header prints on to the page before the next group's header, the
+    // page numbers and counts of system values ({page}, {pages} and the
+    // expression's arguments) count those pages only.
+    bool resetPageNumber = false;
     ReportBand header{BandKind::GroupHeader};
     ReportBand footer{BandKind::GroupFooter};
 };

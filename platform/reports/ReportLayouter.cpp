@@ -85,6 +85,7 @@ ReportDocument ReportLayouter::run() {
 
     RowWalk walk(empty ? nullptr : dataSet);
     m_aggregates.clear();
+    m_runStarts.clear();
     if (!empty && dataSet)
         dataSet->first();
     startPage();
@@ -114,7 +115,7 @@ void ReportLayouter::printRows(Query &dataSet) {
                 break;
             }
         for (int g = changed; g < int(groups.size()); ++g)
-            printBand(groups[g]->header, &dataSet);
+            printBand(groups[g]->header, &dataSet, groups[g]->resetPageNumber);
         accumulate(dataSet);
         printBand(m_report.detail, &dataSet);
         // Footers of the groups that end with this row, innermost first.
@@ -166,7 +167,7 @@ void ReportLayouter::newPage() {
     startPage();
 }
 
-void ReportLayouter::printBand(ReportBand &band, Query *dataSet) {
+void ReportLayouter::printBand(ReportBand &band, Query *dataSet, bool startsPageRun) {
     if (!band.isUsed())
         return;
     if (band.beforePrint)
@@ -182,7 +183,7 @@ void ReportLayouter::printBand(ReportBand &band, Query *dataSet) {
         put(placed, m_y);
         m_y += placed.height;
     } else {
-        place(std::move(placed));
+        place(std::move(placed), startsPageRun);
         m_pageHasRows = m_pageHasRows || kind != BandKind::Title;
     }
     resetAggregates(band);
@@ -328,9 +329,12 @@ void ReportLayouter::resetAggregates(const ReportBand &band) {
         m_aggregates.remove(e.get());
 }
 
-void ReportLayouter::place(PlacedBand band) {
+void ReportLayouter::place(PlacedBand band, bool startsPageRun) {
     if (m_y + band.height > m_bottom + epsilon && m_y > m_contentTop + epsilon)
         newPage();
+    const int page = m_doc.pageCount() - 1;
+    if (startsPageRun && (m_runStarts.isEmpty() || m_runStarts.back() != page))
+        m_runStarts << page;
     // Taller than what is left of a fresh page: split it between lines.
     while (m_y + band.height > m_bottom + epsilon) {
         auto [now, rest] = split(band, std::max(m_bottom - m_y, 1.0));
@@ -399,22 +403,32 @@ ReportLayouter::split(const PlacedBand &band, double cut) const {
 }
 
 void ReportLayouter::resolvePageNumbers() {
-    const int count = m_doc.pageCount();
+    const int total = m_doc.pageCount();
     const QDateTime &when = m_printTime;
-    for (int p = 0; p < count; ++p) {
+    int run = 0; // the run of m_runStarts the page belongs to
+    for (int p = 0; p < total; ++p) {
+        while (run + 1 < m_runStarts.size() && m_runStarts[run + 1] <= p)
+            ++run;
+        // Without runs, or before the first, the document is one run.
+        const bool inRun = !m_runStarts.isEmpty() && m_runStarts[run] <= p;
+        const int first = inRun ? m_runStarts[run] : 0;
+        const int end = inRun && run + 1 < m_runStarts.size()
+                            ? m_runStarts[run + 1]
+                            : (inRun || m_runStarts.isEmpty() ? total : m_runStarts.front());
+        const int page = p - first + 1, count = end - first;
         for (ReportPrimitive &item : m_doc.pages[p].items) {
             const ReportElement *e = item.source;
             if (!e || e->kind() != ReportElement::Kind::SystemValue)
                 continue;
             if (e->expression) {
-                item.text = e->expression(p + 1, count);
+                item.text = e->expression(page, count);
                 if (!e->grows())
                     fitInBox(item, item.text, item.rect);
                 continue;
             }
             QString text = e->text;
             text.replace(QStringLiteral("{pages}"), QString::number(count));
-            text.replace(QStringLiteral("{page}"), QString::number(p + 1));
+            text.replace(QStringLiteral("{page}"), QString::number(page));
             text.replace(QStringLiteral("{datetime}"),
                          dateToStr(when) + u' ' + when.time().toString(QStringLiteral("hh:mm:ss")));
             text.replace(QStringLiteral("{date}"), dateToStr(when));

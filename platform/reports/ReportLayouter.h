@@ -31,11 +31,13 @@ private:
     void startPage();
     void finishPage(bool last);
     void newPage();
-    void printBand(ReportBand &band, Query *dataSet);
+    void printBand(ReportBand &band, Query *dataSet, bool startsPageRun = false);
     void printSubDetails(ReportBand &band);
     void printRows(Query &dataSet);
     PlacedBand render(ReportBand &band, Query *dataSet);
-    void place(PlacedBand band);
+    // startsPageRun: the band begins a group whose pages are numbered on
+    // their own; the page it lands on starts the run.
+    void place(PlacedBand band, bool startsPageRun = false);
     void put(const PlacedBand &band, double top);
     std::pair<PlacedBand, PlacedBand> split(const PlacedBand &band, double cut) const;
     QString elementText(const ReportElement &element, Query *dataSet, QVariant &value) const;
@@ -52,6 +54,9 @@ private:
     double m_contentTop = 0;
     bool m_pageHasRows = false;
     QHash<const ReportElement *, double> m_aggregates;
+    // The pages (0-based) that start a run of group pages numbered on
+    // their own, in order.
+    QList<int> m_runStarts;
 };
 
 } // namespace plat

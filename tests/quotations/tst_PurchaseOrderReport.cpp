@@ -1,7 +1,9 @@
 // The printed purchase order read back from its PDF, as the supplier
 // reads it: the instalments by the company's setting (due dates, or
-// days). On the demo orders (process 2026/40 of company 1, which prints
-// due dates, and 2026/42 of company 2, which prints days).
+// days), and the pages of a long order each naming the order, its item
+// columns and which of the order's pages it is. On the demo orders (process 2026/40 of company 1,
+// which prints due dates, and 2026/42 of company 2, which prints days)
+// and on a process of two approved orders, one of 40 items (2026/9350).
 
 #include "LibrarySuite.h"
 #include "PdfText.h"
@@ -16,6 +18,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// The long order and the short one of process 2026/9350.
+constexpr int LongProcess = 9350;
+constexpr int LongOrder = 9340;
+constexpr int ShortOrder = 9341;
+
+const QStringList ItemTitles{"SEQ.",           "QTDE", "UND", "COD. INTERNO", "MARCA", "PRODUTO",
+                             "VALOR UNITÁRIO", "ICMS", "IPI", "ST",           "TOTAL"};
+
+} // namespace
+
 class tst_PurchaseOrderReport : public LibrarySuite {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -25,10 +39,11 @@ class tst_PurchaseOrderReport : public LibrarySuite {
     }
     // Every order of a process, printed to a PDF file of this name.
     QString print(const QString &name, int process) {
-        const QList<QStringList> orders = testdb::rows(
-            admin(), "SELECT numero_ordem_compra FROM dorva_mat.ordem_compra"
-                     " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
-            {QString::number(process)});
+        const QList<QStringList> orders =
+            testdb::rows(admin(),
+                         "SELECT numero_ordem_compra FROM dorva_mat.ordem_compra"
+                         " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
+                         {QString::number(process)});
         LimpaClausulaIn(1);
         for (const QStringList &o : orders)
             InsereClausulaIn(1, o[0].toDouble());
@@ -39,11 +54,60 @@ class tst_PurchaseOrderReport : public LibrarySuite {
             return QString();
         return pdf;
     }
-    void prepareSuite() override { QVERIFY(m_dir.isValid()); }
+    static int pages(const QString &pdf) {
+        return pdftext::info(pdf, QStringLiteral("Pages")).toInt();
+    }
+
+    void prepareSuite() override {
+        QVERIFY(m_dir.isValid());
+        exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
+             " data_abertura, descricao, situacao, codigo_usuario, codigo_empresa,"
+             " sequencial_local_entrega, redespacho) VALUES (2026, 9350, current_date - 5,"
+             " 'REPOSIÇÃO DA MANUTENÇÃO', 'E', 'COMPRADOR', 1, 1, 0)");
+        exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
+             " numero_processo) VALUES (9350, 2026, 9350)");
+        exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+             " id_cotacao_compra, codigo_fornecedor, ordem, encerrada,"
+             " id_condicao_pagamento_compra) VALUES (93501, 9350, 1001, 1, 1, 4),"
+             " (93502, 9350, 1002, 2, 1, 2)");
+        // Forty spare parts, every fifth with a name that takes lines; every
+        // fourth of a brand longer than its column.
+        exec("INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia,"
+             " codigo_grupo, codigo_unidade_medida)"
+             " SELECT 9300 + g, 'PEÇA DE REPOSIÇÃO ' || g || CASE WHEN g % 5 = 0"
+             " THEN ' PARA A PRENSA HIDRÁULICA DA LINHA 3, COM CERTIFICADO DE ENSAIO' ELSE ''"
+             " END, 2, 1, 'UN' FROM generate_series(1, 40) g");
+        exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+             " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
+             " previsao_entrega, aprovado, data_aprovado, enviada, usuario_criacao, frete)"
+             " VALUES (2026, 9340, 2026, 9350, 1, 1001, current_date - 2, current_date + 8, 'S',"
+             " current_date - 1, 0, 'COMPRADOR', 35.90), (2026, 9341, 2026, 9350, 1, 1002,"
+             " current_date - 2, current_date + 12, 'S', current_date - 1, 0, 'COMPRADOR', 0)");
+        exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+             " sequencial_item_compra, codigo_material, quantidade, valor_unitario,"
+             " codigo_unidade_medida, marca, percentual_icms, percentual_ipi, valor_icms_st,"
+             " valor_total)"
+             " SELECT 2026, 9340, g, 9300 + g, 2 + g % 7, 10.37 * g + 0.0545, 'UN',"
+             " CASE WHEN g % 4 = 0 THEN 'GENERAL CABLE DO BRASIL' ELSE 'SKF' END, 18, 5,"
+             " CASE WHEN g % 3 = 0 THEN 1.25 END, round((2 + g % 7) * (10.37 * g + 0.0545), 2)"
+             " FROM generate_series(1, 40) g");
+        exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+             " sequencial_item_compra, codigo_material, quantidade, valor_unitario,"
+             " codigo_unidade_medida, marca, percentual_icms, valor_total)"
+             " VALUES (2026, 9341, 1, 101, 30, 18.37, 'PC', 'CHAMEX', 18, 551.10),"
+             " (2026, 9341, 2, 104, 10, 24.9, 'CX', 'BIC', 18, 249.00)");
+        exec("INSERT INTO dorva_mat.pagamento_compra (ano_processo, numero_processo,"
+             " codigo_fornecedor, codigo_forma_pagamento, data_vencimento, valor_parcela)"
+             " VALUES (2026, 9350, 1001, 3, current_date + 38, 4112.37),"
+             " (2026, 9350, 1001, 5, current_date + 68, 4112.37),"
+             " (2026, 9350, 1001, 6, current_date + 98, 4112.41),"
+             " (2026, 9350, 1002, 2, current_date + 40, 945.14)");
+    }
 
 private slots:
     void instalmentColumn_data();
     void instalmentColumn();
+    void everyPageNamesItsOrder();
 };
 
 // The instalments' column by the setting of the order's company: 'D'
@@ -72,15 +136,16 @@ void tst_PurchaseOrderReport::instalmentColumn() {
     const QString text = pdftext::text(pdf);
     QVERIFY2(!text.contains("dd/mm/yyyy"), qPrintable(text));
     QVERIFY2(text.contains(dates ? "Data Vencimento" : "Dias Vencimento"), qPrintable(text));
-    const QList<QStringList> instalments = testdb::rows(
-        admin(), "SELECT f.dias, to_char(p.data_vencimento, 'DD/MM/YYYY'), p.valor_parcela"
-                 " FROM dorva_mat.pagamento_compra p JOIN dorva_mat.forma_pagamento f"
-                 " USING (codigo_forma_pagamento) JOIN dorva_mat.ordem_compra o"
-                 " ON o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo"
-                 " AND o.codigo_fornecedor = p.codigo_fornecedor"
-                 " WHERE p.ano_processo = 2026 AND p.numero_processo = $1::numeric"
-                 " ORDER BY f.dias",
-                 {QString::number(process)});
+    const QList<QStringList> instalments =
+        testdb::rows(admin(),
+                     "SELECT f.dias, to_char(p.data_vencimento, 'DD/MM/YYYY'), p.valor_parcela"
+                     " FROM dorva_mat.pagamento_compra p JOIN dorva_mat.forma_pagamento f"
+                     " USING (codigo_forma_pagamento) JOIN dorva_mat.ordem_compra o"
+                     " ON o.ano_processo = p.ano_processo AND o.numero_processo = p.numero_processo"
+                     " AND o.codigo_fornecedor = p.codigo_fornecedor"
+                     " WHERE p.ano_processo = 2026 AND p.numero_processo = $1::numeric"
+                     " ORDER BY f.dias",
+                     {QString::number(process)});
     QVERIFY(instalments.size() >= 2);
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     for (const QStringList &i : instalments) {
@@ -89,6 +154,51 @@ void tst_PurchaseOrderReport::instalmentColumn() {
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\n\\s*") + line + u'\n')),
                  qPrintable(line + u'\n' + text));
     }
+}
+
+// A long order's pages: each names the order and shows the item titles
+// and which of the order's pages it is; the next order counts its own.
+void tst_PurchaseOrderReport::everyPageNamesItsOrder() {
+    const QString pdf = print(QStringLiteral("long"), LongProcess);
+    QVERIFY(!pdf.isEmpty());
+    const int count = pages(pdf);
+    QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+    const QString longKey = QStringLiteral("2026/%1").arg(LongOrder);
+    const QString shortKey = QStringLiteral("2026/%1").arg(ShortOrder);
+    const int longPages = count - 1; // the short order fits its page
+    QStringList items;
+    for (int page = 1; page <= count; ++page) {
+        const QString text = pdftext::text(pdf, page);
+        const bool isLong = page <= longPages;
+        const QString key = isLong ? longKey : shortKey;
+        QVERIFY2(text.contains(key) && !text.contains(isLong ? shortKey : longKey),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Página %1 de %2")
+                                   .arg(isLong ? page : 1)
+                                   .arg(isLong ? longPages : 1)),
+                 qPrintable(text));
+        const QList<pdftext::Word> words = pdftext::words(pdf, page);
+        QStringList printed;
+        for (const pdftext::Word &w : words)
+            printed << w.text;
+        const QString joined = printed.join(u' ');
+        for (const QString &title : ItemTitles)
+            QVERIFY2(joined.contains(title), qPrintable(title + u'\n' + text));
+        QVERIFY2(pdftext::overprints(words).isEmpty(),
+                 qPrintable(pdftext::overprints(words).join(u'\n')));
+        // Each item once, in order, whichever page it lands on.
+        if (isLong)
+            for (const QString &line : text.split(u'\n'))
+                if (const auto m = QRegularExpression(
+                                       QStringLiteral("^\\s*(\\d+)\\s+\\d+\\s+UN\\s+(93\\d\\d)\\b"))
+                                       .match(line);
+                    m.hasMatch())
+                    items << m.captured(1) + u':' + m.captured(2);
+    }
+    QStringList expected;
+    for (int i = 1; i <= 40; ++i)
+        expected << QStringLiteral("%1:%2").arg(i).arg(9300 + i);
+    QCOMPARE(items, expected);
 }
 
 QTEST_MAIN(tst_PurchaseOrderReport)

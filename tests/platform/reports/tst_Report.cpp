@@ -50,6 +50,7 @@ private slots:
     void emptyDataset_data();
     void emptyDataset();
     void groupsWithTotalsAndNewPages();
+    void groupPagesNumberedOnTheirOwn();
     void subDetailPerRowAndCallbacks();
     void subDetailRowRange();
     void logoOnEveryPage();
@@ -59,6 +60,8 @@ private slots:
 private:
     void openRows(Query &q, const QString &where = {});
     void buildListing(Report &report, Query &q);
+    // A group on GRP whose header (G_Grp) starts a new page.
+    static plat::ReportGroup &addGroupOnNewPages(Report &report);
     // The parts of the band's rows: id * 10 of the ids up to `upTo` (a
     // value or a parameter), a line each, closed by "--".
     static plat::ReportSubDetail &addParts(plat::ReportBand &band, Query &sub, const QString &upTo);
@@ -119,6 +122,14 @@ void tst_Report::buildListing(Report &report, Query &q) {
                                      QStringLiteral("Emissão: {datetime}"));
     report.pageFooter.addSystemValue(QStringLiteral("QRSysData2"), QRectF(140, 2, 50, 5),
                                      QStringLiteral("Página: {page} de {pages}"));
+}
+
+plat::ReportGroup &tst_Report::addGroupOnNewPages(Report &report) {
+    plat::ReportGroup &group = report.addGroup(QStringLiteral("GRP"));
+    group.header.height = 6;
+    group.header.newPageBefore = true;
+    group.header.addDataText(QStringLiteral("G_Grp"), QRectF(0, 0, 40, 5), QStringLiteral("GRP"));
+    return group;
 }
 
 QList<ReportPrimitive> tst_Report::itemsOf(const ReportDocument &doc, const QString &element,
@@ -532,10 +543,7 @@ void tst_Report::groupsWithTotalsAndNewPages() {
     openRows(q);
     Report report;
     buildListing(report, q);
-    plat::ReportGroup &group = report.addGroup(QStringLiteral("GRP"));
-    group.header.height = 6;
-    group.header.newPageBefore = true;
-    group.header.addDataText(QStringLiteral("G_Grp"), QRectF(0, 0, 40, 5), QStringLiteral("GRP"));
+    plat::ReportGroup &group = addGroupOnNewPages(report);
     group.footer.height = 6;
     ReportElement &count = group.footer.add(ReportElement::Kind::DataText,
                                             QStringLiteral("G_Count"), QRectF(0, 0, 40, 5));
@@ -570,6 +578,40 @@ void tst_Report::groupsWithTotalsAndNewPages() {
     QCOMPARE(itemsOf(doc, QStringLiteral("G_Grp"), 0).size(), 1);
     QCOMPARE(itemsOf(doc, QStringLiteral("G_Grp"), doc.pageCount() - 1).first().text,
              QStringLiteral("4"));
+}
+
+// Groups whose pages are numbered on their own: each group's first page
+// is its page 1, and every page counts the pages of its group only; the
+// expression of a system value gets the same numbers.
+void tst_Report::groupPagesNumberedOnTheirOwn() {
+    Query q;
+    openRows(q);
+    Report report;
+    buildListing(report, q);
+    addGroupOnNewPages(report).resetPageNumber = true;
+    report.pageFooter.addSystemValue(QStringLiteral("G_Pages"), QRectF(0, 0, 30, 2), QString())
+        .expression = [](int page, int count) {
+        return QStringLiteral("%1/%2").arg(page).arg(count);
+    };
+
+    const ReportDocument doc = report.layout();
+    QList<int> starts;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        if (!itemsOf(doc, QStringLiteral("G_Grp"), p).isEmpty())
+            starts << p;
+    QCOMPARE(starts.size(), 5);
+    QVERIFY(doc.pageCount() > starts.size()); // some group runs over two pages
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        int run = int(starts.size()) - 1;
+        while (starts[run] > p)
+            --run;
+        const int end = run + 1 < starts.size() ? starts[run + 1] : doc.pageCount();
+        const QString n = QString::number(p - starts[run] + 1),
+                      m = QString::number(end - starts[run]);
+        QCOMPARE(itemsOf(doc, QStringLiteral("QRSysData2"), p).first().text,
+                 QStringLiteral("Página: %1 de %2").arg(n, m));
+        QCOMPARE(itemsOf(doc, QStringLiteral("G_Pages"), p).first().text, n + u'/' + m);
+    }
 }
 
 plat::ReportSubDetail &tst_Report::addParts(plat::ReportBand &band, Query &sub,
