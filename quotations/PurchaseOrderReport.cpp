@@ -528,22 +528,24 @@ void PurchaseOrderReport::buildDetail() {
         double x, w;
         const QString *format;
         bool right;
+        bool wrap; // a text the supplier reads whole, however long
     };
     const QString percent = QStringLiteral("#,0.00");
-    const Column columns[] = {{"QUANTIDADE", 8, 16, nullptr, true},
-                              {"UNIDADE_MEDIDA", 25, 9, nullptr, false},
-                              {"CODIGO_MATERIAL", 34, 20, nullptr, false},
-                              {"MARCA", 54, 20, nullptr, false},
-                              {"VALOR_UNITARIO", 124, 22, &ReportUnitPriceFormat, true},
-                              {"PERCENTUAL_ICMS", 146, 9, &percent, true},
-                              {"PERCENTUAL_IPI", 155, 9, &percent, true},
-                              {"VALOR_ICMS_ST", 164, 13, &ReportAmountFormat, true},
-                              {"VALOR", 177, 20.3, &ReportAmountFormat, true}};
+    const Column columns[] = {{"QUANTIDADE", 8, 16, nullptr, true, false},
+                              {"UNIDADE_MEDIDA", 25, 9, nullptr, false, false},
+                              {"CODIGO_MATERIAL", 34, 20, nullptr, false, false},
+                              {"MARCA", 54, 20, nullptr, false, true},
+                              {"VALOR_UNITARIO", 124, 22, &ReportUnitPriceFormat, true, false},
+                              {"PERCENTUAL_ICMS", 146, 9, &percent, true, false},
+                              {"PERCENTUAL_IPI", 155, 9, &percent, true, false},
+                              {"VALOR_ICMS_ST", 164, 13, &ReportAmountFormat, true, false},
+                              {"VALOR", 177, 20.3, &ReportAmountFormat, true, false}};
     for (const Column &c : columns) {
         plat::ReportElement &e =
             d.addDataText(QStringLiteral("DB_") + QLatin1String(c.field),
                           QRectF(c.x, 0.5, c.w, ReportLineHeight), QLatin1String(c.field));
         e.font = reportSmall();
+        e.wordWrap = c.wrap;
         if (c.format)
             e.displayFormat = *c.format;
         if (c.right)

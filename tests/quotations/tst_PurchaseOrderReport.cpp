@@ -1,7 +1,8 @@
 // The printed purchase order read back from its PDF, as the supplier
 // reads it: the instalments by the company's setting (due dates, or
-// days), and the pages of a long order each naming the order, its item
-// columns and which of the order's pages it is. On the demo orders (process 2026/40 of company 1,
+// days), the pages of a long order each naming the order, its item
+// columns and which of the order's pages it is, and no text the supplier
+// must read cut short. On the demo orders (process 2026/40 of company 1,
 // which prints due dates, and 2026/42 of company 2, which prints days)
 // and on a process of two approved orders, one of 40 items (2026/9350).
 
@@ -108,6 +109,8 @@ private slots:
     void instalmentColumn_data();
     void instalmentColumn();
     void everyPageNamesItsOrder();
+    void supplierTextsWhole_data();
+    void supplierTextsWhole();
 };
 
 // The instalments' column by the setting of the order's company: 'D'
@@ -199,6 +202,32 @@ void tst_PurchaseOrderReport::everyPageNamesItsOrder() {
     for (int i = 1; i <= 40; ++i)
         expected << QStringLiteral("%1:%2").arg(i).arg(9300 + i);
     QCOMPARE(items, expected);
+}
+
+// Brands and materials print whole, wrapped in their columns: the demo's
+// cable of Global Bearings and the long order's long names; no text of
+// either print is cut short.
+void tst_PurchaseOrderReport::supplierTextsWhole_data() {
+    QTest::addColumn<int>("process");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("demo") << 40 << QStringList{"GENERAL CABLE", "CABO FLEXÍVEL 2,5MM"};
+    QTest::newRow("long order")
+        << LongProcess
+        << QStringList{"GENERAL CABLE DO BRASIL",
+                       "PARA A PRENSA HIDRÁULICA DA LINHA 3, COM CERTIFICADO DE ENSAIO"};
+}
+
+void tst_PurchaseOrderReport::supplierTextsWhole() {
+    QFETCH(int, process);
+    QFETCH(QStringList, texts);
+    const QString pdf = print(QStringLiteral("whole"), process);
+    QVERIFY(!pdf.isEmpty());
+    const QString text = pdftext::text(pdf);
+    QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+    const QStringList printed = text.split(QRegularExpression(QStringLiteral("\\s+")));
+    for (const QString &whole : texts)
+        for (const QString &word : whole.split(u' '))
+            QVERIFY2(printed.contains(word), qPrintable(word));
 }
 
 QTEST_MAIN(tst_PurchaseOrderReport)
