@@ -139,3 +139,13 @@ CREATE FUNCTION dorva.permissao_empresa(codigo_empresa numeric) RETURNS numeric
                     THEN 1 ELSE 0 END
     $$;
 -- ===== end of purchase requisitions =====
+
+-- ===== Amounts the server holds =====
+-- A number the product can count with: numeric also takes NaN and the
+-- infinities, and 'NaN' >= 0 holds, so "cannot be negative" alone lets
+-- them by. Null passes, as a check lets it. Every numeric column of the
+-- product's tables is checked with it (setup/grants.sql).
+CREATE FUNCTION dorva.is_finite(p_value numeric) RETURNS boolean
+    LANGUAGE sql IMMUTABLE
+    RETURN p_value IS NULL OR p_value NOT IN ('NaN', 'Infinity', '-Infinity');
+-- ===== end of amounts the server holds =====

@@ -133,6 +133,12 @@ CREATE FUNCTION pkg_cotacao_compra.apurar_vencedor(p_id_cotacao_compra numeric,
               JOIN dorva_mat.material m ON m.codigo_material = cm.codigo_material
              WHERE cf.id_cotacao_compra = p_id_cotacao_compra
                AND cm.valor_total > 0
+               -- A NaN or an infinity stored before the server refused
+               -- them is no price ('NaN' > 0 holds).
+               AND dorva.is_finite(cm.valor_total) AND dorva.is_finite(cm.quantidade_compra)
+               AND dorva.is_finite(cm.valor_unitario) AND dorva.is_finite(cm.percentual_icms)
+               AND dorva.is_finite(cm.valor_imposto) AND dorva.is_finite(cm.valor_icms_st)
+               AND dorva.is_finite(cm.valor_acrescimo) AND dorva.is_finite(cm.valor_desconto)
                AND (v_brc <> 1 OR m.id_tipo_material_brc IS NULL
                     OR EXISTS (SELECT 1
                                  FROM dorva_mat.v_brc_homolog_forncedor h

@@ -50,6 +50,32 @@ REVOKE INSERT, DELETE ON dorva_mat.cotacao_compra_material_log FROM dorva_user;
 -- (pkg_workflow.record_answer), never a user's own statement.
 REVOKE INSERT, UPDATE, DELETE ON dorva_ger.historico_workflow FROM dorva_user;
 
+-- No number of the product is NaN or an infinity, whoever writes it: a
+-- check of dorva.is_finite on every numeric column, named as the server
+-- names a column's check (<table>_<column>_check, numbered after a check
+-- the column has already).
+DO $$
+DECLARE
+    tabela regclass;
+    checks text;
+BEGIN
+    FOR tabela, checks IN
+        SELECT c.oid::regclass,
+               string_agg(format('ADD CHECK (dorva.is_finite(%I))', a.attname), ', '
+                          ORDER BY a.attnum)
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid
+         WHERE c.relkind IN ('r', 'p') AND NOT c.relispartition
+           AND c.relowner = 'dorva_owner'::regrole
+           AND a.attnum > 0 AND NOT a.attisdropped
+           AND a.atttypid IN ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype)
+         GROUP BY c.oid
+    LOOP
+        EXECUTE format('ALTER TABLE %s %s', tabela, checks);
+    END LOOP;
+END
+$$;
+
 -- The role password as the server's lock: every product table, those
 -- behind the per-connection views included, shows and takes rows only in a
 -- connection that passed dorva.habilita_role (dorva_internal.enabled_session).

@@ -1,0 +1,168 @@
+// What the server holds whatever the client, typed through a plain client
+// with the product's role enabled as the windows do, as COMPRADOR (every
+// right) and CONSULTA (read-only): no number is NaN or an infinity, and
+// one stored before the server refused them never wins.
+
+#include "DatabaseSuite.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+using testdb::failureState;
+
+namespace {
+
+const QString CheckViolation = QStringLiteral("23514");
+
+// The SQLSTATE of a statement ("" when it succeeded) in a transaction
+// rolled back afterwards, so that the demo rows stay as they are.
+QString stateRolledBack(PGconn *conn, const QString &sql, const QStringList &params = {}) {
+    testdb::exec(conn, QStringLiteral("BEGIN"));
+    const QString state = failureState(conn, sql, params);
+    testdb::exec(conn, QStringLiteral("ROLLBACK"));
+    return state;
+}
+
+} // namespace
+
+class tst_ServerGuards : public DatabaseSuite {
+    Q_OBJECT
+
+public:
+    tst_ServerGuards() : DatabaseSuite(QStringLiteral("guards"), true) {}
+
+private slots:
+    // NaN passes "cannot be negative" ('NaN' >= 0 holds) and the columns
+    // without a precision take the infinities: refused wherever a user
+    // writes an amount or a quantity, typed or bound, in any spelling the
+    // server reads; a number stays writable.
+    void noNaNOrInfinity_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("state");
+        const QString price = QStringLiteral(
+            "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = $1::numeric"
+            " WHERE id_cotacao_compra_fornecedor = 153 AND codigo_material = 106");
+        QTest::newRow("quoted price NaN") << price << "NaN" << CheckViolation;
+        QTest::newRow("quoted price nan") << price << "nan" << CheckViolation;
+        QTest::newRow("quoted price Infinity") << price << "Infinity" << CheckViolation;
+        QTest::newRow("quoted price with cents") << price << "12.37125" << QString();
+        QTest::newRow("item total -Infinity")
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_total = $1::numeric"
+               " WHERE id_cotacao_compra_fornecedor = 153 AND codigo_material = 106"
+            << "-Infinity" << CheckViolation;
+        QTest::newRow("quoted quantity")
+            << "UPDATE dorva_mat.cotacao_compra_material SET quantidade_compra = $1::numeric"
+               " WHERE id_cotacao_compra_fornecedor = 153 AND codigo_material = 106"
+            << "NaN" << CheckViolation;
+        QTest::newRow("ICMS") << "UPDATE dorva_mat.cotacao_compra_material"
+                                 " SET percentual_icms = $1::numeric"
+                                 " WHERE id_cotacao_compra_fornecedor = 153"
+                              << "NaN" << CheckViolation;
+        QTest::newRow("requisition quantity")
+            << "UPDATE dorva_mat.solicitacao_compra SET quantidade = $1::numeric"
+               " WHERE ano_solicitacao = 2026 AND numero_solicitacao = 1"
+            << "NaN" << CheckViolation;
+        QTest::newRow("new requisition")
+            << "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+               " tipo, codigo_empresa, data, codigo_material, quantidade, aprovado)"
+               " VALUES (2026, 9911, 1, 1, '2026-12-18 09:15', 101, $1::numeric, 'P')"
+            << "NaN" << CheckViolation;
+        QTest::newRow("quote freight")
+            << "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_frete = $1::numeric"
+               " WHERE id_cotacao_compra_fornecedor = 153"
+            << "NaN" << CheckViolation;
+        QTest::newRow("quote discount")
+            << "UPDATE dorva_mat.cotacao_compra_fornecedor SET desconto = $1::numeric"
+               " WHERE id_cotacao_compra_fornecedor = 153"
+            << "Infinity" << CheckViolation;
+        QTest::newRow("quote total") << "UPDATE dorva_mat.cotacao_compra_fornecedor"
+                                        " SET valor_total = $1::numeric"
+                                        " WHERE id_cotacao_compra_fornecedor = 153"
+                                     << "NaN" << CheckViolation;
+        QTest::newRow("instalment")
+            << "UPDATE dorva_mat.pagamento_compra SET valor_parcela = $1::numeric"
+               " WHERE numero_processo = 19 AND codigo_fornecedor = 1001"
+            << "NaN" << CheckViolation;
+        QTest::newRow("order total")
+            << "UPDATE dorva_mat.ordem_compra SET valor_total = $1::numeric"
+               " WHERE ano_ordem_compra = 2026"
+               " AND numero_ordem_compra = 1000"
+            << "NaN" << CheckViolation;
+        QTest::newRow("order item price")
+            << "UPDATE dorva_mat.item_compra SET valor_unitario = $1::numeric"
+               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 1000"
+            << "NaN" << CheckViolation;
+        QTest::newRow("contract price")
+            << "UPDATE dorva_mat.contrato_fornecedor_item SET valor_unitario = $1::numeric"
+            << "Infinity" << CheckViolation;
+        QTest::newRow("credit") << "UPDATE dorva_fin.credito_pagar SET valor = $1::numeric"
+                                   " WHERE id_credito_pagar = 1"
+                                << "NaN" << CheckViolation;
+        QTest::newRow("payment's gross value")
+            << "UPDATE dorva_fin.pagamento_fatura SET valor_bruto = $1::numeric"
+            << "NaN" << CheckViolation;
+        QTest::newRow("payment term's discount")
+            << "UPDATE dorva_mat.condicao_pagamento_compra SET desconto = $1::numeric"
+            << "NaN" << CheckViolation;
+    }
+    void noNaNOrInfinity() {
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        QFETCH(QString, state);
+        QCOMPARE(stateRolledBack(user(), sql, {value}), state);
+    }
+
+    // A NaN or an infinity stored before the server refused them (the
+    // check added without validating the rows it found) is no price: the
+    // material that only that participant priced gets no winner, the
+    // others theirs as ever.
+    void storedNaNNeverWins_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("NaN") << "NaN";
+        QTest::newRow("Infinity") << "Infinity";
+    }
+    void storedNaNNeverWins() {
+        QFETCH(QString, value);
+        const QString check = QStringLiteral("cotacao_compra_material_valor_total_check");
+        testdb::exec(admin(), QStringLiteral("ALTER TABLE dorva_mat.cotacao_compra_material"
+                                             " DROP CONSTRAINT %1")
+                                  .arg(check));
+        testdb::exec(admin(),
+                     QStringLiteral("UPDATE dorva_mat.cotacao_compra_material"
+                                    " SET valor_total = CASE id_cotacao_compra_fornecedor"
+                                    " WHEN 1703 THEN $1::numeric ELSE 0 END"
+                                    " WHERE id_cotacao_compra_fornecedor IN (1701, 1702, 1703)"
+                                    " AND codigo_material = 108"),
+                     {value});
+        testdb::exec(admin(), QStringLiteral("ALTER TABLE dorva_mat.cotacao_compra_material ADD"
+                                             " CONSTRAINT %1 CHECK (dorva.is_finite(valor_total))"
+                                             " NOT VALID")
+                                  .arg(check));
+        testdb::exec(user(), QStringLiteral("SELECT pkg_cotacao_compra.apurar_vencedor(17,"
+                                            " '2026-12-13', 'N')"));
+        const QList<QStringList> winners =
+            testdb::rows(admin(), QStringLiteral("SELECT codigo_material::text || ' '"
+                                                 " || id_cotacao_compra_fornecedor::text"
+                                                 " FROM dorva_mat.cotacao_compra_material"
+                                                 " WHERE id_cotacao_compra_fornecedor IN"
+                                                 " (1701, 1702, 1703) AND vencedor = 1"
+                                                 " ORDER BY codigo_material"));
+        // As the demo stores them: 280,00, 230,00 and the rest dearer.
+        QCOMPARE(winners, (QList<QStringList>{{"101 1701"}, {"104 1701"}}));
+
+        testdb::exec(admin(), QStringLiteral("UPDATE dorva_mat.cotacao_compra_material cm"
+                                             " SET vencedor = 0, valor_total = CASE"
+                                             " codigo_material WHEN 108 THEN"
+                                             " round(quantidade_compra * valor_unitario, 2)"
+                                             " ELSE valor_total END"
+                                             " WHERE id_cotacao_compra_fornecedor IN"
+                                             " (1701, 1702, 1703)"));
+        testdb::exec(admin(), QStringLiteral("ALTER TABLE dorva_mat.cotacao_compra_material"
+                                             " VALIDATE CONSTRAINT %1")
+                                  .arg(check));
+    }
+};
+
+QTEST_MAIN(tst_ServerGuards)
+#include "tst_server_guards.moc"
