@@ -193,7 +193,13 @@ const QString longTime = QStringLiteral("HH:mm:ss");
 
 } // namespace
 
+QString notANumberText() {
+    return QStringLiteral("#NUM!");
+}
+
 QString numberText(double value) {
+    if (!std::isfinite(value))
+        return notANumberText();
     // No "-0".
     if (value == 0)
         return QStringLiteral("0");
@@ -202,7 +208,7 @@ QString numberText(double value) {
 }
 
 QString formatNumber(double value, const QString &format) {
-    if (format.isEmpty())
+    if (format.isEmpty() || !std::isfinite(value))
         return numberText(value);
     bool negative = false;
     const NumberPattern &p = sectionFor(value, numberFormat(format), negative);

@@ -16,6 +16,11 @@ namespace DisplayFormat {
 inline constexpr char16_t groupSeparator = u'.';
 inline constexpr char16_t decimalSeparator = u',';
 
+// What a number that is none (NaN, an infinity) is shown as, by every
+// format: a spreadsheet's error value, "#NUM!", never "nan". The server
+// stores none; one kept from before it refused them shows so.
+QString notANumberText();
+
 // "#,0.00;-#,0.00", "##,###,###,##0.00", "Total:,0": sections for
 // positive;negative;zero, '0' a digit always shown, '#' a digit shown
 // when significant, ',' anywhere asks for thousands separators, '.' the

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace plat;
 
 // The one display rule of numbers and dates, run on a Brazilian and on an
@@ -73,6 +75,16 @@ void tst_DisplayFormat::numbers_data() {
     QTest::newRow("zero with hashes") << 0.0 << QStringLiteral("#.##") << QString();
     QTest::newRow("rounding carry")
         << 999.999 << QStringLiteral("#,0.00") << QStringLiteral("1.000,00");
+    // No number: an error value, never "nan" or "inf".
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("NaN") << nan << QStringLiteral(",0.00") << QStringLiteral("#NUM!");
+    QTest::newRow("NaN with a zero section")
+        << nan << QStringLiteral("0.00;-0.00;'zero'") << QStringLiteral("#NUM!");
+    QTest::newRow("infinity") << inf << QStringLiteral("#,0.00;-#,0.00") << QStringLiteral("#NUM!");
+    QTest::newRow("minus infinity")
+        << -inf << QStringLiteral("#,0.00;-#,0.00") << QStringLiteral("#NUM!");
+    QTest::newRow("NaN without a format") << nan << QString() << QStringLiteral("#NUM!");
 }
 
 void tst_DisplayFormat::numbers() {
@@ -89,6 +101,8 @@ void tst_DisplayFormat::unformatted_data() {
     QTest::newRow("decimals") << QVariant(6172.835) << QStringLiteral("6172,835");
     QTest::newRow("negative") << QVariant(-12.5) << QStringLiteral("-12,5");
     QTest::newRow("whole double") << QVariant(3.0) << QStringLiteral("3");
+    QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN())
+                         << QStringLiteral("#NUM!");
     QTest::newRow("integer") << QVariant(1234) << QStringLiteral("1234");
     QTest::newRow("large integer")
         << QVariant(qlonglong(9007199254740993)) << QStringLiteral("9007199254740993");
