@@ -124,3 +124,40 @@ CREATE FUNCTION dorva_mat.guard_order_approval() RETURNS trigger
     END
     $$;
 -- ===== end of order approval =====
+-- ===== Closed quotes =====
+-- A participant's closed quote (COTACAO_COMPRA_FORNECEDOR.ENCERRADA = 1)
+-- keeps what it quoted: its rows' quantity offered, price, unit, taxes,
+-- ST, surcharge, discount, total, delivery days and brand change, and a
+-- row priced into it is added, only once it is reopened, whatever the
+-- client. The header's row is share-locked, so that a close waits for the
+-- write and a write that waited for a close sees it. The requested and
+-- won quantity (QUANTIDADE), the winner marks and the justifications stay
+-- writable. The server's own routines (running as the product's owner)
+-- and the administrator pass.
+CREATE FUNCTION dorva_mat.guard_closed_quote() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    DECLARE
+        v_quote record;
+    BEGIN
+        IF current_user = 'dorva_owner'
+           OR EXISTS (SELECT FROM pg_catalog.pg_roles r
+                       WHERE r.rolname = current_user AND r.rolsuper) THEN
+            RETURN NEW;
+        END IF;
+        -- Locked whatever it holds, then read: a close being written is
+        -- waited for.
+        SELECT cf.codigo_fornecedor, cf.encerrada INTO v_quote
+          FROM dorva_mat.cotacao_compra_fornecedor cf
+         WHERE cf.id_cotacao_compra_fornecedor = NEW.id_cotacao_compra_fornecedor
+           FOR SHARE;
+        IF v_quote.encerrada = 1 THEN
+            RAISE EXCEPTION 'A cotação do fornecedor % está encerrada: os valores cotados do material % não podem ser alterados.',
+                            v_quote.codigo_fornecedor, NEW.codigo_material
+                USING ERRCODE = '55000';
+        END IF;
+        RETURN NEW;
+    END
+    $$;
+-- ===== end of closed quotes =====

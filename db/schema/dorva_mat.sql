@@ -1001,3 +1001,28 @@ CREATE TRIGGER cotacao_compra_material_registra
     ON dorva_mat.cotacao_compra_material
     FOR EACH ROW EXECUTE FUNCTION dorva_mat.cotacao_compra_material_registra();
 -- ===== end of participant details, observations and material history =====
+
+-- ===== Closed quotes =====
+-- What a closed quote quoted stays (dorva_mat.guard_closed_quote).
+CREATE TRIGGER guard_closed_quote
+    BEFORE UPDATE OF quantidade_compra, valor_unitario, codigo_unidade_medida, tipo_imposto,
+                     percentual_icms, valor_imposto, valor_icms_st, valor_acrescimo,
+                     valor_desconto, valor_total, prazo_entrega, marca, id_cotacao_compra_fornecedor
+    ON dorva_mat.cotacao_compra_material FOR EACH ROW
+    WHEN ((NEW.quantidade_compra, NEW.valor_unitario, NEW.codigo_unidade_medida, NEW.tipo_imposto,
+           NEW.percentual_icms, NEW.valor_imposto, NEW.valor_icms_st, NEW.valor_acrescimo,
+           NEW.valor_desconto, NEW.valor_total, NEW.prazo_entrega, NEW.marca,
+           NEW.id_cotacao_compra_fornecedor)
+          IS DISTINCT FROM
+          (OLD.quantidade_compra, OLD.valor_unitario, OLD.codigo_unidade_medida, OLD.tipo_imposto,
+           OLD.percentual_icms, OLD.valor_imposto, OLD.valor_icms_st, OLD.valor_acrescimo,
+           OLD.valor_desconto, OLD.valor_total, OLD.prazo_entrega, OLD.marca,
+           OLD.id_cotacao_compra_fornecedor))
+    EXECUTE FUNCTION dorva_mat.guard_closed_quote();
+CREATE TRIGGER guard_closed_quote_insert
+    BEFORE INSERT ON dorva_mat.cotacao_compra_material FOR EACH ROW
+    WHEN (NEW.valor_unitario <> 0 OR NEW.valor_total <> 0 OR NEW.percentual_icms <> 0
+          OR NEW.valor_imposto <> 0 OR NEW.valor_icms_st <> 0 OR NEW.valor_acrescimo <> 0
+          OR NEW.valor_desconto <> 0)
+    EXECUTE FUNCTION dorva_mat.guard_closed_quote();
+-- ===== end of closed quotes =====

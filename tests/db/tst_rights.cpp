@@ -65,9 +65,11 @@ private slots:
     void deniedWithoutTheRight_data() {
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("sql");
-        QTest::newRow("every price at 0,01")
+        QTest::newRow("every open quote's price at 0,01")
             << "update"
-            << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 0.01";
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 0.01"
+               " WHERE id_cotacao_compra_fornecedor IN (SELECT id_cotacao_compra_fornecedor"
+               " FROM dorva_mat.cotacao_compra_fornecedor WHERE encerrada = 0)";
         QTest::newRow("every winner marked")
             << "update"
             << "UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1";
@@ -314,15 +316,15 @@ private slots:
             << check;
         QTest::newRow("quoted price")
             << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = -0.01"
-               " WHERE id_cotacao_compra_fornecedor = 1802 AND codigo_material = 103"
+               " WHERE id_cotacao_compra_fornecedor = 153 AND codigo_material = 106"
             << check;
         QTest::newRow("quoted price not yet given")
             << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 0, valor_total = 0"
-               " WHERE id_cotacao_compra_fornecedor = 1802 AND codigo_material = 103"
+               " WHERE id_cotacao_compra_fornecedor = 153 AND codigo_material = 106"
             << QString();
         QTest::newRow("quoted quantity")
             << "UPDATE dorva_mat.cotacao_compra_material SET quantidade_compra = -3"
-               " WHERE id_cotacao_compra_fornecedor = 1802 AND codigo_material = 103"
+               " WHERE id_cotacao_compra_fornecedor = 153 AND codigo_material = 106"
             << check;
         QTest::newRow("winner's quantity")
             << "UPDATE dorva_mat.cotacao_compra_material SET quantidade = -3"
@@ -330,7 +332,7 @@ private slots:
             << check;
         QTest::newRow("item discount")
             << "UPDATE dorva_mat.cotacao_compra_material SET valor_desconto = -5"
-               " WHERE id_cotacao_compra_fornecedor = 1802 AND codigo_material = 103"
+               " WHERE id_cotacao_compra_fornecedor = 153 AND codigo_material = 106"
             << check;
         QTest::newRow("quote freight")
             << "UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_frete = -10.50"

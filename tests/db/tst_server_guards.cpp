@@ -1,7 +1,8 @@
 // What the server holds whatever the client, typed through a plain client
 // with the product's role enabled as the windows do, as COMPRADOR (every
 // right) and CONSULTA (read-only): no number is NaN or an infinity, and
-// one stored before the server refused them never wins.
+// one stored before the server refused them never wins; a closed quote
+// keeps what it quoted.
 
 #include "DatabaseSuite.h"
 #include "TestDb.h"
@@ -161,6 +162,121 @@ private slots:
         testdb::exec(admin(), QStringLiteral("ALTER TABLE dorva_mat.cotacao_compra_material"
                                              " VALIDATE CONSTRAINT %1")
                                   .arg(check));
+    }
+
+    // A closed quote keeps what it quoted, whatever the client: a buyer
+    // with every right, by a plain statement, changes none of it, nor
+    // prices a row into it; the won quantity, the justification and the
+    // winners the server's routines mark stay writable, and an open quote
+    // takes its prices.
+    void closedQuoteKeepsItsPrices_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("state");
+        const QString closed = QStringLiteral("55000");
+        const QString row =
+            QStringLiteral(" WHERE id_cotacao_compra_fornecedor = 1701 AND codigo_material = 101");
+        QTest::newRow("price") << "UPDATE dorva_mat.cotacao_compra_material"
+                                  " SET valor_unitario = 13.99" +
+                                      row
+                               << closed;
+        QTest::newRow("total") << "UPDATE dorva_mat.cotacao_compra_material"
+                                  " SET valor_total = 279.80" +
+                                      row
+                               << closed;
+        QTest::newRow("quantity offered") << "UPDATE dorva_mat.cotacao_compra_material"
+                                             " SET quantidade_compra = 25" +
+                                                 row
+                                          << closed;
+        QTest::newRow("taxes as amounts") << "UPDATE dorva_mat.cotacao_compra_material"
+                                             " SET tipo_imposto = 'V', valor_imposto = 14.37" +
+                                                 row
+                                          << closed;
+        QTest::newRow("discount") << "UPDATE dorva_mat.cotacao_compra_material"
+                                     " SET valor_desconto = 0.01" +
+                                         row
+                                  << closed;
+        QTest::newRow("unit") << "UPDATE dorva_mat.cotacao_compra_material"
+                                 " SET codigo_unidade_medida = 'CX'" +
+                                     row
+                              << closed;
+        QTest::newRow("delivery days and brand")
+            << "UPDATE dorva_mat.cotacao_compra_material SET prazo_entrega = 2, marca = 'BIC'" + row
+            << closed;
+        QTest::newRow("every price of the quote")
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 0.01"
+               " WHERE id_cotacao_compra_fornecedor = 1701"
+            << closed;
+        QTest::newRow("a priced row added")
+            << "INSERT INTO dorva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+               " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra,"
+               " valor_unitario, tipo_imposto, valor_total)"
+               " VALUES (1701, 102, 'UN', 5, 5, 2.5, 'P', 12.5)"
+            << closed;
+        QTest::newRow("the same values again")
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = valor_unitario,"
+               " valor_total = valor_total * 1.000" +
+                   row
+            << QString();
+        QTest::newRow("won quantity") << "UPDATE dorva_mat.cotacao_compra_material"
+                                         " SET quantidade = 15" +
+                                             row
+                                      << QString();
+        QTest::newRow("quantity justified")
+            << "UPDATE dorva_mat.cotacao_compra_material SET justificativa_quantidade ="
+               " 'Embalagem com 25 unidades', usuario_justificativa_qtd = 'COMPRADOR'" +
+                   row
+            << QString();
+        QTest::newRow("winners obtained")
+            << "SELECT pkg_cotacao_compra.apurar_vencedor(17, '2026-12-13', 'N')" << QString();
+        QTest::newRow("winner changed")
+            << "SELECT pkg_cotacao_compra_material.mudar_vencedor(18, 1801, 102, 'Melhor prazo"
+               " de entrega')"
+            << QString();
+        QTest::newRow("open quote's price")
+            << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 12.37125,"
+               " valor_total = 742.28 WHERE id_cotacao_compra_fornecedor = 153"
+               " AND codigo_material = 106"
+            << QString();
+    }
+    void closedQuoteKeepsItsPrices() {
+        QFETCH(QString, sql);
+        QFETCH(QString, state);
+        QCOMPARE(stateRolledBack(user(), sql), state);
+    }
+
+    // Another buyer closes the quote while a price is being written: the
+    // write waits for the close and then finds the quote closed.
+    void priceWaitsForTheClose() {
+        testdb::Connection other(testdb::connect(m_db));
+        testdb::exec(other.get(), QStringLiteral("BEGIN"));
+        testdb::exec(other.get(), QStringLiteral("UPDATE dorva_mat.cotacao_compra_fornecedor"
+                                                 " SET encerrada = 1"
+                                                 " WHERE id_cotacao_compra_fornecedor = 154"));
+        QVERIFY(PQsendQuery(user(), "UPDATE dorva_mat.cotacao_compra_material"
+                                    " SET valor_unitario = 0.29, valor_total = 145"
+                                    " WHERE id_cotacao_compra_fornecedor = 154"
+                                    " AND codigo_material = 105"));
+        // The write is waiting for the close's lock.
+        QTRY_COMPARE(testdb::scalar(admin(), QStringLiteral("SELECT count(*) FROM pg_stat_activity"
+                                                            " WHERE wait_event_type = 'Lock'"
+                                                            " AND datname = current_database()")),
+                     QStringLiteral("1"));
+        testdb::exec(other.get(), QStringLiteral("COMMIT"));
+        QString state;
+        while (PGresult *res = PQgetResult(user())) {
+            if (PQresultStatus(res) == PGRES_FATAL_ERROR)
+                state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+            PQclear(res);
+        }
+        testdb::exec(admin(), QStringLiteral("UPDATE dorva_mat.cotacao_compra_fornecedor"
+                                             " SET encerrada = 0"
+                                             " WHERE id_cotacao_compra_fornecedor = 154"));
+        QCOMPARE(state, QStringLiteral("55000"));
+        QCOMPARE(testdb::scalar(admin(), QStringLiteral("SELECT valor_unitario"
+                                                        " FROM dorva_mat.cotacao_compra_material"
+                                                        " WHERE id_cotacao_compra_fornecedor = 154"
+                                                        " AND codigo_material = 105")),
+                 QStringLiteral("0.30"));
     }
 };
 
