@@ -44,8 +44,9 @@ REVOKE INSERT, UPDATE, DELETE ON dorva.empresas_permitidas FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.config_dorva FROM dorva_user;
 REVOKE INSERT, UPDATE, DELETE ON dorva.log_dorva FROM dorva_user;
 -- The change log of the quote rows is the server's to write (a trigger of
--- the rows); the users only annotate its entries.
-REVOKE INSERT, DELETE ON dorva_mat.cotacao_compra_material_log FROM dorva_user;
+-- the rows); the users only annotate its entries (OBSERVACAO).
+REVOKE INSERT, UPDATE, DELETE ON dorva_mat.cotacao_compra_material_log FROM dorva_user;
+GRANT UPDATE (observacao) ON dorva_mat.cotacao_compra_material_log TO dorva_user;
 -- The approvals printed on a purchase order are the workflow's answers
 -- (pkg_workflow.record_answer), never a user's own statement.
 REVOKE INSERT, UPDATE, DELETE ON dorva_ger.historico_workflow FROM dorva_user;
@@ -112,9 +113,12 @@ BEGIN
         EXECUTE format('CREATE POLICY enabled_session ON %s AS RESTRICTIVE'
                        ' USING (dorva_internal.enabled_session())'
                        ' WITH CHECK (dorva_internal.enabled_session())', tabela);
+        -- A column's privilege counts (the change log's annotation).
         SELECT string_agg(op, ' OR ') INTO eventos
           FROM unnest(ARRAY['INSERT', 'UPDATE', 'DELETE']) op
-         WHERE NOT por_conexao AND has_table_privilege('dorva_user', tabela, op);
+         WHERE NOT por_conexao
+           AND CASE WHEN op = 'DELETE' THEN has_table_privilege('dorva_user', tabela, op)
+                    ELSE has_any_column_privilege('dorva_user', tabela, op) END;
         IF eventos IS NOT NULL THEN
             EXECUTE format('CREATE TRIGGER check_right BEFORE %s ON %s'
                            ' FOR EACH STATEMENT EXECUTE FUNCTION dorva_internal.check_right()',

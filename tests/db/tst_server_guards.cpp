@@ -2,7 +2,8 @@
 // with the product's role enabled as the windows do, as COMPRADOR (every
 // right) and CONSULTA (read-only): no number is NaN or an infinity, and
 // one stored before the server refused them never wins; a closed quote
-// keeps what it quoted.
+// keeps what it quoted; the change log of the quoted values is only
+// annotated.
 
 #include "DatabaseSuite.h"
 #include "TestDb.h"
@@ -277,6 +278,60 @@ private slots:
                                                         " WHERE id_cotacao_compra_fornecedor = 154"
                                                         " AND codigo_material = 105")),
                  QStringLiteral("0.30"));
+    }
+
+    // The change log of the quoted values is the server's: a buyer
+    // annotates an entry and changes nothing else of it; the read-only
+    // user not even that.
+    void changeLogOnlyAnnotated_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("buyer");
+        QTest::addColumn<QString>("readOnly");
+        const QString denied = QStringLiteral("42501");
+        const QString entry = QStringLiteral(" WHERE id_cotacao_compra_material_log = 3");
+        QTest::newRow("annotation")
+            << "UPDATE dorva_mat.cotacao_compra_material_log SET observacao = 'Contraproposta"
+               " aceita por telefone em 14/12/2026.'" +
+                   entry
+            << QString() << denied;
+        QTest::newRow("old value") << "UPDATE dorva_mat.cotacao_compra_material_log"
+                                      " SET valor_anterior = '318,5'" +
+                                          entry
+                                   << denied << denied;
+        QTest::newRow("new value") << "UPDATE dorva_mat.cotacao_compra_material_log"
+                                      " SET valor_atual = '335,9'" +
+                                          entry
+                                   << denied << denied;
+        QTest::newRow("user") << "UPDATE dorva_mat.cotacao_compra_material_log"
+                                 " SET usuario = 'COMPRADOR'" +
+                                     entry
+                              << denied << denied;
+        QTest::newRow("when and which field")
+            << "UPDATE dorva_mat.cotacao_compra_material_log SET data_alteracao ="
+               " '2026-12-13 08:00', nome_campo = 'VALOR_DESCONTO'" +
+                   entry
+            << denied << denied;
+        QTest::newRow("annotation with the value")
+            << "UPDATE dorva_mat.cotacao_compra_material_log SET observacao = 'x',"
+               " valor_atual = '300'" +
+                   entry
+            << denied << denied;
+        QTest::newRow("entry added")
+            << "INSERT INTO dorva_mat.cotacao_compra_material_log"
+               " (id_cotacao_compra_material_log, id_cotacao_compra_material, data_alteracao,"
+               " usuario, nome_campo, valor_anterior, valor_atual)"
+               " VALUES (9901, 10, '2026-12-14 10:17', 'DORVA_WEB', 'VALOR_UNITARIO', '318,5',"
+               " '300')"
+            << denied << denied;
+        QTest::newRow("entries removed")
+            << "DELETE FROM dorva_mat.cotacao_compra_material_log" << denied << denied;
+    }
+    void changeLogOnlyAnnotated() {
+        QFETCH(QString, sql);
+        QFETCH(QString, buyer);
+        QFETCH(QString, readOnly);
+        QCOMPARE(stateRolledBack(user(), sql), buyer);
+        QCOMPARE(stateRolledBack(m_consulta.get(), sql), readOnly);
     }
 };
 
