@@ -85,7 +85,8 @@ $$;
 -- The user's own rights: every product table but the per-connection ones
 -- carries the statement trigger of dorva_internal.check_right for each
 -- of insert, update and delete that dorva_user may run on it (what is
--- revoked above is the server's routines' to write, as the audit trail).
+-- revoked above is the server's routines' to write, as the audit trail),
+-- and the policy of dorva_internal.check_lock_right for its row locks.
 DO $$
 DECLARE
     tabela regclass;
@@ -113,6 +114,13 @@ BEGIN
         EXECUTE format('CREATE POLICY enabled_session ON %s AS RESTRICTIVE'
                        ' USING (dorva_internal.enabled_session())'
                        ' WITH CHECK (dorva_internal.enabled_session())', tabela);
+        -- Updates and row locks only for a user with the update right
+        -- (folded while planned, see the function).
+        IF NOT por_conexao THEN
+            EXECUTE format('CREATE POLICY check_lock_right ON %1$s AS RESTRICTIVE FOR UPDATE'
+                           ' USING (dorva_internal.check_lock_right(%2$L::regclass))',
+                           tabela, tabela::text);
+        END IF;
         -- A column's privilege counts (the change log's annotation).
         SELECT string_agg(op, ' OR ') INTO eventos
           FROM unnest(ARRAY['INSERT', 'UPDATE', 'DELETE']) op

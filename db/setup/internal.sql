@@ -175,6 +175,43 @@ CREATE FUNCTION dorva_internal.check_right() RETURNS trigger
     END
     $$;
 
+-- The user's right to lock a product row: a row lock (SELECT ... FOR
+-- UPDATE or FOR SHARE, and the server's routines that lock before they
+-- write) is taken to change the row, so a user denied the update right
+-- (the read-only user) would only hold the others back, without limit.
+-- The restrictive policy that every product table carries for updates and
+-- row locks (setup/grants.sql) calls it with the table, and gets 42501 in
+-- the words of check_right for such a user, true for any other.
+--
+-- IMMUTABLE on purpose, as enabled_session(): called with a constant it is
+-- evaluated once while the statement is planned and folded, so that no
+-- row-level qual stays behind to cost the indexes of the product's
+-- numeric joins. An unnamed statement is planned at each run and so reads
+-- the right afresh; a plan a routine keeps for its session keeps the
+-- answer it was planned with, and the writes themselves stay held by
+-- check_right.
+CREATE FUNCTION dorva_internal.check_lock_right(p_table regclass) RETURNS boolean
+    LANGUAGE plpgsql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+    AS $$
+    DECLARE
+        v_schema name;
+        v_name name;
+    BEGIN
+        IF pkg_dorva.get_no_update() = 1 THEN
+            SELECT n.nspname, c.relname INTO v_schema, v_name
+              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE c.oid = p_table;
+            RAISE EXCEPTION 'O usuário % não tem permissão para alterar registros (%.%).',
+                            session_user, upper(v_schema), upper(v_name)
+                USING ERRCODE = '42501';
+        END IF;
+        RETURN true;
+    END
+    $$;
+REVOKE EXECUTE ON FUNCTION dorva_internal.check_lock_right(regclass) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dorva_internal.check_lock_right(regclass) TO dorva_user;
+
 -- The clean-up bypasses the per-connection policies under a role of its own.
 RESET ROLE;
 ALTER FUNCTION dorva_internal.clear_ended_sessions() OWNER TO dorva_cleanup;

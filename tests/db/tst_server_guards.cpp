@@ -3,7 +3,7 @@
 // right) and CONSULTA (read-only): no number is NaN or an infinity, and
 // one stored before the server refused them never wins; a closed quote
 // keeps what it quoted; the change log of the quoted values is only
-// annotated.
+// annotated; a read-only user holds no row locks.
 
 #include "DatabaseSuite.h"
 #include "TestDb.h"
@@ -332,6 +332,84 @@ private slots:
         QFETCH(QString, readOnly);
         QCOMPARE(stateRolledBack(user(), sql), buyer);
         QCOMPARE(stateRolledBack(m_consulta.get(), sql), readOnly);
+    }
+
+    // A read-only user takes no row lock, by a plain statement of any
+    // strength or through the routines that lock before they write: it
+    // would only hold the buyers back. Its transaction stays open after
+    // the refusal, and a buyer locks the row at once all the same.
+    void readOnlyTakesNoLocks_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("locked");
+        const QString quotation =
+            QStringLiteral("dorva_mat.cotacao_compra WHERE id_cotacao_compra = 15");
+        const QString process = QStringLiteral(
+            "dorva_mat.processo_compra WHERE ano_processo = 2026 AND numero_processo = 15");
+        const QString quoteRow = QStringLiteral("dorva_mat.cotacao_compra_material"
+                                                " WHERE id_cotacao_compra_fornecedor = 153"
+                                                " AND codigo_material = 106");
+        QTest::newRow("quote row for update")
+            << "SELECT valor_unitario FROM " + quoteRow + " FOR UPDATE" << quoteRow;
+        QTest::newRow("quote row for no key update")
+            << "SELECT valor_unitario FROM " + quoteRow + " FOR NO KEY UPDATE" << quoteRow;
+        QTest::newRow("process for share")
+            << "SELECT situacao FROM " + process + " FOR SHARE" << process;
+        QTest::newRow("quote header for key share")
+            << "SELECT encerrada FROM dorva_mat.cotacao_compra_fornecedor"
+               " WHERE id_cotacao_compra_fornecedor = 153 FOR KEY SHARE"
+            << "dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra_fornecedor = 153";
+        QTest::newRow("quotation with its participants")
+            << "SELECT c.id_cotacao_compra, f.ordem FROM dorva_mat.cotacao_compra c"
+               " JOIN dorva_mat.cotacao_compra_fornecedor f"
+               " ON f.id_cotacao_compra = c.id_cotacao_compra"
+               " WHERE c.id_cotacao_compra = 15 FOR UPDATE OF c"
+            << quotation;
+        QTest::newRow("quotation locked by the server's routine")
+            << "SELECT pkg_cotacao_compra.trava_cotacao(15)" << quotation;
+        QTest::newRow("process locked by the server's routine")
+            << "SELECT pkg_cotacao_compra.lock_process(2026, 15)" << process;
+        QTest::newRow("credit")
+            << "SELECT valor FROM dorva_fin.credito_pagar WHERE id_credito_pagar = 1 FOR UPDATE"
+            << "dorva_fin.credito_pagar WHERE id_credito_pagar = 1";
+        QTest::newRow("approval rule")
+            << "SELECT codigo_empresa FROM dorva_ger.alcada_wf WHERE id_alcada_wf = 1 FOR UPDATE"
+            << "dorva_ger.alcada_wf WHERE id_alcada_wf = 1";
+        QTest::newRow("change log entry")
+            << "SELECT observacao FROM dorva_mat.cotacao_compra_material_log"
+               " WHERE id_cotacao_compra_material_log = 3 FOR UPDATE"
+            << "dorva_mat.cotacao_compra_material_log WHERE id_cotacao_compra_material_log = 3";
+    }
+    void readOnlyTakesNoLocks() {
+        QFETCH(QString, sql);
+        QFETCH(QString, locked);
+        PGconn *readOnly = m_consulta.get();
+        testdb::exec(readOnly, QStringLiteral("BEGIN"));
+        const QString state = failureState(readOnly, sql);
+        testdb::exec(user(), QStringLiteral("BEGIN"));
+        testdb::exec(user(), QStringLiteral("SET LOCAL lock_timeout = '1s'"));
+        const QString buyer = failureState(user(), "SELECT 1 FROM " + locked + " FOR UPDATE");
+        testdb::exec(user(), QStringLiteral("ROLLBACK"));
+        testdb::exec(readOnly, QStringLiteral("ROLLBACK"));
+        QCOMPARE(state, QStringLiteral("42501"));
+        QCOMPARE(buyer, QString());
+        // Reading stays the read-only user's.
+        QCOMPARE(failureState(readOnly, "SELECT * FROM " + locked), QString());
+    }
+
+    // The right is read at each statement: a buyer whose update right is
+    // taken locks nothing more on the connection already open, and locks
+    // again once it is given back.
+    void lockRightReadAfresh() {
+        const QString lock = QStringLiteral("SELECT situacao FROM dorva_mat.processo_compra"
+                                            " WHERE ano_processo = 2026 AND numero_processo = 15"
+                                            " FOR UPDATE");
+        const QString rights = QStringLiteral("UPDATE dorva.direito_usuario SET no_update = $1"
+                                              " WHERE usuario = 'COMPRADOR'");
+        testdb::exec(admin(), rights, {QStringLiteral("1")});
+        const QString denied = stateRolledBack(user(), lock);
+        testdb::exec(admin(), rights, {QStringLiteral("0")});
+        QCOMPARE(denied, QStringLiteral("42501"));
+        QCOMPARE(stateRolledBack(user(), lock), QString());
     }
 };
 
