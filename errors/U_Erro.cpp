@@ -8,6 +8,7 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "lang/LangDispatcher.h"
+#include "lang/SessionLanguage.h"
 #include "windows/Clipboard.h"
 #include "windows/MenuItem.h"
 #include "windows/PopupMenu.h"
@@ -101,6 +102,11 @@ void TF_Erro::Translate(QObject *, const std::exception &E) {
     if (plat::isConnectionLost(E)) {
         const plat::LangDispatcher *Idioma = MainLangDispatcher();
         Exibe(plat::connectionLostText(Idioma ? Idioma->activeLanguage() : 1), Mensagem);
+        return;
+    }
+    // A row another user holds: the database words it in Portuguese only.
+    if (plat::isRowLocked(E)) {
+        Exibe(plat::rowLockedText(plat::sessionLanguage()), Mensagem);
         return;
     }
     if (Mensagem.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive))

@@ -61,6 +61,8 @@ void TDataModule_Library::Handover(PGconn *handle) {
     Database1->setParams(lines.split('\n', Qt::SkipEmptyParts));
     Database1->attach(plat::PgConnection::adopt(handle));
 
+    limitLockWaits(*Database1);
+
     bool ok = false;
     const int language = Database1->paramValue(QStringLiteral("LANGUAGE")).toInt(&ok);
     siLangDispatcher_Main->setActiveLanguage(ok ? language : 1);
@@ -78,16 +80,17 @@ void SessionSetup(plat::Database &database, const QString &defaultCompany, bool 
     nls.sql() << QStringLiteral("SELECT DORVA.SET_NLS_PARAMETERS()");
     nls.execSQL();
 
-    if (!setCompany)
-        return;
-    // A plain decimal number; anything else ("NaN", "inf", "1e1", text)
-    // is no company code and gives the fallback.
-    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
-    const QString text = defaultCompany.trimmed();
-    double company = fallbackCompany;
-    if (plainNumber.match(text).hasMatch())
-        company = QString(text).replace(u',', u'.').toDouble();
-    setSessionCompany(database, company);
+    if (setCompany) {
+        // A plain decimal number; anything else ("NaN", "inf", "1e1", text)
+        // is no company code and gives the fallback.
+        static const QRegularExpression plainNumber(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+        const QString text = defaultCompany.trimmed();
+        double company = fallbackCompany;
+        if (plainNumber.match(text).hasMatch())
+            company = QString(text).replace(u',', u'.').toDouble();
+        setSessionCompany(database, company);
+    }
+    limitLockWaits(database);
 }
 
 void setSessionCompany(plat::Database &database, double company) {
@@ -96,6 +99,10 @@ void setSessionCompany(plat::Database &database, double company) {
     empresa.sql() << QStringLiteral("SELECT PKG_DORVA.SET_EMPRESA(:empresa)");
     empresa.paramByName(QStringLiteral("empresa")).setAsFloat(company);
     empresa.execSQL();
+}
+
+void limitLockWaits(plat::Database &database) {
+    database.execute(QStringLiteral("SET lock_timeout = '5s'"));
 }
 
 void TDataModule_Library::Database1AfterConnect(plat::Database &database) {

@@ -51,3 +51,8 @@ void SessionSetup(plat::Database &database, const QString &defaultCompany, bool 
                   double fallbackCompany = 1);
 // Makes company the session's current company.
 void setSessionCompany(plat::Database &database, double company);
+// A statement of the library waits a few seconds at most for a row another
+// session holds, then fails (55P03) and the error window says so: no
+// window waits without limit behind another user. Set on every connection
+// the library works on, the host's it adopts and its own.
+void limitLockWaits(plat::Database &database);

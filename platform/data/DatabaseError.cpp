@@ -5,7 +5,9 @@
 namespace plat {
 
 QString DatabaseError::userMessage() const {
-    return connectionLost() ? connectionLostText() : message();
+    if (connectionLost())
+        return connectionLostText();
+    return isRowLocked(*this) ? rowLockedText() : message();
 }
 
 QString connectionLostText(int language) {
@@ -21,6 +23,26 @@ QString connectionLostText(int language) {
                        "again."),
     };
     return texts.value(language - 1, texts.first());
+}
+
+QString rowLockedText(int language) {
+    static const QStringList texts{
+        QStringLiteral("O registro está bloqueado por outro usuário, que o está alterando: a "
+                       "operação não foi concluída. Os dados digitados continuam na janela; tente "
+                       "novamente em instantes."),
+        QStringLiteral("El registro está bloqueado por otro usuario, que lo está modificando: la "
+                       "operación no se completó. Los datos digitados siguen en la ventana; "
+                       "intente nuevamente en unos instantes."),
+        QStringLiteral("The record is locked by another user, who is changing it: the operation "
+                       "was not completed. What you typed is still in the window; try again in a "
+                       "moment."),
+    };
+    return texts.value(language - 1, texts.first());
+}
+
+bool isRowLocked(const std::exception &e) {
+    auto *error = dynamic_cast<const DatabaseError *>(&e);
+    return error && error->sqlState() == QLatin1String("55P03");
 }
 
 bool isConnectionLost(const std::exception &e) {

@@ -36,8 +36,9 @@ public:
     const QString &statement() const { return m_details.statement; }
     bool connectionLost() const override { return m_details.connectionLost; }
 
-    // A lost connection is told in plain words (connectionLostText); the
-    // driver's text stays in message() for the technical copy.
+    // A lost connection and a row another user holds are told in plain
+    // words (connectionLostText, rowLockedText); the driver's or server's
+    // text stays in message() for the technical copy.
     QString userMessage() const override;
 
     // Class 23: not null, foreign key, unique and check violations.
@@ -61,6 +62,15 @@ QString connectionLostText(int language = 1);
 
 // The error tells that the connection is gone (Error::connectionLost).
 bool isConnectionLost(const std::exception &e);
+
+// What the user is told when a statement waited longer than the session's
+// lock time-out for a row another user holds, or would not wait for it:
+// nothing was done, what was typed stays. In the language of that number,
+// as connectionLostText.
+QString rowLockedText(int language = 1);
+
+// The error is that wait (SQLSTATE 55P03, lock not available).
+bool isRowLocked(const std::exception &e);
 
 // Inside a handler that words a failure of its own ("Erro no filtro!"):
 // a lost connection is no failure of that operation, so it passes on

@@ -120,15 +120,18 @@ private slots:
         QVERIFY(lib.connection().isConnected());
         QCOMPARE(currentCompany(lib.connection()), expected);
         QCOMPARE(U_DORVA7::UsuarioBanco(), QString("COMPRADOR"));
-        // Role, language settings and company, in that order, and nothing
-        // else before them; the role's password only as a masked value.
+        // Role, language settings, company and the limit of a lock wait,
+        // in that order, and nothing else before them; the role's password
+        // only as a masked value.
         QStringList statements;
         for (const plat::TraceEntry &e : entries)
             statements << e.statement;
-        QCOMPARE(statements.mid(0, 4),
-                 QStringList({"SELECT dorva.habilita_role(:senha)", "SET ROLE DORVA_USER",
-                              "SELECT DORVA.SET_NLS_PARAMETERS()",
-                              "SELECT PKG_DORVA.SET_EMPRESA(:empresa)"}));
+        QCOMPARE(
+            statements.mid(0, 5),
+            QStringList({"SELECT dorva.habilita_role(:senha)", "SET ROLE DORVA_USER",
+                         "SELECT DORVA.SET_NLS_PARAMETERS()",
+                         "SELECT PKG_DORVA.SET_EMPRESA(:empresa)", "SET lock_timeout = '5s'"}));
+        QCOMPARE(lib.connection().selectValue("show lock_timeout").toString(), QString("5s"));
         QCOMPARE(entries.at(0).paramValue("senha"), QString("***"));
         const QString rolePassword = testdb::setting("DORVA_ROLE_PASSWORD");
         for (const plat::TraceEntry &e : entries) {

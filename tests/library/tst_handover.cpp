@@ -54,6 +54,8 @@ private slots:
         QCOMPARE(sessionRows(), 0);
         QVERIFY(db->isConnected());
         QCOMPARE(handleOf(*db), lib->hostConnection());
+        // The library waits for another user's row a few seconds at most.
+        QCOMPARE(testdb::scalar(lib->hostConnection(), "show lock_timeout"), QString("5s"));
     }
 
     void language_data() {
@@ -121,6 +123,7 @@ private slots:
         QCOMPARE(testdb::scalar(conn, "select pkg_dorva.get_empresa()::int"), expected);
         QCOMPARE(testdb::scalar(conn, "select current_user"), QString("dorva_user"));
         QCOMPARE(testdb::scalar(conn, "select session_user"), QString("GERENTE"));
+        QCOMPARE(testdb::scalar(conn, "show lock_timeout"), QString("5s"));
         db->close();
     }
 

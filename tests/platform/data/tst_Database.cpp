@@ -39,6 +39,8 @@ private slots:
     void traceIsOffByDefault();
     void lostConnection_data();
     void lostConnection();
+    void rowHeldByAnotherSession_data();
+    void rowHeldByAnotherSession();
 
 private:
     QString serverConnInfo() const;
@@ -483,6 +485,65 @@ void tst_Database::lostConnection() {
     QVERIFY(plat::connectionLostText(2).startsWith(QStringLiteral("Se perdió")));
     QVERIFY(plat::connectionLostText(3).startsWith(QStringLiteral("The connection")));
     QCOMPARE(plat::connectionLostText(9), plat::connectionLostText(1));
+}
+
+void tst_Database::rowHeldByAnotherSession_data() {
+    lostConnection_data();
+}
+
+// Another session holds the row past the session's lock time-out (the
+// library sets one on every connection it works on): the statement fails
+// as a row another user holds, told in plain words (in Portuguese where no
+// error window words it in the user's language), with the server's text
+// kept; the connection goes on and writes the row once it is free.
+void tst_Database::rowHeldByAnotherSession() {
+    QFETCH(QString, action);
+    testdb::Connection session(testdb::connect(m_db->name));
+    Database db(QStringLiteral("Bloqueada"));
+    db.attach(plat::PgConnection::adopt(session.get()));
+    db.execute(QStringLiteral("SET lock_timeout = '200ms'"));
+    PGconn *other = m_db->admin.get();
+    testdb::exec(other, "BEGIN");
+    testdb::exec(other, "SELECT txt FROM public.notes WHERE id = 1 FOR UPDATE");
+
+    const QString update = QStringLiteral("UPDATE public.notes SET txt = 'um' WHERE id = 1");
+    QString state, userMessage;
+    bool lost = true;
+    try {
+        if (action == "dataset") {
+            Query q;
+            q.setDatabase(&db);
+            q.setSql(QStringLiteral("SELECT txt FROM public.notes WHERE id = :id FOR UPDATE"));
+            q.paramByName("id").setValue(1);
+            q.open();
+        } else if (action == "pipeline") {
+            plat::Pipeline batch(db);
+            db.queue(QStringLiteral("SELECT 1"));
+            db.queue(update);
+            batch.send();
+        } else {
+            if (action == "transaction")
+                db.startTransaction();
+            db.execute(update);
+        }
+    } catch (const plat::DatabaseError &e) {
+        state = e.sqlState();
+        userMessage = e.userMessage();
+        lost = e.connectionLost();
+        QVERIFY(plat::isRowLocked(e));
+        QVERIFY(e.message().contains(QStringLiteral("lock")));
+    }
+    testdb::exec(other, "ROLLBACK");
+    QCOMPARE(state, QStringLiteral("55P03"));
+    QCOMPARE(userMessage, plat::rowLockedText(1));
+    QVERIFY(!lost);
+    if (db.inTransaction())
+        db.rollback();
+    QCOMPARE(db.execute(update), 1);
+
+    QVERIFY(plat::rowLockedText(2).startsWith(QStringLiteral("El registro")));
+    QVERIFY(plat::rowLockedText(3).startsWith(QStringLiteral("The record")));
+    QCOMPARE(plat::rowLockedText(9), plat::rowLockedText(1));
 }
 
 QTEST_GUILESS_MAIN(tst_Database)
