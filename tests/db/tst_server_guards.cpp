@@ -174,35 +174,22 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("state");
         const QString closed = QStringLiteral("55000");
-        const QString row =
-            QStringLiteral(" WHERE id_cotacao_compra_fornecedor = 1701 AND codigo_material = 101");
-        QTest::newRow("price") << "UPDATE dorva_mat.cotacao_compra_material"
-                                  " SET valor_unitario = 13.99" +
-                                      row
-                               << closed;
-        QTest::newRow("total") << "UPDATE dorva_mat.cotacao_compra_material"
-                                  " SET valor_total = 279.80" +
-                                      row
-                               << closed;
-        QTest::newRow("quantity offered") << "UPDATE dorva_mat.cotacao_compra_material"
-                                             " SET quantidade_compra = 25" +
-                                                 row
-                                          << closed;
-        QTest::newRow("taxes as amounts") << "UPDATE dorva_mat.cotacao_compra_material"
-                                             " SET tipo_imposto = 'V', valor_imposto = 14.37" +
-                                                 row
-                                          << closed;
-        QTest::newRow("discount") << "UPDATE dorva_mat.cotacao_compra_material"
-                                     " SET valor_desconto = 0.01" +
-                                         row
-                                  << closed;
-        QTest::newRow("unit") << "UPDATE dorva_mat.cotacao_compra_material"
-                                 " SET codigo_unidade_medida = 'CX'" +
-                                     row
-                              << closed;
+        // A statement on participant 1701's closed quote of material 101.
+        const auto quoted = [](const char *set) {
+            return QStringLiteral("UPDATE dorva_mat.cotacao_compra_material SET %1"
+                                  " WHERE id_cotacao_compra_fornecedor = 1701"
+                                  " AND codigo_material = 101")
+                .arg(QLatin1String(set));
+        };
+        QTest::newRow("price") << quoted("valor_unitario = 13.99") << closed;
+        QTest::newRow("total") << quoted("valor_total = 279.80") << closed;
+        QTest::newRow("quantity offered") << quoted("quantidade_compra = 25") << closed;
+        QTest::newRow("taxes as amounts")
+            << quoted("tipo_imposto = 'V', valor_imposto = 14.37") << closed;
+        QTest::newRow("discount") << quoted("valor_desconto = 0.01") << closed;
+        QTest::newRow("unit") << quoted("codigo_unidade_medida = 'CX'") << closed;
         QTest::newRow("delivery days and brand")
-            << "UPDATE dorva_mat.cotacao_compra_material SET prazo_entrega = 2, marca = 'BIC'" + row
-            << closed;
+            << quoted("prazo_entrega = 2, marca = 'BIC'") << closed;
         QTest::newRow("every price of the quote")
             << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 0.01"
                " WHERE id_cotacao_compra_fornecedor = 1701"
@@ -214,18 +201,12 @@ private slots:
                " VALUES (1701, 102, 'UN', 5, 5, 2.5, 'P', 12.5)"
             << closed;
         QTest::newRow("the same values again")
-            << "UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = valor_unitario,"
-               " valor_total = valor_total * 1.000" +
-                   row
+            << quoted("valor_unitario = valor_unitario, valor_total = valor_total * 1.000")
             << QString();
-        QTest::newRow("won quantity") << "UPDATE dorva_mat.cotacao_compra_material"
-                                         " SET quantidade = 15" +
-                                             row
-                                      << QString();
+        QTest::newRow("won quantity") << quoted("quantidade = 15") << QString();
         QTest::newRow("quantity justified")
-            << "UPDATE dorva_mat.cotacao_compra_material SET justificativa_quantidade ="
-               " 'Embalagem com 25 unidades', usuario_justificativa_qtd = 'COMPRADOR'" +
-                   row
+            << quoted("justificativa_quantidade = 'Embalagem com 25 unidades',"
+                      " usuario_justificativa_qtd = 'COMPRADOR'")
             << QString();
         QTest::newRow("winners obtained")
             << "SELECT pkg_cotacao_compra.apurar_vencedor(17, '2026-12-13', 'N')" << QString();
@@ -288,34 +269,23 @@ private slots:
         QTest::addColumn<QString>("buyer");
         QTest::addColumn<QString>("readOnly");
         const QString denied = QStringLiteral("42501");
-        const QString entry = QStringLiteral(" WHERE id_cotacao_compra_material_log = 3");
+        // A change of entry 3 (a price the supplier lowered on the web).
+        const auto entry = [](const char *set) {
+            return QStringLiteral("UPDATE dorva_mat.cotacao_compra_material_log SET %1"
+                                  " WHERE id_cotacao_compra_material_log = 3")
+                .arg(QLatin1String(set));
+        };
         QTest::newRow("annotation")
-            << "UPDATE dorva_mat.cotacao_compra_material_log SET observacao = 'Contraproposta"
-               " aceita por telefone em 14/12/2026.'" +
-                   entry
+            << entry("observacao = 'Contraproposta aceita por telefone em 14/12/2026.'")
             << QString() << denied;
-        QTest::newRow("old value") << "UPDATE dorva_mat.cotacao_compra_material_log"
-                                      " SET valor_anterior = '318,5'" +
-                                          entry
-                                   << denied << denied;
-        QTest::newRow("new value") << "UPDATE dorva_mat.cotacao_compra_material_log"
-                                      " SET valor_atual = '335,9'" +
-                                          entry
-                                   << denied << denied;
-        QTest::newRow("user") << "UPDATE dorva_mat.cotacao_compra_material_log"
-                                 " SET usuario = 'COMPRADOR'" +
-                                     entry
-                              << denied << denied;
+        QTest::newRow("old value") << entry("valor_anterior = '318,5'") << denied << denied;
+        QTest::newRow("new value") << entry("valor_atual = '335,9'") << denied << denied;
+        QTest::newRow("user") << entry("usuario = 'COMPRADOR'") << denied << denied;
         QTest::newRow("when and which field")
-            << "UPDATE dorva_mat.cotacao_compra_material_log SET data_alteracao ="
-               " '2026-12-13 08:00', nome_campo = 'VALOR_DESCONTO'" +
-                   entry
-            << denied << denied;
+            << entry("data_alteracao = '2026-12-13 08:00', nome_campo = 'VALOR_DESCONTO'") << denied
+            << denied;
         QTest::newRow("annotation with the value")
-            << "UPDATE dorva_mat.cotacao_compra_material_log SET observacao = 'x',"
-               " valor_atual = '300'" +
-                   entry
-            << denied << denied;
+            << entry("observacao = 'x', valor_atual = '300'") << denied << denied;
         QTest::newRow("entry added")
             << "INSERT INTO dorva_mat.cotacao_compra_material_log"
                " (id_cotacao_compra_material_log, id_cotacao_compra_material, data_alteracao,"

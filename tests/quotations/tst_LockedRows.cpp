@@ -30,7 +30,8 @@ class tst_LockedRows : public closingsheet::SheetSuite {
     // server ends it after 15 s, so that nothing waits for it for ever.
     testdb::Connection holdQuoteRow(int number, int n, int material) {
         testdb::Connection other(testdb::connect(m_lib->database(), QStringLiteral("GERENTE")));
-        testdb::exec(other.get(), QStringLiteral("SET idle_in_transaction_session_timeout = '15s'"));
+        testdb::exec(other.get(),
+                     QStringLiteral("SET idle_in_transaction_session_timeout = '15s'"));
         testdb::exec(other.get(), QStringLiteral("BEGIN"));
         testdb::exec(other.get(),
                      QStringLiteral("SELECT valor_unitario FROM dorva_mat.cotacao_compra_material"
