@@ -1,4 +1,5 @@
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
+#include "U_Detalhe_Solicitacao_Compra2_Novo_p.h"
 
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
@@ -92,9 +93,13 @@ int widthFor(const QWidget *control, const QString &text) {
 
 } // namespace
 
+RequisitionDetailPrivate::RequisitionDetailPrivate(TF_Detalhe_Solicitacao_Compra2_Novo *window,
+                                                   TF_Solicitacao_Compra2_Novo *owner)
+    : form(window), list(owner) {}
+
 TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(
     QWidget *parent, TF_Solicitacao_Compra2_Novo *lista)
-    : TF_DetailGrid2(parent), m_list(lista) {
+    : TF_DetailGrid2(parent), d(std::make_unique<RequisitionDetailPrivate>(this, lista)) {
     setObjectName(QStringLiteral("F_Detalhe_Solicitacao_Compra2_Novo"));
     setWindowTitle(QStringLiteral("Detalhe Solicitação de Compra"));
     buildQueries();
@@ -121,6 +126,10 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(
 TF_Detalhe_Solicitacao_Compra2_Novo::~TF_Detalhe_Solicitacao_Compra2_Novo() {
     if (F_Detalhe_Solicitacao_Compra2_Novo == this)
         F_Detalhe_Solicitacao_Compra2_Novo = nullptr;
+}
+
+TF_Solicitacao_Compra2_Novo *TF_Detalhe_Solicitacao_Compra2_Novo::Lista() const {
+    return d->list;
 }
 
 // ---------------------------------------------------------------- layout
@@ -164,7 +173,7 @@ QLabel *panelValue(QWidget *parent, const char *name) {
 } // namespace
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
-    plat::DataSource *ds = m_list->DSQ_Solicitacao_Compra;
+    plat::DataSource *ds = d->list->DSQ_Solicitacao_Compra;
     Panel1 = new QWidget(clientArea());
     Panel1->setObjectName(QStringLiteral("Panel1"));
     AdrockDBRadioGroup1 = new plat::DBRadioGroup(Panel1, QStringLiteral("AdrockDBRadioGroup1"),
@@ -208,7 +217,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
-    plat::DataSource *ds = m_list->DSQ_Solicitacao_Compra;
+    plat::DataSource *ds = d->list->DSQ_Solicitacao_Compra;
     DBEdit13 = edit(page, ds, "DBEdit13", "CODIGO_ALMOXARIFADO", QStringLiteral("000000"));
     B_Almoxarifado = busca(page, "B_Almoxarifado");
     lblAlmoxarifado = rotulo(page, QString(), QStringLiteral("lblAlmoxarifado"));
@@ -295,7 +304,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::buildClassificacao(QWidget *page) {
-    plat::DataSource *ds = m_list->DSQ_Solicitacao_Compra;
+    plat::DataSource *ds = d->list->DSQ_Solicitacao_Compra;
     GroupBox1 = new QGroupBox(QStringLiteral("Classificação Consumo"), page);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Label15 = rotulo(GroupBox1, QStringLiteral("Empenho"), QStringLiteral("Label15"));
@@ -587,7 +596,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::bindKeys() {
 // ---------------------------------------------------------------- helpers
 
 plat::Query &TF_Detalhe_Solicitacao_Compra2_Novo::tabela() const {
-    return *m_list->Q_Solicitacao_Compra;
+    return *d->list->Q_Solicitacao_Compra;
 }
 
 plat::Field &TF_Detalhe_Solicitacao_Compra2_Novo::campo(const char *name) const {
@@ -629,7 +638,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     plat::Query &q = tabela();
     const bool editando = q.state() == plat::Query::State::Edit;
     const bool inserindo = q.state() == plat::Query::State::Insert;
-    const bool novo = m_list->situacao == QLatin1String("N");
+    const bool novo = d->list->situacao == QLatin1String("N");
     FirstTabField = AdrockDBDateTimeEdit1;
     TF_DetailGrid2::FormShow(sender);
     PageControl1->setCurrentWidget(TabSheet1);
@@ -707,7 +716,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     // An approved requisition or one viewed read-only keeps its
     // company locked too.
     const bool aprovada = editando && campo("APROVADO").asString() == QLatin1String("S");
-    if (!m_readOnly && !aprovada) {
+    if (!d->m_readOnly && !aprovada) {
         const QVariant replicacao = ValorConfiguracao(QStringLiteral("UTILIZA_REPLICACAO_DADOS"));
         if (replicacao.isNull() || replicacao.toDouble() != 1) {
             habilita(DBEdit1, true, windowColour);
@@ -722,20 +731,20 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
         }
     }
     const QVariant plano = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
-    plano_contas_unificado = plano.isNull() ? 0 : plano.toInt();
-    if (editando && plano_contas_unificado == 1)
+    d->plano_contas_unificado = plano.isNull() ? 0 : plano.toInt();
+    if (editando && d->plano_contas_unificado == 1)
         verifica_conta_contabil(numero("CODIGO_EMPENHO"));
     // 12, 13.
     classificacaoEAltura();
     openAttachments();
-    m_viewOnly = m_readOnly || (NO_Update && editando);
-    attachmentsToView(m_viewOnly);
+    d->m_viewOnly = d->m_readOnly || (NO_Update && editando);
+    attachmentsToView(d->m_viewOnly);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::FormActivate(QObject *sender) {
     // The base's read-only look locks every button, the viewer too.
     TF_DetailGrid2::FormActivate(sender);
-    if (m_viewOnly)
+    if (d->m_viewOnly)
         attachmentsToView(true);
 }
 
@@ -753,7 +762,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::attachmentsToView(bool soVer) {
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::classificacaoEAltura() {
     const bool aplicacaoDireta = tabela().isActive() && numero("TIPO") == 2;
-    const bool unificado = plano_contas_unificado == 1;
+    const bool unificado = d->plano_contas_unificado == 1;
     Label15->setText(unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     const bool visivel = !unificado || aplicacaoDireta;
     const int alturaCaixa = GroupBox1->sizeHint().height() + clientArea()->layout()->spacing() + 4;
@@ -792,14 +801,14 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaCampos(bool enable) {
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::validateSave() {
     // What is typed and not yet in its field counts.
-    m_list->DSQ_Solicitacao_Compra->updateRecord();
-    m_contaEscolhida = mainValue("CODIGO_EMPENHO");
-    m_chosenObject = mainValue("CODIGO_OBJETO_CUSTO_ORCAMENTO");
-    m_validandoGravacao = true;
+    d->list->DSQ_Solicitacao_Compra->updateRecord();
+    d->m_contaEscolhida = mainValue("CODIGO_EMPENHO");
+    d->m_chosenObject = mainValue("CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    d->m_validandoGravacao = true;
     struct AtEnd {
         bool &flag;
         ~AtEnd() { flag = false; }
-    } fim{m_validandoGravacao};
+    } fim{d->m_validandoGravacao};
     if (!DBEdit14->text().trimmed().isEmpty())
         DBEdit14Exit(DBEdit14);
     else
@@ -836,18 +845,18 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::warnReplaced() {
             trocados << QStringLiteral("%1: informado %2, gravado %3")
                             .arg(nome, texto(escolhido), texto(gravado));
     };
-    compara(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
-                                        : QStringLiteral("Empenho"),
-            m_contaEscolhida, "CODIGO_EMPENHO");
-    compara(QStringLiteral("Objeto Custo"), m_chosenObject, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
-    m_contaEscolhida.clear();
-    m_chosenObject.clear();
+    compara(d->plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
+                                           : QStringLiteral("Empenho"),
+            d->m_contaEscolhida, "CODIGO_EMPENHO");
+    compara(QStringLiteral("Objeto Custo"), d->m_chosenObject, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    d->m_contaEscolhida.clear();
+    d->m_chosenObject.clear();
     if (!trocados.isEmpty())
         plat::showInformation(
             QStringLiteral("ATENÇÃO: A solicitação %1 foi gravada com a classificação que as "
                            "regras de consumo exigem:\n")
-                .arg(m_list->requisitionKey(mainValue("ANO_SOLICITACAO"),
-                                            mainValue("NUMERO_SOLICITACAO"))) +
+                .arg(d->list->requisitionKey(mainValue("ANO_SOLICITACAO"),
+                                             mainValue("NUMERO_SOLICITACAO"))) +
             trocados.join(u'\n'));
 }
 
@@ -859,7 +868,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::Grava() {
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
     validateSave();
     AtualizaPainelEstoque();
-    m_list->situacao = QStringLiteral("N");
+    d->list->situacao = QStringLiteral("N");
     const QDate entrega = AdrockDBDateTimeEdit2->date();
     if (entrega.isValid())
         campo("PREVISAO_ENTREGA").setValue(QDateTime(entrega, QTime(0, 0)));
@@ -903,7 +912,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_GravaClick(QObject *) {
     validateSave();
-    m_list->situacao = QStringLiteral("A");
+    d->list->situacao = QStringLiteral("A");
     saveWithoutValidating();
     close();
 }
@@ -923,11 +932,11 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormClose(QObject *sender, plat::Close
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::viewReadOnly() {
-    m_readOnly = true;
+    d->m_readOnly = true;
     struct AtEnd {
         bool &flag;
         ~AtEnd() { flag = false; }
-    } fim{m_readOnly};
+    } fim{d->m_readOnly};
     HabilitaControles(this, false);
     B_Novo->hide();
     B_Grava->hide();
@@ -957,6 +966,18 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double codigo_mater
     if (const saverules::Verdict refused =
             RequisitionSaveChecks::warehouse(codigo_material, codigo_empresa, codigo_almoxarifado))
         recusa(refused->message, DBEdit13);
+}
+
+bool TF_Detalhe_Solicitacao_Compra2_Novo::unifiedChart() const {
+    return d->plano_contas_unificado == 1;
+}
+
+double TF_Detalhe_Solicitacao_Compra2_Novo::pendingRequisitions() const {
+    return d->m_pendingRequisitions;
+}
+
+double TF_Detalhe_Solicitacao_Compra2_Novo::pendingOrders() const {
+    return d->m_pendingOrders;
 }
 
 bool TF_Detalhe_Solicitacao_Compra2_Novo::classificationShown() const {
@@ -993,11 +1014,11 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
     plat::Query &q = tabela();
     const bool inserindo = q.state() == plat::Query::State::Insert;
     const double material = numero("CODIGO_MATERIAL");
-    if (m_list->Material_Bloqueado(material))
+    if (d->list->Material_Bloqueado(material))
         recusa(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
                DBEdit2);
     if (DBEdit2->text().trimmed().isEmpty()) {
-        if (inserindo && !m_validandoGravacao)
+        if (inserindo && !d->m_validandoGravacao)
             campo("PREVISAO_ENTREGA").clear();
         return;
     }
@@ -1009,7 +1030,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
     auto est =
         openStatement(RequisitionSql::materialStock(false, estoque, comAlmoxarifado), parametros);
     if (est->isEmpty())
-        recusa(m_list->usesWriteOff()
+        recusa(d->list->usesWriteOff()
                    ? QStringLiteral(
                          "Material não cadastrado para o almoxarifado informado ou não Existente !")
                    : QStringLiteral("Material não Existente !"),
@@ -1057,7 +1078,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
         } else {
             AdrockDBDateTimeEdit2->setEnabled(true);
             // Saving checks the material again: the date typed stays.
-            if (!m_validandoGravacao)
+            if (!d->m_validandoGravacao)
                 campo("PREVISAO_ENTREGA").clear();
         }
     }
@@ -1148,8 +1169,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::clearPanel() {
          {stEstoqueInicial, stEstoqueMinimo, stEstoqueMaximo, stConsumoAtual, stConsumoAnterior,
           stConsumoTrimestral, stSolicitacoesPendentes, stOrdensPendentes, stPrecoUltimaCompra})
         l->setText(plat::DisplayFormat::formatNumber(0, FormatoPainel));
-    m_pendingRequisitions = 0;
-    m_pendingOrders = 0;
+    d->m_pendingRequisitions = 0;
+    d->m_pendingOrders = 0;
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
@@ -1184,13 +1205,13 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
         valores << v;
         textos[i]->setText(plat::DisplayFormat::formatNumber(v, FormatoPainel));
     }
-    m_pendingRequisitions = valores[6];
-    m_pendingOrders = valores[7];
-    B_SolicitacoesPendentes->setVisible(m_pendingRequisitions != 0);
+    d->m_pendingRequisitions = valores[6];
+    d->m_pendingOrders = valores[7];
+    B_SolicitacoesPendentes->setVisible(d->m_pendingRequisitions != 0);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
-    if (!Editando() || m_readOnly)
+    if (!Editando() || d->m_readOnly)
         return;
     auto q = openStatement(
         {QStringLiteral("SELECT /*PRG #1597*/ nvl(APLICACAO_DIRETA,0)APLICACAO_DIRETA, "
@@ -1285,7 +1306,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::defaultAccount() {
 void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
     if (!Editando() || DBEdit14->text().trimmed().isEmpty() || GroupBox1->isHidden())
         return;
-    const bool unificado = plano_contas_unificado == 1;
+    const bool unificado = d->plano_contas_unificado == 1;
     const qint64 empenho = DBEdit14->text().trimmed().toLongLong();
     auto existe =
         openStatement({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Empenho FROM DORVA_GER.Empenho"),
@@ -1293,8 +1314,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
                       {{QStringLiteral("empenho"), empenho}});
     if (existe->isEmpty()) {
         Label18->clear();
-        recusa(plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
-                                           : QStringLiteral("Empenho Inexistente !"),
+        recusa(d->plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
+                                              : QStringLiteral("Empenho Inexistente !"),
                DBEdit14);
     }
     Label18->setText(
@@ -1535,7 +1556,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
                        QStringLiteral(" WHERE codigo_material = :codigo_material")},
                       {{QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}});
     QVariant escolhido;
-    if (plano_contas_unificado == 1) {
+    if (d->plano_contas_unificado == 1) {
         escolhido = pesquisa(accountCheckText(false, true),
                              {{QStringLiteral("CODIGO_EMPRESA"), numero("CODIGO_EMPRESA")},
                               {QStringLiteral("CODIGO_FAMILIA"),
@@ -1562,7 +1583,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click(QObject *) {
     if (!Editando())
         return;
     DBEdit12->setFocus();
-    if (plano_contas_unificado == 1)
+    if (d->plano_contas_unificado == 1)
         verifica_conta_contabil(numero("CODIGO_EMPENHO"));
     QStringList sql = {
         QStringLiteral("SELECT /*PRG #1597*/ DISTINCT T.\"Descrição\", T.\"Objeto de Custo\""),
@@ -1584,7 +1605,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click(QObject *) {
         QStringLiteral("           AND O.Descricao like :wordsearch"),
         QStringLiteral("           AND O.Ativo = 1) T")};
     QVariantMap params{{QStringLiteral("username"), UsuarioBanco()}};
-    if (plano_contas_unificado == 1 && !Q_ContaContabil->isEmpty() &&
+    if (d->plano_contas_unificado == 1 && !Q_ContaContabil->isEmpty() &&
         Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asFloat() > 1) {
         sql << QStringLiteral(
                    " WHERE EXISTS (SELECT 1 FROM dorva_fis.conta_contabil_objeto_custo co")

@@ -4,6 +4,7 @@
 #include "RequisitionSaveChecks.h"
 
 #include <QVariant>
+#include <memory>
 
 class QFileDialog;
 class QGroupBox;
@@ -24,6 +25,7 @@ class UpdateSQL;
 } // namespace plat
 
 class TF_Solicitacao_Compra2_Novo;
+class RequisitionDetailPrivate;
 
 // The record editor of one purchase requisition: type, company, number and
 // date; material, warehouse, quantity and expected delivery; requester,
@@ -43,7 +45,7 @@ public:
     TF_Detalhe_Solicitacao_Compra2_Novo(QWidget *parent, TF_Solicitacao_Compra2_Novo *lista);
     ~TF_Detalhe_Solicitacao_Compra2_Novo() override;
 
-    TF_Solicitacao_Compra2_Novo *Lista() const { return m_list; }
+    TF_Solicitacao_Compra2_Novo *Lista() const;
 
     // Header.
     QWidget *Panel1;
@@ -131,9 +133,6 @@ public:
     plat::Query *Q_Unidade_Medida;
     plat::DataSource *DS_Unidade_Medida;
 
-    // 1 under the unified chart of accounts (the classification is a
-    // ledger account), read at every opening.
-    int plano_contas_unificado = 0;
     // The code of a material just created by the direct-application
     // dialog; 0 when none.
     int current_material = 0;
@@ -141,10 +140,10 @@ public:
     // What the save rules ask of the detail. The panel's two pending
     // figures as numbers: other requisitions and open purchase orders of
     // the material.
-    bool unifiedChart() const override { return plano_contas_unificado == 1; }
+    bool unifiedChart() const override;
     bool classificationShown() const override;
-    double pendingRequisitions() const override { return m_pendingRequisitions; }
-    double pendingOrders() const override { return m_pendingOrders; }
+    double pendingRequisitions() const override;
+    double pendingOrders() const override;
     void focusWarehouse() override;
     // verifica_conta_contabil, and what Q_ContaContabil found.
     Account applyAccount(double commitment) override;
@@ -242,17 +241,10 @@ private:
     // account or cost object typed before the save (m_escolhidos).
     void warnReplaced();
 
-    TF_Solicitacao_Compra2_Novo *m_list;
-    // Shown read-only for the quotations; checks run as part of a save.
-    bool m_readOnly = false;
-    // This opening only shows the requisition.
-    bool m_viewOnly = false;
-    bool m_validandoGravacao = false;
-    double m_pendingRequisitions = 0;
-    double m_pendingOrders = 0;
-    // The account and cost object on the screen when the save began.
-    QVariant m_contaEscolhida;
-    QVariant m_chosenObject;
+    // The private half (U_Detalhe_Solicitacao_Compra2_Novo_p.h): the state
+    // kept between the handlers.
+    friend class RequisitionDetailPrivate;
+    std::unique_ptr<RequisitionDetailPrivate> d;
 };
 
 extern TF_Detalhe_Solicitacao_Compra2_Novo *F_Detalhe_Solicitacao_Compra2_Novo;
