@@ -102,25 +102,7 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(
     : TF_DetailGrid2(parent), d(std::make_unique<RequisitionDetailPrivate>(this, lista)) {
     setObjectName(QStringLiteral("F_Detalhe_Solicitacao_Compra2_Novo"));
     setWindowTitle(QStringLiteral("Detalhe Solicitação de Compra"));
-    buildQueries();
-    buildHeader();
-
-    PageControl1 = new QTabWidget(clientArea());
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Geral"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Anexos"));
-    buildGeral(TabSheet1);
-    buildAttachments(TabSheet2);
-
-    plat::layout::Column{plat::layout::Margins{4, 4, 4, 4}, Panel1,
-                         plat::layout::Grow(PageControl1)}
-        .attachTo(clientArea());
-    bindKeys();
-    setClientSize(860, AlturaJanela);
+    d->buildWindow();
 }
 
 TF_Detalhe_Solicitacao_Compra2_Novo::~TF_Detalhe_Solicitacao_Compra2_Novo() {
@@ -172,99 +154,131 @@ QLabel *panelValue(QWidget *parent, const char *name) {
 
 } // namespace
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::buildHeader() {
-    plat::DataSource *ds = d->list->DSQ_Solicitacao_Compra;
-    Panel1 = new QWidget(clientArea());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    AdrockDBRadioGroup1 = new plat::DBRadioGroup(Panel1, QStringLiteral("AdrockDBRadioGroup1"),
-                                                 QStringLiteral("Tipo Solicitação"));
-    AdrockDBRadioGroup1->setItems({QStringLiteral("Estoque"), QStringLiteral("Aplicação Direta")});
-    AdrockDBRadioGroup1->setColumns(2);
-    AdrockDBRadioGroup1->setValues({QStringLiteral("1"), QStringLiteral("2")});
-    AdrockDBRadioGroup1->setDataSource(ds);
-    AdrockDBRadioGroup1->setDataField(QStringLiteral("TIPO"));
-    for (int i = 0; i < 2; ++i)
-        AdrockDBRadioGroup1->button(i)->setFocusPolicy(Qt::ClickFocus);
-    AdrockDBRadioGroup1->OnChange = [this](QObject *) { VerificaTipoAplicacaoDireta(); };
-    AdrockDBRadioGroup1->OnClick = [this](QObject *sender) { AdrockDBRadioGroup1Click(sender); };
+// The datasets, the header, the two tabs and the keys, in the window's
+// size.
+void RequisitionDetailPrivate::buildWindow() {
+    buildQueries();
+    buildHeader();
 
-    DBEdit1 = edit(Panel1, ds, "DBEdit1", "CODIGO_EMPRESA", QStringLiteral("00000"));
-    b_Empresa = busca(Panel1, "b_Empresa");
-    Label8 = rotulo(Panel1, QString(), QStringLiteral("Label8"));
-    Label8->setMinimumWidth(260);
-    DBEdit8 = edit(Panel1, ds, "DBEdit8", "ANO_SOLICITACAO", QStringLiteral("00000"));
-    DBEdit7 = edit(Panel1, ds, "DBEdit7", "NUMERO_SOLICITACAO", QStringLiteral("0000000000"));
-    for (plat::DBEdit *chave : {DBEdit8, DBEdit7}) {
+    form->PageControl1 = new QTabWidget(form->clientArea());
+    form->PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    form->TabSheet1 = new QWidget;
+    form->TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    form->TabSheet2 = new QWidget;
+    form->TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    form->PageControl1->addTab(form->TabSheet1, QStringLiteral("Geral"));
+    form->PageControl1->addTab(form->TabSheet2, QStringLiteral("Anexos"));
+    buildGeral(form->TabSheet1);
+    buildAttachments(form->TabSheet2);
+
+    plat::layout::Column{plat::layout::Margins{4, 4, 4, 4}, form->Panel1,
+                         plat::layout::Grow(form->PageControl1)}
+        .attachTo(form->clientArea());
+    bindKeys();
+    form->setClientSize(860, AlturaJanela);
+}
+
+void RequisitionDetailPrivate::buildHeader() {
+    plat::DataSource *ds = list->DSQ_Solicitacao_Compra;
+    form->Panel1 = new QWidget(form->clientArea());
+    form->Panel1->setObjectName(QStringLiteral("Panel1"));
+    form->AdrockDBRadioGroup1 = new plat::DBRadioGroup(
+        form->Panel1, QStringLiteral("AdrockDBRadioGroup1"), QStringLiteral("Tipo Solicitação"));
+    form->AdrockDBRadioGroup1->setItems(
+        {QStringLiteral("Estoque"), QStringLiteral("Aplicação Direta")});
+    form->AdrockDBRadioGroup1->setColumns(2);
+    form->AdrockDBRadioGroup1->setValues({QStringLiteral("1"), QStringLiteral("2")});
+    form->AdrockDBRadioGroup1->setDataSource(ds);
+    form->AdrockDBRadioGroup1->setDataField(QStringLiteral("TIPO"));
+    for (int i = 0; i < 2; ++i)
+        form->AdrockDBRadioGroup1->button(i)->setFocusPolicy(Qt::ClickFocus);
+    form->AdrockDBRadioGroup1->OnChange = [this](QObject *) {
+        form->VerificaTipoAplicacaoDireta();
+    };
+    form->AdrockDBRadioGroup1->OnClick = [this](QObject *sender) {
+        form->AdrockDBRadioGroup1Click(sender);
+    };
+
+    form->DBEdit1 = edit(form->Panel1, ds, "DBEdit1", "CODIGO_EMPRESA", QStringLiteral("00000"));
+    form->b_Empresa = busca(form->Panel1, "b_Empresa");
+    form->Label8 = rotulo(form->Panel1, QString(), QStringLiteral("Label8"));
+    form->Label8->setMinimumWidth(260);
+    form->DBEdit8 = edit(form->Panel1, ds, "DBEdit8", "ANO_SOLICITACAO", QStringLiteral("00000"));
+    form->DBEdit7 =
+        edit(form->Panel1, ds, "DBEdit7", "NUMERO_SOLICITACAO", QStringLiteral("0000000000"));
+    for (plat::DBEdit *chave : {form->DBEdit8, form->DBEdit7}) {
         onlyShows(chave);
         chave->setEnabled(false);
     }
-    AdrockDBDateTimeEdit1 = new plat::DBDateEdit(ds, QStringLiteral("DATA"), Panel1);
-    AdrockDBDateTimeEdit1->setObjectName(QStringLiteral("AdrockDBDateTimeEdit1"));
+    form->AdrockDBDateTimeEdit1 = new plat::DBDateEdit(ds, QStringLiteral("DATA"), form->Panel1);
+    form->AdrockDBDateTimeEdit1->setObjectName(QStringLiteral("AdrockDBDateTimeEdit1"));
 
     using namespace plat::layout;
     // clang-format off
     Grid{Margins{2, 2, 2, 2}, ColumnStretch{5, 1},
-        Span(1, 2, AdrockDBRadioGroup1),
-            rotulo(Panel1, QStringLiteral("Empresa"), QStringLiteral("Label1")),
-            Span(4, Row{DBEdit1, b_Empresa, Grow(Label8)}), br,
+        Span(1, 2, form->AdrockDBRadioGroup1),
+            rotulo(form->Panel1, QStringLiteral("Empresa"), QStringLiteral("Label1")),
+            Span(4, Row{form->DBEdit1, form->b_Empresa, Grow(form->Label8)}), br,
         empty,
-            rotulo(Panel1, QStringLiteral("Solicitação"), QStringLiteral("Label2")),
-            Row{DBEdit8, rotulo(Panel1, QStringLiteral("/")), DBEdit7, st},
-            rotulo(Panel1, QStringLiteral("Data"), QStringLiteral("Label3")),
-            AdrockDBDateTimeEdit1,
-    }.attachTo(Panel1);
+            rotulo(form->Panel1, QStringLiteral("Solicitação"), QStringLiteral("Label2")),
+            Row{form->DBEdit8, rotulo(form->Panel1, QStringLiteral("/")), form->DBEdit7, st},
+            rotulo(form->Panel1, QStringLiteral("Data"), QStringLiteral("Label3")),
+            form->AdrockDBDateTimeEdit1,
+    }.attachTo(form->Panel1);
     // clang-format on
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
-    plat::DataSource *ds = d->list->DSQ_Solicitacao_Compra;
-    DBEdit13 = edit(page, ds, "DBEdit13", "CODIGO_ALMOXARIFADO", QStringLiteral("000000"));
-    B_Almoxarifado = busca(page, "B_Almoxarifado");
-    lblAlmoxarifado = rotulo(page, QString(), QStringLiteral("lblAlmoxarifado"));
+void RequisitionDetailPrivate::buildGeral(QWidget *page) {
+    plat::DataSource *ds = list->DSQ_Solicitacao_Compra;
+    form->DBEdit13 = edit(page, ds, "DBEdit13", "CODIGO_ALMOXARIFADO", QStringLiteral("000000"));
+    form->B_Almoxarifado = busca(page, "B_Almoxarifado");
+    form->lblAlmoxarifado = rotulo(page, QString(), QStringLiteral("lblAlmoxarifado"));
 
-    DBEdit2 = edit(page, ds, "DBEdit2", "CODIGO_MATERIAL", QStringLiteral("0000000000"));
-    SpeedButton6 = busca(page, "SpeedButton6");
-    B_NovoMaterial = new plat::ToolButton(page, QStringLiteral("B_NovoMaterial"), QString(),
-                                          QStringLiteral("Novo material de aplicação direta"));
-    B_NovoMaterial->setGlyph(plat::glyph(plat::Glyph::New));
-    B_NovoMaterial->setDesignSize({24, 22});
-    DBEdit4 = edit(page, ds, "DBEdit4", "MATERIAL", QString());
+    form->DBEdit2 = edit(page, ds, "DBEdit2", "CODIGO_MATERIAL", QStringLiteral("0000000000"));
+    form->SpeedButton6 = busca(page, "SpeedButton6");
+    form->B_NovoMaterial =
+        new plat::ToolButton(page, QStringLiteral("B_NovoMaterial"), QString(),
+                             QStringLiteral("Novo material de aplicação direta"));
+    form->B_NovoMaterial->setGlyph(plat::glyph(plat::Glyph::New));
+    form->B_NovoMaterial->setDesignSize({24, 22});
+    form->DBEdit4 = edit(page, ds, "DBEdit4", "MATERIAL", QString());
 
-    DBEdit6 = edit(page, ds, "DBEdit6", "FAMILIA", QString());
-    DBEdit9 = edit(page, ds, "DBEdit9", "GRUPO", QString());
-    DBEdit10 = edit(page, ds, "DBEdit10", "UNIDADE_MEDIDA", QStringLiteral("QUILOGRAMA__"));
-    for (plat::DBEdit *e : {DBEdit4, DBEdit6, DBEdit9, DBEdit10}) {
+    form->DBEdit6 = edit(page, ds, "DBEdit6", "FAMILIA", QString());
+    form->DBEdit9 = edit(page, ds, "DBEdit9", "GRUPO", QString());
+    form->DBEdit10 = edit(page, ds, "DBEdit10", "UNIDADE_MEDIDA", QStringLiteral("QUILOGRAMA__"));
+    for (plat::DBEdit *e : {form->DBEdit4, form->DBEdit6, form->DBEdit9, form->DBEdit10}) {
         onlyShows(e);
         e->setEnabled(false);
     }
-    DBEdit3 = edit(page, ds, "DBEdit3", "QUANTIDADE", QStringLiteral("000.000.000,00"));
-    DBEdit3->setAlignment(Qt::AlignRight);
-    AdrockDBDateTimeEdit2 = new plat::DBDateEdit(ds, QStringLiteral("PREVISAO_ENTREGA"), page);
-    AdrockDBDateTimeEdit2->setObjectName(QStringLiteral("AdrockDBDateTimeEdit2"));
-    DBEdit5 = edit(page, ds, "DBEdit5", "MARCA", QString());
-    DBCheckBox1 = new plat::DBCheckBox(ds, QStringLiteral("PRIORIDADE"), page);
-    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->setText(QStringLiteral("Prioridade Compra?"));
-    DBCheckBox1->setValueChecked(QStringLiteral("1"));
-    DBCheckBox1->setValueUnchecked(QStringLiteral("0"));
-    DBEdit11 = edit(page, ds, "DBEdit11", "CODIGO_FUNCIONARIO", QStringLiteral("0000000000"));
-    b_usuario = busca(page, "b_usuario");
-    DBEdit11->setEnabled(false);
-    b_usuario->setEnabled(false);
-    Label21 = rotulo(page, QString(), QStringLiteral("Label21"));
+    form->DBEdit3 = edit(page, ds, "DBEdit3", "QUANTIDADE", QStringLiteral("000.000.000,00"));
+    form->DBEdit3->setAlignment(Qt::AlignRight);
+    form->AdrockDBDateTimeEdit2 =
+        new plat::DBDateEdit(ds, QStringLiteral("PREVISAO_ENTREGA"), page);
+    form->AdrockDBDateTimeEdit2->setObjectName(QStringLiteral("AdrockDBDateTimeEdit2"));
+    form->DBEdit5 = edit(page, ds, "DBEdit5", "MARCA", QString());
+    form->DBCheckBox1 = new plat::DBCheckBox(ds, QStringLiteral("PRIORIDADE"), page);
+    form->DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    form->DBCheckBox1->setText(QStringLiteral("Prioridade Compra?"));
+    form->DBCheckBox1->setValueChecked(QStringLiteral("1"));
+    form->DBCheckBox1->setValueUnchecked(QStringLiteral("0"));
+    form->DBEdit11 = edit(page, ds, "DBEdit11", "CODIGO_FUNCIONARIO", QStringLiteral("0000000000"));
+    form->b_usuario = busca(page, "b_usuario");
+    form->DBEdit11->setEnabled(false);
+    form->b_usuario->setEnabled(false);
+    form->Label21 = rotulo(page, QString(), QStringLiteral("Label21"));
 
-    edtOrdemServico =
+    form->edtOrdemServico =
         edit(page, ds, "edtOrdemServico", "SEQUENCIAL_ORDEM_SERVICO", QStringLiteral("0000000000"));
-    btnOrdemServico = busca(page, "btnOrdemServico");
-    txtOrdemServico = rotulo(page, QString(), QStringLiteral("txtOrdemServico"));
+    form->btnOrdemServico = busca(page, "btnOrdemServico");
+    form->txtOrdemServico = rotulo(page, QString(), QStringLiteral("txtOrdemServico"));
 
-    DBMemo1 = new plat::DBMemo(ds, QStringLiteral("OBSERVACAO"), page);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setMaxLength(1024);
-    DBMemo2 = new plat::DBMemo(ds, QStringLiteral("USO_INTERNO"), page);
-    DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
-    DBMemo2->setMaxLength(250);
-    for (plat::DBMemo *memo : {DBMemo1, DBMemo2})
+    form->DBMemo1 = new plat::DBMemo(ds, QStringLiteral("OBSERVACAO"), page);
+    form->DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    form->DBMemo1->setMaxLength(1024);
+    form->DBMemo2 = new plat::DBMemo(ds, QStringLiteral("USO_INTERNO"), page);
+    form->DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
+    form->DBMemo2->setMaxLength(250);
+    for (plat::DBMemo *memo : {form->DBMemo1, form->DBMemo2})
         memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
     buildClassificacao(page);
     buildPanel(page);
@@ -276,58 +290,60 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildGeral(QWidget *page) {
     // clang-format off
     Grid{Margins{6, 6, 6, 6}, RowSpacing{4}, ColumnStretch{1, 1}, RowStretch{9, 1},
         label("Label4", QStringLiteral("Almoxarifado")),
-            Row{DBEdit13, B_Almoxarifado, Grow(lblAlmoxarifado)}, br,
+            Row{form->DBEdit13, form->B_Almoxarifado, Grow(form->lblAlmoxarifado)}, br,
         label("Label5", QStringLiteral("Material")),
-            Row{DBEdit2, SpeedButton6, B_NovoMaterial, Grow(DBEdit4)}, br,
+            Row{form->DBEdit2, form->SpeedButton6, form->B_NovoMaterial, Grow(form->DBEdit4)}, br,
         label("Label6", QStringLiteral("Família")),
-            Row{Grow(DBEdit6), Space{8},
-                label("Label7", QStringLiteral("Grupo")), Grow(DBEdit9), Space{8},
-                label("Label9", QStringLiteral("Unidade")), DBEdit10}, br,
+            Row{Grow(form->DBEdit6), Space{8},
+                label("Label7", QStringLiteral("Grupo")), Grow(form->DBEdit9), Space{8},
+                label("Label9", QStringLiteral("Unidade")), form->DBEdit10}, br,
         label("Label10", QStringLiteral("Qtde")),
-            Row{DBEdit3, Space{8},
-                label("Label11", QStringLiteral("Prev. Entrega")), AdrockDBDateTimeEdit2, Space{8},
-                label("Label12", QStringLiteral("Marca")), Grow(DBEdit5), DBCheckBox1}, br,
+            Row{form->DBEdit3, Space{8},
+                label("Label11", QStringLiteral("Prev. Entrega")), form->AdrockDBDateTimeEdit2, Space{8},
+                label("Label12", QStringLiteral("Marca")), Grow(form->DBEdit5), form->DBCheckBox1}, br,
         label("Label13", QStringLiteral("Solicitante")),
-            Row{DBEdit11, b_usuario, Grow(Label21)}, br,
+            Row{form->DBEdit11, form->b_usuario, Grow(form->Label21)}, br,
         label("Label16", QStringLiteral("Ordem Serviço")),
-            Row{edtOrdemServico, btnOrdemServico, Grow(txtOrdemServico)}, br,
+            Row{form->edtOrdemServico, form->btnOrdemServico, Grow(form->txtOrdemServico)}, br,
         Align(Qt::AlignTop, label("Label19", QStringLiteral("Observação"))),
-            Row{Grow(DBMemo1), Space{8},
+            Row{Grow(form->DBMemo1), Space{8},
                 Align(Qt::AlignTop, label("Label20", QStringLiteral("Uso Interno"))),
-                Grow(DBMemo2)}, br,
-        Span(2, GroupBox1), br,
-        Span(2, Row{Grow(GrupoEstoque), Grow(GrupoConsumo), Grow(GroupBox2),
-                    Column{Space{GroupBox2->fontMetrics().height() + 4},
-                           B_SolicitacoesPendentes, st}}),
+                Grow(form->DBMemo2)}, br,
+        Span(2, form->GroupBox1), br,
+        Span(2, Row{Grow(form->GrupoEstoque), Grow(form->GrupoConsumo), Grow(form->GroupBox2),
+                    Column{Space{form->GroupBox2->fontMetrics().height() + 4},
+                           form->B_SolicitacoesPendentes, st}}),
     }.attachTo(page);
     // clang-format on
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::buildClassificacao(QWidget *page) {
-    plat::DataSource *ds = d->list->DSQ_Solicitacao_Compra;
-    GroupBox1 = new QGroupBox(QStringLiteral("Classificação Consumo"), page);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    Label15 = rotulo(GroupBox1, QStringLiteral("Empenho"), QStringLiteral("Label15"));
-    Label15->setMinimumWidth(
-        Label15->fontMetrics().horizontalAdvance(QStringLiteral("Conta Contábil")));
-    DBEdit14 = edit(GroupBox1, ds, "DBEdit14", "CODIGO_EMPENHO", QStringLiteral("00000000000000"));
-    SpeedButton5 = busca(GroupBox1, "SpeedButton5");
-    Label18 = rotulo(GroupBox1, QString(), QStringLiteral("Label18"));
-    Label14 = rotulo(GroupBox1, QStringLiteral("Objeto Custo"), QStringLiteral("Label14"));
-    DBEdit12 = edit(GroupBox1, ds, "DBEdit12", "CODIGO_OBJETO_CUSTO_ORCAMENTO",
-                    QStringLiteral("00000000000000"));
-    SpeedButton4 = busca(GroupBox1, "SpeedButton4");
-    Label17 = rotulo(GroupBox1, QString(), QStringLiteral("Label17"));
+void RequisitionDetailPrivate::buildClassificacao(QWidget *page) {
+    plat::DataSource *ds = list->DSQ_Solicitacao_Compra;
+    form->GroupBox1 = new QGroupBox(QStringLiteral("Classificação Consumo"), page);
+    form->GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    form->Label15 = rotulo(form->GroupBox1, QStringLiteral("Empenho"), QStringLiteral("Label15"));
+    form->Label15->setMinimumWidth(
+        form->Label15->fontMetrics().horizontalAdvance(QStringLiteral("Conta Contábil")));
+    form->DBEdit14 =
+        edit(form->GroupBox1, ds, "DBEdit14", "CODIGO_EMPENHO", QStringLiteral("00000000000000"));
+    form->SpeedButton5 = busca(form->GroupBox1, "SpeedButton5");
+    form->Label18 = rotulo(form->GroupBox1, QString(), QStringLiteral("Label18"));
+    form->Label14 =
+        rotulo(form->GroupBox1, QStringLiteral("Objeto Custo"), QStringLiteral("Label14"));
+    form->DBEdit12 = edit(form->GroupBox1, ds, "DBEdit12", "CODIGO_OBJETO_CUSTO_ORCAMENTO",
+                          QStringLiteral("00000000000000"));
+    form->SpeedButton4 = busca(form->GroupBox1, "SpeedButton4");
+    form->Label17 = rotulo(form->GroupBox1, QString(), QStringLiteral("Label17"));
     using namespace plat::layout;
     // clang-format off
     Grid{Margins{6, 4, 6, 4}, ColumnStretch{3, 1},
-        Label15, DBEdit14, SpeedButton5, Label18, br,
-        Label14, DBEdit12, SpeedButton4, Label17,
-    }.attachTo(GroupBox1);
+        form->Label15, form->DBEdit14, form->SpeedButton5, form->Label18, br,
+        form->Label14, form->DBEdit12, form->SpeedButton4, form->Label17,
+    }.attachTo(form->GroupBox1);
     // clang-format on
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::buildPanel(QWidget *page) {
+void RequisitionDetailPrivate::buildPanel(QWidget *page) {
     auto grupo = [&](const char *name, const QString &title, QList<QPair<QString, QLabel *>> linhas,
                      QWidget *extra = nullptr) {
         using namespace plat::layout;
@@ -352,41 +368,42 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildPanel(QWidget *page) {
         box->setEnabled(false);
         return box;
     };
-    stEstoqueInicial = panelValue(page, "stEstoqueInicial");
-    stEstoqueMinimo = panelValue(page, "stEstoqueMinimo");
-    stEstoqueMaximo = panelValue(page, "stEstoqueMaximo");
-    GrupoEstoque = grupo("GrupoEstoque", QStringLiteral("Estoque"),
-                         {{QStringLiteral("Atual"), stEstoqueInicial},
-                          {QStringLiteral("Mínimo"), stEstoqueMinimo},
-                          {QStringLiteral("Máximo"), stEstoqueMaximo}});
-    stConsumoAtual = panelValue(page, "stConsumoAtual");
-    stConsumoAnterior = panelValue(page, "stConsumoAnterior");
-    stConsumoTrimestral = panelValue(page, "stConsumoTrimestral");
-    GrupoConsumo = grupo("GrupoConsumo", QStringLiteral("Consumo"),
-                         {{QStringLiteral("Mês atual"), stConsumoAtual},
-                          {QStringLiteral("Mês anterior"), stConsumoAnterior},
-                          {QStringLiteral("Consumo Médio"), stConsumoTrimestral}});
-    stSolicitacoesPendentes = panelValue(page, "stSolicitacoesPendentes");
-    stOrdensPendentes = panelValue(page, "stOrdensPendentes");
-    stPrecoUltimaCompra = panelValue(page, "stPrecoUltimaCompra");
-    GroupBox2 = grupo("GroupBox2", QStringLiteral("Compras"),
-                      {{QStringLiteral("Solicitações Pendentes"), stSolicitacoesPendentes},
-                       {QStringLiteral("Ordens Pendentes"), stOrdensPendentes},
-                       {QStringLiteral("Preço da última compra"), stPrecoUltimaCompra}});
+    form->stEstoqueInicial = panelValue(page, "stEstoqueInicial");
+    form->stEstoqueMinimo = panelValue(page, "stEstoqueMinimo");
+    form->stEstoqueMaximo = panelValue(page, "stEstoqueMaximo");
+    form->GrupoEstoque = grupo("GrupoEstoque", QStringLiteral("Estoque"),
+                               {{QStringLiteral("Atual"), form->stEstoqueInicial},
+                                {QStringLiteral("Mínimo"), form->stEstoqueMinimo},
+                                {QStringLiteral("Máximo"), form->stEstoqueMaximo}});
+    form->stConsumoAtual = panelValue(page, "stConsumoAtual");
+    form->stConsumoAnterior = panelValue(page, "stConsumoAnterior");
+    form->stConsumoTrimestral = panelValue(page, "stConsumoTrimestral");
+    form->GrupoConsumo = grupo("GrupoConsumo", QStringLiteral("Consumo"),
+                               {{QStringLiteral("Mês atual"), form->stConsumoAtual},
+                                {QStringLiteral("Mês anterior"), form->stConsumoAnterior},
+                                {QStringLiteral("Consumo Médio"), form->stConsumoTrimestral}});
+    form->stSolicitacoesPendentes = panelValue(page, "stSolicitacoesPendentes");
+    form->stOrdensPendentes = panelValue(page, "stOrdensPendentes");
+    form->stPrecoUltimaCompra = panelValue(page, "stPrecoUltimaCompra");
+    form->GroupBox2 =
+        grupo("GroupBox2", QStringLiteral("Compras"),
+              {{QStringLiteral("Solicitações Pendentes"), form->stSolicitacoesPendentes},
+               {QStringLiteral("Ordens Pendentes"), form->stOrdensPendentes},
+               {QStringLiteral("Preço da última compra"), form->stPrecoUltimaCompra}});
     // Beside the pending requisitions, outside their disabled box.
-    B_SolicitacoesPendentes =
+    form->B_SolicitacoesPendentes =
         new plat::ToolButton(page, QStringLiteral("B_SolicitacoesPendentes"), QString(),
                              QStringLiteral("Solicitações Pendentes"));
-    B_SolicitacoesPendentes->setGlyph(plat::glyph(plat::Glyph::Details));
-    B_SolicitacoesPendentes->setDesignSize({24, 22});
-    B_SolicitacoesPendentes->hide();
+    form->B_SolicitacoesPendentes->setGlyph(plat::glyph(plat::Glyph::Details));
+    form->B_SolicitacoesPendentes->setDesignSize({24, 22});
+    form->B_SolicitacoesPendentes->hide();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::buildAttachments(QWidget *page) {
-    Q_Anexos = new plat::Query(this);
-    Q_Anexos->setObjectName(QStringLiteral("Q_Anexos"));
-    Q_Anexos->setDatabaseName(DATA_BASE);
-    Q_Anexos->sql() = QStringList{
+void RequisitionDetailPrivate::buildAttachments(QWidget *page) {
+    form->Q_Anexos = new plat::Query(form);
+    form->Q_Anexos->setObjectName(QStringLiteral("Q_Anexos"));
+    form->Q_Anexos->setDatabaseName(DATA_BASE);
+    form->Q_Anexos->sql() = QStringList{
         QStringLiteral(
             "SELECT a.id_solicitacao_compra_anexos, a.ano_solicitacao, a.numero_solicitacao,"),
         QStringLiteral(
@@ -396,16 +413,16 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildAttachments(QWidget *page) {
         QStringLiteral(" WHERE a.ano_solicitacao    = :ano_solicitacao"),
         QStringLiteral("   AND a.numero_solicitacao = :numero_solicitacao"),
         QStringLiteral(" ORDER BY a.id_solicitacao_compra_anexos")};
-    Q_Anexos->setCachedUpdates(true);
-    Q_Anexos->setBindBlankAsNull(true);
-    UPD_Anexos = new plat::UpdateSQL(this);
-    UPD_Anexos->setObjectName(QStringLiteral("UPD_Anexos"));
-    UPD_Anexos->setModifySQL(
+    form->Q_Anexos->setCachedUpdates(true);
+    form->Q_Anexos->setBindBlankAsNull(true);
+    form->UPD_Anexos = new plat::UpdateSQL(form);
+    form->UPD_Anexos->setObjectName(QStringLiteral("UPD_Anexos"));
+    form->UPD_Anexos->setModifySQL(
         {QStringLiteral("UPDATE dorva_mat.solicitacao_compra_anexos"),
          QStringLiteral("   SET OBSERVACAO = :OBSERVACAO, ENVIAR_FORNECEDOR = :ENVIAR_FORNECEDOR"),
          QStringLiteral(
              " WHERE ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS")});
-    UPD_Anexos->setInsertSQL(
+    form->UPD_Anexos->setInsertSQL(
         {QStringLiteral("INSERT INTO dorva_mat.solicitacao_compra_anexos"),
          QStringLiteral("  (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO, NUMERO_SOLICITACAO,"),
          QStringLiteral("   NOME_ARQUIVO, OBSERVACAO, ANEXO, ENVIAR_FORNECEDOR, USUARIO, DATA)"),
@@ -413,20 +430,21 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildAttachments(QWidget *page) {
              "VALUES (:ID_SOLICITACAO_COMPRA_ANEXOS, :ANO_SOLICITACAO, :NUMERO_SOLICITACAO,"),
          QStringLiteral(
              "   :NOME_ARQUIVO, :OBSERVACAO, :ANEXO, :ENVIAR_FORNECEDOR, :USUARIO, :DATA)")});
-    UPD_Anexos->setDeleteSQL(
+    form->UPD_Anexos->setDeleteSQL(
         {QStringLiteral("DELETE FROM dorva_mat.solicitacao_compra_anexos"),
          QStringLiteral(
              " WHERE ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS")});
-    Q_Anexos->setUpdateObject(UPD_Anexos);
+    form->Q_Anexos->setUpdateObject(form->UPD_Anexos);
     // A change in the grid is stored at once.
-    Q_Anexos->afterPost = [this](plat::Query &) { applyAttachments(); };
-    Q_Anexos->afterDelete = [this](plat::Query &) { applyAttachments(); };
-    DS_Anexos = new plat::DataSource(Q_Anexos, this);
-    DS_Anexos->setObjectName(QStringLiteral("DS_Anexos"));
+    form->Q_Anexos->afterPost = [this](plat::Query &) { form->applyAttachments(); };
+    form->Q_Anexos->afterDelete = [this](plat::Query &) { form->applyAttachments(); };
+    form->DS_Anexos = new plat::DataSource(form->Q_Anexos, form);
+    form->DS_Anexos->setObjectName(QStringLiteral("DS_Anexos"));
 
-    cxGrid5 = new plat::Grid(page, QStringLiteral("cxGrid5"));
-    cxGrid5DBTableView1 = cxGrid5->createTableView(QStringLiteral("cxGrid5DBTableView1"));
-    cxGrid5DBTableView1->setDataSet(Q_Anexos);
+    form->cxGrid5 = new plat::Grid(page, QStringLiteral("cxGrid5"));
+    form->cxGrid5DBTableView1 =
+        form->cxGrid5->createTableView(QStringLiteral("cxGrid5DBTableView1"));
+    form->cxGrid5DBTableView1->setDataSet(form->Q_Anexos);
     const struct {
         const char *field;
         const char *caption;
@@ -438,15 +456,16 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildAttachments(QWidget *page) {
                    {"DATA", "Data", true}};
     for (const auto &c : columns) {
         const QString field = QString::fromLatin1(c.field);
-        plat::GridColumn *column = cxGrid5DBTableView1->createColumn(
+        plat::GridColumn *column = form->cxGrid5DBTableView1->createColumn(
             QStringLiteral("cxGrid5DBTableView1") + field, field, QString::fromUtf8(c.caption));
         column->setReadOnly(c.readOnly);
     }
-    cxGrid5DBTableView1->columnByField(QStringLiteral("ENVIAR_FORNECEDOR"))->setCheckBox(1, 0);
-    cxGrid5DBTableView1->columnByField(QStringLiteral("DATA"))
+    form->cxGrid5DBTableView1->columnByField(QStringLiteral("ENVIAR_FORNECEDOR"))
+        ->setCheckBox(1, 0);
+    form->cxGrid5DBTableView1->columnByField(QStringLiteral("DATA"))
         ->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    cxGrid5DBTableView1->columnByField(QStringLiteral("OBSERVACAO"))->setWidth(240);
-    cxGrid5DBTableView1->columnByField(QStringLiteral("NOME_ARQUIVO"))->setWidth(200);
+    form->cxGrid5DBTableView1->columnByField(QStringLiteral("OBSERVACAO"))->setWidth(240);
+    form->cxGrid5DBTableView1->columnByField(QStringLiteral("NOME_ARQUIVO"))->setWidth(200);
 
     auto *botoes = new QWidget(page);
     botoes->setObjectName(QStringLiteral("PanelAnexos"));
@@ -456,41 +475,44 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildAttachments(QWidget *page) {
         b->setDesignSize({30, 28});
         return b;
     };
-    B_AdicionaAnexo = botao("B_AdicionaAnexo", QStringLiteral("Adiciona Anexo"), plat::Glyph::New);
-    B_ExcluiAnexo = botao("B_ExcluiAnexo", QStringLiteral("Exclui Anexo"), plat::Glyph::Delete);
-    B_VisualizaAnexo =
+    form->B_AdicionaAnexo =
+        botao("B_AdicionaAnexo", QStringLiteral("Adiciona Anexo"), plat::Glyph::New);
+    form->B_ExcluiAnexo =
+        botao("B_ExcluiAnexo", QStringLiteral("Exclui Anexo"), plat::Glyph::Delete);
+    form->B_VisualizaAnexo =
         botao("B_VisualizaAnexo", QStringLiteral("Visualizar Anexo"), plat::Glyph::Preview);
 
     using namespace plat::layout;
-    Column{noMargin, B_AdicionaAnexo, B_ExcluiAnexo, B_VisualizaAnexo, st}.attachTo(botoes);
-    Row{Margins{4, 4, 4, 4}, Grow(cxGrid5), botoes}.attachTo(page);
+    Column{noMargin, form->B_AdicionaAnexo, form->B_ExcluiAnexo, form->B_VisualizaAnexo, st}
+        .attachTo(botoes);
+    Row{Margins{4, 4, 4, 4}, Grow(form->cxGrid5), botoes}.attachTo(page);
 
-    Modifica1->setVisible(false);
-    VisualizaAnexo1 =
-        PopupMenu2->addItem(QStringLiteral("VisualizaAnexo1"), QStringLiteral("Visualiza Anexo"));
-    PopupMenu2->attachTo(cxGrid5DBTableView1);
-    Adiciona1->OnClick = [this](QObject *) { B_AdicionaAnexo->click(); };
-    Exclui1->OnClick = [this](QObject *) { B_ExcluiAnexo->click(); };
-    VisualizaAnexo1->OnClick = [this](QObject *) { B_VisualizaAnexo->click(); };
+    form->Modifica1->setVisible(false);
+    form->VisualizaAnexo1 = form->PopupMenu2->addItem(QStringLiteral("VisualizaAnexo1"),
+                                                      QStringLiteral("Visualiza Anexo"));
+    form->PopupMenu2->attachTo(form->cxGrid5DBTableView1);
+    form->Adiciona1->OnClick = [this](QObject *) { form->B_AdicionaAnexo->click(); };
+    form->Exclui1->OnClick = [this](QObject *) { form->B_ExcluiAnexo->click(); };
+    form->VisualizaAnexo1->OnClick = [this](QObject *) { form->B_VisualizaAnexo->click(); };
 
-    OD_Anexos = new QFileDialog(this);
-    OD_Anexos->setObjectName(QStringLiteral("OD_Anexos"));
-    OD_Anexos->setFileMode(QFileDialog::ExistingFile);
-    OD_Anexos->setOption(QFileDialog::DontUseNativeDialog);
+    form->OD_Anexos = new QFileDialog(form);
+    form->OD_Anexos->setObjectName(QStringLiteral("OD_Anexos"));
+    form->OD_Anexos->setFileMode(QFileDialog::ExistingFile);
+    form->OD_Anexos->setOption(QFileDialog::DontUseNativeDialog);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::buildQueries() {
+void RequisitionDetailPrivate::buildQueries() {
     auto q = [this](const char *name, const QStringList &sql) {
-        auto *query = new plat::Query(this);
+        auto *query = new plat::Query(form);
         query->setObjectName(QLatin1String(name));
         query->setDatabaseName(DATA_BASE);
         query->sql() = sql;
         return query;
     };
-    Q_Numero_Solicitacao =
+    form->Q_Numero_Solicitacao =
         q("Q_Numero_Solicitacao", {QStringLiteral("SELECT /*PRG #1597*/ %1 NUMERO FROM DUAL")
                                        .arg(plat::dialect::nextval(QStringLiteral("sequencia")))});
-    Q_Pesquisa_Material = q(
+    form->Q_Pesquisa_Material = q(
         "Q_Pesquisa_Material",
         {QStringLiteral(
              "SELECT MATERIAL.NOME MATERIAL, MATERIAL.CODIGO_FAMILIA, MATERIAL.CODIGO_GRUPO,"),
@@ -510,33 +532,34 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildQueries() {
          QStringLiteral(
              "    ON IDENTIFICACAO.CODIGO_IDENTIFICACAO = MATERIAL.CODIGO_IDENTIFICACAO"),
          QStringLiteral(" WHERE MATERIAL.CODIGO_MATERIAL = :material")});
-    Q_Checagem = q("Q_Checagem", {QStringLiteral("SELECT COUNT(*) CONTADOR"),
-                                  QStringLiteral("  FROM DORVA_MAT.GRUPO_OBJETO_EMPENHO"),
-                                  QStringLiteral(" WHERE CODIGO_FAMILIA = :familia"),
-                                  QStringLiteral("   AND CODIGO_GRUPO = :grupo")});
-    Q_Checagem3 = q("Q_Checagem3", {QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO"),
-                                    QStringLiteral("  FROM DORVA_MAT.GRUPO_OBJETO_EMPENHO"),
-                                    QStringLiteral(" WHERE CODIGO_FAMILIA = :familia"),
-                                    QStringLiteral("   AND CODIGO_GRUPO = :grupo"),
-                                    QStringLiteral("   AND CODIGO_EMPENHO = :empenho")});
-    Q_Lead_Time = q("Q_Lead_Time", {QStringLiteral("SELECT NVL(LEAD_TIME,0) LEAD_TIME"),
-                                    QStringLiteral("  FROM DORVA_MAT.MATERIAL"),
-                                    QStringLiteral(" WHERE CODIGO_MATERIAL = :material")});
-    Q_ContaContabil = q("Q_ContaContabil", RequisitionSql::ledgerAccount());
-    Q_Verifica_conta_contabil =
+    form->Q_Checagem = q("Q_Checagem", {QStringLiteral("SELECT COUNT(*) CONTADOR"),
+                                        QStringLiteral("  FROM DORVA_MAT.GRUPO_OBJETO_EMPENHO"),
+                                        QStringLiteral(" WHERE CODIGO_FAMILIA = :familia"),
+                                        QStringLiteral("   AND CODIGO_GRUPO = :grupo")});
+    form->Q_Checagem3 =
+        q("Q_Checagem3", {QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO"),
+                          QStringLiteral("  FROM DORVA_MAT.GRUPO_OBJETO_EMPENHO"),
+                          QStringLiteral(" WHERE CODIGO_FAMILIA = :familia"),
+                          QStringLiteral("   AND CODIGO_GRUPO = :grupo"),
+                          QStringLiteral("   AND CODIGO_EMPENHO = :empenho")});
+    form->Q_Lead_Time = q("Q_Lead_Time", {QStringLiteral("SELECT NVL(LEAD_TIME,0) LEAD_TIME"),
+                                          QStringLiteral("  FROM DORVA_MAT.MATERIAL"),
+                                          QStringLiteral(" WHERE CODIGO_MATERIAL = :material")});
+    form->Q_ContaContabil = q("Q_ContaContabil", RequisitionSql::ledgerAccount());
+    form->Q_Verifica_conta_contabil =
         q("Q_Verifica_conta_contabil", RequisitionSql::checkAccountingAccount(true, false));
-    Q_Painel_Estoque = q("Q_Painel_Estoque", RequisitionSql::stockPanel());
+    form->Q_Painel_Estoque = q("Q_Painel_Estoque", RequisitionSql::stockPanel());
 
-    Q_Material =
+    form->Q_Material =
         q("Q_Material",
           {QStringLiteral("SELECT /*PRG #1597*/ *"), QStringLiteral("  FROM DORVA_MAT.V_MATERIAL"),
            QStringLiteral(" WHERE (CAST(:material AS NUMERIC) = 0 AND CODIGO_MATERIAL <> 0)"),
            QStringLiteral("    OR CODIGO_MATERIAL = CAST(:material AS NUMERIC)")});
-    Q_Material->setCachedUpdates(true);
-    Q_Material->setBindBlankAsNull(true);
-    UpdateSQL1 = new plat::UpdateSQL(this);
-    UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
-    UpdateSQL1->setInsertSQL(
+    form->Q_Material->setCachedUpdates(true);
+    form->Q_Material->setBindBlankAsNull(true);
+    form->UpdateSQL1 = new plat::UpdateSQL(form);
+    form->UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
+    form->UpdateSQL1->setInsertSQL(
         {QStringLiteral("INSERT INTO DORVA_MAT.MATERIAL"),
          QStringLiteral(
              "  (CODIGO_MATERIAL, CODIGO_GRUPO, CODIGO_FAMILIA, CODIGO_UNIDADE_MEDIDA, NOME,"),
@@ -544,24 +567,28 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::buildQueries() {
          QStringLiteral(
              "VALUES (:CODIGO_MATERIAL, :CODIGO_GRUPO, :CODIGO_FAMILIA, :CODIGO_UNIDADE_MEDIDA,"),
          QStringLiteral("   :NOME, :APLICACAO_DIRETA)")});
-    Q_Material->setUpdateObject(UpdateSQL1);
-    DSQ_Material = new plat::DataSource(Q_Material, this);
-    DSQ_Material->setObjectName(QStringLiteral("DSQ_Material"));
-    DSQ_Material->setAutoEdit(false);
-    Q_Unidade_Medida =
+    form->Q_Material->setUpdateObject(form->UpdateSQL1);
+    form->DSQ_Material = new plat::DataSource(form->Q_Material, form);
+    form->DSQ_Material->setObjectName(QStringLiteral("DSQ_Material"));
+    form->DSQ_Material->setAutoEdit(false);
+    form->Q_Unidade_Medida =
         q("Q_Unidade_Medida", {QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA, DESCRICAO"),
                                QStringLiteral("  FROM DORVA_MAT.UNIDADE_MEDIDA"),
                                QStringLiteral(" ORDER BY CODIGO_UNIDADE_MEDIDA")});
-    DS_Unidade_Medida = new plat::DataSource(Q_Unidade_Medida, this);
-    DS_Unidade_Medida->setObjectName(QStringLiteral("DS_Unidade_Medida"));
+    form->DS_Unidade_Medida = new plat::DataSource(form->Q_Unidade_Medida, form);
+    form->DS_Unidade_Medida->setObjectName(QStringLiteral("DS_Unidade_Medida"));
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::bindKeys() {
+void RequisitionDetailPrivate::bindKeys() {
     // F3 in a code field runs its search, while the search may run.
     const QList<QPair<plat::DBEdit *, plat::ToolButton *>> buscas = {
-        {DBEdit1, b_Empresa},    {DBEdit13, B_Almoxarifado},         {DBEdit2, SpeedButton6},
-        {DBEdit11, b_usuario},   {edtOrdemServico, btnOrdemServico}, {DBEdit14, SpeedButton5},
-        {DBEdit12, SpeedButton4}};
+        {form->DBEdit1, form->b_Empresa},
+        {form->DBEdit13, form->B_Almoxarifado},
+        {form->DBEdit2, form->SpeedButton6},
+        {form->DBEdit11, form->b_usuario},
+        {form->edtOrdemServico, form->btnOrdemServico},
+        {form->DBEdit14, form->SpeedButton5},
+        {form->DBEdit12, form->SpeedButton4}};
     for (const auto &[field, button] : buscas)
         field->OnKeyDown = [button](QObject *, QKeyEvent *key) {
             if (key->key() != Qt::Key_F3 || key->modifiers() != Qt::NoModifier)
@@ -570,27 +597,33 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::bindKeys() {
                 button->click();
             return true;
         };
-    DBEdit1->OnExit = [this](QObject *sender) { DBEdit1Exit(sender); };
-    DBEdit13->OnExit = [this](QObject *sender) { DBEdit13Exit(sender); };
-    DBEdit2->OnExit = [this](QObject *sender) { DBEdit2Exit(sender); };
-    DBEdit11->OnExit = [this](QObject *sender) { DBEdit11Exit(sender); };
-    edtOrdemServico->OnExit = [this](QObject *sender) { edtOrdemServicoExit(sender); };
-    DBEdit14->OnExit = [this](QObject *sender) { DBEdit14Exit(sender); };
-    DBEdit12->OnExit = [this](QObject *sender) { DBEdit12Exit(sender); };
-    b_Empresa->OnClick = [this](QObject *sender) { b_EmpresaClick(sender); };
-    B_Almoxarifado->OnClick = [this](QObject *sender) { B_AlmoxarifadoClick(sender); };
-    SpeedButton6->OnClick = [this](QObject *sender) { SpeedButton6Click(sender); };
-    B_NovoMaterial->OnClick = [this](QObject *sender) { newMaterialClick(sender); };
-    b_usuario->OnClick = [this](QObject *sender) { b_usuarioClick(sender); };
-    btnOrdemServico->OnClick = [this](QObject *sender) { btnOrdemServicoClick(sender); };
-    SpeedButton5->OnClick = [this](QObject *sender) { SpeedButton5Click(sender); };
-    SpeedButton4->OnClick = [this](QObject *sender) { SpeedButton4Click(sender); };
-    B_SolicitacoesPendentes->OnClick = [this](QObject *sender) {
-        B_SolicitacoesPendentesClick(sender);
+    form->DBEdit1->OnExit = [this](QObject *sender) { form->DBEdit1Exit(sender); };
+    form->DBEdit13->OnExit = [this](QObject *sender) { form->DBEdit13Exit(sender); };
+    form->DBEdit2->OnExit = [this](QObject *sender) { form->DBEdit2Exit(sender); };
+    form->DBEdit11->OnExit = [this](QObject *sender) { form->DBEdit11Exit(sender); };
+    form->edtOrdemServico->OnExit = [this](QObject *sender) { form->edtOrdemServicoExit(sender); };
+    form->DBEdit14->OnExit = [this](QObject *sender) { form->DBEdit14Exit(sender); };
+    form->DBEdit12->OnExit = [this](QObject *sender) { form->DBEdit12Exit(sender); };
+    form->b_Empresa->OnClick = [this](QObject *sender) { form->b_EmpresaClick(sender); };
+    form->B_Almoxarifado->OnClick = [this](QObject *sender) { form->B_AlmoxarifadoClick(sender); };
+    form->SpeedButton6->OnClick = [this](QObject *sender) { form->SpeedButton6Click(sender); };
+    form->B_NovoMaterial->OnClick = [this](QObject *sender) { form->newMaterialClick(sender); };
+    form->b_usuario->OnClick = [this](QObject *sender) { form->b_usuarioClick(sender); };
+    form->btnOrdemServico->OnClick = [this](QObject *sender) {
+        form->btnOrdemServicoClick(sender);
     };
-    B_AdicionaAnexo->OnClick = [this](QObject *sender) { B_AdicionaAnexoClick(sender); };
-    B_ExcluiAnexo->OnClick = [this](QObject *sender) { B_ExcluiAnexoClick(sender); };
-    B_VisualizaAnexo->OnClick = [this](QObject *sender) { B_VisualizaAnexoClick(sender); };
+    form->SpeedButton5->OnClick = [this](QObject *sender) { form->SpeedButton5Click(sender); };
+    form->SpeedButton4->OnClick = [this](QObject *sender) { form->SpeedButton4Click(sender); };
+    form->B_SolicitacoesPendentes->OnClick = [this](QObject *sender) {
+        form->B_SolicitacoesPendentesClick(sender);
+    };
+    form->B_AdicionaAnexo->OnClick = [this](QObject *sender) {
+        form->B_AdicionaAnexoClick(sender);
+    };
+    form->B_ExcluiAnexo->OnClick = [this](QObject *sender) { form->B_ExcluiAnexoClick(sender); };
+    form->B_VisualizaAnexo->OnClick = [this](QObject *sender) {
+        form->B_VisualizaAnexoClick(sender);
+    };
 }
 
 // ---------------------------------------------------------------- helpers

@@ -214,14 +214,6 @@ public:
     void openAttachments();
 
 private:
-    void buildHeader();
-    void buildGeral(QWidget *page);
-    void buildClassificacao(QWidget *page);
-    void buildPanel(QWidget *page);
-    void buildAttachments(QWidget *page);
-    void buildQueries();
-    void bindKeys();
-
     plat::Query &tabela() const;
     plat::Field &campo(const char *name) const;
     QVariant mainValue(const char *name) const;

@@ -1,14 +1,17 @@
 #pragma once
 
 // The private half of the requisition detail
-// (TF_Detalhe_Solicitacao_Compra2_Novo): the state the window keeps between
-// its handlers, which no other screen reads. The form holds it (d) and it
-// works on the form's published components (form) and on the list that
-// drives the form (list). Only the detail's own unit includes it.
+// (TF_Detalhe_Solicitacao_Compra2_Novo): the window's building and wiring
+// and the state it keeps between its handlers, which no other screen
+// reads. The form holds it (d) and it works on the form's published
+// components (form) and on the list that drives the form (list). Only the
+// detail's own unit includes it.
 
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
 
 #include <QVariant>
+
+class QWidget;
 
 class TF_Solicitacao_Compra2_Novo;
 
@@ -22,6 +25,18 @@ public:
     TF_Detalhe_Solicitacao_Compra2_Novo *const form;
     // The list whose query and data source the detail edits.
     TF_Solicitacao_Compra2_Novo *const list;
+
+    // ---- Building the window: its queries, the header, the tabs "Geral"
+    // (with the classification box and the stock panel) and "Anexos", and
+    // the handlers bound to the controls and keys.
+    void buildWindow();
+    void buildQueries();
+    void buildHeader();
+    void buildGeral(QWidget *page);
+    void buildClassificacao(QWidget *page);
+    void buildPanel(QWidget *page);
+    void buildAttachments(QWidget *page);
+    void bindKeys();
 
     // 1 under the unified chart of accounts (the classification is a
     // ledger account), read at every opening.
