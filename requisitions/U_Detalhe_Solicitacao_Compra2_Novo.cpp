@@ -436,8 +436,8 @@ void RequisitionDetailPrivate::buildAttachments(QWidget *page) {
              " WHERE ID_SOLICITACAO_COMPRA_ANEXOS = :OLD_ID_SOLICITACAO_COMPRA_ANEXOS")});
     form->Q_Anexos->setUpdateObject(form->UPD_Anexos);
     // A change in the grid is stored at once.
-    form->Q_Anexos->afterPost = [this](plat::Query &) { form->applyAttachments(); };
-    form->Q_Anexos->afterDelete = [this](plat::Query &) { form->applyAttachments(); };
+    form->Q_Anexos->afterPost = [this](plat::Query &) { applyAttachments(); };
+    form->Q_Anexos->afterDelete = [this](plat::Query &) { applyAttachments(); };
     form->DS_Anexos = new plat::DataSource(form->Q_Anexos, form);
     form->DS_Anexos->setObjectName(QStringLiteral("DS_Anexos"));
 
@@ -628,30 +628,29 @@ void RequisitionDetailPrivate::bindKeys() {
 
 // ---------------------------------------------------------------- helpers
 
-plat::Query &TF_Detalhe_Solicitacao_Compra2_Novo::tabela() const {
-    return *d->list->Q_Solicitacao_Compra;
+plat::Query &RequisitionDetailPrivate::tabela() const {
+    return *list->Q_Solicitacao_Compra;
 }
 
-plat::Field &TF_Detalhe_Solicitacao_Compra2_Novo::campo(const char *name) const {
+plat::Field &RequisitionDetailPrivate::campo(const char *name) const {
     return tabela().fieldByName(QLatin1String(name));
 }
 
-QVariant TF_Detalhe_Solicitacao_Compra2_Novo::mainValue(const char *name) const {
+QVariant RequisitionDetailPrivate::mainValue(const char *name) const {
     const plat::Field &f = campo(name);
     return f.isNull() ? QVariant() : f.value();
 }
 
-double TF_Detalhe_Solicitacao_Compra2_Novo::numero(const char *name) const {
+double RequisitionDetailPrivate::numero(const char *name) const {
     const plat::Field &f = campo(name);
     return f.isNull() ? 0 : f.asFloat();
 }
 
-bool TF_Detalhe_Solicitacao_Compra2_Novo::Editando() const {
+bool RequisitionDetailPrivate::Editando() const {
     return tabela().isActive() && tabela().isEditing();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::recusa(const QString &mensagem, QWidget *foco,
-                                                 bool aviso) {
+void RequisitionDetailPrivate::recusa(const QString &mensagem, QWidget *foco, bool aviso) {
     if (aviso)
         plat::showWarning(mensagem);
     else
@@ -668,7 +667,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormCreate(QObject *sender) {
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
-    plat::Query &q = tabela();
+    plat::Query &q = d->tabela();
     const bool editando = q.state() == plat::Query::State::Edit;
     const bool inserindo = q.state() == plat::Query::State::Insert;
     const bool novo = d->list->situacao == QLatin1String("N");
@@ -681,7 +680,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     pinta(AdrockDBDateTimeEdit1, readOnly ? silverColour : windowColour);
     auto descricao = [&](QLabel *label, const char *tabelaDesc, const char *coluna,
                          const char *chave, const char *field) {
-        const double codigo = q.isActive() && !q.isEmpty() ? numero(field) : 0;
+        const double codigo = q.isActive() && !q.isEmpty() ? d->numero(field) : 0;
         label->setText(codigo != 0
                            ? texto(BuscaDescricao(QLatin1String(tabelaDesc), QLatin1String(coluna),
                                                   QLatin1String(chave), QString(), codigo))
@@ -692,8 +691,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
               "CODIGO_OBJETO_CUSTO_ORCAMENTO");
     descricao(Label18, "DORVA_GER.EMPENHO", "descricao", "codigo_empenho", "CODIGO_EMPENHO");
     descricao(Label21, "DORVA_RH.FUNCIONARIO", "nome", "codigo_funcionario", "CODIGO_FUNCIONARIO");
-    txtOrdemServico->setText(numero("SEQUENCIAL_ORDEM_SERVICO") != 0
-                                 ? campo("DESCRICAO_ORDEM_SERVICO").asString()
+    txtOrdemServico->setText(d->numero("SEQUENCIAL_ORDEM_SERVICO") != 0
+                                 ? d->campo("DESCRICAO_ORDEM_SERVICO").asString()
                                  : QString());
     if (editando) {
         if (novo)
@@ -709,27 +708,27 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
             ? QString()
             : texto(BuscaDescricao(QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"),
                                    QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"),
-                                   QString(), mainValue("CODIGO_ALMOXARIFADO"))));
+                                   QString(), d->mainValue("CODIGO_ALMOXARIFADO"))));
     if (!novo) {
         AdrockDBRadioGroup1->setEnabled(false);
-    } else if (Editando()) {
-        campo("TIPO").setValue(1);
+    } else if (d->Editando()) {
+        d->campo("TIPO").setValue(1);
         AdrockDBRadioGroup1->setEnabled(true);
         Q_Numero_Solicitacao->close();
         Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
             .setAsString(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA"));
         Q_Numero_Solicitacao->open();
-        campo("NUMERO_SOLICITACAO").setValue(Q_Numero_Solicitacao->field(0).value());
+        d->campo("NUMERO_SOLICITACAO").setValue(Q_Numero_Solicitacao->field(0).value());
         // The year of the workstation's calendar.
         const QDateTime agora = QDateTime::currentDateTime();
-        campo("ANO_SOLICITACAO").setValue(agora.date().year());
-        campo("FORMA").setValue(1);
-        campo("DATA").setValue(agora);
+        d->campo("ANO_SOLICITACAO").setValue(agora.date().year());
+        d->campo("FORMA").setValue(1);
+        d->campo("DATA").setValue(agora);
     }
     AtualizaPainelEstoque();
     // 8, 9. A requisition already in a purchase process keeps its material
     // and quantity, also after the fields are enabled for a change.
-    const bool emProcesso = editando && numero("NUMERO_PROCESSO") != 0;
+    const bool emProcesso = editando && d->numero("NUMERO_PROCESSO") != 0;
     auto materialEQuantidade = [&] {
         habilita(DBEdit2, !emProcesso, emProcesso ? menuColour : windowColour);
         habilita(DBEdit3, !emProcesso, emProcesso ? menuColour : windowColour);
@@ -738,7 +737,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     if (editando || inserindo)
         materialEQuantidade();
     if (editando) {
-        if (campo("APROVADO").asString() != QLatin1String("S")) {
+        if (d->campo("APROVADO").asString() != QLatin1String("S")) {
             HabilitaCampos(true);
             HabilitaEmpenho();
             materialEQuantidade();
@@ -748,7 +747,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     }
     // An approved requisition or one viewed read-only keeps its
     // company locked too.
-    const bool aprovada = editando && campo("APROVADO").asString() == QLatin1String("S");
+    const bool aprovada = editando && d->campo("APROVADO").asString() == QLatin1String("S");
     if (!d->m_readOnly && !aprovada) {
         const QVariant replicacao = ValorConfiguracao(QStringLiteral("UTILIZA_REPLICACAO_DADOS"));
         if (replicacao.isNull() || replicacao.toDouble() != 1) {
@@ -766,53 +765,55 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
     const QVariant plano = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
     d->plano_contas_unificado = plano.isNull() ? 0 : plano.toInt();
     if (editando && d->plano_contas_unificado == 1)
-        verifica_conta_contabil(numero("CODIGO_EMPENHO"));
+        verifica_conta_contabil(d->numero("CODIGO_EMPENHO"));
     // 12, 13.
-    classificacaoEAltura();
-    openAttachments();
+    d->classificacaoEAltura();
+    d->openAttachments();
     d->m_viewOnly = d->m_readOnly || (NO_Update && editando);
-    attachmentsToView(d->m_viewOnly);
+    d->attachmentsToView(d->m_viewOnly);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::FormActivate(QObject *sender) {
     // The base's read-only look locks every button, the viewer too.
     TF_DetailGrid2::FormActivate(sender);
     if (d->m_viewOnly)
-        attachmentsToView(true);
+        d->attachmentsToView(true);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::attachmentsToView(bool soVer) {
-    cxGrid5DBTableView1->setReadOnly(soVer);
+void RequisitionDetailPrivate::attachmentsToView(bool soVer) {
+    form->cxGrid5DBTableView1->setReadOnly(soVer);
     if (!soVer)
         return;
-    B_AdicionaAnexo->setEnabled(false);
-    B_ExcluiAnexo->setEnabled(false);
-    Adiciona1->setEnabled(false);
-    Exclui1->setEnabled(false);
-    B_VisualizaAnexo->setEnabled(true);
-    VisualizaAnexo1->setEnabled(true);
+    form->B_AdicionaAnexo->setEnabled(false);
+    form->B_ExcluiAnexo->setEnabled(false);
+    form->Adiciona1->setEnabled(false);
+    form->Exclui1->setEnabled(false);
+    form->B_VisualizaAnexo->setEnabled(true);
+    form->VisualizaAnexo1->setEnabled(true);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::classificacaoEAltura() {
+void RequisitionDetailPrivate::classificacaoEAltura() {
     const bool aplicacaoDireta = tabela().isActive() && numero("TIPO") == 2;
-    const bool unificado = d->plano_contas_unificado == 1;
-    Label15->setText(unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+    const bool unificado = plano_contas_unificado == 1;
+    form->Label15->setText(unificado ? QStringLiteral("Conta Contábil")
+                                     : QStringLiteral("Empenho"));
     const bool visivel = !unificado || aplicacaoDireta;
-    const int alturaCaixa = GroupBox1->sizeHint().height() + clientArea()->layout()->spacing() + 4;
-    GroupBox1->setVisible(visivel);
-    resize(width(), visivel ? AlturaJanela : AlturaJanela - alturaCaixa);
+    const int alturaCaixa =
+        form->GroupBox1->sizeHint().height() + form->clientArea()->layout()->spacing() + 4;
+    form->GroupBox1->setVisible(visivel);
+    form->resize(form->width(), visivel ? AlturaJanela : AlturaJanela - alturaCaixa);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::serviceOrderByType() {
+void RequisitionDetailPrivate::serviceOrderByType() {
     if (numero("TIPO") == 2) {
-        habilita(edtOrdemServico, true, windowColour);
-        btnOrdemServico->setEnabled(true);
+        habilita(form->edtOrdemServico, true, windowColour);
+        form->btnOrdemServico->setEnabled(true);
     } else {
-        habilita(edtOrdemServico, false, buttonColour);
-        btnOrdemServico->setEnabled(false);
+        habilita(form->edtOrdemServico, false, buttonColour);
+        form->btnOrdemServico->setEnabled(false);
         if (Editando())
             campo("SEQUENCIAL_ORDEM_SERVICO").clear();
-        txtOrdemServico->clear();
+        form->txtOrdemServico->clear();
     }
 }
 
@@ -832,42 +833,42 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaCampos(bool enable) {
 
 // ---------------------------------------------------------------- saving
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::validateSave() {
+void RequisitionDetailPrivate::validateSave() {
     // What is typed and not yet in its field counts.
-    d->list->DSQ_Solicitacao_Compra->updateRecord();
-    d->m_contaEscolhida = mainValue("CODIGO_EMPENHO");
-    d->m_chosenObject = mainValue("CODIGO_OBJETO_CUSTO_ORCAMENTO");
-    d->m_validandoGravacao = true;
+    list->DSQ_Solicitacao_Compra->updateRecord();
+    m_contaEscolhida = mainValue("CODIGO_EMPENHO");
+    m_chosenObject = mainValue("CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    m_validandoGravacao = true;
     struct AtEnd {
         bool &flag;
         ~AtEnd() { flag = false; }
-    } fim{d->m_validandoGravacao};
-    if (!DBEdit14->text().trimmed().isEmpty())
-        DBEdit14Exit(DBEdit14);
+    } fim{m_validandoGravacao};
+    if (!form->DBEdit14->text().trimmed().isEmpty())
+        form->DBEdit14Exit(form->DBEdit14);
     else
-        DBEdit2Exit(DBEdit2);
+        form->DBEdit2Exit(form->DBEdit2);
     if (campo("PREVISAO_ENTREGA").isNull())
         recusa(QStringLiteral(
                    "Atenção! A Previsão de Entrega deve ser preenchida. Por favor, verifique!"),
-               AdrockDBDateTimeEdit2);
-    if (AdrockDBDateTimeEdit2->date() < AdrockDBDateTimeEdit1->date())
+               form->AdrockDBDateTimeEdit2);
+    if (form->AdrockDBDateTimeEdit2->date() < form->AdrockDBDateTimeEdit1->date())
         recusa(QStringLiteral("A data de solicitação (%1)\nnão pode ser maior do que a\ndata "
                               "prevista para entrega (%2).")
-                   .arg(AdrockDBDateTimeEdit1->text(), AdrockDBDateTimeEdit2->text()),
-               AdrockDBDateTimeEdit2, true);
-    removeFocus();
-    if (DBEdit14->text().trimmed().isEmpty() && !GroupBox1->isHidden())
-        recusa(QStringLiteral("É necessário informar o Empenho !"), DBEdit12);
-    if (DBEdit11->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Precisa digitar Solicitante !"), DBEdit11);
+                   .arg(form->AdrockDBDateTimeEdit1->text(), form->AdrockDBDateTimeEdit2->text()),
+               form->AdrockDBDateTimeEdit2, true);
+    form->removeFocus();
+    if (form->DBEdit14->text().trimmed().isEmpty() && !form->GroupBox1->isHidden())
+        recusa(QStringLiteral("É necessário informar o Empenho !"), form->DBEdit12);
+    if (form->DBEdit11->text().trimmed().isEmpty())
+        recusa(QStringLiteral("Precisa digitar Solicitante !"), form->DBEdit11);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::saveWithoutValidating() {
-    TF_DetailGrid2::Grava();
+void RequisitionDetailPrivate::saveWithoutValidating() {
+    form->TF_DetailGrid2::Grava();
     warnReplaced();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::warnReplaced() {
+void RequisitionDetailPrivate::warnReplaced() {
     const auto texto = [](const QVariant &v) {
         return v.isNull() ? QStringLiteral("(nenhum)") : QString::number(qint64(v.toDouble()));
     };
@@ -878,37 +879,37 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::warnReplaced() {
             trocados << QStringLiteral("%1: informado %2, gravado %3")
                             .arg(nome, texto(escolhido), texto(gravado));
     };
-    compara(d->plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
-                                           : QStringLiteral("Empenho"),
-            d->m_contaEscolhida, "CODIGO_EMPENHO");
-    compara(QStringLiteral("Objeto Custo"), d->m_chosenObject, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
-    d->m_contaEscolhida.clear();
-    d->m_chosenObject.clear();
+    compara(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
+                                        : QStringLiteral("Empenho"),
+            m_contaEscolhida, "CODIGO_EMPENHO");
+    compara(QStringLiteral("Objeto Custo"), m_chosenObject, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    m_contaEscolhida.clear();
+    m_chosenObject.clear();
     if (!trocados.isEmpty())
         plat::showInformation(
             QStringLiteral("ATENÇÃO: A solicitação %1 foi gravada com a classificação que as "
                            "regras de consumo exigem:\n")
-                .arg(d->list->requisitionKey(mainValue("ANO_SOLICITACAO"),
-                                             mainValue("NUMERO_SOLICITACAO"))) +
+                .arg(list->requisitionKey(mainValue("ANO_SOLICITACAO"),
+                                          mainValue("NUMERO_SOLICITACAO"))) +
             trocados.join(u'\n'));
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::Grava() {
-    validateSave();
-    saveWithoutValidating();
+    d->validateSave();
+    d->saveWithoutValidating();
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
-    validateSave();
+    d->validateSave();
     AtualizaPainelEstoque();
     d->list->situacao = QStringLiteral("N");
     const QDate entrega = AdrockDBDateTimeEdit2->date();
     if (entrega.isValid())
-        campo("PREVISAO_ENTREGA").setValue(QDateTime(entrega, QTime(0, 0)));
+        d->campo("PREVISAO_ENTREGA").setValue(QDateTime(entrega, QTime(0, 0)));
     AdrockDBRadioGroup1->setEnabled(true);
     SpeedButton6->setEnabled(true);
     // The base's New: save, a new requisition, the opening again.
-    saveWithoutValidating();
+    d->saveWithoutValidating();
     Novo();
     if (OnShow)
         OnShow(sender);
@@ -927,26 +928,26 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
     b_Empresa->setEnabled(true);
     DBEdit11Exit(DBEdit11);
     if (AdrockDBRadioGroup1->isEnabled())
-        serviceOrderByType();
-    campo("TIPO").setValue(1);
+        d->serviceOrderByType();
+    d->campo("TIPO").setValue(1);
     AdrockDBRadioGroup1->setEnabled(true);
-    if (campo("NUMERO_SOLICITACAO").isNull()) {
+    if (d->campo("NUMERO_SOLICITACAO").isNull()) {
         Q_Numero_Solicitacao->close();
         Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
             .setAsString(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA"));
         Q_Numero_Solicitacao->open();
-        campo("NUMERO_SOLICITACAO").setValue(Q_Numero_Solicitacao->field(0).value());
+        d->campo("NUMERO_SOLICITACAO").setValue(Q_Numero_Solicitacao->field(0).value());
     }
     const QDateTime agora = QDateTime::currentDateTime();
-    campo("ANO_SOLICITACAO").setValue(agora.date().year());
-    campo("FORMA").setValue(1);
-    campo("DATA").setValue(agora);
+    d->campo("ANO_SOLICITACAO").setValue(agora.date().year());
+    d->campo("FORMA").setValue(1);
+    d->campo("DATA").setValue(agora);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_GravaClick(QObject *) {
-    validateSave();
+    d->validateSave();
     d->list->situacao = QStringLiteral("A");
-    saveWithoutValidating();
+    d->saveWithoutValidating();
     close();
 }
 
@@ -998,7 +999,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double codigo_mater
                                                              double codigo_almoxarifado) {
     if (const saverules::Verdict refused =
             RequisitionSaveChecks::warehouse(codigo_material, codigo_empresa, codigo_almoxarifado))
-        recusa(refused->message, DBEdit13);
+        d->recusa(refused->message, DBEdit13);
 }
 
 bool TF_Detalhe_Solicitacao_Compra2_Novo::unifiedChart() const {
@@ -1042,38 +1043,40 @@ bool TF_Detalhe_Solicitacao_Compra2_Novo::confirm(const QString &question) {
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
-    plat::Query &q = tabela();
+    plat::Query &q = d->tabela();
     const bool inserindo = q.state() == plat::Query::State::Insert;
-    const double material = numero("CODIGO_MATERIAL");
+    const double material = d->numero("CODIGO_MATERIAL");
     if (d->list->Material_Bloqueado(material))
-        recusa(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
-               DBEdit2);
+        d->recusa(
+            QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
+            DBEdit2);
     if (DBEdit2->text().trimmed().isEmpty()) {
         if (inserindo && !d->m_validandoGravacao)
-            campo("PREVISAO_ENTREGA").clear();
+            d->campo("PREVISAO_ENTREGA").clear();
         return;
     }
-    const bool estoque = numero("TIPO") == 1;
+    const bool estoque = d->numero("TIPO") == 1;
     const bool comAlmoxarifado = !DBEdit13->text().trimmed().isEmpty();
     QVariantMap parametros{{QStringLiteral("COD_MATERIAL"), material}};
     if (comAlmoxarifado)
-        parametros.insert(QStringLiteral("CODIGO_ALMOXARIFADO"), numero("CODIGO_ALMOXARIFADO"));
+        parametros.insert(QStringLiteral("CODIGO_ALMOXARIFADO"), d->numero("CODIGO_ALMOXARIFADO"));
     auto est =
         openStatement(RequisitionSql::materialStock(false, estoque, comAlmoxarifado), parametros);
     if (est->isEmpty())
-        recusa(d->list->usesWriteOff()
-                   ? QStringLiteral(
-                         "Material não cadastrado para o almoxarifado informado ou não Existente !")
-                   : QStringLiteral("Material não Existente !"),
-               DBEdit2);
+        d->recusa(
+            d->list->usesWriteOff()
+                ? QStringLiteral(
+                      "Material não cadastrado para o almoxarifado informado ou não Existente !")
+                : QStringLiteral("Material não Existente !"),
+            DBEdit2);
     if (est->fieldByName(QStringLiteral("codigo_almoxarifado")).isNull())
-        recusa(QStringLiteral(
-                   "ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !"),
-               DBEdit2);
+        d->recusa(QStringLiteral(
+                      "ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !"),
+                  DBEdit2);
     if (comAlmoxarifado)
-        ValidaAlmoxarifado(material, numero("CODIGO_EMPRESA"), numero("CODIGO_ALMOXARIFADO"));
+        ValidaAlmoxarifado(material, d->numero("CODIGO_EMPRESA"), d->numero("CODIGO_ALMOXARIFADO"));
     Q_Checagem->close();
     Q_Checagem->paramByName(QStringLiteral("familia"))
         .setValue(est->fieldByName(QStringLiteral("codigo_familia")).value());
@@ -1081,18 +1084,19 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
         .setValue(est->fieldByName(QStringLiteral("codigo_grupo")).value());
     Q_Checagem->open();
     if (Q_Checagem->field(0).asFloat() == 0 || estoque)
-        defaultAccount();
+        d->defaultAccount();
     DBEdit12Exit(DBEdit12);
     Q_Pesquisa_Material->close();
     Q_Pesquisa_Material->paramByName(QStringLiteral("material")).setAsFloat(material);
     Q_Pesquisa_Material->open();
     if (!Q_Pesquisa_Material->isEmpty()) {
         for (const char *name : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
-            campo(name).setValue(Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
+            d->campo(name).setValue(Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
         if (Q_Pesquisa_Material->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat() == 0)
-            recusa(QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não "
-                                  "está liberado para compra ! "),
-                   DBEdit2);
+            d->recusa(
+                QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não "
+                               "está liberado para compra ! "),
+                DBEdit2);
     }
     AtualizaPainelEstoque();
     if (inserindo) {
@@ -1106,19 +1110,19 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
             Q_Lead_Time->paramByName(QStringLiteral("material")).setAsFloat(material);
             Q_Lead_Time->open();
             const int dias = Q_Lead_Time->isEmpty() ? 0 : Q_Lead_Time->field(0).asInteger();
-            campo("PREVISAO_ENTREGA").setValue(campo("DATA").asDateTime().addDays(dias));
+            d->campo("PREVISAO_ENTREGA").setValue(d->campo("DATA").asDateTime().addDays(dias));
             AdrockDBDateTimeEdit2->setEnabled(false);
         } else {
             AdrockDBDateTimeEdit2->setEnabled(true);
             // Saving checks the material again: the date typed stays.
             if (!d->m_validandoGravacao)
-                campo("PREVISAO_ENTREGA").clear();
+                d->campo("PREVISAO_ENTREGA").clear();
         }
     }
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit13Exit(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     if (DBEdit13->text().trimmed().isEmpty()) {
         lblAlmoxarifado->clear();
@@ -1126,38 +1130,38 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit13Exit(QObject *) {
     }
     const QVariant nome = BuscaDescricao(
         QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"),
-        QStringLiteral("CODIGO_ALMOXARIFADO"), QString(), mainValue("CODIGO_ALMOXARIFADO"));
+        QStringLiteral("CODIGO_ALMOXARIFADO"), QString(), d->mainValue("CODIGO_ALMOXARIFADO"));
     if (nome.isNull()) {
-        campo("CODIGO_ALMOXARIFADO").clear();
+        d->campo("CODIGO_ALMOXARIFADO").clear();
         lblAlmoxarifado->clear();
-        recusa(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"), DBEdit13,
-               true);
+        d->recusa(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"), DBEdit13,
+                  true);
     }
     lblAlmoxarifado->setText(nome.toString());
-    if (!campo("CODIGO_MATERIAL").isNull())
-        ValidaAlmoxarifado(numero("CODIGO_MATERIAL"), numero("CODIGO_EMPRESA"),
-                           numero("CODIGO_ALMOXARIFADO"));
+    if (!d->campo("CODIGO_MATERIAL").isNull())
+        ValidaAlmoxarifado(d->numero("CODIGO_MATERIAL"), d->numero("CODIGO_EMPRESA"),
+                           d->numero("CODIGO_ALMOXARIFADO"));
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit1Exit(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     auto q = openStatement({QStringLiteral("select 1 from dorva_fis.empresa e"),
                             QStringLiteral(" where dorva.permissao_empresa(e.codigo_empresa) = 1"),
                             QStringLiteral("   and e.codigo_empresa = :p_codigo_empresa")},
-                           {{QStringLiteral("p_codigo_empresa"), numero("CODIGO_EMPRESA")}});
+                           {{QStringLiteral("p_codigo_empresa"), d->numero("CODIGO_EMPRESA")}});
     if (q->isEmpty()) {
         Label8->clear();
-        recusa(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"), DBEdit1,
-               true);
+        d->recusa(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"),
+                  DBEdit1, true);
     }
     Label8->setText(texto(
         BuscaDescricao(QStringLiteral("DORVA_FIS.EMPRESA"), QStringLiteral("Razao_social"),
-                       QStringLiteral("Codigo_Empresa"), QString(), numero("CODIGO_EMPRESA"))));
+                       QStringLiteral("Codigo_Empresa"), QString(), d->numero("CODIGO_EMPRESA"))));
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit11Exit(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     if (DBEdit11->text().trimmed().isEmpty()) {
         Label21->clear();
@@ -1166,18 +1170,18 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit11Exit(QObject *) {
     auto q = openStatement(
         {QStringLiteral("SELECT /*PRG #1597*/ Codigo_Funcionario FROM DORVA_RH.Funcionario"),
          QStringLiteral("WHERE Codigo_Funcionario = :funcionario")},
-        {{QStringLiteral("funcionario"), qint64(numero("CODIGO_FUNCIONARIO"))}});
+        {{QStringLiteral("funcionario"), qint64(d->numero("CODIGO_FUNCIONARIO"))}});
     if (q->isEmpty()) {
         Label21->clear();
-        recusa(QStringLiteral("Funcionário Inexistente !"), DBEdit11);
+        d->recusa(QStringLiteral("Funcionário Inexistente !"), DBEdit11);
     }
     Label21->setText(texto(BuscaDescricao(
         QStringLiteral("DORVA_RH.FUNCIONARIO"), QStringLiteral("nome"),
-        QStringLiteral("codigo_funcionario"), QString(), numero("CODIGO_FUNCIONARIO"))));
+        QStringLiteral("codigo_funcionario"), QString(), d->numero("CODIGO_FUNCIONARIO"))));
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::edtOrdemServicoExit(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     if (edtOrdemServico->text().trimmed().isEmpty()) {
         txtOrdemServico->clear();
@@ -1189,38 +1193,40 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::edtOrdemServicoExit(QObject *) {
          QStringLiteral(" WHERE os.data_pre_encerramento IS NULL"),
          QStringLiteral("   AND os.data_encerramento IS NULL"),
          QStringLiteral("   AND os.sequencial_ordem_servico = :sequencial_ordem_servico")},
-        {{QStringLiteral("sequencial_ordem_servico"), qint64(numero("SEQUENCIAL_ORDEM_SERVICO"))}});
+        {{QStringLiteral("sequencial_ordem_servico"),
+          qint64(d->numero("SEQUENCIAL_ORDEM_SERVICO"))}});
     if (q->isEmpty()) {
         txtOrdemServico->clear();
-        recusa(QStringLiteral("Ordem de Serviço Inexistente ou Encerrada!"), edtOrdemServico);
+        d->recusa(QStringLiteral("Ordem de Serviço Inexistente ou Encerrada!"), edtOrdemServico);
     }
     txtOrdemServico->setText(q->field(0).asString());
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::clearPanel() {
+void RequisitionDetailPrivate::clearPanel() {
     for (QLabel *l :
-         {stEstoqueInicial, stEstoqueMinimo, stEstoqueMaximo, stConsumoAtual, stConsumoAnterior,
-          stConsumoTrimestral, stSolicitacoesPendentes, stOrdensPendentes, stPrecoUltimaCompra})
+         {form->stEstoqueInicial, form->stEstoqueMinimo, form->stEstoqueMaximo,
+          form->stConsumoAtual, form->stConsumoAnterior, form->stConsumoTrimestral,
+          form->stSolicitacoesPendentes, form->stOrdensPendentes, form->stPrecoUltimaCompra})
         l->setText(plat::DisplayFormat::formatNumber(0, FormatoPainel));
-    d->m_pendingRequisitions = 0;
-    d->m_pendingOrders = 0;
+    m_pendingRequisitions = 0;
+    m_pendingOrders = 0;
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
-    plat::Query &q = tabela();
-    if (!q.isActive() || q.isEmpty() || campo("CODIGO_MATERIAL").isNull()) {
-        clearPanel();
+    plat::Query &q = d->tabela();
+    if (!q.isActive() || q.isEmpty() || d->campo("CODIGO_MATERIAL").isNull()) {
+        d->clearPanel();
         B_SolicitacoesPendentes->hide();
         return;
     }
     Q_Painel_Estoque->close();
     const QVariantMap params{
-        {QStringLiteral("codigo_almoxarifado"), numero("CODIGO_ALMOXARIFADO")},
-        {QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")},
-        {QStringLiteral("data_solicitacao"), campo("DATA").asDateTime().date()},
-        {QStringLiteral("codigo_empresa"), numero("CODIGO_EMPRESA")},
-        {QStringLiteral("ano_solicitacao"), numero("ANO_SOLICITACAO")},
-        {QStringLiteral("numero_solicitacao"), numero("NUMERO_SOLICITACAO")}};
+        {QStringLiteral("codigo_almoxarifado"), d->numero("CODIGO_ALMOXARIFADO")},
+        {QStringLiteral("codigo_material"), d->numero("CODIGO_MATERIAL")},
+        {QStringLiteral("data_solicitacao"), d->campo("DATA").asDateTime().date()},
+        {QStringLiteral("codigo_empresa"), d->numero("CODIGO_EMPRESA")},
+        {QStringLiteral("ano_solicitacao"), d->numero("ANO_SOLICITACAO")},
+        {QStringLiteral("numero_solicitacao"), d->numero("NUMERO_SOLICITACAO")}};
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         Q_Painel_Estoque->paramByName(it.key()).setValue(it.value());
     Q_Painel_Estoque->open();
@@ -1244,18 +1250,19 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
-    if (!Editando() || d->m_readOnly)
+    if (!d->Editando() || d->m_readOnly)
         return;
     auto q = openStatement(
         {QStringLiteral("SELECT /*PRG #1597*/ nvl(APLICACAO_DIRETA,0)APLICACAO_DIRETA, "
                         "TIPO_MATERIAL FROM DORVA_MAT.Material  WHERE codigo_material "
                         "= :cod_material")},
-        {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
+        {{QStringLiteral("cod_material"), d->numero("CODIGO_MATERIAL")}});
     if (q->isEmpty())
         return;
     if (q->fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() != QLatin1String("S") &&
-        q->fieldByName(QStringLiteral("APLICACAO_DIRETA")).asFloat() == 1 && numero("TIPO") == 1) {
-        campo("TIPO").setValue(2);
+        q->fieldByName(QStringLiteral("APLICACAO_DIRETA")).asFloat() == 1 &&
+        d->numero("TIPO") == 1) {
+        d->campo("TIPO").setValue(2);
         AdrockDBRadioGroup1->setFocus();
         plat::showWarning(
             QStringLiteral("Para o material informado, o tipo de Aplicação deve ser Direta."));
@@ -1263,9 +1270,9 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::AdrockDBRadioGroup1Click(QObject *) {
-    classificacaoEAltura();
+    d->classificacaoEAltura();
     if (AdrockDBRadioGroup1->isEnabled())
-        serviceOrderByType();
+        d->serviceOrderByType();
 }
 
 // ---------------------------------------------------------------- classification
@@ -1274,7 +1281,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_
     Q_ContaContabil->close();
     Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho")).setValue(codigo_empenho);
     Q_ContaContabil->paramByName(QStringLiteral("codigo_empresa"))
-        .setValue(numero("CODIGO_EMPRESA"));
+        .setValue(d->numero("CODIGO_EMPRESA"));
     Q_ContaContabil->open();
     const bool achou = !Q_ContaContabil->isEmpty();
     auto accountValue = [&](const char *name) {
@@ -1282,8 +1289,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_
     };
     if (achou && accountValue("possui_centro_custo") == 1 &&
         accountValue("possui_objeto_custo") == 1) {
-        if (Editando())
-            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+        if (d->Editando())
+            d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
                 .setValue(
                     Q_ContaContabil->fieldByName(QStringLiteral("codigo_objeto_custo")).value());
         Label17->setText(Q_ContaContabil->fieldByName(QStringLiteral("descricao")).asString());
@@ -1293,8 +1300,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_
         SpeedButton4->setEnabled(true);
         DBEdit12->setReadOnly(false);
     } else {
-        if (Editando())
-            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
+        if (d->Editando())
+            d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
         Label17->clear();
         SpeedButton4->setEnabled(false);
         DBEdit12->setReadOnly(true);
@@ -1313,15 +1320,15 @@ QStringList TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(bool comUltima
     return RequisitionSql::checkAccountingAccount(comUltimaLinha, pesquisa);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::defaultAccount() {
+void RequisitionDetailPrivate::defaultAccount() {
     auto familiaGrupo =
         openStatement({QStringLiteral("SELECT codigo_familia, codigo_grupo"),
                        QStringLiteral("  FROM DORVA_MAT.Material"),
                        QStringLiteral(" WHERE codigo_material = :cod_material")},
                       {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
-    plat::Query &v = *Q_Verifica_conta_contabil;
+    plat::Query &v = *form->Q_Verifica_conta_contabil;
     v.close();
-    v.sql() = accountCheckText(false);
+    v.sql() = TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(false);
     v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numero("CODIGO_EMPRESA"));
     v.paramByName(QStringLiteral("CODIGO_FAMILIA"))
         .setValue(familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(0).value());
@@ -1332,12 +1339,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::defaultAccount() {
     if (v.recordCount() == 1 || numero("TIPO") == 1) {
         campo("CODIGO_EMPENHO")
             .setValue(v.isEmpty() ? QVariant(0) : v.fieldByName(QStringLiteral("CÓDIGO")).value());
-        DBEdit14Exit(DBEdit14);
+        form->DBEdit14Exit(form->DBEdit14);
     }
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
-    if (!Editando() || DBEdit14->text().trimmed().isEmpty() || GroupBox1->isHidden())
+    if (!d->Editando() || DBEdit14->text().trimmed().isEmpty() || GroupBox1->isHidden())
         return;
     const bool unificado = d->plano_contas_unificado == 1;
     const qint64 empenho = DBEdit14->text().trimmed().toLongLong();
@@ -1347,22 +1354,22 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
                       {{QStringLiteral("empenho"), empenho}});
     if (existe->isEmpty()) {
         Label18->clear();
-        recusa(d->plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
-                                              : QStringLiteral("Empenho Inexistente !"),
-               DBEdit14);
+        d->recusa(d->plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
+                                                 : QStringLiteral("Empenho Inexistente !"),
+                  DBEdit14);
     }
     Label18->setText(
         texto(BuscaDescricao(QStringLiteral("DORVA_GER.EMPENHO"), QStringLiteral("descricao"),
                              QStringLiteral("codigo_empenho"), QString(), empenho)));
     if (unificado)
-        verifica_conta_contabil(numero("CODIGO_EMPENHO"));
+        verifica_conta_contabil(d->numero("CODIGO_EMPENHO"));
     auto ativo =
         openStatement({QStringLiteral(" Select /*PRG #1597*/ ativo from dorva_ger.empenho "),
                        QStringLiteral("  Where codigo_empenho = :codigo_empenho ")},
                       {{QStringLiteral("codigo_empenho"), empenho}});
     if (!ativo->isEmpty() && ativo->field(0).asFloat() == 0)
-        recusa(QStringLiteral("Empenho Desativado!!"), DBEdit14, true);
-    const bool aplicacaoDireta = numero("TIPO") == 2;
+        d->recusa(QStringLiteral("Empenho Desativado!!"), DBEdit14, true);
+    const bool aplicacaoDireta = d->numero("TIPO") == 2;
     if (!unificado || aplicacaoDireta) {
         auto familiaGrupo = openStatement(
             {QStringLiteral("SELECT /*PRG #1597*/ codigo_familia, codigo_grupo FROM "
@@ -1381,8 +1388,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
             Q_Checagem3->open();
             if (!Q_Checagem3->isEmpty() &&
                 !Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).isNull() &&
-                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()) {
-                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+                d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()) {
+                d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
                     .setValue(
                         Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value());
                 DBEdit12Exit(DBEdit12);
@@ -1392,11 +1399,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
             auto abre = [&](bool ultimaLinha) {
                 v.close();
                 v.sql() = accountCheckText(ultimaLinha);
-                v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numero("CODIGO_EMPRESA"));
+                v.paramByName(QStringLiteral("CODIGO_EMPRESA"))
+                    .setValue(d->numero("CODIGO_EMPRESA"));
                 v.paramByName(QStringLiteral("CODIGO_GRUPO")).setValue(grupo);
                 v.paramByName(QStringLiteral("CODIGO_FAMILIA")).setValue(familia);
                 v.paramByName(QStringLiteral("codigo_material"))
-                    .setValue(numero("CODIGO_MATERIAL"));
+                    .setValue(d->numero("CODIGO_MATERIAL"));
                 if (ultimaLinha)
                     v.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(empenho);
                 v.open();
@@ -1417,14 +1425,14 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
                             : QStringLiteral("Conta contábil inválida para esta empresa");
                 }
                 Label18->clear();
-                recusa(mensagem, DBEdit14, true);
+                d->recusa(mensagem, DBEdit14, true);
             }
         }
     }
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit(QObject *) {
-    if (!Editando() || DBEdit12->text().trimmed().isEmpty() || GroupBox1->isHidden())
+    if (!d->Editando() || DBEdit12->text().trimmed().isEmpty() || GroupBox1->isHidden())
         return;
     const qint64 objeto = DBEdit12->text().trimmed().toLongLong();
     auto existe = openStatement({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Objeto_Custo FROM "
@@ -1445,7 +1453,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit(QObject *) {
                        QStringLiteral("where codigo_objeto_custo = :codigo_objeto_custo ")},
                       {{QStringLiteral("codigo_objeto_custo"), objeto}});
     if (ativo->isEmpty() || ativo->field(0).asFloat() == 0)
-        recusa(QStringLiteral("Objeto de Custo não esta Ativo!!"), DBEdit12, true);
+        d->recusa(QStringLiteral("Objeto de Custo não esta Ativo!!"), DBEdit12, true);
 }
 
 // ---------------------------------------------------------------- searches
@@ -1478,7 +1486,7 @@ QVariant pesquisa(const QStringList &sql, const QVariantMap &params, int resulta
 } // namespace
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::b_EmpresaClick(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     const QVariant escolhido = pesquisa2(
         QStringLiteral("SELECT /*PRG #1597*/ codigo_empresa \"Código Empresa\", razao_social "
@@ -1487,32 +1495,32 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::b_EmpresaClick(QObject *) {
         {}, 1, 2, 1);
     if (escolhido.isNull())
         return;
-    campo("CODIGO_EMPRESA").setValue(escolhido);
+    d->campo("CODIGO_EMPRESA").setValue(escolhido);
     DBEdit1Exit(DBEdit1);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_AlmoxarifadoClick(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
-    const bool comMaterial = !campo("CODIGO_MATERIAL").isNull();
-    QVariantMap params{{QStringLiteral("codigo_empresa"), numero("CODIGO_EMPRESA")}};
+    const bool comMaterial = !d->campo("CODIGO_MATERIAL").isNull();
+    QVariantMap params{{QStringLiteral("codigo_empresa"), d->numero("CODIGO_EMPRESA")}};
     QString sql = QStringLiteral(
         "SELECT DISTINCT A.Nome \"Nome\", A.Codigo_Almoxarifado \"Almoxarifado\" FROM "
         "DORVA_MAT.V_Almoxarifado A, dorva_mat.estoque E WHERE A.codigo_almoxarifado = "
         "E.codigo_almoxarifado AND A.codigo_empresa = :codigo_empresa AND E.ativo = 1");
     if (comMaterial) {
         sql += QStringLiteral(" AND E.Codigo_material = :codigo_material");
-        params.insert(QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL"));
+        params.insert(QStringLiteral("codigo_material"), d->numero("CODIGO_MATERIAL"));
     }
     const QVariant escolhido = pesquisa2(sql, params, 2, 1, 1);
     if (escolhido.isNull())
         return;
-    campo("CODIGO_ALMOXARIFADO").setValue(escolhido);
+    d->campo("CODIGO_ALMOXARIFADO").setValue(escolhido);
     DBEdit13Exit(DBEdit13);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton6Click(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     QVariantMap params;
     QString sql =
@@ -1533,22 +1541,22 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton6Click(QObject *) {
                 " MAX(H2.DATA) FROM DORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H2 WHERE"
                 " H2.CODIGO_MATERIAL = M.CODIGO_MATERIAL)), 'D') <> 'B'"))
             .join(u' ');
-    if (numero("TIPO") == 1)
+    if (d->numero("TIPO") == 1)
         sql += QStringLiteral(" AND nvl(M.APLICACAO_DIRETA,0) = 0");
     if (!DBEdit13->text().trimmed().isEmpty()) {
         sql += QStringLiteral(" AND E.CODIGO_ALMOXARIFADO = :codigo_almoxarifado");
-        params.insert(QStringLiteral("codigo_almoxarifado"), numero("CODIGO_ALMOXARIFADO"));
+        params.insert(QStringLiteral("codigo_almoxarifado"), d->numero("CODIGO_ALMOXARIFADO"));
     }
     sql += QStringLiteral(" ORDER BY M.NOME");
     const QVariant escolhido = pesquisa2(sql, params, 1, 2, 1);
     if (escolhido.isNull())
         return;
-    campo("CODIGO_MATERIAL").setValue(escolhido);
+    d->campo("CODIGO_MATERIAL").setValue(escolhido);
     DBEdit2Exit(DBEdit2);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::b_usuarioClick(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     const QVariant escolhido = pesquisa(
         {QStringLiteral("SELECT /*PRG #1597*/ nome \"Nome\", codigo_funcionario \"Código\" FROM "
@@ -1557,12 +1565,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::b_usuarioClick(QObject *) {
         {}, 2);
     if (escolhido.isNull())
         return;
-    campo("CODIGO_FUNCIONARIO").setValue(escolhido);
+    d->campo("CODIGO_FUNCIONARIO").setValue(escolhido);
     DBEdit11Exit(DBEdit11);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::btnOrdemServicoClick(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     const QVariant escolhido = pesquisa2(
         QStringLiteral("SELECT /*PRG #1597*/ os.sequencial_ordem_servico \"Código\", "
@@ -1573,12 +1581,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::btnOrdemServicoClick(QObject *) {
         {}, 1, 1, 1);
     if (escolhido.isNull())
         return;
-    campo("SEQUENCIAL_ORDEM_SERVICO").setValue(escolhido);
+    d->campo("SEQUENCIAL_ORDEM_SERVICO").setValue(escolhido);
     edtOrdemServicoExit(edtOrdemServico);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     DBEdit14->setFocus();
     auto material =
@@ -1587,16 +1595,16 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
                        QStringLiteral("       aplicacao_direta, tipo_material"),
                        QStringLiteral("  FROM DORVA_MAT.Material"),
                        QStringLiteral(" WHERE codigo_material = :codigo_material")},
-                      {{QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}});
+                      {{QStringLiteral("codigo_material"), d->numero("CODIGO_MATERIAL")}});
     QVariant escolhido;
     if (d->plano_contas_unificado == 1) {
         escolhido = pesquisa(accountCheckText(false, true),
-                             {{QStringLiteral("CODIGO_EMPRESA"), numero("CODIGO_EMPRESA")},
+                             {{QStringLiteral("CODIGO_EMPRESA"), d->numero("CODIGO_EMPRESA")},
                               {QStringLiteral("CODIGO_FAMILIA"),
                                material->isEmpty() ? QVariant() : material->field(0).value()},
                               {QStringLiteral("CODIGO_GRUPO"),
                                material->isEmpty() ? QVariant() : material->field(1).value()},
-                              {QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}},
+                              {QStringLiteral("codigo_material"), d->numero("CODIGO_MATERIAL")}},
                              2);
     } else {
         escolhido =
@@ -1608,16 +1616,16 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
     }
     if (escolhido.isNull())
         return;
-    campo("CODIGO_EMPENHO").setValue(escolhido);
+    d->campo("CODIGO_EMPENHO").setValue(escolhido);
     DBEdit14Exit(DBEdit14);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     DBEdit12->setFocus();
     if (d->plano_contas_unificado == 1)
-        verifica_conta_contabil(numero("CODIGO_EMPENHO"));
+        verifica_conta_contabil(d->numero("CODIGO_EMPENHO"));
     QStringList sql = {
         QStringLiteral("SELECT /*PRG #1597*/ DISTINCT T.\"Descrição\", T.\"Objeto de Custo\""),
         QStringLiteral(
@@ -1653,7 +1661,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click(QObject *) {
     const QVariant escolhido = pesquisa(sql, params, 2);
     if (escolhido.isNull())
         return;
-    campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(escolhido);
+    d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(escolhido);
     DBEdit12Exit(DBEdit12);
 }
 
@@ -1661,17 +1669,17 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_SolicitacoesPendentesClick(QObject *
     auto pendentes = plat::makeForm<TF_SolicitacoesPendentes>(this);
     // A missing date counts as the calendar's day 0.
     const QDate data =
-        campo("DATA").isNull() ? QDate(1899, 12, 30) : campo("DATA").asDateTime().date();
-    pendentes->atualiza_Grid(numero("NUMERO_SOLICITACAO"), numero("ANO_SOLICITACAO"), data,
-                             numero("CODIGO_ALMOXARIFADO"), numero("CODIGO_EMPRESA"),
-                             numero("CODIGO_MATERIAL"));
+        d->campo("DATA").isNull() ? QDate(1899, 12, 30) : d->campo("DATA").asDateTime().date();
+    pendentes->atualiza_Grid(d->numero("NUMERO_SOLICITACAO"), d->numero("ANO_SOLICITACAO"), data,
+                             d->numero("CODIGO_ALMOXARIFADO"), d->numero("CODIGO_EMPRESA"),
+                             d->numero("CODIGO_MATERIAL"));
     pendentes->showModal();
 }
 
 // ---------------------------------------------------------------- material
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::newMaterialClick(QObject *) {
-    if (!Editando())
+    if (!d->Editando())
         return;
     if (!plat::confirm(QStringLiteral("Deseja criar um novo material ?")))
         return;
@@ -1688,40 +1696,41 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::newMaterialClick(QObject *) {
     DBEdit5->setFocus();
     if (current_material == 0)
         return;
-    campo("CODIGO_MATERIAL").setValue(current_material);
+    d->campo("CODIGO_MATERIAL").setValue(current_material);
     Q_Pesquisa_Material->close();
     Q_Pesquisa_Material->paramByName(QStringLiteral("material")).setValue(current_material);
     Q_Pesquisa_Material->open();
     if (!Q_Pesquisa_Material->isEmpty())
         for (const char *name : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
-            campo(name).setValue(Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
+            d->campo(name).setValue(Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
 }
 
 // ---------------------------------------------------------------- attachments
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::openAttachments() {
-    Q_Anexos->close();
-    Q_Anexos->paramByName(QStringLiteral("ano_solicitacao")).setValue(mainValue("ANO_SOLICITACAO"));
-    Q_Anexos->paramByName(QStringLiteral("numero_solicitacao"))
+void RequisitionDetailPrivate::openAttachments() {
+    form->Q_Anexos->close();
+    form->Q_Anexos->paramByName(QStringLiteral("ano_solicitacao"))
+        .setValue(mainValue("ANO_SOLICITACAO"));
+    form->Q_Anexos->paramByName(QStringLiteral("numero_solicitacao"))
         .setValue(mainValue("NUMERO_SOLICITACAO"));
-    Q_Anexos->open();
+    form->Q_Anexos->open();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::applyAttachments() {
+void RequisitionDetailPrivate::applyAttachments() {
     // Applying runs in a transaction of its own; a refused change is
     // undone in the list as well.
     try {
-        Q_Anexos->applyUpdates();
+        form->Q_Anexos->applyUpdates();
     } catch (...) {
-        Q_Anexos->cancelUpdates();
+        form->Q_Anexos->cancelUpdates();
         throw;
     }
-    Q_Anexos->commitUpdates();
+    form->Q_Anexos->commitUpdates();
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
     // A new requisition exists before its first attachment.
-    if (Editando()) {
+    if (d->Editando()) {
         Grava();
         Altera();
     }
@@ -1729,7 +1738,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
         TF_Detalhe_Solicitacao_Compra2_Novo *form;
         ~Reabre() {
             plat::guarded(form, [this] {
-                form->openAttachments();
+                form->d->openAttachments();
                 if (!form->Q_Anexos->isEmpty())
                     form->Q_Anexos->edit();
             });
@@ -1742,13 +1751,13 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
         return;
     // A file the suppliers' e-mail could not carry is not taken.
     const QString excesso = RequisitionAttachments::exceedsLimit(arquivo.size(), arquivo.fileName(),
-                                                                 mainValue("CODIGO_EMPRESA"));
+                                                                 d->mainValue("CODIGO_EMPRESA"));
     if (!excesso.isEmpty()) {
         plat::showError(excesso);
         return;
     }
-    RequisitionAttachments::store(mainValue("ANO_SOLICITACAO"), mainValue("NUMERO_SOLICITACAO"),
-                                  arquivo.absoluteFilePath());
+    RequisitionAttachments::store(d->mainValue("ANO_SOLICITACAO"),
+                                  d->mainValue("NUMERO_SOLICITACAO"), arquivo.absoluteFilePath());
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::B_ExcluiAnexoClick(QObject *) {

@@ -149,9 +149,6 @@ public:
     Account applyAccount(double commitment) override;
     bool confirm(const QString &question) override;
 
-    // The requisition being edited (the list's query is in insert or edit).
-    bool Editando() const;
-
     // The warehouse must belong to the company and, unless the material is
     // 0, hold an active stock row of the material; else an error box and a
     // silent abort.
@@ -175,9 +172,6 @@ public:
     // Shows the requisition of the list's current row read-only: every
     // control locked, no writing action, no search or field-exit handler.
     void viewReadOnly();
-    // Every refusal before a save: the same checks for Grava, New, the
-    // close question's Yes and the attachments' save.
-    void validateSave();
 
     void Grava() override;
     void B_NovoClick(QObject *sender) override;
@@ -210,31 +204,10 @@ public:
     // application material that the requisition then takes.
     virtual void newMaterialClick(QObject *sender);
 
-    // Reopens the attachment list for the requisition.
-    void openAttachments();
-
 private:
-    plat::Query &tabela() const;
-    plat::Field &campo(const char *name) const;
-    QVariant mainValue(const char *name) const;
-    double numero(const char *name) const;
-    // Error box (or warning), focus to the control, silent abort.
-    [[noreturn]] void recusa(const QString &mensagem, QWidget *foco, bool aviso = false);
-    void classificacaoEAltura();
-    void serviceOrderByType();
-    void defaultAccount();
-    void clearPanel();
-    void applyAttachments();
-    void saveWithoutValidating();
-    // The attachments of a requisition only looked at (the viewer, or no
-    // update right): they open; none is added, removed or changed.
-    void attachmentsToView(bool soVer);
-    // Tells the clerk what was stored when the save rules replaced the
-    // account or cost object typed before the save (m_escolhidos).
-    void warnReplaced();
-
-    // The private half (U_Detalhe_Solicitacao_Compra2_Novo_p.h): the state
-    // kept between the handlers.
+    // The private half (U_Detalhe_Solicitacao_Compra2_Novo_p.h): the
+    // window's building, the state kept between the handlers and the steps
+    // they share.
     friend class RequisitionDetailPrivate;
     std::unique_ptr<RequisitionDetailPrivate> d;
 };

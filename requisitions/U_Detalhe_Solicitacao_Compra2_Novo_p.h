@@ -1,17 +1,23 @@
 #pragma once
 
 // The private half of the requisition detail
-// (TF_Detalhe_Solicitacao_Compra2_Novo): the window's building and wiring
-// and the state it keeps between its handlers, which no other screen
-// reads. The form holds it (d) and it works on the form's published
-// components (form) and on the list that drives the form (list). Only the
-// detail's own unit includes it.
+// (TF_Detalhe_Solicitacao_Compra2_Novo): the window's building and wiring,
+// the state it keeps between its handlers and the steps they share, which
+// no other screen calls. The form holds it (d) and it works on the form's
+// published components (form) and on the list that drives the form (list).
+// Only the detail's own unit includes it.
 
 #include "U_Detalhe_Solicitacao_Compra2_Novo.h"
 
+#include <QString>
 #include <QVariant>
 
 class QWidget;
+
+namespace plat {
+class Field;
+class Query;
+} // namespace plat
 
 class TF_Solicitacao_Compra2_Novo;
 
@@ -37,6 +43,38 @@ public:
     void buildPanel(QWidget *page);
     void buildAttachments(QWidget *page);
     void bindKeys();
+
+    // ---- The requisition: the list's query and its fields.
+    plat::Query &tabela() const;
+    plat::Field &campo(const char *name) const;
+    QVariant mainValue(const char *name) const;
+    double numero(const char *name) const;
+    // The requisition being edited (the list's query is in insert or edit).
+    bool Editando() const;
+    // Error box (or warning), focus to the control, silent abort.
+    [[noreturn]] void recusa(const QString &mensagem, QWidget *foco, bool aviso = false);
+
+    // ---- Steps the handlers share.
+    void classificacaoEAltura();
+    void serviceOrderByType();
+    void defaultAccount();
+    void clearPanel();
+    // Every refusal before a save: the same checks for Grava, New, the
+    // close question's Yes and the attachments' save.
+    void validateSave();
+    void saveWithoutValidating();
+    // Tells the clerk what was stored when the save rules replaced the
+    // account or cost object typed before the save (m_contaEscolhida,
+    // m_chosenObject).
+    void warnReplaced();
+
+    // ---- The attachments.
+    // Reopens the attachment list for the requisition.
+    void openAttachments();
+    void applyAttachments();
+    // The attachments of a requisition only looked at (the viewer, or no
+    // update right): they open; none is added, removed or changed.
+    void attachmentsToView(bool soVer);
 
     // 1 under the unified chart of accounts (the classification is a
     // ledger account), read at every opening.
