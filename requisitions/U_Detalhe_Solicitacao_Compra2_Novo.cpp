@@ -93,10 +93,6 @@ int widthFor(const QWidget *control, const QString &text) {
 
 } // namespace
 
-RequisitionDetailPrivate::RequisitionDetailPrivate(TF_Detalhe_Solicitacao_Compra2_Novo *window,
-                                                   TF_Solicitacao_Compra2_Novo *owner)
-    : form(window), list(owner) {}
-
 TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(
     QWidget *parent, TF_Solicitacao_Compra2_Novo *lista)
     : TF_DetailGrid2(parent), d(std::make_unique<RequisitionDetailPrivate>(this, lista)) {
@@ -113,6 +109,197 @@ TF_Detalhe_Solicitacao_Compra2_Novo::~TF_Detalhe_Solicitacao_Compra2_Novo() {
 TF_Solicitacao_Compra2_Novo *TF_Detalhe_Solicitacao_Compra2_Novo::Lista() const {
     return d->list;
 }
+
+// ---------------------------------------------------------------- handlers
+
+// The form's published handlers and what the save rules ask of it; the
+// work is its private half's.
+
+bool TF_Detalhe_Solicitacao_Compra2_Novo::unifiedChart() const {
+    return d->plano_contas_unificado == 1;
+}
+
+bool TF_Detalhe_Solicitacao_Compra2_Novo::classificationShown() const {
+    return !GroupBox1->isHidden();
+}
+
+double TF_Detalhe_Solicitacao_Compra2_Novo::pendingRequisitions() const {
+    return d->m_pendingRequisitions;
+}
+
+double TF_Detalhe_Solicitacao_Compra2_Novo::pendingOrders() const {
+    return d->m_pendingOrders;
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::focusWarehouse() {
+    if (DBEdit13->isEnabled() && DBEdit13->isVisible())
+        DBEdit13->setFocus();
+}
+
+RequisitionEditor::Account TF_Detalhe_Solicitacao_Compra2_Novo::applyAccount(double commitment) {
+    return d->applyAccount(commitment);
+}
+
+bool TF_Detalhe_Solicitacao_Compra2_Novo::confirm(const QString &question) {
+    return plat::confirm(question);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double codigo_material,
+                                                             double codigo_empresa,
+                                                             double codigo_almoxarifado) {
+    if (const saverules::Verdict refused =
+            RequisitionSaveChecks::warehouse(codigo_material, codigo_empresa, codigo_almoxarifado))
+        d->recusa(refused->message, DBEdit13);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
+    d->checkDirectApplication();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
+    d->refreshStockPanel();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaCampos(bool enable) {
+    d->enableFields(enable);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaEmpenho() {
+    d->enableCommitment();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_empenho) {
+    d->applyAccountSettings(codigo_empenho);
+}
+
+QStringList TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(bool comUltimaLinha,
+                                                                  bool pesquisa) {
+    return RequisitionSql::checkAccountingAccount(comUltimaLinha, pesquisa);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::viewReadOnly() {
+    d->showReadOnly();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::Grava() {
+    d->validateSave();
+    d->saveWithoutValidating();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
+    d->saveAndStartNew(sender);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_GravaClick(QObject *) {
+    d->saveAndClose();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::FormCreate(QObject *sender) {
+    TF_DetailGrid2::FormCreate(sender);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
+    d->showRequisition(sender);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::FormActivate(QObject *sender) {
+    // The base's read-only look locks every button, the viewer too.
+    TF_DetailGrid2::FormActivate(sender);
+    if (d->m_viewOnly)
+        d->attachmentsToView(true);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::FormClose(QObject *sender, plat::CloseAction &action) {
+    d->closeRequisition(sender, action);
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit1Exit(QObject *) {
+    d->checkCompany();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit13Exit(QObject *) {
+    d->checkWarehouse();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
+    d->checkMaterial();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit11Exit(QObject *) {
+    d->checkRequester();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::edtOrdemServicoExit(QObject *) {
+    d->checkServiceOrder();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
+    d->checkCommitment();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit(QObject *) {
+    d->checkCostObject();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::b_EmpresaClick(QObject *) {
+    d->searchCompany();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_AlmoxarifadoClick(QObject *) {
+    d->searchWarehouse();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton6Click(QObject *) {
+    d->searchMaterial();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::b_usuarioClick(QObject *) {
+    d->searchRequester();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::btnOrdemServicoClick(QObject *) {
+    d->searchServiceOrder();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
+    d->searchCommitment();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click(QObject *) {
+    d->searchCostObject();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::AdrockDBRadioGroup1Click(QObject *) {
+    d->followType();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_SolicitacoesPendentesClick(QObject *) {
+    d->showPendingRequisitions();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
+    d->addAttachment();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_ExcluiAnexoClick(QObject *) {
+    d->removeAttachment();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::B_VisualizaAnexoClick(QObject *) {
+    d->viewAttachment();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::newMaterialClick(QObject *) {
+    d->createMaterial();
+}
+
+// =====================================================================
+// The private half
+// =====================================================================
+
+RequisitionDetailPrivate::RequisitionDetailPrivate(TF_Detalhe_Solicitacao_Compra2_Novo *window,
+                                                   TF_Solicitacao_Compra2_Novo *owner)
+    : form(window), list(owner) {}
 
 // ---------------------------------------------------------------- layout
 
@@ -662,122 +849,113 @@ void RequisitionDetailPrivate::recusa(const QString &mensagem, QWidget *foco, bo
 
 // ---------------------------------------------------------------- opening
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::FormCreate(QObject *sender) {
-    TF_DetailGrid2::FormCreate(sender);
-}
-
-void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
-    plat::Query &q = d->tabela();
+void RequisitionDetailPrivate::showRequisition(QObject *sender) {
+    plat::Query &q = tabela();
     const bool editando = q.state() == plat::Query::State::Edit;
     const bool inserindo = q.state() == plat::Query::State::Insert;
-    const bool novo = d->list->situacao == QLatin1String("N");
-    FirstTabField = AdrockDBDateTimeEdit1;
-    TF_DetailGrid2::FormShow(sender);
-    PageControl1->setCurrentWidget(TabSheet1);
+    const bool novo = list->situacao == QLatin1String("N");
+    form->FirstTabField = form->AdrockDBDateTimeEdit1;
+    form->TF_DetailGrid2::FormShow(sender);
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
     const QVariant dataFixa = ValorConfiguracao(QStringLiteral("DATA_SOLICITACAO_COMPRA"));
     const bool readOnly = !dataFixa.isNull() && dataFixa.toDouble() == 0;
-    AdrockDBDateTimeEdit1->setReadOnly(readOnly);
-    pinta(AdrockDBDateTimeEdit1, readOnly ? silverColour : windowColour);
+    form->AdrockDBDateTimeEdit1->setReadOnly(readOnly);
+    pinta(form->AdrockDBDateTimeEdit1, readOnly ? silverColour : windowColour);
     auto descricao = [&](QLabel *label, const char *tabelaDesc, const char *coluna,
                          const char *chave, const char *field) {
-        const double codigo = q.isActive() && !q.isEmpty() ? d->numero(field) : 0;
+        const double codigo = q.isActive() && !q.isEmpty() ? numero(field) : 0;
         label->setText(codigo != 0
                            ? texto(BuscaDescricao(QLatin1String(tabelaDesc), QLatin1String(coluna),
                                                   QLatin1String(chave), QString(), codigo))
                            : QString());
     };
-    descricao(Label8, "DORVA_FIS.EMPRESA", "Razao_social", "Codigo_Empresa", "CODIGO_EMPRESA");
-    descricao(Label17, "DORVA_GER.OBJETO_CUSTO", "descricao", "codigo_objeto_custo",
+    descricao(form->Label8, "DORVA_FIS.EMPRESA", "Razao_social", "Codigo_Empresa",
+              "CODIGO_EMPRESA");
+    descricao(form->Label17, "DORVA_GER.OBJETO_CUSTO", "descricao", "codigo_objeto_custo",
               "CODIGO_OBJETO_CUSTO_ORCAMENTO");
-    descricao(Label18, "DORVA_GER.EMPENHO", "descricao", "codigo_empenho", "CODIGO_EMPENHO");
-    descricao(Label21, "DORVA_RH.FUNCIONARIO", "nome", "codigo_funcionario", "CODIGO_FUNCIONARIO");
-    txtOrdemServico->setText(d->numero("SEQUENCIAL_ORDEM_SERVICO") != 0
-                                 ? d->campo("DESCRICAO_ORDEM_SERVICO").asString()
-                                 : QString());
+    descricao(form->Label18, "DORVA_GER.EMPENHO", "descricao", "codigo_empenho", "CODIGO_EMPENHO");
+    descricao(form->Label21, "DORVA_RH.FUNCIONARIO", "nome", "codigo_funcionario",
+              "CODIGO_FUNCIONARIO");
+    form->txtOrdemServico->setText(numero("SEQUENCIAL_ORDEM_SERVICO") != 0
+                                       ? campo("DESCRICAO_ORDEM_SERVICO").asString()
+                                       : QString());
     if (editando) {
         if (novo)
-            AdrockDBRadioGroup1->setFocus();
-        else if (AdrockDBDateTimeEdit1->isEnabled())
-            AdrockDBDateTimeEdit1->setFocus();
+            form->AdrockDBRadioGroup1->setFocus();
+        else if (form->AdrockDBDateTimeEdit1->isEnabled())
+            form->AdrockDBDateTimeEdit1->setFocus();
     } else {
-        habilita(edtOrdemServico, false, buttonColour);
-        btnOrdemServico->setEnabled(false);
+        habilita(form->edtOrdemServico, false, buttonColour);
+        form->btnOrdemServico->setEnabled(false);
     }
-    lblAlmoxarifado->setText(
-        DBEdit13->text().trimmed().isEmpty()
+    form->lblAlmoxarifado->setText(
+        form->DBEdit13->text().trimmed().isEmpty()
             ? QString()
             : texto(BuscaDescricao(QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"),
                                    QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"),
-                                   QString(), d->mainValue("CODIGO_ALMOXARIFADO"))));
+                                   QString(), mainValue("CODIGO_ALMOXARIFADO"))));
     if (!novo) {
-        AdrockDBRadioGroup1->setEnabled(false);
-    } else if (d->Editando()) {
-        d->campo("TIPO").setValue(1);
-        AdrockDBRadioGroup1->setEnabled(true);
-        Q_Numero_Solicitacao->close();
-        Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
+        form->AdrockDBRadioGroup1->setEnabled(false);
+    } else if (Editando()) {
+        campo("TIPO").setValue(1);
+        form->AdrockDBRadioGroup1->setEnabled(true);
+        form->Q_Numero_Solicitacao->close();
+        form->Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
             .setAsString(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA"));
-        Q_Numero_Solicitacao->open();
-        d->campo("NUMERO_SOLICITACAO").setValue(Q_Numero_Solicitacao->field(0).value());
+        form->Q_Numero_Solicitacao->open();
+        campo("NUMERO_SOLICITACAO").setValue(form->Q_Numero_Solicitacao->field(0).value());
         // The year of the workstation's calendar.
         const QDateTime agora = QDateTime::currentDateTime();
-        d->campo("ANO_SOLICITACAO").setValue(agora.date().year());
-        d->campo("FORMA").setValue(1);
-        d->campo("DATA").setValue(agora);
+        campo("ANO_SOLICITACAO").setValue(agora.date().year());
+        campo("FORMA").setValue(1);
+        campo("DATA").setValue(agora);
     }
-    AtualizaPainelEstoque();
+    form->AtualizaPainelEstoque();
     // 8, 9. A requisition already in a purchase process keeps its material
     // and quantity, also after the fields are enabled for a change.
-    const bool emProcesso = editando && d->numero("NUMERO_PROCESSO") != 0;
+    const bool emProcesso = editando && numero("NUMERO_PROCESSO") != 0;
     auto materialEQuantidade = [&] {
-        habilita(DBEdit2, !emProcesso, emProcesso ? menuColour : windowColour);
-        habilita(DBEdit3, !emProcesso, emProcesso ? menuColour : windowColour);
-        SpeedButton6->setEnabled(!emProcesso);
+        habilita(form->DBEdit2, !emProcesso, emProcesso ? menuColour : windowColour);
+        habilita(form->DBEdit3, !emProcesso, emProcesso ? menuColour : windowColour);
+        form->SpeedButton6->setEnabled(!emProcesso);
     };
     if (editando || inserindo)
         materialEQuantidade();
     if (editando) {
-        if (d->campo("APROVADO").asString() != QLatin1String("S")) {
-            HabilitaCampos(true);
-            HabilitaEmpenho();
+        if (campo("APROVADO").asString() != QLatin1String("S")) {
+            form->HabilitaCampos(true);
+            form->HabilitaEmpenho();
             materialEQuantidade();
         } else {
-            HabilitaCampos(false);
+            form->HabilitaCampos(false);
         }
     }
     // An approved requisition or one viewed read-only keeps its
     // company locked too.
-    const bool aprovada = editando && d->campo("APROVADO").asString() == QLatin1String("S");
-    if (!d->m_readOnly && !aprovada) {
+    const bool aprovada = editando && campo("APROVADO").asString() == QLatin1String("S");
+    if (!m_readOnly && !aprovada) {
         const QVariant replicacao = ValorConfiguracao(QStringLiteral("UTILIZA_REPLICACAO_DADOS"));
         if (replicacao.isNull() || replicacao.toDouble() != 1) {
-            habilita(DBEdit1, true, windowColour);
-            b_Empresa->setEnabled(true);
+            habilita(form->DBEdit1, true, windowColour);
+            form->b_Empresa->setEnabled(true);
         } else if (inserindo) {
-            habilita(DBEdit1, true, windowColour);
-            b_Empresa->setEnabled(true);
-            DBEdit1->setFocus();
+            habilita(form->DBEdit1, true, windowColour);
+            form->b_Empresa->setEnabled(true);
+            form->DBEdit1->setFocus();
         } else {
-            habilita(DBEdit1, false, menuColour);
-            b_Empresa->setEnabled(false);
+            habilita(form->DBEdit1, false, menuColour);
+            form->b_Empresa->setEnabled(false);
         }
     }
     const QVariant plano = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
-    d->plano_contas_unificado = plano.isNull() ? 0 : plano.toInt();
-    if (editando && d->plano_contas_unificado == 1)
-        verifica_conta_contabil(d->numero("CODIGO_EMPENHO"));
+    plano_contas_unificado = plano.isNull() ? 0 : plano.toInt();
+    if (editando && plano_contas_unificado == 1)
+        form->verifica_conta_contabil(numero("CODIGO_EMPENHO"));
     // 12, 13.
-    d->classificacaoEAltura();
-    d->openAttachments();
-    d->m_viewOnly = d->m_readOnly || (NO_Update && editando);
-    d->attachmentsToView(d->m_viewOnly);
-}
-
-void TF_Detalhe_Solicitacao_Compra2_Novo::FormActivate(QObject *sender) {
-    // The base's read-only look locks every button, the viewer too.
-    TF_DetailGrid2::FormActivate(sender);
-    if (d->m_viewOnly)
-        d->attachmentsToView(true);
+    classificacaoEAltura();
+    openAttachments();
+    m_viewOnly = m_readOnly || (form->NO_Update && editando);
+    attachmentsToView(m_viewOnly);
 }
 
 void RequisitionDetailPrivate::attachmentsToView(bool soVer) {
@@ -817,18 +995,18 @@ void RequisitionDetailPrivate::serviceOrderByType() {
     }
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaCampos(bool enable) {
-    const QList<QWidget *> controls = findChildren<QWidget *>();
+void RequisitionDetailPrivate::enableFields(bool enable) {
+    const QList<QWidget *> controls = form->findChildren<QWidget *>();
     for (QWidget *w : controls) {
-        if (w == B_VisualizaAnexo || w == DBEdit8 || w == DBEdit7)
+        if (w == form->B_VisualizaAnexo || w == form->DBEdit8 || w == form->DBEdit7)
             continue;
         if (qobject_cast<plat::DBEdit *>(w) || qobject_cast<plat::DBMemo *>(w) ||
             qobject_cast<plat::DBCheckBox *>(w) || qobject_cast<plat::DBRadioGroup *>(w) ||
             qobject_cast<plat::ToolButton *>(w))
             w->setEnabled(enable);
     }
-    B_Sair->setEnabled(true);
-    B_Novo->setEnabled(true);
+    form->B_Sair->setEnabled(true);
+    form->B_Novo->setEnabled(true);
 }
 
 // ---------------------------------------------------------------- saving
@@ -894,211 +1072,174 @@ void RequisitionDetailPrivate::warnReplaced() {
             trocados.join(u'\n'));
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::Grava() {
-    d->validateSave();
-    d->saveWithoutValidating();
-}
-
-void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoClick(QObject *sender) {
-    d->validateSave();
-    AtualizaPainelEstoque();
-    d->list->situacao = QStringLiteral("N");
-    const QDate entrega = AdrockDBDateTimeEdit2->date();
+void RequisitionDetailPrivate::saveAndStartNew(QObject *sender) {
+    validateSave();
+    form->AtualizaPainelEstoque();
+    list->situacao = QStringLiteral("N");
+    const QDate entrega = form->AdrockDBDateTimeEdit2->date();
     if (entrega.isValid())
-        d->campo("PREVISAO_ENTREGA").setValue(QDateTime(entrega, QTime(0, 0)));
-    AdrockDBRadioGroup1->setEnabled(true);
-    SpeedButton6->setEnabled(true);
+        campo("PREVISAO_ENTREGA").setValue(QDateTime(entrega, QTime(0, 0)));
+    form->AdrockDBRadioGroup1->setEnabled(true);
+    form->SpeedButton6->setEnabled(true);
     // The base's New: save, a new requisition, the opening again.
-    d->saveWithoutValidating();
-    Novo();
-    if (OnShow)
-        OnShow(sender);
-    Label17->clear();
-    Label18->clear();
-    Label21->clear();
-    HabilitaControles(Panel1, true);
-    HabilitaControles(PageControl1, true);
-    for (plat::DBEdit *e : {DBEdit8, DBEdit7, DBEdit4, DBEdit6, DBEdit9, DBEdit10})
+    saveWithoutValidating();
+    form->Novo();
+    if (form->OnShow)
+        form->OnShow(sender);
+    form->Label17->clear();
+    form->Label18->clear();
+    form->Label21->clear();
+    HabilitaControles(form->Panel1, true);
+    HabilitaControles(form->PageControl1, true);
+    for (plat::DBEdit *e : {form->DBEdit8, form->DBEdit7, form->DBEdit4, form->DBEdit6,
+                            form->DBEdit9, form->DBEdit10})
         onlyShows(e);
-    B_Grava->setEnabled(true);
-    for (plat::DBEdit *e : {DBEdit2, DBEdit3, DBEdit13, DBEdit5, edtOrdemServico, DBEdit1})
+    form->B_Grava->setEnabled(true);
+    for (plat::DBEdit *e : {form->DBEdit2, form->DBEdit3, form->DBEdit13, form->DBEdit5,
+                            form->edtOrdemServico, form->DBEdit1})
         habilita(e, true, windowColour);
-    btnOrdemServico->setEnabled(true);
-    SpeedButton6->setEnabled(true);
-    b_Empresa->setEnabled(true);
-    DBEdit11Exit(DBEdit11);
-    if (AdrockDBRadioGroup1->isEnabled())
-        d->serviceOrderByType();
-    d->campo("TIPO").setValue(1);
-    AdrockDBRadioGroup1->setEnabled(true);
-    if (d->campo("NUMERO_SOLICITACAO").isNull()) {
-        Q_Numero_Solicitacao->close();
-        Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
+    form->btnOrdemServico->setEnabled(true);
+    form->SpeedButton6->setEnabled(true);
+    form->b_Empresa->setEnabled(true);
+    form->DBEdit11Exit(form->DBEdit11);
+    if (form->AdrockDBRadioGroup1->isEnabled())
+        serviceOrderByType();
+    campo("TIPO").setValue(1);
+    form->AdrockDBRadioGroup1->setEnabled(true);
+    if (campo("NUMERO_SOLICITACAO").isNull()) {
+        form->Q_Numero_Solicitacao->close();
+        form->Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
             .setAsString(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA"));
-        Q_Numero_Solicitacao->open();
-        d->campo("NUMERO_SOLICITACAO").setValue(Q_Numero_Solicitacao->field(0).value());
+        form->Q_Numero_Solicitacao->open();
+        campo("NUMERO_SOLICITACAO").setValue(form->Q_Numero_Solicitacao->field(0).value());
     }
     const QDateTime agora = QDateTime::currentDateTime();
-    d->campo("ANO_SOLICITACAO").setValue(agora.date().year());
-    d->campo("FORMA").setValue(1);
-    d->campo("DATA").setValue(agora);
+    campo("ANO_SOLICITACAO").setValue(agora.date().year());
+    campo("FORMA").setValue(1);
+    campo("DATA").setValue(agora);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::B_GravaClick(QObject *) {
-    d->validateSave();
-    d->list->situacao = QStringLiteral("A");
-    d->saveWithoutValidating();
-    close();
+void RequisitionDetailPrivate::saveAndClose() {
+    validateSave();
+    list->situacao = QStringLiteral("A");
+    saveWithoutValidating();
+    form->close();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::FormClose(QObject *sender, plat::CloseAction &action) {
-    TF_DetailGrid2::FormClose(sender, action);
+void RequisitionDetailPrivate::closeRequisition(QObject *sender, plat::CloseAction &action) {
+    form->TF_DetailGrid2::FormClose(sender, action);
     if (action == plat::CloseAction::None)
         return;
-    if (Q_Anexos->isActive() && Q_Anexos->isEditing())
-        Q_Anexos->post();
-    Label17->clear();
-    Label18->clear();
-    Label21->clear();
-    AdrockDBRadioGroup1->setEnabled(true);
-    SpeedButton6->setEnabled(true);
-    HabilitaCampos(true);
+    if (form->Q_Anexos->isActive() && form->Q_Anexos->isEditing())
+        form->Q_Anexos->post();
+    form->Label17->clear();
+    form->Label18->clear();
+    form->Label21->clear();
+    form->AdrockDBRadioGroup1->setEnabled(true);
+    form->SpeedButton6->setEnabled(true);
+    form->HabilitaCampos(true);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::viewReadOnly() {
-    d->m_readOnly = true;
+void RequisitionDetailPrivate::showReadOnly() {
+    m_readOnly = true;
     struct AtEnd {
         bool &flag;
         ~AtEnd() { flag = false; }
-    } fim{d->m_readOnly};
-    HabilitaControles(this, false);
-    B_Novo->hide();
-    B_Grava->hide();
-    B_Grava->setEnabled(false);
-    DBCheckBox1->setEnabled(false);
-    B_AdicionaAnexo->setEnabled(false);
-    B_ExcluiAnexo->setEnabled(false);
-    B_NovoMaterial->setEnabled(false);
+    } fim{m_readOnly};
+    HabilitaControles(form, false);
+    form->B_Novo->hide();
+    form->B_Grava->hide();
+    form->B_Grava->setEnabled(false);
+    form->DBCheckBox1->setEnabled(false);
+    form->B_AdicionaAnexo->setEnabled(false);
+    form->B_ExcluiAnexo->setEnabled(false);
+    form->B_NovoMaterial->setEnabled(false);
     // Viewing keeps what only shows: the attachments, the pending
     // requisitions, the memos and the type.
-    for (QWidget *w : QList<QWidget *>{B_Sair, B_VisualizaAnexo, B_SolicitacoesPendentes, DBMemo1,
-                                       DBMemo2, AdrockDBRadioGroup1})
+    for (QWidget *w :
+         QList<QWidget *>{form->B_Sair, form->B_VisualizaAnexo, form->B_SolicitacoesPendentes,
+                          form->DBMemo1, form->DBMemo2, form->AdrockDBRadioGroup1})
         w->setEnabled(true);
-    DBMemo1->setReadOnly(true);
-    DBMemo2->setReadOnly(true);
-    AdrockDBRadioGroup1->setReadOnly(true);
-    cxGrid5DBTableView1->setReadOnly(true);
-    FirstTabField = nullptr;
-    showModal();
+    form->DBMemo1->setReadOnly(true);
+    form->DBMemo2->setReadOnly(true);
+    form->AdrockDBRadioGroup1->setReadOnly(true);
+    form->cxGrid5DBTableView1->setReadOnly(true);
+    form->FirstTabField = nullptr;
+    form->showModal();
 }
 
 // ---------------------------------------------------------------- checks
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double codigo_material,
-                                                             double codigo_empresa,
-                                                             double codigo_almoxarifado) {
-    if (const saverules::Verdict refused =
-            RequisitionSaveChecks::warehouse(codigo_material, codigo_empresa, codigo_almoxarifado))
-        d->recusa(refused->message, DBEdit13);
-}
-
-bool TF_Detalhe_Solicitacao_Compra2_Novo::unifiedChart() const {
-    return d->plano_contas_unificado == 1;
-}
-
-double TF_Detalhe_Solicitacao_Compra2_Novo::pendingRequisitions() const {
-    return d->m_pendingRequisitions;
-}
-
-double TF_Detalhe_Solicitacao_Compra2_Novo::pendingOrders() const {
-    return d->m_pendingOrders;
-}
-
-bool TF_Detalhe_Solicitacao_Compra2_Novo::classificationShown() const {
-    return !GroupBox1->isHidden();
-}
-
-void TF_Detalhe_Solicitacao_Compra2_Novo::focusWarehouse() {
-    if (DBEdit13->isEnabled() && DBEdit13->isVisible())
-        DBEdit13->setFocus();
-}
-
-RequisitionEditor::Account TF_Detalhe_Solicitacao_Compra2_Novo::applyAccount(double commitment) {
-    verifica_conta_contabil(commitment);
-    Account account;
-    account.found = !Q_ContaContabil->isEmpty();
+RequisitionEditor::Account RequisitionDetailPrivate::applyAccount(double commitment) {
+    form->verifica_conta_contabil(commitment);
+    RequisitionEditor::Account account;
+    account.found = !form->Q_ContaContabil->isEmpty();
     if (account.found) {
         account.hasCostCentre =
-            Q_ContaContabil->fieldByName(QStringLiteral("possui_centro_custo")).asFloat();
+            form->Q_ContaContabil->fieldByName(QStringLiteral("possui_centro_custo")).asFloat();
         account.takesCostObject =
-            Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asFloat();
+            form->Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asFloat();
         account.ledgerAccount = plat::rows::valueOrNull(
-            Q_ContaContabil->fieldByName(QStringLiteral("codigo_conta_contabil")));
+            form->Q_ContaContabil->fieldByName(QStringLiteral("codigo_conta_contabil")));
     }
     return account;
 }
 
-bool TF_Detalhe_Solicitacao_Compra2_Novo::confirm(const QString &question) {
-    return plat::confirm(question);
-}
-
-void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::checkMaterial() {
+    if (!Editando())
         return;
-    plat::Query &q = d->tabela();
+    plat::Query &q = tabela();
     const bool inserindo = q.state() == plat::Query::State::Insert;
-    const double material = d->numero("CODIGO_MATERIAL");
-    if (d->list->Material_Bloqueado(material))
-        d->recusa(
-            QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
-            DBEdit2);
-    if (DBEdit2->text().trimmed().isEmpty()) {
-        if (inserindo && !d->m_validandoGravacao)
-            d->campo("PREVISAO_ENTREGA").clear();
+    const double material = numero("CODIGO_MATERIAL");
+    if (list->Material_Bloqueado(material))
+        recusa(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
+               form->DBEdit2);
+    if (form->DBEdit2->text().trimmed().isEmpty()) {
+        if (inserindo && !m_validandoGravacao)
+            campo("PREVISAO_ENTREGA").clear();
         return;
     }
-    const bool estoque = d->numero("TIPO") == 1;
-    const bool comAlmoxarifado = !DBEdit13->text().trimmed().isEmpty();
+    const bool estoque = numero("TIPO") == 1;
+    const bool comAlmoxarifado = !form->DBEdit13->text().trimmed().isEmpty();
     QVariantMap parametros{{QStringLiteral("COD_MATERIAL"), material}};
     if (comAlmoxarifado)
-        parametros.insert(QStringLiteral("CODIGO_ALMOXARIFADO"), d->numero("CODIGO_ALMOXARIFADO"));
+        parametros.insert(QStringLiteral("CODIGO_ALMOXARIFADO"), numero("CODIGO_ALMOXARIFADO"));
     auto est =
         openStatement(RequisitionSql::materialStock(false, estoque, comAlmoxarifado), parametros);
     if (est->isEmpty())
-        d->recusa(
-            d->list->usesWriteOff()
-                ? QStringLiteral(
-                      "Material não cadastrado para o almoxarifado informado ou não Existente !")
-                : QStringLiteral("Material não Existente !"),
-            DBEdit2);
+        recusa(list->usesWriteOff()
+                   ? QStringLiteral(
+                         "Material não cadastrado para o almoxarifado informado ou não Existente !")
+                   : QStringLiteral("Material não Existente !"),
+               form->DBEdit2);
     if (est->fieldByName(QStringLiteral("codigo_almoxarifado")).isNull())
-        d->recusa(QStringLiteral(
-                      "ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !"),
-                  DBEdit2);
+        recusa(QStringLiteral(
+                   "ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !"),
+               form->DBEdit2);
     if (comAlmoxarifado)
-        ValidaAlmoxarifado(material, d->numero("CODIGO_EMPRESA"), d->numero("CODIGO_ALMOXARIFADO"));
-    Q_Checagem->close();
-    Q_Checagem->paramByName(QStringLiteral("familia"))
+        form->ValidaAlmoxarifado(material, numero("CODIGO_EMPRESA"), numero("CODIGO_ALMOXARIFADO"));
+    form->Q_Checagem->close();
+    form->Q_Checagem->paramByName(QStringLiteral("familia"))
         .setValue(est->fieldByName(QStringLiteral("codigo_familia")).value());
-    Q_Checagem->paramByName(QStringLiteral("grupo"))
+    form->Q_Checagem->paramByName(QStringLiteral("grupo"))
         .setValue(est->fieldByName(QStringLiteral("codigo_grupo")).value());
-    Q_Checagem->open();
-    if (Q_Checagem->field(0).asFloat() == 0 || estoque)
-        d->defaultAccount();
-    DBEdit12Exit(DBEdit12);
-    Q_Pesquisa_Material->close();
-    Q_Pesquisa_Material->paramByName(QStringLiteral("material")).setAsFloat(material);
-    Q_Pesquisa_Material->open();
-    if (!Q_Pesquisa_Material->isEmpty()) {
+    form->Q_Checagem->open();
+    if (form->Q_Checagem->field(0).asFloat() == 0 || estoque)
+        defaultAccount();
+    form->DBEdit12Exit(form->DBEdit12);
+    form->Q_Pesquisa_Material->close();
+    form->Q_Pesquisa_Material->paramByName(QStringLiteral("material")).setAsFloat(material);
+    form->Q_Pesquisa_Material->open();
+    if (!form->Q_Pesquisa_Material->isEmpty()) {
         for (const char *name : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
-            d->campo(name).setValue(Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
-        if (Q_Pesquisa_Material->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat() == 0)
-            d->recusa(
-                QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não "
-                               "está liberado para compra ! "),
-                DBEdit2);
+            campo(name).setValue(
+                form->Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
+        if (form->Q_Pesquisa_Material->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat() == 0)
+            recusa(QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não "
+                                  "está liberado para compra ! "),
+                   form->DBEdit2);
     }
-    AtualizaPainelEstoque();
+    form->AtualizaPainelEstoque();
     if (inserindo) {
         const QVariant leadTime =
             openStatement({QStringLiteral("SELECT /*PRG #1597*/ UTILIZA_LEAD_TIME "
@@ -1106,85 +1247,86 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit(QObject *) {
                 ->field(0)
                 .value();
         if (!leadTime.isNull() && leadTime.toDouble() == 1) {
-            Q_Lead_Time->close();
-            Q_Lead_Time->paramByName(QStringLiteral("material")).setAsFloat(material);
-            Q_Lead_Time->open();
-            const int dias = Q_Lead_Time->isEmpty() ? 0 : Q_Lead_Time->field(0).asInteger();
-            d->campo("PREVISAO_ENTREGA").setValue(d->campo("DATA").asDateTime().addDays(dias));
-            AdrockDBDateTimeEdit2->setEnabled(false);
+            form->Q_Lead_Time->close();
+            form->Q_Lead_Time->paramByName(QStringLiteral("material")).setAsFloat(material);
+            form->Q_Lead_Time->open();
+            const int dias =
+                form->Q_Lead_Time->isEmpty() ? 0 : form->Q_Lead_Time->field(0).asInteger();
+            campo("PREVISAO_ENTREGA").setValue(campo("DATA").asDateTime().addDays(dias));
+            form->AdrockDBDateTimeEdit2->setEnabled(false);
         } else {
-            AdrockDBDateTimeEdit2->setEnabled(true);
+            form->AdrockDBDateTimeEdit2->setEnabled(true);
             // Saving checks the material again: the date typed stays.
-            if (!d->m_validandoGravacao)
-                d->campo("PREVISAO_ENTREGA").clear();
+            if (!m_validandoGravacao)
+                campo("PREVISAO_ENTREGA").clear();
         }
     }
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit13Exit(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::checkWarehouse() {
+    if (!Editando())
         return;
-    if (DBEdit13->text().trimmed().isEmpty()) {
-        lblAlmoxarifado->clear();
+    if (form->DBEdit13->text().trimmed().isEmpty()) {
+        form->lblAlmoxarifado->clear();
         return;
     }
     const QVariant nome = BuscaDescricao(
         QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"),
-        QStringLiteral("CODIGO_ALMOXARIFADO"), QString(), d->mainValue("CODIGO_ALMOXARIFADO"));
+        QStringLiteral("CODIGO_ALMOXARIFADO"), QString(), mainValue("CODIGO_ALMOXARIFADO"));
     if (nome.isNull()) {
-        d->campo("CODIGO_ALMOXARIFADO").clear();
-        lblAlmoxarifado->clear();
-        d->recusa(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"), DBEdit13,
-                  true);
+        campo("CODIGO_ALMOXARIFADO").clear();
+        form->lblAlmoxarifado->clear();
+        recusa(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"), form->DBEdit13,
+               true);
     }
-    lblAlmoxarifado->setText(nome.toString());
-    if (!d->campo("CODIGO_MATERIAL").isNull())
-        ValidaAlmoxarifado(d->numero("CODIGO_MATERIAL"), d->numero("CODIGO_EMPRESA"),
-                           d->numero("CODIGO_ALMOXARIFADO"));
+    form->lblAlmoxarifado->setText(nome.toString());
+    if (!campo("CODIGO_MATERIAL").isNull())
+        form->ValidaAlmoxarifado(numero("CODIGO_MATERIAL"), numero("CODIGO_EMPRESA"),
+                                 numero("CODIGO_ALMOXARIFADO"));
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit1Exit(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::checkCompany() {
+    if (!Editando())
         return;
     auto q = openStatement({QStringLiteral("select 1 from dorva_fis.empresa e"),
                             QStringLiteral(" where dorva.permissao_empresa(e.codigo_empresa) = 1"),
                             QStringLiteral("   and e.codigo_empresa = :p_codigo_empresa")},
-                           {{QStringLiteral("p_codigo_empresa"), d->numero("CODIGO_EMPRESA")}});
+                           {{QStringLiteral("p_codigo_empresa"), numero("CODIGO_EMPRESA")}});
     if (q->isEmpty()) {
-        Label8->clear();
-        d->recusa(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"),
-                  DBEdit1, true);
+        form->Label8->clear();
+        recusa(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"),
+               form->DBEdit1, true);
     }
-    Label8->setText(texto(
+    form->Label8->setText(texto(
         BuscaDescricao(QStringLiteral("DORVA_FIS.EMPRESA"), QStringLiteral("Razao_social"),
-                       QStringLiteral("Codigo_Empresa"), QString(), d->numero("CODIGO_EMPRESA"))));
+                       QStringLiteral("Codigo_Empresa"), QString(), numero("CODIGO_EMPRESA"))));
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit11Exit(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::checkRequester() {
+    if (!Editando())
         return;
-    if (DBEdit11->text().trimmed().isEmpty()) {
-        Label21->clear();
+    if (form->DBEdit11->text().trimmed().isEmpty()) {
+        form->Label21->clear();
         return;
     }
     auto q = openStatement(
         {QStringLiteral("SELECT /*PRG #1597*/ Codigo_Funcionario FROM DORVA_RH.Funcionario"),
          QStringLiteral("WHERE Codigo_Funcionario = :funcionario")},
-        {{QStringLiteral("funcionario"), qint64(d->numero("CODIGO_FUNCIONARIO"))}});
+        {{QStringLiteral("funcionario"), qint64(numero("CODIGO_FUNCIONARIO"))}});
     if (q->isEmpty()) {
-        Label21->clear();
-        d->recusa(QStringLiteral("Funcionário Inexistente !"), DBEdit11);
+        form->Label21->clear();
+        recusa(QStringLiteral("Funcionário Inexistente !"), form->DBEdit11);
     }
-    Label21->setText(texto(BuscaDescricao(
+    form->Label21->setText(texto(BuscaDescricao(
         QStringLiteral("DORVA_RH.FUNCIONARIO"), QStringLiteral("nome"),
-        QStringLiteral("codigo_funcionario"), QString(), d->numero("CODIGO_FUNCIONARIO"))));
+        QStringLiteral("codigo_funcionario"), QString(), numero("CODIGO_FUNCIONARIO"))));
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::edtOrdemServicoExit(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::checkServiceOrder() {
+    if (!Editando())
         return;
-    if (edtOrdemServico->text().trimmed().isEmpty()) {
-        txtOrdemServico->clear();
+    if (form->edtOrdemServico->text().trimmed().isEmpty()) {
+        form->txtOrdemServico->clear();
         return;
     }
     auto q = openStatement(
@@ -1193,13 +1335,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::edtOrdemServicoExit(QObject *) {
          QStringLiteral(" WHERE os.data_pre_encerramento IS NULL"),
          QStringLiteral("   AND os.data_encerramento IS NULL"),
          QStringLiteral("   AND os.sequencial_ordem_servico = :sequencial_ordem_servico")},
-        {{QStringLiteral("sequencial_ordem_servico"),
-          qint64(d->numero("SEQUENCIAL_ORDEM_SERVICO"))}});
+        {{QStringLiteral("sequencial_ordem_servico"), qint64(numero("SEQUENCIAL_ORDEM_SERVICO"))}});
     if (q->isEmpty()) {
-        txtOrdemServico->clear();
-        d->recusa(QStringLiteral("Ordem de Serviço Inexistente ou Encerrada!"), edtOrdemServico);
+        form->txtOrdemServico->clear();
+        recusa(QStringLiteral("Ordem de Serviço Inexistente ou Encerrada!"), form->edtOrdemServico);
     }
-    txtOrdemServico->setText(q->field(0).asString());
+    form->txtOrdemServico->setText(q->field(0).asString());
 }
 
 void RequisitionDetailPrivate::clearPanel() {
@@ -1212,112 +1353,108 @@ void RequisitionDetailPrivate::clearPanel() {
     m_pendingOrders = 0;
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaPainelEstoque() {
-    plat::Query &q = d->tabela();
-    if (!q.isActive() || q.isEmpty() || d->campo("CODIGO_MATERIAL").isNull()) {
-        d->clearPanel();
-        B_SolicitacoesPendentes->hide();
+void RequisitionDetailPrivate::refreshStockPanel() {
+    plat::Query &q = tabela();
+    if (!q.isActive() || q.isEmpty() || campo("CODIGO_MATERIAL").isNull()) {
+        clearPanel();
+        form->B_SolicitacoesPendentes->hide();
         return;
     }
-    Q_Painel_Estoque->close();
+    form->Q_Painel_Estoque->close();
     const QVariantMap params{
-        {QStringLiteral("codigo_almoxarifado"), d->numero("CODIGO_ALMOXARIFADO")},
-        {QStringLiteral("codigo_material"), d->numero("CODIGO_MATERIAL")},
-        {QStringLiteral("data_solicitacao"), d->campo("DATA").asDateTime().date()},
-        {QStringLiteral("codigo_empresa"), d->numero("CODIGO_EMPRESA")},
-        {QStringLiteral("ano_solicitacao"), d->numero("ANO_SOLICITACAO")},
-        {QStringLiteral("numero_solicitacao"), d->numero("NUMERO_SOLICITACAO")}};
+        {QStringLiteral("codigo_almoxarifado"), numero("CODIGO_ALMOXARIFADO")},
+        {QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")},
+        {QStringLiteral("data_solicitacao"), campo("DATA").asDateTime().date()},
+        {QStringLiteral("codigo_empresa"), numero("CODIGO_EMPRESA")},
+        {QStringLiteral("ano_solicitacao"), numero("ANO_SOLICITACAO")},
+        {QStringLiteral("numero_solicitacao"), numero("NUMERO_SOLICITACAO")}};
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        Q_Painel_Estoque->paramByName(it.key()).setValue(it.value());
-    Q_Painel_Estoque->open();
+        form->Q_Painel_Estoque->paramByName(it.key()).setValue(it.value());
+    form->Q_Painel_Estoque->open();
     const QList<QLabel *> textos = {
-        stEstoqueInicial,        stEstoqueMinimo,   stEstoqueMaximo,
-        stConsumoAtual,          stConsumoAnterior, stConsumoTrimestral,
-        stSolicitacoesPendentes, stOrdensPendentes, stPrecoUltimaCompra};
+        form->stEstoqueInicial,        form->stEstoqueMinimo,   form->stEstoqueMaximo,
+        form->stConsumoAtual,          form->stConsumoAnterior, form->stConsumoTrimestral,
+        form->stSolicitacoesPendentes, form->stOrdensPendentes, form->stPrecoUltimaCompra};
     // A material without an active stock row, or without limits, shows 0.
-    const bool temLinha = !Q_Painel_Estoque->isEmpty();
+    const bool temLinha = !form->Q_Painel_Estoque->isEmpty();
     QList<double> valores;
     for (int i = 0; i < textos.size(); ++i) {
-        const double v = temLinha && !Q_Painel_Estoque->field(i).isNull()
-                             ? Q_Painel_Estoque->field(i).asFloat()
+        const double v = temLinha && !form->Q_Painel_Estoque->field(i).isNull()
+                             ? form->Q_Painel_Estoque->field(i).asFloat()
                              : 0;
         valores << v;
         textos[i]->setText(plat::DisplayFormat::formatNumber(v, FormatoPainel));
     }
-    d->m_pendingRequisitions = valores[6];
-    d->m_pendingOrders = valores[7];
-    B_SolicitacoesPendentes->setVisible(d->m_pendingRequisitions != 0);
+    m_pendingRequisitions = valores[6];
+    m_pendingOrders = valores[7];
+    form->B_SolicitacoesPendentes->setVisible(m_pendingRequisitions != 0);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
-    if (!d->Editando() || d->m_readOnly)
+void RequisitionDetailPrivate::checkDirectApplication() {
+    if (!Editando() || m_readOnly)
         return;
     auto q = openStatement(
         {QStringLiteral("SELECT /*PRG #1597*/ nvl(APLICACAO_DIRETA,0)APLICACAO_DIRETA, "
                         "TIPO_MATERIAL FROM DORVA_MAT.Material  WHERE codigo_material "
                         "= :cod_material")},
-        {{QStringLiteral("cod_material"), d->numero("CODIGO_MATERIAL")}});
+        {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
     if (q->isEmpty())
         return;
     if (q->fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() != QLatin1String("S") &&
-        q->fieldByName(QStringLiteral("APLICACAO_DIRETA")).asFloat() == 1 &&
-        d->numero("TIPO") == 1) {
-        d->campo("TIPO").setValue(2);
-        AdrockDBRadioGroup1->setFocus();
+        q->fieldByName(QStringLiteral("APLICACAO_DIRETA")).asFloat() == 1 && numero("TIPO") == 1) {
+        campo("TIPO").setValue(2);
+        form->AdrockDBRadioGroup1->setFocus();
         plat::showWarning(
             QStringLiteral("Para o material informado, o tipo de Aplicação deve ser Direta."));
     }
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::AdrockDBRadioGroup1Click(QObject *) {
-    d->classificacaoEAltura();
-    if (AdrockDBRadioGroup1->isEnabled())
-        d->serviceOrderByType();
+void RequisitionDetailPrivate::followType() {
+    classificacaoEAltura();
+    if (form->AdrockDBRadioGroup1->isEnabled())
+        serviceOrderByType();
 }
 
 // ---------------------------------------------------------------- classification
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_empenho) {
-    Q_ContaContabil->close();
-    Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho")).setValue(codigo_empenho);
-    Q_ContaContabil->paramByName(QStringLiteral("codigo_empresa"))
-        .setValue(d->numero("CODIGO_EMPRESA"));
-    Q_ContaContabil->open();
-    const bool achou = !Q_ContaContabil->isEmpty();
+void RequisitionDetailPrivate::applyAccountSettings(double codigo_empenho) {
+    form->Q_ContaContabil->close();
+    form->Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho")).setValue(codigo_empenho);
+    form->Q_ContaContabil->paramByName(QStringLiteral("codigo_empresa"))
+        .setValue(numero("CODIGO_EMPRESA"));
+    form->Q_ContaContabil->open();
+    const bool achou = !form->Q_ContaContabil->isEmpty();
     auto accountValue = [&](const char *name) {
-        return achou ? Q_ContaContabil->fieldByName(QLatin1String(name)).asFloat() : 0;
+        return achou ? form->Q_ContaContabil->fieldByName(QLatin1String(name)).asFloat() : 0;
     };
     if (achou && accountValue("possui_centro_custo") == 1 &&
         accountValue("possui_objeto_custo") == 1) {
-        if (d->Editando())
-            d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
-                .setValue(
-                    Q_ContaContabil->fieldByName(QStringLiteral("codigo_objeto_custo")).value());
-        Label17->setText(Q_ContaContabil->fieldByName(QStringLiteral("descricao")).asString());
-        SpeedButton4->setEnabled(false);
-        DBEdit12->setReadOnly(true);
+        if (Editando())
+            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+                .setValue(form->Q_ContaContabil->fieldByName(QStringLiteral("codigo_objeto_custo"))
+                              .value());
+        form->Label17->setText(
+            form->Q_ContaContabil->fieldByName(QStringLiteral("descricao")).asString());
+        form->SpeedButton4->setEnabled(false);
+        form->DBEdit12->setReadOnly(true);
     } else if (achou && accountValue("possui_centro_custo") != 0) {
-        SpeedButton4->setEnabled(true);
-        DBEdit12->setReadOnly(false);
+        form->SpeedButton4->setEnabled(true);
+        form->DBEdit12->setReadOnly(false);
     } else {
-        if (d->Editando())
-            d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
-        Label17->clear();
-        SpeedButton4->setEnabled(false);
-        DBEdit12->setReadOnly(true);
+        if (Editando())
+            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
+        form->Label17->clear();
+        form->SpeedButton4->setEnabled(false);
+        form->DBEdit12->setReadOnly(true);
     }
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaEmpenho() {
+void RequisitionDetailPrivate::enableCommitment() {
     const bool pode = RequisitionSql::canChangeCommitment();
-    for (QWidget *w : {static_cast<QWidget *>(Label18), static_cast<QWidget *>(SpeedButton5),
-                       static_cast<QWidget *>(DBEdit14), static_cast<QWidget *>(Label15)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(form->Label18), static_cast<QWidget *>(form->SpeedButton5),
+          static_cast<QWidget *>(form->DBEdit14), static_cast<QWidget *>(form->Label15)})
         w->setEnabled(pode);
-}
-
-QStringList TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(bool comUltimaLinha,
-                                                                  bool pesquisa) {
-    return RequisitionSql::checkAccountingAccount(comUltimaLinha, pesquisa);
 }
 
 void RequisitionDetailPrivate::defaultAccount() {
@@ -1343,68 +1480,68 @@ void RequisitionDetailPrivate::defaultAccount() {
     }
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
-    if (!d->Editando() || DBEdit14->text().trimmed().isEmpty() || GroupBox1->isHidden())
+void RequisitionDetailPrivate::checkCommitment() {
+    if (!Editando() || form->DBEdit14->text().trimmed().isEmpty() || form->GroupBox1->isHidden())
         return;
-    const bool unificado = d->plano_contas_unificado == 1;
-    const qint64 empenho = DBEdit14->text().trimmed().toLongLong();
+    const bool unificado = plano_contas_unificado == 1;
+    const qint64 empenho = form->DBEdit14->text().trimmed().toLongLong();
     auto existe =
         openStatement({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Empenho FROM DORVA_GER.Empenho"),
                        QStringLiteral("WHERE Codigo_Empenho = :empenho")},
                       {{QStringLiteral("empenho"), empenho}});
     if (existe->isEmpty()) {
-        Label18->clear();
-        d->recusa(d->plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
-                                                 : QStringLiteral("Empenho Inexistente !"),
-                  DBEdit14);
+        form->Label18->clear();
+        recusa(plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
+                                           : QStringLiteral("Empenho Inexistente !"),
+               form->DBEdit14);
     }
-    Label18->setText(
+    form->Label18->setText(
         texto(BuscaDescricao(QStringLiteral("DORVA_GER.EMPENHO"), QStringLiteral("descricao"),
                              QStringLiteral("codigo_empenho"), QString(), empenho)));
     if (unificado)
-        verifica_conta_contabil(d->numero("CODIGO_EMPENHO"));
+        form->verifica_conta_contabil(numero("CODIGO_EMPENHO"));
     auto ativo =
         openStatement({QStringLiteral(" Select /*PRG #1597*/ ativo from dorva_ger.empenho "),
                        QStringLiteral("  Where codigo_empenho = :codigo_empenho ")},
                       {{QStringLiteral("codigo_empenho"), empenho}});
     if (!ativo->isEmpty() && ativo->field(0).asFloat() == 0)
-        d->recusa(QStringLiteral("Empenho Desativado!!"), DBEdit14, true);
-    const bool aplicacaoDireta = d->numero("TIPO") == 2;
+        recusa(QStringLiteral("Empenho Desativado!!"), form->DBEdit14, true);
+    const bool aplicacaoDireta = numero("TIPO") == 2;
     if (!unificado || aplicacaoDireta) {
-        auto familiaGrupo = openStatement(
-            {QStringLiteral("SELECT /*PRG #1597*/ codigo_familia, codigo_grupo FROM "
-                            "DORVA_MAT.Material"),
-             QStringLiteral("WHERE codigo_material = :cod_material")},
-            {{QStringLiteral("cod_material"), qint64(DBEdit2->text().trimmed().toLongLong())}});
+        auto familiaGrupo =
+            openStatement({QStringLiteral("SELECT /*PRG #1597*/ codigo_familia, codigo_grupo FROM "
+                                          "DORVA_MAT.Material"),
+                           QStringLiteral("WHERE codigo_material = :cod_material")},
+                          {{QStringLiteral("cod_material"),
+                            qint64(form->DBEdit2->text().trimmed().toLongLong())}});
         const QVariant familia =
             familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(0).value();
         const QVariant grupo =
             familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(1).value();
         if (!unificado) {
-            Q_Checagem3->close();
-            Q_Checagem3->paramByName(QStringLiteral("familia")).setValue(familia);
-            Q_Checagem3->paramByName(QStringLiteral("grupo")).setValue(grupo);
-            Q_Checagem3->paramByName(QStringLiteral("empenho")).setValue(empenho);
-            Q_Checagem3->open();
-            if (!Q_Checagem3->isEmpty() &&
-                !Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).isNull() &&
-                d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()) {
-                d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
-                    .setValue(
-                        Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value());
-                DBEdit12Exit(DBEdit12);
+            form->Q_Checagem3->close();
+            form->Q_Checagem3->paramByName(QStringLiteral("familia")).setValue(familia);
+            form->Q_Checagem3->paramByName(QStringLiteral("grupo")).setValue(grupo);
+            form->Q_Checagem3->paramByName(QStringLiteral("empenho")).setValue(empenho);
+            form->Q_Checagem3->open();
+            if (!form->Q_Checagem3->isEmpty() &&
+                !form->Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).isNull() &&
+                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()) {
+                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+                    .setValue(form->Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"))
+                                  .value());
+                form->DBEdit12Exit(form->DBEdit12);
             }
         } else {
-            plat::Query &v = *Q_Verifica_conta_contabil;
+            plat::Query &v = *form->Q_Verifica_conta_contabil;
             auto abre = [&](bool ultimaLinha) {
                 v.close();
-                v.sql() = accountCheckText(ultimaLinha);
-                v.paramByName(QStringLiteral("CODIGO_EMPRESA"))
-                    .setValue(d->numero("CODIGO_EMPRESA"));
+                v.sql() = form->accountCheckText(ultimaLinha);
+                v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numero("CODIGO_EMPRESA"));
                 v.paramByName(QStringLiteral("CODIGO_GRUPO")).setValue(grupo);
                 v.paramByName(QStringLiteral("CODIGO_FAMILIA")).setValue(familia);
                 v.paramByName(QStringLiteral("codigo_material"))
-                    .setValue(d->numero("CODIGO_MATERIAL"));
+                    .setValue(numero("CODIGO_MATERIAL"));
                 if (ultimaLinha)
                     v.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(empenho);
                 v.open();
@@ -1421,39 +1558,39 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit(QObject *) {
                                   "%1).\nSó serão permitidas o uso das contas contábeis "
                                   "configuradas na aba \"Consumo\" do cadastro do grupo deste "
                                   "material(Grupo: %2).")
-                                  .arg(DBEdit4->text(), DBEdit9->text())
+                                  .arg(form->DBEdit4->text(), form->DBEdit9->text())
                             : QStringLiteral("Conta contábil inválida para esta empresa");
                 }
-                Label18->clear();
-                d->recusa(mensagem, DBEdit14, true);
+                form->Label18->clear();
+                recusa(mensagem, form->DBEdit14, true);
             }
         }
     }
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit(QObject *) {
-    if (!d->Editando() || DBEdit12->text().trimmed().isEmpty() || GroupBox1->isHidden())
+void RequisitionDetailPrivate::checkCostObject() {
+    if (!Editando() || form->DBEdit12->text().trimmed().isEmpty() || form->GroupBox1->isHidden())
         return;
-    const qint64 objeto = DBEdit12->text().trimmed().toLongLong();
+    const qint64 objeto = form->DBEdit12->text().trimmed().toLongLong();
     auto existe = openStatement({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Objeto_Custo FROM "
                                                 "DORVA_GER.Objeto_Custo"),
                                  QStringLiteral("WHERE Codigo_Objeto_Custo = :objeto")},
                                 {{QStringLiteral("objeto"), objeto}});
     if (!existe->isEmpty()) {
-        Label17->setText(texto(
+        form->Label17->setText(texto(
             BuscaDescricao(QStringLiteral("DORVA_GER.OBJETO_CUSTO"), QStringLiteral("descricao"),
                            QStringLiteral("codigo_objeto_custo"), QString(), objeto)));
     } else {
         plat::showError(QStringLiteral("Objeto de Custo Inexistente !"));
-        DBEdit12->setFocus();
-        Label17->clear();
+        form->DBEdit12->setFocus();
+        form->Label17->clear();
     }
     auto ativo =
         openStatement({QStringLiteral("SELECT /*PRG #1597*/ ativo from DORVA_ger.objeto_custo"),
                        QStringLiteral("where codigo_objeto_custo = :codigo_objeto_custo ")},
                       {{QStringLiteral("codigo_objeto_custo"), objeto}});
     if (ativo->isEmpty() || ativo->field(0).asFloat() == 0)
-        d->recusa(QStringLiteral("Objeto de Custo não esta Ativo!!"), DBEdit12, true);
+        recusa(QStringLiteral("Objeto de Custo não esta Ativo!!"), form->DBEdit12, true);
 }
 
 // ---------------------------------------------------------------- searches
@@ -1485,8 +1622,8 @@ QVariant pesquisa(const QStringList &sql, const QVariantMap &params, int resulta
 
 } // namespace
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::b_EmpresaClick(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::searchCompany() {
+    if (!Editando())
         return;
     const QVariant escolhido = pesquisa2(
         QStringLiteral("SELECT /*PRG #1597*/ codigo_empresa \"Código Empresa\", razao_social "
@@ -1495,32 +1632,32 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::b_EmpresaClick(QObject *) {
         {}, 1, 2, 1);
     if (escolhido.isNull())
         return;
-    d->campo("CODIGO_EMPRESA").setValue(escolhido);
-    DBEdit1Exit(DBEdit1);
+    campo("CODIGO_EMPRESA").setValue(escolhido);
+    form->DBEdit1Exit(form->DBEdit1);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::B_AlmoxarifadoClick(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::searchWarehouse() {
+    if (!Editando())
         return;
-    const bool comMaterial = !d->campo("CODIGO_MATERIAL").isNull();
-    QVariantMap params{{QStringLiteral("codigo_empresa"), d->numero("CODIGO_EMPRESA")}};
+    const bool comMaterial = !campo("CODIGO_MATERIAL").isNull();
+    QVariantMap params{{QStringLiteral("codigo_empresa"), numero("CODIGO_EMPRESA")}};
     QString sql = QStringLiteral(
         "SELECT DISTINCT A.Nome \"Nome\", A.Codigo_Almoxarifado \"Almoxarifado\" FROM "
         "DORVA_MAT.V_Almoxarifado A, dorva_mat.estoque E WHERE A.codigo_almoxarifado = "
         "E.codigo_almoxarifado AND A.codigo_empresa = :codigo_empresa AND E.ativo = 1");
     if (comMaterial) {
         sql += QStringLiteral(" AND E.Codigo_material = :codigo_material");
-        params.insert(QStringLiteral("codigo_material"), d->numero("CODIGO_MATERIAL"));
+        params.insert(QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL"));
     }
     const QVariant escolhido = pesquisa2(sql, params, 2, 1, 1);
     if (escolhido.isNull())
         return;
-    d->campo("CODIGO_ALMOXARIFADO").setValue(escolhido);
-    DBEdit13Exit(DBEdit13);
+    campo("CODIGO_ALMOXARIFADO").setValue(escolhido);
+    form->DBEdit13Exit(form->DBEdit13);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton6Click(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::searchMaterial() {
+    if (!Editando())
         return;
     QVariantMap params;
     QString sql =
@@ -1541,22 +1678,22 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton6Click(QObject *) {
                 " MAX(H2.DATA) FROM DORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H2 WHERE"
                 " H2.CODIGO_MATERIAL = M.CODIGO_MATERIAL)), 'D') <> 'B'"))
             .join(u' ');
-    if (d->numero("TIPO") == 1)
+    if (numero("TIPO") == 1)
         sql += QStringLiteral(" AND nvl(M.APLICACAO_DIRETA,0) = 0");
-    if (!DBEdit13->text().trimmed().isEmpty()) {
+    if (!form->DBEdit13->text().trimmed().isEmpty()) {
         sql += QStringLiteral(" AND E.CODIGO_ALMOXARIFADO = :codigo_almoxarifado");
-        params.insert(QStringLiteral("codigo_almoxarifado"), d->numero("CODIGO_ALMOXARIFADO"));
+        params.insert(QStringLiteral("codigo_almoxarifado"), numero("CODIGO_ALMOXARIFADO"));
     }
     sql += QStringLiteral(" ORDER BY M.NOME");
     const QVariant escolhido = pesquisa2(sql, params, 1, 2, 1);
     if (escolhido.isNull())
         return;
-    d->campo("CODIGO_MATERIAL").setValue(escolhido);
-    DBEdit2Exit(DBEdit2);
+    campo("CODIGO_MATERIAL").setValue(escolhido);
+    form->DBEdit2Exit(form->DBEdit2);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::b_usuarioClick(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::searchRequester() {
+    if (!Editando())
         return;
     const QVariant escolhido = pesquisa(
         {QStringLiteral("SELECT /*PRG #1597*/ nome \"Nome\", codigo_funcionario \"Código\" FROM "
@@ -1565,12 +1702,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::b_usuarioClick(QObject *) {
         {}, 2);
     if (escolhido.isNull())
         return;
-    d->campo("CODIGO_FUNCIONARIO").setValue(escolhido);
-    DBEdit11Exit(DBEdit11);
+    campo("CODIGO_FUNCIONARIO").setValue(escolhido);
+    form->DBEdit11Exit(form->DBEdit11);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::btnOrdemServicoClick(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::searchServiceOrder() {
+    if (!Editando())
         return;
     const QVariant escolhido = pesquisa2(
         QStringLiteral("SELECT /*PRG #1597*/ os.sequencial_ordem_servico \"Código\", "
@@ -1581,30 +1718,30 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::btnOrdemServicoClick(QObject *) {
         {}, 1, 1, 1);
     if (escolhido.isNull())
         return;
-    d->campo("SEQUENCIAL_ORDEM_SERVICO").setValue(escolhido);
-    edtOrdemServicoExit(edtOrdemServico);
+    campo("SEQUENCIAL_ORDEM_SERVICO").setValue(escolhido);
+    form->edtOrdemServicoExit(form->edtOrdemServico);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::searchCommitment() {
+    if (!Editando())
         return;
-    DBEdit14->setFocus();
+    form->DBEdit14->setFocus();
     auto material =
         openStatement({QStringLiteral("SELECT codigo_familia, codigo_grupo, codigo_material,"),
                        QStringLiteral("       codigo_almoxarifado, nvl(aplicacao_direta,0)"),
                        QStringLiteral("       aplicacao_direta, tipo_material"),
                        QStringLiteral("  FROM DORVA_MAT.Material"),
                        QStringLiteral(" WHERE codigo_material = :codigo_material")},
-                      {{QStringLiteral("codigo_material"), d->numero("CODIGO_MATERIAL")}});
+                      {{QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}});
     QVariant escolhido;
-    if (d->plano_contas_unificado == 1) {
-        escolhido = pesquisa(accountCheckText(false, true),
-                             {{QStringLiteral("CODIGO_EMPRESA"), d->numero("CODIGO_EMPRESA")},
+    if (plano_contas_unificado == 1) {
+        escolhido = pesquisa(form->accountCheckText(false, true),
+                             {{QStringLiteral("CODIGO_EMPRESA"), numero("CODIGO_EMPRESA")},
                               {QStringLiteral("CODIGO_FAMILIA"),
                                material->isEmpty() ? QVariant() : material->field(0).value()},
                               {QStringLiteral("CODIGO_GRUPO"),
                                material->isEmpty() ? QVariant() : material->field(1).value()},
-                              {QStringLiteral("codigo_material"), d->numero("CODIGO_MATERIAL")}},
+                              {QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}},
                              2);
     } else {
         escolhido =
@@ -1616,16 +1753,16 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click(QObject *) {
     }
     if (escolhido.isNull())
         return;
-    d->campo("CODIGO_EMPENHO").setValue(escolhido);
-    DBEdit14Exit(DBEdit14);
+    campo("CODIGO_EMPENHO").setValue(escolhido);
+    form->DBEdit14Exit(form->DBEdit14);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::searchCostObject() {
+    if (!Editando())
         return;
-    DBEdit12->setFocus();
-    if (d->plano_contas_unificado == 1)
-        verifica_conta_contabil(d->numero("CODIGO_EMPENHO"));
+    form->DBEdit12->setFocus();
+    if (plano_contas_unificado == 1)
+        form->verifica_conta_contabil(numero("CODIGO_EMPENHO"));
     QStringList sql = {
         QStringLiteral("SELECT /*PRG #1597*/ DISTINCT T.\"Descrição\", T.\"Objeto de Custo\""),
         QStringLiteral(
@@ -1646,8 +1783,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click(QObject *) {
         QStringLiteral("           AND O.Descricao like :wordsearch"),
         QStringLiteral("           AND O.Ativo = 1) T")};
     QVariantMap params{{QStringLiteral("username"), UsuarioBanco()}};
-    if (d->plano_contas_unificado == 1 && !Q_ContaContabil->isEmpty() &&
-        Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asFloat() > 1) {
+    if (plano_contas_unificado == 1 && !form->Q_ContaContabil->isEmpty() &&
+        form->Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asFloat() > 1) {
         sql << QStringLiteral(
                    " WHERE EXISTS (SELECT 1 FROM dorva_fis.conta_contabil_objeto_custo co")
             << QStringLiteral(
@@ -1656,53 +1793,55 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click(QObject *) {
                    "                  AND co.codigo_conta_contabil = :codigo_conta_contabil)");
         params.insert(
             QStringLiteral("codigo_conta_contabil"),
-            Q_ContaContabil->fieldByName(QStringLiteral("codigo_conta_contabil")).value());
+            form->Q_ContaContabil->fieldByName(QStringLiteral("codigo_conta_contabil")).value());
     }
     const QVariant escolhido = pesquisa(sql, params, 2);
     if (escolhido.isNull())
         return;
-    d->campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(escolhido);
-    DBEdit12Exit(DBEdit12);
+    campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(escolhido);
+    form->DBEdit12Exit(form->DBEdit12);
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::B_SolicitacoesPendentesClick(QObject *) {
-    auto pendentes = plat::makeForm<TF_SolicitacoesPendentes>(this);
+void RequisitionDetailPrivate::showPendingRequisitions() {
+    auto pendentes = plat::makeForm<TF_SolicitacoesPendentes>(form);
     // A missing date counts as the calendar's day 0.
     const QDate data =
-        d->campo("DATA").isNull() ? QDate(1899, 12, 30) : d->campo("DATA").asDateTime().date();
-    pendentes->atualiza_Grid(d->numero("NUMERO_SOLICITACAO"), d->numero("ANO_SOLICITACAO"), data,
-                             d->numero("CODIGO_ALMOXARIFADO"), d->numero("CODIGO_EMPRESA"),
-                             d->numero("CODIGO_MATERIAL"));
+        campo("DATA").isNull() ? QDate(1899, 12, 30) : campo("DATA").asDateTime().date();
+    pendentes->atualiza_Grid(numero("NUMERO_SOLICITACAO"), numero("ANO_SOLICITACAO"), data,
+                             numero("CODIGO_ALMOXARIFADO"), numero("CODIGO_EMPRESA"),
+                             numero("CODIGO_MATERIAL"));
     pendentes->showModal();
 }
 
 // ---------------------------------------------------------------- material
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::newMaterialClick(QObject *) {
-    if (!d->Editando())
+void RequisitionDetailPrivate::createMaterial() {
+    if (!Editando())
         return;
     if (!plat::confirm(QStringLiteral("Deseja criar um novo material ?")))
         return;
     {
         auto dialogo =
-            plat::makeForm<TF_Material_Aplicacao_Novo>(&plat::Application::instance(), this);
-        Q_Unidade_Medida->close();
-        Q_Unidade_Medida->open();
-        Q_Material->close();
-        Q_Material->paramByName(QStringLiteral("material")).setValue(0);
-        Q_Material->open();
+            plat::makeForm<TF_Material_Aplicacao_Novo>(&plat::Application::instance(), form);
+        form->Q_Unidade_Medida->close();
+        form->Q_Unidade_Medida->open();
+        form->Q_Material->close();
+        form->Q_Material->paramByName(QStringLiteral("material")).setValue(0);
+        form->Q_Material->open();
         dialogo->showModal();
     }
-    DBEdit5->setFocus();
-    if (current_material == 0)
+    form->DBEdit5->setFocus();
+    if (form->current_material == 0)
         return;
-    d->campo("CODIGO_MATERIAL").setValue(current_material);
-    Q_Pesquisa_Material->close();
-    Q_Pesquisa_Material->paramByName(QStringLiteral("material")).setValue(current_material);
-    Q_Pesquisa_Material->open();
-    if (!Q_Pesquisa_Material->isEmpty())
+    campo("CODIGO_MATERIAL").setValue(form->current_material);
+    form->Q_Pesquisa_Material->close();
+    form->Q_Pesquisa_Material->paramByName(QStringLiteral("material"))
+        .setValue(form->current_material);
+    form->Q_Pesquisa_Material->open();
+    if (!form->Q_Pesquisa_Material->isEmpty())
         for (const char *name : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
-            d->campo(name).setValue(Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
+            campo(name).setValue(
+                form->Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
 }
 
 // ---------------------------------------------------------------- attachments
@@ -1728,53 +1867,53 @@ void RequisitionDetailPrivate::applyAttachments() {
     form->Q_Anexos->commitUpdates();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick(QObject *) {
+void RequisitionDetailPrivate::addAttachment() {
     // A new requisition exists before its first attachment.
-    if (d->Editando()) {
-        Grava();
-        Altera();
+    if (Editando()) {
+        form->Grava();
+        form->Altera();
     }
     struct Reabre {
-        TF_Detalhe_Solicitacao_Compra2_Novo *form;
+        RequisitionDetailPrivate *detail;
         ~Reabre() {
-            plat::guarded(form, [this] {
-                form->d->openAttachments();
-                if (!form->Q_Anexos->isEmpty())
-                    form->Q_Anexos->edit();
+            plat::guarded(detail->form, [this] {
+                detail->openAttachments();
+                if (!detail->form->Q_Anexos->isEmpty())
+                    detail->form->Q_Anexos->edit();
             });
         }
     } reabre{this};
-    if (OD_Anexos->exec() != QDialog::Accepted || OD_Anexos->selectedFiles().isEmpty())
+    if (form->OD_Anexos->exec() != QDialog::Accepted || form->OD_Anexos->selectedFiles().isEmpty())
         return;
-    const QFileInfo arquivo(OD_Anexos->selectedFiles().constFirst());
+    const QFileInfo arquivo(form->OD_Anexos->selectedFiles().constFirst());
     if (!arquivo.exists() || arquivo.fileName().trimmed().isEmpty())
         return;
     // A file the suppliers' e-mail could not carry is not taken.
     const QString excesso = RequisitionAttachments::exceedsLimit(arquivo.size(), arquivo.fileName(),
-                                                                 d->mainValue("CODIGO_EMPRESA"));
+                                                                 mainValue("CODIGO_EMPRESA"));
     if (!excesso.isEmpty()) {
         plat::showError(excesso);
         return;
     }
-    RequisitionAttachments::store(d->mainValue("ANO_SOLICITACAO"),
-                                  d->mainValue("NUMERO_SOLICITACAO"), arquivo.absoluteFilePath());
+    RequisitionAttachments::store(mainValue("ANO_SOLICITACAO"), mainValue("NUMERO_SOLICITACAO"),
+                                  arquivo.absoluteFilePath());
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::B_ExcluiAnexoClick(QObject *) {
-    if (!Q_Anexos->isActive() || Q_Anexos->isEmpty() ||
-        Q_Anexos->fieldByName(QStringLiteral("ID_SOLICITACAO_COMPRA_ANEXOS")).isNull())
+void RequisitionDetailPrivate::removeAttachment() {
+    if (!form->Q_Anexos->isActive() || form->Q_Anexos->isEmpty() ||
+        form->Q_Anexos->fieldByName(QStringLiteral("ID_SOLICITACAO_COMPRA_ANEXOS")).isNull())
         return;
     if (!plat::confirm(QStringLiteral("Deseja excluir o arquivo?")))
         return;
-    if (Q_Anexos->isEditing())
-        Q_Anexos->cancel();
-    Q_Anexos->remove();
+    if (form->Q_Anexos->isEditing())
+        form->Q_Anexos->cancel();
+    form->Q_Anexos->remove();
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::B_VisualizaAnexoClick(QObject *) {
-    if (!Q_Anexos->isActive() || Q_Anexos->isEmpty())
+void RequisitionDetailPrivate::viewAttachment() {
+    if (!form->Q_Anexos->isActive() || form->Q_Anexos->isEmpty())
         return;
     RequisitionAttachments::openAttachment(
-        Q_Anexos->fieldByName(QStringLiteral("NOME_ARQUIVO")).asString(),
-        Q_Anexos->fieldByName(QStringLiteral("ANEXO")).asBytes());
+        form->Q_Anexos->fieldByName(QStringLiteral("NOME_ARQUIVO")).asString(),
+        form->Q_Anexos->fieldByName(QStringLiteral("ANEXO")).asBytes());
 }

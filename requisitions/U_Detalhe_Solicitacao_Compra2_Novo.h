@@ -3,7 +3,7 @@
 #include "C_DetailGrid2.h"
 #include "RequisitionSaveChecks.h"
 
-#include <QVariant>
+#include <QStringList>
 #include <memory>
 
 class QFileDialog;
@@ -39,6 +39,11 @@ class RequisitionDetailPrivate;
 // requisition is posted. Every field exit, search and F3 acts only while
 // that query is being edited; viewed read-only they do nothing. It is the
 // editor the save rules ask (RequisitionEditor).
+//
+// Its face is what the other windows reach: its components,
+// current_material, and its handlers and routines, which forward to the
+// private half (U_Detalhe_Solicitacao_Compra2_Novo_p.h) that builds the
+// window, keeps its state and does the work.
 class TF_Detalhe_Solicitacao_Compra2_Novo : public TF_DetailGrid2, public RequisitionEditor {
     Q_OBJECT
 public:

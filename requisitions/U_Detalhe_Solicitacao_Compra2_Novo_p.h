@@ -54,11 +54,13 @@ public:
     // Error box (or warning), focus to the control, silent abort.
     [[noreturn]] void recusa(const QString &mensagem, QWidget *foco, bool aviso = false);
 
-    // ---- Steps the handlers share.
-    void classificacaoEAltura();
-    void serviceOrderByType();
-    void defaultAccount();
-    void clearPanel();
+    // ---- Opening, saving and closing: the work of FormShow, B_NovoClick,
+    // B_GravaClick, FormClose and viewReadOnly.
+    void showRequisition(QObject *sender);
+    void saveAndStartNew(QObject *sender);
+    void saveAndClose();
+    void closeRequisition(QObject *sender, plat::CloseAction &action);
+    void showReadOnly();
     // Every refusal before a save: the same checks for Grava, New, the
     // close question's Yes and the attachments' save.
     void validateSave();
@@ -67,6 +69,51 @@ public:
     // account or cost object typed before the save (m_contaEscolhida,
     // m_chosenObject).
     void warnReplaced();
+    // The box and window height, and the service order, by the type.
+    void classificacaoEAltura();
+    void serviceOrderByType();
+    void followType();              // AdrockDBRadioGroup1Click
+    void enableFields(bool enable); // HabilitaCampos
+
+    // ---- The fields' checks on leaving them (DBEdit2Exit, DBEdit13Exit,
+    // DBEdit1Exit, DBEdit11Exit, edtOrdemServicoExit) and the type the
+    // material asks for (VerificaTipoAplicacaoDireta).
+    void checkMaterial();
+    void checkWarehouse();
+    void checkCompany();
+    void checkRequester();
+    void checkServiceOrder();
+    void checkDirectApplication();
+
+    // ---- The stock panel (AtualizaPainelEstoque).
+    void refreshStockPanel();
+    void clearPanel();
+
+    // ---- The classification: the account's cost-object settings
+    // (verifica_conta_contabil, and what the save rules ask through
+    // applyAccount), the account field's right (HabilitaEmpenho), the
+    // material's default account and the checks of DBEdit14Exit and
+    // DBEdit12Exit.
+    void applyAccountSettings(double codigo_empenho);
+    RequisitionEditor::Account applyAccount(double commitment);
+    void enableCommitment();
+    void defaultAccount();
+    void checkCommitment();
+    void checkCostObject();
+
+    // ---- The searches of the buttons (b_EmpresaClick, B_AlmoxarifadoClick,
+    // SpeedButton6Click, b_usuarioClick, btnOrdemServicoClick,
+    // SpeedButton5Click, SpeedButton4Click), the pending requisitions and
+    // the new direct-application material (newMaterialClick).
+    void searchCompany();
+    void searchWarehouse();
+    void searchMaterial();
+    void searchRequester();
+    void searchServiceOrder();
+    void searchCommitment();
+    void searchCostObject();
+    void showPendingRequisitions();
+    void createMaterial();
 
     // ---- The attachments.
     // Reopens the attachment list for the requisition.
@@ -75,6 +122,9 @@ public:
     // The attachments of a requisition only looked at (the viewer, or no
     // update right): they open; none is added, removed or changed.
     void attachmentsToView(bool soVer);
+    void addAttachment();
+    void removeAttachment();
+    void viewAttachment();
 
     // 1 under the unified chart of accounts (the classification is a
     // ledger account), read at every opening.
