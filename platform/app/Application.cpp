@@ -7,6 +7,8 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 namespace plat {
 
@@ -31,6 +33,12 @@ Application *g_instance = nullptr;
 bool g_lostTold = false;
 int g_lostLevel = 0;
 
+// The handlers running now, innermost last, each with whether a lost
+// connection was told while it ran: a handler that opened a window modally
+// and goes on after it closed meets the loss told inside, as part of its
+// own action.
+std::vector<bool> g_running;
+
 bool isLostConnection(const std::exception &e) {
     auto *error = dynamic_cast<const Error *>(&e);
     return error && error->connectionLost();
@@ -54,6 +62,14 @@ void holdLostConnection(QObject *context, int level) {
         context, [context] { releaseLostConnection(context); }, Qt::QueuedConnection);
 }
 } // namespace
+
+HandlerScope::HandlerScope() {
+    g_running.push_back(false);
+}
+
+HandlerScope::~HandlerScope() {
+    g_running.pop_back();
+}
 
 Application::Application() {
     setObjectName("Application");
@@ -102,12 +118,15 @@ void Application::handleException(QObject *sender, std::exception_ptr error) {
     } catch (const std::exception &e) {
         // One lost connection fails every handler the action runs after it
         // (the post of a row, the refresh that follows, the window's
-        // closing): the user is told once per action.
+        // closing), and the handlers waiting for the action's window as
+        // well: the user is told once per action.
         const bool lost = isLostConnection(e);
-        if (lost && g_lostTold)
+        if (lost && (g_lostTold || (!g_running.empty() && g_running.back())))
             return;
         const int level = QThread::currentThread()->loopLevel();
         g_lostTold = g_lostTold || lost;
+        if (lost)
+            std::fill(g_running.begin(), g_running.end(), true);
         const auto hold = qScopeGuard([&] {
             if (lost)
                 holdLostConnection(this, level);

@@ -8,6 +8,17 @@
 
 namespace plat {
 
+// One event handler while it runs under Application::guard. A handler may
+// wait in a window's own event loop (a modal window) while others run:
+// what those tell the user stays told for it too.
+class HandlerScope {
+public:
+    HandlerScope();
+    ~HandlerScope();
+    HandlerScope(const HandlerScope &) = delete;
+    HandlerScope &operator=(const HandlerScope &) = delete;
+};
+
 // The library's own application object. Each plug-in links the platform
 // statically, so each gets its own instance: it owns the library's global
 // windows and objects, and receives the exceptions that escape the event
@@ -39,6 +50,7 @@ public:
     // event override of the library's windows goes through this, since Qt
     // must not see exceptions.
     template <class F> bool guard(QObject *sender, F &&handler) {
+        const HandlerScope running;
         try {
             handler();
             return true;

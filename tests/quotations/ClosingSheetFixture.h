@@ -4,12 +4,14 @@
 // list, a priced process ready for its winners, the sheet opened from the
 // process list, and boxes answered with their text kept.
 
+#include "Library.h"
 #include "LibrarySuite.h"
 #include "ModalAnswerer.h"
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
 #include "app/Application.h"
 #include "data/Query.h"
 #include "data/Trace.h"
@@ -20,6 +22,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 
@@ -47,6 +50,35 @@ inline ModalAnswerer::Action noteText(QString &text) {
             modal->close();
     };
 }
+
+// Counts the error windows and boxes that come up, closing each as the
+// user would.
+class Told {
+public:
+    Told() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() ||
+                (modal != F_Erro && !qobject_cast<QMessageBox *>(modal)))
+                return;
+            QString text;
+            noteText(text)(modal);
+            m_texts << text;
+        });
+        m_timer.start(20);
+    }
+    // What was told while events ran for a moment after the action.
+    QStringList after(const std::function<void()> &action) {
+        m_texts.clear();
+        action();
+        QTest::qWait(600);
+        return m_texts;
+    }
+
+private:
+    QTimer m_timer;
+    QStringList m_texts;
+};
 
 // Process 2026/number of company 1, opened today by the buyer, with its
 // quotation (numbered as the process) and nothing else yet.
@@ -246,6 +278,30 @@ protected:
                            " WHERE id_cotacao_compra = $1::numeric AND ordem = $2::numeric")
                 .arg(QLatin1String(column)),
             {QString::number(number), QString::number(order)});
+    }
+    // Runs body with the list shown on a library session of its own, handed
+    // over as the host does, which body may end (the server's process id
+    // of it is given); the suite's own session is handed back afterwards.
+    void onOwnSession(const std::function<void(const QString &pid)> &body) {
+        testdb::Connection session(testdb::connect(m_lib->database()));
+        const auto handOver = [this](PGconn *connection) {
+            int order = 0;
+            for (const auto &row : handOverRows(m_setup.handOverLogin))
+                testdb::exec(connection,
+                             "INSERT INTO dorva.dorva_session (name, c_value, n_value)"
+                             " VALUES ($1, $2, $3)",
+                             {row.first, row.second, QString::number(++order)});
+            cotaplug::DBSync(connection);
+        };
+        freeList();
+        handOver(session.get());
+        const auto handBack = qScopeGuard([&] {
+            freeList();
+            handOver(m_lib->hostConnection());
+            showList();
+        });
+        showList();
+        body(testdb::scalar(session.get(), "SELECT pg_backend_pid()"));
     }
     // Process number's sheet opened from the list around body.
     void onScreen(int number, const std::function<void(TF_CotacaoCompraDetalhe &)> &body) {

@@ -14,6 +14,7 @@
 #include "SheetDialogsFixture.h"
 #include "SupplierColumn.h"
 #include "U_CotacaoCompraDetalheParticipante.h"
+#include "data/DatabaseError.h"
 #include "data/Field.h"
 #include "dbcontrols/DBText.h"
 #include "grids/DBGrid.h"
@@ -388,6 +389,36 @@ private slots:
                             " WHERE id_cotacao_compra_fornecedor = 80701"),
                      QString("- true"));
         });
+    }
+
+    // The server ends the session while the buyer picks a supplier: the
+    // pick and the sheet's rebuilding after it meet the same lost
+    // connection, which the buyer is told once.
+    void lostConnectionToldOnce() {
+        createProcess(808, {1005, 1001}, {101, 105});
+        onOwnSession([&](const QString &pid) {
+            onSheet(808, [&](Sheet &d) {
+                closingsheet::Told told;
+                ModalAnswerer answer([&](QWidget *modal) {
+                    auto *search = qobject_cast<TF_CotacaoCompraDetalheParticipante *>(modal);
+                    QVERIFY(search);
+                    selectSuppliers(search->DBGrid2, {1008});
+                    exec("SELECT pg_terminate_backend($1::int)", {pid});
+                    search->B_OK->click();
+                    QTest::qWait(100);
+                    if (search->isVisible())
+                        search->close();
+                });
+                const QStringList shown = told.after([&] { d.btnAdicionaFornecedor->click(); });
+                QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+                QCOMPARE(shown, QStringList{plat::connectionLostText(1)});
+                // Without the connection the sheet closes at the second try.
+                told.after([&] { d.close(); });
+                if (d.isVisible())
+                    told.after([&] { d.close(); });
+            });
+        });
+        QCOMPARE(participants(808), QString("1005:1,1001:2"));
     }
 };
 

@@ -15,38 +15,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
-namespace {
-
-// Counts the error windows and boxes that come up, closing each as the
-// user would.
-class Told {
-public:
-    Told() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() ||
-                (modal != F_Erro && !qobject_cast<QMessageBox *>(modal)))
-                return;
-            QString text;
-            closingsheet::noteText(text)(modal);
-            m_texts << text;
-        });
-        m_timer.start(20);
-    }
-    // What was told while events ran for a moment after the action.
-    QStringList after(const std::function<void()> &action) {
-        m_texts.clear();
-        action();
-        QTest::qWait(600);
-        return m_texts;
-    }
-
-private:
-    QTimer m_timer;
-    QStringList m_texts;
-};
-
-} // namespace
+using closingsheet::Told;
 
 class tst_SupplierColumn : public closingsheet::SheetSuite {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "U_CotacaoCompraEnviarOrdemCompra.h"
 #include "U_DORVA.h"
 #include "data/Database.h"
+#include "data/DatabaseError.h"
 #include "data/Trace.h"
 #include "grids/GridTableView.h"
 #include "reports/Report.h"
@@ -568,6 +569,32 @@ private slots:
         envio.free();
         m_envio = nullptr;
         QTRY_COMPARE(scalar(connections, {m_lib->database()}), before);
+    }
+
+    // The server ends the session while the buyer sends from the process
+    // list: the send and the list's refresh afterwards meet the same lost
+    // connection, which the buyer is told once.
+    void lostConnectionToldOnce() {
+        onOwnSession([&](const QString &pid) {
+            m_list->ckbAprovado->setChecked(true);
+            m_list->B_Localiza->click();
+            QVERIFY(m_list->Q_Maintable->locate("NUMERO_PROCESSO", 40));
+            closingsheet::Told told;
+            ModalAnswerer answer([&](QWidget *modal) {
+                auto *envio = qobject_cast<Envio *>(modal);
+                QVERIFY(envio);
+                choose(*envio, {{"2026/1002", "E-mail"}});
+                exec("SELECT pg_terminate_backend($1::int)", {pid});
+                envio->b_Enviar->click();
+                QTest::qWait(100);
+                envio->close();
+            });
+            const QStringList shown = told.after([&] { m_list->b_EnviarOrdemCompra->click(); });
+            QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
+            QCOMPARE(shown, QStringList{plat::connectionLostText(1)});
+        });
+        QCOMPARE(queued().size(), 0);
+        QCOMPARE(sent("1002"), QStringLiteral("0:"));
     }
 };
 

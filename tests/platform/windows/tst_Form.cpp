@@ -1,3 +1,4 @@
+#include "LostConnectionError.h"
 #include "ModalAnswerer.h"
 #include "app/Application.h"
 #include "app/Error.h"
@@ -284,15 +285,6 @@ void tst_Form::showModalOfVisibleWindowFails() {
     QVERIFY_THROWS_EXCEPTION(plat::Error, form->showModal());
 }
 
-namespace {
-// What the data layer throws once the server ended the session.
-class LostConnection : public plat::Error {
-public:
-    LostConnection() : plat::Error(QStringLiteral("server closed the connection")) {}
-    bool connectionLost() const override { return true; }
-};
-} // namespace
-
 void tst_Form::failingCloseHoldsWindow_data() {
     QTest::addColumn<bool>("lost");
     QTest::addColumn<QList<bool>>("openAfter");
@@ -312,7 +304,7 @@ void tst_Form::failingCloseHoldsWindow() {
     auto form = plat::makeForm<LoggingForm>(nullptr);
     form->OnClose = [lost](QObject *, plat::CloseAction &) {
         if (lost)
-            throw LostConnection();
+            throw LostConnectionError();
         throw plat::Error(QStringLiteral("could not save"));
     };
     form->show();

@@ -8,17 +8,21 @@ LibrarySuite::~LibrarySuite() {
 
 void LibrarySuite::loadLibrary(bool handOverLogin) {
     m_lib = new LibraryFixture(m_user);
-    if (!m_handOver.isEmpty())
-        m_lib->writeHandover(m_handOver);
-    if (handOverLogin)
-        m_lib->writeHandover(
-            {{"*BDE*SERVER NAME",
-              QStringLiteral("host=%1 port=%2 dbname=%3")
-                  .arg(testdb::setting("PGHOST"), testdb::setting("PGPORT"), m_lib->database())},
-             {"*BDE*USER NAME", "COMPRADOR"},
-             {"*BDE*PASSWORD", testdb::setting("DORVA_DEMO_PASSWORD")},
-             {"*BDE*DEFAULT COMPANY", "1"}});
+    m_lib->writeHandover(handOverRows(handOverLogin));
     m_lib->sync();
+}
+
+QList<QPair<QString, QString>> LibrarySuite::handOverRows(bool handOverLogin) const {
+    QList<QPair<QString, QString>> rows = m_handOver;
+    if (handOverLogin)
+        rows << QPair<QString, QString>{"*BDE*SERVER NAME",
+                                        QStringLiteral("host=%1 port=%2 dbname=%3")
+                                            .arg(testdb::setting("PGHOST"),
+                                                 testdb::setting("PGPORT"), m_lib->database())}
+             << QPair<QString, QString>{"*BDE*USER NAME", "COMPRADOR"}
+             << QPair<QString, QString>{"*BDE*PASSWORD", testdb::setting("DORVA_DEMO_PASSWORD")}
+             << QPair<QString, QString>{"*BDE*DEFAULT COMPANY", "1"};
+    return rows;
 }
 
 void LibrarySuite::unloadLibrary() {

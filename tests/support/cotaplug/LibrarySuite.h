@@ -30,6 +30,9 @@ protected:
 
     void loadLibrary(bool handOverLogin = false);
     void unloadLibrary();
+    // The rows this suite's host hands over before DBSync: the suite's own,
+    // then the login when it hands that over.
+    QList<QPair<QString, QString>> handOverRows(bool handOverLogin) const;
 
     LibraryFixture *m_lib = nullptr;
     // The test database through the administrator's connection.
