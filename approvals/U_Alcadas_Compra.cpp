@@ -411,7 +411,7 @@ void TF_Alcadas_Compra::btnCopiarClick(QObject *) {
         });
     } catch (const std::exception &e) {
         plat::rethrowIfConnectionLost(e);
-        plat::showWarning(plat::messageOf(e));
+        plat::showWarning(plat::userMessageOf(e));
         return;
     }
     plat::showInformation(QStringLiteral("Cópia realizada com sucesso."));

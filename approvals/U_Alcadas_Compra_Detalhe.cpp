@@ -1034,7 +1034,7 @@ void TF_Alcadas_Compra_Detalhe::CopiaRegra(ApprovalTab &Aba) {
         throw;
     } catch (const std::exception &e) {
         plat::rethrowIfConnectionLost(e);
-        plat::showWarning(plat::messageOf(e));
+        plat::showWarning(plat::userMessageOf(e));
         return;
     }
     MarcaAlteracaoPendente();

@@ -639,7 +639,7 @@ void TF_Notify::btnEnviarClick(QObject *) {
     } catch (const std::exception &e) {
         listaNotificacoes.clear();
         plat::rethrowIfConnectionLost(e);
-        plat::showWarning(QStringLiteral("Erro: ") + plat::messageOf(e));
+        plat::showWarning(QStringLiteral("Erro: ") + plat::userMessageOf(e));
     }
 }
 

@@ -7,7 +7,15 @@ namespace plat {
 QString DatabaseError::userMessage() const {
     if (connectionLost())
         return connectionLostText();
-    return isRowLocked(*this) ? rowLockedText() : message();
+    if (isRowLocked(*this))
+        return rowLockedText();
+    return primary().isEmpty() ? message() : primary();
+}
+
+bool DatabaseError::isTransient() const {
+    const QString &state = sqlState();
+    return state.startsWith(QLatin1String("40")) || state.startsWith(QLatin1String("53")) ||
+           state == QLatin1String("55P03") || state == QLatin1String("57014");
 }
 
 QString connectionLostText(int language) {

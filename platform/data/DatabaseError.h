@@ -36,13 +36,21 @@ public:
     const QString &statement() const { return m_details.statement; }
     bool connectionLost() const override { return m_details.connectionLost; }
 
-    // A lost connection and a row another user holds are told in plain
-    // words (connectionLostText, rowLockedText); the driver's or server's
-    // text stays in message() for the technical copy.
+    // The server's own words (primary()), without the context lines that
+    // say where in its routines the error arose; a lost connection and a
+    // row another user holds are told in plain words (connectionLostText,
+    // rowLockedText). The full text stays in message() for the technical
+    // copy.
     QString userMessage() const override;
 
     // Class 23: not null, foreign key, unique and check violations.
     bool isConstraintViolation() const { return sqlState().startsWith(QLatin1String("23")); }
+    // The statement failed for the moment, not for what it asks: a
+    // conflict with another transaction (class 40), a lock wait given up
+    // (55P03), a cancelled statement (57014), a lack of resources (class
+    // 53). The same statement may succeed when run again; any other error
+    // of the server is a refusal that running it again cannot change.
+    bool isTransient() const;
 
     // The same error, naming the statement that raised it.
     DatabaseError withStatement(const QString &statement) const {

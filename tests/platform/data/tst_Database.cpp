@@ -34,6 +34,8 @@ private slots:
     void commitOfAFailedTransactionFails();
     void serverErrors_data();
     void serverErrors();
+    void refusalOfARoutine_data();
+    void refusalOfARoutine();
     void executeAndSelectValue();
     void traceMasksSecrets();
     void traceIsOffByDefault();
@@ -356,6 +358,41 @@ void tst_Database::serverErrors() {
         QCOMPARE(e.statement(), sql); // as the program wrote it
         QVERIFY(e.message().startsWith(QLatin1String("ERROR:")));
         QVERIFY(e.message().contains(primary));
+        QCOMPARE(e.userMessage(), primary);
+        QVERIFY(!e.isTransient());
+    }
+}
+
+// A routine's refusal: the user reads its words alone, never where in the
+// server's routines it came from; a conflict with another transaction or
+// a lock wait given up may succeed when tried again, a refusal never.
+void tst_Database::refusalOfARoutine_data() {
+    QTest::addColumn<QString>("sqlState");
+    QTest::addColumn<bool>("transient");
+    QTest::newRow("insufficient privilege") << "42501" << false;
+    QTest::newRow("raised by a rule") << "P0001" << false;
+    QTest::newRow("check violation") << "23514" << false;
+    QTest::newRow("serialization failure") << "40001" << true;
+    QTest::newRow("deadlock") << "40P01" << true;
+    QTest::newRow("lock not available") << "55P03" << true;
+    QTest::newRow("statement cancelled") << "57014" << true;
+}
+
+void tst_Database::refusalOfARoutine() {
+    QFETCH(QString, sqlState);
+    QFETCH(bool, transient);
+    try {
+        m_db->database->execute(
+            QStringLiteral("DO $$ BEGIN RAISE EXCEPTION 'Recusado pela regra' USING ERRCODE = "
+                           "'%1'; END $$")
+                .arg(sqlState));
+        QFAIL("no error");
+    } catch (const plat::DatabaseError &e) {
+        QCOMPARE(e.sqlState(), sqlState);
+        QVERIFY2(e.message().contains(QLatin1String("CONTEXT")), qPrintable(e.message()));
+        QCOMPARE(e.userMessage(), QStringLiteral("Recusado pela regra"));
+        QCOMPARE(plat::userMessageOf(e), QStringLiteral("Recusado pela regra"));
+        QCOMPARE(e.isTransient(), transient);
     }
 }
 
