@@ -30,24 +30,34 @@ QByteArray fileContents(const QString &caminho) {
     return conteudo;
 }
 
-// Recipient and subject become mail headers for the outside sender.
+// Recipient, subject and attachment names become mail headers for the
+// outside sender.
 void confereCabecalhos(const Row &row) {
+    auto refusal = [](const QString &cause) {
+        return Failure(Failure::Stage::Notification, cause, false);
+    };
     if (hasControlCharacters(row.destinatario))
-        throw Failure(Failure::Stage::Notification,
-                      QStringLiteral("O destinatário contém caractere de controle ou quebra de "
+        throw refusal(QStringLiteral("O destinatário contém caractere de controle ou quebra de "
                                      "linha."));
     if (hasControlCharacters(row.assunto))
-        throw Failure(Failure::Stage::Notification,
-                      QStringLiteral("O assunto contém caractere de controle ou quebra de linha."));
+        throw refusal(QStringLiteral("O assunto contém caractere de controle ou quebra de linha."));
+    for (const std::shared_ptr<TAnexo> &anexo : row.anexos)
+        if (hasControlCharacters(anexo->nomeArquivo.toString()))
+            throw refusal(QStringLiteral("O nome do anexo contém caractere de controle ou quebra "
+                                         "de linha."));
 }
 
-// Runs one step of the writing; its failure becomes Failure at that stage.
+// Runs one step of the writing; its failure becomes Failure at that stage,
+// told in the user's words. Only the server refuses for good: a file that
+// could not be read, or a statement that failed for the moment, may go
+// when tried again.
 template <class Step> void passo(Failure::Stage stage, Step step) {
     try {
         step();
     } catch (const std::exception &e) {
         plat::rethrowIfConnectionLost(e);
-        throw Failure(stage, plat::messageOf(e));
+        const auto *server = dynamic_cast<const plat::DatabaseError *>(&e);
+        throw Failure(stage, plat::userMessageOf(e), !server || server->isTransient());
     }
 }
 
@@ -75,8 +85,9 @@ QString keyText(const QVariant &value) {
     return value.toString();
 }
 
-Failure::Failure(Stage stage, const QString &cause)
-    : std::runtime_error(cause.toStdString()), m_stage(stage), m_cause(cause) {}
+Failure::Failure(Stage stage, const QString &cause, bool retryable)
+    : std::runtime_error(cause.toStdString()), m_stage(stage), m_cause(cause),
+      m_retryable(retryable) {}
 
 QString replaceTags(const ObjectList<TTag> &tags, const QString &text) {
     QString out = text;

@@ -49,25 +49,31 @@ QString keyText(const QVariant &value);
 QString replaceTags(const ObjectList<TTag> &tags, const QString &text);
 
 // Why the writer stopped: at a notification's own row (refused, or one of
-// its files unreadable) or at one of its attachment rows.
+// its files unreadable) or at one of its attachment rows. The cause is in
+// the user's words; retryable tells whether writing the same again may
+// succeed (a file read again, a conflict with another transaction over),
+// or whether it was refused for what it holds.
 class Failure : public std::runtime_error {
 public:
     enum class Stage { Notification, Attachment };
-    Failure(Stage stage, const QString &cause);
+    Failure(Stage stage, const QString &cause, bool retryable);
     Stage stage() const { return m_stage; }
     const QString &cause() const { return m_cause; }
+    bool retryable() const { return m_retryable; }
 
 private:
     Stage m_stage;
     QString m_cause;
+    bool m_retryable;
 };
 
 // Writes the rows, each notification with the next id of
 // DORVA.SQ_NOTIFICACAO, the database's clock and the given user, then one
-// row per attachment with the file's content read now. Recipient and
-// subject are mail headers for the outside sender: when one of them holds
-// a control or line-separator character (hasControlCharacters) nothing is
-// written and the notification's row fails. Everything lands
+// row per attachment with the file's content read now. Recipient, subject
+// and attachment names are mail headers for the outside sender: when one
+// of them holds a control or line-separator character
+// (hasControlCharacters) nothing is written and the notification's row
+// fails. Everything lands
 // together, in a transaction of its own or as a savepoint in the caller's:
 // after any failure nothing of it stays. A failing row throws Failure; a
 // failing sequence propagates its own error.

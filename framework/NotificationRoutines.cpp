@@ -16,15 +16,15 @@ const QString &refusedCharacters() {
     return recusados;
 }
 
-bool ehControle(QChar c) {
+} // namespace
+
+bool isControlCharacter(QChar c) {
     return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
            c.category() == QChar::Separator_Paragraph;
 }
 
-} // namespace
-
 bool hasControlCharacters(const QString &text) {
-    return std::any_of(text.cbegin(), text.cend(), ehControle);
+    return std::any_of(text.cbegin(), text.cend(), isControlCharacter);
 }
 
 bool ValidaEmail(const QString &email) {

@@ -1,5 +1,6 @@
 #include "SendFolder.h"
 
+#include "NotificationRoutines.h"
 #include "app/Error.h"
 
 #include <QDir>
@@ -68,7 +69,9 @@ QString SendFolder::cleanName(const QString &name) {
         base = base.mid(cut + 1);
     QString clean;
     for (const QChar c : std::as_const(base)) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+        // Nothing a mail header refuses either: the name is also the
+        // attachment's name in the queue.
+        if (isControlCharacter(c) || c.category() == QChar::Other_Format ||
             QStringLiteral("<>:\"|?*").contains(c))
             clean += u'_';
         else

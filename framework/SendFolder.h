@@ -30,9 +30,9 @@ public:
     // answers it. Throws plat::Error when the file cannot be written.
     QString write(const QString &name, const QByteArray &content);
 
-    // The base name a file is written under: no folder, no control or
-    // reserved characters, no leading or trailing dots or blanks; "anexo"
-    // when nothing is left.
+    // The base name a file is written under, and the name it is queued
+    // under: no folder, no control, line-separator or reserved characters,
+    // no leading or trailing dots or blanks; "anexo" when nothing is left.
     static QString cleanName(const QString &name);
 
 private:

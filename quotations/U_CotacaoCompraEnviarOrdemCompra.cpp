@@ -581,7 +581,9 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
         if (anexo("ANO_ORDEM_COMPRA") != anoOrdem || anexo("NUMERO_ORDEM_COMPRA") != numeroOrdem ||
             anexo("ENVIAR_FORNECEDOR").toInt() != 1)
             continue;
-        const QString nome = anexo("NOME_ARQUIVO").toString();
+        // Queued under the name it is written with: the name becomes a
+        // header of the outside mailer, and the message lists it.
+        const QString nome = SendFolder::cleanName(anexo("NOME_ARQUIVO").toString());
         const QByteArray conteudo = anexo("ANEXO").toByteArray();
         if (qint64(conteudo.size()) > limiteBytes) {
             if (!excedentes.isEmpty())

@@ -75,7 +75,13 @@ void tst_NotificationQueue::initTestCase() {
                            "= 'recusado.txt') execute function public.recusa_teste()"),
             QStringLiteral("create trigger recusa_notificacao before insert on "
                            "dorva.notificacao for each row when (new.chave = 'recusar') "
-                           "execute function public.recusa_teste()")});
+                           "execute function public.recusa_teste()"),
+            QStringLiteral("create function public.conflito_teste() returns trigger language "
+                           "plpgsql as $$ begin raise exception 'conflito' using errcode = "
+                           "'40001'; end $$"),
+            QStringLiteral("create trigger conflito_notificacao before insert on "
+                           "dorva.notificacao for each row when (new.chave = 'conflito') "
+                           "execute function public.conflito_teste()")});
 }
 
 void tst_NotificationQueue::init() {
@@ -156,24 +162,31 @@ void tst_NotificationQueue::failureLeavesNothing_data() {
     QTest::addColumn<bool>("apaga");
     QTest::addColumn<int>("stage");
     QTest::addColumn<QString>("causa");
+    QTest::addColumn<bool>("retryable");
     QTest::newRow("notification row refused")
         << "recusar"
-        << "bom.txt" << false << int(Failure::Stage::Notification) << "linha recusada";
+        << "bom.txt" << false << int(Failure::Stage::Notification) << "linha recusada" << false;
+    QTest::newRow("notification row in a conflict")
+        << "conflito"
+        << "bom.txt" << false << int(Failure::Stage::Notification) << "conflito" << true;
     QTest::newRow("file gone") << "2"
                                << "sumiu.txt" << true << int(Failure::Stage::Notification)
-                               << QString::fromUtf8("Não foi possível ler o arquivo");
+                               << QString::fromUtf8("Não foi possível ler o arquivo") << true;
     QTest::newRow("attachment row refused")
         << "2"
-        << "recusado.txt" << false << int(Failure::Stage::Attachment) << "linha recusada";
+        << "recusado.txt" << false << int(Failure::Stage::Attachment) << "linha recusada" << false;
 }
 
-// The second notification fails: the first one's rows go as well.
+// The second notification fails: the first one's rows go as well. The
+// cause is told in the user's words, without the server's internals, and
+// says whether trying again may succeed.
 void tst_NotificationQueue::failureLeavesNothing() {
     QFETCH(QString, chave);
     QFETCH(QString, arquivo);
     QFETCH(bool, apaga);
     QFETCH(int, stage);
     QFETCH(QString, causa);
+    QFETCH(bool, retryable);
     const QString caminho = writeFile(m_folder.filePath(arquivo), "x");
     if (apaga)
         QFile::remove(caminho);
@@ -186,6 +199,9 @@ void tst_NotificationQueue::failureLeavesNothing() {
     } catch (const Failure &e) {
         QCOMPARE(int(e.stage()), stage);
         QVERIFY2(e.cause().contains(causa), qPrintable(e.cause()));
+        QVERIFY2(!e.cause().contains("CONTEXT") && !e.cause().startsWith("ERROR"),
+                 qPrintable(e.cause()));
+        QCOMPARE(e.retryable(), retryable);
     }
     QCOMPARE(countOf("dorva.notificacao"), QString("0"));
     QCOMPARE(countOf("dorva.notificacao_anexo"), QString("0"));
@@ -210,35 +226,48 @@ void tst_NotificationQueue::savepointInTheCallersTransaction() {
     QCOMPARE(db.selectValue("select count(*) from dorva.clausula_in where chave = 5").toInt(), 1);
 }
 
-// Recipient and subject become mail headers for the outside sender: a line
-// break or another control character there would let a text add headers
-// (another recipient, say), so such a send queues nothing.
+// Recipient, subject and attachment names become mail headers for the
+// outside sender: a line break or another control character there would
+// let a text add headers (another recipient, say), so such a send queues
+// nothing, and trying it again cannot succeed.
 void tst_NotificationQueue::headersRefused_data() {
     QTest::addColumn<QString>("destinatario");
     QTest::addColumn<QString>("assunto");
     QTest::addColumn<QString>("tag"); // the value of <X>, replaced in the subject
     QTest::addColumn<QString>("causa");
+    QTest::addColumn<QString>("nomeAnexo"); // an attachment of that name, when given
     const QString destinatario = QString::fromUtf8("O destinatário contém");
     const QString assunto = QString::fromUtf8("O assunto contém");
+    const QString causaAnexo = QString::fromUtf8("O nome do anexo");
     QTest::newRow("recipient with CR LF") << "a@um.example\r\nBcc: x@y.example"
                                           << "Pedido"
-                                          << "" << destinatario;
+                                          << "" << destinatario << "";
     QTest::newRow("recipient with LF") << "a@um.example\nb@um.example"
                                        << "Pedido"
-                                       << "" << destinatario;
+                                       << "" << destinatario << "";
     QTest::newRow("recipient with a tab") << "a@um.example\t"
                                           << "Pedido"
-                                          << "" << destinatario;
+                                          << "" << destinatario << "";
     QTest::newRow("subject with CR") << "a@um.example"
                                      << "Pedido\rBcc: x@y.example"
-                                     << "" << assunto;
+                                     << "" << assunto << "";
     QTest::newRow("subject with the line separator")
-        << "a@um.example" << QString::fromUtf8("Pedido\u2028Bcc: x@y.example") << "" << assunto;
+        << "a@um.example" << QString::fromUtf8("Pedido\u2028Bcc: x@y.example") << "" << assunto
+        << "";
     QTest::newRow("subject with the paragraph separator")
-        << "a@um.example" << QString::fromUtf8("Pedido\u2029") << "" << assunto;
-    QTest::newRow("subject given a line break by a tag") << "a@um.example"
-                                                         << "Pedido <X>"
-                                                         << "1\r\nBcc: x@y.example" << assunto;
+        << "a@um.example" << QString::fromUtf8("Pedido\u2029") << "" << assunto << "";
+    QTest::newRow("subject given a line break by a tag")
+        << "a@um.example"
+        << "Pedido <X>"
+        << "1\r\nBcc: x@y.example" << assunto << "";
+    QTest::newRow("attachment name with CR LF")
+        << "a@um.example"
+        << "Pedido"
+        << "" << causaAnexo << "planta\r\nBcc: x@y.example.txt";
+    QTest::newRow("attachment name with the line separator")
+        << "a@um.example"
+        << "Pedido"
+        << "" << causaAnexo << QString::fromUtf8("planta\u2028.txt");
 }
 
 void tst_NotificationQueue::headersRefused() {
@@ -246,12 +275,18 @@ void tst_NotificationQueue::headersRefused() {
     QFETCH(QString, assunto);
     QFETCH(QString, tag);
     QFETCH(QString, causa);
+    QFETCH(QString, nomeAnexo);
     TNotificacoes n;
     n.chave = 7;
     n.destinatario = destinatario;
     n.assunto = assunto;
     n.mensagem = "Linhas\r\nna mensagem passam.";
     n.Entidade->adicionarTag("<X>", tag);
+    if (!nomeAnexo.isEmpty()) {
+        auto a = anexo(writeFile(m_folder.filePath("planta.txt"), "x"));
+        a->nomeArquivo = nomeAnexo;
+        n.ListaAnexos.adicionar(nomeAnexo, a);
+    }
     try {
         NotificationQueue::write(*m_db->database, {linha("1"), NotificationQueue::build(n)},
                                  "COMPRADOR");
@@ -259,6 +294,7 @@ void tst_NotificationQueue::headersRefused() {
     } catch (const Failure &e) {
         QCOMPARE(e.stage(), Failure::Stage::Notification);
         QVERIFY2(e.cause().startsWith(causa), qPrintable(e.cause()));
+        QVERIFY(!e.retryable());
     }
     QCOMPARE(countOf("dorva.notificacao"), QString("0"));
 }

@@ -48,6 +48,9 @@ private slots:
         QCOMPARE(QFileInfo(outside).absolutePath(), send.path());
         QCOMPARE(QFileInfo(outside).fileName(), QStringLiteral("passwd"));
         QCOMPARE(QFileInfo(odd).fileName(), QStringLiteral("a_b_c.txt"));
+        // Nor any character a mail header refuses.
+        QCOMPARE(QFileInfo(send.write(QString::fromUtf8("d\u2028e\u2029f.txt"), "u")).fileName(),
+                 QStringLiteral("d_e_f.txt"));
         QCOMPARE(QFileInfo(send.write(QStringLiteral(".bashrc"), "z")).fileName(),
                  QStringLiteral("bashrc"));
         QCOMPARE(QFileInfo(send.write(QString(), "w")).fileName(), QStringLiteral("anexo"));

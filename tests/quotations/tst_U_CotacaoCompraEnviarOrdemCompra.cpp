@@ -8,7 +8,9 @@
 
 #include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
+#include "NotificationRoutines.h"
 #include "PurchaseOrderReport.h"
+#include "SendFolder.h"
 #include "U_CotacaoCompraEnviarOrdemCompra.h"
 #include "U_DORVA.h"
 #include "data/Database.h"
@@ -16,6 +18,7 @@
 #include "data/Trace.h"
 #include "grids/GridTableView.h"
 #include "reports/Report.h"
+#include "windows/ToolButton.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -61,6 +64,40 @@ const plat::ReportPrimitive *drawn(const plat::ReportPage &page, const QString &
     return nullptr;
 }
 
+// Answers every box a send opens as the buyer would: Yes to its question,
+// OK to the others, and keeps what those said, each after its type
+// ("Error: ..."; the error window as "F_Erro: ...").
+class SendBoxes {
+public:
+    SendBoxes() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (modal == F_Erro) {
+                m_texts << QStringLiteral("F_Erro: ") + F_Erro->Memo1->toPlainText();
+                F_Erro->SpeedButton1->click();
+                return;
+            }
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            if (auto *yes = box->findChild<QAbstractButton *>(QStringLiteral("Yes"))) {
+                yes->click();
+                return;
+            }
+            m_texts << box->property("messageType").toString() + QStringLiteral(": ") + box->text();
+            box->findChild<QAbstractButton *>(QStringLiteral("OK"))->click();
+        });
+        m_timer.start(20);
+    }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    QTimer m_timer;
+    QStringList m_texts;
+};
+
 } // namespace
 
 class tst_U_CotacaoCompraEnviarOrdemCompra : public closingsheet::SheetSuite {
@@ -89,6 +126,19 @@ class tst_U_CotacaoCompraEnviarOrdemCompra : public closingsheet::SheetSuite {
                 q.fieldByName("FORMA_ENVIO").setAsString(formats[order]);
             q.post();
         }
+    }
+    // Opens the dialog, ticks the orders with their formats and sends,
+    // answering as the buyer would; meanwhile runs between the window's
+    // read and the click. What the boxes said.
+    QStringList send(const QMap<QString, QString> &formats,
+                     const std::function<void(Envio &)> &meanwhile = {}) {
+        Envio &envio = openDialog();
+        choose(envio, formats);
+        if (meanwhile)
+            meanwhile(envio);
+        SendBoxes boxes;
+        envio.b_Enviar->click();
+        return boxes.texts();
     }
     QString sent(const QString &number) {
         return scalar(
@@ -569,6 +619,29 @@ private slots:
         envio.free();
         m_envio = nullptr;
         QTRY_COMPARE(scalar(connections, {m_lib->database()}), before);
+    }
+
+    // A requisition file whose stored name holds a line break is queued
+    // under the name it is written with, in the attachment row and in the
+    // message's file list alike.
+    void attachmentNameCleaned() {
+        exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+             " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor)"
+             " SELECT 9001, s.ano_solicitacao, s.numero_solicitacao,"
+             " 'planta' || chr(13) || chr(10) || 'Bcc: x@y.example.txt',"
+             " convert_to('planta', 'UTF8'), 1 FROM dorva_mat.solicitacao_compra s"
+             " WHERE s.ano_processo = 2026 AND s.numero_processo = 40 AND s.codigo_material = 108");
+        QCOMPARE(send({{"2026/1002", "E-mail"}}), QStringList());
+        const auto rows = queued();
+        QCOMPARE(rows.size(), 1);
+        const QString name = SendFolder::cleanName("planta\r\nBcc: x@y.example.txt");
+        QVERIFY(!hasControlCharacters(name));
+        QCOMPARE(attachments(rows[0][4]).last(), (QStringList{name, "plan"}));
+        const QString message =
+            scalar("SELECT mensagem FROM dorva.notificacao WHERE id_notificacao = $1::numeric",
+                   {rows[0][4]});
+        QVERIFY2(message.contains("; " + name + ".") && !hasControlCharacters(message),
+                 qPrintable(message));
     }
 
     // The server ends the session while the buyer sends from the process
