@@ -601,6 +601,7 @@ bool TF_Notify::notificar(const ObjectList<TNotificacoes> &pListaNotificacoes) {
     try {
         NotificationQueue::write(db, linhas, usuario);
     } catch (const NotificationQueue::Failure &e) {
+        m_retryable = e.retryable();
         plat::showError((e.stage() == NotificationQueue::Failure::Stage::Attachment
                              ? QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ")
                              : QStringLiteral("Erro ao gerar Notificação. Erro: ")) +

@@ -97,6 +97,9 @@ public:
     // one transaction: true when everything was written; otherwise the
     // error is shown, nothing stays queued and the result is false.
     bool notificar(const ObjectList<TNotificacoes> &pListaNotificacoes);
+    // After notificar failed: whether queuing the same again may succeed;
+    // false when it was refused for what it holds.
+    bool lastFailureRetryable() const { return m_retryable; }
 
     // The senders offered: the process's default sender first (:ID_PROCESSO),
     // then every address of the user's employee entity (:USUARIO).
@@ -139,4 +142,5 @@ private:
     TF_PesquisaGlobal2 &pesquisa();
 
     TF_PesquisaGlobal2 *m_search = nullptr;
+    bool m_retryable = true;
 };

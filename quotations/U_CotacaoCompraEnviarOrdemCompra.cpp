@@ -285,6 +285,11 @@ void TF_CotacaoCompraEnviarOrdemCompra::FormShow(QObject *sender) {
     Sair1->setProperty("caption", QStringLiteral("&Sair"));
     cxGrid1DBTableView1FORMA_ENVIO->setCaption(QStringLiteral("Formato Envio"));
     siLang_F_CotacaoCompraEnviarOrdemCompra->apply();
+    // Sending writes the orders' sent mark: without the update right the
+    // orders are only shown.
+    const bool mayWrite = !loadRights().NO_Update;
+    b_Enviar->setEnabled(mayWrite);
+    Enviar1->setEnabled(mayWrite);
 
     const QVariant ano = Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value();
     const QVariant numero = Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value();
@@ -613,8 +618,11 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
     plat::Database &db = plat::Database::named(DATA_BASE);
     plat::TransactionScope transaction(db, plat::TransactionPolicy::Own);
     if (!notify->notificar(lista)) {
-        plat::showError(QStringLiteral(
-            "ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente."));
+        // The composer told why; asking to try again only when that may
+        // succeed.
+        if (notify->lastFailureRetryable())
+            plat::showError(QStringLiteral(
+                "ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente."));
         return;
     }
     PurchaseOrderReport::AtualizarOrdemCompra(numeroOrdem.toDouble(), anoOrdem.toDouble());

@@ -2,9 +2,14 @@
 // update or delete rights (CONSULTA), whose writes the server refuses: the
 // hand-over rows and the other per-connection rows that opening and
 // reading need stay the user's to write, so no statement fails.
+#include "LayoutCheck.h"
 #include "LibrarySuite.h"
+#include "U_CotacaoCompraEnviarOrdemCompra.h"
 #include "WindowCatalog.h"
+#include "data/Query.h"
 #include "data/Trace.h"
+#include "windows/MenuItem.h"
+#include "windows/ToolButton.h"
 
 #include <QWidget>
 #include <QtTest>
@@ -43,6 +48,24 @@ private slots:
         QVERIFY2(visited, "the window was not shown");
         const QStringList refused = windowvisit::refusedStatements();
         QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+    }
+
+    // The order sending shows the process's orders and offers no send,
+    // which marks the orders sent.
+    void sendingOffersNoSend() {
+        bool visited = false;
+        for (const catalog::Window &window : catalog::windows())
+            if (window.name == QStringLiteral("F_CotacaoCompraEnviarOrdemCompra"))
+                window.open(*m_lib, [&](QWidget *shown) {
+                    auto *envio = qobject_cast<TF_CotacaoCompraEnviarOrdemCompra *>(shown);
+                    QVERIFY(envio);
+                    visited = true;
+                    QCOMPARE(envio->Q_Fornecedor->recordCount(), 2);
+                    QVERIFY(!envio->b_Enviar->isEnabled());
+                    QVERIFY(!envio->Enviar1->isEnabled());
+                    LAYOUT_CHECK(envio);
+                });
+        QVERIFY(visited);
     }
 };
 

@@ -172,6 +172,7 @@ private slots:
         // Every test starts from the demo's state.
         exec("CREATE TABLE public.demo_ordem AS SELECT ano_ordem_compra, numero_ordem_compra,"
              " enviada, data_envio FROM dorva_mat.ordem_compra");
+        exec("CREATE TABLE public.demo_email AS SELECT * FROM dorva_ven.entidade_email");
     }
     void init() {
         SheetSuite::init();
@@ -180,6 +181,10 @@ private slots:
              " AND d.numero_ordem_compra = o.numero_ordem_compra");
         exec("DELETE FROM dorva.notificacao_anexo");
         exec("DELETE FROM dorva.notificacao");
+        exec("UPDATE dorva_ven.entidade_email e SET email = d.email, tipo_mail = d.tipo_mail"
+             " FROM public.demo_email d WHERE d.id_entidade_email = e.id_entidade_email");
+        exec("UPDATE dorva.direito_usuario SET no_insert = 0, no_update = 0, no_delete = 0"
+             " WHERE usuario = 'COMPRADOR'");
         // What a test added, also when it failed halfway.
         exec("DELETE FROM dorva_mat.solicitacao_compra_anexos WHERE id_solicitacao_compra_anexos"
              " IN (9001, 9002)");
@@ -295,23 +300,6 @@ private slots:
         const auto rows = queued();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(attachments(rows[0][4]), (QList<QStringList>{{"ORDEM_COMPRA.PDF", "%PDF"}}));
-    }
-
-    // A mail the queue refuses leaves its order unsent.
-    void refusedMailLeavesTheOrderUnsent() {
-        exec("UPDATE dorva_ven.entidade_email SET email = 'compras@progresso.example' || chr(10)"
-             " || 'Bcc: x@y.example' WHERE id_entidade_email = 1");
-        Envio &envio = openDialog();
-        choose(envio, {{"2026/1002", "E-mail"}});
-        ModalAnswerer answer("&Sim");
-        answer.then("OK").then("OK");
-        envio.b_Enviar->click();
-        QVERIFY2(answer.waitDone(), qPrintable(answer.error() + QStringLiteral(" | ") +
-                                               answer.texts().join(QStringLiteral(" | "))));
-        exec("UPDATE dorva_ven.entidade_email SET email = 'compras@progresso.example'"
-             " WHERE id_entidade_email = 1");
-        QCOMPARE(queued().size(), 0);
-        QCOMPARE(sent("1002"), QStringLiteral("0:"));
     }
 
     // The print part marks the orders it showed only once they were printed.
@@ -642,6 +630,32 @@ private slots:
                    {rows[0][4]});
         QVERIFY2(message.contains("; " + name + ".") && !hasControlCharacters(message),
                  qPrintable(message));
+    }
+
+    // A refusal of the queue is one box with its reason, in the user's
+    // words: neither the server's internals nor a call to try again what
+    // cannot succeed. The order stays unsent.
+    void queueRefusalIsOneBox_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("insert right taken meanwhile")
+            << "UPDATE dorva.direito_usuario SET no_insert = 1 WHERE usuario = 'COMPRADOR'"
+            << "não tem permissão para incluir";
+        QTest::newRow("recipient with a line break")
+            << "UPDATE dorva_ven.entidade_email SET email = 'compras@progresso.example' ||"
+               " chr(10) || 'Bcc: x@y.example' WHERE id_entidade_email = 1"
+            << "O destinatário contém";
+    }
+    void queueRefusalIsOneBox() {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        const QStringList told = send({{"2026/1002", "E-mail"}}, [&](Envio &) { exec(change); });
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(reason), qPrintable(told[0]));
+        QVERIFY2(!told[0].contains("CONTEXT") && !told[0].contains("tente novamente"),
+                 qPrintable(told[0]));
+        QCOMPARE(queued().size(), 0);
+        QCOMPARE(sent("1002"), QStringLiteral("0:"));
     }
 
     // The server ends the session while the buyer sends from the process
