@@ -508,9 +508,15 @@ QString TF_CotacaoCompraEnviarOrdemCompra::EmailsEntidade(const QVariant &idEnti
         qryEntidade->paramByName(QStringLiteral("id_entidade")).setValue(idEntidade);
         qryEntidade->open();
     }
+    // Each address as the supplier's mail takes it: trimmed, a blank one
+    // left out.
     QStringList emails;
-    for (qryEntidade->first(); !qryEntidade->eof(); qryEntidade->next())
-        emails << qryEntidade->fieldByName(QStringLiteral("EMAIL")).asString();
+    for (qryEntidade->first(); !qryEntidade->eof(); qryEntidade->next()) {
+        const QString email =
+            qryEntidade->fieldByName(QStringLiteral("EMAIL")).asString().trimmed();
+        if (!email.isEmpty())
+            emails << email;
+    }
     return emails.join(u';');
 }
 

@@ -609,6 +609,44 @@ private slots:
         QTRY_COMPARE(scalar(connections, {m_lib->database()}), before);
     }
 
+    // The purchasing addresses as the supplier's mail takes them: trimmed,
+    // the blank ones dropped; a supplier left with none is refused by name.
+    void recipientsTrimmedAndBlanksDropped_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("recipients"); // empty: refused
+        QTest::newRow("one blank") << "   "
+                                   << "cotacao@progresso.example"
+                                   << "cotacao@progresso.example";
+        QTest::newRow("padded") << " compras@progresso.example "
+                                << "\tcotacao@progresso.example"
+                                << "compras@progresso.example;cotacao@progresso.example";
+        QTest::newRow("only blanks") << "   "
+                                     << ""
+                                     << "";
+    }
+    void recipientsTrimmedAndBlanksDropped() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, recipients);
+        exec("UPDATE dorva_ven.entidade_email SET email = $1 WHERE id_entidade_email = 1", {first});
+        exec("UPDATE dorva_ven.entidade_email SET email = $1 WHERE id_entidade_email = 3",
+             {second});
+        const QStringList told = send({{"2026/1002", "E-mail"}});
+        const auto rows = queued();
+        if (recipients.isEmpty()) {
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told[0].contains("Ferragens Progresso"), qPrintable(told[0]));
+            QCOMPARE(rows.size(), 0);
+            QCOMPARE(sent("1002"), QStringLiteral("0:"));
+        } else {
+            QCOMPARE(told, QStringList());
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0][2], recipients);
+            QCOMPARE(sent("1002"), QStringLiteral("1:true"));
+        }
+    }
+
     // A requisition file whose stored name holds a line break is queued
     // under the name it is written with, in the attachment row and in the
     // message's file list alike.
