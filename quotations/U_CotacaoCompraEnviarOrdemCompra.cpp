@@ -34,6 +34,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -104,6 +106,21 @@ const char *const SendingMailDataSql =
    AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
    AND F.ID_ENTIDADE = :ID_ENTIDADE)SQL";
 
+// The order's sent mark, read under its row's lock: a second buyer's send
+// of the same order waits for this one's to end.
+const char *const SendingLockedMarkSql = R"SQL(SELECT ENVIADA
+  FROM DORVA_MAT.ORDEM_COMPRA
+ WHERE ANO_ORDEM_COMPRA = :ano_ordem_compra
+   AND NUMERO_ORDEM_COMPRA = :numero_ordem_compra
+   FOR UPDATE)SQL";
+
+// The process's orders sent by now.
+const char *const SendingSentOrdersSql = R"SQL(SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA
+  FROM DORVA_MAT.ORDEM_COMPRA
+ WHERE ANO_PROCESSO = :ano_processo
+   AND NUMERO_PROCESSO = :numero_processo
+   AND ENVIADA = 1)SQL";
+
 const char *const SendingRecipientsSql =
     R"SQL(SELECT E.CODIGO_ENTIDADE, E.NOME, EE.EMAIL, EE.TIPO_MAIL
   FROM DORVA_VEN.ENTIDADE E
@@ -118,6 +135,14 @@ plat::Query *newSendingQuery(QObject *owner, const char *name, const char *sql) 
     q->setDatabaseName(DATA_BASE);
     q->setSql(QString::fromUtf8(sql));
     return q;
+}
+
+// The orders another user sent while the window showed them unsent are
+// left out of this send, and the buyer is told which.
+void tellSentMeanwhile(const QStringList &orders) {
+    plat::showError(QStringLiteral("ATENÇÃO! A(s) ordem(ns) de compra %1 já foi(ram) enviada(s) "
+                                   "por outro usuário e não será(ão) enviada(s) novamente.")
+                        .arg(orders.join(QStringLiteral(", "))));
 }
 
 bool sendingPreview(plat::Report &report, QWidget *owner) {
@@ -364,6 +389,11 @@ QVariant TF_CotacaoCompraEnviarOrdemCompra::row(const char *field) const {
     return Q_Fornecedor->fieldByName(QLatin1String(field)).value();
 }
 
+bool TF_CotacaoCompraEnviarOrdemCompra::shownUnsent() const {
+    // The tick as read, whatever the buyer made of it since.
+    return Q_Fornecedor->fieldByName(QStringLiteral("ENVIAR_ORDEM")).oldValue().toInt() == 1;
+}
+
 void TF_CotacaoCompraEnviarOrdemCompra::b_SelecionarTodosClick(QObject *) {
     if (!Q_Fornecedor->isActive())
         return;
@@ -389,13 +419,17 @@ void TF_CotacaoCompraEnviarOrdemCompra::b_EnviarClick(QObject *) {
     Relatorio->rereadSettings();
     int marcados = 0;
     bool algumEmail = false;
+    QList<TickedOrder> printed;
     for (Q_Fornecedor->first(); !Q_Fornecedor->eof(); Q_Fornecedor->next()) {
         if (row("ENVIAR_ORDEM").toInt() != 1)
             continue;
         const bool email = row("FORMA_ENVIO").toString() != SendingPrinted;
         algumEmail = algumEmail || email;
-        InsereClausulaIn(email ? SendingMailKey : SendingPrintKey,
-                         row("NUMERO_ORDEM_COMPRA").toDouble());
+        if (email)
+            InsereClausulaIn(SendingMailKey, row("NUMERO_ORDEM_COMPRA").toDouble());
+        else
+            printed << TickedOrder{row("ANO_ORDEM_COMPRA"), row("NUMERO_ORDEM_COMPRA"),
+                                   row("ORDEM_COMPRA_FORNECEDOR").toString(), shownUnsent()};
         ++marcados;
     }
     if (marcados == 0) {
@@ -409,7 +443,7 @@ void TF_CotacaoCompraEnviarOrdemCompra::b_EnviarClick(QObject *) {
             if (row("ENVIAR_ORDEM").toInt() == 1 && row("FORMA_ENVIO").toString() != SendingPrinted)
                 sendByMail();
     }
-    printChosen();
+    printChosen(printed);
 }
 
 bool TF_CotacaoCompraEnviarOrdemCompra::sendByMail() {
@@ -620,9 +654,19 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
 
     ObjectList<TNotificacoes> lista;
     lista.adicionar(NotificationQueue::keyText(notificacao->chave), notificacao);
-    // The order counts as sent exactly when its mail is queued.
+    // The order counts as sent exactly when its mail is queued; another
+    // buyer's send of it waits for this one, and this one for theirs.
     plat::Database &db = plat::Database::named(DATA_BASE);
     plat::TransactionScope transaction(db, plat::TransactionPolicy::Own);
+    const bool alreadySent = db.selectValue(QString::fromUtf8(SendingLockedMarkSql),
+                                            {{QStringLiteral("ano_ordem_compra"), anoOrdem},
+                                             {QStringLiteral("numero_ordem_compra"), numeroOrdem}})
+                                 .toInt() == 1;
+    if (alreadySent && shownUnsent()) {
+        transaction.rollback();
+        tellSentMeanwhile({row("ORDEM_COMPRA_FORNECEDOR").toString()});
+        return;
+    }
     if (!notify->notificar(lista)) {
         // The composer told why; asking to try again only when that may
         // succeed.
@@ -635,14 +679,42 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
     transaction.commit();
 }
 
-void TF_CotacaoCompraEnviarOrdemCompra::printChosen() {
+void TF_CotacaoCompraEnviarOrdemCompra::printChosen(const QList<TickedOrder> &printed) {
+    if (printed.isEmpty())
+        return;
+    // Read again right before the preview, which cannot hold the orders'
+    // rows while the buyer prints: an order another user sent meanwhile is
+    // not printed again.
+    const QVariant anoProcesso = Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value();
+    const QVariant numeroProcesso =
+        Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value();
+    QSet<QString> sentNow;
+    if (std::any_of(printed.cbegin(), printed.cend(),
+                    [](const TickedOrder &o) { return o.shownUnsent; })) {
+        auto q = newQuery({QString::fromUtf8(SendingSentOrdersSql)});
+        q->paramByName(QStringLiteral("ano_processo")).setValue(anoProcesso);
+        q->paramByName(QStringLiteral("numero_processo")).setValue(numeroProcesso);
+        for (q->open(); !q->eof(); q->next())
+            sentNow << q->field(0).asString() + u'/' + q->field(1).asString();
+    }
+    QStringList meanwhile;
+    int chosen = 0;
+    for (const TickedOrder &o : printed) {
+        if (o.shownUnsent && sentNow.contains(o.year.toString() + u'/' + o.number.toString())) {
+            meanwhile << o.label;
+            continue;
+        }
+        InsereClausulaIn(SendingPrintKey, o.number.toDouble());
+        ++chosen;
+    }
+    if (!meanwhile.isEmpty())
+        tellSentMeanwhile(meanwhile);
+    if (chosen == 0)
+        return;
     // The keys hold order numbers only: the orders chosen are this
     // process's of those numbers, whatever their year (never another
     // process's order of the last row's year).
-    const bool rows =
-        Relatorio->Abre(SendingPrintKey, 0, QVariant(),
-                        Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value(),
-                        Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value());
+    const bool rows = Relatorio->Abre(SendingPrintKey, 0, QVariant(), anoProcesso, numeroProcesso);
     if (!rows)
         return;
     if (!previewReport(*Relatorio->ppReport1))

@@ -2,6 +2,8 @@
 
 #include "C_Form.h"
 
+#include <QList>
+#include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -97,8 +99,19 @@ private:
     // waiting in the pipeline.
     void openRecipients(const QVariant &idEntidade, plat::Pipeline &pipeline);
     void openMailData(const QVariant &idEntidade, plat::Pipeline &pipeline);
-    void printChosen();
+    // A ticked order of the print part: its key, its "year/number" text
+    // and whether the grid read it as not sent.
+    struct TickedOrder {
+        QVariant year;
+        QVariant number;
+        QString label;
+        bool shownUnsent;
+    };
+    void printChosen(const QList<TickedOrder> &printed);
     QVariant row(const char *field) const;
+    // The grid read the current row's order as not sent (ticked at
+    // opening): a sent mark found now is another user's send.
+    bool shownUnsent() const;
 
     // The process's company and its "year/number" text, read when shown.
     QVariant m_empresa;

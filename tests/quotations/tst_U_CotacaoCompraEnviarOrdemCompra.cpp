@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <thread>
 
 namespace {
 
@@ -63,6 +64,11 @@ const plat::ReportPrimitive *drawn(const plat::ReportPage &page, const QString &
             return &item;
     return nullptr;
 }
+
+// An order of 2026 ($1) sent yesterday.
+const char *const SentYesterday =
+    "UPDATE dorva_mat.ordem_compra SET enviada = 1, data_envio = trunc(dorva.sysdate()) - 1"
+    " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = $1::numeric";
 
 // Answers every box a send opens as the buyer would: Yes to its question,
 // OK to the others, and keeps what those said, each after its type
@@ -607,6 +613,64 @@ private slots:
         envio.free();
         m_envio = nullptr;
         QTRY_COMPARE(scalar(connections, {m_lib->database()}), before);
+    }
+
+    // Another buyer sends an order between this window's read and the
+    // click: it does not leave again, and the buyer is told which; its
+    // mark stays the other buyer's.
+    void orderSentMeanwhileStays_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("by e-mail") << "2026/1002"
+                                   << "E-mail";
+        QTest::newRow("printed") << "2026/1003"
+                                 << "Impresso";
+    }
+    void orderSentMeanwhileStays() {
+        QFETCH(QString, order);
+        QFETCH(QString, format);
+        bool previewed = false;
+        const QStringList told = send({{order, format}}, [&](Envio &envio) {
+            envio.previewReport = [&](plat::Report &) { return previewed = true; };
+            testdb::Connection other(testdb::connect(m_lib->database(), "GERENTE"));
+            testdb::exec(other.get(), SentYesterday, {order.mid(5)});
+        });
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith("Error: ") && told[0].contains(order) &&
+                     told[0].contains("outro usuário"),
+                 qPrintable(told[0]));
+        QVERIFY(!previewed);
+        QCOMPARE(queued().size(), 0);
+        QCOMPARE(sent(order.mid(5)), QStringLiteral("1:false"));
+    }
+
+    // An order the window showed as sent goes again when the buyer ticks it.
+    void sentOrderTickedGoesAgain() {
+        exec(SentYesterday, {"1002"});
+        QCOMPARE(send({{"2026/1002", "E-mail"}}), QStringList());
+        QCOMPARE(queued().size(), 1);
+        QCOMPARE(sent("1002"), QStringLiteral("1:true"));
+    }
+
+    // Two buyers send the same order at once: the other one's send holds
+    // the order's row when this one queues; this one waits for it, finds
+    // the order sent and leaves it, so the supplier gets one mail.
+    void orderSentAtOnceGoesOnce() {
+        testdb::Connection other(testdb::connect(m_lib->database(), "GERENTE"));
+        std::thread commit;
+        const QStringList told = send({{"2026/1002", "E-mail"}}, [&](Envio &) {
+            testdb::exec(other.get(), "BEGIN");
+            testdb::exec(other.get(), SentYesterday, {"1002"});
+            commit = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                testdb::exec(other.get(), "COMMIT");
+            });
+        });
+        commit.join();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains("2026/1002"), qPrintable(told[0]));
+        QCOMPARE(queued().size(), 0);
+        QCOMPARE(sent("1002"), QStringLiteral("1:false"));
     }
 
     // The purchasing addresses as the supplier's mail takes them: trimmed,
