@@ -390,8 +390,12 @@ void tst_Database::refusalOfARoutine() {
     } catch (const plat::DatabaseError &e) {
         QCOMPARE(e.sqlState(), sqlState);
         QVERIFY2(e.message().contains(QLatin1String("CONTEXT")), qPrintable(e.message()));
-        QCOMPARE(e.userMessage(), QStringLiteral("Recusado pela regra"));
-        QCOMPARE(plat::userMessageOf(e), QStringLiteral("Recusado pela regra"));
+        // A lock wait given up is told in plain words, whatever the text.
+        const QString told = sqlState == QLatin1String("55P03")
+                                 ? plat::rowLockedText()
+                                 : QStringLiteral("Recusado pela regra");
+        QCOMPARE(e.userMessage(), told);
+        QCOMPARE(plat::userMessageOf(e), told);
         QCOMPARE(e.isTransient(), transient);
     }
 }
