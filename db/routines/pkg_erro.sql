@@ -4,7 +4,8 @@ CREATE SCHEMA pkg_erro;
 -- Takes the message as the client received it ("ERROR:  ...", with or
 -- without the SQLSTATE, followed by DETAIL, HINT, CONTEXT... lines), drops
 -- the technical prefixes and lines, and words the common constraint and
--- privilege failures for the user; any other message keeps its first line.
+-- privilege failures for the user; any other message keeps its first line
+-- (the refusals the product's own checks raise say what was refused).
 CREATE FUNCTION pkg_erro.mensagem_erro(mensagem text) RETURNS text
     LANGUAGE plpgsql IMMUTABLE STRICT
     SET search_path = pg_catalog, pg_temp
@@ -40,7 +41,9 @@ CREATE FUNCTION pkg_erro.mensagem_erro(mensagem text) RETURNS text
         ELSIF codigo = '23514' OR linha LIKE '%violates check constraint%' THEN
             nome := upper(substring(linha FROM 'check constraint "([^"]+)"'));
             RETURN 'Valor inválido: a regra ' || coalesce(nome, '?') || ' não foi atendida.';
-        ELSIF codigo = '42501' OR linha LIKE 'permission denied%' THEN
+        ELSIF linha LIKE 'permission denied%' THEN
+            -- The server's own privilege failure; a guard or a right that
+            -- refuses with 42501 words its refusal itself and keeps it.
             RETURN 'Permissão negada: o usuário não tem acesso a esta operação.';
         END IF;
         RETURN linha;

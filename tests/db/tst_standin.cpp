@@ -479,6 +479,10 @@ private slots:
         QTest::newRow("permission")
             << "SELECT * FROM dorva_internal.role_password"
             << "Permissão negada: o usuário não tem acesso a esta operação.";
+        QTest::newRow("refused by a guard")
+            << "DO $$BEGIN RAISE EXCEPTION 'A Ordem de Compra 2026/7 já foi aprovada' USING "
+               "ERRCODE = '42501'; END$$"
+            << "A Ordem de Compra 2026/7 já foi aprovada";
         QTest::newRow("raised, with context")
             << "DO $$BEGIN RAISE EXCEPTION 'Saldo insuficiente no item %', 3; END$$"
             << "Saldo insuficiente no item 3";
