@@ -1187,7 +1187,11 @@ void QuotationSheetPrivate::buildTranslator() {
 }
 
 void QuotationSheetPrivate::translateColumn(const sheet::SupplierColumn &column) {
+    // The column's texts are its own: found among its components and applied
+    // to them alone, so that building a column costs the same however many
+    // were built before it.
     plat::Translator &t = *form->siLang_F_CotacaoCompraDetalhe;
+    QObject *part = column.pnlFornecedor;
     const QString s = column.suffix();
     const QString view = column.name(QStringLiteral("cxGridFor"));
     const QList<QStringList> grid = {
@@ -1199,7 +1203,7 @@ void QuotationSheetPrivate::translateColumn(const sheet::SupplierColumn &column)
         {"MARCA", "Marca", "Marca", "Brand"},
     };
     for (const QStringList &c : grid)
-        t.addProperty(view + c.first() + s, "caption", c.mid(1));
+        t.addProperty(part, view + c.first() + s, "caption", c.mid(1));
     const QList<QStringList> captions = {
         {"btnAlteraVencedor", "Adicionar Vencedor", "Añadir Ganador", "Add Winner"},
         {"btnVencedor", "Alterar Vencedor", "Cambiar Ganador", "Change Winner"},
@@ -1208,13 +1212,14 @@ void QuotationSheetPrivate::translateColumn(const sheet::SupplierColumn &column)
         {"lblCaminhoDocumento", "Anexo", "Anexo", "Attachment"},
     };
     for (const QStringList &c : captions)
-        t.addCaption(c.first() + s, c.mid(1));
+        t.addCaption(part, c.first() + s, c.mid(1));
     // The freight choices are the radio group's buttons, by position.
     const QList<QStringList> freight = {{"Emitente", "Emisor", "Sender"},
                                         {"Destinatário", "Destinatario", "Recipient"},
                                         {"A Retirar", "A Retirar", "Pick Up"}};
     for (int i = 0; i < freight.size(); ++i)
-        t.addCaption(column.name(QStringLiteral("rdgFretePorConta")) + QStringLiteral("_%1").arg(i),
+        t.addCaption(part,
+                     column.name(QStringLiteral("rdgFretePorConta")) + QStringLiteral("_%1").arg(i),
                      freight[i]);
     const QList<QStringList> hints = {
         {"btnCadastroPrazoPagamento", "Cadastrar Condições de Pagamento",
@@ -1225,8 +1230,8 @@ void QuotationSheetPrivate::translateColumn(const sheet::SupplierColumn &column)
         {"btnVencedor", "Alterar o vencedor", "Cambiar el ganador", "Change the winner"},
     };
     for (const QStringList &h : hints)
-        t.addHint(h.first() + s, h.mid(1));
-    t.apply();
+        t.addHint(part, h.first() + s, h.mid(1));
+    t.apply(part);
 }
 
 void QuotationSheetPrivate::bindColumn(sheet::SupplierColumn &c) {

@@ -33,6 +33,18 @@ public:
     void addHint(const QString &component, const QStringList &texts) {
         addProperty(component, "toolTip", texts);
     }
+    // A part of the form built after it (a column added at run time): the
+    // components of its texts are looked for under `part` alone (an empty
+    // name: the part itself). apply(part) applies the part's texts; a
+    // language change applies them with the rest, as long as the part lives.
+    void addProperty(QObject *part, const QString &component, const char *property,
+                     const QStringList &texts);
+    void addCaption(QObject *part, const QString &component, const QStringList &texts) {
+        addProperty(part, component, "text", texts);
+    }
+    void addHint(QObject *part, const QString &component, const QStringList &texts) {
+        addProperty(part, component, "toolTip", texts);
+    }
     // The text of a component's property in the active language; empty
     // when the translator has none for it.
     QString text(const QString &component, const char *property = "text") const;
@@ -42,6 +54,8 @@ public:
 
     // Applies the texts of the active language now.
     void apply();
+    // Applies the texts of one part now.
+    void apply(QObject *part);
 
 private:
     struct PropertyTexts {
@@ -49,11 +63,19 @@ private:
         QByteArray property;
         QStringList texts;
     };
+    struct Part {
+        QPointer<QObject> root;
+        QVector<PropertyTexts> properties;
+    };
     QString pick(const QStringList &texts) const;
+    // The entries' components under root (root itself for an empty name).
+    void applyUnder(QObject *root, const QVector<PropertyTexts> &entries) const;
+    void setText(QObject *target, const PropertyTexts &entry) const;
 
     QObject *m_form;
     QPointer<LangDispatcher> m_dispatcher;
     QVector<PropertyTexts> m_properties;
+    QVector<Part> m_parts;
     QHash<QString, QStringList> m_strings;
 };
 

@@ -221,6 +221,8 @@ private slots:
     void winnerPricesReadWhole();
     void mailPasswordNotRead();
     void layoutInThreeLanguages();
+    void columnTextsInEachLanguage_data();
+    void columnTextsInEachLanguage();
 };
 
 void tst_U_CotacaoCompraDetalhe::createProcess(int numero, int participantes, int materiais) {
@@ -1474,6 +1476,56 @@ void tst_U_CotacaoCompraDetalhe::layoutInThreeLanguages() {
             LAYOUT_CHECK(&d);
         });
     }
+}
+
+// Each column's texts reach its own components in the buyer's language
+// as the column is built, once: the columns built later leave the earlier
+// ones as they are, and a change of language reaches every column.
+void tst_U_CotacaoCompraDetalhe::columnTextsInEachLanguage_data() {
+    QTest::addColumn<int>("language");
+    // The unit-price caption, "Alterar Vencedor" with its hint, the second
+    // freight choice and the attachment's label.
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("pt") << 1
+                        << QStringList{"Unitário", "Alterar Vencedor", "Alterar o vencedor",
+                                       "Destinatário", "Anexo"};
+    QTest::newRow("es") << 2
+                        << QStringList{"Unitario", "Cambiar Ganador", "Cambiar el ganador",
+                                       "Destinatario", "Anexo"};
+    QTest::newRow("en") << 3
+                        << QStringList{"Unit Price", "Change Winner", "Change the winner",
+                                       "Recipient", "Attachment"};
+}
+
+void tst_U_CotacaoCompraDetalhe::columnTextsInEachLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, texts);
+    const auto shown = [](const sheet::SupplierColumn &c) {
+        const auto *recipient = c.rdgFretePorConta->findChild<QRadioButton *>(
+            c.name(QStringLiteral("rdgFretePorConta")) + QStringLiteral("_1"));
+        return QStringList{c.column(QStringLiteral("VALOR_UNITARIO"))->caption(),
+                           c.btnVencedor->caption(), c.btnVencedor->toolTip(),
+                           recipient ? recipient->text() : QString(),
+                           c.lblCaminhoDocumento->text()};
+    };
+    plat::LangDispatcher &dispatcher = *DataModule_Library->siLangDispatcher_Main;
+    dispatcher.setActiveLanguage(language);
+    const QString kept = QStringLiteral("kept");
+    onScreen(13, [&](TF_CotacaoCompraDetalhe &d) {
+        QCOMPARE(shown(*d.Coluna(1)), texts);
+        d.Coluna(1)->lblCaminhoDocumento->setText(kept);
+    });
+    onScreen(16, [&](TF_CotacaoCompraDetalhe &d) {
+        for (int n = 2; n <= 12; ++n)
+            QCOMPARE(shown(*d.Coluna(n)), texts);
+        QCOMPARE(d.Coluna(1)->lblCaminhoDocumento->text(), kept);
+        dispatcher.setActiveLanguage(language % 3 + 1);
+        QVERIFY(shown(*d.Coluna(12)) != texts);
+        dispatcher.setActiveLanguage(language);
+        for (int n = 1; n <= 12; ++n)
+            QCOMPARE(shown(*d.Coluna(n)), texts);
+    });
+    dispatcher.setActiveLanguage(1);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompraDetalhe)

@@ -41,6 +41,50 @@ private slots:
         QCOMPARE(translator.string("IDS_0"), QString("Listagem"));
     }
 
+    // A part built after the form (a column added at run time) takes its
+    // texts from its own components, at once and alone: the form's texts
+    // and other parts' are not applied again, a component of the same name
+    // outside it is not touched, and a language change reaches every part
+    // still alive.
+    void partTextsReachOnlyItsComponents() {
+        plat::LangDispatcher dispatcher;
+        QWidget form;
+        auto *title = new QLabel(&form);
+        title->setObjectName("lblTitulo");
+        auto *first = new QWidget(&form);
+        auto *second = new QWidget(&form);
+        QLabel *labels[2];
+        for (QWidget *part : {first, second}) {
+            auto *label = new QLabel(part);
+            label->setObjectName("lblAnexo");
+            labels[part == second] = label;
+        }
+        plat::Translator translator(&form, &dispatcher);
+        translator.addCaption("lblTitulo", {"Título", "Título", "Title"});
+        dispatcher.setActiveLanguage(3);
+        translator.addCaption(first, "lblAnexo", {"Anexo", "Anexo", "Attachment"});
+        translator.addHint(first, "", {"Coluna", "Columna", "Column"});
+        title->setText("changed since");
+        translator.apply(first);
+        QCOMPARE(labels[0]->text(), QString("Attachment"));
+        QCOMPARE(first->toolTip(), QString("Column"));
+        QCOMPARE(labels[1]->text(), QString()); // same name, not its part
+        QCOMPARE(title->text(), QString("changed since"));
+
+        translator.addCaption(second, "lblAnexo", {"Anexo 2", "Anexo 2", "Attachment 2"});
+        labels[0]->setText("changed since");
+        translator.apply(second);
+        QCOMPARE(labels[1]->text(), QString("Attachment 2"));
+        QCOMPARE(labels[0]->text(), QString("changed since"));
+        QCOMPARE(translator.text("lblAnexo"), QString("Attachment"));
+
+        delete second;
+        dispatcher.setActiveLanguage(2);
+        QCOMPARE(title->text(), QString("Título"));
+        QCOMPARE(labels[0]->text(), QString("Anexo"));
+        QCOMPARE(first->toolTip(), QString("Columna"));
+    }
+
     void componentTextFile_data() {
         QTest::addColumn<QString>("content");
         QTest::addColumn<int>("selected");
