@@ -6,6 +6,7 @@
 
 #include "TestDb.h"
 #include "data/ParsedSql.h"
+#include "data/PgConnection.h"
 #include "data/Trace.h"
 
 #include <QCoreApplication>
@@ -82,7 +83,9 @@ inline plat::TraceEntry traced(const QString &statement) {
 
 // Writes the trips as bench_reference reads them, after the statements of
 // setup that it runs once and does not time: each statement with its
-// ":name" parameters numbered as libpq takes them.
+// ":name" parameters numbered as libpq takes them, kept prepared where the
+// program kept it, and one planned once for any values between what the
+// connection sends around it.
 inline void writeRoundTrips(const QString &path, const QList<plat::TraceEntry> &entries,
                             const QStringList &setup = {}) {
     QFile file(path);
@@ -91,29 +94,43 @@ inline void writeRoundTrips(const QString &path, const QList<plat::TraceEntry> &
     auto chunk = [&](const QByteArray &bytes) {
         file.write(QByteArray::number(bytes.size()) + '\n' + bytes + '\n');
     };
-    QList<QList<plat::TraceEntry>> sections;
-    if (!setup.isEmpty()) {
-        sections.append(QList<plat::TraceEntry>());
-        for (const QString &s : setup)
-            sections.last().append(traced(s));
-    }
-    sections += roundTripsOf(entries);
-    for (qsizetype t = 0; t < sections.size(); ++t) {
-        const QList<plat::TraceEntry> &trip = sections[t];
-        file.write((t == 0 && !setup.isEmpty() ? "setup " : "trip ") +
-                   QByteArray::number(trip.size()) + '\n');
-        for (const plat::TraceEntry &e : trip) {
-            const SentStatement sent = sentStatement(e);
-            file.write("statement ");
-            chunk(sent.text);
-            file.write("params " + QByteArray::number(qsizetype(sent.values.size())) + '\n');
-            for (const std::optional<QByteArray> &value : sent.values) {
-                if (value)
-                    chunk(*value);
-                else
-                    file.write("null\n");
-            }
+    auto write = [&](const plat::TraceEntry &e) {
+        const SentStatement sent = sentStatement(e);
+        file.write(e.plan == plat::PlanReuse::None ? "statement " : "kept ");
+        chunk(sent.text);
+        file.write("params " + QByteArray::number(qsizetype(sent.values.size())) + '\n');
+        for (const std::optional<QByteArray> &value : sent.values) {
+            if (value)
+                chunk(*value);
+            else
+                file.write("null\n");
         }
+    };
+    // What a trip sends: a Generic statement between the plan mode's
+    // statements.
+    auto wire = [](const QList<plat::TraceEntry> &trip) {
+        QList<plat::TraceEntry> out;
+        for (const plat::TraceEntry &e : trip) {
+            if (e.plan != plat::PlanReuse::Generic) {
+                out.append(e);
+                continue;
+            }
+            out.append(traced(QString::fromLatin1(plat::PgConnection::GenericPlanBefore)));
+            out.append(e);
+            out.append(traced(QString::fromLatin1(plat::PgConnection::GenericPlanAfter)));
+        }
+        return out;
+    };
+    if (!setup.isEmpty()) {
+        file.write("setup " + QByteArray::number(setup.size()) + '\n');
+        for (const QString &s : setup)
+            write(traced(s));
+    }
+    for (const QList<plat::TraceEntry> &trip : roundTripsOf(entries)) {
+        const QList<plat::TraceEntry> sent = wire(trip);
+        file.write("trip " + QByteArray::number(sent.size()) + '\n');
+        for (const plat::TraceEntry &e : sent)
+            write(e);
     }
 }
 

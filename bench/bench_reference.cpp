@@ -1,7 +1,8 @@
 // The benchmarks' yardstick: a bare libpq program that runs a screen's
 // statements as the screen sent them, in the same round trips (a trip of
-// several statements as one pipeline), and fetches every row, with nothing
-// of the program's own around them. It opens a product session as the
+// several statements as one pipeline), kept prepared where the screen kept
+// them, and fetches every row, with nothing of the program's own around
+// them. It opens a product session as the
 // user and repeats the trips; the first pass warms the server's caches and
 // is not counted. Written by the benchmarks (BenchReference.h):
 //   bench_reference SCRIPT RUNS|- [COMPANY]
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -30,14 +32,16 @@ namespace {
 struct Statement {
     std::string text;
     std::vector<std::optional<std::string>> params;
+    // Prepared on the session the first time, then run by its name.
+    bool kept = false;
 };
 
 using Trip = std::vector<Statement>;
 
 // The script: "setup N" and N statements run once before the trips, then
 // "trip N" before each trip's N statements; each statement is "statement
-// LENGTH", its text, "params K" and K values, each "LENGTH" and the value,
-// or "null".
+// LENGTH" ("kept LENGTH" for one kept prepared), its text, "params K" and K
+// values, each "LENGTH" and the value, or "null".
 std::string readChunk(std::istream &in, size_t length) {
     std::string chunk(length, '\0');
     in.read(chunk.data(), std::streamsize(length));
@@ -76,7 +80,13 @@ Script readScript(const char *path) {
         Trip trip;
         for (size_t i = 0; i < count; ++i) {
             Statement s;
-            s.text = readChunk(in, expect(in, "statement"));
+            std::string kind;
+            size_t length = 0;
+            if (!(in >> kind >> length) || (kind != "statement" && kind != "kept"))
+                throw std::runtime_error("the script lacks 'statement'");
+            in.ignore(1);
+            s.kept = kind == "kept";
+            s.text = readChunk(in, length);
             const size_t params = expect(in, "params");
             for (size_t p = 0; p < params; ++p) {
                 std::string value;
@@ -122,30 +132,83 @@ struct Values {
     std::vector<const char *> pointers;
 };
 
+// The names of the statements kept on the session, by text.
+std::map<std::string, std::string> &keptNames() {
+    static std::map<std::string, std::string> names;
+    return names;
+}
+
+// The kept statement's name; empty when it is still to be prepared under
+// the name it is then given in *preparing.
+std::string keptName(const Statement &s, std::string *preparing) {
+    auto &names = keptNames();
+    const auto found = names.find(s.text);
+    if (found != names.end())
+        return found->second;
+    *preparing = "bench_kept_" + std::to_string(names.size() + 1);
+    names.emplace(s.text, *preparing);
+    return {};
+}
+
 void runOne(PGconn *conn, const Statement &s) {
     const Values values(s);
+    const int count = int(values.pointers.size());
+    if (!s.kept) {
+        check(conn,
+              PQexecParams(conn, s.text.c_str(), count, nullptr, values.pointers.data(), nullptr,
+                           nullptr, 0),
+              s.text.substr(0, 60));
+        return;
+    }
+    std::string preparing;
+    std::string name = keptName(s, &preparing);
+    if (name.empty()) {
+        check(conn, PQprepare(conn, preparing.c_str(), s.text.c_str(), count, nullptr),
+              s.text.substr(0, 60));
+        name = preparing;
+    }
     check(conn,
-          PQexecParams(conn, s.text.c_str(), int(values.pointers.size()), nullptr,
-                       values.pointers.data(), nullptr, nullptr, 0),
+          PQexecPrepared(conn, name.c_str(), count, values.pointers.data(), nullptr, nullptr, 0),
           s.text.substr(0, 60));
+}
+
+// The rest of one answer of a pipeline, after its first result.
+void drain(PGconn *conn) {
+    while (PGresult *result = PQgetResult(conn))
+        PQclear(result);
 }
 
 void runPipeline(PGconn *conn, const Trip &trip) {
     if (!PQenterPipelineMode(conn))
         fail(conn, "pipeline");
+    std::vector<bool> prepared;
     for (const Statement &s : trip) {
         const Values values(s);
-        if (!PQsendQueryParams(conn, s.text.c_str(), int(values.pointers.size()), nullptr,
-                               values.pointers.data(), nullptr, nullptr, 0))
+        const int count = int(values.pointers.size());
+        std::string preparing;
+        const std::string name = s.kept ? keptName(s, &preparing) : std::string();
+        prepared.push_back(!preparing.empty());
+        if (!preparing.empty() &&
+            !PQsendPrepare(conn, preparing.c_str(), s.text.c_str(), count, nullptr))
+            fail(conn, s.text.substr(0, 60));
+        const int sent =
+            s.kept ? PQsendQueryPrepared(conn, name.empty() ? preparing.c_str() : name.c_str(),
+                                         count, values.pointers.data(), nullptr, nullptr, 0)
+                   : PQsendQueryParams(conn, s.text.c_str(), count, nullptr, values.pointers.data(),
+                                       nullptr, nullptr, 0);
+        if (!sent)
             fail(conn, s.text.substr(0, 60));
     }
     if (!PQpipelineSync(conn))
         fail(conn, "pipeline sync");
-    for (const Statement &s : trip) {
-        PGresult *result = PQgetResult(conn);
-        check(conn, result, s.text.substr(0, 60));
-        while ((result = PQgetResult(conn)) != nullptr) // the end of this statement
-            PQclear(result);
+    for (size_t i = 0; i < trip.size(); ++i) {
+        const std::string what = trip[i].text.substr(0, 60);
+        if (prepared[i]) {
+            check(conn, PQgetResult(conn), what);
+            drain(conn);
+        }
+        check(conn, PQgetResult(conn), what);
+        drain(conn); // the end of this statement
     }
     PGresult *sync = PQgetResult(conn);
     if (PQresultStatus(sync) != PGRES_PIPELINE_SYNC) {

@@ -162,6 +162,9 @@ void prepareComparison(plat::Query &rows, int participants, const Process &proce
                        const QVariant &converter) {
     rows.close();
     rows.setSql(comparison::statement(participants));
+    // Planning the statement costs as much as running it, every time, and
+    // its plan does not depend on the process: planned once per session.
+    rows.setPlanReuse(plat::PlanReuse::Generic);
     rows.paramByName(QStringLiteral("ano_processo")).setValue(process.year);
     rows.paramByName(QStringLiteral("numero_processo")).setValue(process.number);
     if (participants > 0) {

@@ -2,6 +2,7 @@
 
 #include "BoundValue.h"
 #include "DatabaseError.h"
+#include "PlanReuse.h"
 #include "Result.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ struct PipelineStatement {
     QString sql;
     BoundValues params;
     // Kept prepared on the connection, as execKept does.
-    bool keepPlan = false;
+    PlanReuse plan = PlanReuse::None;
 };
 struct PipelineOutcome {
     std::unique_ptr<Result> result;
@@ -42,11 +43,11 @@ public:
     virtual std::unique_ptr<Result> exec(const QString &sql, const BoundValues &params) = 0;
     virtual QString placeholder(int index) const = 0;
     // Runs one statement as exec does, keeping it prepared on the
-    // connection: later runs of the same text with the same parameter
-    // types skip parsing it, and planning it once the server settles on a
-    // plan for any values. A client that cannot keep statements runs it
-    // as exec.
-    virtual std::unique_ptr<Result> execKept(const QString &sql, const BoundValues &params) {
+    // connection as plan says (Kept or Generic). A client that cannot keep
+    // statements runs it as exec.
+    virtual std::unique_ptr<Result> execKept(const QString &sql, const BoundValues &params,
+                                             PlanReuse plan = PlanReuse::Kept) {
+        (void)plan;
         return exec(sql, params);
     }
     // Sends the statements together, in one round trip, and answers what

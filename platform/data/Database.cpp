@@ -226,19 +226,21 @@ QVariant Database::selectValue(const QString &sql, const QVariantMap &params) {
 }
 
 std::unique_ptr<Result> Database::run(const ParsedSql &sql, const BoundValues &values,
-                                      bool keepPlan) {
+                                      PlanReuse plan) {
     Connection &connection = checkedConnection();
     if (!m_queued.empty())
-        return sendQueued(&sql, &values, keepPlan);
+        return sendQueued(&sql, &values, plan);
     const QString text = sql.render([&](int index) { return connection.placeholder(index); });
     const quint64 trip = Trace::nextRoundTrip();
     try {
-        std::unique_ptr<Result> result =
-            keepPlan ? connection.execKept(text, values) : connection.exec(text, values);
-        Trace::record(databaseName(), sql.text(), values, true, {}, result->rowsAffected(), trip);
+        std::unique_ptr<Result> result = plan != PlanReuse::None
+                                             ? connection.execKept(text, values, plan)
+                                             : connection.exec(text, values);
+        Trace::record(databaseName(), sql.text(), values, true, {}, result->rowsAffected(), trip,
+                      plan);
         return result;
     } catch (const DatabaseError &e) {
-        Trace::record(databaseName(), sql.text(), values, false, e.sqlState(), 0, trip);
+        Trace::record(databaseName(), sql.text(), values, false, e.sqlState(), 0, trip, plan);
         if (!e.statement().isEmpty())
             throw;
         throw e.withStatement(sql.text());
@@ -246,15 +248,15 @@ std::unique_ptr<Result> Database::run(const ParsedSql &sql, const BoundValues &v
 }
 
 void Database::queue(const ParsedSql &sql, const BoundValues &values, ResultHandler handler,
-                     bool keepPlan) {
+                     PlanReuse plan) {
     if (!pipelineOpen()) {
-        std::shared_ptr<const Result> result = run(sql, values, keepPlan);
+        std::shared_ptr<const Result> result = run(sql, values, plan);
         if (handler)
             handler(std::move(result));
         return;
     }
     checkedConnection();
-    m_queued.push_back({sql, values, std::move(handler), keepPlan});
+    m_queued.push_back({sql, values, std::move(handler), plan});
 }
 
 void Database::queue(const QString &sql, const QVariantMap &params) {
@@ -263,12 +265,12 @@ void Database::queue(const QString &sql, const QVariantMap &params) {
 }
 
 std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundValues *ownValues,
-                                             bool ownKeepPlan) {
+                                             PlanReuse ownPlan) {
     Connection &connection = checkedConnection();
     std::vector<Queued> batch;
     batch.swap(m_queued);
     if (own)
-        batch.push_back({*own, *ownValues, {}, ownKeepPlan});
+        batch.push_back({*own, *ownValues, {}, ownPlan});
     if (batch.empty())
         return nullptr;
     std::vector<PipelineStatement> statements;
@@ -276,7 +278,7 @@ std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundVa
     for (const Queued &q : batch)
         statements.push_back(
             {q.sql.render([&](int index) { return connection.placeholder(index); }), q.values,
-             q.keepPlan});
+             q.plan});
     const quint64 trip = Trace::nextRoundTrip();
     std::vector<PipelineOutcome> outcomes;
     try {
@@ -294,7 +296,7 @@ std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundVa
         PipelineOutcome &outcome = outcomes[i];
         if (outcome.result) {
             Trace::record(databaseName(), q.sql.text(), q.values, true, {},
-                          outcome.result->rowsAffected(), trip);
+                          outcome.result->rowsAffected(), trip, q.plan);
             if (own && i + 1 == batch.size()) {
                 ownResult = std::move(outcome.result);
             } else if (q.handler) {
@@ -307,7 +309,7 @@ std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundVa
             }
         } else if (outcome.error) {
             Trace::record(databaseName(), q.sql.text(), q.values, false, outcome.error->sqlState(),
-                          0, trip);
+                          0, trip, q.plan);
             if (!failure)
                 failure = std::make_exception_ptr(outcome.error->withStatement(q.sql.text()));
         }

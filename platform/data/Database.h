@@ -95,17 +95,17 @@ public:
     // Runs a parsed statement with its values in the order of its names,
     // recording it in the trace. The data layer's single way to the server:
     // statements waiting in an open pipeline travel with it, in one round
-    // trip, and a failure among them is thrown here. keepPlan: the
+    // trip, and a failure among them is thrown here. plan: whether the
     // statement stays prepared on the connection (Connection::execKept).
     std::unique_ptr<Result> run(const ParsedSql &sql, const BoundValues &values,
-                                bool keepPlan = false);
+                                PlanReuse plan = PlanReuse::None);
 
     using ResultHandler = std::function<void(std::shared_ptr<const Result>)>;
     // A statement that needs no answer now: while a pipeline is open on the
     // database (Pipeline.h) it waits there, otherwise it runs at once. The
     // handler gets its rows when they arrive.
     void queue(const ParsedSql &sql, const BoundValues &values, ResultHandler handler = {},
-               bool keepPlan = false);
+               PlanReuse plan = PlanReuse::None);
     void queue(const QString &sql, const QVariantMap &params = {});
     bool pipelineOpen() const { return m_pipelines > 0; }
 
@@ -120,12 +120,12 @@ private:
         ParsedSql sql;
         BoundValues values;
         ResultHandler handler;
-        bool keepPlan = false;
+        PlanReuse plan = PlanReuse::None;
     };
     // Sends what waits, with own (when given) last; answers own's rows.
     std::unique_ptr<Result> sendQueued(const ParsedSql *own = nullptr,
                                        const BoundValues *ownValues = nullptr,
-                                       bool ownKeepPlan = false);
+                                       PlanReuse ownPlan = PlanReuse::None);
     void registerDataSet(Query *query);
     void unregisterDataSet(Query *query);
     Connection &checkedConnection();

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -203,8 +204,17 @@ std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues
     return std::make_unique<PgResult>(result, dateStyle());
 }
 
-std::unique_ptr<Result> PgConnection::execKept(const QString &sql, const BoundValues &params) {
-    std::vector<PipelineOutcome> outcome = execPipeline({{sql, params, true}});
+const char *const PgConnection::GenericPlanBefore =
+    "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)"
+    " FROM (SELECT set_config('plat.plan_cache_mode', current_setting('plan_cache_mode'), true)"
+    " OFFSET 0) saved";
+const char *const PgConnection::GenericPlanAfter =
+    "SELECT set_config('plan_cache_mode', current_setting('plat.plan_cache_mode'), true)";
+
+std::unique_ptr<Result> PgConnection::execKept(const QString &sql, const BoundValues &params,
+                                               PlanReuse plan) {
+    std::vector<PipelineOutcome> outcome =
+        execPipeline({{sql, params, plan == PlanReuse::None ? PlanReuse::Kept : plan}});
     if (outcome.front().error)
         throw *outcome.front().error;
     if (!outcome.front().result)
@@ -214,6 +224,45 @@ std::unique_ptr<Result> PgConnection::execKept(const QString &sql, const BoundVa
 
 std::vector<PipelineOutcome>
 PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
+    const auto generic = [](const PipelineStatement &s) { return s.plan == PlanReuse::Generic; };
+    if (std::none_of(statements.begin(), statements.end(), generic))
+        return sendPipeline(statements);
+    // The server plans a kept statement for each run's values its first
+    // five runs, unless the session's plan mode says otherwise: a Generic
+    // one runs with the mode set for it alone (the setting is the
+    // transaction's, so the round trip's implicit transaction ends it
+    // too).
+    std::vector<PipelineStatement> wire;
+    std::vector<size_t> own(statements.size());
+    for (size_t i = 0; i < statements.size(); ++i) {
+        if (generic(statements[i]))
+            wire.push_back({QString::fromLatin1(GenericPlanBefore), {}, PlanReuse::None});
+        own[i] = wire.size();
+        wire.push_back(statements[i]);
+        if (generic(statements[i])) {
+            wire.back().plan = PlanReuse::Kept;
+            wire.push_back({QString::fromLatin1(GenericPlanAfter), {}, PlanReuse::None});
+        }
+    }
+    std::vector<PipelineOutcome> sent = sendPipeline(wire);
+    std::vector<PipelineOutcome> outcomes(statements.size());
+    for (size_t i = 0; i < statements.size(); ++i) {
+        outcomes[i] = std::move(sent[own[i]]);
+        if (!generic(statements[i]))
+            continue;
+        // A failure around the statement is its own: it stopped it, or
+        // undid it with the implicit transaction.
+        for (const size_t around : {own[i] - 1, own[i] + 1})
+            if (sent[around].error && !outcomes[i].error) {
+                outcomes[i].error = std::move(sent[around].error);
+                outcomes[i].result.reset();
+            }
+    }
+    return outcomes;
+}
+
+std::vector<PipelineOutcome>
+PgConnection::sendPipeline(const std::vector<PipelineStatement> &statements) {
     std::vector<PipelineOutcome> outcomes(statements.size());
     if (statements.empty())
         return outcomes;
@@ -237,7 +286,7 @@ PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
     // preparation uses it.
     QHash<QByteArray, QByteArray> preparedHere;
     for (size_t i = 0; i < statements.size(); ++i) {
-        if (!statements[i].keepPlan)
+        if (statements[i].plan == PlanReuse::None)
             continue;
         const EncodedParams &p = params[i];
         keys[i] = texts[i];

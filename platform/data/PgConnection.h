@@ -30,7 +30,8 @@ public:
 
     bool isOpen() const override;
     std::unique_ptr<Result> exec(const QString &sql, const BoundValues &params) override;
-    std::unique_ptr<Result> execKept(const QString &sql, const BoundValues &params) override;
+    std::unique_ptr<Result> execKept(const QString &sql, const BoundValues &params,
+                                     PlanReuse plan = PlanReuse::Kept) override;
     std::vector<PipelineOutcome>
     execPipeline(const std::vector<PipelineStatement> &statements) override;
     QString placeholder(int index) const override;
@@ -45,9 +46,17 @@ public:
     QString databaseName() const override;
     QString userName() const override;
 
+    // What a statement planned once for any values (PlanReuse::Generic)
+    // travels between, in its round trip and transaction: the session's
+    // plan mode saved and set to the generic plan, then put back.
+    static const char *const GenericPlanBefore;
+    static const char *const GenericPlanAfter;
+
 private:
     PgConnection(PGconn *handle, bool owned);
     std::unique_ptr<Result> command(const QString &sql);
+    // execPipeline for statements none of which is Generic.
+    std::vector<PipelineOutcome> sendPipeline(const std::vector<PipelineStatement> &statements);
     pgcodec::DateStyle dateStyle() const;
     PGconn *m_conn;
     bool m_owned;

@@ -226,7 +226,7 @@ void Query::open() {
         return;
     Database &db = requireDatabase();
     const QStringList lines = m_sql;
-    finishOpen(db, db.run(parsed(), boundParams(), m_keepPlan), lines);
+    finishOpen(db, db.run(parsed(), boundParams(), m_plan), lines);
 }
 
 void Query::open(Pipeline &pipeline) {
@@ -244,7 +244,7 @@ void Query::open(Pipeline &pipeline) {
             if (self && on)
                 self->finishOpen(*on, std::move(result), lines);
         },
-        m_keepPlan);
+        m_plan);
 }
 
 void Query::close() {
@@ -274,7 +274,7 @@ int Query::execSQL() {
     const ParsedSql &sql = parsed();
     if (sql.isBlank())
         throw Error(QStringLiteral("%1: No SQL statement").arg(who()));
-    const std::unique_ptr<Result> result = requireDatabase().run(sql, boundParams(), m_keepPlan);
+    const std::unique_ptr<Result> result = requireDatabase().run(sql, boundParams(), m_plan);
     m_rowsAffected = result->rowsAffected();
     return int(m_rowsAffected);
 }
@@ -299,7 +299,7 @@ void Query::refresh() {
     call(beforeRefresh);
     if (!parsed().isBlank()) {
         Database &db = requireDatabase();
-        std::shared_ptr<const Result> result = db.run(parsed(), boundParams(), m_keepPlan);
+        std::shared_ptr<const Result> result = db.run(parsed(), boundParams(), m_plan);
         if (!result->hasRows())
             throw Error(QStringLiteral("%1: The statement returns no rows").arg(who()));
         const int keep = m_cur;

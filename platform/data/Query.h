@@ -74,8 +74,12 @@ public:
     // The statement stays prepared on the connection (Connection::execKept),
     // for statements run again and again: repeated runs skip parsing and,
     // once the server settles on a plan for any values, planning.
-    bool keepsPlan() const { return m_keepPlan; }
-    void setKeepPlan(bool keep) { m_keepPlan = keep; }
+    bool keepsPlan() const { return m_plan != PlanReuse::None; }
+    void setKeepPlan(bool keep) { m_plan = keep ? PlanReuse::Kept : PlanReuse::None; }
+    // How it stays prepared (PlanReuse::Generic: planned once for any
+    // values).
+    PlanReuse planReuse() const { return m_plan; }
+    void setPlanReuse(PlanReuse plan) { m_plan = plan; }
 
     // In-memory table: with field definitions and no statement, open()
     // gives an empty table of those fields.
@@ -239,7 +243,7 @@ private:
     bool m_parsedValid = false;
     Params m_params;
     bool m_blankAsNull = false;
-    bool m_keepPlan = false;
+    PlanReuse m_plan = PlanReuse::None;
     QList<FieldDef> m_fieldDefs;
 
     State m_state = State::Inactive;

@@ -109,7 +109,8 @@ QString Trace::displayValue(const BoundValue &value) {
 }
 
 void Trace::record(const QString &database, const QString &statement, const BoundValues &values,
-                   bool ok, const QString &sqlState, qint64 rowsAffected, quint64 roundTrip) {
+                   bool ok, const QString &sqlState, qint64 rowsAffected, quint64 roundTrip,
+                   PlanReuse plan) {
     TraceState &s = state();
     if (!s.enabled)
         return;
@@ -120,6 +121,7 @@ void Trace::record(const QString &database, const QString &statement, const Boun
     entry.sqlState = sqlState;
     entry.rowsAffected = rowsAffected;
     entry.roundTrip = roundTrip;
+    entry.plan = plan;
     for (const BoundValue &value : values) {
         entry.paramNames << value.name;
         entry.paramValues << displayValue(value);

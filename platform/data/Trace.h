@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoundValue.h"
+#include "PlanReuse.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +24,8 @@ struct TraceEntry {
     // The round trip the statement travelled in: statements sent together
     // share one.
     quint64 roundTrip = 0;
+    // Whether it was kept prepared on the connection, and how.
+    PlanReuse plan = PlanReuse::None;
 
     QString paramValue(const QString &name) const;
     // "statement [a='x', b=NULL]".
@@ -52,7 +55,8 @@ public:
     // A new round trip's number, for the statements about to be sent.
     static quint64 nextRoundTrip();
     static void record(const QString &database, const QString &statement, const BoundValues &values,
-                       bool ok, const QString &sqlState, qint64 rowsAffected, quint64 roundTrip);
+                       bool ok, const QString &sqlState, qint64 rowsAffected, quint64 roundTrip,
+                       PlanReuse plan = PlanReuse::None);
 };
 
 } // namespace plat

@@ -132,6 +132,44 @@ private slots:
         rows->open();
         QCOMPARE(rows->recordCount(), 3);
     }
+
+    // The sheet's comparison is planned once per session, whatever the
+    // process and the currencies' flag, and gives the rows the statement
+    // gives planned for its values.
+    void comparisonPlannedOnce_data() {
+        QTest::addColumn<QString>("converter");
+        QTest::newRow("one currency") << "N";
+        QTest::newRow("converted") << "S";
+    }
+    void comparisonPlannedOnce() {
+        QFETCH(QString, converter);
+        const auto plans = [this] {
+            return m_stored->database
+                ->selectValue(
+                    QStringLiteral("SELECT generic_plans || '/' || custom_plans FROM"
+                                   " pg_prepared_statements WHERE statement LIKE"
+                                   " 'SELECT Z.CODIGO_MATERIAL%PERCENTUAL_MENOR_VALOR_3%'"))
+                .toString();
+        };
+        auto rows = m_stored->query({});
+        auto plain = m_stored->query(comparison::statement(3));
+        const QString before = plans();
+        const int planned = before.isEmpty() ? 0 : before.section(u'/', 0, 0).toInt();
+        for (int run = 1; run <= 2; ++run) {
+            sheetopening::prepareComparison(*rows, 3, process20(), converter);
+            rows->open();
+            for (const char *name : {"ano_processo", "numero_processo", "data_base", "converter"})
+                plain->paramByName(name).setValue(rows->paramByName(name).value());
+            plain->close();
+            plain->open();
+            QCOMPARE(rows->recordCount(), 3);
+            QCOMPARE(rows->fieldNames(), plain->fieldNames());
+            for (int row = 0; row < plain->recordCount(); ++row)
+                for (int column = 0; column < plain->fieldCount(); ++column)
+                    QCOMPARE(rows->valueAt(row, column), plain->valueAt(row, column));
+            QCOMPARE(plans(), QStringLiteral("%1/0").arg(planned + run));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SheetOpening)

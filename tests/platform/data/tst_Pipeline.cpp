@@ -34,6 +34,8 @@ private slots:
     void keptPlanFailures();
     void keptPlansOfTwoClientsOnOneHandle();
     void keptPlansAfterTheHandleIsHandedOverAgain();
+    void genericPlanFromTheFirstRun_data();
+    void genericPlanFromTheFirstRun();
 
 private:
     QString rows() {
@@ -345,6 +347,77 @@ void tst_Pipeline::keptPlansAfterTheHandleIsHandedOverAgain() {
         }
         QCOMPARE(q.field(0).asInteger(), 0);
     }
+}
+
+void tst_Pipeline::genericPlanFromTheFirstRun_data() {
+    QTest::addColumn<bool>("piped");
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("alone") << false << false;
+    QTest::newRow("in a pipeline") << true << false;
+    QTest::newRow("in a transaction") << true << true;
+}
+
+// A statement planned once for any values has one plan from its first
+// run on; the session's plan mode is the same after it, for the
+// statements of its own round trip too, also when it fails.
+void tst_Pipeline::genericPlanFromTheFirstRun() {
+    QFETCH(bool, piped);
+    QFETCH(bool, inTransaction);
+    for (int id = 1; id <= 3; ++id)
+        testdb::exec(m_db->admin.get(),
+                     QStringLiteral("INSERT INTO public.fila VALUES (%1, 'n%1')").arg(id));
+    db().execute(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
+    // Statements of this case alone.
+    const QString tag = QStringLiteral(" /* %1 */").arg(QLatin1String(QTest::currentDataTag()));
+    Query generic, after;
+    generic.setDatabase(&db());
+    after.setDatabase(&db());
+    generic.setSql(
+        QStringLiteral("SELECT 10 / (id - 2) AS q, txt FROM public.fila WHERE id = :id") + tag);
+    generic.setPlanReuse(plat::PlanReuse::Generic);
+    after.setSql(
+        QStringLiteral("SELECT current_setting('plan_cache_mode') AS mode, :id::int AS id") + tag);
+    after.setKeepPlan(true);
+    if (inTransaction)
+        db().startTransaction();
+    QStringList read;
+    for (int id : {1, 3, 1}) {
+        generic.close();
+        after.close();
+        generic.paramByName("id").setValue(id);
+        after.paramByName("id").setValue(id);
+        if (piped) {
+            Pipeline pipeline(db());
+            generic.open(pipeline);
+            after.open(pipeline);
+            pipeline.send();
+            QCOMPARE(after.fieldByName("mode").asString(), QStringLiteral("force_custom_plan"));
+        } else {
+            generic.open();
+        }
+        read << generic.fieldByName("q").asString() + generic.fieldByName("txt").asString();
+    }
+    QCOMPARE(read, (QStringList{"-10n1", "10n3", "-10n1"}));
+    QCOMPARE(db().selectValue(QStringLiteral("SELECT string_agg(generic_plans || '/' ||"
+                                             " custom_plans, ',' ORDER BY statement)"
+                                             " FROM pg_prepared_statements"
+                                             " WHERE strpos(statement, :tag) > 0"),
+                              {{QStringLiteral("tag"), tag}})
+                 .toString(),
+             piped ? QStringLiteral("3/0,0/3") : QStringLiteral("3/0"));
+    generic.close();
+    generic.paramByName("id").setValue(2);
+    try {
+        generic.open();
+        QFAIL("the division by zero did not reach the caller");
+    } catch (const plat::DatabaseError &e) {
+        QCOMPARE(e.sqlState(), QStringLiteral("22012"));
+    }
+    if (inTransaction)
+        db().rollback();
+    QCOMPARE(db().selectValue(QStringLiteral("SELECT current_setting('plan_cache_mode')")),
+             QVariant(QStringLiteral("force_custom_plan")));
+    db().execute(QStringLiteral("RESET plan_cache_mode"));
 }
 
 QTEST_GUILESS_MAIN(tst_Pipeline)
