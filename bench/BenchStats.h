@@ -1,7 +1,9 @@
 #pragma once
 
 // The timings of repeated runs, their spread, and the verdict against a
-// target ratio.
+// target ratio: every verdict takes the median of runs paired with the
+// reference's (each taken in turn with one of the reference's), never one
+// run of either side.
 
 #include <algorithm>
 #include <climits>
@@ -39,19 +41,37 @@ inline void printRunsHeader(int runs) {
     std::printf("%d runs each, %-23s %9s / %9s / %9s\n", runs, "", "min", "median", "max");
 }
 
-// Prints the ratio against its target; the exit code is 0 when it is met.
-inline int verdict(double ratio, double target) {
-    std::printf("ratio: %.2fx (target %.1fx)\n", ratio, target);
-    const bool met = ratio <= target;
+// The ratio of each measured run to the reference's run taken in turn
+// with it (the same index).
+inline std::vector<double> ratios(const std::vector<double> &measured,
+                                  const std::vector<double> &reference) {
+    std::vector<double> out;
+    for (size_t i = 0; i < measured.size() && i < reference.size(); ++i)
+        out.push_back(measured[i] / reference[i]);
+    return out;
+}
+
+// The verdict on paired runs' ratios: their median against the target,
+// printed with their spread, so that neither a lucky nor an unlucky run
+// decides. The exit code is 0 when the target is met.
+inline int verdict(const std::vector<double> &pairRatios, double target,
+                   const char *label = "ratio") {
+    if (pairRatios.empty()) {
+        std::printf("%s: no runs\nTARGET MISSED\n", label);
+        return 1;
+    }
+    const double m = median(pairRatios);
+    std::printf("%s: %.2fx, median of %d paired runs (spread %.2fx to %.2fx); target %.2gx\n",
+                label, m, int(pairRatios.size()), fastest(pairRatios), slowest(pairRatios), target);
+    const bool met = m <= target;
     std::printf("%s\n", met ? "target met" : "TARGET MISSED");
     return met ? 0 : 1;
 }
 
-// The ratio of the fastest runs, the least disturbed by the rest of the
-// machine, against its target.
+// Runs taken in turns with the reference's: the median of their ratios.
 inline int verdict(const std::vector<double> &measured, const std::vector<double> &reference,
-                   double target) {
-    return verdict(fastest(measured) / fastest(reference), target);
+                   double target, const char *label = "ratio") {
+    return verdict(ratios(measured, reference), target, label);
 }
 
 } // namespace bench

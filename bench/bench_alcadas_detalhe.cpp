@@ -131,7 +131,8 @@ int main(int argc, char **argv) {
         bench::printRunsHeader(Runs);
         bench::printRuns("libpq, same statements and trips:", referenceMs);
         bench::printRuns("detail opened, to painted:", detailMs);
-        const int result = bench::verdict(detailMs, referenceMs, TimeTarget);
+        const int result =
+            bench::verdict(detailMs, referenceMs, TimeTarget, "detail against libpq");
         list.reset();
         return result;
     } catch (const std::exception &e) {

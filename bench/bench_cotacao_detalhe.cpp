@@ -108,9 +108,8 @@ int count(const QList<plat::TraceEntry> &entries, const QString &start) {
     return n;
 }
 
-// The comparison statement of a process on the server: planning and
-// execution time (the fastest of a few runs) and the temporary blocks it
-// wrote.
+// The comparison statement of a process on the server, once: planning and
+// execution time and the temporary blocks it wrote.
 struct ServerTime {
     double ms = 0;
     long long tempBlocks = 0;
@@ -136,8 +135,8 @@ ServerTime serverTime(PGconn *conn, int numero, int participantes) {
     std::vector<const char *> pointers;
     for (const QByteArray &v : values)
         pointers.push_back(v.constData());
-    ServerTime best{1e300, 0};
-    for (int run = 0; run < Runs; ++run) {
+    ServerTime once;
+    {
         PGresult *result = PQexecParams(conn, text.constData(), int(pointers.size()), nullptr,
                                         pointers.data(), nullptr, nullptr, 0);
         if (PQresultStatus(result) != PGRES_TUPLES_OK) {
@@ -151,13 +150,11 @@ ServerTime serverTime(PGconn *conn, int numero, int participantes) {
         const double ms = plan[QStringLiteral("Planning Time")].toDouble() +
                           plan[QStringLiteral("Execution Time")].toDouble();
         const QJsonObject top = plan[QStringLiteral("Plan")].toObject();
-        if (ms < best.ms)
-            best.ms = ms;
-        best.tempBlocks = std::max<long long>(
-            best.tempBlocks, top[QStringLiteral("Temp Written Blocks")].toInteger() +
-                                 top[QStringLiteral("Local Written Blocks")].toInteger());
+        once.ms = ms;
+        once.tempBlocks = top[QStringLiteral("Temp Written Blocks")].toInteger() +
+                          top[QStringLiteral("Local Written Blocks")].toInteger();
     }
-    return best;
+    return once;
 }
 
 } // namespace
@@ -204,23 +201,32 @@ int main(int argc, char **argv) {
         bench::printRunsHeader(Runs);
         bench::printRuns("libpq, same statements and trips:", referenceMs);
         bench::printRuns("sheet re-opened, to painted:", sheetMs);
-        int result = bench::verdict(sheetMs, referenceMs, TimeTarget);
+        int result = bench::verdict(sheetMs, referenceMs, TimeTarget, "re-opening against libpq");
 
-        // The comparison statement's server time grows with its cells.
+        // The comparison statement's server time grows with its cells: the
+        // two sizes in turns, per cell.
         PGconn *session = testdb::connect(lib.database());
-        const ServerTime full = serverTime(session, 901, participants);
-        const ServerTime half = serverTime(session, 903, halfParticipants);
+        std::vector<double> fullPerCell, halfPerCell;
+        long long tempBlocks = 0;
+        for (int i = 0; i < Runs; ++i) {
+            const ServerTime full = serverTime(session, 901, participants);
+            const ServerTime half = serverTime(session, 903, halfParticipants);
+            fullPerCell.push_back(full.ms * 1000 / (participants * materials));
+            halfPerCell.push_back(half.ms * 1000 / (halfParticipants * halfMaterials));
+            tempBlocks = std::max(tempBlocks, full.tempBlocks);
+        }
         PQfinish(session);
-        const double fullPerCell = full.ms * 1000 / (participants * materials);
-        const double halfPerCell = half.ms * 1000 / (halfParticipants * halfMaterials);
-        std::printf("comparison statement on the server: %d x %d %.1f ms (%.2f us per cell), "
-                    "%d x %d %.1f ms (%.2f us per cell)\n",
-                    participants, materials, full.ms, fullPerCell, halfParticipants, halfMaterials,
-                    half.ms, halfPerCell);
-        result = std::max(result, bench::verdict(fullPerCell / halfPerCell, PerCellTarget));
+        std::printf("comparison statement on the server, per cell (us):\n");
+        bench::printRuns(
+            qPrintable(QStringLiteral("  %1 x %2:").arg(halfParticipants).arg(halfMaterials)),
+            halfPerCell);
+        bench::printRuns(qPrintable(QStringLiteral("  %1 x %2:").arg(participants).arg(materials)),
+                         fullPerCell);
+        result = std::max(result, bench::verdict(fullPerCell, halfPerCell, PerCellTarget,
+                                                 "per cell against the half"));
         std::printf("temporary blocks written at %d x %d: %lld\n", participants, materials,
-                    full.tempBlocks);
-        if (full.tempBlocks != 0) {
+                    tempBlocks);
+        if (tempBlocks != 0) {
             std::printf("TARGET MISSED: the statement spilled to disk\n");
             result = 1;
         }

@@ -275,7 +275,7 @@ int main(int argc, char **argv) {
         bench::printRunsHeader(Runs);
         bench::printRuns("libpq, the statement before:", beforeMs);
         bench::printRuns("libpq, the list's statement:", nowMs);
-        int result = bench::verdict(nowMs, beforeMs, StatementTarget);
+        int result = bench::verdict(nowMs, beforeMs, StatementTarget, "statement against before");
         if (result != 0) {
             // What the statement spends in the server's list of orders, the
             // same routine the statement before called for every row.
@@ -292,13 +292,14 @@ int main(int argc, char **argv) {
                                " AND o.numero_processo = p.numero_processo)")));
             const std::vector<double> routineMs =
                 bench::Reference(db, Buyer, routineScript.fileName()).runs(Runs);
-            const double routine = bench::fastest(routineMs);
+            const double routine = bench::median(routineMs);
             std::printf("why: the server's PKG_COTACAO_COMPRA.CONCATENA_ORDEM_COMPRA, called once"
-                        " per listed process with orders by both statements, takes %.1f ms;\n"
+                        " per listed process with orders by both statements, takes %.1f ms"
+                        " (median);\n"
                         "     the rest of the list's statement takes %.2fx the rest of the one"
                         " before\n",
                         routine,
-                        (bench::fastest(nowMs) - routine) / (bench::fastest(beforeMs) - routine));
+                        (bench::median(nowMs) - routine) / (bench::median(beforeMs) - routine));
         }
         if (different != 0)
             result = 1;
@@ -339,7 +340,8 @@ int main(int argc, char **argv) {
                     RoundTripTarget);
         bench::printRuns("libpq, same statements and trips:", referenceMs);
         bench::printRuns("refresh, to painted grid:", listMs);
-        result = std::max(result, bench::verdict(listMs, referenceMs, TimeTarget));
+        result = std::max(result,
+                          bench::verdict(listMs, referenceMs, TimeTarget, "refresh against libpq"));
         if (refresh.roundTrips > RoundTripTarget) {
             std::printf("TARGET MISSED\n");
             result = 1;

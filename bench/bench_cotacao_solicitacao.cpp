@@ -191,7 +191,7 @@ int main(int argc, char **argv) {
         bench::printRunsHeader(Runs);
         bench::printRuns("libpq, same statements and trips:", referenceMs);
         bench::printRuns("picker opened, to painted:", pickerMs);
-        result = bench::verdict(pickerMs, referenceMs, TimeTarget);
+        result = bench::verdict(pickerMs, referenceMs, TimeTarget, "picker against libpq");
 
         const int transactions = count(adding, QStringLiteral("COMMIT"));
         const int rebuilds = count(adding, QStringLiteral("ITENS_BRC_RASTREADO"));

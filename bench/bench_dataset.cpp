@@ -29,7 +29,6 @@ size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-using bench::fastest;
 using bench::median;
 
 struct Sample {
@@ -132,26 +131,20 @@ int main(int argc, char **argv) {
             bareBytes.push_back(double(bare.bytes));
             dataBytes.push_back(double(data.bytes));
         }
-        // The fastest run is the one least disturbed by the rest of the
-        // machine; the spread shows how steady the runs were.
-        const double timeRatio = fastest(dataMs) / fastest(bareMs);
-        const double memoryRatio = median(dataBytes) / median(bareBytes);
         std::printf("%d rows\n", rows);
         bench::printRunsHeader(Runs);
         bench::printRuns("bare PQexec:", bareMs);
         bench::printRuns("Query::open():", dataMs);
         std::printf("heap held: bare PQexec %.1f MB, Query::open() %.1f MB (medians)\n",
                     median(bareBytes) / 1048576.0, median(dataBytes) / 1048576.0);
-        std::printf("ratio: time %.2fx (target %.1fx), memory %.2fx (target %.1fx)\n", timeRatio,
-                    TimeTarget, memoryRatio, MemoryTarget);
+        int result = bench::verdict(dataMs, bareMs, TimeTarget, "time");
+        result |= bench::verdict(dataBytes, bareBytes, MemoryTarget, "memory");
         fullScan();
 
         database.close();
         session.reset();
         testdb::dropDatabase(db);
-        const bool met = timeRatio <= TimeTarget && memoryRatio <= MemoryTarget;
-        std::printf("%s\n", met ? "targets met" : "TARGET MISSED");
-        return met ? 0 : 1;
+        return result;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_dataset: %s\n", e.what());
         return 2;

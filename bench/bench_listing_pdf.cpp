@@ -118,7 +118,8 @@ int main(int argc, char **argv) {
         bench::printRunsHeader(Runs);
         bench::printRuns("bare QPainter pass:", bareMs);
         bench::printRuns("listing to PDF:", listingMs);
-        const int result = bench::verdict(listingMs, bareMs, TimeTarget);
+        const int result =
+            bench::verdict(listingMs, bareMs, TimeTarget, "listing against bare pass");
 
         query.close();
         database.close();

@@ -207,7 +207,7 @@ int main(int argc, char **argv) {
         bench::printRuns("  its layout:", layoutMs);
         bench::printRuns("  its PDF writing:", writeMs);
         bench::printRuns("order PDF:", pdfMs);
-        return bench::verdict(pdfMs, bareMs, TimeTarget);
+        return bench::verdict(pdfMs, bareMs, TimeTarget, "order PDF against bare pass");
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_order_sending: %s\n", e.what());
         return 2;

@@ -222,7 +222,7 @@ int main(int argc, char **argv) {
         bench::printRunsHeader(Runs);
         bench::printRuns("libpq, same statements and trips:", referenceMs);
         bench::printRuns("search, to painted grid:", searchMs);
-        result |= bench::verdict(searchMs, referenceMs, TimeTarget);
+        result |= bench::verdict(searchMs, referenceMs, TimeTarget, "search against libpq");
         list->free();
         return result;
     } catch (const std::exception &e) {

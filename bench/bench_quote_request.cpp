@@ -116,7 +116,8 @@ int main(int argc, char **argv) {
         bench::printRuns("the request's data (Q_Proposta):", readMs);
         bench::printRuns("bare QPainter pass:", bareMs);
         bench::printRuns("request to PDF:", requestMs);
-        const int result = bench::verdict(requestMs, bareMs, TimeTarget);
+        const int result =
+            bench::verdict(requestMs, bareMs, TimeTarget, "request against bare pass");
 
         report.Q_Proposta->close();
         database.close();

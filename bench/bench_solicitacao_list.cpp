@@ -219,7 +219,7 @@ int main(int argc, char **argv) {
         bench::printRunsHeader(Runs);
         bench::printRuns("libpq, same statements and trips:", referenceMs);
         bench::printRuns("list run, to painted grid:", listMs);
-        int result = bench::verdict(listMs, referenceMs, TimeTarget);
+        int result = bench::verdict(listMs, referenceMs, TimeTarget, "list against libpq");
 
         // The statement beside the one it replaced.
         QTemporaryFile before, now;
@@ -249,7 +249,8 @@ int main(int argc, char **argv) {
         std::printf("rows that differ between the two statements: %d\n", different);
         bench::printRuns("libpq, the statement before:", beforeMs);
         bench::printRuns("libpq, the list's statement:", statementMs);
-        result = std::max(result, bench::verdict(statementMs, beforeMs, StatementTarget));
+        result = std::max(result, bench::verdict(statementMs, beforeMs, StatementTarget,
+                                                 "statement against before"));
         if (different != 0)
             result = 1;
 
