@@ -1,19 +1,29 @@
 // The quotation spreadsheet of a process with P participants and M
 // materials (24 and 1 000 unless given): from the list's "Altera" until the
-// sheet has painted its data, the first time (the columns built) and again
-// (the columns reused), beside bench_reference running the statements of a
-// re-opening (from the statement trace) in the same round trips. Targets:
-// - a re-opening at most 1.5x the reference;
+// sheet has painted its data, beside bench_reference running the same
+// statements (from the statement trace) in the same round trips. Every
+// measure is taken RUNS times in turns with its yardstick, and each verdict
+// is the median of the paired runs' ratios. Targets:
+// - the first opening (every column built, in a list of its own each run)
+//   at most 1.5x the reference, and with 2P participants at most 2.2x the
+//   time with P (the same materials): it grows with the participants, not
+//   with their square;
+// - a re-opening (the columns reused) at most 1.5x the reference;
+// - the comparison statement's planning (parse and bind in the server's
+//   log, against execute) at most a quarter of its server time on the
+//   sheet's re-openings at P x M and at 2P x M;
 // - the comparison statement's server time per cell at P x M at most 2x
 //   that at P/2 x M/2, and no temporary file written at P x M;
 // - the round trips of a re-opening the same for 3 x 50 as for P x M;
 // - a typed price and the row left: one transaction with a write per
 //   participant whose values changed.
-// Run by hand against the test cluster:
+// Run by hand against the test cluster (its log is read, so the cluster
+// must be the one of DORVA_TEST_DB_DIR, on this machine):
 //   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_detalhe [participants] [materials]
 
 #include "BenchQuotation.h"
 #include "BenchReference.h"
+#include "BenchServerLog.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
 #include "ComparisonStatement.h"
@@ -41,8 +51,12 @@
 namespace {
 
 constexpr double TimeTarget = 1.5;
+constexpr double GrowthTarget = 2.2;
+constexpr double PlanningTarget = 0.25;
 constexpr double PerCellTarget = 2.0;
 constexpr int Runs = 5;
+// The comparison statement's text begins so.
+const QString ComparisonStart = QStringLiteral("SELECT Z.CODIGO_MATERIAL");
 
 // Process `numero` of company 1, opened today, with `participantes`
 // suppliers (1001 on) quoting `materiais` generated materials, each
@@ -101,6 +115,23 @@ Opening open(TF_CotacaoCompra &list, int numero,
     return opening;
 }
 
+// The list of company 1 shown and refreshed, as the buyer finds it.
+TF_CotacaoCompra *newList() {
+    auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
+    list->show();
+    list->B_Localiza->click();
+    return list;
+}
+
+// The first opening of a process: in a list of its own, whose sheet builds
+// every column.
+Opening firstOpening(int numero) {
+    TF_CotacaoCompra *list = newList();
+    const Opening opening = open(*list, numero);
+    list->free();
+    return opening;
+}
+
 int count(const QList<plat::TraceEntry> &entries, const QString &start) {
     int n = 0;
     for (const plat::TraceEntry &e : entries)
@@ -108,8 +139,8 @@ int count(const QList<plat::TraceEntry> &entries, const QString &start) {
     return n;
 }
 
-// The comparison statement of a process on the server, once: planning and
-// execution time and the temporary blocks it wrote.
+// The comparison statement of a process on the server, run once: its
+// planning and execution time and the temporary blocks it wrote.
 struct ServerTime {
     double ms = 0;
     long long tempBlocks = 0;
@@ -135,26 +166,49 @@ ServerTime serverTime(PGconn *conn, int numero, int participantes) {
     std::vector<const char *> pointers;
     for (const QByteArray &v : values)
         pointers.push_back(v.constData());
-    ServerTime once;
-    {
-        PGresult *result = PQexecParams(conn, text.constData(), int(pointers.size()), nullptr,
-                                        pointers.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-            const std::string message = PQresultErrorMessage(result);
-            PQclear(result);
-            throw std::runtime_error(message);
-        }
-        const QJsonObject plan =
-            QJsonDocument::fromJson(QByteArray(PQgetvalue(result, 0, 0))).array()[0].toObject();
+    PGresult *result = PQexecParams(conn, text.constData(), int(pointers.size()), nullptr,
+                                    pointers.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        const std::string message = PQresultErrorMessage(result);
         PQclear(result);
-        const double ms = plan[QStringLiteral("Planning Time")].toDouble() +
-                          plan[QStringLiteral("Execution Time")].toDouble();
-        const QJsonObject top = plan[QStringLiteral("Plan")].toObject();
-        once.ms = ms;
-        once.tempBlocks = top[QStringLiteral("Temp Written Blocks")].toInteger() +
-                          top[QStringLiteral("Local Written Blocks")].toInteger();
+        throw std::runtime_error(message);
     }
-    return once;
+    const QJsonObject plan =
+        QJsonDocument::fromJson(QByteArray(PQgetvalue(result, 0, 0))).array()[0].toObject();
+    PQclear(result);
+    const QJsonObject top = plan[QStringLiteral("Plan")].toObject();
+    return {plan[QStringLiteral("Planning Time")].toDouble() +
+                plan[QStringLiteral("Execution Time")].toDouble(),
+            top[QStringLiteral("Temp Written Blocks")].toInteger() +
+                top[QStringLiteral("Local Written Blocks")].toInteger()};
+}
+
+// The re-openings of a process in a shown list, RUNS times in turns with
+// the reference running their statements, and what the server spent on
+// the comparison statement in each, from its log.
+struct Reopenings {
+    Opening last;
+    std::vector<double> sheetMs, referenceMs, planningMs, serverMs;
+};
+
+Reopenings reopenings(LibraryFixture &lib, TF_CotacaoCompra &list, int numero,
+                      bench::ServerLog &log) {
+    Reopenings r;
+    r.last = open(list, numero);
+    QTemporaryFile script;
+    script.open();
+    bench::writeRoundTrips(script.fileName(), r.last.statements);
+    bench::Reference reference(lib.database(), QStringLiteral("COMPRADOR"), script.fileName());
+    for (int i = 0; i < Runs; ++i) {
+        log.mark();
+        r.last = open(list, numero);
+        const bench::ServerLog::Spent spent = log.spent(ComparisonStart);
+        r.sheetMs.push_back(r.last.ms);
+        r.planningMs.push_back(spent.beforeRunning());
+        r.serverMs.push_back(spent.total());
+        r.referenceMs.push_back(reference.run());
+    }
+    return r;
 }
 
 } // namespace
@@ -162,7 +216,7 @@ ServerTime serverTime(PGconn *conn, int numero, int participantes) {
 int main(int argc, char **argv) {
     bench::offscreen();
     QApplication app(argc, argv);
-    const int participants = bench::size(argc, argv, 1, 24, 2, 99);
+    const int participants = bench::size(argc, argv, 1, 24, 2, 49);
     const int materials = bench::size(argc, argv, 2, 1000, 10);
     const int halfParticipants = participants / 2;
     const int halfMaterials = materials / 2;
@@ -172,58 +226,104 @@ int main(int argc, char **argv) {
         generate(lib, 901, participants, materials);
         generate(lib, 902, 3, 50);
         generate(lib, 903, halfParticipants, halfMaterials);
+        generate(lib, 904, 2 * participants, materials);
         testdb::exec(lib.admin(), QStringLiteral("ANALYZE"));
-        std::printf("generated processes of %d x %d, %d x %d and 3 x 50 (participants x "
+        std::printf("generated processes of %d x %d, %d x %d, %d x %d and 3 x 50 (participants x "
                     "materials)\n",
-                    participants, materials, halfParticipants, halfMaterials);
+                    participants, materials, 2 * participants, materials, halfParticipants,
+                    halfMaterials);
+        bench::ServerLog log(lib.admin(), lib.hostConnection());
+        int result = 0;
 
-        auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
-        list->show();
-        list->B_Localiza->click();
-
-        const Opening first = open(*list, 901);
-        std::printf("first opening (%d columns built): %.1f ms, %d round trips\n", participants,
-                    first.ms, first.roundTrips);
-        Opening again = open(*list, 901);
-        QTemporaryFile script;
-        script.open();
-        bench::writeRoundTrips(script.fileName(), again.statements);
-        bench::Reference reference(lib.database(), QStringLiteral("COMPRADOR"), script.fileName());
-        std::vector<double> sheetMs, referenceMs;
-        for (int i = 0; i < Runs; ++i) {
-            again = open(*list, 901);
-            sheetMs.push_back(again.ms);
-            referenceMs.push_back(reference.run());
+        // The first opening, every column built, at P and at 2P.
+        {
+            Opening first = firstOpening(901);
+            QTemporaryFile script;
+            script.open();
+            bench::writeRoundTrips(script.fileName(), first.statements);
+            bench::Reference reference(lib.database(), QStringLiteral("COMPRADOR"),
+                                       script.fileName());
+            firstOpening(904);
+            std::vector<double> firstMs, doubleMs, referenceMs;
+            for (int i = 0; i < Runs; ++i) {
+                first = firstOpening(901);
+                firstMs.push_back(first.ms);
+                doubleMs.push_back(firstOpening(904).ms);
+                referenceMs.push_back(reference.run());
+            }
+            std::printf("\nfirst opening %d x %d (its columns built): %lld statements in %d round "
+                        "trips\n",
+                        participants, materials, static_cast<long long>(first.statements.size()),
+                        first.roundTrips);
+            bench::printRunsHeader(Runs);
+            bench::printRuns("libpq, same statements and trips:", referenceMs);
+            bench::printRuns("first opening, to painted:", firstMs);
+            bench::printRuns(
+                qPrintable(QStringLiteral("first opening, %1 participants:").arg(2 * participants)),
+                doubleMs);
+            result = std::max(result, bench::verdict(firstMs, referenceMs, TimeTarget,
+                                                     "first opening / reference"));
+            result =
+                std::max(result, bench::verdict(doubleMs, firstMs, GrowthTarget,
+                                                qPrintable(QStringLiteral("first opening %1 / %2")
+                                                               .arg(2 * participants)
+                                                               .arg(participants))));
         }
 
-        std::printf("re-opening %d x %d: %lld statements in %d round trips\n", participants,
-                    materials, static_cast<long long>(again.statements.size()), again.roundTrips);
+        TF_CotacaoCompra *list = newList();
+        open(*list, 901);
+        const Reopenings again = reopenings(lib, *list, 901, log);
+        std::printf("\nre-opening %d x %d: %lld statements in %d round trips\n", participants,
+                    materials, static_cast<long long>(again.last.statements.size()),
+                    again.last.roundTrips);
         bench::printRunsHeader(Runs);
-        bench::printRuns("libpq, same statements and trips:", referenceMs);
-        bench::printRuns("sheet re-opened, to painted:", sheetMs);
-        int result = bench::verdict(sheetMs, referenceMs, TimeTarget, "re-opening against libpq");
+        bench::printRuns("libpq, same statements and trips:", again.referenceMs);
+        bench::printRuns("sheet re-opened, to painted:", again.sheetMs);
+        result = std::max(result, bench::verdict(again.sheetMs, again.referenceMs, TimeTarget,
+                                                 "re-opening / reference"));
 
-        // The comparison statement's server time grows with its cells: the
-        // two sizes in turns, per cell.
+        // What the server spends planning the comparison on each
+        // re-opening, from its own log.
+        open(*list, 904);
+        const Reopenings doubled = reopenings(lib, *list, 904, log);
+        for (const auto &[label, r] :
+             {std::pair{QStringLiteral("%1 x %2").arg(participants).arg(materials), &again},
+              std::pair{QStringLiteral("%1 x %2").arg(2 * participants).arg(materials),
+                        &doubled}}) {
+            std::printf("\ncomparison statement in the server's log, re-opening %s:\n",
+                        qPrintable(label));
+            bench::printRunsHeader(Runs);
+            bench::printRuns("parse and bind:", r->planningMs);
+            bench::printRuns("parse, bind and execute:", r->serverMs);
+            result = std::max(result, bench::verdict(r->planningMs, r->serverMs, PlanningTarget,
+                                                     "planning share"));
+        }
+
+        // The comparison statement's server time grows with its cells.
         PGconn *session = testdb::connect(lib.database());
-        std::vector<double> fullPerCell, halfPerCell;
+        std::vector<double> fullMs, halfMs, perCell;
         long long tempBlocks = 0;
+        serverTime(session, 901, participants);
+        serverTime(session, 903, halfParticipants);
         for (int i = 0; i < Runs; ++i) {
             const ServerTime full = serverTime(session, 901, participants);
             const ServerTime half = serverTime(session, 903, halfParticipants);
-            fullPerCell.push_back(full.ms * 1000 / (participants * materials));
-            halfPerCell.push_back(half.ms * 1000 / (halfParticipants * halfMaterials));
+            fullMs.push_back(full.ms);
+            halfMs.push_back(half.ms);
+            perCell.push_back((full.ms / (participants * materials)) /
+                              (half.ms / (halfParticipants * halfMaterials)));
             tempBlocks = std::max(tempBlocks, full.tempBlocks);
         }
         PQfinish(session);
-        std::printf("comparison statement on the server, per cell (us):\n");
+        std::printf("\ncomparison statement on the server (EXPLAIN ANALYZE, unprepared):\n");
+        bench::printRunsHeader(Runs);
+        bench::printRuns(qPrintable(QStringLiteral("%1 x %2:").arg(participants).arg(materials)),
+                         fullMs);
         bench::printRuns(
-            qPrintable(QStringLiteral("  %1 x %2:").arg(halfParticipants).arg(halfMaterials)),
-            halfPerCell);
-        bench::printRuns(qPrintable(QStringLiteral("  %1 x %2:").arg(participants).arg(materials)),
-                         fullPerCell);
-        result = std::max(result, bench::verdict(fullPerCell, halfPerCell, PerCellTarget,
-                                                 "per cell against the half"));
+            qPrintable(QStringLiteral("%1 x %2:").arg(halfParticipants).arg(halfMaterials)),
+            halfMs);
+        result =
+            std::max(result, bench::verdict(perCell, PerCellTarget, "time per cell, full / half"));
         std::printf("temporary blocks written at %d x %d: %lld\n", participants, materials,
                     tempBlocks);
         if (tempBlocks != 0) {
@@ -235,13 +335,12 @@ int main(int argc, char **argv) {
         // with the participants.
         open(*list, 902);
         const Opening small = open(*list, 902);
-        std::printf("round trips re-opening 3 x 50: %d; %d x %d: %d\n", small.roundTrips,
-                    participants, materials, again.roundTrips);
-        if (small.roundTrips != again.roundTrips) {
+        std::printf("\nround trips re-opening 3 x 50: %d; %d x %d: %d\n", small.roundTrips,
+                    participants, materials, again.last.roundTrips);
+        if (small.roundTrips != again.last.roundTrips) {
             std::printf("TARGET MISSED: the round trips grow with the process\n");
             result = 1;
         }
-
         // Two prices typed into one row, and the row left.
         QList<plat::TraceEntry> post;
         int postTrips = 0;
