@@ -1,9 +1,11 @@
 // The purchase-process list over the large generated set
 // (db/demo/large/generate.sql, 100 000 processes unless given):
 // - the list's statement beside the statement it replaced (nine
-//   correlated subqueries per row for the status), both through
-//   bench_reference and with the same rows, JIT as the cluster has it (off
-//   for both); target: at most half the time, or the output says why not;
+//   correlated subqueries per row for the status), with the same rows, JIT
+//   as the cluster has it (off for both), in turns, through bench_reference
+//   (libpq) and through psql (a session of its own for each run, the rows
+//   sent to nowhere, psql's own timing); target: at most half the time by
+//   the median of the paired runs in both, or the output says why not;
 // - the list window's refresh with every status ticked ("Localiza") until
 //   its grid painted, beside bench_reference running the statements the
 //   refresh sent, in the same round trips; targets: at most 1.3x, and at
@@ -20,6 +22,7 @@
 #include "U_CotacaoCompra.h"
 #include "app/Application.h"
 #include "data/Database.h"
+#include "data/ParsedSql.h"
 #include "data/PgConnection.h"
 #include "data/Query.h"
 #include "data/Trace.h"
@@ -32,6 +35,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -52,6 +56,11 @@ const QString Buyer = QStringLiteral("COMPRADOR");
 const QString EveryStatus = QStringLiteral(
     "INSERT INTO dorva.clausula_in (chave, numero) SELECT 99, g FROM generate_series(1, 9) g");
 
+QString psqlProgram() {
+    return qEnvironmentVariable("DORVA_PG_BIN", QStringLiteral("/usr/lib/postgresql/15/bin")) +
+           QStringLiteral("/psql");
+}
+
 // Loads the large set with psql, as its file says.
 void loadLargeSet(const QString &db, int processes) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -63,8 +72,7 @@ void loadLargeSet(const QString &db, int processes) {
     QProcess psql;
     psql.setProcessEnvironment(env);
     psql.setStandardOutputFile(QProcess::nullDevice());
-    psql.start(qEnvironmentVariable("DORVA_PG_BIN", QStringLiteral("/usr/lib/postgresql/15/bin")) +
-                   QStringLiteral("/psql"),
+    psql.start(psqlProgram(),
                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
                 QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), db, QStringLiteral("-v"),
                 QStringLiteral("processos=%1").arg(processes), QStringLiteral("-f"),
@@ -190,6 +198,50 @@ void writeStatement(QTemporaryFile &script, const plat::TraceEntry &statement) {
     bench::writeRoundTrips(script.fileName(), {statement}, {EveryStatus});
 }
 
+// The statement run by psql as the buyer's session would run it at its
+// prompt: a product session of its own, every status in key 99, the
+// parameters as psql's variables, the rows sent to nowhere; psql's own
+// timing of the statement, in milliseconds.
+double psqlRun(const QString &db, const plat::TraceEntry &statement) {
+    const plat::ParsedSql sql = plat::ParsedSql::parse(statement.statement);
+    const QString text =
+        sql.render([&](int i) { return QStringLiteral(":'%1'").arg(sql.names()[i]); });
+    QStringList arguments{QStringLiteral("-X"), QStringLiteral("-q"),
+                          QStringLiteral("-A"), QStringLiteral("-t"),
+                          QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                          QStringLiteral("-d"), db};
+    for (qsizetype i = 0; i < statement.paramNames.size(); ++i)
+        arguments << QStringLiteral("-v")
+                  << statement.paramNames[i] + u'=' + statement.paramValues[i];
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), testdb::setting(QStringLiteral("PGHOST")));
+    env.insert(QStringLiteral("PGPORT"), testdb::setting(QStringLiteral("PGPORT")));
+    env.insert(QStringLiteral("PGUSER"), Buyer);
+    env.insert(QStringLiteral("PGPASSWORD"),
+               testdb::setting(QStringLiteral("DORVA_DEMO_PASSWORD")));
+    env.insert(QStringLiteral("DORVA_ROLE_PASSWORD"),
+               testdb::setting(QStringLiteral("DORVA_ROLE_PASSWORD")));
+    QProcess psql;
+    psql.setProcessEnvironment(env);
+    psql.start(psqlProgram(), arguments);
+    psql.write("\\getenv role_password DORVA_ROLE_PASSWORD\n"
+               "\\o /dev/null\n"
+               "SELECT dorva.habilita_role(:'role_password');\n"
+               "SET ROLE dorva_user;\n"
+               "SELECT dorva.set_nls_parameters();\n"
+               "SELECT pkg_dorva.set_empresa(1);\n");
+    psql.write(EveryStatus.toUtf8() + ";\n\\timing on\n" + text.toUtf8() + ";\n");
+    psql.closeWriteChannel();
+    psql.waitForFinished(-1);
+    const QString out = QString::fromUtf8(psql.readAllStandardOutput());
+    static const QRegularExpression time(QStringLiteral("Time: ([0-9.]+) ms"));
+    const QRegularExpressionMatch m = time.match(out);
+    if (psql.exitCode() != 0 || !m.hasMatch())
+        throw std::runtime_error(
+            ("psql failed: " + QString::fromUtf8(psql.readAllStandardError())).toStdString());
+    return m.captured(1).toDouble();
+}
+
 // The rows one statement gives and the other does not, both ways.
 int differentRows() {
     plat::Query query;
@@ -255,11 +307,12 @@ int main(int argc, char **argv) {
         plat::Database database(QStringLiteral("Data_Base"));
         database.attach(plat::PgConnection::adopt(session.get()));
 
-        // The statement beside the one it replaced.
+        // The statement beside the one it replaced, in turns, in libpq and
+        // in psql.
         QTemporaryFile before, now;
         writeStatement(before, listStatement(statementBefore()));
         writeStatement(now, listStatement(statementNow()));
-        std::vector<double> beforeMs, nowMs;
+        std::vector<double> beforeMs, nowMs, psqlBeforeMs, psqlNowMs;
         {
             bench::Reference withBefore(db, Buyer, before.fileName());
             bench::Reference withNow(db, Buyer, now.fileName());
@@ -268,6 +321,10 @@ int main(int argc, char **argv) {
                 nowMs.push_back(withNow.run());
             }
         }
+        for (int i = 0; i < Runs; ++i) {
+            psqlBeforeMs.push_back(psqlRun(db, listStatement(statementBefore())));
+            psqlNowMs.push_back(psqlRun(db, listStatement(statementNow())));
+        }
         const int different = differentRows();
         std::printf("%d rows listed; rows that differ between the two statements: %d\n", expected,
                     different);
@@ -275,7 +332,11 @@ int main(int argc, char **argv) {
         bench::printRunsHeader(Runs);
         bench::printRuns("libpq, the statement before:", beforeMs);
         bench::printRuns("libpq, the list's statement:", nowMs);
-        int result = bench::verdict(nowMs, beforeMs, StatementTarget, "statement against before");
+        bench::printRuns("psql, the statement before:", psqlBeforeMs);
+        bench::printRuns("psql, the list's statement:", psqlNowMs);
+        int result = bench::verdict(nowMs, beforeMs, StatementTarget, "libpq, now / before");
+        result = std::max(
+            result, bench::verdict(psqlNowMs, psqlBeforeMs, StatementTarget, "psql, now / before"));
         if (result != 0) {
             // What the statement spends in the server's list of orders, the
             // same routine the statement before called for every row.
@@ -341,7 +402,7 @@ int main(int argc, char **argv) {
         bench::printRuns("libpq, same statements and trips:", referenceMs);
         bench::printRuns("refresh, to painted grid:", listMs);
         result = std::max(result,
-                          bench::verdict(listMs, referenceMs, TimeTarget, "refresh against libpq"));
+                          bench::verdict(listMs, referenceMs, TimeTarget, "refresh / reference"));
         if (refresh.roundTrips > RoundTripTarget) {
             std::printf("TARGET MISSED\n");
             result = 1;
