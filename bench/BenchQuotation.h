@@ -10,8 +10,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <cstdio>
 
 namespace bench {
 
@@ -53,25 +57,55 @@ struct GeneratedQuotation {
     }
 };
 
-// While it lives, says Yes to every question the sheet asks and closes the
-// closing form as it shows the orders.
+// While it lives, says Yes to every question the windows ask and closes the
+// closing form as it shows the orders. A box it cannot say Yes to (a
+// refusal, a warning, an error) and the error window are closed and their
+// texts kept, so that the benchmark goes on, ends and says what it was told.
 class AnsweringYes {
 public:
     AnsweringYes() {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
-            if (auto *yes = modal->findChild<QAbstractButton *>(QStringLiteral("Yes")))
+            if (auto *yes = modal->findChild<QAbstractButton *>(QStringLiteral("Yes"))) {
                 yes->click();
-            else if (modal->objectName() == QLatin1String("F_CotacaoCompraDetalheFechamento"))
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                m_unanswered << box->text();
+                QAbstractButton *out = box->escapeButton();
+                if (!out && !box->buttons().isEmpty())
+                    out = box->buttons().constFirst();
+                if (out)
+                    out->click();
+                else
+                    box->reject();
+            } else if (modal->objectName() == QLatin1String("F_CotacaoCompraDetalheFechamento")) {
                 modal->close();
+            } else if (modal->objectName() == QLatin1String("F_Erro")) {
+                const auto *text = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+                m_unanswered << (text ? text->toPlainText() : modal->windowTitle());
+                modal->close();
+            }
         });
         m_timer.start(5);
     }
 
+    // The texts of the boxes it closed without a Yes, in order.
+    QStringList unanswered() const { return m_unanswered; }
+
+    // Prints those texts under `what`; whether there were any.
+    bool printUnanswered(const char *what) const {
+        if (m_unanswered.isEmpty())
+            return false;
+        std::printf("%s: %d box(es) not answered Yes:\n", what, int(m_unanswered.size()));
+        for (const QString &text : m_unanswered)
+            std::printf("  %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
+        return true;
+    }
+
 private:
     QTimer m_timer;
+    QStringList m_unanswered;
 };
 
 } // namespace bench

@@ -142,6 +142,8 @@ int main(int argc, char **argv) {
                 return ms;
             };
 
+        // Every box of the run is answered, or closed and printed.
+        const bench::AnsweringYes yes;
         QTimer::singleShot(0, &detail, [&] {
             try {
                 openPicker({}); // warms the caches
@@ -166,7 +168,6 @@ int main(int argc, char **argv) {
                     for (int row = 0; row < rows; ++row)
                         selection->select(p.DBGrid1->model()->index(row, 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-                    bench::AnsweringYes yes;
                     plat::Trace::clear();
                     plat::Trace::setEnabled(true);
                     QElapsedTimer timer;
@@ -205,6 +206,10 @@ int main(int argc, char **argv) {
                                         " AND ano_solicitacao = 2025")
                              .arg(Number));
         std::printf("requisitions linked: %s\n", qPrintable(linked));
+        if (yes.printUnanswered("the picker")) {
+            std::printf("TARGET MISSED: a box was left unanswered\n");
+            result = 1;
+        }
         if (added != Batch || transactions != Batch || rebuilds != 1 || linked.toInt() != Batch) {
             std::printf("TARGET MISSED: one transaction per requisition and one rebuild\n");
             result = 1;

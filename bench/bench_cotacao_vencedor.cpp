@@ -58,10 +58,8 @@ struct Medida {
     int statements = 0;
 };
 
-// Clicks the button, saying Yes to every question it asks, and measures
-// it from the trace.
+// Clicks the button and measures it from the trace.
 Medida mede(QAbstractButton *button) {
-    const bench::AnsweringYes yes;
     plat::Trace::clear();
     plat::Trace::setEnabled(true);
     QElapsedTimer timer;
@@ -117,6 +115,8 @@ int main(int argc, char **argv) {
         auto *list = plat::createForm<TF_CotacaoCompra>(&plat::Application::instance());
         list->show();
 
+        // Yes to every question the buttons ask; any other box is kept.
+        const bench::AnsweringYes yes;
         std::vector<double> obtainMs, closeMs;
         Medida obtem, fecha;
         for (int run = 0; run < Runs; ++run) {
@@ -144,6 +144,10 @@ int main(int argc, char **argv) {
             result = 1;
         } else {
             std::printf("target met: the round trips do not grow with the process\n");
+        }
+        if (yes.printUnanswered("the sheet")) {
+            std::printf("TARGET MISSED: a box was left unanswered\n");
+            result = 1;
         }
         list->free();
         return result;

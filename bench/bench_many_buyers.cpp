@@ -154,6 +154,8 @@ Recording record() {
         r.closing = traced([&] { d.b_FecharCotacao->click(); });
     });
     list->free();
+    if (yes.printUnanswered("the recorded sheet"))
+        throw std::runtime_error("the sheet showed a box not answered Yes");
     for (const auto *trace : {&r.open, &r.post, &r.winners, &r.closing})
         if (trace->isEmpty())
             throw std::runtime_error("a window sent no statement while recorded");

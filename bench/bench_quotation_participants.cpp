@@ -114,6 +114,8 @@ void onDetail(TF_CotacaoCompra &list, int numero,
     list.B_Altera->click();
     if (failure)
         std::rethrow_exception(failure);
+    if (yes.printUnanswered("the sheet"))
+        throw std::runtime_error("the sheet showed a box not answered Yes");
 }
 
 struct Added {
