@@ -44,6 +44,9 @@ constexpr int Batch = 20;
 // R approved pending requisitions of generated materials spread over the
 // demo's families and groups (a tenth of them in family 1 group 1), S
 // suppliers, a valid contract of company 1 for every hundredth material.
+// Company 1 approves by levels: every family and group without a rule of
+// its own gets the buyer alone, the rule of the process's first materials
+// (family 1 group 1), so that the picker may add them to the process.
 void generate(LibraryFixture &lib, int requisitions, int suppliers) {
     const bench::GeneratedQuotation q{lib, Number, Participants, 10};
     q.processWithRequisitions();
@@ -76,7 +79,34 @@ void generate(LibraryFixture &lib, int requisitions, int suppliers) {
           " data_validade, formato_envio, valor_total)"
           " SELECT $1 * 100 + j, $1, 1000 + j, j, 0, 1, 'C', 0, 0, 'P', 0, 'P', 5,"
           " current_date + 10, 'E', 0 FROM generate_series(1, $2) j");
+    testdb::exec(
+        admin, QStringLiteral("INSERT INTO dorva_ger.alcada_wf_grupo (id_alcada_wf_grupo,"
+                              " id_alcada_wf, codigo_familia, codigo_grupo, alcada_valor, nivel_1,"
+                              " alterado, data_criacao, usuario_criacao)"
+                              " SELECT nextval('dorva_ger.sq_alcada_wf_grupo'), w.id_alcada_wf,"
+                              " g.codigo_familia, g.codigo_grupo, 0, 'COMPRADOR', 0,"
+                              " current_timestamp, 'COMPRADOR'"
+                              " FROM dorva_ger.alcada_wf w CROSS JOIN dorva_mat.grupo g"
+                              " WHERE w.codigo_empresa = 1 AND NOT EXISTS (SELECT 1"
+                              " FROM dorva_ger.alcada_wf_grupo a"
+                              " WHERE a.id_alcada_wf = w.id_alcada_wf"
+                              " AND a.codigo_familia = g.codigo_familia"
+                              " AND a.codigo_grupo = g.codigo_grupo)"));
     testdb::exec(admin, QStringLiteral("ANALYZE"));
+}
+
+// Whether company 1's rule for the family and group is the buyer alone, as
+// for the process's first materials.
+bool buyerAlone(PGconn *admin, const QVariant &family, const QVariant &group) {
+    return testdb::scalar(admin,
+                          QStringLiteral("SELECT count(*) FROM dorva_ger.alcada_wf_grupo a"
+                                         " JOIN dorva_ger.alcada_wf w USING (id_alcada_wf)"
+                                         " WHERE w.codigo_empresa = 1 AND a.codigo_familia = %1"
+                                         " AND a.codigo_grupo = %2 AND a.alcada_valor = 0"
+                                         " AND a.nivel_1 = 'COMPRADOR' AND a.nivel_2 IS NULL")
+                              .arg(family.toInt())
+                              .arg(group.toInt()))
+               .toInt() == 1;
 }
 
 int count(const QList<plat::TraceEntry> &entries, const QString &part) {
@@ -158,10 +188,15 @@ int main(int argc, char **argv) {
                 }
                 // Twenty requisitions of the first family at once.
                 openPicker([&](TF_CotacaoCompraDetalheSolicitacao &p) {
-                    // The first family and group with a batch of pending rows.
+                    // The first family and group with a batch of pending rows
+                    // whose rule agrees with the process's.
                     plat::Query &families = *p.Q_Familia_Grupo;
                     for (families.first(); !families.eof(); families.next())
-                        if (p.Q_Solicitacao_Pendente->recordCount() >= Batch)
+                        if (p.Q_Solicitacao_Pendente->recordCount() >= Batch &&
+                            buyerAlone(
+                                lib.admin(),
+                                families.fieldByName(QStringLiteral("CODIGO_FAMILIA")).value(),
+                                families.fieldByName(QStringLiteral("CODIGO_GRUPO")).value()))
                             break;
                     QItemSelectionModel *selection = p.DBGrid1->selectionModel();
                     const int rows = std::min(Batch, p.Q_Solicitacao_Pendente->recordCount());
