@@ -249,7 +249,7 @@ int main(int argc, char **argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_reference SCRIPT RUNS [COMPANY]\n");
+        std::fprintf(stderr, "usage: bench_reference SCRIPT RUNS|- [COMPANY]\n");
         return 2;
     }
     PGconn *conn = PQconnectdb("");
