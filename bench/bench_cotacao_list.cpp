@@ -338,8 +338,8 @@ int main(int argc, char **argv) {
         result = std::max(
             result, bench::verdict(psqlNowMs, psqlBeforeMs, StatementTarget, "psql, now / before"));
         if (result != 0) {
-            // What the statement spends in the server's list of orders, the
-            // same routine the statement before called for every row.
+            // What the statement before spends in the server's list of
+            // orders, the routine it calls for every row with orders.
             QTemporaryFile routineScript;
             writeStatement(routineScript,
                            listStatement(QStringLiteral(
@@ -355,12 +355,10 @@ int main(int argc, char **argv) {
                 bench::Reference(db, Buyer, routineScript.fileName()).runs(Runs);
             const double routine = bench::median(routineMs);
             std::printf("why: the server's PKG_COTACAO_COMPRA.CONCATENA_ORDEM_COMPRA, called once"
-                        " per listed process with orders by both statements, takes %.1f ms"
+                        " per listed process with orders by the statement before, takes %.1f ms"
                         " (median);\n"
-                        "     the rest of the list's statement takes %.2fx the rest of the one"
-                        " before\n",
-                        routine,
-                        (bench::median(nowMs) - routine) / (bench::median(beforeMs) - routine));
+                        "     the list's statement takes %.2fx the rest of the one before\n",
+                        routine, bench::median(nowMs) / (bench::median(beforeMs) - routine));
         }
         if (different != 0)
             result = 1;

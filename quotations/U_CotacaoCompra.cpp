@@ -55,10 +55,10 @@ const char *const MainSql = R"SQL(SELECT *
                c.id_cotacao_compra,
                l.descricao_local,
                CAST(p.codigo_usuario AS varchar(128)) AS nome_usuario,
-               -- The server's list of the process's orders; none without orders.
-               CASE WHEN orders.has_orders
-                    THEN substr(pkg_cotacao_compra.concatena_ordem_compra(p.ano_processo, p.numero_processo), 1, 100)
-               END AS ordem_compra,
+               -- The process's orders as PKG_COTACAO_COMPRA.CONCATENA_ORDEM_COMPRA
+               -- lists them, from the pass over the orders below rather than a
+               -- call per process; none without orders.
+               substr(CAST(orders.orders_text AS varchar), 1, 100) AS ordem_compra,
                s.codigo_situacao_compra,
                CASE s.codigo_situacao_compra WHEN 1 THEN 'Pendente' WHEN 2 THEN 'Liberado Aprovação'
                     WHEN 3 THEN 'Aprovado' WHEN 4 THEN 'Reprovado' WHEN 5 THEN 'Aguardando Recebimento'
@@ -86,29 +86,42 @@ const char *const MainSql = R"SQL(SELECT *
                       GROUP BY h.id_cotacao_compra) h ON h.id_cotacao_compra = c.id_cotacao_compra
           -- The status of each process from its orders, their items and
           -- deliveries, in one pass over the orders of the period (today
-          -- taken once, not per row).
+          -- taken once, not per row): first per order, then per process.
           LEFT JOIN (SELECT o.ano_processo, o.numero_processo,
                             true AS has_orders,
-                            bool_or(o.data_baixa IS NOT NULL AND i.quantidade_recebida = 0) AS written_off,
-                            bool_or(o.data_baixa IS NULL AND i.quantidade_recebida <> i.quantidade) AS to_receive,
-                            bool_or(o.data_baixa IS NULL AND i.quantidade_recebida < i.quantidade
-                                    AND e.numero_ordem_compra IS NOT NULL) AS partly_received,
-                            bool_or(o.enviada = 1 AND o.previsao_entrega < (SELECT trunc(SYSDATE))
-                                    AND e.numero_ordem_compra IS NULL) AS late,
-                            bool_or(o.enviada = 1 AND o.previsao_entrega >= (SELECT trunc(SYSDATE))
-                                    AND e.numero_ordem_compra IS NULL) AS awaited,
-                            bool_or(o.aprovado <> 'N' OR o.aprovado IS NULL) AS not_rejected,
-                            bool_or(o.aprovado = 'S' AND o.enviada = 0) AS approved_not_sent,
-                            bool_or(o.aprovado IS NULL) AS awaiting_approval
-                       FROM dorva_mat.processo_compra po
-                       JOIN dorva_mat.ordem_compra o
-                         ON o.ano_processo = po.ano_processo AND o.numero_processo = po.numero_processo
-                       LEFT JOIN dorva_mat.item_compra i
-                         ON i.ano_ordem_compra = o.ano_ordem_compra AND i.numero_ordem_compra = o.numero_ordem_compra
-                       LEFT JOIN dorva_mat.ordem_compra_entregue e
-                         ON e.ano_ordem_compra = o.ano_ordem_compra AND e.numero_ordem_compra = o.numero_ordem_compra
-                      WHERE po.codigo_empresa = :codigo_empresa
-                        AND po.data_abertura BETWEEN :data_inicial AND :data_final
+                            string_agg(o.ano_ordem_compra || '/' || o.numero_ordem_compra, ', '
+                                       ORDER BY o.ano_ordem_compra, o.numero_ordem_compra) AS orders_text,
+                            bool_or(o.written_off) AS written_off,
+                            bool_or(o.to_receive) AS to_receive,
+                            bool_or(o.partly_received) AS partly_received,
+                            bool_or(o.late) AS late,
+                            bool_or(o.awaited) AS awaited,
+                            bool_or(o.not_rejected) AS not_rejected,
+                            bool_or(o.approved_not_sent) AS approved_not_sent,
+                            bool_or(o.awaiting_approval) AS awaiting_approval
+                       FROM (SELECT o.ano_processo, o.numero_processo,
+                                    o.ano_ordem_compra, o.numero_ordem_compra,
+                                    bool_or(o.data_baixa IS NOT NULL AND i.quantidade_recebida = 0) AS written_off,
+                                    bool_or(o.data_baixa IS NULL AND i.quantidade_recebida <> i.quantidade) AS to_receive,
+                                    bool_or(o.data_baixa IS NULL AND i.quantidade_recebida < i.quantidade
+                                            AND e.numero_ordem_compra IS NOT NULL) AS partly_received,
+                                    bool_or(o.enviada = 1 AND o.previsao_entrega < (SELECT trunc(SYSDATE))
+                                            AND e.numero_ordem_compra IS NULL) AS late,
+                                    bool_or(o.enviada = 1 AND o.previsao_entrega >= (SELECT trunc(SYSDATE))
+                                            AND e.numero_ordem_compra IS NULL) AS awaited,
+                                    bool_or(o.aprovado <> 'N' OR o.aprovado IS NULL) AS not_rejected,
+                                    bool_or(o.aprovado = 'S' AND o.enviada = 0) AS approved_not_sent,
+                                    bool_or(o.aprovado IS NULL) AS awaiting_approval
+                               FROM dorva_mat.processo_compra po
+                               JOIN dorva_mat.ordem_compra o
+                                 ON o.ano_processo = po.ano_processo AND o.numero_processo = po.numero_processo
+                               LEFT JOIN dorva_mat.item_compra i
+                                 ON i.ano_ordem_compra = o.ano_ordem_compra AND i.numero_ordem_compra = o.numero_ordem_compra
+                               LEFT JOIN dorva_mat.ordem_compra_entregue e
+                                 ON e.ano_ordem_compra = o.ano_ordem_compra AND e.numero_ordem_compra = o.numero_ordem_compra
+                              WHERE po.codigo_empresa = :codigo_empresa
+                                AND po.data_abertura BETWEEN :data_inicial AND :data_final
+                              GROUP BY o.ano_ordem_compra, o.numero_ordem_compra) o
                       GROUP BY o.ano_processo, o.numero_processo) orders
             ON orders.ano_processo = p.ano_processo AND orders.numero_processo = p.numero_processo
           CROSS JOIN LATERAL (

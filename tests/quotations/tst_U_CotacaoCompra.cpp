@@ -118,6 +118,7 @@ private slots:
     void filterByStatus();
     void cotacoes_data();
     void cotacoes();
+    void orderListAsTheServerGivesIt();
     void newProcessSavesOneQuotation();
     void newProcessAllOrNothing();
     void deleteTakesQuotation();
@@ -363,6 +364,45 @@ void tst_U_CotacaoCompra::cotacoes() {
     plat::CellStyle other;
     view->OnCellStyle({view, cell.row, view->columnByField("DESCRICAO")}, other);
     QVERIFY(!other.textColor.isValid());
+}
+
+void tst_U_CotacaoCompra::orderListAsTheServerGivesIt() {
+    // Orders of two years, numbers of one to four digits, longer together
+    // than the column keeps.
+    newProcess(601, "E");
+    for (const char *order : {"2028/10", "2027/1003", "2027/100", "2027/2", "2027/1001", "2028/9",
+                              "2027/1002", "2028/11", "2027/11", "2027/1004", "2027/1005"}) {
+        const QStringList key = QString::fromLatin1(order).split('/');
+        testdb::exec(admin(),
+                     "INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+                     " ano_processo, numero_processo, codigo_empresa, data_emissao, enviada)"
+                     " VALUES ($1, $2, 2026, 601, 1, DATE '" +
+                         Hoje + "', 0)",
+                     {key[0], key[1]});
+    }
+    tickAll();
+    QVERIFY(locateNumber(601));
+    QCOMPARE(shownList().fieldByName("ORDEM_COMPRA").asString(),
+             QString("2027/2, 2027/11, 2027/100, 2027/1001, 2027/1002, 2027/1003, 2027/1004, "
+                     "2027/1005, 2028/9, 2028/10, 2"));
+    // Every process listed shows what the server's routine gives, none
+    // where it gives none.
+    QMap<int, QString> server;
+    const QString rows = testdb::scalar(
+        admin(), "SELECT string_agg(numero_processo || '=' || coalesce(substr("
+                 "pkg_cotacao_compra.concatena_ordem_compra(ano_processo, numero_processo), 1,"
+                 " 100), '-'), ';') FROM dorva_mat.processo_compra WHERE ano_processo = 2026");
+    for (const QString &row : rows.split(';')) {
+        const qsizetype equals = row.indexOf('=');
+        server.insert(row.left(equals).toInt(), row.mid(equals + 1));
+    }
+    int compared = 0;
+    for (shownList().first(); !shownList().eof(); shownList().next(), ++compared) {
+        const plat::Field &field = shownList().fieldByName("ORDEM_COMPRA");
+        QCOMPARE(field.isNull() ? QString("-") : field.asString(),
+                 server.value(shownList().fieldByName("NUMERO_PROCESSO").asInteger()));
+    }
+    QVERIFY(compared > 10);
 }
 
 void tst_U_CotacaoCompra::newProcessSavesOneQuotation() {
