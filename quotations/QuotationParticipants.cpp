@@ -135,8 +135,9 @@ plat::Database &participantsDatabase() {
     return *db;
 }
 
-std::unique_ptr<plat::Query> participantsQuery(const char *sql, const QVariantMap &params) {
-    auto q = newQuery(splitSql(sql));
+std::unique_ptr<plat::Query> participantsQuery(const char *sql, const QVariantMap &params,
+                                               plat::Database *db = nullptr) {
+    auto q = newQuery(splitSql(sql), db);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q->paramByName(it.key()).setValue(it.value());
     return q;
@@ -160,13 +161,15 @@ struct QuotationState {
     int closed = 0;
     bool participantClosed = false;
 };
-QuotationState lockAndRead(const QVariant &quotation, const QVariant &participant = {}) {
-    auto lock = participantsQuery(LockSql, quotationKey(quotation));
+QuotationState lockAndRead(plat::Database &db, const QVariant &quotation,
+                           const QVariant &participant = {}) {
+    auto lock = participantsQuery(LockSql, quotationKey(quotation), &db);
     auto state = participantsQuery(StateSql,
                                    {{QStringLiteral("id_cotacao_compra"), quotation},
-                                    {QStringLiteral("id_cotacao_compra_fornecedor"), participant}});
+                                    {QStringLiteral("id_cotacao_compra_fornecedor"), participant}},
+                                   &db);
     {
-        plat::Pipeline pipeline(participantsDatabase());
+        plat::Pipeline pipeline(db);
         lock->open(pipeline);
         state->open(pipeline);
         pipeline.send();
@@ -211,6 +214,10 @@ QStringList homologatedTypeSql() {
 QString closedByAnotherUser() {
     return QStringLiteral("Cotação já encerrada por Outro Usuário! Por favor, saia e entre "
                           "novamente neste Processo de Compra para Atualizar a sua tela! ");
+}
+
+QString lockForRequisitions(plat::Database &db, const QVariant &quotation) {
+    return requisitionRefusal(lockAndRead(db, quotation));
 }
 
 Added insertSupplier(const QVariant &quotation, const QVariant &company, double material,
@@ -293,7 +300,7 @@ Added insertSupplier(const QVariant &quotation, const QVariant &company, double 
 QString removeParticipant(const QVariant &quotation, const QVariant &participant) {
     plat::Database &db = participantsDatabase();
     plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
-    const QuotationState s = lockAndRead(quotation, participant);
+    const QuotationState s = lockAndRead(db, quotation, participant);
     if (s.winners > 0)
         return TF_CotacaoCompraDetalhe::winnerObtainedMessage();
     if (s.participantClosed)
@@ -311,7 +318,7 @@ QString unlinkRequisition(const QVariant &quotation, const QVariant &year, const
                           double material) {
     plat::Database &db = participantsDatabase();
     plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
-    const QString refusal = requisitionRefusal(lockAndRead(quotation));
+    const QString refusal = lockForRequisitions(db, quotation);
     if (!refusal.isEmpty())
         return refusal;
     const auto [processYear, processNumber] = processOf(quotation);
@@ -333,7 +340,7 @@ QString unlinkRequisition(const QVariant &quotation, const QVariant &year, const
 QString removeMaterial(const QVariant &quotation, double material) {
     plat::Database &db = participantsDatabase();
     plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
-    const QString refusal = requisitionRefusal(lockAndRead(quotation));
+    const QString refusal = lockForRequisitions(db, quotation);
     if (!refusal.isEmpty())
         return refusal;
     const auto [processYear, processNumber] = processOf(quotation);

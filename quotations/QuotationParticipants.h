@@ -17,8 +17,9 @@
 class TF_CotacaoCompraDetalhe;
 
 namespace plat {
+class Database;
 class Query;
-}
+} // namespace plat
 
 namespace participants {
 
@@ -60,6 +61,12 @@ Added insertSupplier(const QVariant &quotation, const QVariant &company, double 
 // The refusals of a change made on a quotation another buyer changed
 // meanwhile (the sheet's own wording); empty when the change may go on.
 QString closedByAnotherUser();
+
+// Locks the quotation on db until the transaction ends (refusing, as the
+// lock does, a process with purchase orders) and answers the refusal of a
+// change to its requisitions: winners obtained, or every participant's
+// quote closed, since the sheet read it. Empty when the change may go on.
+QString lockForRequisitions(plat::Database &db, const QVariant &quotation);
 
 // Removes participant `participant` (its ID_COTACAO_COMPRA_FORNECEDOR) of
 // the quotation, with its quote rows and payment forms, and numbers the

@@ -1,5 +1,6 @@
 #include "RequisitionPicking.h"
 
+#include "QuotationParticipants.h"
 #include "data/Database.h"
 #include "data/Field.h"
 #include "data/Query.h"
@@ -448,27 +449,30 @@ int freeSlots(plat::Database &db, const QVariant &quotationId) {
         .toInt();
 }
 
-void lockQuotation(plat::Database &db, const QVariant &quotationId) {
-    db.execute(QStringLiteral("SELECT 1 FROM dorva_mat.cotacao_compra"
-                              " WHERE id_cotacao_compra = :id_cotacao_compra FOR UPDATE"),
-               {{QStringLiteral("id_cotacao_compra"), quotationId}});
-}
-
-AddOutcome
-addRequisition(plat::Database &db, const Requisition &row, const QVariant &processYear,
-               const QVariant &processNumber, const QVariant &quotationId, const QVariant &company,
-               const std::function<void(const QVariant &material, const QVariant &supplier)>
-                   &insertParticipant) {
+AddOutcome addRequisition(plat::Database &db, const Requisition &row, const QVariant &processYear,
+                          const QVariant &processNumber, const QVariant &quotationId,
+                          const QVariant &company, const QVariant &approvalCompany,
+                          const std::function<void(const QVariant &material,
+                                                   const QVariant &supplier)> &insertParticipant) {
     AddOutcome outcome;
     plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
+    // The participants, their quotes and the process's requisitions stay
+    // as read here until the requisition is in.
+    outcome.refusal = participants::lockForRequisitions(db, quotationId);
+    if (outcome.refusal.isEmpty() && !approvalCompany.isNull()) {
+        outcome.refusal = approvalRefusal(db, approvalCompany, row,
+                                          firstIncluded(db, processYear, processNumber));
+        outcome.approvalRefusal = !outcome.refusal.isEmpty();
+    }
+    if (!outcome.refusal.isEmpty()) {
+        scope.rollback();
+        return outcome;
+    }
     if (!link(db, row, processYear, processNumber)) {
         scope.rollback();
         return outcome;
     }
     outcome.linked = true;
-    // The participants (and so the quote rows and free slots) stay as read
-    // here until the requisition is in.
-    lockQuotation(db, quotationId);
     generateQuoteRows(db, quotationId, row.material);
     const QVariantList suppliers = contractSuppliers(db, row.material, quotationId, company);
     if (!suppliers.isEmpty()) {

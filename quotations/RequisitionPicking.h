@@ -103,9 +103,6 @@ QVariantList contractSuppliers(plat::Database &db, const QVariant &material,
                                const QVariant &quotationId, const QVariant &company);
 // 5 less the highest participant number.
 int freeSlots(plat::Database &db, const QVariant &quotationId);
-// Blocks other writers of the quotation's participants until the
-// transaction ends.
-void lockQuotation(plat::Database &db, const QVariant &quotationId);
 
 inline const QString ContractLimitMessage = QStringLiteral(
     "Não é possivel adicionar todos os fornecedores com contrato automaticamente, pois ultrapassa "
@@ -115,18 +112,29 @@ inline const QString ContractAddedMessage = QStringLiteral(
 
 // What adding one requisition did.
 struct AddOutcome {
+    // Why nothing was done: what another buyer changed in the quotation
+    // meanwhile (an error), or the approval rules (a warning); empty when
+    // the requisition was handled.
+    QString refusal;
+    bool approvalRefusal = false;
     bool linked = false;         // false: another process took it first
     bool contractLimit = false;  // contract suppliers left out (no free slots)
     QVariantList suppliersAdded; // contract suppliers added, in order
 };
-// Links the row, has the server create its quote rows and adds its
-// contract suppliers through insertParticipant, all in one transaction:
-// a failure anywhere leaves the requisition pending and the quotation as
-// it was, and propagates.
-AddOutcome
-addRequisition(plat::Database &db, const Requisition &row, const QVariant &processYear,
-               const QVariant &processNumber, const QVariant &quotationId, const QVariant &company,
-               const std::function<void(const QVariant &material, const QVariant &supplier)>
-                   &insertParticipant);
+// Adds one requisition to the process, all in one transaction that first
+// locks the quotation: what another buyer changed since the sheet read it
+// (winners obtained, every quote closed, orders) refuses it; with approval
+// levels on (approvalCompany, the company whose rules apply, not null) the
+// row is checked against the requisitions the process holds under that
+// lock, so two buyers adding at once are checked one after the other.
+// Then it links the row, has the server create its quote rows and adds
+// its contract suppliers of company through insertParticipant. A refusal
+// or a failure anywhere leaves the requisition pending and the quotation
+// as it was; failures propagate.
+AddOutcome addRequisition(plat::Database &db, const Requisition &row, const QVariant &processYear,
+                          const QVariant &processNumber, const QVariant &quotationId,
+                          const QVariant &company, const QVariant &approvalCompany,
+                          const std::function<void(const QVariant &material,
+                                                   const QVariant &supplier)> &insertParticipant);
 
 } // namespace picking

@@ -393,24 +393,24 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
             return false;
         }
     }
-    // Approval levels.
-    if (alcadas) {
-        const QString recusa =
-            picking::approvalRefusal(db, empresa, row, picking::firstIncluded(db, ano, numero));
-        if (!recusa.isEmpty()) {
-            escondeCarregando();
-            plat::showWarning(recusa);
-            return false;
-        }
+    // The quotation's state and the approval levels are read under the
+    // quotation's lock, with the link. The contracts are those of the
+    // process's company, the one whose contract sets the new participant's
+    // terms and price; the rules are those of the list's company.
+    const picking::AddOutcome outcome =
+        picking::addRequisition(db, row, ano, numero, processo("ID_COTACAO_COMPRA"),
+                                processo("CODIGO_EMPRESA"), alcadas ? empresa : QVariant(),
+                                [this](const QVariant &material, const QVariant &fornecedor) {
+                                    InsereFornecedorContrato(material, fornecedor);
+                                });
+    if (!outcome.refusal.isEmpty()) {
+        escondeCarregando();
+        if (outcome.approvalRefusal)
+            plat::showWarning(outcome.refusal);
+        else
+            plat::showError(outcome.refusal);
+        return false;
     }
-    // The link, the quote rows and the contract suppliers, together.
-    // The contracts are those of the process's company, the one whose
-    // contract sets the new participant's terms and price.
-    const picking::AddOutcome outcome = picking::addRequisition(
-        db, row, ano, numero, processo("ID_COTACAO_COMPRA"), processo("CODIGO_EMPRESA"),
-        [this](const QVariant &material, const QVariant &fornecedor) {
-            InsereFornecedorContrato(material, fornecedor);
-        });
     if (!outcome.linked) {
         tomadas << picking::takenMessage(row.key());
         return true;

@@ -24,7 +24,10 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace closingsheet {
 
@@ -78,6 +81,59 @@ public:
 private:
     QTimer m_timer;
     QStringList m_texts;
+};
+
+// A second buyer at the same process: a session of its own, as the demo
+// buyer on another workstation, whose open transaction keeps what it
+// locked until it commits.
+class SecondBuyer {
+public:
+    explicit SecondBuyer(const QString &database)
+        : m_database(database), m_session(testdb::connect(database)),
+          m_pid(testdb::scalar(m_session.get(), "SELECT pg_backend_pid()")) {}
+    ~SecondBuyer() {
+        if (m_watch.joinable())
+            m_watch.join();
+    }
+    SecondBuyer(const SecondBuyer &) = delete;
+    SecondBuyer &operator=(const SecondBuyer &) = delete;
+
+    void exec(const QString &sql, const QStringList &params = {}) {
+        testdb::exec(m_session.get(), sql, params);
+    }
+    // Another session waits on a lock this one holds.
+    bool waitedOn(PGconn *watcher) const {
+        return testdb::scalar(watcher,
+                              "SELECT count(*) FROM pg_stat_activity a"
+                              " WHERE $1::int = ANY(pg_blocking_pids(a.pid))",
+                              {m_pid}) != QLatin1String("0");
+    }
+    // Commits, from a watcher of its own, once another session waits on it
+    // (the window's step blocked on what this buyer holds), so the caller
+    // may block meanwhile; commits anyway after a long while, so nothing
+    // hangs (wasWaitedOn() then tells it never came to that).
+    void commitOnceWaitedOn() {
+        m_watch = std::thread([this] {
+            testdb::Connection watcher(testdb::connect(m_database));
+            for (int i = 0; i < 1000 && !waitedOn(watcher.get()); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            m_waited = waitedOn(watcher.get());
+            testdb::exec(m_session.get(), "COMMIT");
+        });
+    }
+    // After commitOnceWaitedOn: the commit came while another session waited.
+    bool wasWaitedOn() {
+        if (m_watch.joinable())
+            m_watch.join();
+        return m_waited;
+    }
+
+private:
+    QString m_database;
+    testdb::Connection m_session;
+    QString m_pid;
+    std::thread m_watch;
+    std::atomic<bool> m_waited{false};
 };
 
 // Process 2026/number of company 1, opened today by the buyer, with its

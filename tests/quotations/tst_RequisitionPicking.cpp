@@ -335,7 +335,7 @@ private slots:
         };
         QVERIFY_THROWS_EXCEPTION(
             std::runtime_error,
-            picking::addRequisition(db(), pending(9401, 110), 2026, 9401, 9401, 1, fails));
+            picking::addRequisition(db(), pending(9401, 110), 2026, 9401, 9401, 1, {}, fails));
         QCOMPARE(linkedTo(9401), QStringLiteral("free"));
         QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.cotacao_compra_fornecedor"
                         " WHERE id_cotacao_compra = 9401"),
@@ -351,7 +351,7 @@ private slots:
         // participant and the contract supplier handed over once.
         QVariantList handed;
         const picking::AddOutcome done = picking::addRequisition(
-            db(), pending(9401, 110), 2026, 9401, 9401, 1,
+            db(), pending(9401, 110), 2026, 9401, 9401, 1, {},
             [&handed](const QVariant &, const QVariant &supplier) { handed << supplier; });
         QVERIFY(done.linked);
         QCOMPARE(handed, QVariantList{QVariant(1006)});
@@ -369,7 +369,7 @@ private slots:
         requisition(9501, 110);
         bool called = false;
         const picking::AddOutcome done = picking::addRequisition(
-            db(), pending(9501, 110), 2026, 9501, 9501, 1,
+            db(), pending(9501, 110), 2026, 9501, 9501, 1, {},
             [&called](const QVariant &, const QVariant &) { called = true; });
         QVERIFY(done.linked);
         QVERIFY(done.contractLimit);

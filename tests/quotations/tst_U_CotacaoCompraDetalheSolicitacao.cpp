@@ -10,6 +10,7 @@
 #include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
+#include "QuotationParticipants.h"
 #include "SheetDialogsFixture.h"
 #include "SupplierColumn.h"
 #include "TestDb.h"
@@ -221,6 +222,83 @@ private slots:
              " WHERE codigo_empresa = 1");
         QCOMPARE(processOf(7051), QStringLiteral("705"));
         QCOMPARE(processOf(7052), QStringLiteral("free"));
+    }
+
+    // Another buyer obtained the winners, or closed every quote, while the
+    // sheet still offered "+ Sol.": the requisition is refused in the
+    // sheet's wording and stays pending, the won quotes keep the requested
+    // quantity they were closed with.
+    void refusedAfterAnotherBuyer_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("refusal");
+        const QString closeAll = QStringLiteral("UPDATE dorva_mat.cotacao_compra_fornecedor"
+                                                " SET encerrada = 1 WHERE id_cotacao_compra = %1");
+        QTest::newRow("winners obtained")
+            << 708
+            << closeAll.arg(708) +
+                   "; SELECT pkg_cotacao_compra.apurar_vencedor(708, current_date, 'N')"
+            << TF_CotacaoCompraDetalhe::winnerObtainedMessage();
+        QTest::newRow("every quote closed")
+            << 709 << closeAll.arg(709) << participants::closedByAnotherUser();
+    }
+    void refusedAfterAnotherBuyer() {
+        QFETCH(int, number);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
+        openProcess(number, 2, 1); // 10 sheets of paper (101) quoted by two
+        const int requisition = number * 10 + 1;
+        pending(requisition, 101); // 12.5 more
+        inPicker(number, [&](TF_CotacaoCompraDetalhe &d, Picker &p) {
+            onFamily(p, 1, 1);
+            selectRequisitions(p, {requisition});
+            for (const QString &statement : meanwhile.split(u';'))
+                exec(statement);
+            QCOMPARE(addRequisitions(p, 1), QStringList{refusal});
+            QVERIFY(d.FLoading && !d.FLoading->isVisible());
+            QVERIFY(listed(p).contains(QStringLiteral("2026/%1").arg(requisition)));
+        });
+        QCOMPARE(processOf(requisition), QStringLiteral("free"));
+        QCOMPARE(scalar("SELECT string_agg(trim_scale(cm.quantidade)::text, ' ')"
+                        " FROM dorva_mat.cotacao_compra_material cm"
+                        " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                        " ON cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor"
+                        " WHERE cf.id_cotacao_compra = $1::numeric",
+                        {QString::number(number)}),
+                 QStringLiteral("10 10"));
+    }
+
+    // Two buyers add to one empty process at once with approval levels on,
+    // one a direct-application requisition, the other a stock one: the
+    // second waits for the first, then sees its requisition and refuses
+    // the mix; both cannot pass.
+    void typeMixOfTwoBuyers() {
+        exec("UPDATE dorva_mat.parametro_materiais SET ativar_alcadas_compras = 1"
+             " WHERE codigo_empresa = 1");
+        openProcess(710, 1, 0);
+        pending(7101, 104);    // stock, family 1 group 1: a rule
+        pending(7102, 105, 2); // direct application, cost object 20: a rule
+        closingsheet::SecondBuyer other(m_lib->database());
+        inPicker(710, [&](TF_CotacaoCompraDetalhe &, Picker &p) {
+            onFamily(p, 1, 1);
+            selectRequisitions(p, {7101});
+            // The other buyer's picker, halfway through its requisition.
+            other.exec("BEGIN");
+            other.exec("SELECT pkg_cotacao_compra.trava_cotacao(710)");
+            other.exec("UPDATE dorva_mat.solicitacao_compra SET ano_processo = 2026,"
+                       " numero_processo = 710 WHERE ano_solicitacao = 2026"
+                       " AND numero_solicitacao = 7102");
+            other.commitOnceWaitedOn();
+            QCOMPARE(addRequisitions(p, 1),
+                     QStringList{QStringLiteral(
+                         "Não é permitido misturar solicitações de compras de \"Aplicação "
+                         "Direta\" e \"Estoque\"  no memso processo de compras")});
+            QVERIFY(other.wasWaitedOn());
+        });
+        exec("UPDATE dorva_mat.parametro_materiais SET ativar_alcadas_compras = 0"
+             " WHERE codigo_empresa = 1");
+        QCOMPARE(processOf(7101), QStringLiteral("free"));
+        QCOMPARE(processOf(7102), QStringLiteral("710"));
     }
 
     // A requisition of a material under supplier contracts: each contract
