@@ -1,9 +1,11 @@
 #include "ColumnAttachments.h"
 
+#include "QuoteRowWriter.h"
 #include "RequisitionAttachments.h"
 #include "U_DORVA.h"
 #include "app/Error.h"
 #include "data/Query.h"
+#include "data/RowValues.h"
 #include "windows/MessageBox.h"
 
 #include <QFile>
@@ -21,9 +23,25 @@ QVariant attachmentParticipant(plat::Query &header) {
     return f && !f->isNull() ? f->value() : QVariant();
 }
 
-// The header's changes reach the database before the document's statement.
+const QString NameField = QStringLiteral("NOME_ANEXO");
+
+// What was typed into the header, the document's name apart (only attach
+// and remove store it).
+bool typedInto(const plat::Query &header) {
+    if (!header.isActive() || !header.isEditing())
+        return false;
+    for (const plat::Field *f : header.fields())
+        if (f->fieldName().compare(NameField, Qt::CaseInsensitive) != 0 &&
+            !sheet::QuoteRowWriter::sameValue(plat::rows::valueOrNull(*f),
+                                              plat::rows::valueOrNull(f->oldValue())))
+            return true;
+    return false;
+}
+
+// The header's typed changes reach the database before the document's
+// statement; an unchanged header is not posted.
 void postHeader(plat::Query &header) {
-    if (header.isActive() && header.isEditing())
+    if (typedInto(header))
         header.post();
 }
 
@@ -35,7 +53,7 @@ void editHeader(plat::Query &header) {
 void showName(plat::Query &header, const QString &name) {
     editHeader(header);
     if (header.isEditing())
-        header.fieldByName(QStringLiteral("NOME_ANEXO")).setValue(name);
+        header.fieldByName(NameField).setValue(name);
 }
 
 } // namespace
@@ -63,7 +81,7 @@ void attach(plat::Query &header, const QString &path) {
     postHeader(header);
     editHeader(header);
     const QVariant participant = attachmentParticipant(header);
-    const QString before = header.fieldByName(QStringLiteral("NOME_ANEXO")).asString();
+    const QString before = header.fieldByName(NameField).asString();
     try {
         QFile content(file.absoluteFilePath());
         if (!content.open(QIODevice::ReadOnly))
@@ -112,6 +130,8 @@ QString open(plat::Query &header) {
         }
     } again{header};
     const Stored stored = read(attachmentParticipant(header));
+    // The column shows the document as stored, whoever stored it.
+    showName(header, stored.present() ? stored.name : NoDocument);
     if (!stored.present())
         return {};
     return RequisitionAttachments::openAttachment(stored.name, stored.bytes);

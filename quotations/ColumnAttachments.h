@@ -28,23 +28,27 @@ struct Stored {
 };
 Stored read(const QVariant &participant);
 
+// The name and the bytes change together and only here (attach and
+// remove): the header's own save never writes the name. Each operation
+// posts first what was typed into the header (an unchanged header is not
+// posted) and leaves it in edit, showing the name stored.
+
 // Stores the file's bytes and its name without the folder for the
-// participant, both in one statement, at once. The header (its dataset,
-// being edited or not) is posted and committed first and left in edit,
-// showing the stored name. A file that does not exist is refused with
+// participant, both in one statement, at once. A file that does not exist is refused with
 // "O arquivo não foi encontrado!"; a failing statement with "Erro ao Anexar
 // o Arquivo. Por favor verifique." and the error's text; in both cases what
 // was stored stays, and the header shows it.
 void attach(plat::Query &header, const QString &path);
 
-// Clears the document of the participant at once; the header (posted and
-// committed first) stays in edit showing "Nenhum".
+// Clears the document of the participant at once; the header shows
+// "Nenhum".
 void remove(plat::Query &header);
 
-// Writes the stored document into the user's folder and has the desktop
-// open it (RequisitionAttachments::openAttachment, which refuses types that could run);
-// nothing without a document. The header is posted and committed first
-// and put into edit at the end, also on error. Returns the file written.
+// Writes the stored document, under its stored name, into the user's
+// folder and has the desktop open it (RequisitionAttachments::openAttachment,
+// which refuses types that could run); nothing without a document. The
+// header shows the name as read and is put into edit at the end, also on
+// error. Returns the file written.
 QString open(plat::Query &header);
 
 } // namespace attachments

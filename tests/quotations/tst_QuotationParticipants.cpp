@@ -310,6 +310,53 @@ private slots:
                  QString("1 10 30,2 10 10"));
     }
 
+    // Another buyer attaches a script to the participant while the sheet
+    // shows the proposal it opened before: opening reads the name and the
+    // bytes as stored together (the script, refused as a type that runs),
+    // and neither opening nor a save of the header writes the old name
+    // back over the stored one.
+    void documentChangedByAnotherBuyer() {
+        createProcess(808, {1001}, {101});
+        exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET anexo = '%PDF-1.4 proposta',"
+             " nome_anexo = 'proposta.pdf' WHERE id_cotacao_compra_fornecedor = 80801");
+        QStringList opened;
+        RequisitionAttachments::setFileOpener([&](const QString &file) {
+            opened << QFileInfo(file).fileName();
+            return true;
+        });
+        const auto stored = [this] {
+            return scalar("SELECT nome_anexo || ' ' || convert_from(anexo, 'UTF8')"
+                          " FROM dorva_mat.cotacao_compra_fornecedor"
+                          " WHERE id_cotacao_compra_fornecedor = 80801");
+        };
+        onSheet(808, [&](Sheet &d) {
+            sheet::SupplierColumn &c = *d.Coluna(1);
+            QTest::mouseClick(c.txtAnexo, Qt::LeftButton);
+            QCOMPARE(opened, QStringList{"proposta.pdf"});
+            closingsheet::SecondBuyer other(m_lib->database());
+            other.exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET anexo = '#!/bin/sh',"
+                       " nome_anexo = 'run.sh' WHERE id_cotacao_compra_fornecedor = 80801");
+            QString refusal;
+            ModalAnswerer box(closingsheet::noteText(refusal));
+            QTest::mouseClick(c.txtAnexo, Qt::LeftButton);
+            QVERIFY(box.waitDone());
+            QVERIFY2(refusal.contains("run.sh"), qPrintable(refusal));
+            QCOMPARE(opened, QStringList{"proposta.pdf"});
+            QCOMPARE(stored(), QString("run.sh #!/bin/sh"));
+            QCOMPARE(c.txtAnexo->text(), QString("run.sh"));
+
+            // A save of the header's terms leaves the document alone.
+            other.exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET anexo = 'a;b',"
+                       " nome_anexo = 'itens.csv' WHERE id_cotacao_compra_fornecedor = 80801");
+            if (!c.Q_Fornecedor->isEditing())
+                c.Q_Fornecedor->edit();
+            c.Q_Fornecedor->fieldByName("PRAZO_ENTREGA").setValue(7);
+            c.Q_Fornecedor->post();
+        });
+        QCOMPARE(stored(), QString("itens.csv a;b"));
+        QCOMPARE(storedQuote(808, 1, "prazo_entrega"), QString("7"));
+    }
+
     // A column's document: attached from the file chosen, opened from the
     // user's own folder, removed; a failing attach keeps what was stored,
     // and a type that could run is never opened.
