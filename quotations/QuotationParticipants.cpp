@@ -18,9 +18,6 @@
 #include "windows/Form.h"
 #include "windows/MessageBox.h"
 #include "windows/Panel.h"
-#include "windows/ToolButton.h"
-
-#include <QComboBox>
 
 namespace participants {
 
@@ -202,6 +199,15 @@ std::pair<QVariant, QVariant> processOf(const QVariant &quotation) {
 }
 
 } // namespace
+
+QString alreadyAdded(double supplier) {
+    const QString name =
+        BuscaDescricao(QStringLiteral("dorva_mat.fornecedor"), QStringLiteral("razao_social"),
+                       QStringLiteral("codigo_fornecedor"), QString(), supplier)
+            .toString();
+    return QStringLiteral("O fornecedor %1 - %2 já foi incluído nesta cotação por outro usuário!")
+        .arg(plat::valuetext::displayText(supplier), name);
+}
 
 QStringList generationSql() {
     return splitSql(GenerationSql);
@@ -468,24 +474,14 @@ void insertSupplier(TF_CotacaoCompraDetalhe &sheet, double material, double supp
     // that work half done; the picker saved the process before it opened.
     if (!participantsDatabase().inTransaction())
         saveProcess(sheet, false);
-    if (!added.inserted)
+    if (!added.inserted) {
+        // Both callers offer only suppliers that did not take part when
+        // they read them: another buyer added this one since. Its column
+        // comes with the sheet's next reading of the participants.
+        plat::showInformation(alreadyAdded(supplier));
         return;
-    const int n = added.ordem;
-    const bool built = sheet.Coluna(n) != nullptr;
-    sheet.CriaPainelFornecedor(n);
-    sheet::SupplierColumn *c = sheet.Coluna(n);
-    if (!c)
-        return;
-    if (!built || c->ComboProposta->count() == 0) {
-        c->ComboProposta->clear();
-        c->ComboProposta->addItems(sheet.ListaFormatosEnvio().split(u'\r'));
     }
-    c->btnVencedor->setEnabled(false);
-    c->btnAlteraVencedor->setEnabled(false);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{c->btnEncerrarCotacao, c->btnAdicDocumento,
-                                          c->btnExcDocumento, c->PanelFornecedorBotoes})
-        w->setEnabled(true);
+    sheet.buildMissingColumns(added.ordem);
 }
 
 void removeParticipant(TF_CotacaoCompraDetalhe &sheet, int n) {

@@ -58,6 +58,9 @@ struct Added {
 Added insertSupplier(const QVariant &quotation, const QVariant &company, double material,
                      double supplier);
 
+// The supplier was added to the quotation by another buyer meanwhile.
+QString alreadyAdded(double supplier);
+
 // The refusals of a change made on a quotation another buyer changed
 // meanwhile (the sheet's own wording); empty when the change may go on.
 QString closedByAnotherUser();

@@ -1384,6 +1384,27 @@ void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
     }
 }
 
+void TF_CotacaoCompraDetalhe::buildMissingColumns(int n) {
+    const int built = int(d->m_columns.size());
+    if (n <= built)
+        return;
+    CriaPainelFornecedor(n);
+    const QStringList formats = ListaFormatosEnvio().split(u'\r');
+    for (int i = built + 1; i <= n; ++i) {
+        sheet::SupplierColumn *c = Coluna(i);
+        c->ComboProposta->clear();
+        c->ComboProposta->addItems(formats);
+        c->btnVencedor->setEnabled(false);
+        c->btnAlteraVencedor->setEnabled(false);
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{c->btnEncerrarCotacao, c->btnAdicDocumento,
+                                              c->btnExcDocumento, c->PanelFornecedorBotoes})
+            w->setEnabled(true);
+    }
+    if (d->m_readOnly)
+        d->readOnly();
+}
+
 void TF_CotacaoCompraDetalhe::PosicionaPaineisFornecedores(bool ocultarTodos) {
     for (int i = 1; i <= FUltimoIndiceFornecedorCriado; ++i) {
         sheet::SupplierColumn *c = Coluna(i);
@@ -1920,6 +1941,9 @@ void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial() {
     // a currency changed since the opening counts.
     const sheetopening::Shape shape = sheetopening::readShape(
         banco(), *Q_TotalFornecedores, *Q_VerificaConversao, d->openingProcess());
+    // Participants another buyer added since the sheet read them get their
+    // columns now.
+    buildMissingColumns(shape.participants);
     d->buildComparison(shape.participants, shape.converter);
     Q_Material->open();
 }

@@ -194,6 +194,10 @@ public:
     QObject *BuscaComponenteFornecedor(const QString &name) const;
     int TotalFornecedores(bool AForcaAtualizacao = false);
     void CriaPainelFornecedor(int n);
+    // Columns 1 to n: a missing one is built as a participant added now
+    // gets it (the send formats of the opening; closing, document and
+    // button panel enabled, winner buttons not), whoever added it.
+    void buildMissingColumns(int n);
     void PosicionaPaineisFornecedores(bool ocultarTodos);
     void OpenQueryFornecedor();
     void AtualizaGridsFornecedores();

@@ -197,6 +197,59 @@ private slots:
         QCOMPARE(participants(802), QString("1005:1,1001:2,1002:3"));
     }
 
+    // Another buyer adds the supplier the search still offers: the buyer's
+    // own OK tells it was added meanwhile, and the sheet shows its column
+    // as the database holds it; a participant added while nothing is open
+    // gets its column with the next refresh.
+    void supplierAddedByAnotherBuyer() {
+        createProcess(809, {1005}, {101});
+        const auto anotherAdds = [this](int supplier, int order) {
+            const QString id = QString::number(80900 + order);
+            exec("SELECT pkg_cotacao_compra_fornecedor.insert_participant($1::numeric, 1, 101,"
+                 " $2::numeric, 809, $3::numeric)",
+                 {QString::number(supplier), id, QString::number(order)});
+            exec("SELECT pkg_cotacao_compra_material.gera_cotacao_material(809, 'F', $1::numeric)",
+                 {id});
+        };
+        const auto shownName = [this](int supplier) {
+            return scalar("SELECT nvl(nome_fantasia, razao_social) FROM dorva_mat.fornecedor"
+                          " WHERE codigo_fornecedor = $1::numeric",
+                          {QString::number(supplier)});
+        };
+        onSheet(809, [&](Sheet &d) {
+            QString told;
+            clickAnswering(
+                d.btnAdicionaFornecedor,
+                {[&](QWidget *modal) {
+                     auto *search = qobject_cast<TF_CotacaoCompraDetalheParticipante *>(modal);
+                     QVERIFY(search);
+                     QVERIFY(sheetdialogs::supplierCodes(search->DBGrid2).contains(1008));
+                     anotherAdds(1008, 2);
+                     selectSuppliers(search->DBGrid2, {1008});
+                     QCOMPARE(search->listaEscolhida(), search->DBGrid2);
+                     // Once this answer is over, so the box it
+                     // brings is answered next.
+                     QTimer::singleShot(0, search->B_OK, [search] { search->B_OK->click(); });
+                 },
+                 closingsheet::noteText(told)});
+            QCOMPARE(told, QString("O fornecedor 1008 - ") +
+                               scalar("SELECT razao_social FROM dorva_mat.fornecedor"
+                                      " WHERE codigo_fornecedor = 1008") +
+                               " já foi incluído nesta cotação por outro usuário!");
+            QCOMPARE(d.Participantes(), 2);
+            QVERIFY(d.Coluna(2) && d.Coluna(2)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(d.Coluna(2)->txtRazaoFornecedor->text(), shownName(1008));
+
+            anotherAdds(1009, 3);
+            d.B_Localiza->click();
+            QCOMPARE(d.Participantes(), 3);
+            QVERIFY(d.Coluna(3) && d.Coluna(3)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(d.Coluna(3)->txtRazaoFornecedor->text(), shownName(1009));
+            QCOMPARE(d.Coluna(3)->ComboProposta->count(), d.Coluna(1)->ComboProposta->count());
+        });
+        QCOMPARE(participants(809), QString("1005:1,1008:2,1009:3"));
+    }
+
     // Removing participant 2 of 3: asked by name, 3 becomes 2 and shows in
     // column 2, column 3 hides, its quote rows go.
     void removedAndRenumbered() {
