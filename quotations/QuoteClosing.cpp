@@ -4,6 +4,8 @@
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_DORVA.h"
 #include "app/Error.h"
+#include "data/DatabaseError.h"
+#include "data/Field.h"
 #include "data/Pipeline.h"
 #include "data/Query.h"
 #include "windows/MessageBox.h"
@@ -29,6 +31,17 @@ std::unique_ptr<plat::Query> participantQuery(plat::Database &database,
     auto q = newQuery(sql, &database);
     q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participantId);
     return q;
+}
+
+// The header read again, as stored, and the column and the winner button
+// with it; what the sheet held of it unsaved goes.
+void showStored(TF_CotacaoCompraDetalhe &sheet, plat::Query &q) {
+    if (q.isEditing())
+        q.cancel();
+    q.cancelUpdates();
+    q.close();
+    q.open();
+    sheet.HabilitaDesabilitaBotaoVencedor();
 }
 
 bool isNullOrMissing(const plat::Query &q, const QString &field) {
@@ -105,11 +118,30 @@ void closeOrReopen(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column
     }
     if (closing)
         sheet.ValorTotalFornecedor(q);
-    q.fieldByName(QStringLiteral("ENCERRADA")).setValue(closing ? 1 : 0);
-    q.post();
-    q.close();
-    q.open();
-    sheet.HabilitaDesabilitaBotaoVencedor();
+    plat::Field &flag = q.fieldByName(QStringLiteral("ENCERRADA"));
+    const QVariant shown = flag.value();
+    flag.setValue(closing ? 1 : 0);
+    try {
+        q.post();
+    } catch (const plat::SilentAbort &) {
+        // A rule of the header refused it (its box shown): the buyer goes
+        // on in the header as it was, the quote neither closed nor opened.
+        if (q.isEditing())
+            flag.setValue(shown);
+        throw;
+    } catch (const std::exception &e) {
+        // The database refused it (another user's change): the column shows
+        // the quote as stored, so neither the next click nor leaving the
+        // sheet acts on what this one read.
+        if (plat::isConnectionLost(e)) {
+            if (q.isEditing())
+                flag.setValue(shown);
+            throw;
+        }
+        showStored(sheet, q);
+        throw;
+    }
+    showStored(sheet, q);
 }
 
 } // namespace quoteclosing

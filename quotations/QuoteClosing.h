@@ -39,7 +39,9 @@ Refusal check(plat::Database &database, const QVariant &participantId, bool clos
 // The button of the column: closes an open quote or reopens a closed one,
 // with the checks above and the header's own save rules; the column and
 // the winner button then show the new state. Shows its refusals as errors
-// and aborts silently after them.
+// and aborts silently after them; when the header's save is refused by
+// the database (another user changed the quote), the column shows the
+// quote as stored and the refusal goes on to the error window, once.
 void closeOrReopen(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column);
 
 } // namespace quoteclosing

@@ -43,6 +43,7 @@ private slots:
     void refused();
     void checkReadsTheDatabase();
     void reopenRefusedWhileWinner();
+    void changedByAnotherShowsStoredQuote();
     void storedTotal_data();
     void storedTotal();
 };
@@ -183,6 +184,50 @@ void tst_QuoteClosing::reopenRefusedWhileWinner() {
             d.Coluna(1)->Q_Fornecedor->cancel();
     });
     QCOMPARE(storedQuote(731, 1, "encerrada"), QStringLiteral("1"));
+}
+
+// Another buyer saved the quote's terms meanwhile (a freight, so its total
+// changed): "Encerrar Cotação" is refused once, as changed by another
+// user, and the column then shows the quote as stored, still open with
+// the other buyer's freight; the next click closes it from there, and
+// leaving the sheet asks and tells nothing more.
+void tst_QuoteClosing::changedByAnotherShowsStoredQuote() {
+    createOpenProcess(741, 2, 2);
+    QString askedOnClosing = QStringLiteral("not closed");
+    closingsheet::openOnSheet(
+        m_list, 741,
+        [&](TF_CotacaoCompraDetalhe &d) {
+            sheet::SupplierColumn &first = *d.Coluna(1);
+            exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET tipo_frete = 'F',"
+                 " valor_frete = 12.30, valor_total = 12.30"
+                 " WHERE id_cotacao_compra_fornecedor = 74101");
+            QStringList said;
+            const ModalAnswerer::Action keep = [&said](QWidget *modal) {
+                QString text;
+                noteText(text)(modal);
+                said << text;
+            };
+            ModalAnswerer answer(keep, 3000);
+            answer.then(keep);
+            first.btnEncerrarCotacao->click();
+            QVERIFY(!answer.waitDone());
+            answer.takeError();
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().contains(QStringLiteral("alterados por outro usuário")),
+                     qPrintable(said.first()));
+            QCOMPARE(first.btnEncerrarCotacao->caption(), Close);
+            QVERIFY(!first.Q_Fornecedor->isEditing());
+            QCOMPARE(first.Q_Fornecedor->fieldByName(QStringLiteral("ENCERRADA")).asInteger(), 0);
+            QCOMPARE(first.Q_Fornecedor->fieldByName(QStringLiteral("VALOR_FRETE")).asFloat(),
+                     12.30);
+
+            first.btnEncerrarCotacao->click();
+            QCOMPARE(first.btnEncerrarCotacao->caption(), Reopen);
+        },
+        &askedOnClosing);
+    QCOMPARE(askedOnClosing, QString());
+    QCOMPARE(storedQuote(741, 1, "encerrada"), QStringLiteral("1"));
+    QCOMPARE(storedQuote(741, 1, "valor_frete").toDouble(), 12.30);
 }
 
 // Closing sums the quote from what is stored: demo quotation 20's quote
