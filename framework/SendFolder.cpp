@@ -11,6 +11,10 @@
 namespace {
 
 const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Names are written within 200 characters; a type is its last dot and at
+// most 16 characters after it.
+constexpr qsizetype MaxNameLength = 200;
+constexpr qsizetype MaxSuffixLength = 17;
 
 } // namespace
 
@@ -83,5 +87,13 @@ QString SendFolder::cleanName(const QString &name) {
         clean.chop(1);
     if (clean.isEmpty())
         return QStringLiteral("anexo");
-    return clean.left(200);
+    if (clean.size() <= MaxNameLength)
+        return clean;
+    // A shortened name keeps its type (a type too long to be one is cut
+    // as the rest).
+    const qsizetype dot = clean.lastIndexOf(u'.');
+    const qsizetype suffix = dot > 0 ? clean.size() - dot : 0;
+    if (suffix > 0 && suffix <= MaxSuffixLength)
+        return clean.left(MaxNameLength - suffix) + clean.mid(dot);
+    return clean.left(MaxNameLength);
 }

@@ -32,7 +32,9 @@ public:
 
     // The base name a file is written under, and the name it is queued
     // under: no folder, no control, line-separator or reserved characters,
-    // no leading or trailing dots or blanks; "anexo" when nothing is left.
+    // no leading or trailing dots or blanks, at most 200 characters, a
+    // shortened one keeping its type ("....pdf"); "anexo" when nothing is
+    // left.
     static QString cleanName(const QString &name);
 
 private:

@@ -15,9 +15,10 @@ namespace RequisitionAttachments {
 // Data_Base; its errors propagate.
 void store(const QVariant &ano, const QVariant &numero, const QString &path);
 
-// The base name an attachment is written under: no folder, no control or
-// reserved characters, no leading dots or blanks; "anexo" when nothing is
-// left.
+// The base name an attachment is written under (SendFolder::cleanName): no
+// folder, no control or reserved characters, no leading dots or blanks, at
+// most 200 characters, a shortened one keeping its type; "anexo" when
+// nothing is left.
 QString cleanName(const QString &nome);
 
 // The types an attachment is opened as: PDF, pictures, text, and

@@ -83,6 +83,10 @@ private slots:
                                    << "anexo";
         QTest::newRow("empty") << ""
                                << "anexo";
+        // Shortened to 200 characters, keeping the type.
+        QTest::newRow("long name") << QString(250, u'p') + ".pdf" << QString(196, u'p') + ".pdf";
+        QTest::newRow("long name, long ending")
+            << "a." + QString(250, u'x') << "a." + QString(198, u'x');
     }
     void cleanName() {
         QFETCH(QString, nome);
@@ -104,6 +108,8 @@ private slots:
               "pasta/run.bat", "pagina.html", "pagina.htm", "desenho.svg", "macro.docm",
               "macro.xlsm", "ajuda.chm", "disco.iso", "nota.pdf.exe", "dados.xyz"})
             QTest::newRow(nome) << nome << false;
+        QTest::newRow("long pdf") << QString(300, u'n') + ".pdf" << true;
+        QTest::newRow("long exe") << QString(300, u'n') + ".pdf.exe" << false;
     }
     void permittedTypes() {
         QFETCH(QString, nome);
@@ -155,6 +161,16 @@ private slots:
         QFile lido(segundo);
         QVERIFY(lido.open(QIODevice::ReadOnly));
         QCOMPARE(lido.readAll(), QByteArray("segundo"));
+        // A name too long for the folder is shortened, never its type: the
+        // proposal opens, no refusal.
+        ModalAnswerer refusal("OK");
+        const QString longName = RequisitionAttachments::openAttachment(
+            QStringLiteral("Proposta comercial %1.pdf").arg(QString(220, u'x')), "%PDF-1.4");
+        QCOMPARE(refusal.answered(), 0);
+        refusal.takeError();
+        QCOMPARE(QFileInfo(longName).suffix(), QString("pdf"));
+        QCOMPARE(QFileInfo(longName).fileName().size(), 200);
+        QCOMPARE(m_opened.last(), longName);
     }
 
     void refusesExecutable() {
