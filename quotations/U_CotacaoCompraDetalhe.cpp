@@ -416,12 +416,16 @@ void QuotationSheetPrivate::readOnly() {
 
 // What the closing saves goes through save; when that is refused or fails
 // (its reason shown), the user may drop it and close (drop runs, true) or
-// stay (false): a refused save never traps the window.
+// stay (false): a refused save never traps the window. A lost connection
+// passes on, and the window closes on it unasked (plat::Form).
 bool QuotationSheetPrivate::saveOnClose(const std::function<void()> &save,
                                         const std::function<void()> &drop) {
     try {
         save();
         return true;
+    } catch (const std::exception &e) {
+        plat::rethrowIfConnectionLost(e);
+        plat::Application::instance().handleException(form, std::current_exception());
     } catch (...) {
         // A refusal has shown its own box; anything else is shown now.
         plat::Application::instance().handleException(form, std::current_exception());

@@ -20,15 +20,13 @@ bool DatabaseError::isTransient() const {
 
 QString connectionLostText(int language) {
     static const QStringList texts{
-        QStringLiteral("A conexão com o banco de dados foi perdida: a operação não foi concluída. "
-                       "Os dados digitados continuam na janela; para continuar, entre novamente "
-                       "no sistema."),
-        QStringLiteral("Se perdió la conexión con la base de datos: la operación no se completó. "
-                       "Los datos digitados siguen en la ventana; para continuar, ingrese "
-                       "nuevamente al sistema."),
-        QStringLiteral("The connection to the database was lost: the operation was not completed. "
-                       "What you typed is still in the window; to go on, sign in to the system "
-                       "again."),
+        QStringLiteral("A conexão com o banco de dados foi perdida: a operação não foi concluída e "
+                       "o que foi digitado não foi gravado. Para continuar, entre novamente no "
+                       "sistema."),
+        QStringLiteral("Se perdió la conexión con la base de datos: la operación no se completó y "
+                       "lo digitado no se grabó. Para continuar, ingrese nuevamente al sistema."),
+        QStringLiteral("The connection to the database was lost: the operation was not completed "
+                       "and what was typed was not saved. To go on, sign in to the system again."),
     };
     return texts.value(language - 1, texts.first());
 }

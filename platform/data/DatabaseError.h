@@ -63,9 +63,10 @@ private:
     Details m_details;
 };
 
-// What the user is told when the connection to the database is gone, in
-// the language of that number (1 Portuguese, 2 Spanish, 3 English; any
-// other gives Portuguese).
+// What the user is told when the connection to the database is gone: the
+// operation was not done and what was typed was not saved (a window closed
+// on it closes all the same). In the language of that number (1 Portuguese,
+// 2 Spanish, 3 English; any other gives Portuguese).
 QString connectionLostText(int language = 1);
 
 // The error tells that the connection is gone (Error::connectionLost).

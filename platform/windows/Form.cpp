@@ -314,15 +314,12 @@ void Form::closeEvent(QCloseEvent *event) {
     });
     bool held = !ok;
     if (lost) {
-        // A lost connection holds the window once, so that what was typed
-        // can still be read and copied; not again, since without the
-        // connection its closing can never succeed.
-        held = !m_closeHeldOnLoss;
-        m_closeHeldOnLoss = true;
-        if (!held) {
-            canClose = true;
-            action = CloseAction::Hide;
-        }
+        // Without the connection the closing can never succeed: the window
+        // closes at once, the error window having said that what was typed
+        // was not saved.
+        held = false;
+        canClose = true;
+        action = CloseAction::Hide;
     }
     if (held || !canClose || action == CloseAction::None || action == CloseAction::Minimize) {
         if (ok && canClose && action == CloseAction::Minimize)
@@ -334,7 +331,6 @@ void Form::closeEvent(QCloseEvent *event) {
     }
     if (m_loop && m_modalResult == mrNone)
         m_modalResult = mrCancel;
-    m_closeHeldOnLoss = false;
     event->accept();
     if (action == CloseAction::Free)
         deleteLater();

@@ -37,7 +37,8 @@ using KeyPressEvent = std::function<bool(QObject *sender, QKeyEvent *key)>;
 // Life cycle: createForm() constructs and runs OnCreate (its exceptions reach
 // the caller); OnShow runs at every show, OnActivate each time the window
 // becomes active; closing asks OnCloseQuery, then OnClose decides the
-// CloseAction; free() runs OnDestroy and deletes the window. A plain delete
+// CloseAction (a lost connection in either closes the window, its error
+// shown); free() runs OnDestroy and deletes the window. A plain delete
 // skips OnDestroy, so owners and callers free forms through free() or
 // FormPtr; forms owned by another form are freed with it.
 class Form : public QDialog {
@@ -127,7 +128,6 @@ private:
     bool m_destroyed = false;
     bool m_keyPreview = false;
     bool m_loopRunning = false;
-    bool m_closeHeldOnLoss = false;
     ModalResult m_modalResult = mrNone;
     QEventLoop *m_loop = nullptr;
     BorderStyle m_borderStyle = BorderStyle::Sizeable;

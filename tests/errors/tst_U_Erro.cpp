@@ -247,7 +247,7 @@ void tst_U_Erro::lostConnection() {
     // The record editor of a new process: the connection goes while the
     // user types; saving fails twice and keeps the record as typed.
     QString estado, descricao;
-    bool aberto = false, fechouNaPrimeira = true;
+    bool aberto = false, fechouNaPrimeira = false;
     ModalAnswerer editor([&](QWidget *) {
         plat::Query &registro = *F_CotacaoCompraDetalhe->MainTable;
         registro.fieldByName("DESCRICAO").setAsString("PROCESSO DIGITADO");
@@ -264,21 +264,18 @@ void tst_U_Erro::lostConnection() {
         estado = registro.state() == plat::Query::State::Insert ? "insert" : "other";
         descricao = registro.fieldByName("DESCRICAO").asString();
         // Leaving it unsaved is the user's choice. The window's closing
-        // reads the database: the first time the loss holds the window,
-        // the second it closes.
+        // reads the database: the loss is told and the window closes.
         ModalAnswerer sair("&Não");
-        sair.then(leErro).then(leErro);
+        sair.then(leErro);
         QCoreApplication::processEvents();
         F_CotacaoCompraDetalhe->B_Sair->click();
         fechouNaPrimeira = !F_CotacaoCompraDetalhe->isVisible();
-        QCoreApplication::processEvents();
-        F_CotacaoCompraDetalhe->B_Sair->click();
         sair.waitDone();
     });
     shownList->B_Novo->click();
     QVERIFY(editor.waitDone());
     QVERIFY(aberto);
-    QVERIFY(!fechouNaPrimeira);
+    QVERIFY(fechouNaPrimeira);
     QVERIFY(!F_CotacaoCompraDetalhe->isVisible());
     QCOMPARE(estado, QString("insert"));
     QCOMPARE(descricao, QString("PROCESSO DIGITADO"));
@@ -311,7 +308,7 @@ void tst_U_Erro::lostConnection() {
              QString("0"));
 
     // Every time the same plain words; the driver's own text for the copy.
-    QCOMPARE(mostrados, QStringList(6, plat::connectionLostText(1)));
+    QCOMPARE(mostrados, QStringList(5, plat::connectionLostText(1)));
     for (const QString &tecnico : std::as_const(tecnicos))
         QVERIFY2(!tecnico.isEmpty() && tecnico != plat::connectionLostText(1), qPrintable(tecnico));
     QVERIFY2(tecnicos.first().contains("terminat") || tecnicos.first().contains("closed"),

@@ -28,6 +28,32 @@ class tst_SupplierColumn : public closingsheet::SheetSuite {
              {QString::number(number)});
     }
 
+    // The library on a session of its own, handed over as the host does
+    // (the other tests keep the host's), the list shown on it; returns the
+    // session's server process.
+    QString ownSession(testdb::Connection &session) {
+        session.reset(testdb::connect(m_lib->database()));
+        freeList();
+        cotaplug::DBSync(session.get());
+        showList();
+        return testdb::scalar(session.get(), "SELECT pg_backend_pid()");
+    }
+    void hostSession() {
+        freeList();
+        cotaplug::DBSync(m_lib->hostConnection());
+    }
+
+    // Types text into the cell's editor, left open there.
+    static void typeInto(plat::GridTableView *grid, const QModelIndex &cell, const char *text) {
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+
 public:
     tst_SupplierColumn() : SheetSuite({.ownProcessesOnly = true}) {}
 
@@ -36,6 +62,8 @@ private slots:
     void priceCellRefusesLetters_data();
     void priceCellRefusesLetters();
     void lostConnectionToldOncePerAction();
+    void lostConnectionClosesTheSheet_data();
+    void lostConnectionClosesTheSheet();
 };
 
 // 100 000 characters with a NUL pasted into the observation box: it keeps
@@ -126,16 +154,9 @@ void tst_SupplierColumn::priceCellRefusesLetters() {
 // click tells it again.
 void tst_SupplierColumn::lostConnectionToldOncePerAction() {
     openProcess(820);
-    // A session of its own, handed over as the host does.
-    testdb::Connection session(testdb::connect(m_lib->database()));
-    freeList();
-    cotaplug::DBSync(session.get());
-    const auto handBack = qScopeGuard([this] {
-        freeList();
-        cotaplug::DBSync(m_lib->hostConnection());
-    });
-    showList();
-    const QString pid = testdb::scalar(session.get(), "SELECT pg_backend_pid()");
+    testdb::Connection session;
+    const QString pid = ownSession(session);
+    const auto handBack = qScopeGuard([this] { hostSession(); });
     QStringList first, second;
     closingsheet::openOnSheet(m_list, 820, [&](TF_CotacaoCompraDetalhe &sheet) {
         plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
@@ -147,13 +168,7 @@ void tst_SupplierColumn::lostConnectionToldOncePerAction() {
         plat::GridTableView *other = sheet.Coluna(2)->cxGridFor;
         const QModelIndex below = other->model()->index(
             1, other->indexOf(other->columnByName("cxGridFor_2VALOR_UNITARIO_2")));
-        grid->setFocus();
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, "7,5");
+        typeInto(grid, cell, "7,5");
         exec("SELECT pg_terminate_backend($1::int)", {pid});
         Told told;
         first = told.after([&] {
@@ -164,13 +179,65 @@ void tst_SupplierColumn::lostConnectionToldOncePerAction() {
             QTest::mouseClick(other->viewport(), Qt::LeftButton, {},
                               other->visualRect(below).center());
         });
-        // Without the connection the sheet closes at the second try.
+        // Without the connection the sheet closes (lostConnectionClosesTheSheet).
         told.after([&] { sheet.close(); });
-        if (sheet.isVisible())
-            told.after([&] { sheet.close(); });
     });
     QCOMPARE(first, QStringList{plat::connectionLostText(1)});
     QCOMPARE(second, QStringList{plat::connectionLostText(1)});
+}
+
+void tst_SupplierColumn::lostConnectionClosesTheSheet_data() {
+    QTest::addColumn<bool>("price");
+    QTest::newRow("term") << false;
+    QTest::newRow("price") << true;
+}
+
+// The server ends the session while the buyer types a quote's term or a
+// price: the first close closes the sheet, telling once that what was
+// typed was not saved (nothing of it is).
+void tst_SupplierColumn::lostConnectionClosesTheSheet() {
+    QFETCH(bool, price);
+    const int number = price ? 822 : 821;
+    const QString process = QString::number(number);
+    openProcess(number);
+    testdb::Connection session;
+    const QString pid = ownSession(session);
+    const auto handBack = qScopeGuard([this] { hostSession(); });
+    const auto stored = [&] {
+        return scalar("SELECT string_agg(coalesce(observacao_fornecedor, '-'), '|' ORDER BY 1)"
+                      " FROM dorva_mat.cotacao_compra_fornecedor"
+                      " WHERE id_cotacao_compra = $1::numeric",
+                      {process}) +
+               u' ' +
+               scalar("SELECT string_agg(m.valor_unitario::text, '|' ORDER BY"
+                      " m.id_cotacao_compra_material) FROM dorva_mat.cotacao_compra_material m"
+                      " JOIN dorva_mat.cotacao_compra_fornecedor f USING"
+                      " (id_cotacao_compra_fornecedor) WHERE f.id_cotacao_compra = $1::numeric",
+                      {process});
+    };
+    const QString before = stored();
+    QStringList told;
+    bool closed = false;
+    closingsheet::openOnSheet(m_list, number, [&](TF_CotacaoCompraDetalhe &sheet) {
+        if (price) {
+            plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
+            typeInto(grid,
+                     grid->model()->index(
+                         0, grid->indexOf(grid->columnByName("cxGridFor_1VALOR_UNITARIO_1"))),
+                     "7,5");
+        } else {
+            plat::DBMemo *memo = sheet.Coluna(2)->edtObservacao;
+            memo->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(memo, QStringLiteral("Entrega parcelada"));
+            QVERIFY(sheet.Coluna(2)->Q_Fornecedor->isEditing());
+        }
+        exec("SELECT pg_terminate_backend($1::int)", {pid});
+        told = Told().after([&] { sheet.close(); });
+        closed = !sheet.isVisible();
+    });
+    QVERIFY(closed);
+    QCOMPARE(told, QStringList{plat::connectionLostText(1)});
+    QCOMPARE(stored(), before);
 }
 
 QTEST_MAIN(tst_SupplierColumn)

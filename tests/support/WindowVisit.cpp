@@ -2,6 +2,7 @@
 
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
+#include "data/DatabaseError.h"
 #include "data/Trace.h"
 #include "windows/Form.h"
 #include "windows/WindowPlaces.h"
@@ -57,6 +58,34 @@ void Watchdog::closeBox() {
         no->click();
     else
         modal->close();
+}
+
+ClosedAfterLoss closeAfterLoss(QWidget *window, const std::function<void()> &endSession) {
+    ClosedAfterLoss closed;
+    {
+        Watchdog told(true);
+        told.watch(window);
+        endSession();
+        window->close();
+        closed.atOnce = !window->isVisible();
+        // So that nothing waits on a window that would not close.
+        if (!closed.atOnce)
+            window->close();
+        closed.told = told.seen();
+    }
+    // Asked on closing a record that changed, before anything is saved.
+    closed.told.removeIf([](const QString &box) {
+        return box.contains(QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    });
+    closed.afterwards = std::make_unique<Watchdog>(true);
+    return closed;
+}
+
+void checkClosedAfterLoss(const ClosedAfterLoss &closed) {
+    QVERIFY2(closed.atOnce, "the window stayed open");
+    QVERIFY2(closed.told.size() <= 1, qPrintable(closed.told.join(u'\n')));
+    for (const QString &box : closed.told)
+        QVERIFY2(box.contains(plat::connectionLostText(1)), qPrintable(box));
 }
 
 void visitShown(plat::Form *form, const Visit &visit) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -40,6 +41,8 @@ public:
     Watchdog &operator=(const Watchdog &) = delete;
     // The modal window being looked at, which it leaves alone.
     void watch(QWidget *modal) { m_ignored = modal; }
+    // Each box closed so far: its name, title and texts.
+    const QStringList &seen() const { return m_seen; }
 
 private:
     void closeBox();
@@ -49,6 +52,21 @@ private:
     QTimer m_timer;
     QStringList m_seen;
 };
+
+// Closing a window after its session was ended while it showed: whether
+// the first close closed it, and what the boxes of its closing said (each
+// closed as the user would), the question whether to save what changed
+// left out. The boxes of the windows that held it, closing after it, are
+// answered while afterwards lives.
+struct ClosedAfterLoss {
+    bool atOnce = false;
+    QStringList told;
+    std::unique_ptr<Watchdog> afterwards;
+};
+ClosedAfterLoss closeAfterLoss(QWidget *window, const std::function<void()> &endSession);
+// Fails the test unless the window closed at once, telling at most once,
+// in the plain words, that the connection was lost.
+void checkClosedAfterLoss(const ClosedAfterLoss &closed);
 
 // Shows a window that is not modal, visits it, closes and frees it.
 void visitShown(plat::Form *form, const Visit &visit);

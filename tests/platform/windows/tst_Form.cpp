@@ -288,10 +288,10 @@ void tst_Form::showModalOfVisibleWindowFails() {
 void tst_Form::failingCloseHoldsWindow_data() {
     QTest::addColumn<bool>("lost");
     QTest::addColumn<QList<bool>>("openAfter");
-    // An ordinary failure holds it each time; a lost connection once, since
+    // An ordinary failure holds it each time; a lost connection never, since
     // without it the closing can never succeed.
     QTest::newRow("failure") << false << QList<bool>{true, true, true};
-    QTest::newRow("lost connection") << true << QList<bool>{true, false};
+    QTest::newRow("lost connection") << true << QList<bool>{false};
 }
 
 void tst_Form::failingCloseHoldsWindow() {
@@ -318,11 +318,11 @@ void tst_Form::failingCloseHoldsWindow() {
     }
     QCOMPARE(reported.size(), openAfter.size());
 
-    // Shown again, the window is held once more.
+    // Shown again, it closes at once again.
     if (lost) {
         form->show();
         form->close();
-        QVERIFY(form->isVisible());
+        QVERIFY(!form->isVisible());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "SupplierColumn.h"
 #include "TestDb.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "app/Application.h"
 #include "data/Query.h"
 #include "reports/ReportPdfWriter.h"
 
@@ -52,8 +53,11 @@ QList<Window> invitationWindows() {
     // The e-mail participant's composer with the request attached.
     list << Window{QStringLiteral("F_Notify.convite"), [](LibraryFixture &, const Visit &visit) {
                        onQuotationSheet(InvitationProcess, [&](TF_CotacaoCompraDetalhe &d) {
-                           windowvisit::visitModal(
-                               visit, [&] { quoteinvitations::inviteOne(d, *d.Coluna(2)); });
+                           // Guarded as the column's button is.
+                           windowvisit::visitModal(visit, [&] {
+                               plat::guarded(&d,
+                                             [&] { quoteinvitations::inviteOne(d, *d.Coluna(2)); });
+                           });
                        });
                    }};
     return list;

@@ -6,6 +6,7 @@
 #include "U_CotacaoCompraDetalheFornecedor.h"
 #include "U_CotacaoCompraObservacao.h"
 #include "U_CotacaoCompraUltimasCompras.h"
+#include "app/Application.h"
 #include "data/Query.h"
 #include "reports/ReportPdfWriter.h"
 
@@ -20,9 +21,12 @@ QList<Window> sheetSideWindows() {
     list << Window{QStringLiteral("F_CotacaoCompraDetalheFornecedor"),
                    [](LibraryFixture &, const Visit &visit) {
                        onQuotationSheet(15, [&](TF_CotacaoCompraDetalhe &d) {
+                           // Guarded as the column's button is.
                            windowvisit::visitModal(visit, [&] {
-                               TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(d,
-                                                                                     d.Coluna(5));
+                               plat::guarded(&d, [&] {
+                                   TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(
+                                       d, d.Coluna(5));
+                               });
                            });
                        });
                    }};
