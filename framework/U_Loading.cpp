@@ -1,8 +1,10 @@
 #include "U_Loading.h"
 
+#include "data/Database.h"
 #include "windows/BusyIndicator.h"
 #include "windows/Panel.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -60,4 +62,23 @@ void TF_Loading::ExecutaLoading(QWidget *AOwner, const QString &AMensagem, const
     show();
     repaint();
     imgLoading->start();
+}
+
+LongTransfer::LongTransfer(QWidget *window, plat::Database &database, const QString &message) {
+    if (!window)
+        return;
+    m_overlay = new TF_Loading;
+    m_overlay->ExecutaLoading(window, message, Qt::black, 170);
+    m_database = &database;
+    m_database->setWaiting(
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+}
+
+LongTransfer::~LongTransfer() {
+    if (m_database)
+        m_database->setWaiting({});
+    if (m_overlay) {
+        m_overlay->hide();
+        m_overlay->free();
+    }
 }

@@ -4,6 +4,7 @@
 
 namespace plat {
 class BusyIndicator;
+class Database;
 class Panel;
 } // namespace plat
 
@@ -29,4 +30,22 @@ public:
 
 private:
     quint8 m_alphaBlendValue = 200;
+};
+
+// A long transfer of a window's data (a document read or written) while it
+// lives: the overlay lies over the window with the message (black, 170),
+// and each statement that waits on the database lets the events other than
+// the user's run meanwhile (plat::Database::setWaiting), so the windows
+// stay painted and the overlay moves. Without a window it does nothing.
+// Gone, the overlay is hidden and freed and statements block again.
+class LongTransfer {
+public:
+    LongTransfer(QWidget *window, plat::Database &database, const QString &message);
+    ~LongTransfer();
+    LongTransfer(const LongTransfer &) = delete;
+    LongTransfer &operator=(const LongTransfer &) = delete;
+
+private:
+    plat::Database *m_database = nullptr;
+    TF_Loading *m_overlay = nullptr;
 };

@@ -3,7 +3,9 @@
 #include "QuoteRowWriter.h"
 #include "RequisitionAttachments.h"
 #include "U_DORVA.h"
+#include "U_Loading.h"
 #include "app/Error.h"
+#include "data/Database.h"
 #include "data/Query.h"
 #include "data/RowValues.h"
 #include "windows/MessageBox.h"
@@ -24,6 +26,15 @@ QVariant attachmentParticipant(plat::Query &header) {
 }
 
 const QString NameField = QStringLiteral("NOME_ANEXO");
+
+plat::Database &databaseOf(const plat::Query &q) {
+    plat::Database *db = q.database();
+    return db ? *db : plat::Database::named(q.databaseName());
+}
+
+// Shown over the window while a document's bytes travel.
+const QString AttachingMessage = QStringLiteral("Anexando documento. Por favor aguarde...");
+const QString OpeningMessage = QStringLiteral("Abrindo documento. Por favor aguarde...");
 
 // What was typed into the header, the document's name apart (only attach
 // and remove store it).
@@ -58,10 +69,13 @@ void showName(plat::Query &header, const QString &name) {
 
 } // namespace
 
-Stored read(const QVariant &participant) {
+Stored read(const QVariant &participant, QWidget *window) {
     auto q = newQuery({QString::fromLatin1(ReadSql)});
     q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participant);
-    q->open();
+    {
+        const LongTransfer transfer(window, databaseOf(*q), OpeningMessage);
+        q->open();
+    }
     Stored stored;
     if (q->isEmpty())
         return stored;
@@ -72,7 +86,7 @@ Stored read(const QVariant &participant) {
     return stored;
 }
 
-void attach(plat::Query &header, const QString &path) {
+void attach(plat::Query &header, const QString &path, QWidget *window) {
     const QFileInfo file(path);
     if (!file.exists() || !file.isFile()) {
         plat::showError(QStringLiteral("O arquivo não foi encontrado!"));
@@ -83,14 +97,15 @@ void attach(plat::Query &header, const QString &path) {
     const QVariant participant = attachmentParticipant(header);
     const QString before = header.fieldByName(NameField).asString();
     try {
-        QFile content(file.absoluteFilePath());
-        if (!content.open(QIODevice::ReadOnly))
-            throw plat::Error(content.errorString());
-        const QByteArray bytes = content.readAll();
         auto q = newQuery({QStringLiteral("UPDATE DORVA_MAT.COTACAO_COMPRA_FORNECEDOR"),
                            QStringLiteral("   SET ANEXO = :anexo, NOME_ANEXO = :nome_anexo"),
                            QStringLiteral(" WHERE ID_COTACAO_COMPRA_FORNECEDOR ="
                                           " :id_cotacao_compra_fornecedor")});
+        const LongTransfer transfer(window, databaseOf(*q), AttachingMessage);
+        QFile content(file.absoluteFilePath());
+        if (!content.open(QIODevice::ReadOnly))
+            throw plat::Error(content.errorString());
+        const QByteArray bytes = content.readAll();
         q->paramByName(QStringLiteral("anexo")).setValue(bytes);
         q->paramByName(QStringLiteral("nome_anexo")).setAsString(file.fileName());
         q->paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(participant);
@@ -118,7 +133,7 @@ void remove(plat::Query &header) {
     showName(header, NoDocument);
 }
 
-QString open(plat::Query &header) {
+QString open(plat::Query &header, QWidget *window) {
     postHeader(header);
     struct EditAgain {
         plat::Query &header;
@@ -129,7 +144,7 @@ QString open(plat::Query &header) {
             }
         }
     } again{header};
-    const Stored stored = read(attachmentParticipant(header));
+    const Stored stored = read(attachmentParticipant(header), window);
     // The column shows the document as stored, whoever stored it.
     showName(header, stored.present() ? stored.name : NoDocument);
     if (!stored.present())

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+class QWidget;
+
 namespace plat {
 class Query;
 }
@@ -26,7 +28,10 @@ struct Stored {
     QByteArray bytes;
     bool present() const { return !bytes.isNull(); }
 };
-Stored read(const QVariant &participant);
+// While the bytes travel, the loading overlay lies over the window given
+// (LongTransfer: "Abrindo documento. Por favor aguarde..."), which stays
+// painted; none without one.
+Stored read(const QVariant &participant, QWidget *window = nullptr);
 
 // The name and the bytes change together and only here (attach and
 // remove): the header's own save never writes the name. Each operation
@@ -37,8 +42,10 @@ Stored read(const QVariant &participant);
 // participant, both in one statement, at once. A file that does not exist is refused with
 // "O arquivo não foi encontrado!"; a failing statement with "Erro ao Anexar
 // o Arquivo. Por favor verifique." and the error's text; in both cases what
-// was stored stays, and the header shows it.
-void attach(plat::Query &header, const QString &path);
+// was stored stays, and the header shows it. While the file is read and
+// stored, the loading overlay lies over the window given ("Anexando
+// documento. Por favor aguarde..."), which stays painted.
+void attach(plat::Query &header, const QString &path, QWidget *window = nullptr);
 
 // Clears the document of the participant at once; the header shows
 // "Nenhum".
@@ -48,7 +55,8 @@ void remove(plat::Query &header);
 // folder and has the desktop open it (RequisitionAttachments::openAttachment,
 // which refuses types that could run); nothing without a document. The
 // header shows the name as read and is put into edit at the end, also on
-// error. Returns the file written.
-QString open(plat::Query &header);
+// error. Returns the file written. The document is read as read() does,
+// over the window given.
+QString open(plat::Query &header, QWidget *window = nullptr);
 
 } // namespace attachments

@@ -2482,13 +2482,13 @@ void TF_CotacaoCompraDetalhe::AnexarDocumentoFornecedor(plat::Query &header) {
     if (opdCaminhoDocumento->exec() != QDialog::Accepted ||
         opdCaminhoDocumento->selectedFiles().isEmpty())
         return;
-    attachments::attach(header, opdCaminhoDocumento->selectedFiles().constFirst());
+    attachments::attach(header, opdCaminhoDocumento->selectedFiles().constFirst(), this);
 }
 void TF_CotacaoCompraDetalhe::ExcluirDocumentoFornecedor(plat::Query &header) {
     attachments::remove(header);
 }
 void TF_CotacaoCompraDetalhe::AbrirDocumentoFornecedor(plat::Query &header) {
-    attachments::open(header);
+    attachments::open(header, this);
 }
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))

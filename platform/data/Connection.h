@@ -6,6 +6,7 @@
 #include "Result.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +49,15 @@ public:
     virtual std::unique_ptr<Result> execKept(const QString &sql, const BoundValues &params,
                                              PlanReuse plan = PlanReuse::Kept) {
         (void)plan;
+        return exec(sql, params);
+    }
+    // Runs one statement as exec does, calling waiting again and again
+    // (every few hundredths of a second) while the statement travels and
+    // the server works on it: a long transfer keeps the windows painted. A
+    // client that cannot wait so runs it as exec.
+    virtual std::unique_ptr<Result> execWaiting(const QString &sql, const BoundValues &params,
+                                                const std::function<void()> &waiting) {
+        (void)waiting;
         return exec(sql, params);
     }
     // Sends the statements together, in one round trip, and answers what

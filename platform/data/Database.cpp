@@ -4,6 +4,8 @@
 #include "Query.h"
 #include "Trace.h"
 
+#include <QScopedValueRollback>
+
 namespace plat {
 
 namespace {
@@ -129,6 +131,9 @@ void Database::unregisterDataSet(Query *query) {
 }
 
 Connection &Database::checkedConnection() {
+    if (m_inWaiting)
+        throw Error(QStringLiteral("Database '%1' is waiting for the server on a statement")
+                        .arg(databaseName()));
     if (connectionLost())
         throw DatabaseError(
             QStringLiteral("The connection of database '%1' was lost").arg(databaseName()),
@@ -233,9 +238,17 @@ std::unique_ptr<Result> Database::run(const ParsedSql &sql, const BoundValues &v
     const QString text = sql.render([&](int index) { return connection.placeholder(index); });
     const quint64 trip = Trace::nextRoundTrip();
     try {
-        std::unique_ptr<Result> result = plan != PlanReuse::None
-                                             ? connection.execKept(text, values, plan)
+        std::unique_ptr<Result> result;
+        if (m_waiting) {
+            const std::function<void()> waiting = m_waiting;
+            result = connection.execWaiting(text, values, [this, &waiting] {
+                const QScopedValueRollback<bool> inside(m_inWaiting, true);
+                waiting();
+            });
+        } else {
+            result = plan != PlanReuse::None ? connection.execKept(text, values, plan)
                                              : connection.exec(text, values);
+        }
         Trace::record(databaseName(), sql.text(), values, true, {}, result->rowsAffected(), trip,
                       plan);
         return result;

@@ -100,6 +100,13 @@ public:
     std::unique_ptr<Result> run(const ParsedSql &sql, const BoundValues &values,
                                 PlanReuse plan = PlanReuse::None);
 
+    // While set, a statement run on its own (outside a pipeline) calls
+    // waiting again and again as long as it waits for the server
+    // (Connection::execWaiting): a long transfer keeps the windows painted.
+    // A statement of this database begun from inside waiting is refused.
+    // Empty (the default): statements block.
+    void setWaiting(std::function<void()> waiting) { m_waiting = std::move(waiting); }
+
     using ResultHandler = std::function<void(std::shared_ptr<const Result>)>;
     // A statement that needs no answer now: while a pipeline is open on the
     // database (Pipeline.h) it waits there, otherwise it runs at once. The
@@ -140,6 +147,9 @@ private:
     std::vector<Queued> m_queued;
     int m_pipelines = 0;
     QList<QPointer<Query>> m_dataSets;
+    std::function<void()> m_waiting;
+    // Inside m_waiting, while a statement waits.
+    bool m_inWaiting = false;
 };
 
 } // namespace plat

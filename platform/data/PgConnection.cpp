@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <poll.h>
 #include <vector>
 
 namespace plat {
@@ -181,8 +183,11 @@ pgcodec::DateStyle PgConnection::dateStyle() const {
 std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues &params) {
     const EncodedParams p(params);
     const QByteArray text = statementText(sql);
-    PGresult *result = PQexecParams(m_conn, text.constData(), p.count(), p.types.data(),
-                                    p.values.data(), nullptr, nullptr, 0);
+    return answerOf(PQexecParams(m_conn, text.constData(), p.count(), p.types.data(),
+                                 p.values.data(), nullptr, nullptr, 0));
+}
+
+std::unique_ptr<Result> PgConnection::answerOf(PGresult *result) {
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     switch (status) {
     case PGRES_COMMAND_OK:
@@ -202,6 +207,88 @@ std::unique_ptr<Result> PgConnection::exec(const QString &sql, const BoundValues
         throw errorOf(m_conn, result);
     }
     return std::make_unique<PgResult>(result, dateStyle());
+}
+
+std::unique_ptr<Result> PgConnection::execWaiting(const QString &sql, const BoundValues &params,
+                                                  const std::function<void()> &waiting) {
+    if (!waiting)
+        return exec(sql, params);
+    // What waiting throws waits until the statement is over: the
+    // connection stays usable.
+    std::exception_ptr thrown;
+    const std::function<void()> waitingSafely = [&] {
+        if (thrown)
+            return;
+        try {
+            waiting();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    const EncodedParams p(params);
+    const QByteArray text = statementText(sql);
+    // Sent without blocking, so that waiting runs while the values travel.
+    const bool wasNonBlocking = PQisnonblocking(m_conn);
+    if (!wasNonBlocking && PQsetnonblocking(m_conn, 1) != 0)
+        return exec(sql, params);
+    const int sent = PQsendQueryParams(m_conn, text.constData(), p.count(), p.types.data(),
+                                       p.values.data(), nullptr, nullptr, 0);
+    // Once the connection failed on the way, libpq answers with the
+    // failure (or nothing) without waiting.
+    if (sent == 1)
+        flushAndWait(waitingSafely);
+    if (!wasNonBlocking)
+        PQsetnonblocking(m_conn, 0);
+    if (sent != 1)
+        throw errorOf(m_conn, nullptr);
+    // As PQexecParams: the first failure, else the last result.
+    PGresult *kept = nullptr;
+    bool failed = false;
+    while (PGresult *result = PQgetResult(m_conn)) {
+        if (failed) {
+            PQclear(result);
+            continue;
+        }
+        if (kept)
+            PQclear(kept);
+        kept = result;
+        const ExecStatusType status = PQresultStatus(result);
+        failed = status == PGRES_FATAL_ERROR;
+        // A copy's state is left by answerOf.
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+            break;
+    }
+    std::unique_ptr<Result> answer = answerOf(kept);
+    if (thrown)
+        std::rethrow_exception(thrown);
+    return answer;
+}
+
+bool PgConnection::flushAndWait(const std::function<void()> &waiting) {
+    const auto waitFor = [this](short events) {
+        pollfd socket{PQsocket(m_conn), events, 0};
+        return ::poll(&socket, 1, WaitSliceMs) >= 0;
+    };
+    // What is left to send goes out as the socket takes it; the server's
+    // words meanwhile are read so that it never waits on us.
+    for (;;) {
+        const int flushed = PQflush(m_conn);
+        if (flushed < 0)
+            return false;
+        if (flushed == 0)
+            break;
+        waitFor(POLLIN | POLLOUT);
+        waiting();
+        if (PQconsumeInput(m_conn) != 1)
+            return false;
+    }
+    while (PQisBusy(m_conn)) {
+        waitFor(POLLIN);
+        waiting();
+        if (PQconsumeInput(m_conn) != 1)
+            return false;
+    }
+    return true;
 }
 
 const char *const PgConnection::GenericPlanBefore =

@@ -32,6 +32,8 @@ public:
     std::unique_ptr<Result> exec(const QString &sql, const BoundValues &params) override;
     std::unique_ptr<Result> execKept(const QString &sql, const BoundValues &params,
                                      PlanReuse plan = PlanReuse::Kept) override;
+    std::unique_ptr<Result> execWaiting(const QString &sql, const BoundValues &params,
+                                        const std::function<void()> &waiting) override;
     std::vector<PipelineOutcome>
     execPipeline(const std::vector<PipelineStatement> &statements) override;
     QString placeholder(int index) const override;
@@ -57,6 +59,13 @@ private:
     std::unique_ptr<Result> command(const QString &sql);
     // execPipeline for statements none of which is Generic.
     std::vector<PipelineOutcome> sendPipeline(const std::vector<PipelineStatement> &statements);
+    // The answer of exec and execWaiting: the result's rows, or its
+    // failure thrown.
+    std::unique_ptr<Result> answerOf(PGresult *result);
+    // Sends what libpq holds of a statement sent without blocking, then
+    // waits for its answer, calling waiting in between; false when the
+    // connection failed on the way.
+    bool flushAndWait(const std::function<void()> &waiting);
     pgcodec::DateStyle dateStyle() const;
     PGconn *m_conn;
     bool m_owned;
@@ -64,6 +73,8 @@ private:
     // types, under names of their own; at most MaxKeptStatements, the
     // rest run unnamed.
     static constexpr int MaxKeptStatements = 256;
+    // How long execWaiting waits on the socket before calling its waiting.
+    static constexpr int WaitSliceMs = 20;
     QHash<QByteArray, QByteArray> m_kept;
 };
 

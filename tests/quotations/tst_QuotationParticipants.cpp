@@ -14,6 +14,7 @@
 #include "SheetDialogsFixture.h"
 #include "SupplierColumn.h"
 #include "U_CotacaoCompraDetalheParticipante.h"
+#include "U_Loading.h"
 #include "data/DatabaseError.h"
 #include "data/Field.h"
 #include "dbcontrols/DBText.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -36,6 +39,32 @@ using Sheet = TF_CotacaoCompraDetalhe;
 ModalAnswerer::Action yes() {
     return ModalAnswerer::clickButton(QStringLiteral("&Sim"));
 }
+
+// Chooses the file in the file dialog that asks for a column's document.
+ModalAnswerer::Action choose(const QString &file) {
+    return [file](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(file);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+// The paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 using sheetdialogs::selectSuppliers;
 
@@ -410,6 +439,122 @@ private slots:
         QCOMPARE(storedQuote(808, 1, "prazo_entrega"), QString("7"));
     }
 
+    void largeDocumentShowsTheOverlay_data() {
+        QTest::addColumn<bool>("attaching");
+        QTest::newRow("attach") << true;
+        QTest::newRow("open") << false;
+    }
+
+    // A 20 MB document attached or opened: while its bytes travel (here
+    // held up by another session's lock on the participant's row, or on
+    // the table for the read, until the check is done) the loading overlay
+    // covers the sheet with its message, and the sheet is still painted
+    // when asked to; afterwards the overlay is gone and the document
+    // stored or opened whole.
+    void largeDocumentShowsTheOverlay() {
+        QFETCH(bool, attaching);
+        const int number = attaching ? 811 : 812;
+        const QString participant = QString::number(number * 100 + 1);
+        createProcess(number, {1001}, {101});
+        const QByteArray content = "%PDF-1.4 " + QByteArray(20 * 1024 * 1024, 'x');
+        QTemporaryDir dir;
+        const QString path = dir.filePath("catalogo.pdf");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        if (!attaching)
+            exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET anexo = convert_to('%PDF-1.4 '"
+                 " || repeat('x', 20971520), 'UTF8'), nome_anexo = 'catalogo.pdf'"
+                 " WHERE id_cotacao_compra_fornecedor = $1::numeric",
+                 {participant});
+        QString opened;
+        RequisitionAttachments::setFileOpener([&](const QString &file) {
+            opened = file;
+            return true;
+        });
+        QString message;
+        bool covered = false, painted = false, overlayAfter = true;
+        onSheet(number, [&](Sheet &d) {
+            sheet::SupplierColumn &c = *d.Coluna(1);
+            testdb::Connection holder(testdb::connectAdmin(m_lib->database()));
+            testdb::exec(holder.get(), "BEGIN");
+            if (attaching)
+                testdb::exec(holder.get(),
+                             "SELECT 1 FROM dorva_mat.cotacao_compra_fornecedor"
+                             " WHERE id_cotacao_compra_fornecedor = $1::numeric FOR UPDATE",
+                             {participant});
+            else
+                testdb::exec(holder.get(), "LOCK TABLE dorva_mat.cotacao_compra_fornecedor"
+                                           " IN ACCESS EXCLUSIVE MODE");
+            const QString holderPid = testdb::scalar(holder.get(), "SELECT pg_backend_pid()");
+            // Nothing hangs when the sheet never lets the check run: the
+            // holder is ended after a long while.
+            std::atomic<bool> released{false};
+            std::thread failsafe([&] {
+                testdb::Connection own(testdb::connectAdmin(m_lib->database()));
+                for (int i = 0; i < 1000 && !released; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (!released)
+                    testdb::exec(own.get(), "SELECT pg_terminate_backend($1::int)", {holderPid});
+            });
+            PaintCount paints(&d);
+            int paintsAsked = -1;
+            QTimer probe;
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                if (released || scalar("SELECT count(*) FROM pg_stat_activity WHERE"
+                                       " $1::int = ANY(pg_blocking_pids(pid))",
+                                       {holderPid}) == "0")
+                    return;
+                // The sheet's statement waits on the holder.
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *overlay = qobject_cast<TF_Loading *>(w);
+                        overlay && overlay->isVisible()) {
+                        message = overlay->pnlMsg->caption();
+                        covered = overlay->geometry() == d.frameGeometry();
+                    }
+                if (paintsAsked < 0) {
+                    paintsAsked = paints.count;
+                    d.update();
+                    return;
+                }
+                painted = paints.count > paintsAsked;
+                if (!painted)
+                    return;
+                released = true;
+                testdb::exec(holder.get(), "COMMIT");
+            });
+            probe.start(10);
+            if (attaching)
+                clickAnswering(c.btnAdicDocumento, {choose(path)});
+            else
+                QTest::mouseClick(c.txtAnexo, Qt::LeftButton);
+            probe.stop();
+            released = true;
+            failsafe.join();
+            overlayAfter = false;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                overlayAfter = overlayAfter || (qobject_cast<TF_Loading *>(w) && w->isVisible());
+            QCOMPARE(c.txtAnexo->text(), QString("catalogo.pdf"));
+        });
+        QCOMPARE(message, attaching ? QString("Anexando documento. Por favor aguarde...")
+                                    : QString("Abrindo documento. Por favor aguarde..."));
+        QVERIFY(covered);
+        QVERIFY(painted);
+        QVERIFY(!overlayAfter);
+        QCOMPARE(scalar("SELECT nome_anexo || ' ' || length(anexo) FROM"
+                        " dorva_mat.cotacao_compra_fornecedor"
+                        " WHERE id_cotacao_compra_fornecedor = $1::numeric",
+                        {participant}),
+                 "catalogo.pdf " + QString::number(content.size()));
+        if (!attaching) {
+            QFile written(opened);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.size(), qint64(content.size()));
+        }
+    }
+
     // A column's document: attached from the file chosen, opened from the
     // user's own folder, removed; a failing attach keeps what was stored,
     // and a type that could run is never opened.
@@ -427,16 +572,6 @@ private slots:
             opened = file;
             return true;
         });
-        const auto choose = [](const QString &file) {
-            return [file](QWidget *modal) {
-                auto *dialog = qobject_cast<QFileDialog *>(modal);
-                QVERIFY(dialog);
-                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                QVERIFY(name);
-                name->setText(file);
-                static_cast<QDialog *>(dialog)->accept();
-            };
-        };
         onSheet(807, [&](Sheet &d) {
             sheet::SupplierColumn &c = *d.Coluna(1);
             clickAnswering(c.btnAdicDocumento, {choose(path)});

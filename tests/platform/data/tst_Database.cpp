@@ -3,6 +3,7 @@
 #include "data/DatabaseError.h"
 #include "data/Pipeline.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +44,9 @@ private slots:
     void lostConnection();
     void rowHeldByAnotherSession_data();
     void rowHeldByAnotherSession();
+
+    void waitingWhileTheServerWorks_data();
+    void waitingWhileTheServerWorks();
 
 private:
     QString serverConnInfo() const;
@@ -585,6 +589,90 @@ void tst_Database::rowHeldByAnotherSession() {
     QVERIFY(plat::rowLockedText(2).startsWith(QStringLiteral("El registro")));
     QVERIFY(plat::rowLockedText(3).startsWith(QStringLiteral("The record")));
     QCOMPARE(plat::rowLockedText(9), plat::rowLockedText(1));
+}
+
+void tst_Database::waitingWhileTheServerWorks_data() {
+    QTest::addColumn<QString>("statement");
+    // Rows read from a table another session has locked.
+    QTest::newRow("rows") << "rows";
+    // Four megabytes written into a row another session holds.
+    QTest::newRow("bytes") << "bytes";
+    // The session ended while the statement waits.
+    QTest::newRow("lost") << "lost";
+}
+
+// While a statement waits for the server, the database calls its waiting
+// again and again: another session holds what the statement needs and lets
+// it go from inside the waiting, once it sees the statement wait for it. A
+// statement begun inside the waiting is refused; the waited one answers as
+// it would have without waiting, and the connection goes on as before.
+void tst_Database::waitingWhileTheServerWorks() {
+    QFETCH(QString, statement);
+    testdb::exec(m_db->admin.get(), "INSERT INTO public.notes VALUES (50, 'cinquenta')");
+    const auto drop = qScopeGuard(
+        [this] { testdb::exec(m_db->admin.get(), "DELETE FROM public.notes WHERE id = 50"); });
+    testdb::Connection session(testdb::connect(m_db->name));
+    Database db(QStringLiteral("Esperando"));
+    db.attach(plat::PgConnection::adopt(session.get()));
+    const QString pid =
+        QString::number(db.selectValue(QStringLiteral("SELECT pg_backend_pid()")).toInt());
+    testdb::Connection holder(testdb::connectAdmin(m_db->name));
+    testdb::exec(holder.get(), "BEGIN");
+    testdb::exec(holder.get(), statement == "bytes"
+                                   ? "SELECT 1 FROM public.notes WHERE id = 50 FOR UPDATE"
+                                   : "LOCK TABLE public.notes IN ACCESS EXCLUSIVE MODE");
+    const QString holderPid = testdb::scalar(holder.get(), "SELECT pg_backend_pid()");
+    int calls = 0;
+    bool sawItWait = false;
+    QString refused;
+    db.setWaiting([&] {
+        ++calls;
+        if (sawItWait)
+            return;
+        try {
+            db.selectValue(QStringLiteral("SELECT 1"));
+        } catch (const plat::Error &e) {
+            refused = e.message();
+        }
+        sawItWait = testdb::scalar(m_db->admin.get(), "SELECT $1::int = ANY(pg_blocking_pids($2))",
+                                   {holderPid, pid}) == "t";
+        if (!sawItWait)
+            return;
+        if (statement == "lost")
+            testdb::exec(m_db->admin.get(), "SELECT pg_terminate_backend($1::int)", {pid});
+        testdb::exec(holder.get(), "COMMIT");
+    });
+    const QString big(4 * 1024 * 1024, u'x');
+    try {
+        Query q;
+        q.setDatabase(&db);
+        if (statement == "bytes") {
+            q.setSql(QStringLiteral("UPDATE public.notes SET txt = :txt WHERE id = 50"));
+            q.paramByName("txt").setAsString(big);
+            q.execSQL();
+            QCOMPARE(q.rowsAffected(), 1);
+        } else {
+            q.setSql(QStringLiteral("SELECT txt FROM public.notes WHERE id = 50"));
+            q.open();
+            QCOMPARE(q.fieldByName("txt").asString(), QStringLiteral("cinquenta"));
+        }
+        QVERIFY(statement != "lost");
+    } catch (const plat::DatabaseError &e) {
+        QCOMPARE(statement, QStringLiteral("lost"));
+        QVERIFY2(e.connectionLost(), qPrintable(e.message()));
+    }
+    QVERIFY(sawItWait);
+    QVERIFY(calls >= 1);
+    QVERIFY2(refused.contains(QStringLiteral("waiting")), qPrintable(refused));
+    db.setWaiting({});
+    if (statement == "lost") {
+        QVERIFY(db.connectionLost());
+        return;
+    }
+    QCOMPARE(db.selectValue(QStringLiteral("SELECT 2")).toInt(), 2);
+    if (statement == "bytes")
+        QCOMPARE(m_db->adminScalar("SELECT length(txt) FROM public.notes WHERE id = 50"),
+                 QString::number(big.size()));
 }
 
 QTEST_GUILESS_MAIN(tst_Database)
