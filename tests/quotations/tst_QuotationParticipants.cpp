@@ -630,9 +630,9 @@ private slots:
     // pick and the sheet's rebuilding after it meet the same lost
     // connection, which the buyer is told once.
     void lostConnectionToldOnce() {
-        createProcess(808, {1005, 1001}, {101, 105});
+        createProcess(810, {1005, 1001}, {101, 105});
         onOwnSession([&](const QString &pid) {
-            onSheet(808, [&](Sheet &d) {
+            onSheet(810, [&](Sheet &d) {
                 closingsheet::Told told;
                 ModalAnswerer answer([&](QWidget *modal) {
                     auto *search = qobject_cast<TF_CotacaoCompraDetalheParticipante *>(modal);
@@ -647,13 +647,13 @@ private slots:
                 const QStringList shown = told.after([&] { d.btnAdicionaFornecedor->click(); });
                 QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
                 QCOMPARE(shown, QStringList{plat::connectionLostText(1)});
-                // Without the connection the sheet closes at the second try.
+                // Without the connection the sheet still closes.
                 told.after([&] { d.close(); });
                 if (d.isVisible())
                     told.after([&] { d.close(); });
             });
         });
-        QCOMPARE(participants(808), QString("1005:1,1001:2"));
+        QCOMPARE(participants(810), QString("1005:1,1001:2"));
     }
 };
 
