@@ -48,7 +48,8 @@ public:
     double penWidth = 0;
     QImage image;
     bool keepAspect = false;
-    // Moves down by as much as this element (earlier in the band) grew.
+    // Moves down by as much as this element (earlier in the band) grew
+    // and moved: elements chained one below the other move together.
     ReportElement *shiftRelativeTo = nullptr;
     // Group footers and the summary: the sum or count of fieldName over
     // the rows since the band last printed.

@@ -223,16 +223,21 @@ ReportLayouter::PlacedBand ReportLayouter::render(ReportBand &band, Query *dataS
         fill.band = band.kind();
         placed.items << fill; // sized below, once the height is known
     }
-    QHash<const ReportElement *, double> growth;
+    // How far down each element's bottom moved: the shift it followed and
+    // its own growth. A hidden element passes its shift on, so a chain of
+    // elements below it still moves as one.
+    QHash<const ReportElement *, double> moved;
     for (const auto &owned : band.elements()) {
         ReportElement &e = *owned;
         if (e.beforePrint)
             e.beforePrint(e);
+        const double shift = e.shiftRelativeTo ? moved.value(e.shiftRelativeTo) : 0;
+        if (shift > 0)
+            moved[&e] = shift;
         if (!e.visible)
             continue;
         QRectF box = e.geometry;
-        if (e.shiftRelativeTo)
-            box.translate(0, growth.value(e.shiftRelativeTo));
+        box.translate(0, shift);
         ReportPrimitive item;
         item.band = band.kind();
         item.source = &e;
@@ -266,7 +271,7 @@ ReportLayouter::PlacedBand ReportLayouter::render(ReportBand &band, Query *dataS
                 item.text = lines.join(u'\n');
                 const double needed = lines.size() * item.lineHeight;
                 if (needed > box.height()) {
-                    growth[&e] = needed - box.height();
+                    moved[&e] = shift + needed - box.height();
                     box.setHeight(needed);
                 }
             } else {

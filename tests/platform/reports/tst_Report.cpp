@@ -38,6 +38,7 @@ private slots:
     void paperAndOrientation_data();
     void paperAndOrientation();
     void memoGrowsItsBand();
+    void shiftedElementsMoveTogether();
     void memoTallerThanPageSplits();
     void numbersByTheProductRule_data();
     void numbersByTheProductRule();
@@ -244,6 +245,38 @@ void tst_Report::memoGrowsItsBand() {
     // height (the label reaches 9 mm).
     QVERIFY(ids[2].rect.top() >= after[1].rect.bottom() - 0.01);
     QCOMPARE(ids[1].rect.top() - ids[0].rect.top(), 9.0);
+}
+
+// Elements hung one below the other move together: a memo's growth
+// carries the memo under it and whatever hangs below that one, past a
+// hidden element too, so no line is printed over another.
+void tst_Report::shiftedElementsMoveTogether() {
+    const QString words = QStringLiteral("palavra ").repeated(40);
+    Report report;
+    plat::ReportBand &band = report.titleBand;
+    band.height = 20;
+    ReportElement &first = band.addMemo(QStringLiteral("First"), QRectF(0, 0, 40, 5), words);
+    ReportElement &second = band.addMemo(QStringLiteral("Second"), QRectF(0, 6, 40, 5), words);
+    second.shiftRelativeTo = &first;
+    ReportElement &hidden =
+        band.addLabel(QStringLiteral("Hidden"), QRectF(50, 12, 40, 5), QStringLiteral("oculto"));
+    hidden.shiftRelativeTo = &second;
+    hidden.visible = false;
+    band.addLabel(QStringLiteral("Below"), QRectF(0, 12, 40, 5), QStringLiteral("abaixo"))
+        .shiftRelativeTo = &second;
+    band.addLabel(QStringLiteral("BelowHidden"), QRectF(50, 18, 40, 5), QStringLiteral("fim"))
+        .shiftRelativeTo = &hidden;
+    const ReportDocument doc = report.layout();
+    const ReportPrimitive one = itemsOf(doc, QStringLiteral("First")).first();
+    const ReportPrimitive two = itemsOf(doc, QStringLiteral("Second")).first();
+    const ReportPrimitive below = itemsOf(doc, QStringLiteral("Below")).first();
+    const ReportPrimitive last = itemsOf(doc, QStringLiteral("BelowHidden")).first();
+    QVERIFY(itemsOf(doc, QStringLiteral("Hidden")).isEmpty());
+    QVERIFY(one.rect.height() > 10);
+    // Each keeps its gap under the one above it.
+    QCOMPARE(two.rect.top() - one.rect.bottom(), 1.0);
+    QCOMPARE(below.rect.top() - two.rect.bottom(), 1.0);
+    QCOMPARE(last.rect.top() - two.rect.bottom(), 7.0);
 }
 
 void tst_Report::memoTallerThanPageSplits() {
