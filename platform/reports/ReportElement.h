@@ -44,6 +44,10 @@ public:
     QColor fill;
     // Texts: wrap at the width and grow downwards (memos always do).
     bool wordWrap = false;
+    // Texts: a line wider than the box prints in a smaller font, down to
+    // this size in points, before it is wrapped or cut (0: never smaller).
+    // A text at the top of its box keeps the baseline of its own font.
+    double minimumPointSize = 0;
     // Texts: a border around the box; lines and rectangles: the pen.
     double penWidth = 0;
     QImage image;

@@ -260,14 +260,20 @@ ReportLayouter::PlacedBand ReportLayouter::render(ReportBand &band, Query *dataS
             break;
         default: {
             item.kind = ReportPrimitive::Kind::Text;
-            item.font = e.font;
             item.alignment = e.alignment;
             item.text = elementText(e, dataSet, item.value);
             item.format = e.displayFormat;
-            item.lineHeight = TextMeasurer::lineHeight(e.font);
+            item.font =
+                e.minimumPointSize > 0
+                    ? TextMeasurer::shrunkToFit(item.text, e.font, box.width(), e.minimumPointSize)
+                    : e.font;
+            if (item.font != e.font && (e.alignment & Qt::AlignTop))
+                box.setTop(box.top() + TextMeasurer::ascent(e.font) -
+                           TextMeasurer::ascent(item.font));
+            item.lineHeight = TextMeasurer::lineHeight(item.font);
             if (e.grows()) {
                 const QStringList lines =
-                    TextMeasurer::wrap(item.text, e.font, box.width(), &item.textWidth);
+                    TextMeasurer::wrap(item.text, item.font, box.width(), &item.textWidth);
                 item.text = lines.join(u'\n');
                 const double needed = lines.size() * item.lineHeight;
                 if (needed > box.height()) {

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
@@ -32,6 +33,38 @@ double TextMeasurer::lineHeight(const QFont &font) {
 
 double TextMeasurer::textWidth(const QString &text, const QFont &font) {
     return QFontMetricsF(font, measureDevice()).horizontalAdvance(text) * mmPerDot;
+}
+
+double TextMeasurer::ascent(const QFont &font) {
+    return QFontMetricsF(font, measureDevice()).ascent() * mmPerDot;
+}
+
+QFont TextMeasurer::shrunkToFit(const QString &text, const QFont &font, double width,
+                                double minimumPointSize) {
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList lines = normalized.split(u'\n');
+    auto widest = [&lines](const QFont &f) {
+        double w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, textWidth(line, f));
+        return w;
+    };
+    const double size = font.pointSizeF();
+    const double natural = widest(font);
+    if (natural <= width || size <= minimumPointSize || width <= 0)
+        return font;
+    // Glyphs grow about as the size does: start near the size that fits,
+    // then measure each quarter point down.
+    constexpr double step = 0.25;
+    double points =
+        std::clamp(std::floor(size * width / natural / step) * step, minimumPointSize, size);
+    QFont smaller = font;
+    for (;; points = std::max(minimumPointSize, points - step)) {
+        smaller.setPointSizeF(points);
+        if (points <= minimumPointSize || widest(smaller) <= width)
+            return smaller;
+    }
 }
 
 QString TextMeasurer::elide(const QString &line, const QFont &font, double width, double *widest) {

@@ -15,6 +15,12 @@ public:
     static QStringList wrap(const QString &text, const QFont &font, double width,
                             double *widest = nullptr);
     static double lineHeight(const QFont &font);
+    // The height above the baseline.
+    static double ascent(const QFont &font);
+    // font, or the same font smaller in steps of a quarter point, down to
+    // minimumPointSize, until the widest line of text fits width (mm).
+    static QFont shrunkToFit(const QString &text, const QFont &font, double width,
+                             double minimumPointSize);
     static double textWidth(const QString &text, const QFont &font);
     // One line cut at the right with an ellipsis so that it fits width
     // (mm); the line itself when it fits.

@@ -42,6 +42,8 @@ private slots:
     void memoTallerThanPageSplits();
     void numbersByTheProductRule_data();
     void numbersByTheProductRule();
+    void figuresShrinkToTheirBox_data();
+    void figuresShrinkToTheirBox();
     void longTextsStayInTheirBox_data();
     void longTextsStayInTheirBox();
     void longTextsStayInTheirBoxOnScreen_data();
@@ -345,6 +347,54 @@ void tst_Report::numbersByTheProductRule() {
     const QString text = pdftext::text(file);
     for (const QString &e : esperados)
         QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
+}
+
+void tst_Report::figuresShrinkToTheirBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("smaller");
+    QTest::addColumn<bool>("whole"); // on one line, not cut
+    QTest::newRow("fits") << "1.100,03" << 20.0 << false << false << true;
+    QTest::newRow("wider: smaller") << "9.999.999,99999" << 19.0 << false << true << true;
+    QTest::newRow("wider than at the floor: cut")
+        << "99.999.999.999,99999" << 12.0 << false << true << false;
+    QTest::newRow("wider than at the floor: wrapped")
+        << "99.999.999.999,99999" << 12.0 << true << true << false;
+}
+
+// A figure wider than its box prints in a smaller font, no smaller than
+// its floor, on the baseline of its row; only what is still too wide at
+// the floor is cut, or wrapped where its box grows.
+void tst_Report::figuresShrinkToTheirBox() {
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(bool, wrap);
+    QFETCH(bool, smaller);
+    QFETCH(bool, whole);
+    Report report;
+    report.titleBand.height = 5;
+    QFont font;
+    font.setPointSizeF(7.5);
+    ReportElement &figure =
+        report.titleBand.addLabel(QStringLiteral("Figure"), QRectF(10, 1, width, 4.2), text);
+    figure.font = font;
+    figure.alignment = Qt::AlignRight | Qt::AlignTop;
+    figure.minimumPointSize = 6;
+    figure.wordWrap = wrap;
+    const ReportPrimitive item = itemsOf(report.layout(), QStringLiteral("Figure")).first();
+    const double points = item.font.pointSizeF();
+    QVERIFY2(smaller ? points < 7.5 && points >= 6 : points == 7.5,
+             qPrintable(QString::number(points)));
+    QCOMPARE(item.text == text, whole);
+    for (const QString &line : item.text.split(u'\n'))
+        QVERIFY2(plat::TextMeasurer::textWidth(line, item.font) <= width, qPrintable(line));
+    if (!whole)
+        QCOMPARE(points, 6.0);
+    if (!whole && wrap)
+        QCOMPARE(QString(item.text).remove(u'\n'), text);
+    QCOMPARE(item.rect.top() + plat::TextMeasurer::ascent(item.font),
+             1 + report.page.margins.top() + plat::TextMeasurer::ascent(font));
 }
 
 void tst_Report::longTextsStayInTheirBox_data() {
