@@ -205,6 +205,7 @@ const char *const ReportGeneralConditionsSql =
 
 const QString ReportAmountFormat = QStringLiteral("#,0.00;-#,0.00");
 const QString ReportUnitPriceFormat = QStringLiteral("#,0.00000;-#,0.00000");
+const QString ReportPercentFormat = QStringLiteral("#,0.00");
 const QString ReportStateRegistrationMask = QStringLiteral("000.000.000.000;0;");
 constexpr double ReportLineHeight = 4.2;
 // The right-hand border of the supply conditions: from 0.1667 in below the
@@ -281,33 +282,62 @@ struct ReportCaptionedField {
     double x, y, cw, fw;
 };
 
-// The titles of the item columns, at y in the band, each named prefix and
-// its column's number; they move down with shiftRelativeTo when given.
+// The item columns, side by side across the page, with the field each
+// shows under its title. Each figure prints whole in the largest size its
+// column holds it, down to FigureFloor; the columns are as wide as the
+// largest figures an order reaches need at that size (a unit price of
+// 9.999.999,99999, a quantity of 999999,9999, a tax of 99.999,99 %, an
+// ST of 99.999.999,99, an item's total of 999.999.999,99), the product's
+// name, which wraps, taking what is left. The unit shrinks as a figure
+// does; the brand and the product wrap.
+struct ItemColumn {
+    const char *title, *field;
+    double x, w;
+    enum Kind { Text, Wrapped, Figure } kind;
+    const QString *format = nullptr;
+};
+constexpr double FigureFloor = 6;
+const ItemColumn ItemColumns[] = {
+    {"SEQ.", nullptr, 0, 7.5, ItemColumn::Text},
+    {"QTDE", "QUANTIDADE", 7.5, 16, ItemColumn::Figure},
+    {"UND", "UNIDADE_MEDIDA", 23.5, 10, ItemColumn::Text},
+    {"COD. INTERNO", "CODIGO_MATERIAL", 33.5, 20, ItemColumn::Text},
+    {"MARCA", "MARCA", 53.5, 19, ItemColumn::Wrapped},
+    {"PRODUTO", "MATERIAL", 72.5, 40.5, ItemColumn::Wrapped},
+    {"VALOR UNITÁRIO", "VALOR_UNITARIO", 113, 23, ItemColumn::Figure, &ReportUnitPriceFormat},
+    {"ICMS", "PERCENTUAL_ICMS", 136, 12, ItemColumn::Figure, &ReportPercentFormat},
+    {"IPI", "PERCENTUAL_IPI", 148, 12, ItemColumn::Figure, &ReportPercentFormat},
+    {"ST", "VALOR_ICMS_ST", 160, 17, ItemColumn::Figure, &ReportAmountFormat},
+    {"TOTAL", "VALOR", 177, 20.3, ItemColumn::Figure, &ReportAmountFormat}};
+
+// A column's box for its title and values: half a millimetre inside the
+// edges it shares with its neighbours, so two figures never touch.
+QRectF itemBox(const ItemColumn &c, double y, double height) {
+    const bool first = &c == std::begin(ItemColumns), last = &c == std::end(ItemColumns) - 1;
+    const double left = c.x + (first ? 0 : 0.5), right = c.x + c.w - (last ? 0 : 0.5);
+    return QRectF(left, y, right - left, height);
+}
+
+bool isFigure(const ItemColumn &c) {
+    return c.kind == ItemColumn::Figure;
+}
+
+// The titles of the item columns on a grey strip, at y in the band, each
+// named prefix and its column's number; they move down with
+// shiftRelativeTo when given.
 void addItemTitles(plat::ReportBand &band, const QString &prefix, double y,
                    plat::ReportElement *shiftRelativeTo) {
-    struct Title {
-        const char *text;
-        double x, w;
-        bool right;
-    };
-    const Title titles[] = {{"SEQ.", 0, 8, false},
-                            {"QTDE", 8, 16, true},
-                            {"UND", 25, 9, false},
-                            {"COD. INTERNO", 34, 20, false},
-                            {"MARCA", 54, 20, false},
-                            {"PRODUTO", 74, 50, false},
-                            {"VALOR UNITÁRIO", 124, 22, true},
-                            {"ICMS", 146, 9, true},
-                            {"IPI", 155, 9, true},
-                            {"ST", 164, 13, true},
-                            {"TOTAL", 177, 20.3, true}};
+    plat::ReportElement &strip =
+        band.addRect(prefix + QStringLiteral("Strip"), QRectF(0, y, 197.3, 5));
+    strip.fill = QColor(225, 225, 225);
+    strip.penWidth = 0;
+    strip.shiftRelativeTo = shiftRelativeTo;
     int n = 0;
-    for (const Title &t : titles) {
-        plat::ReportElement &e = band.addLabel(prefix + QString::number(++n),
-                                               QRectF(t.x, y, t.w, 5), QString::fromUtf8(t.text));
+    for (const ItemColumn &c : ItemColumns) {
+        plat::ReportElement &e = band.addLabel(prefix + QString::number(++n), itemBox(c, y, 5),
+                                               QString::fromUtf8(c.title));
         e.font = reportBold(6.5);
-        e.fill = QColor(225, 225, 225);
-        e.alignment = (t.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        e.alignment = (isFigure(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         e.shiftRelativeTo = shiftRelativeTo;
     }
 }
@@ -490,6 +520,7 @@ void PurchaseOrderReport::buildInstalments() {
                         QStringLiteral("VALOR_PARCELA"));
     valor.displayFormat = ReportAmountFormat;
     valor.alignment = Qt::AlignRight | Qt::AlignTop;
+    valor.minimumPointSize = FigureFloor;
 
     // Below the instalments, as far down as they reach: the order's
     // observation, process and delivery place, and the item titles.
@@ -521,42 +552,24 @@ void PurchaseOrderReport::buildInstalments() {
 void PurchaseOrderReport::buildDetail() {
     plat::ReportBand &d = ppReport1->detail;
     d.height = ReportLineHeight + 0.5;
-    d.addLabel(QStringLiteral("ppItem"), QRectF(0, 0.5, 8, ReportLineHeight), QString())
-        .beforePrint = [this](plat::ReportElement &e) { e.text = QString::number(m_itemCount); };
-    struct Column {
-        const char *field;
-        double x, w;
-        const QString *format;
-        bool right;
-        bool wrap; // a text the supplier reads whole, however long
-    };
-    const QString percent = QStringLiteral("#,0.00");
-    const Column columns[] = {{"QUANTIDADE", 8, 16, nullptr, true, false},
-                              {"UNIDADE_MEDIDA", 25, 9, nullptr, false, false},
-                              {"CODIGO_MATERIAL", 34, 20, nullptr, false, false},
-                              {"MARCA", 54, 20, nullptr, false, true},
-                              {"VALOR_UNITARIO", 124, 22, &ReportUnitPriceFormat, true, false},
-                              {"PERCENTUAL_ICMS", 146, 9, &percent, true, false},
-                              {"PERCENTUAL_IPI", 155, 9, &percent, true, false},
-                              {"VALOR_ICMS_ST", 164, 13, &ReportAmountFormat, true, false},
-                              {"VALOR", 177, 20.3, &ReportAmountFormat, true, false}};
-    for (const Column &c : columns) {
-        plat::ReportElement &e =
-            d.addDataText(QStringLiteral("DB_") + QLatin1String(c.field),
-                          QRectF(c.x, 0.5, c.w, ReportLineHeight), QLatin1String(c.field));
+    for (const ItemColumn &c : ItemColumns) {
+        const QRectF box = itemBox(c, 0.5, ReportLineHeight);
+        plat::ReportElement &e = c.field
+                                     ? d.addDataText(QStringLiteral("DB_") + QLatin1String(c.field),
+                                                     box, QLatin1String(c.field))
+                                     : d.addLabel(QStringLiteral("ppItem"), box, QString());
         e.font = reportSmall();
-        e.wordWrap = c.wrap;
+        e.wordWrap = c.kind == ItemColumn::Wrapped;
+        if (c.kind != ItemColumn::Wrapped)
+            e.minimumPointSize = FigureFloor;
         if (c.format)
             e.displayFormat = *c.format;
-        if (c.right)
+        if (isFigure(c))
             e.alignment = Qt::AlignRight | Qt::AlignTop;
     }
-    plat::ReportElement &material =
-        d.addDataText(QStringLiteral("DB_MATERIAL"), QRectF(74, 0.5, 50, ReportLineHeight),
-                      QStringLiteral("MATERIAL"));
-    material.font = reportSmall();
-    material.wordWrap = true;
-    d.element(QStringLiteral("ppItem"))->font = reportSmall();
+    d.element(QStringLiteral("ppItem"))->beforePrint = [this](plat::ReportElement &e) {
+        e.text = QString::number(m_itemCount);
+    };
     d.beforePrint = [this](plat::ReportBand &) { beforeItem(); };
 
     SubReportSolicitacao = &d.addSubDetail(nullptr);
@@ -579,7 +592,9 @@ void PurchaseOrderReport::buildDetail() {
         s.element(QStringLiteral("L_") + QLatin1String(f.name))->font = reportBold(7.5);
     }
     s.element(QStringLiteral("DB_ObsSolicitacao"))->wordWrap = true;
-    s.element(QStringLiteral("DB_QtdeSolicitacao"))->displayFormat = QStringLiteral("#,0.####");
+    plat::ReportElement &quantidade = *s.element(QStringLiteral("DB_QtdeSolicitacao"));
+    quantidade.displayFormat = QStringLiteral("#,0.####");
+    quantidade.minimumPointSize = FigureFloor;
     s.beforePrint = [this](plat::ReportBand &band) {
         band.element(QStringLiteral("L_Empenho"))->text =
             m_unifiedChart ? QStringLiteral("Conta Contábil:") : QStringLiteral("Empenho:");
@@ -626,23 +641,28 @@ void PurchaseOrderReport::buildGroupFooter() {
                             {"St", "ST:", "TOTAL_ST"},
                             {"Descontos", "Descontos:", "VALOR_DESCONTO"},
                             {"Acrescimos", "Acréscimos:", "VALOR_ACRESCIMO"}};
+    // Wide enough for an order of 9.999.999.999,99 in bold; a larger one
+    // prints smaller.
+    constexpr double captionWidth = 22.5, fieldX = 142 + captionWidth, fieldWidth = 197.3 - fieldX;
     double y = 1.5;
     for (const Total &t : totals) {
-        plat::ReportElement &field =
-            reportCaptioned(f, t.name, 142, y, 24, QString::fromUtf8(t.caption), t.field, 31.3);
+        plat::ReportElement &field = reportCaptioned(
+            f, t.name, 142, y, captionWidth, QString::fromUtf8(t.caption), t.field, fieldWidth);
         field.displayFormat = ReportAmountFormat;
         field.alignment = Qt::AlignRight | Qt::AlignTop;
+        field.minimumPointSize = FigureFloor;
         y += ReportLineHeight;
     }
-    LabelTotal = &f.addLabel(QStringLiteral("LabelTotal"), QRectF(142, y + 0.5, 24, 5),
+    LabelTotal = &f.addLabel(QStringLiteral("LabelTotal"), QRectF(142, y + 0.5, captionWidth, 5),
                              QStringLiteral("Total:"));
     LabelTotal->font = reportBold(9);
     plat::ReportElement &total =
-        f.addDataText(QStringLiteral("DB_ValorTotalOrdem"), QRectF(166, y + 0.5, 31.3, 5),
+        f.addDataText(QStringLiteral("DB_ValorTotalOrdem"), QRectF(fieldX, y + 0.5, fieldWidth, 5),
                       QStringLiteral("VALOR_TOTAL_ORDEM"));
     total.font = reportBold(9);
     total.displayFormat = ReportAmountFormat;
     total.alignment = Qt::AlignRight | Qt::AlignTop;
+    total.minimumPointSize = FigureFloor;
 
     // The approval area, under the conditions however long they run.
     const double top = 38;

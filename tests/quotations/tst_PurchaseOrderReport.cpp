@@ -1,16 +1,19 @@
 // The printed purchase order read back from its PDF, as the supplier
 // reads it: the instalments by the company's setting (due dates, or
 // days), the pages of a long order each naming the order, its item
-// columns and which of the order's pages it is, and no text the supplier
-// must read cut short. On the demo orders (process 2026/40 of company 1,
-// which prints due dates, and 2026/42 of company 2, which prints days)
-// and on a process of two approved orders, one of 40 items (2026/9350).
+// columns and which of the order's pages it is, and no text or figure the
+// supplier must read cut short. On the demo orders (process 2026/40 of
+// company 1, which prints due dates, and 2026/42 of company 2, which
+// prints days), on a process of two approved orders, one of 40 items
+// (2026/9350), and on an order of the largest figures its columns print
+// beside ordinary ones (2026/9360).
 
 #include "LibrarySuite.h"
 #include "PdfText.h"
 #include "PurchaseOrderReport.h"
 #include "TestDb.h"
 #include "U_DORVA.h"
+#include "format/DisplayFormat.h"
 #include "reports/Report.h"
 #include "reports/ReportPdfWriter.h"
 
@@ -25,6 +28,8 @@ namespace {
 constexpr int LongProcess = 9350;
 constexpr int LongOrder = 9340;
 constexpr int ShortOrder = 9341;
+// The order of the largest figures.
+constexpr int LargeProcess = 9360;
 
 const QStringList ItemTitles{"SEQ.",           "QTDE", "UND", "COD. INTERNO", "MARCA", "PRODUTO",
                              "VALOR UNITÁRIO", "ICMS", "IPI", "ST",           "TOTAL"};
@@ -57,6 +62,54 @@ class tst_PurchaseOrderReport : public LibrarySuite {
     }
     static int pages(const QString &pdf) {
         return pdftext::info(pdf, QStringLiteral("Pages")).toInt();
+    }
+    // Every figure the process's orders print, as the report's formats
+    // write them: each item's quantity, price, taxes and total, each
+    // order's totals and its instalments' values.
+    QStringList figures(int process) {
+        using plat::DisplayFormat::formatNumber;
+        const QString amount = QStringLiteral("#,0.00;-#,0.00");
+        const QString percent = QStringLiteral("#,0.00");
+        const QStringList key{QString::number(process)};
+        // An item's ST prints only where it has one.
+        const QStringList itemFormats{
+            QString(), QStringLiteral("#,0.00000;-#,0.00000"), percent, percent, amount, amount};
+        QStringList found;
+        for (const QStringList &i : testdb::rows(
+                 admin(),
+                 "SELECT i.quantidade, i.valor_unitario, i.percentual_icms, i.percentual_ipi,"
+                 " i.valor_icms_st, i.valor_total"
+                 " + round(i.quantidade * i.valor_unitario * i.percentual_icms / 100, 2)"
+                 " + round(i.quantidade * i.valor_unitario * i.percentual_ipi / 100, 2)"
+                 " + coalesce(i.valor_icms_st, 0)"
+                 " FROM dorva_mat.item_compra i JOIN dorva_mat.ordem_compra o"
+                 " USING (ano_ordem_compra, numero_ordem_compra)"
+                 " WHERE o.ano_processo = 2026 AND o.numero_processo = $1::numeric"
+                 " AND i.aprovado = 1",
+                 key))
+            for (int c = 0; c < i.size(); ++c)
+                if (!i[c].isEmpty())
+                    found << formatNumber(i[c].toDouble(), itemFormats[c]);
+        for (const QStringList &o : testdb::rows(
+                 admin(),
+                 "SELECT t.items, o.frete, t.icms, o.ipi, t.st, o.valor_descontos,"
+                 " o.valor_acrescimos, t.items + o.ipi + t.st + o.frete - o.valor_descontos"
+                 " + o.valor_acrescimos + t.icms"
+                 " FROM dorva_mat.ordem_compra o CROSS JOIN LATERAL"
+                 " (SELECT sum(trunc(i.valor_total, 2)) items,"
+                 " sum(i.quantidade * i.valor_unitario * i.percentual_icms / 100) icms,"
+                 " sum(round(coalesce(i.valor_icms_st, 0), 2)) st"
+                 " FROM dorva_mat.item_compra i WHERE i.ano_ordem_compra = o.ano_ordem_compra"
+                 " AND i.numero_ordem_compra = o.numero_ordem_compra AND i.aprovado = 1) t"
+                 " WHERE o.ano_processo = 2026 AND o.numero_processo = $1::numeric"
+                 " UNION ALL SELECT p.valor_parcela, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
+                 " FROM dorva_mat.pagamento_compra p"
+                 " WHERE p.ano_processo = 2026 AND p.numero_processo = $1::numeric",
+                 key))
+            for (const QString &value : o)
+                if (!value.isEmpty())
+                    found << formatNumber(value.toDouble(), amount);
+        return found;
     }
 
     void prepareSuite() override {
@@ -103,6 +156,52 @@ class tst_PurchaseOrderReport : public LibrarySuite {
              " (2026, 9350, 1001, 5, current_date + 68, 4112.37),"
              " (2026, 9350, 1001, 6, current_date + 98, 4112.41),"
              " (2026, 9350, 1002, 2, current_date + 40, 945.14)");
+
+        // An order of the largest figures a real order reaches, beside an
+        // ordinary item with cents: ICMS and IPI quoted as amounts on a
+        // small item (100,00 and 150,00 on 3 x 0,05, held as percentages),
+        // the largest unit price, the largest quantity, ten items of the
+        // largest total with their taxes, and the instalments of the order's
+        // total.
+        exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
+             " data_abertura, descricao, situacao, codigo_usuario, codigo_empresa,"
+             " sequencial_local_entrega, redespacho) VALUES (2026, 9360, current_date - 5,"
+             " 'TURBINA DA USINA', 'E', 'COMPRADOR', 1, 1, 0)");
+        exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
+             " numero_processo) VALUES (9360, 2026, 9360)");
+        exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+             " id_cotacao_compra, codigo_fornecedor, ordem, encerrada,"
+             " id_condicao_pagamento_compra) VALUES (93601, 9360, 1001, 1, 1, 4)");
+        exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+             " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
+             " previsao_entrega, aprovado, data_aprovado, enviada, usuario_criacao, frete,"
+             " valor_descontos, valor_acrescimos) VALUES (2026, 9360, 2026, 9360, 1, 1001,"
+             " current_date - 2, current_date + 30, 'S', current_date - 1, 0, 'COMPRADOR',"
+             " 35.90, 44.33, 12.50)");
+        exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+             " sequencial_item_compra, codigo_material, quantidade, valor_unitario,"
+             " codigo_unidade_medida, marca, percentual_icms, percentual_ipi, valor_icms_st,"
+             " valor_total)"
+             " SELECT 2026, 9360, row_number() OVER (), m, q, p, u, 'SKF', icms, ipi, st,"
+             " round(q * p, 2) FROM (VALUES (101, 12.5, 18.37, 'PC', 18, 5, 1.25),"
+             " (102, 3, 0.05, 'UN', 66666.6667, 99999.99, NULL),"
+             " (103, 9, 9999999.99999, 'RL', 18, 5, 9999999.99),"
+             " (104, 999999.9999, 99.99999, 'CX', 12, 10, 99999999.99)) v (m, q, p, u, icms, ipi, "
+             "st)"
+             " UNION ALL SELECT 2026, 9360, 4 + g, 9300 + g, 10, 9999999.999, 'UN', 'SKF', 25, 300,"
+             " 99999999.99, 99999999.99 FROM generate_series(1, 10) g");
+        exec("UPDATE dorva_mat.ordem_compra SET ipi = (SELECT sum(round(quantidade"
+             " * valor_unitario * percentual_ipi / 100, 2)) FROM dorva_mat.item_compra"
+             " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 9360)"
+             " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 9360");
+        exec("INSERT INTO dorva_mat.pagamento_compra (ano_processo, numero_processo,"
+             " codigo_fornecedor, codigo_forma_pagamento, data_vencimento, valor_parcela)"
+             " SELECT 2026, 9360, 1001, f, current_date + d, round(t / 3, 2)"
+             " FROM (SELECT sum(valor_total + round(quantidade * valor_unitario"
+             " * percentual_icms / 100, 2) + round(quantidade * valor_unitario"
+             " * percentual_ipi / 100, 2) + coalesce(valor_icms_st, 0)) t"
+             " FROM dorva_mat.item_compra WHERE numero_ordem_compra = 9360) s,"
+             " (VALUES (3, 60), (5, 90), (6, 120)) v (f, d)");
     }
 
 private slots:
@@ -111,6 +210,8 @@ private slots:
     void everyPageNamesItsOrder();
     void supplierTextsWhole_data();
     void supplierTextsWhole();
+    void everyFigureWhole_data();
+    void everyFigureWhole();
 };
 
 // The instalments' column by the setting of the order's company: 'D'
@@ -228,6 +329,33 @@ void tst_PurchaseOrderReport::supplierTextsWhole() {
     for (const QString &whole : texts)
         for (const QString &word : whole.split(u' '))
             QVERIFY2(printed.contains(word), qPrintable(word));
+}
+
+// Every figure prints whole, in the largest size its column holds it:
+// the largest an order's columns reach as well as the demo's ordinary
+// ones, none cut short, none printed over its neighbour.
+void tst_PurchaseOrderReport::everyFigureWhole_data() {
+    QTest::addColumn<int>("process");
+    QTest::newRow("largest figures") << LargeProcess;
+    QTest::newRow("demo") << 40;
+    QTest::newRow("long order") << LongProcess;
+}
+
+void tst_PurchaseOrderReport::everyFigureWhole() {
+    QFETCH(int, process);
+    const QString pdf = print(QStringLiteral("figures"), process);
+    QVERIFY(!pdf.isEmpty());
+    const QString text = pdftext::text(pdf);
+    QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+    const QStringList printed = text.split(QRegularExpression(QStringLiteral("\\s+")));
+    const QStringList expected = figures(process);
+    QVERIFY(expected.size() > 10);
+    for (const QString &figure : expected)
+        QVERIFY2(printed.contains(figure), qPrintable(figure + u'\n' + text));
+    for (int page = 1; page <= pages(pdf); ++page) {
+        const QStringList over = pdftext::overprints(pdftext::words(pdf, page));
+        QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
+    }
 }
 
 QTEST_MAIN(tst_PurchaseOrderReport)
