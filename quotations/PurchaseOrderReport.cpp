@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QHash>
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -275,6 +276,22 @@ void fitReportCaptions(plat::ReportBand &band, const QHash<QString, QString> &pa
     }
 }
 
+// Hangs the named elements of the band below anchor: they move down as
+// far as the anchor grew and moved, so a text that wraps takes the rows
+// under it along.
+void hangBelow(plat::ReportBand &band, const char *anchor,
+               std::initializer_list<const char *> names) {
+    plat::ReportElement *above = band.element(QLatin1String(anchor));
+    for (const char *name : names)
+        band.element(QLatin1String(name))->shiftRelativeTo = above;
+}
+
+// The named texts of the band wrap in their boxes and grow downwards.
+void wrapTexts(plat::ReportBand &band, std::initializer_list<const char *> names) {
+    for (const char *name : names)
+        band.element(QLatin1String(name))->wordWrap = true;
+}
+
 // A captioned field of a band: its name, caption, field, place and the
 // widths of caption and field.
 struct ReportCaptionedField {
@@ -422,7 +439,8 @@ void PurchaseOrderReport::buildGroupHeader() {
     reportCaptioned(h, "Empresa", x, 0, 24, QStringLiteral("Faturar para:"), "EMPRESA", 80);
     reportCaptioned(h, "EmpEndereco", x, 4.5, 24, QStringLiteral("Endereço:"), "EMP_ENDERECO", 80);
     reportCaptioned(h, "EmpMunicipio", x, 9, 24, QStringLiteral("Município:"), "EMP_MUNICIPIO", 80);
-    reportCaptioned(h, "EmpFoneFax", x, 13.5, 24, QStringLiteral("Fone/Fax:"), "EMP_FONE_FAX", 80);
+    reportCaptioned(h, "EmpFoneFax", x, 13.5, 24, QStringLiteral("Fone/Fax:"), "EMP_FONE_FAX", 80)
+        .minimumPointSize = FigureFloor;
     h.addLabel(QStringLiteral("L_EmpCnpj"), QRectF(x, 18, 24, ReportLineHeight),
                QStringLiteral("CNPJ / I.E."))
         .font = reportBold();
@@ -450,7 +468,7 @@ void PurchaseOrderReport::buildGroupHeader() {
         .displayFormat = QStringLiteral("dd/mm/yyyy");
     h.addLine(QStringLiteral("ppLine1"), QPointF(0, 23.5), QPointF(197.3, 23.5));
 
-    reportCaptioned(h, "Fornecedor", 0, 25, 22, QStringLiteral("Fornecedor:"), "FORNECEDOR", 120);
+    reportCaptioned(h, "Fornecedor", 0, 25, 22, QStringLiteral("Fornecedor:"), "FORNECEDOR", 175.3);
     reportCaptioned(h, "ForEndereco", 0, 29.5, 22, QStringLiteral("Endereço:"), "FOR_ENDERECO",
                     100);
     h.addLabel(QStringLiteral("L_ForCgc"), QRectF(125, 29.5, 12, ReportLineHeight),
@@ -472,9 +490,12 @@ void PurchaseOrderReport::buildGroupHeader() {
     };
     reportCaptioned(h, "Vendedor", 0, 38.5, 22, QStringLiteral("Vendedor(a):"), "NOME_VENDEDOR",
                     60);
-    reportCaptioned(h, "ForFone", 85, 38.5, 10, QStringLiteral("Fone:"), "FOR_FONE", 30);
-    reportCaptioned(h, "ForFax", 125, 38.5, 12, QStringLiteral("Fax:"), "FOR_FAX", 40);
-    reportCaptioned(h, "ForEmail", 0, 43, 22, QStringLiteral("E-Mail:"), "E_MAIL_FORNECEDOR", 100);
+    reportCaptioned(h, "ForFone", 85, 38.5, 10, QStringLiteral("Fone:"), "FOR_FONE", 29)
+        .minimumPointSize = FigureFloor;
+    reportCaptioned(h, "ForFax", 125, 38.5, 12, QStringLiteral("Fax:"), "FOR_FAX", 40)
+        .minimumPointSize = FigureFloor;
+    reportCaptioned(h, "ForEmail", 0, 43, 22, QStringLiteral("E-Mail:"), "E_MAIL_FORNECEDOR",
+                    175.3);
     h.addLine(QStringLiteral("ppLine2"), QPointF(0, 47.5), QPointF(197.3, 47.5));
 
     reportCaptioned(h, "Previsao", 0, 48.5, 32, QStringLiteral("Prazo de Entrega:"), "PREVISAO",
@@ -482,8 +503,27 @@ void PurchaseOrderReport::buildGroupHeader() {
     reportCaptioned(h, "TipoFrete", 85, 48.5, 12, QStringLiteral("Frete:"), "TIPO_FRETE", 25);
     reportCaptioned(h, "Moeda", 125, 48.5, 14, QStringLiteral("Moeda:"), "DESCRICAO_MOEDA", 58);
     reportCaptioned(h, "Condicao", 0, 53, 42, QStringLiteral("Condições de Pagamento:"),
-                    "CONDICAO_PAGAMENTO", 155)
-        .wordWrap = true;
+                    "CONDICAO_PAGAMENTO", 155);
+    // Names, addresses and contacts wrap, phones of 20 digits print
+    // smaller; each row hangs below the growing text of the row above it.
+    wrapTexts(h,
+              {"DB_Empresa", "DB_EmpEndereco", "DB_EmpMunicipio", "DB_Fornecedor", "DB_ForEndereco",
+               "DB_ForCidade", "DB_Vendedor", "DB_ForEmail", "DB_Moeda", "DB_Condicao"});
+    hangBelow(h, "DB_Empresa", {"L_EmpEndereco", "DB_EmpEndereco"});
+    hangBelow(h, "DB_EmpEndereco", {"L_EmpMunicipio", "DB_EmpMunicipio"});
+    hangBelow(h, "DB_EmpMunicipio", {"L_EmpFoneFax", "DB_EmpFoneFax"});
+    hangBelow(h, "DB_EmpFoneFax", {"L_EmpCnpj", "ppEmpCnpj", "L_EmpIeBarra", "ppEmpIe", "ppLine1"});
+    hangBelow(h, "ppLine1", {"L_Fornecedor", "DB_Fornecedor"});
+    hangBelow(h, "DB_Fornecedor", {"L_ForEndereco", "DB_ForEndereco", "L_ForCgc", "ppForCgc"});
+    hangBelow(h, "DB_ForEndereco",
+              {"L_ForCidade", "DB_ForCidade", "L_ForCep", "DB_ForCep", "L_ForIe", "ppForIe"});
+    hangBelow(h, "DB_ForCidade",
+              {"L_Vendedor", "DB_Vendedor", "L_ForFone", "DB_ForFone", "L_ForFax", "DB_ForFax"});
+    hangBelow(h, "DB_Vendedor", {"L_ForEmail", "DB_ForEmail"});
+    hangBelow(h, "DB_ForEmail",
+              {"ppLine2", "L_Previsao", "DB_Previsao", "L_TipoFrete", "DB_TipoFrete", "L_Moeda",
+               "DB_Moeda"});
+    hangBelow(h, "DB_Moeda", {"L_Condicao", "DB_Condicao"});
     h.beforePrint = [this](plat::ReportBand &) { beforeGroupHeader(); };
     h.afterPrint = [this](plat::ReportBand &) {
         m_headerOrder = value("ORDEM_COMPRA").toString();
@@ -523,30 +563,34 @@ void PurchaseOrderReport::buildInstalments() {
     valor.minimumPointSize = FigureFloor;
 
     // Below the instalments, as far down as they reach: the order's
-    // observation, process and delivery place, and the item titles.
+    // observation, process and delivery place, and the item titles. The
+    // place's texts wrap, each on a row of its own but for the city, whose
+    // postal code and state stay short.
     plat::ReportBand &f = SubReportParcelas->footer;
-    f.height = 36;
-    plat::ReportElement *observacao = &reportCaptioned(
-        f, "Observacao", 0, 1, 22, QStringLiteral("Observação:"), "OBSERVACAO", 175);
-    observacao->wordWrap = true;
-    observacao->dataSet = Q_Relatorio;
+    f.height = 40.5;
     const ReportCaptionedField lines[] = {
+        {"Observacao", "Observação:", "OBSERVACAO", 0, 1, 22, 175.3},
         {"Processo", "Processo de Compra:", "PROCESSO", 0, 6, 36, 40},
-        {"LocalEntrega", "Local Entrega:", "DESCRICAO_LOCAL", 0, 10.5, 36, 150},
-        {"EnderecoEntrega", "Endereço Entrega:", "ENDERECO_ENTREGA", 0, 15, 36, 70},
-        {"BairroEntrega", "Bairro Entrega:", "BAIRRO_ENTREGA", 110, 15, 28, 59},
-        {"CidadeEntrega", "Município Entrega:", "CIDADE_ENTREGA", 0, 19.5, 36, 70},
-        {"CepEntrega", "Cep Entrega:", "CEP_ENTREGA", 110, 19.5, 28, 25},
-        {"UfEntrega", "Estado Entrega:", "UF_ENTREGA", 165, 19.5, 28, 8},
+        {"LocalEntrega", "Local Entrega:", "DESCRICAO_LOCAL", 0, 10.5, 36, 161.3},
+        {"EnderecoEntrega", "Endereço Entrega:", "ENDERECO_ENTREGA", 0, 15, 36, 161.3},
+        {"BairroEntrega", "Bairro Entrega:", "BAIRRO_ENTREGA", 0, 19.5, 36, 161.3},
+        {"CidadeEntrega", "Município Entrega:", "CIDADE_ENTREGA", 0, 24, 36, 70},
+        {"CepEntrega", "Cep Entrega:", "CEP_ENTREGA", 110, 24, 28, 25},
+        {"UfEntrega", "Estado Entrega:", "UF_ENTREGA", 165, 24, 28, 8},
     };
-    for (const ReportCaptionedField &l : lines) {
-        plat::ReportElement &field =
-            reportCaptioned(f, l.name, l.x, l.y, l.cw, QString::fromUtf8(l.caption), l.field, l.fw);
-        field.dataSet = Q_Relatorio;
-        field.shiftRelativeTo = observacao;
-        f.element(QStringLiteral("L_") + QLatin1String(l.name))->shiftRelativeTo = observacao;
-    }
-    addItemTitles(f, QStringLiteral("L_Item"), 30.5, observacao);
+    for (const ReportCaptionedField &l : lines)
+        reportCaptioned(f, l.name, l.x, l.y, l.cw, QString::fromUtf8(l.caption), l.field, l.fw)
+            .dataSet = Q_Relatorio;
+    wrapTexts(f, {"DB_Observacao", "DB_LocalEntrega", "DB_EnderecoEntrega", "DB_BairroEntrega",
+                  "DB_CidadeEntrega"});
+    hangBelow(f, "DB_Observacao", {"L_Processo", "DB_Processo"});
+    hangBelow(f, "DB_Processo", {"L_LocalEntrega", "DB_LocalEntrega"});
+    hangBelow(f, "DB_LocalEntrega", {"L_EnderecoEntrega", "DB_EnderecoEntrega"});
+    hangBelow(f, "DB_EnderecoEntrega", {"L_BairroEntrega", "DB_BairroEntrega"});
+    hangBelow(f, "DB_BairroEntrega",
+              {"L_CidadeEntrega", "DB_CidadeEntrega", "L_CepEntrega", "DB_CepEntrega",
+               "L_UfEntrega", "DB_UfEntrega"});
+    addItemTitles(f, QStringLiteral("L_Item"), 35, f.element(QStringLiteral("DB_CidadeEntrega")));
 }
 
 void PurchaseOrderReport::buildDetail() {
@@ -679,11 +723,14 @@ void PurchaseOrderReport::buildGroupFooter() {
         .beforePrint = [this](plat::ReportElement &e) {
         e.text = value("USUARIO_APROVACAO").toString();
     };
-    shifted(f.addLabel(QStringLiteral("L_Comprador"), QRectF(0, top + 9, 24, ReportLineHeight),
-                       QStringLiteral("Comprador(a):")))
+    // The buyer under the approvers, however many lines they take.
+    f.addLabel(QStringLiteral("L_Comprador"), QRectF(0, top + 9, 24, ReportLineHeight),
+               QStringLiteral("Comprador(a):"))
         .font = reportBold();
-    shifted(f.addDataText(QStringLiteral("DB_Fantasia"), QRectF(24, top + 9, 100, ReportLineHeight),
-                          QStringLiteral("FANTASIA")));
+    f.addDataText(QStringLiteral("DB_Fantasia"), QRectF(24, top + 9, 173.3, ReportLineHeight),
+                  QStringLiteral("FANTASIA"))
+        .wordWrap = true;
+    hangBelow(f, "DB_UsuarioAprovacao", {"L_Comprador", "DB_Fantasia"});
     // Blank signature fields: the date to fill in, and three lines with
     // their captions (positions from the top of the area, in inches as the
     // form was drawn).

@@ -5,8 +5,10 @@
 // supplier must read cut short. On the demo orders (process 2026/40 of
 // company 1, which prints due dates, and 2026/42 of company 2, which
 // prints days), on a process of two approved orders, one of 40 items
-// (2026/9350), and on an order of the largest figures its columns print
-// beside ordinary ones (2026/9360).
+// (2026/9350), on an order of the largest figures its columns print
+// beside ordinary ones (2026/9360) and on one whose company, supplier,
+// delivery place, buyer and approvers have the longest names and
+// addresses their columns hold (2026/9370).
 
 #include "LibrarySuite.h"
 #include "PdfText.h"
@@ -30,6 +32,21 @@ constexpr int LongOrder = 9340;
 constexpr int ShortOrder = 9341;
 // The order of the largest figures.
 constexpr int LargeProcess = 9360;
+// The order of the longest texts, and those texts.
+constexpr int LongTextsProcess = 9370;
+const QString LongCompany = QStringLiteral("COMPANHIA PARANAENSE DE INDÚSTRIA E COMÉRCIO DE PEÇAS, "
+                                           "MÁQUINAS E EQUIPAMENTOS AGRÍCOLAS LTDA");
+const QString LongStreet = QStringLiteral("AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OLIVEIRA, "
+                                          "CONJUNTO EMPRESARIAL TORRE NORTE, BLOCO B");
+const QString LongCity = QStringLiteral("VILA BELA DA SANTÍSSIMA TRINDADE DO MATO GROSSO DO NORTE");
+const QString LongDistrict =
+    QStringLiteral("JARDIM DAS AMÉRICAS E PARQUE INDUSTRIAL DE CAMPINA DO ARRUDA");
+const QString LongPlace =
+    QStringLiteral("ALMOXARIFADO CENTRAL DA UNIDADE FABRIL DE CAMPINA DO ARRUDA");
+const QString LongPerson =
+    QStringLiteral("JOSÉ CARLOS DE ALBUQUERQUE CAVALCANTI FERREIRA DOS SANTOS");
+const QString LongMail = QStringLiteral(
+    "departamento.comercial.vendas.corporativas@metalurgica-paranaense.example.com.br");
 
 const QStringList ItemTitles{"SEQ.",           "QTDE", "UND", "COD. INTERNO", "MARCA", "PRODUTO",
                              "VALOR UNITÁRIO", "ICMS", "IPI", "ST",           "TOTAL"};
@@ -202,6 +219,56 @@ class tst_PurchaseOrderReport : public LibrarySuite {
              " * percentual_ipi / 100, 2) + coalesce(valor_icms_st, 0)) t"
              " FROM dorva_mat.item_compra WHERE numero_ordem_compra = 9360) s,"
              " (VALUES (3, 60), (5, 90), (6, 120)) v (f, d)");
+
+        // An order whose company, supplier, delivery place, buyer and three
+        // approvers carry the longest names and addresses their columns
+        // hold; the supplier's phones are of 20 digits.
+        exec("INSERT INTO dorva_fis.empresa (codigo_empresa, razao_social, cgc, endereco, numero,"
+             " cidade, uf, cep, fone, fax, inscricao_estadual) VALUES (9, $1, '11222333000181', $2,"
+             " 'KM 12,5 SN', $3, 'MT', '78000-000', '(065) 3322-4455 R.12', '(065) 3322-4456 R.13',"
+             " '101.234.567-89')",
+             {LongCompany, LongStreet, LongCity});
+        exec("INSERT INTO dorva_fin.cidade (codigo_cidade, descricao, uf) VALUES (9370, $1, 'MT')",
+             {LongCity});
+        exec("INSERT INTO dorva_mat.local_entrega (sequencial_local_entrega, descricao_local,"
+             " local_default, endereco, bairro, cep, codigo_cidade) VALUES (9370, $1, 0, $2, $3,"
+             " '78000-000', 9370)",
+             {LongPlace, LongStreet, LongDistrict});
+        exec("INSERT INTO dorva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, fone, fax,"
+             " nome_vendedor, endereco, numero, cidade, cep, e_mail) VALUES (9370, $1,"
+             " '12345678000195', '41999999999999999999', '41999999999999999999', $2, $3,"
+             " 'SALA 1502B', $4, '78000-000', $5)",
+             {LongCompany, LongPerson, LongStreet, LongCity, LongMail});
+        exec("INSERT INTO dorva_ven.entidade (id_entidade, nome) VALUES (9370, $1)", {LongPerson});
+        exec("INSERT INTO dorva_rh.funcionario (id_funcionario, id_entidade, nome, username) VALUES"
+             " (9370, 9370, $1, 'COMPRADOR9370'), (9371, NULL, $1, 'APROVADOR1'),"
+             " (9372, NULL, $1, 'APROVADOR2'), (9373, NULL, $1, 'APROVADOR3')",
+             {LongPerson});
+        exec("INSERT INTO dorva_mat.processo_compra (ano_processo, numero_processo,"
+             " data_abertura, descricao, situacao, codigo_usuario, codigo_empresa,"
+             " sequencial_local_entrega, redespacho) VALUES (2026, 9370, current_date - 5,"
+             " 'PEÇAS DA COLHEDORA', 'E', 'COMPRADOR', 9, 9370, 0)");
+        exec("INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
+             " numero_processo) VALUES (9370, 2026, 9370)");
+        exec("INSERT INTO dorva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+             " id_cotacao_compra, codigo_fornecedor, ordem, encerrada,"
+             " id_condicao_pagamento_compra) VALUES (93701, 9370, 9370, 1, 1, 4)");
+        exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
+             " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
+             " previsao_entrega, aprovado, data_aprovado, enviada, usuario_criacao, frete,"
+             " sequencial_local_entrega) VALUES (2026, 9370, 2026, 9370, 9, 9370, current_date - 2,"
+             " current_date + 30, 'S', current_date - 1, 0, 'COMPRADOR9370', 12.40, 9370)");
+        exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+             " sequencial_item_compra, codigo_material, quantidade, valor_unitario,"
+             " codigo_unidade_medida, marca, percentual_icms, valor_total)"
+             " VALUES (2026, 9370, 1, 105, 250, 0.83, 'UN', 'CISER', 12, 207.50)");
+        exec("INSERT INTO dorva_ger.historico_workflow (id_tabela_base, chave, nivel, username,"
+             " resposta) SELECT 2, sequencial_ordem_compra, n, 'APROVADOR' || n, 'A'"
+             " FROM dorva_mat.ordem_compra, generate_series(1, 3) n"
+             " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 9370");
+        exec("INSERT INTO dorva_mat.pagamento_compra (ano_processo, numero_processo,"
+             " codigo_fornecedor, codigo_forma_pagamento, data_vencimento, valor_parcela)"
+             " VALUES (2026, 9370, 9370, 3, current_date + 60, 244.76)");
     }
 
 private slots:
@@ -316,6 +383,20 @@ void tst_PurchaseOrderReport::supplierTextsWhole_data() {
         << LongProcess
         << QStringList{"GENERAL CABLE DO BRASIL",
                        "PARA A PRENSA HIDRÁULICA DA LINHA 3, COM CERTIFICADO DE ENSAIO"};
+    QTest::newRow("long names and addresses")
+        << LongTextsProcess
+        << QStringList{LongCompany,
+                       LongStreet,
+                       LongCity,
+                       LongDistrict,
+                       LongPlace,
+                       LongPerson,
+                       LongMail,
+                       "KM 12,5 SN",
+                       "SALA 1502B",
+                       "(APROVADOR3)",
+                       "(065) 3322-4455 R.12 / (065) 3322-4456 R.13",
+                       "41999999999999999999"};
 }
 
 void tst_PurchaseOrderReport::supplierTextsWhole() {
@@ -328,7 +409,11 @@ void tst_PurchaseOrderReport::supplierTextsWhole() {
     const QStringList printed = text.split(QRegularExpression(QStringLiteral("\\s+")));
     for (const QString &whole : texts)
         for (const QString &word : whole.split(u' '))
-            QVERIFY2(printed.contains(word), qPrintable(word));
+            QVERIFY2(printed.contains(word), qPrintable(word + u'\n' + text));
+    for (int page = 1; page <= pages(pdf); ++page) {
+        const QStringList over = pdftext::overprints(pdftext::words(pdf, page));
+        QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
+    }
 }
 
 // Every figure prints whole, in the largest size its column holds it:
