@@ -230,10 +230,13 @@ void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
     Q_Materiais = createQuery(this, QStringLiteral("Q_Materiais"), MateriaisSql);
     DS_Materiais = new plat::DataSource(Q_Materiais, this);
     DS_Materiais->setObjectName(QStringLiteral("DS_Materiais"));
-    Q_Materiais->afterOpen = [](plat::Query &q) {
+    // The grids measured the rows before the formats were set; every row
+    // is measured again as now shown.
+    Q_Materiais->afterOpen = [this](plat::Query &q) {
         formata(q, {"QUANTIDADE", "PERCENTUAL_ICMS", "PERCENTUAL_IPI", "VALOR_ICMS_ST", "VALOR"},
                 QStringLiteral(",0.00"));
         formata(q, {"VALOR_UNITARIO"}, QStringLiteral(",0.00000"));
+        cxGridMateriaisDBTableView1->fitColumns();
     };
 
     updCondicaoPagamento = new plat::UpdateSQL(this);
@@ -244,9 +247,10 @@ void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
     Q_CondicaoPagamento->setUpdateObject(updCondicaoPagamento);
     DS_CondicaoPagamento = new plat::DataSource(Q_CondicaoPagamento, this);
     DS_CondicaoPagamento->setObjectName(QStringLiteral("DS_CondicaoPagamento"));
-    Q_CondicaoPagamento->afterOpen = [](plat::Query &q) {
+    Q_CondicaoPagamento->afterOpen = [this](plat::Query &q) {
         formata(q, {"VALOR_PARCELA"}, QStringLiteral(",0.00"));
         formata(q, {"DATA_VENCIMENTO"}, QStringLiteral("dd/mm/yyyy"));
+        cxGridCondicaoDBTableView1->fitColumns();
     };
     Q_CondicaoPagamento->beforePost = [this](plat::Query &q) { Q_CondicaoPagamentoBeforePost(q); };
     Q_CondicaoPagamento->afterPost = [this](plat::Query &q) { Q_CondicaoPagamentoAfterPost(q); };

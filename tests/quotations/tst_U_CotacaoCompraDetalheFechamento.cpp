@@ -19,10 +19,13 @@
 #include "dbcontrols/DBDateEdit.h"
 #include "dbcontrols/DBMemo.h"
 #include "dbcontrols/DBText.h"
+#include "grids/GridColumn.h"
+#include "grids/GridFooter.h"
 #include "grids/GridTableView.h"
 #include "windows/ToolButton.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -37,6 +40,40 @@ using Fechamento = TF_CotacaoCompraDetalheFechamento;
 using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
 
 const int Processo = 19;
+
+// The cells and footers of the view whose text is wider than its column
+// at its opening size, as "FIELD \"text\": needs n px, has m".
+QStringList cutTexts(const plat::GridTableView &view) {
+    QStringList cut;
+    const QHeaderView *header = view.horizontalHeader();
+    for (int c = 0; c < view.columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const plat::GridColumn *column = view.columnAt(c);
+        const int has = header->sectionSize(c);
+        auto check = [&](const QString &text, int needs) {
+            if (needs > has)
+                cut << QStringLiteral("%1 \"%2\": needs %3 px, has %4")
+                           .arg(column->fieldName(), text)
+                           .arg(needs)
+                           .arg(has);
+        };
+        for (int row = 0; row < view.model()->rowCount(); ++row) {
+            const QModelIndex at = view.model()->index(row, c);
+            QStyleOptionViewItem cell;
+            cell.initFrom(&view);
+            cell.font = view.font();
+            cell.fontMetrics = view.fontMetrics();
+            check(at.data().toString(), view.itemDelegateForIndex(at)->sizeHint(cell, at).width());
+        }
+        // The footer writes its sum 3 px inside the column's edges.
+        if (column->summary() != plat::GridColumn::Summary::None) {
+            const QString sum = view.footerText(column);
+            check(sum, view.footer()->fontMetrics().horizontalAdvance(sum) + 6);
+        }
+    }
+    return cut;
+}
 
 } // namespace
 
@@ -99,6 +136,7 @@ private slots:
     void tabKeyGivesYearAndNumber_data();
     void tabKeyGivesYearAndNumber();
     void showsEachOrderWithItemsInstalmentsAndTotals();
+    void largestFiguresShowWhole();
     void sendRefusesInstalmentsNotMatchingTheTotal();
     void sendReleasesTheOrders();
     void sendStopsOnPendingPaymentData();
@@ -271,6 +309,56 @@ void tst_U_CotacaoCompraDetalheFechamento::showsEachOrderWithItemsInstalmentsAnd
                      f.cxGridCondicaoDBTableView1->columnByField("VALOR_PARCELA")),
                  QString(soma).replace(',', '#').replace('.', ',').replace('#', '.'));
         QVERIFY(!f.gbCondicaoPagamento->title().isEmpty());
+    });
+}
+
+// The largest figures an order reaches show whole at the form's opening
+// size: in the items' columns (taxes quoted as amounts held as exact
+// percentages, the largest price, quantity, ST and total), in the
+// instalments and their sum, and in the totals.
+void tst_U_CotacaoCompraDetalheFechamento::largestFiguresShowWhole() {
+    const QStringList chaves = ordens();
+    const QString ano = chaves[0].section('/', 0, 0), numero = chaves[0].section('/', 1);
+    exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+         " sequencial_item_compra, codigo_material, quantidade, valor_unitario, percentual_icms,"
+         " percentual_ipi, valor_icms_st, valor_total) SELECT $1::numeric, $2::numeric, s, m, q,"
+         " p, icms, ipi, st, round(q * p, 2) FROM (VALUES (97, 102, 3, 0.05, 66666.6667,"
+         " 99999.99, NULL), (98, 103, 9, 9999999.99999, 18, 5, 9999999.99),"
+         " (99, 104, 999999.9999, 99.99999, 12, 300, 99999999.99)) v (s, m, q, p, icms, ipi, st)",
+         {ano, numero});
+    exec("UPDATE dorva_mat.ordem_compra SET frete = 99999999.99, valor_descontos = 44.33,"
+         " valor_acrescimos = 12.50, ipi = 3004500000.00 WHERE ano_ordem_compra = $1::numeric"
+         " AND numero_ordem_compra = $2::numeric",
+         {ano, numero});
+    // A second instalment, 30 days after the first, under a payment form
+    // the supplier's instalments do not use yet.
+    exec("INSERT INTO dorva_mat.pagamento_compra (ano_processo, numero_processo,"
+         " codigo_fornecedor, codigo_forma_pagamento, data_vencimento, valor_parcela)"
+         " SELECT p.ano_processo, p.numero_processo, p.codigo_fornecedor,"
+         " (SELECT min(f.codigo_forma_pagamento) FROM dorva_mat.forma_pagamento f"
+         " WHERE f.codigo_forma_pagamento <> p.codigo_forma_pagamento), p.data_vencimento + 30, 1"
+         " FROM dorva_mat.pagamento_compra p JOIN dorva_mat.ordem_compra o"
+         " ON p.ano_processo = o.ano_processo AND p.numero_processo = o.numero_processo"
+         " AND p.codigo_fornecedor = o.codigo_fornecedor"
+         " WHERE o.ano_ordem_compra = $1::numeric AND o.numero_ordem_compra = $2::numeric",
+         {ano, numero});
+    exec("UPDATE dorva_mat.pagamento_compra p SET valor_parcela = 999999999.99"
+         " FROM dorva_mat.ordem_compra o WHERE o.ano_ordem_compra = $1::numeric"
+         " AND o.numero_ordem_compra = $2::numeric AND p.ano_processo = o.ano_processo"
+         " AND p.numero_processo = o.numero_processo AND p.codigo_fornecedor = o.codigo_fornecedor",
+         {ano, numero});
+    fechamento([&](Fechamento &f) {
+        QCOMPARE(f.DBTxtOC->text(), chaves[0]);
+        QVERIFY(f.Q_Materiais->recordCount() >= 4);
+        // The instalments' sum is wider than each of them.
+        QVERIFY(f.Q_CondicaoPagamento->recordCount() >= 2);
+        LAYOUT_CHECK(&f);
+        for (const plat::GridTableView *view :
+             {f.cxGridMateriaisDBTableView1, f.cxGridCondicaoDBTableView1}) {
+            const QStringList cut = cutTexts(*view);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        }
+        QCOMPARE(f.DBTxtTotalCompra->text().size(), 16); // "3.7xx.xxx.xxx,xx"
     });
 }
 
