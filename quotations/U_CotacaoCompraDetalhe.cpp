@@ -347,10 +347,7 @@ QVariant QuotationSheetPrivate::process(const char *fieldName) const {
 }
 
 void QuotationSheetPrivate::showLoading(bool shown) {
-    releaseLoading();
-    form->FLoading = new TF_Loading;
-    if (shown)
-        form->FLoading->ExecutaLoading(form, Carregando, Qt::black, 170);
+    showOverlay(shown ? Carregando : QString());
 }
 
 void QuotationSheetPrivate::releaseLoading() {
@@ -1592,6 +1589,10 @@ void TF_CotacaoCompraDetalhe::pnlFornecedorResize(plat::Panel *panel) {
 
 int TF_CotacaoCompraDetalhe::Participantes() const {
     return d->m_participants;
+}
+
+QuotationSheetView &TF_CotacaoCompraDetalhe::view() const {
+    return *d;
 }
 
 TF_CotacaoCompra *TF_CotacaoCompraDetalhe::Lista() const {

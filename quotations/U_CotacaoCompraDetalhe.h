@@ -26,6 +26,7 @@ class TF_CotacaoCompra;
 class TF_CotacaoCompraDetalheFechamento;
 class TF_Loading;
 class QuotationSheetPrivate;
+class QuotationSheetView;
 
 namespace plat {
 class Database;
@@ -210,6 +211,9 @@ public:
     sheet::SupplierColumn *Coluna(int n) const;
     // The participants shown (the count at the last opening or refresh).
     int Participantes() const;
+    // The sheet as its units (participants, invitations, winners, the
+    // closings) see it.
+    QuotationSheetView &view() const;
 
     // ---- Price comparison and item pricing.
     void MontarAbrirQueryMaterial();

@@ -3,9 +3,10 @@
 // The private half of the quotation sheet (TF_CotacaoCompraDetalhe): the
 // state the window keeps between its handlers and the steps they share,
 // which no other screen calls. The form holds it (d) and it works on the
-// form's published components (form). Only the sheet's own unit includes
-// it.
+// form's published components (form), and it is the view the sheet's units
+// have of it (QuotationSheetView). Only the sheet's own units include it.
 
+#include "QuotationSheetView.h"
 #include "QuoteRowWriter.h"
 #include "SheetOpening.h"
 #include "SupplierColumn.h"
@@ -33,7 +34,7 @@ namespace sheet {
 class RowPostChecks;
 } // namespace sheet
 
-class QuotationSheetPrivate {
+class QuotationSheetPrivate final : public QuotationSheetView {
 public:
     explicit QuotationSheetPrivate(TF_CotacaoCompraDetalhe *window);
     ~QuotationSheetPrivate();
@@ -114,6 +115,47 @@ public:
     // ---- The hint over the material grid.
     void showHint(plat::GridTableView *grid, const QPoint &position);
     void hideHint();
+
+    // ---- The view of the sheet's units (QuotationSheetPrivate.cpp).
+    plat::Database &database() const override;
+    QWidget *window() override;
+    plat::Query *processRecord() const override;
+    void saveProcess() override;
+    plat::Query &comparison() const override;
+    void rebuildComparison() override;
+    void postMaterials() override;
+    const plat::Query *parameters() const override;
+    const plat::Query *companyData() const override;
+    plat::Query &storedOrders() override;
+    plat::Query &storedWinner() override;
+    plat::Query &participantBands() override;
+    int trackedItems() const override;
+    void setTrackedItems(int count) override;
+    int participants() const override;
+    sheet::SupplierColumn *column(int n) const override;
+    void buildMissingColumns(int n) override;
+    void postHeaders(int n) override;
+    void reopenHeaders() override;
+    void totalQuote(plat::Query &header) override;
+    void applyFreight(int n) override;
+    void refreshSupplierGrids() override;
+    void refreshWinnerButton() override;
+    const QLabel &invitedPicture(int n) const override;
+    QString caption(Button button) const override;
+    void setCaption(Button button, const QString &caption) override;
+    void setEnabled(Button button, bool enabled) override;
+    void enableRedispatch(bool enabled) override;
+    void showOrders() override;
+    void setInsertingSupplier(bool inserting) override;
+    void showOverlay(const QString &text) override;
+    void releaseOverlay() override;
+    QVariant listed(const char *field) const override;
+    QString webLink(const QString &key) override;
+    QString webAddress() const override;
+    bool relocateProcess(const QVariant &year, const QVariant &number) override;
+    void searchParticipants() override;
+    void justify(plat::Query &header, bool winner) override;
+    void chooseWinners() override;
 
     std::vector<std::unique_ptr<sheet::SupplierColumn>> m_columns;
     std::unique_ptr<sheet::SupplierColumn> m_template;
