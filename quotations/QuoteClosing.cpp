@@ -1,7 +1,7 @@
 #include "QuoteClosing.h"
 
+#include "QuotationSheetView.h"
 #include "SupplierColumn.h"
-#include "U_CotacaoCompraDetalhe.h"
 #include "U_DORVA.h"
 #include "app/Error.h"
 #include "data/DatabaseError.h"
@@ -35,13 +35,13 @@ std::unique_ptr<plat::Query> participantQuery(plat::Database &database,
 
 // The header read again, as stored, and the column and the winner button
 // with it; what the sheet held of it unsaved goes.
-void showStored(TF_CotacaoCompraDetalhe &sheet, plat::Query &q) {
+void showStored(QuotationSheetView &sheet, plat::Query &q) {
     if (q.isEditing())
         q.cancel();
     q.cancelUpdates();
     q.close();
     q.open();
-    sheet.HabilitaDesabilitaBotaoVencedor();
+    sheet.refreshWinnerButton();
 }
 
 bool isNullOrMissing(const plat::Query &q, const QString &field) {
@@ -92,8 +92,8 @@ Refusal check(plat::Database &database, const QVariant &participantId, bool clos
     return flag == 1 ? Refusal::AlreadyClosed : Refusal::None;
 }
 
-void closeOrReopen(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column) {
-    sheet.AtualizaDadosMateriais();
+void closeOrReopen(QuotationSheetView &sheet, sheet::SupplierColumn &column) {
+    sheet.postMaterials();
     plat::Query &q = *column.Q_Fornecedor;
     if (!q.isActive() || q.isEmpty())
         return;
@@ -106,7 +106,7 @@ void closeOrReopen(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column
         q.edit();
     const bool closing = q.fieldByName(QStringLiteral("ENCERRADA")).asInteger() == 0;
     const Refusal refusal =
-        check(TF_CotacaoCompraDetalhe::banco(),
+        check(sheet.database(),
               q.fieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR")).value(), closing);
     if (refusal != Refusal::None) {
         // Without a priced item the buyer goes on typing in the open header;
@@ -117,7 +117,7 @@ void closeOrReopen(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column
         plat::abort();
     }
     if (closing)
-        sheet.ValorTotalFornecedor(q);
+        sheet.totalQuote(q);
     plat::Field &flag = q.fieldByName(QStringLiteral("ENCERRADA"));
     const QVariant shown = flag.value();
     flag.setValue(closing ? 1 : 0);

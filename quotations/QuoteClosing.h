@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-class TF_CotacaoCompraDetalhe;
+class QuotationSheetView;
 
 namespace plat {
 class Database;
@@ -42,6 +42,6 @@ Refusal check(plat::Database &database, const QVariant &participantId, bool clos
 // and aborts silently after them; when the header's save is refused by
 // the database (another user changed the quote), the column shows the
 // quote as stored and the refusal goes on to the error window, once.
-void closeOrReopen(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column);
+void closeOrReopen(QuotationSheetView &sheet, sheet::SupplierColumn &column);
 
 } // namespace quoteclosing

@@ -2533,7 +2533,7 @@ void TF_CotacaoCompraDetalhe::openPurchaseClosing(const QStringList &ordens) {
 }
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
-        quoteclosing::closeOrReopen(*this, *c);
+        quoteclosing::closeOrReopen(*d, *c);
 }
 void TF_CotacaoCompraDetalhe::openLastPurchases() {
     TF_CotacaoCompraUltimasCompras::openLastPurchases(*this);
