@@ -215,7 +215,7 @@ QString closeOrReopen(TF_CotacaoCompraDetalhe &sheet,
     }
     if (!plat::confirm(question(state.orders)))
         return {};
-    if (const QString open = winners::openQuotesRefusal(winners::openQuotes(sheet));
+    if (const QString open = winners::openQuotesRefusal(winners::openQuotes(sheet.view()));
         !open.isEmpty()) {
         plat::showError(open);
         return {};

@@ -1,11 +1,9 @@
 #include "QuoteWinners.h"
 
 #include "ComparisonStatement.h"
+#include "QuotationSheetView.h"
 #include "SheetCaptions.h"
 #include "SupplierColumn.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheJustificativa.h"
-#include "U_CotacaoCompraDetalheVencedores.h"
 #include "U_DORVA.h"
 #include "app/Application.h"
 #include "app/Error.h"
@@ -92,8 +90,14 @@ QString upperAToZ(const QString &text) {
     return out;
 }
 
+// The value of a field of the query's current row; null without a row or
+// field.
+QVariant currentOf(const plat::Query *q, const char *name) {
+    return plat::rows::hasRows(q) ? plat::rows::valueOrNull(*q, QLatin1String(name)) : QVariant();
+}
+
 int parameterOf(const plat::Query *parameters, const char *name) {
-    return TF_CotacaoCompraDetalhe::currentValue(parameters, QLatin1String(name)).toInt();
+    return currentOf(parameters, name).toInt();
 }
 
 // Runs work in a transaction of its own (or the one active) and commits;
@@ -111,17 +115,17 @@ void inTransaction(plat::Database &db, const std::function<void()> &rebuild,
     }
 }
 
-QVariant sheetProcess(const TF_CotacaoCompraDetalhe &sheet, const char *field) {
-    return TF_CotacaoCompraDetalhe::currentValue(sheet.MainTable, QLatin1String(field));
+QVariant sheetProcess(const QuotationSheetView &sheet, const char *field) {
+    return currentOf(sheet.processRecord(), field);
 }
 
-bool sheetHasWinner(TF_CotacaoCompraDetalhe &sheet) {
-    return reopenExists(*sheet.Q_ExisteVencedor, sheetProcess(sheet, "ID_COTACAO_COMPRA"));
+bool sheetHasWinner(QuotationSheetView &sheet) {
+    return reopenExists(sheet.storedWinner(), sheetProcess(sheet, "ID_COTACAO_COMPRA"));
 }
 
 // Obtains after the checks and the question; false when a refusal or the
 // answer ended it.
-bool obtainOnSheet(TF_CotacaoCompraDetalhe &sheet) {
+bool obtainOnSheet(QuotationSheetView &sheet) {
     const auto refuseOpen = [&sheet] {
         const QString refusal = openQuotesRefusal(openQuotes(sheet));
         if (!refusal.isEmpty())
@@ -132,21 +136,19 @@ bool obtainOnSheet(TF_CotacaoCompraDetalhe &sheet) {
         return false;
     if (!plat::confirm(QStringLiteral("Deseja apurar o vencedor deste processo de compra ?")))
         return false;
-    for (int n = 1; n <= sheet.Participantes(); ++n)
-        if (sheet::SupplierColumn *c = sheet.Coluna(n))
+    for (int n = 1; n <= sheet.participants(); ++n)
+        if (sheet::SupplierColumn *c = sheet.column(n))
             if (c->Q_Fornecedor->isActive() && c->Q_Fornecedor->isEditing())
                 c->Q_Fornecedor->post();
     if (refuseOpen())
         return false;
 
-    plat::Database &db = TF_CotacaoCompraDetalhe::banco();
+    plat::Database &db = sheet.database();
     Obtaining obtaining;
     obtaining.quotation = sheetProcess(sheet, "ID_COTACAO_COMPRA");
-    const ObtainChecks checks =
-        checkBeforeObtaining(db, obtaining.quotation,
-                             TF_CotacaoCompraDetalhe::currentValue(
-                                 sheet.Q_Parametros, QStringLiteral("ID_PARAMETRO_MATERIAIS")),
-                             *sheet.Q_Parametro_Cotacao_Participante);
+    const ObtainChecks checks = checkBeforeObtaining(
+        db, obtaining.quotation, currentOf(sheet.parameters(), "ID_PARAMETRO_MATERIAIS"),
+        sheet.participantBands());
     if (!checks.unpriced.isEmpty()) {
         plat::showError(checks.unpriced);
         return false;
@@ -155,22 +157,22 @@ bool obtainOnSheet(TF_CotacaoCompraDetalhe &sheet) {
         throw plat::Error(checks.tooFewParticipants);
 
     obtaining.base = sheetProcess(sheet, "DATA_ABERTURA").toDate();
-    const QVariant converter = sheet.Q_Material->paramByName(QStringLiteral("converter")).value();
+    const QVariant converter = sheet.comparison().paramByName(QStringLiteral("converter")).value();
     obtaining.converter = converter.isNull() ? QStringLiteral("N") : converter.toString();
-    obtaining.brcRule = followsBrc(sheet.Q_Parametros);
-    obtaining.trackedItems = sheet.FItensRastreados;
-    obtain(db, obtaining, *sheet.Q_Material, [&sheet] { sheet.MontarAbrirQueryMaterial(); });
+    obtaining.brcRule = followsBrc(sheet.parameters());
+    obtaining.trackedItems = sheet.trackedItems();
+    obtain(db, obtaining, sheet.comparison(), [&sheet] { sheet.rebuildComparison(); });
     sheetHasWinner(sheet);
     showState(sheet, true);
     return true;
 }
 
-void cancelOnSheet(TF_CotacaoCompraDetalhe &sheet) {
+void cancelOnSheet(QuotationSheetView &sheet) {
     if (!plat::confirm(QStringLiteral(
             "Deseja cancelar o processo de apuração do vencedor deste processo de compra ?")))
         return;
-    cancel(TF_CotacaoCompraDetalhe::banco(), sheetProcess(sheet, "ID_COTACAO_COMPRA"),
-           [&sheet] { sheet.MontarAbrirQueryMaterial(); });
+    cancel(sheet.database(), sheetProcess(sheet, "ID_COTACAO_COMPRA"),
+           [&sheet] { sheet.rebuildComparison(); });
     sheetHasWinner(sheet);
     showState(sheet, false);
 }
@@ -340,31 +342,33 @@ void cancel(plat::Database &db, const QVariant &quotation, const std::function<v
     });
 }
 
-QStringList openQuotes(const TF_CotacaoCompraDetalhe &sheet) {
+QStringList openQuotes(const QuotationSheetView &sheet) {
     QList<plat::Query *> headers;
-    for (int n = 1; n <= sheet.Participantes(); ++n)
-        if (const sheet::SupplierColumn *c = sheet.Coluna(n))
+    for (int n = 1; n <= sheet.participants(); ++n)
+        if (const sheet::SupplierColumn *c = sheet.column(n))
             headers << c->Q_Fornecedor;
     return openQuotes(headers);
 }
 
-void showState(TF_CotacaoCompraDetalhe &sheet, bool obtained) {
-    sheet.b_vencedor->setCaption(obtained ? sheet::caption::LimparVencedor
-                                          : sheet::caption::ObterVencedor);
-    sheet.b_EnviarConvite->setEnabled(!obtained);
-    sheet.btnAdicionaFornecedor->setEnabled(!obtained);
-    sheet.b_FecharCotacao->setEnabled(obtained);
-    for (int n = 1; n <= sheet.Participantes(); ++n)
-        if (sheet::SupplierColumn *c = sheet.Coluna(n)) {
+void showState(QuotationSheetView &sheet, bool obtained) {
+    using Button = QuotationSheetView::Button;
+    sheet.setCaption(Button::Winner,
+                     obtained ? sheet::caption::LimparVencedor : sheet::caption::ObterVencedor);
+    sheet.setEnabled(Button::Invite, !obtained);
+    sheet.setEnabled(Button::AddSupplier, !obtained);
+    sheet.setEnabled(Button::Closing, obtained);
+    for (int n = 1; n <= sheet.participants(); ++n)
+        if (sheet::SupplierColumn *c = sheet.column(n)) {
             c->btnEncerrarCotacao->setEnabled(!obtained);
             c->btnVencedor->setEnabled(obtained);
             c->btnAlteraVencedor->setEnabled(obtained);
         }
 }
 
-void obtainOrCancel(TF_CotacaoCompraDetalhe &sheet) {
+void obtainOrCancel(QuotationSheetView &sheet) {
     const bool stored = sheetHasWinner(sheet);
-    if (const QString refusal = staleCaptionRefusal(stored, sheet.b_vencedor->caption());
+    if (const QString refusal =
+            staleCaptionRefusal(stored, sheet.caption(QuotationSheetView::Button::Winner));
         !refusal.isEmpty()) {
         plat::showError(refusal);
         return;
@@ -373,38 +377,30 @@ void obtainOrCancel(TF_CotacaoCompraDetalhe &sheet) {
         cancelOnSheet(sheet);
     else if (!obtainOnSheet(sheet))
         return;
-    sheet.AtualizaGridsFornecedores();
+    sheet.refreshSupplierGrids();
 }
 
-void changeWinner(TF_CotacaoCompraDetalhe &sheet, int n) {
-    sheet.AtualizaDadosMateriais();
-    sheet::SupplierColumn *c = sheet.Coluna(n);
-    if (!c || !plat::rows::hasRows(sheet.Q_Material))
+void changeWinner(QuotationSheetView &sheet, int n) {
+    sheet.postMaterials();
+    sheet::SupplierColumn *c = sheet.column(n);
+    if (!c || !plat::rows::hasRows(&sheet.comparison()))
         return;
-    if (const QString refusal = changeRefusal(*sheet.Q_Material, n); !refusal.isEmpty()) {
+    if (const QString refusal = changeRefusal(sheet.comparison(), n); !refusal.isEmpty()) {
         plat::showError(refusal);
         return;
     }
-    auto dialog = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&sheet);
-    dialog->vencedor = true;
-    dialog->QueryFornecedor = c->Q_Fornecedor;
-    dialog->showModal();
+    sheet.justify(*c->Q_Fornecedor, true);
 }
 
-void addOrRemoveWinners(TF_CotacaoCompraDetalhe &sheet) {
-    sheet.AtualizaDadosMateriais();
-    if (!allowsSeveral(sheet.Q_Parametros))
+void addOrRemoveWinners(QuotationSheetView &sheet) {
+    sheet.postMaterials();
+    if (!allowsSeveral(sheet.parameters()))
         return;
-    auto dialog = plat::makeForm<TF_CotacaoCompraDetalheVencedores>(&sheet);
-    dialog->vencedor = true;
-    dialog->showModal();
+    sheet.chooseWinners();
 }
 
-void askQuantityJustification(TF_CotacaoCompraDetalhe &sheet, plat::Query &header) {
-    auto dialog = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&sheet);
-    dialog->vencedor = false;
-    dialog->QueryFornecedor = &header;
-    dialog->showModal();
+void askQuantityJustification(QuotationSheetView &sheet, plat::Query &header) {
+    sheet.justify(header, false);
 }
 
 } // namespace winners

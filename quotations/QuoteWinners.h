@@ -20,7 +20,7 @@
 #include <QVariant>
 #include <functional>
 
-class TF_CotacaoCompraDetalhe;
+class QuotationSheetView;
 
 namespace plat {
 class Database;
@@ -115,21 +115,21 @@ void cancel(plat::Database &db, const QVariant &quotation, const std::function<v
 // ---- The sheet's side: the handlers of the quotation detail.
 
 // The open quotes as the sheet's columns show them, in column order.
-QStringList openQuotes(const TF_CotacaoCompraDetalhe &sheet);
+QStringList openQuotes(const QuotationSheetView &sheet);
 // The buttons of the states winners obtained (true) and no winner.
-void showState(TF_CotacaoCompraDetalhe &sheet, bool obtained);
+void showState(QuotationSheetView &sheet, bool obtained);
 // "Obter Vencedor" / "Limpar Vencedor": the caption compared with the
 // database, then obtaining or cancelling after asking; the supplier grids
 // refreshed unless a refusal ended it.
-void obtainOrCancel(TF_CotacaoCompraDetalhe &sheet);
+void obtainOrCancel(QuotationSheetView &sheet);
 // "Alterar Vencedor" of column n: the justification dialog in winner mode
 // for participant n and the current material.
-void changeWinner(TF_CotacaoCompraDetalhe &sheet, int n);
+void changeWinner(QuotationSheetView &sheet, int n);
 // "Adicionar Vencedor": the winners dialog of the current material, where
 // the company allows several winners.
-void addOrRemoveWinners(TF_CotacaoCompraDetalhe &sheet);
+void addOrRemoveWinners(QuotationSheetView &sheet);
 // The justification of an offered quantity that differs from the requested
 // one, for the participant's header (quantity mode).
-void askQuantityJustification(TF_CotacaoCompraDetalhe &sheet, plat::Query &header);
+void askQuantityJustification(QuotationSheetView &sheet, plat::Query &header);
 
 } // namespace winners

@@ -1753,7 +1753,7 @@ void TF_CotacaoCompraDetalhe::applyButtonStates() {
     lbOrdemCompra->hide();
     DBTxtOrdemCompra->hide();
     HabilitaDesabilitaBotaoVencedor();
-    winners::showState(*this, plat::rows::hasRows(Q_ExisteVencedor));
+    winners::showState(*d, plat::rows::hasRows(Q_ExisteVencedor));
 }
 
 void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {
@@ -2497,18 +2497,18 @@ void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *sender) {
 }
 void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {
     d->refuseLostProcess();
-    winners::obtainOrCancel(*this);
+    winners::obtainOrCancel(*d);
 }
 void TF_CotacaoCompraDetalhe::AlterarVencedor(QObject *sender) {
     d->refuseLostProcess();
-    winners::changeWinner(*this, d->numberOf(sender));
+    winners::changeWinner(*d, d->numberOf(sender));
 }
 void TF_CotacaoCompraDetalhe::AdicionarRemoverVencedor(QObject *) {
     d->refuseLostProcess();
-    winners::addOrRemoveWinners(*this);
+    winners::addOrRemoveWinners(*d);
 }
 void TF_CotacaoCompraDetalhe::PedeJustificativaQuantidade(plat::Query &QueryFornecedor) {
-    winners::askQuantityJustification(*this, QueryFornecedor);
+    winners::askQuantityJustification(*d, QueryFornecedor);
 }
 QString TF_CotacaoCompraDetalhe::winnerObtainedMessage() {
     return winners::obtainedByAnother();

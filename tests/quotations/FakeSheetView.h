@@ -6,16 +6,19 @@
 // and states, and every refresh step or dialog the units ask for written
 // down in order, for the tests of the units' own decisions.
 
+#include "ComparisonStatement.h"
 #include "DataTestDb.h"
 #include "PurchaseClosing.h"
 #include "QuotationSheetView.h"
 #include "QuoteRowWriter.h"
 #include "QuoteTerms.h"
+#include "QuoteWinners.h"
 #include "SupplierColumn.h"
 #include "data/Field.h"
 #include "data/Query.h"
 #include "data/RowValues.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QMap>
 #include <QStringList>
@@ -27,18 +30,39 @@ class FakeSheetView : public QuotationSheetView {
 public:
     explicit FakeSheetView(const QStringList &setupSql = {})
         : copy(QStringLiteral("sheetview"), setupSql) {
-        for (plat::Query *q : {&m_comparison, &m_orders, &m_winner, &m_bands})
+        for (plat::Query *q : {&m_record, &m_comparison, &m_orders, &m_winner, &m_bands})
             q->setDatabase(copy.database.get());
+        m_record.setSql({QStringLiteral("SELECT P.*, C.ID_COTACAO_COMPRA"
+                                        "  FROM DORVA_MAT.PROCESSO_COMPRA P"
+                                        "  JOIN DORVA_MAT.COTACAO_COMPRA C"
+                                        "    ON C.ANO_PROCESSO = P.ANO_PROCESSO"
+                                        "   AND C.NUMERO_PROCESSO = P.NUMERO_PROCESSO"
+                                        " WHERE P.ANO_PROCESSO = 2026"
+                                        "   AND P.NUMERO_PROCESSO = :numero_processo")});
         m_orders.setSql(purchaseclosing::ordersSql());
+        m_winner.setSql(winners::existsSql());
+        m_bands.setSql(winners::bandsSql());
     }
 
-    // Columns 1..participants of process 2026/number, opened.
+    // Process 2026/number: its record, its comparison and columns
+    // 1..participants, opened.
     void openProcess(int number, int participants) {
+        m_record.close();
+        m_record.paramByName(QStringLiteral("numero_processo")).setValue(number);
+        m_record.open();
+        m_process = &m_record;
+        m_comparison.close();
+        m_comparison.setSql(comparison::statement(participants));
+        m_comparison.paramByName(QStringLiteral("ano_processo")).setValue(2026);
+        m_comparison.paramByName(QStringLiteral("numero_processo")).setValue(number);
+        m_comparison.paramByName(QStringLiteral("converter")).setValue(QStringLiteral("N"));
+        m_comparison.paramByName(QStringLiteral("data_base")).setValue(QDate::currentDate());
+        m_comparison.open();
         m_columns.clear();
         for (int n = 1; n <= participants; ++n) {
-            auto c = std::make_unique<sheet::SupplierColumn>(
-                n, &m_window, &m_window, nullptr, nullptr, nullptr,
-                sheet::metrics(m_window.font()));
+            auto c =
+                std::make_unique<sheet::SupplierColumn>(n, &m_window, &m_window, nullptr, nullptr,
+                                                        nullptr, sheet::metrics(m_window.font()));
             plat::Query &q = *c->Q_Fornecedor;
             q.paramByName(QStringLiteral("ordem")).setValue(n);
             q.paramByName(QStringLiteral("ano_processo")).setValue(2026);
@@ -86,7 +110,8 @@ public:
         items.setDatabase(copy.database.get());
         items.setSql(sheet::QuoteRowWriter::itemsTotalStatement());
         items.paramByName(QStringLiteral("id_cotacao_compra_fornecedor"))
-            .setValue(plat::rows::valueOrNull(header, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR")));
+            .setValue(
+                plat::rows::valueOrNull(header, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR")));
         items.open();
         if (!header.isEditing())
             header.edit();
@@ -99,9 +124,7 @@ public:
     void refreshWinnerButton() override { steps << QStringLiteral("refreshWinnerButton"); }
     const QLabel &invitedPicture(int) const override { return m_picture; }
     QString caption(Button button) const override { return captions.value(button); }
-    void setCaption(Button button, const QString &caption) override {
-        captions[button] = caption;
-    }
+    void setCaption(Button button, const QString &caption) override { captions[button] = caption; }
     void setEnabled(Button button, bool on) override { enabled[button] = on; }
     void enableRedispatch(bool on) override { redispatch = on; }
     void showOrders() override { steps << QStringLiteral("showOrders"); }
@@ -135,6 +158,7 @@ private:
     QWidget m_window;
     QLabel m_picture;
     plat::Query *m_process = nullptr;
+    plat::Query m_record;
     mutable plat::Query m_comparison;
     plat::Query m_orders, m_winner, m_bands;
     std::vector<std::unique_ptr<sheet::SupplierColumn>> m_columns;

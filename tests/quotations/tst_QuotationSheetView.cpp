@@ -5,12 +5,26 @@
 #include "FakeSheetView.h"
 #include "ModalAnswerer.h"
 #include "QuoteClosing.h"
+#include "QuoteWinners.h"
+#include "SheetCaptions.h"
 #include "app/Error.h"
 #include "data/Field.h"
+#include "windows/ToolButton.h"
 
 #include <QtTest>
 
 namespace {
+
+using Button = QuotationSheetView::Button;
+
+// The winning items stored for the quotation.
+QString storedWinners(FakeSheetView &view, int quotation) {
+    return view.stored(QStringLiteral("SELECT count(*) FROM dorva_mat.cotacao_compra_material cm"
+                                      " JOIN dorva_mat.cotacao_compra_fornecedor cf"
+                                      " USING (id_cotacao_compra_fornecedor)"
+                                      " WHERE cf.id_cotacao_compra = %1 AND cm.vencedor = 1")
+                           .arg(quotation));
+}
 
 // True when work stopped with the silent abort (after its own box).
 bool aborts(const std::function<void()> &work) {
@@ -30,6 +44,11 @@ class tst_QuotationSheetView : public QObject {
 private slots:
     void quoteClosing_data();
     void quoteClosing();
+    void winnerButtonRefuses_data();
+    void winnerButtonRefuses();
+    void obtainThenCancel();
+    void changeWinner_data();
+    void changeWinner();
 };
 
 // Process 15's participants: 1 closed, 3 open and priced with its terms, 4
@@ -41,21 +60,25 @@ void tst_QuotationSheetView::quoteClosing_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("steps");
     const QStringList closed{"postMaterials", "totalQuote", "refreshWinnerButton"};
-    QTest::newRow("an open quote closes, summed")
-        << 3 << "" << "" << "1" << closed;
+    QTest::newRow("an open quote closes, summed") << 3 << ""
+                                                  << ""
+                                                  << "1" << closed;
     QTest::newRow("a closed quote reopens, not summed")
-        << 1 << "" << "" << "0" << QStringList{"postMaterials", "refreshWinnerButton"};
+        << 1 << ""
+        << ""
+        << "0" << QStringList{"postMaterials", "refreshWinnerButton"};
     QTest::newRow("terms missing")
-        << 4 << "" << quoteclosing::termsMissingMessage() << "0"
-        << QStringList{"postMaterials"};
+        << 4 << "" << quoteclosing::termsMissingMessage() << "0" << QStringList{"postMaterials"};
     QTest::newRow("closed by another meanwhile")
-        << 3 << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
-                " WHERE id_cotacao_compra_fornecedor = 153"
+        << 3
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
+           " WHERE id_cotacao_compra_fornecedor = 153"
         << quoteclosing::message(quoteclosing::Refusal::AlreadyClosed) << "1"
         << QStringList{"postMaterials"};
     QTest::newRow("reopened by another meanwhile")
-        << 1 << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
-                " WHERE id_cotacao_compra_fornecedor = 151"
+        << 1
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 0"
+           " WHERE id_cotacao_compra_fornecedor = 151"
         << quoteclosing::message(quoteclosing::Refusal::AlreadyReopened) << "0"
         << QStringList{"postMaterials"};
 }
@@ -87,6 +110,119 @@ void tst_QuotationSheetView::quoteClosing() {
                              .arg(150 + n)),
              stored);
     QVERIFY(!column.Q_Fornecedor->isEditing());
+}
+
+// What the winner button refuses, or the buyer declines, leaves the
+// stored state and the sheet's buttons as they were.
+void tst_QuotationSheetView::winnerButtonRefuses_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("participants");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("openQuotes"); // the refusal names the open quotes
+    QTest::newRow("caption shows winners none has")
+        << 15 << 5 << sheet::caption::LimparVencedor << "OK" << false;
+    QTest::newRow("open quotes refuse obtaining")
+        << 15 << 5 << sheet::caption::ObterVencedor << "OK" << true;
+    QTest::newRow("buyer declines") << 20 << 3 << sheet::caption::ObterVencedor << "&Não" << false;
+}
+
+void tst_QuotationSheetView::winnerButtonRefuses() {
+    QFETCH(int, number);
+    QFETCH(int, participants);
+    QFETCH(QString, caption);
+    QFETCH(QString, answer);
+    QFETCH(bool, openQuotes);
+    FakeSheetView view(
+        {QStringLiteral("UPDATE dorva_mat.parametro_materiais SET"
+                        " permite_varios_vencedores = 0, utiliza_normativa_brc = 0")});
+    view.openProcess(number, participants);
+    view.setCaption(Button::Winner, caption);
+    {
+        ModalAnswerer box(answer);
+        winners::obtainOrCancel(view);
+        QVERIFY(box.waitDone());
+        if (answer == "OK")
+            QCOMPARE(box.text(),
+                     openQuotes
+                         ? winners::openQuotesRefusal(
+                               view.stored("SELECT string_agg(nvl(f.nome_fantasia, f.razao_social),"
+                                           " ';' ORDER BY cf.ordem)"
+                                           " FROM dorva_mat.cotacao_compra_fornecedor cf"
+                                           " JOIN dorva_mat.fornecedor f USING (codigo_fornecedor)"
+                                           " WHERE cf.id_cotacao_compra = 15 AND cf.encerrada = 0")
+                                   .split(u';'))
+                         : winners::staleCaptionRefusal(false, caption));
+    }
+    QCOMPARE(view.caption(Button::Winner), caption);
+    QVERIFY(view.enabled.isEmpty());
+    QCOMPARE(view.steps, QStringList());
+    QCOMPARE(storedWinners(view, number), QStringLiteral("0"));
+}
+
+// Obtaining stores the winners and shows them (comparison rebuilt, buttons
+// of the obtained state); the button then cancels them again.
+void tst_QuotationSheetView::obtainThenCancel() {
+    FakeSheetView view(
+        {QStringLiteral("UPDATE dorva_mat.parametro_materiais SET"
+                        " permite_varios_vencedores = 0, utiliza_normativa_brc = 0")});
+    view.openProcess(20, 3);
+    view.setCaption(Button::Winner, sheet::caption::ObterVencedor);
+    const QStringList shown{"rebuildComparison", "refreshSupplierGrids"};
+    {
+        ModalAnswerer yes("&Sim");
+        winners::obtainOrCancel(view);
+        QVERIFY(yes.waitDone());
+    }
+    QCOMPARE(view.steps, shown);
+    QCOMPARE(view.caption(Button::Winner), sheet::caption::LimparVencedor);
+    QCOMPARE(view.enabled,
+             (QMap<Button, bool>{
+                 {Button::Invite, false}, {Button::Closing, true}, {Button::AddSupplier, false}}));
+    QCOMPARE(storedWinners(view, 20), QStringLiteral("3"));
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY(!view.column(n)->btnEncerrarCotacao->isEnabled());
+    view.steps.clear();
+    {
+        ModalAnswerer yes("&Sim");
+        winners::obtainOrCancel(view);
+        QVERIFY(yes.waitDone());
+    }
+    QCOMPARE(view.steps, shown);
+    QCOMPARE(view.caption(Button::Winner), sheet::caption::ObterVencedor);
+    QCOMPARE(view.enabled.value(Button::Closing, true), false);
+    QCOMPARE(storedWinners(view, 20), QStringLiteral("0"));
+    QVERIFY(view.column(1)->btnEncerrarCotacao->isEnabled());
+}
+
+// Another winner for the current material needs a total of the
+// participant; then the justification opens in winner mode.
+void tst_QuotationSheetView::changeWinner_data() {
+    QTest::addColumn<QString>("priced");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("with a total") << "" << true;
+    QTest::newRow("without a total") << "0" << false;
+}
+
+void tst_QuotationSheetView::changeWinner() {
+    QFETCH(QString, priced);
+    QFETCH(bool, opens);
+    FakeSheetView view;
+    if (!priced.isEmpty())
+        view.change("UPDATE dorva_mat.cotacao_compra_material SET valor_total = " + priced +
+                    " WHERE id_cotacao_compra_fornecedor = 202");
+    view.openProcess(20, 3);
+    if (opens) {
+        winners::changeWinner(view, 2);
+    } else {
+        ModalAnswerer box("OK");
+        winners::changeWinner(view, 2);
+        QVERIFY(box.waitDone());
+        QCOMPARE(box.text(), winners::changeRefusal(view.comparison(), 2));
+    }
+    const QStringList steps =
+        opens ? QStringList{"postMaterials", "justify 1"} : QStringList{"postMaterials"};
+    QCOMPARE(view.steps, steps);
 }
 
 QTEST_MAIN(tst_QuotationSheetView)
