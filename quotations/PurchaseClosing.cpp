@@ -1,10 +1,9 @@
 #include "PurchaseClosing.h"
 
+#include "QuotationSheetView.h"
 #include "QuoteWinners.h"
 #include "SheetCaptions.h"
 #include "SupplierColumn.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
 #include "U_DORVA.h"
 #include "app/Error.h"
 #include "data/Database.h"
@@ -12,14 +11,8 @@
 #include "data/Query.h"
 #include "data/RowValues.h"
 #include "data/Transaction.h"
-#include "dbcontrols/DBCheckBox.h"
-#include "dbcontrols/DBText.h"
 #include "windows/MessageBox.h"
 #include "windows/Panel.h"
-#include "windows/ToolButton.h"
-
-#include <QCheckBox>
-#include <QLabel>
 
 namespace purchaseclosing {
 namespace {
@@ -52,48 +45,27 @@ void setProcess(plat::Query &q, const QVariant &year, const QVariant &number) {
     q.paramByName(QStringLiteral("numero_processo")).setValue(number);
 }
 
-QVariant sheetProcess(const TF_CotacaoCompraDetalhe &sheet, const char *field) {
-    return TF_CotacaoCompraDetalhe::currentValue(sheet.MainTable, QLatin1String(field));
+QVariant sheetProcess(const QuotationSheetView &sheet, const char *field) {
+    const plat::Query *record = sheet.processRecord();
+    return plat::rows::hasRows(record) ? plat::rows::valueOrNull(*record, QLatin1String(field))
+                                       : QVariant();
 }
 
 // The closed state of the sheet: the orders in the process record and the
 // header, the participants' buttons and the winner button off.
-void showClosed(TF_CotacaoCompraDetalhe &sheet, const QStringList &orders) {
-    if (sheet.MainTable) {
-        if (!sheet.MainTable->isEditing())
-            sheet.MainTable->edit();
-        sheet.MainTable->fieldByName(QStringLiteral("ORDEM_COMPRA"))
+void showClosed(QuotationSheetView &sheet, const QStringList &orders) {
+    if (plat::Query *record = sheet.processRecord()) {
+        if (!record->isEditing())
+            record->edit();
+        record->fieldByName(QStringLiteral("ORDEM_COMPRA"))
             .setValue(orders.join(QStringLiteral("; ")));
     }
-    sheet.lbOrdemCompra->show();
-    sheet.DBTxtOrdemCompra->show();
-    for (int n = 1; n <= sheet.Participantes(); ++n)
-        if (sheet::SupplierColumn *c = sheet.Coluna(n))
+    sheet.showOrders();
+    for (int n = 1; n <= sheet.participants(); ++n)
+        if (sheet::SupplierColumn *c = sheet.column(n))
             c->PanelFornecedorBotoes->setEnabled(false);
-    sheet.b_FecharCotacao->setCaption(sheet::caption::ReabrirCompra);
-    sheet.b_vencedor->setEnabled(false);
-}
-
-// The list ticks "Liberado Aprovação", lists status 2 too and finds the
-// process again, in edit; false when it no longer shows it.
-bool refreshList(TF_CotacaoCompraDetalhe &sheet, const QVariant &year, const QVariant &number) {
-    TF_CotacaoCompra *list = sheet.Lista();
-    if (!list || !sheet.MainTable)
-        return true;
-    if (!list->ckbLiberadoAprovacao->isChecked()) {
-        list->ckbLiberadoAprovacao->setChecked(true);
-        list->B_LocalizaClick(list->ckbLiberadoAprovacao);
-    }
-    InsereClausulaIn(99, 2);
-    if (sheet.MainTable->isEditing())
-        sheet.MainTable->cancel();
-    list->Q_Maintable->close();
-    list->Q_Maintable->open();
-    if (!list->Q_Maintable->locate(QStringLiteral("NUMERO_PROCESSO;ANO_PROCESSO"),
-                                   QVariantList{number, year}))
-        return false;
-    sheet.MainTable->edit();
-    return true;
+    sheet.setCaption(QuotationSheetView::Button::Closing, sheet::caption::ReabrirCompra);
+    sheet.setEnabled(QuotationSheetView::Button::Winner, false);
 }
 
 } // namespace
@@ -188,26 +160,26 @@ QStringList generate(plat::Database &db, const QVariant &year, const QVariant &n
     return orderTexts(orders);
 }
 
-QString closeOrReopen(TF_CotacaoCompraDetalhe &sheet,
+QString closeOrReopen(QuotationSheetView &sheet,
                       const std::function<void(const QStringList &)> &openClosing) {
+    using Button = QuotationSheetView::Button;
     struct Redispatch {
-        TF_CotacaoCompraDetalhe &sheet;
+        QuotationSheetView &sheet;
         ~Redispatch() {
-            sheet.DBCkB_Redespacho->setEnabled(sheet.b_FecharCotacao->caption() ==
-                                               sheet::caption::FecharCompra);
+            sheet.enableRedispatch(sheet.caption(Button::Closing) == sheet::caption::FecharCompra);
         }
     } redispatch{sheet};
 
-    if (sheet.MainTable && sheet.MainTable->isEditing())
-        sheet.Grava();
+    if (sheet.processRecord() && sheet.processRecord()->isEditing())
+        sheet.saveProcess();
     const QVariant year = sheetProcess(sheet, "ANO_PROCESSO");
     const QVariant number = sheetProcess(sheet, "NUMERO_PROCESSO");
     const QVariant quotation = sheetProcess(sheet, "ID_COTACAO_COMPRA");
-    const QString caption = sheet.b_FecharCotacao->caption();
-    plat::Database &db = TF_CotacaoCompraDetalhe::banco();
+    const QString caption = sheet.caption(Button::Closing);
+    plat::Database &db = sheet.database();
 
     const StoredState state =
-        readState(db, *sheet.Q_ExisteOrdemCompra, *sheet.Q_ExisteVencedor, year, number, quotation);
+        readState(db, sheet.storedOrders(), sheet.storedWinner(), year, number, quotation);
     if (const QString refusal = staleCaptionRefusal(state.orders, state.winner, caption);
         !refusal.isEmpty()) {
         plat::showError(refusal);
@@ -215,12 +187,12 @@ QString closeOrReopen(TF_CotacaoCompraDetalhe &sheet,
     }
     if (!plat::confirm(question(state.orders)))
         return {};
-    if (const QString open = winners::openQuotesRefusal(winners::openQuotes(sheet.view()));
+    if (const QString open = winners::openQuotesRefusal(winners::openQuotes(sheet));
         !open.isEmpty()) {
         plat::showError(open);
         return {};
     }
-    if (!plat::rows::hasRows(sheet.Q_Material) && caption == sheet::caption::FecharCompra) {
+    if (!plat::rows::hasRows(&sheet.comparison()) && caption == sheet::caption::FecharCompra) {
         plat::showError(noItemsRefusal());
         return {};
     }
@@ -231,9 +203,8 @@ QString closeOrReopen(TF_CotacaoCompraDetalhe &sheet,
         }
 
     try {
-        const QStringList orders =
-            generate(db, year, number, state.orders, *sheet.Q_ExisteOrdemCompra,
-                     [&sheet] { sheet.MontarAbrirQueryMaterial(); });
+        const QStringList orders = generate(db, year, number, state.orders, sheet.storedOrders(),
+                                            [&sheet] { sheet.rebuildComparison(); });
         if (!orders.isEmpty()) {
             showClosed(sheet, orders);
             openClosing(orders);
@@ -244,7 +215,7 @@ QString closeOrReopen(TF_CotacaoCompraDetalhe &sheet,
         throw;
     }
 
-    if (refreshList(sheet, year, number))
+    if (sheet.relocateProcess(year, number))
         return {};
     // Another process is the list's current row now.
     return QStringLiteral("%1/%2").arg(year.toString(), number.toString());

@@ -17,7 +17,7 @@
 #include <QVariant>
 #include <functional>
 
-class TF_CotacaoCompraDetalhe;
+class QuotationSheetView;
 
 namespace plat {
 class Database;
@@ -84,7 +84,7 @@ QStringList generate(plat::Database &db, const QVariant &year, const QVariant &n
 // Returns the process ("year/number") when the refreshed list no longer
 // shows it, empty otherwise. The redispatch box follows the caption at the
 // end, whatever happened.
-QString closeOrReopen(TF_CotacaoCompraDetalhe &sheet,
+QString closeOrReopen(QuotationSheetView &sheet,
                       const std::function<void(const QStringList &)> &openClosing);
 
 } // namespace purchaseclosing

@@ -2516,7 +2516,7 @@ QString TF_CotacaoCompraDetalhe::winnerObtainedMessage() {
 void TF_CotacaoCompraDetalhe::b_FecharCotacaoClick(QObject *) {
     d->refuseLostProcess();
     const QString lost = purchaseclosing::closeOrReopen(
-        *this, [this](const QStringList &ordens) { openPurchaseClosing(ordens); });
+        *d, [this](const QStringList &ordens) { openPurchaseClosing(ordens); });
     if (lost.isEmpty())
         return;
     // Another process is the list's current row now: this window keeps

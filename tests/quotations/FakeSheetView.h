@@ -32,7 +32,8 @@ public:
         : copy(QStringLiteral("sheetview"), setupSql) {
         for (plat::Query *q : {&m_record, &m_comparison, &m_orders, &m_winner, &m_bands})
             q->setDatabase(copy.database.get());
-        m_record.setSql({QStringLiteral("SELECT P.*, C.ID_COTACAO_COMPRA"
+        m_record.setSql({QStringLiteral("SELECT P.*, C.ID_COTACAO_COMPRA,"
+                                        "       CAST(NULL AS VARCHAR(200)) ORDEM_COMPRA"
                                         "  FROM DORVA_MAT.PROCESSO_COMPRA P"
                                         "  JOIN DORVA_MAT.COTACAO_COMPRA C"
                                         "    ON C.ANO_PROCESSO = P.ANO_PROCESSO"

@@ -4,6 +4,7 @@
 
 #include "FakeSheetView.h"
 #include "ModalAnswerer.h"
+#include "PurchaseClosing.h"
 #include "QuoteClosing.h"
 #include "QuoteWinners.h"
 #include "SheetCaptions.h"
@@ -49,6 +50,8 @@ private slots:
     void obtainThenCancel();
     void changeWinner_data();
     void changeWinner();
+    void purchaseClosing_data();
+    void purchaseClosing();
 };
 
 // Process 15's participants: 1 closed, 3 open and priced with its terms, 4
@@ -223,6 +226,64 @@ void tst_QuotationSheetView::changeWinner() {
     const QStringList steps =
         opens ? QStringList{"postMaterials", "justify 1"} : QStringList{"postMaterials"};
     QCOMPARE(view.steps, steps);
+}
+
+// The purchase of process 20 closes into its orders once the winners are
+// stored; the closing form opens on them and the list finds the process
+// again. A stale caption or a declined question closes nothing, and the
+// redispatch box follows the caption whatever happened.
+void tst_QuotationSheetView::purchaseClosing_data() {
+    QTest::addColumn<bool>("obtained");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no winner to close")
+        << false << "OK"
+        << purchaseclosing::staleCaptionRefusal(false, false, sheet::caption::FecharCompra);
+    QTest::newRow("buyer declines") << true << "&Não" << purchaseclosing::question(false);
+    QTest::newRow("closes into orders") << true << "&Sim" << purchaseclosing::question(false);
+}
+
+void tst_QuotationSheetView::purchaseClosing() {
+    QFETCH(bool, obtained);
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+    FakeSheetView view(
+        {QStringLiteral("UPDATE dorva_mat.parametro_materiais SET"
+                        " permite_varios_vencedores = 0, utiliza_normativa_brc = 0")});
+    view.openProcess(20, 3);
+    if (obtained) {
+        winners::Obtaining obtaining;
+        obtaining.quotation = 20;
+        obtaining.base = QDate::currentDate();
+        obtaining.converter = QStringLiteral("N");
+        winners::obtain(view.database(), obtaining, view.comparison(), [] {});
+    }
+    view.setCaption(Button::Closing, sheet::caption::FecharCompra);
+    QStringList opened;
+    {
+        ModalAnswerer box(answer);
+        purchaseclosing::closeOrReopen(view, [&](const QStringList &orders) { opened = orders; });
+        QVERIFY(box.waitDone());
+        QCOMPARE(box.text(), text);
+    }
+    const QString stored = view.stored("SELECT string_agg(ano_ordem_compra || '/' ||"
+                                       " numero_ordem_compra, ' ' ORDER BY numero_ordem_compra)"
+                                       " FROM dorva_mat.ordem_compra"
+                                       " WHERE ano_processo = 2026 AND numero_processo = 20");
+    const bool closed = answer == "&Sim";
+    QCOMPARE(opened.join(u' '), stored);
+    QCOMPARE(stored.isEmpty(), !closed);
+    QCOMPARE(view.caption(Button::Closing),
+             closed ? sheet::caption::ReabrirCompra : sheet::caption::FecharCompra);
+    QCOMPARE(view.redispatch, !closed);
+    const QStringList steps =
+        closed ? QStringList{"rebuildComparison", "showOrders", "relocateProcess"} : QStringList{};
+    QCOMPARE(view.steps, steps);
+    if (closed) {
+        QCOMPARE(view.enabled.value(Button::Winner, true), false);
+        QCOMPARE(view.processRecord()->fieldByName("ORDEM_COMPRA").asString(),
+                 opened.join(QStringLiteral("; ")));
+    }
 }
 
 QTEST_MAIN(tst_QuotationSheetView)
