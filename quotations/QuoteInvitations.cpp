@@ -1,16 +1,16 @@
 #include "QuoteInvitations.h"
 
 #include "NotificationQueue.h"
+#include "QuotationSheetView.h"
 #include "QuoteRequestReport.h"
 #include "SendFolder.h"
 #include "SupplierColumn.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
 #include "U_DORVA.h"
 #include "U_Notify.h"
 #include "app/Error.h"
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/RowValues.h"
 #include "windows/Form.h"
 #include "windows/MessageBox.h"
 
@@ -31,25 +31,24 @@ const char *const PrintedMarkSql[] = {"UPDATE /*PRG#7131*/ dorva_mat.fornecedor"
                                       " WHERE codigo_fornecedor = :codigo_fornecedor"};
 
 QVariant current(const plat::Query *q, const char *field) {
-    return TF_CotacaoCompraDetalhe::currentValue(q, QLatin1String(field));
+    return plat::rows::hasRows(q) ? plat::rows::valueOrNull(*q, QLatin1String(field)) : QVariant();
 }
 
-bool usesWeb(const TF_CotacaoCompraDetalhe &sheet) {
-    return current(sheet.Q_Parametros, "UTILIZA_PROCESSO_WEB").toInt() == 1;
+bool usesWeb(const QuotationSheetView &sheet) {
+    return current(sheet.parameters(), "UTILIZA_PROCESSO_WEB").toInt() == 1;
 }
 
-Sender senderOf(const TF_CotacaoCompraDetalhe &sheet) {
-    const plat::Query *q = sheet.Q_Dados_Empresa;
+Sender senderOf(const QuotationSheetView &sheet) {
+    const plat::Query *q = sheet.companyData();
     return {current(q, "NOME_COMPRADOR"),       current(q, "E_MAIL_COMPRADOR"),
             current(q, "RAZAO_SOCIAL_EMPRESA"), current(q, "ENDERECO_EMPRESA"),
             current(q, "FONE_EMPRESA"),         current(q, "LINK_COTACAO_WEB")};
 }
 
-Invitee inviteeOf(const TF_CotacaoCompraDetalhe &sheet, const sheet::SupplierColumn &column) {
-    const plat::Query *list = sheet.Lista() ? sheet.Lista()->Q_Maintable : nullptr;
+Invitee inviteeOf(const QuotationSheetView &sheet, const sheet::SupplierColumn &column) {
     const plat::Query *q = column.Q_Fornecedor;
-    return {current(q, "ID_ENTIDADE"), current(list, "PROCESSO_COMPRA"),
-            current(list, "ORDEM_COMPRA"), current(q, "RAZAO_SOCIAL_FORNECEDOR"),
+    return {current(q, "ID_ENTIDADE"), sheet.listed("PROCESSO_COMPRA"),
+            sheet.listed("ORDEM_COMPRA"), current(q, "RAZAO_SOCIAL_FORNECEDOR"),
             current(q, "NOME_VENDEDOR")};
 }
 
@@ -57,23 +56,18 @@ Invitee inviteeOf(const TF_CotacaoCompraDetalhe &sheet, const sheet::SupplierCol
 // service for a web invitation, else the company's. A personal link that
 // comes back empty is said, naming the participant, and ends the
 // invitation (false).
-bool linkFor(TF_CotacaoCompraDetalhe &sheet, const sheet::SupplierColumn &column, QString &link) {
+bool linkFor(QuotationSheetView &sheet, const sheet::SupplierColumn &column, QString &link) {
     if (!(usesWeb(sheet) && column.ComboProposta->currentIndex() == Web)) {
         link = senderOf(sheet).fixedLink.toString();
         return true;
     }
-    TF_CotacaoCompra *list = sheet.Lista();
-    if (!list)
-        throw plat::Error(QStringLiteral("F_CotacaoCompra not found"));
-    list->LinkCotacaoWebFornecedor(
-        NotificationQueue::keyText(current(column.Q_Fornecedor, "ID_COTACAO_COMPRA_FORNECEDOR")));
-    link = list->URLcriptografado;
     // The link opens the supplier's proposal to whoever holds it: it goes
     // into the mail only, never into a message, the log or a trace.
-    list->URLcriptografado.clear();
+    link = sheet.webLink(
+        NotificationQueue::keyText(current(column.Q_Fornecedor, "ID_COTACAO_COMPRA_FORNECEDOR")));
     // A reply without the personal part leaves the service's address alone,
     // which leads the supplier nowhere.
-    const QString base = current(list->Q_Parametros, "URL_PROCESSO_WEB").toString();
+    const QString base = sheet.webAddress();
     if (link.trimmed().isEmpty() || link.trimmed() == base.trimmed()) {
         link.clear();
         plat::showError(
@@ -83,7 +77,7 @@ bool linkFor(TF_CotacaoCompraDetalhe &sheet, const sheet::SupplierColumn &column
     return true;
 }
 
-std::shared_ptr<TEntidade> recipientOf(const TF_CotacaoCompraDetalhe &sheet,
+std::shared_ptr<TEntidade> recipientOf(const QuotationSheetView &sheet,
                                        const sheet::SupplierColumn &column, const QString &link,
                                        const QString &attachmentName, bool single) {
     const Invitee invitee = inviteeOf(sheet, column);
@@ -94,16 +88,15 @@ std::shared_ptr<TEntidade> recipientOf(const TF_CotacaoCompraDetalhe &sheet,
 
 // The composer with the recipients and, when filePath is not empty, the
 // request attached for every one of them under the name they see.
-void openComposer(TF_CotacaoCompraDetalhe &sheet, const ObjectList<TEntidade> &recipients,
+void openComposer(QuotationSheetView &sheet, const ObjectList<TEntidade> &recipients,
                   const QString &filePath, const QString &attachmentName) {
     if (recipients.isEmpty()) {
         plat::showWarning(QStringLiteral("ATENÇÃO: Não existe(m) Fornecedor(es) Selecionado(s)."));
         return;
     }
-    const plat::Query *list = sheet.Lista() ? sheet.Lista()->Q_Maintable : nullptr;
-    auto composer = plat::makeForm<TF_Notify>(&sheet);
+    auto composer = plat::makeForm<TF_Notify>(sheet.window());
     composer->gerenciarNotificacoes(PurchasingProcess, ProcessTable, recipients,
-                                    current(list, "CODIGO_EMPRESA").toDouble(), true);
+                                    sheet.listed("CODIGO_EMPRESA").toDouble(), true);
     if (!filePath.isEmpty()) {
         TAnexo attachment;
         attachment.caminhoArquivo = filePath;
@@ -111,7 +104,7 @@ void openComposer(TF_CotacaoCompraDetalhe &sheet, const ObjectList<TEntidade> &r
         attachment.tamanhoArquivo = TF_Notify::getTamanhoArquivoFormatado(filePath);
         composer->adicionarAnexo(attachment, 0);
     }
-    if (const plat::Query *company = sheet.Q_Dados_Empresa; company && company->isActive()) {
+    if (const plat::Query *company = sheet.companyData(); company && company->isActive()) {
         const bool web = usesWeb(sheet);
         if (web) {
             composer->edtAssunto->setText(current(company, "ASSUNTO_AT_PROCESSO_WEB").toString());
@@ -137,7 +130,7 @@ void markPrinted(const QVariant &supplier) {
 
 // Releases price typing for the participant: the header stores the mark
 // (and the send format) and the column shows it.
-void markInvited(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column) {
+void markInvited(QuotationSheetView &sheet, sheet::SupplierColumn &column) {
     plat::Query &q = *column.Q_Fornecedor;
     if (!q.isActive() || q.isEmpty() ||
         q.fieldByName(QStringLiteral("ENVIOU_PROPOSTA")).asInteger() != 0)
@@ -146,10 +139,9 @@ void markInvited(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column) 
         q.edit();
     q.fieldByName(QStringLiteral("ENVIOU_PROPOSTA")).setValue(1);
     q.post();
-    const QLabel *picture =
-        column.number() % 2 == 1 ? sheet.ImageCotacaoAzul : sheet.ImageCotacaoAmarelo;
-    column.imgFornecedor->setPixmap(picture->pixmap());
-    column.imgFornecedor->setToolTip(picture->toolTip());
+    const QLabel &picture = sheet.invitedPicture(column.number());
+    column.imgFornecedor->setPixmap(picture.pixmap());
+    column.imgFornecedor->setToolTip(picture.toolTip());
 }
 
 } // namespace
@@ -182,17 +174,17 @@ QString emptyLinkMessage(const QString &supplierName) {
            supplierName + QStringLiteral("! O convite não foi enviado.");
 }
 
-void inviteOne(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column) {
-    sheet.AtualizaDadosMateriais();
+void inviteOne(QuotationSheetView &sheet, sheet::SupplierColumn &column) {
+    sheet.postMaterials();
     plat::Query &q = *column.Q_Fornecedor;
     if (!q.isActive() || q.isEmpty())
         return;
     const QVariant participant = current(&q, "ID_COTACAO_COMPRA_FORNECEDOR");
     const int item = column.ComboProposta->currentIndex();
-    QuoteRequestReport &report = QuoteRequestReport::of(&sheet);
+    QuoteRequestReport &report = QuoteRequestReport::of(sheet.window());
     if (item == Printed) {
         report.open(participant);
-        report.preview(&sheet);
+        report.preview(sheet.window());
         markPrinted(current(&q, "CODIGO_FORNECEDOR"));
     } else {
         // Lives until the composer is gone: the queue reads the file when
@@ -220,12 +212,12 @@ void inviteOne(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column) {
     markInvited(sheet, column);
 }
 
-void inviteAll(TF_CotacaoCompraDetalhe &sheet) {
-    sheet.AtualizaDadosMateriais();
-    sheet.AtualizaDadosFornecedor(0);
+void inviteAll(QuotationSheetView &sheet) {
+    sheet.postMaterials();
+    sheet.postHeaders(0);
     ObjectList<TEntidade> recipients;
-    for (int n = 1; n <= sheet.Participantes(); ++n) {
-        sheet::SupplierColumn *column = sheet.Coluna(n);
+    for (int n = 1; n <= sheet.participants(); ++n) {
+        sheet::SupplierColumn *column = sheet.column(n);
         if (!column || !column->Q_Fornecedor->isActive() || column->Q_Fornecedor->isEmpty())
             continue;
         const int item = column->ComboProposta->currentIndex();
@@ -239,7 +231,7 @@ void inviteAll(TF_CotacaoCompraDetalhe &sheet) {
         recipients.adicionar(NotificationQueue::keyText(recipient->idEntidade), recipient);
     }
     openComposer(sheet, recipients, QString(), QString());
-    sheet.OpenQueryFornecedor();
+    sheet.reopenHeaders();
 }
 
 } // namespace quoteinvitations

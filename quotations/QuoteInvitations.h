@@ -11,7 +11,7 @@
 #include <QString>
 #include <QVariant>
 
-class TF_CotacaoCompraDetalhe;
+class QuotationSheetView;
 class QLabel;
 
 namespace sheet {
@@ -53,9 +53,9 @@ QString emptyLinkMessage(const QString &supplierName);
 // shows. The participant is marked invited afterwards, whatever the buyer
 // did in the composer, unless the request could not be made or its web
 // link came back empty (which is said, naming the participant).
-void inviteOne(TF_CotacaoCompraDetalhe &sheet, sheet::SupplierColumn &column);
+void inviteOne(QuotationSheetView &sheet, sheet::SupplierColumn &column);
 // "Enviar Convites": one composer for every open e-mail and web
 // participant, without attachments; nobody is marked.
-void inviteAll(TF_CotacaoCompraDetalhe &sheet);
+void inviteAll(QuotationSheetView &sheet);
 
 } // namespace quoteinvitations

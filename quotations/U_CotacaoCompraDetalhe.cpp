@@ -2415,7 +2415,7 @@ void TF_CotacaoCompraDetalhe::ComboPropostaClick(QObject *sender) {
 // =====================================================================
 
 void TF_CotacaoCompraDetalhe::b_EnviarConviteClick(QObject *) {
-    quoteinvitations::inviteAll(*this);
+    quoteinvitations::inviteAll(*d);
 }
 void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick(QObject *) {
     participants::removeRequisition(*this);
@@ -2493,7 +2493,7 @@ void TF_CotacaoCompraDetalhe::AbrirDocumentoFornecedor(plat::Query &header) {
 }
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
-        quoteinvitations::inviteOne(*this, *c);
+        quoteinvitations::inviteOne(*d, *c);
 }
 void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {
     d->refuseLostProcess();

@@ -30,8 +30,11 @@ class FakeSheetView : public QuotationSheetView {
 public:
     explicit FakeSheetView(const QStringList &setupSql = {})
         : copy(QStringLiteral("sheetview"), setupSql) {
-        for (plat::Query *q : {&m_record, &m_comparison, &m_orders, &m_winner, &m_bands})
+        for (plat::Query *q :
+             {&m_record, &m_parameters, &m_comparison, &m_orders, &m_winner, &m_bands})
             q->setDatabase(copy.database.get());
+        m_parameters.setSql({QStringLiteral(
+            "SELECT * FROM DORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 1")});
         m_record.setSql({QStringLiteral("SELECT P.*, C.ID_COTACAO_COMPRA,"
                                         "       CAST(NULL AS VARCHAR(200)) ORDEM_COMPRA"
                                         "  FROM DORVA_MAT.PROCESSO_COMPRA P"
@@ -52,6 +55,8 @@ public:
         m_record.paramByName(QStringLiteral("numero_processo")).setValue(number);
         m_record.open();
         m_process = &m_record;
+        m_parameters.close();
+        m_parameters.open();
         m_comparison.close();
         m_comparison.setSql(comparison::statement(participants));
         m_comparison.paramByName(QStringLiteral("ano_processo")).setValue(2026);
@@ -88,7 +93,7 @@ public:
     plat::Query &comparison() const override { return m_comparison; }
     void rebuildComparison() override { steps << QStringLiteral("rebuildComparison"); }
     void postMaterials() override { steps << QStringLiteral("postMaterials"); }
-    const plat::Query *parameters() const override { return nullptr; }
+    const plat::Query *parameters() const override { return &m_parameters; }
     const plat::Query *companyData() const override { return nullptr; }
     plat::Query &storedOrders() override { return m_orders; }
     plat::Query &storedWinner() override { return m_winner; }
@@ -135,8 +140,11 @@ public:
     void showOverlay(const QString &text) override { steps << QStringLiteral("overlay ") + text; }
     void releaseOverlay() override { steps << QStringLiteral("releaseOverlay"); }
     QVariant listed(const char *) const override { return {}; }
-    QString webLink(const QString &) override { return {}; }
-    QString webAddress() const override { return {}; }
+    QString webLink(const QString &) override {
+        steps << QStringLiteral("webLink");
+        return link;
+    }
+    QString webAddress() const override { return address; }
     bool relocateProcess(const QVariant &, const QVariant &) override {
         steps << QStringLiteral("relocateProcess");
         return true;
@@ -154,12 +162,15 @@ public:
     QMap<Button, bool> enabled;
     bool redispatch = true;
     int tracked = -1;
+    // What the web-process service answers, and its own address.
+    QString link;
+    QString address = QStringLiteral("https://cotacao.example/p/");
 
 private:
     QWidget m_window;
     QLabel m_picture;
     plat::Query *m_process = nullptr;
-    plat::Query m_record;
+    plat::Query m_record, m_parameters;
     mutable plat::Query m_comparison;
     plat::Query m_orders, m_winner, m_bands;
     std::vector<std::unique_ptr<sheet::SupplierColumn>> m_columns;

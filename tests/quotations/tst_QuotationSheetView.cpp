@@ -6,12 +6,14 @@
 #include "ModalAnswerer.h"
 #include "PurchaseClosing.h"
 #include "QuoteClosing.h"
+#include "QuoteInvitations.h"
 #include "QuoteWinners.h"
 #include "SheetCaptions.h"
 #include "app/Error.h"
 #include "data/Field.h"
 #include "windows/ToolButton.h"
 
+#include <QComboBox>
 #include <QtTest>
 
 namespace {
@@ -52,6 +54,9 @@ private slots:
     void changeWinner();
     void purchaseClosing_data();
     void purchaseClosing();
+    void webInvitation_data();
+    void webInvitation();
+    void inviteAllWithoutRecipients();
 };
 
 // Process 15's participants: 1 closed, 3 open and priced with its terms, 4
@@ -284,6 +289,59 @@ void tst_QuotationSheetView::purchaseClosing() {
         QCOMPARE(view.processRecord()->fieldByName("ORDEM_COMPRA").asString(),
                  opened.join(QStringLiteral("; ")));
     }
+}
+
+// A web invitation carries the participant's personal link: one the
+// service gives marks the participant invited whatever the buyer does in
+// the composer; an empty one, or the service's address alone, is said and
+// invites nobody.
+void tst_QuotationSheetView::webInvitation_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("invited");
+    QTest::newRow("personal link") << "https://cotacao.example/p/a81f" << true;
+    QTest::newRow("no link") << "" << false;
+    QTest::newRow("the service's address alone") << "https://cotacao.example/p/ " << false;
+}
+
+void tst_QuotationSheetView::webInvitation() {
+    QFETCH(QString, link);
+    QFETCH(bool, invited);
+    FakeSheetView view({QStringLiteral("UPDATE dorva_mat.parametro_materiais"
+                                       " SET utiliza_processo_web = 1")});
+    view.openProcess(15, 4);
+    view.link = link;
+    sheet::SupplierColumn &column = *view.column(4); // not invited yet
+    column.ComboProposta->addItems({"Impresso", "E-Mail", "Web"});
+    column.ComboProposta->setCurrentIndex(2);
+    {
+        ModalAnswerer box(invited ? ModalAnswerer::pressEscape()
+                                  : ModalAnswerer::clickButton("OK"));
+        quoteinvitations::inviteOne(view, column);
+        QVERIFY(box.waitDone());
+        if (!invited)
+            QCOMPARE(box.text(),
+                     quoteinvitations::emptyLinkMessage(
+                         column.Q_Fornecedor->fieldByName("RAZAO_SOCIAL_FORNECEDOR").asString()));
+    }
+    QCOMPARE(view.steps, (QStringList{"postMaterials", "webLink"}));
+    QCOMPARE(view.stored("SELECT enviou_proposta FROM dorva_mat.cotacao_compra_fornecedor"
+                         " WHERE id_cotacao_compra_fornecedor = 154"),
+             invited ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// Inviting all without an open e-mail or web participant says so; the
+// headers are posted first and read again afterwards.
+void tst_QuotationSheetView::inviteAllWithoutRecipients() {
+    FakeSheetView view;
+    view.openProcess(15, 4);
+    {
+        ModalAnswerer box("OK");
+        quoteinvitations::inviteAll(view);
+        QVERIFY(box.waitDone());
+        QCOMPARE(box.text(),
+                 QStringLiteral("ATENÇÃO: Não existe(m) Fornecedor(es) Selecionado(s)."));
+    }
+    QCOMPARE(view.steps, (QStringList{"postMaterials", "postHeaders 0", "reopenHeaders"}));
 }
 
 QTEST_MAIN(tst_QuotationSheetView)

@@ -51,15 +51,15 @@ QList<Window> invitationWindows() {
             });
         }};
     // The e-mail participant's composer with the request attached.
-    list << Window{QStringLiteral("F_Notify.convite"), [](LibraryFixture &, const Visit &visit) {
-                       onQuotationSheet(InvitationProcess, [&](TF_CotacaoCompraDetalhe &d) {
-                           // Guarded as the column's button is.
-                           windowvisit::visitModal(visit, [&] {
-                               plat::guarded(&d,
-                                             [&] { quoteinvitations::inviteOne(d, *d.Coluna(2)); });
-                           });
-                       });
-                   }};
+    list << Window{
+        QStringLiteral("F_Notify.convite"), [](LibraryFixture &, const Visit &visit) {
+            onQuotationSheet(InvitationProcess, [&](TF_CotacaoCompraDetalhe &d) {
+                // Guarded as the column's button is.
+                windowvisit::visitModal(visit, [&] {
+                    plat::guarded(&d, [&] { quoteinvitations::inviteOne(d.view(), *d.Coluna(2)); });
+                });
+            });
+        }};
     return list;
 }
 
