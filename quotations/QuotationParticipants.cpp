@@ -3,19 +3,16 @@
 #include "C_PesquisaGlobal2.h"
 #include "ComparisonStatement.h"
 #include "ItemPricing.h"
+#include "QuotationSheetView.h"
+#include "QuoteWinners.h"
 #include "SupplierColumn.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheParticipante.h"
 #include "U_DORVA.h"
-#include "U_Loading.h"
 #include "app/Error.h"
 #include "data/Database.h"
 #include "data/Pipeline.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "data/ValueText.h"
-#include "dbcontrols/DBRadioGroup.h"
-#include "windows/Form.h"
 #include "windows/MessageBox.h"
 #include "windows/Panel.h"
 
@@ -181,7 +178,7 @@ QuotationState lockAndRead(plat::Database &db, const QVariant &quotation,
 
 QString requisitionRefusal(const QuotationState &s) {
     if (s.winners > 0)
-        return TF_CotacaoCompraDetalhe::winnerObtainedMessage();
+        return winners::obtainedByAnother();
     if (s.participants > 0 && s.closed == s.participants)
         return closedByAnotherUser();
     return {};
@@ -308,7 +305,7 @@ QString removeParticipant(const QVariant &quotation, const QVariant &participant
     plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
     const QuotationState s = lockAndRead(db, quotation, participant);
     if (s.winners > 0)
-        return TF_CotacaoCompraDetalhe::winnerObtainedMessage();
+        return winners::obtainedByAnother();
     if (s.participantClosed)
         return closedByAnotherUser();
     participantsQuery(DeleteParticipantSql,
@@ -367,23 +364,24 @@ QString removeMaterial(const QVariant &quotation, double material) {
 
 namespace {
 
-QVariant processField(const TF_CotacaoCompraDetalhe &sheet, const char *name) {
-    if (!sheet.MainTable || !sheet.MainTable->isActive())
+QVariant processField(const QuotationSheetView &sheet, const char *name) {
+    plat::Query *record = sheet.processRecord();
+    if (!record || !record->isActive())
         return {};
-    return participantsValue(*sheet.MainTable, QLatin1String(name));
+    return participantsValue(*record, QLatin1String(name));
 }
 
 // The process record saved when being edited (or, with insertingOnly, when
 // being inserted), and put into edit again.
-void saveProcess(TF_CotacaoCompraDetalhe &sheet, bool insertingOnly) {
-    plat::Query *table = sheet.MainTable;
+void saveProcess(QuotationSheetView &sheet, bool insertingOnly) {
+    plat::Query *table = sheet.processRecord();
     if (!table || !table->isActive())
         return;
     const bool save =
         insertingOnly ? table->state() == plat::Query::State::Insert : table->isEditing();
     if (!save)
         return;
-    sheet.Grava();
+    sheet.saveProcess();
     if (!table->isEditing())
         table->edit();
 }
@@ -391,82 +389,65 @@ void saveProcess(TF_CotacaoCompraDetalhe &sheet, bool insertingOnly) {
 // The headers, the freight of every column, the comparison and the winner
 // button as the database now holds them; the comparison back on the
 // material it showed.
-void showAgain(TF_CotacaoCompraDetalhe &sheet, const QVariant &material) {
-    sheet.MontarAbrirQueryMaterial();
-    sheet.OpenQueryFornecedor();
-    for (int n = 1; n <= sheet.Participantes(); ++n)
-        if (sheet::SupplierColumn *c = sheet.Coluna(n))
-            sheet.rdgFretePorContaClick(c->rdgFretePorConta);
-    sheet.AtualizaGridsFornecedores();
-    sheet.HabilitaDesabilitaBotaoVencedor();
+void showAgain(QuotationSheetView &sheet, const QVariant &material) {
+    sheet.rebuildComparison();
+    sheet.reopenHeaders();
+    for (int n = 1; n <= sheet.participants(); ++n)
+        sheet.applyFreight(n);
+    sheet.refreshSupplierGrids();
+    sheet.refreshWinnerButton();
     locateMaterial(sheet, material);
 }
 
 // Shows a refusal and stops: the sheet shows what the database holds.
-[[noreturn]] void refuse(TF_CotacaoCompraDetalhe &sheet, const QString &refusal,
+[[noreturn]] void refuse(QuotationSheetView &sheet, const QString &refusal,
                          const QVariant &material) {
     plat::showError(refusal);
     showAgain(sheet, material);
     plat::abort();
 }
 
-void releaseOverlay(TF_CotacaoCompraDetalhe &sheet) {
-    if (!sheet.FLoading)
-        return;
-    TF_Loading *overlay = sheet.FLoading;
-    sheet.FLoading = nullptr;
-    overlay->hide();
-    overlay->free();
-}
-
 } // namespace
 
-QVariant currentMaterial(const TF_CotacaoCompraDetalhe &sheet) {
-    if (!participantsHasRow(sheet.Q_Material))
+QVariant currentMaterial(const QuotationSheetView &sheet) {
+    if (!participantsHasRow(&sheet.comparison()))
         return {};
-    return participantsValue(*sheet.Q_Material, QStringLiteral("CODIGO_MATERIAL"));
+    return participantsValue(sheet.comparison(), QStringLiteral("CODIGO_MATERIAL"));
 }
 
-bool locateMaterial(TF_CotacaoCompraDetalhe &sheet, const QVariant &material) {
-    if (material.isNull() || !participantsHasRow(sheet.Q_Material))
+bool locateMaterial(QuotationSheetView &sheet, const QVariant &material) {
+    if (material.isNull() || !participantsHasRow(&sheet.comparison()))
         return false;
-    return sheet.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), material);
+    return sheet.comparison().locate(QStringLiteral("CODIGO_MATERIAL"), material);
 }
 
-void addParticipants(TF_CotacaoCompraDetalhe &sheet) {
+void addParticipants(QuotationSheetView &sheet) {
     saveProcess(sheet, false);
     // A price still being typed reaches its row before the sheet is rebuilt.
-    sheet.AtualizaDadosMateriais();
+    sheet.postMaterials();
     const QVariant material = currentMaterial(sheet);
-    sheet.FInserindoFornecedor = true;
-    releaseOverlay(sheet);
-    sheet.FLoading = new TF_Loading;
+    sheet.setInsertingSupplier(true);
+    // The search shows the overlay itself while it adds.
+    sheet.showOverlay(QString());
     struct Afterwards {
-        TF_CotacaoCompraDetalhe &sheet;
-        QVariant material;
+        QuotationSheetView &sheet;
         ~Afterwards() {
-            sheet.FInserindoFornecedor = false;
-            if (F_CotacaoCompraDetalheParticipante) {
-                F_CotacaoCompraDetalheParticipante->free();
-                F_CotacaoCompraDetalheParticipante = nullptr;
-            }
-            releaseOverlay(sheet);
+            sheet.setInsertingSupplier(false);
+            sheet.releaseOverlay();
         }
-    } afterwards{sheet, material};
-    F_CotacaoCompraDetalheParticipante =
-        plat::createForm<TF_CotacaoCompraDetalheParticipante>(&sheet);
+    } afterwards{sheet};
     try {
-        F_CotacaoCompraDetalheParticipante->showModal();
+        sheet.searchParticipants();
     } catch (...) {
-        sheet.FInserindoFornecedor = false;
+        sheet.setInsertingSupplier(false);
         showAgain(sheet, material);
         throw;
     }
-    sheet.FInserindoFornecedor = false;
+    sheet.setInsertingSupplier(false);
     showAgain(sheet, material);
 }
 
-void insertSupplier(TF_CotacaoCompraDetalhe &sheet, double material, double supplier) {
+void insertSupplier(QuotationSheetView &sheet, double material, double supplier) {
     const Added added = insertSupplier(processField(sheet, "ID_COTACAO_COMPRA"),
                                        processField(sheet, "CODIGO_EMPRESA"), material, supplier);
     // Inside a caller's transaction (the requisition picker's, whose
@@ -484,12 +465,12 @@ void insertSupplier(TF_CotacaoCompraDetalhe &sheet, double material, double supp
     sheet.buildMissingColumns(added.ordem);
 }
 
-void removeParticipant(TF_CotacaoCompraDetalhe &sheet, int n) {
-    sheet::SupplierColumn *c = sheet.Coluna(n);
+void removeParticipant(QuotationSheetView &sheet, int n) {
+    sheet::SupplierColumn *c = sheet.column(n);
     if (!c || !participantsHasRow(c->Q_Fornecedor))
         return;
     saveProcess(sheet, true);
-    sheet.AtualizaDadosMateriais();
+    sheet.postMaterials();
     const QString name =
         c->Q_Fornecedor->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString();
     if (!plat::confirm(QStringLiteral("Deseja excluir o participante ") + name +
@@ -498,13 +479,10 @@ void removeParticipant(TF_CotacaoCompraDetalhe &sheet, int n) {
     const QVariant material = currentMaterial(sheet);
     const QVariant participant =
         participantsValue(*c->Q_Fornecedor, QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"));
-    releaseOverlay(sheet);
-    sheet.FLoading = new TF_Loading;
-    sheet.FLoading->ExecutaLoading(
-        &sheet, QStringLiteral("Excluindo participante. Por favor aguarde..."), Qt::black, 170);
+    sheet.showOverlay(QStringLiteral("Excluindo participante. Por favor aguarde..."));
     struct Overlay {
-        TF_CotacaoCompraDetalhe &sheet;
-        ~Overlay() { releaseOverlay(sheet); }
+        QuotationSheetView &sheet;
+        ~Overlay() { sheet.releaseOverlay(); }
     } overlay{sheet};
     // The column's unsaved terms go with the participant.
     if (c->Q_Fornecedor->isEditing())
@@ -518,10 +496,10 @@ void removeParticipant(TF_CotacaoCompraDetalhe &sheet, int n) {
     showAgain(sheet, material);
 }
 
-void removeRequisition(TF_CotacaoCompraDetalhe &sheet) {
+void removeRequisition(QuotationSheetView &sheet) {
     if (!plat::confirm(QStringLiteral("Deseja excluir a solicitação?")))
         return;
-    sheet.AtualizaDadosMateriais();
+    sheet.postMaterials();
     const QVariant material = currentMaterial(sheet);
     if (material.isNull())
         return;
@@ -555,13 +533,13 @@ void removeRequisition(TF_CotacaoCompraDetalhe &sheet) {
                 unlinkRequisition(quotation, chosenYear, chosenNumber, material.toDouble());
             if (!refusal.isEmpty())
                 refuse(sheet, refusal, material);
-            sheet.MontarAbrirQueryMaterial();
+            sheet.rebuildComparison();
             if (locateMaterial(sheet, material)) {
-                plat::Query &q = *sheet.Q_Material;
+                plat::Query &q = sheet.comparison();
                 q.edit();
                 const QVariant converted =
                     participantsValue(q, QStringLiteral("QTDE_CONVERTIDA_SOLICITACAO"));
-                for (int n = 1; n <= sheet.Participantes(); ++n) {
+                for (int n = 1; n <= sheet.participants(); ++n) {
                     plat::Field *f =
                         q.findField(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
                     if (f && !f->isReadOnly())
@@ -574,21 +552,21 @@ void removeRequisition(TF_CotacaoCompraDetalhe &sheet) {
         const QString refusal = removeMaterial(quotation, material.toDouble());
         if (!refusal.isEmpty())
             refuse(sheet, refusal, material);
-        sheet.MontarAbrirQueryMaterial();
-        if (!participantsHasRow(sheet.Q_Material))
-            sheet.FItensRastreados = -1;
+        sheet.rebuildComparison();
+        if (!participantsHasRow(&sheet.comparison()))
+            sheet.setTrackedItems(-1);
     }
-    for (int n = 1; n <= sheet.Participantes(); ++n) {
-        sheet::SupplierColumn *c = sheet.Coluna(n);
+    for (int n = 1; n <= sheet.participants(); ++n) {
+        sheet::SupplierColumn *c = sheet.column(n);
         if (!c || !participantsHasRow(c->Q_Fornecedor) || c->Q_Fornecedor->isReadOnly())
             continue;
         if (!c->Q_Fornecedor->isEditing())
             c->Q_Fornecedor->edit();
-        sheet.ValorTotalFornecedor(*c->Q_Fornecedor);
+        sheet.totalQuote(*c->Q_Fornecedor);
         c->Q_Fornecedor->post();
     }
-    sheet.OpenQueryFornecedor();
-    sheet.HabilitaDesabilitaBotaoVencedor();
+    sheet.reopenHeaders();
+    sheet.refreshWinnerButton();
     locateMaterial(sheet, material);
 }
 

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QVariant>
 
-class TF_CotacaoCompraDetalhe;
+class QuotationSheetView;
 
 namespace plat {
 class Database;
@@ -95,28 +95,28 @@ QString removeMaterial(const QVariant &quotation, double material);
 // "Incluir Participante": the participant search over the sheet, then the
 // headers, the freight, the comparison and the winner button as the
 // database now holds them, also when the search ended with an error.
-void addParticipants(TF_CotacaoCompraDetalhe &sheet);
+void addParticipants(QuotationSheetView &sheet);
 
 // One supplier into the open process (the dialogs' InsereFornecedor, the
 // one insert of both the participant search and the requisition picker's
 // contract suppliers): the database's side above, then the process record
 // saved when being edited (not inside a caller's transaction) and column n
 // built with its send formats and buttons.
-void insertSupplier(TF_CotacaoCompraDetalhe &sheet, double material, double supplier);
+void insertSupplier(QuotationSheetView &sheet, double material, double supplier);
 
 // "btnExcluiFornecedor_n": asks, removes participant n under the overlay and
 // shows the sheet again.
-void removeParticipant(TF_CotacaoCompraDetalhe &sheet, int n);
+void removeParticipant(QuotationSheetView &sheet, int n);
 
 // "Excluir Solicitação": the requisition of the current material (chosen
 // from a list when it has several in the process) or the material itself,
 // then every participant's total recomputed and the headers reopened.
-void removeRequisition(TF_CotacaoCompraDetalhe &sheet);
+void removeRequisition(QuotationSheetView &sheet);
 
 // The material's code of the comparison's current row; null without one.
-QVariant currentMaterial(const TF_CotacaoCompraDetalhe &sheet);
+QVariant currentMaterial(const QuotationSheetView &sheet);
 // Puts the comparison back on the material (found by its code after a
 // rebuild); false when it is no longer there.
-bool locateMaterial(TF_CotacaoCompraDetalhe &sheet, const QVariant &material);
+bool locateMaterial(QuotationSheetView &sheet, const QVariant &material);
 
 } // namespace participants

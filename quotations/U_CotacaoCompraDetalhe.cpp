@@ -2418,16 +2418,16 @@ void TF_CotacaoCompraDetalhe::b_EnviarConviteClick(QObject *) {
     quoteinvitations::inviteAll(*d);
 }
 void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick(QObject *) {
-    participants::removeRequisition(*this);
+    participants::removeRequisition(*d);
 }
 void TF_CotacaoCompraDetalhe::IncluiParticipante(QObject *) {
-    participants::addParticipants(*this);
+    participants::addParticipants(*d);
 }
 void TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_material, double codigo_fornecedor) {
-    participants::insertSupplier(*this, codigo_material, codigo_fornecedor);
+    participants::insertSupplier(*d, codigo_material, codigo_fornecedor);
 }
 void TF_CotacaoCompraDetalhe::ExcluiParticipante(plat::Query &header) {
-    participants::removeParticipant(*this, d->numberOf(&header));
+    participants::removeParticipant(*d, d->numberOf(&header));
 }
 void TF_CotacaoCompraDetalhe::btnExcluiFornecedorClick(QObject *sender) {
     if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))

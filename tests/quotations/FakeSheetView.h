@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -149,7 +150,11 @@ public:
         steps << QStringLiteral("relocateProcess");
         return true;
     }
-    void searchParticipants() override { steps << QStringLiteral("searchParticipants"); }
+    void searchParticipants() override {
+        steps << QStringLiteral("searchParticipants");
+        if (onSearch)
+            onSearch();
+    }
     void justify(plat::Query &, bool winner) override {
         steps << QStringLiteral("justify %1").arg(winner);
     }
@@ -162,6 +167,8 @@ public:
     QMap<Button, bool> enabled;
     bool redispatch = true;
     int tracked = -1;
+    // What the buyer does in the participant search.
+    std::function<void()> onSearch;
     // What the web-process service answers, and its own address.
     QString link;
     QString address = QStringLiteral("https://cotacao.example/p/");

@@ -141,7 +141,7 @@ private slots:
     void addedWithTermsAndContract() {
         createProcess(801, {1005, 1001, 1002}, {101, 105});
         onSheet(801, [&](Sheet &d) {
-            QVERIFY(participants::locateMaterial(d, 105));
+            QVERIFY(participants::locateMaterial(d.view(), 105));
             // Global Bearings from "Todos", then Parafusos do Sul, registered
             // for the screws, from "Sugeridos".
             for (int supplier : {1008, 1009})
@@ -163,7 +163,7 @@ private slots:
             QVERIFY(d.Coluna(5) && d.Coluna(5)->pnlFornecedor->isVisibleTo(&d));
             QCOMPARE(d.Coluna(4)->txtRazaoFornecedor->text(), QString("Global Bearings"));
             QCOMPARE(d.Coluna(4)->pnlFornecedor->objectName(), QString("pnlFornecedor_4"));
-            QCOMPARE(participants::currentMaterial(d).toInt(), 105);
+            QCOMPARE(participants::currentMaterial(d.view()).toInt(), 105);
             QCOMPARE(sheetValue(d, "VALOR_UNITARIO", 5).toDouble(), 0.27);
             QCOMPARE(sheetValue(d, "VALOR_TOTAL", 5).toDouble(),
                      scalar("SELECT valor_total FROM dorva_mat.cotacao_compra_material WHERE"
@@ -335,10 +335,10 @@ private slots:
     void onlyRequisitionRemoved() {
         createProcess(805, {1001, 1002}, {101, 104});
         onSheet(805, [&](Sheet &d) {
-            QVERIFY(participants::locateMaterial(d, 101));
+            QVERIFY(participants::locateMaterial(d.view(), 101));
             clickAnswering(d.b_ExcluiSolicitacao, {yes()});
             QCOMPARE(d.Q_Material->recordCount(), 1);
-            QCOMPARE(participants::currentMaterial(d).toInt(), 104);
+            QCOMPARE(participants::currentMaterial(d.view()).toInt(), 104);
         });
         QCOMPARE(testdb::rows(admin(),
                               "SELECT (SELECT count(*) FROM dorva_mat.solicitacao_compra"

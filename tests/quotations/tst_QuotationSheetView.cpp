@@ -5,6 +5,7 @@
 #include "FakeSheetView.h"
 #include "ModalAnswerer.h"
 #include "PurchaseClosing.h"
+#include "QuotationParticipants.h"
 #include "QuoteClosing.h"
 #include "QuoteInvitations.h"
 #include "QuoteWinners.h"
@@ -19,6 +20,23 @@
 namespace {
 
 using Button = QuotationSheetView::Button;
+
+// What the sheet shows again after a change of its participants: the
+// comparison, the headers, each column's freight, the grids and the winner
+// button.
+QStringList shownAgain(int participants) {
+    QStringList steps{"rebuildComparison", "reopenHeaders"};
+    for (int n = 1; n <= participants; ++n)
+        steps << QStringLiteral("applyFreight %1").arg(n);
+    return steps << "refreshSupplierGrids"
+                 << "refreshWinnerButton";
+}
+
+// Process 15's participants as stored: "supplier:order ...", in order.
+QString storedParticipants(FakeSheetView &view) {
+    return view.stored("SELECT string_agg(codigo_fornecedor || ':' || ordem, ' ' ORDER BY ordem)"
+                       " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra = 15");
+}
 
 // The winning items stored for the quotation.
 QString storedWinners(FakeSheetView &view, int quotation) {
@@ -57,6 +75,9 @@ private slots:
     void webInvitation_data();
     void webInvitation();
     void inviteAllWithoutRecipients();
+    void removeParticipant_data();
+    void removeParticipant();
+    void addThroughTheSearch();
 };
 
 // Process 15's participants: 1 closed, 3 open and priced with its terms, 4
@@ -342,6 +363,80 @@ void tst_QuotationSheetView::inviteAllWithoutRecipients() {
                  QStringLiteral("ATENÇÃO: Não existe(m) Fornecedor(es) Selecionado(s)."));
     }
     QCOMPARE(view.steps, (QStringList{"postMaterials", "postHeaders 0", "reopenHeaders"}));
+}
+
+// Removing a participant asks first; removed, the others are numbered
+// again under the overlay; a quote another buyer closed meanwhile is
+// refused and the sheet shows what is stored.
+void tst_QuotationSheetView::removeParticipant_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("stored");
+    const QString all = "1006:1 1007:2 1011:3 1001:4 1004:5";
+    QTest::newRow("declined") << 3 << ""
+                              << "&Não"
+                              << "" << all;
+    QTest::newRow("removed, the others numbered again") << 3 << ""
+                                                        << "&Sim"
+                                                        << ""
+                                                        << "1006:1 1007:2 1001:3 1004:4";
+    QTest::newRow("closed by another meanwhile")
+        << 4
+        << "UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1"
+           " WHERE id_cotacao_compra_fornecedor = 154"
+        << "&Sim" << participants::closedByAnotherUser() << all;
+}
+
+void tst_QuotationSheetView::removeParticipant() {
+    QFETCH(int, n);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, answer);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    FakeSheetView view;
+    view.openProcess(15, 5);
+    if (!meanwhile.isEmpty())
+        view.change(meanwhile);
+    const QString name =
+        view.column(n)->Q_Fornecedor->fieldByName("RAZAO_SOCIAL_FORNECEDOR").asString();
+    bool refused = false;
+    {
+        ModalAnswerer boxes(answer);
+        if (!refusal.isEmpty())
+            boxes.then("OK");
+        refused = aborts([&] { participants::removeParticipant(view, n); });
+        QVERIFY(boxes.waitDone());
+        QCOMPARE(boxes.text(), "Deseja excluir o participante " + name + " ?");
+        QCOMPARE(boxes.text(1), refusal.isEmpty() ? QString() : refusal);
+    }
+    QCOMPARE(refused, !refusal.isEmpty());
+    QStringList steps{"postMaterials"};
+    if (answer == "&Sim")
+        steps << "overlay Excluindo participante. Por favor aguarde..." << shownAgain(5)
+              << "releaseOverlay";
+    QCOMPARE(view.steps, steps);
+    QCOMPARE(storedParticipants(view), stored);
+}
+
+// The search adds through the sheet while it is marked as inserting, under
+// the overlay the search shows; the new participant gets its column and
+// the sheet shows what is stored afterwards.
+void tst_QuotationSheetView::addThroughTheSearch() {
+    FakeSheetView view;
+    view.openProcess(15, 5);
+    const double material =
+        view.comparison().fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat();
+    view.onSearch = [&] { participants::insertSupplier(view, material, 1002); };
+    participants::addParticipants(view);
+    const QStringList steps =
+        QStringList{"postMaterials",      "inserting 1",           "overlay ",
+                    "searchParticipants", "buildMissingColumns 6", "inserting 0"}
+        << shownAgain(5) << "inserting 0"
+        << "releaseOverlay";
+    QCOMPARE(view.steps, steps);
+    QCOMPARE(storedParticipants(view), QStringLiteral("1006:1 1007:2 1011:3 1001:4 1004:5 1002:6"));
 }
 
 QTEST_MAIN(tst_QuotationSheetView)
