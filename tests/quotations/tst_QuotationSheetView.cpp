@@ -21,6 +21,11 @@ namespace {
 
 using Button = QuotationSheetView::Button;
 
+// One winner per material and no BRC rule, whatever the demo company says.
+const QString OneWinnerNoBrc =
+    QStringLiteral("UPDATE dorva_mat.parametro_materiais"
+                   " SET permite_varios_vencedores = 0, utiliza_normativa_brc = 0");
+
 // What the sheet shows again after a change of its participants: the
 // comparison, the headers, each column's freight, the grids and the winner
 // button.
@@ -162,9 +167,7 @@ void tst_QuotationSheetView::winnerButtonRefuses() {
     QFETCH(QString, caption);
     QFETCH(QString, answer);
     QFETCH(bool, openQuotes);
-    FakeSheetView view(
-        {QStringLiteral("UPDATE dorva_mat.parametro_materiais SET"
-                        " permite_varios_vencedores = 0, utiliza_normativa_brc = 0")});
+    FakeSheetView view({OneWinnerNoBrc});
     view.openProcess(number, participants);
     view.setCaption(Button::Winner, caption);
     {
@@ -192,9 +195,7 @@ void tst_QuotationSheetView::winnerButtonRefuses() {
 // Obtaining stores the winners and shows them (comparison rebuilt, buttons
 // of the obtained state); the button then cancels them again.
 void tst_QuotationSheetView::obtainThenCancel() {
-    FakeSheetView view(
-        {QStringLiteral("UPDATE dorva_mat.parametro_materiais SET"
-                        " permite_varios_vencedores = 0, utiliza_normativa_brc = 0")});
+    FakeSheetView view({OneWinnerNoBrc});
     view.openProcess(20, 3);
     view.setCaption(Button::Winner, sheet::caption::ObterVencedor);
     const QStringList shown{"rebuildComparison", "refreshSupplierGrids"};
@@ -273,9 +274,7 @@ void tst_QuotationSheetView::purchaseClosing() {
     QFETCH(bool, obtained);
     QFETCH(QString, answer);
     QFETCH(QString, text);
-    FakeSheetView view(
-        {QStringLiteral("UPDATE dorva_mat.parametro_materiais SET"
-                        " permite_varios_vencedores = 0, utiliza_normativa_brc = 0")});
+    FakeSheetView view({OneWinnerNoBrc});
     view.openProcess(20, 3);
     if (obtained) {
         winners::Obtaining obtaining;
