@@ -14,6 +14,8 @@
 namespace plat {
 
 enum class TransactionStatus { Idle, InTransaction, Failed, Unknown };
+// The transaction commands that may travel with other statements.
+enum class TransactionCommand { Begin, Commit, Savepoint, ReleaseSavepoint };
 
 // A statement sent with others in one round trip, and what became of it:
 // its rows, or its failure, or neither when it did not run because one
@@ -80,6 +82,17 @@ public:
     virtual void savepoint(const QString &name) = 0;
     virtual void releaseSavepoint(const QString &name) = 0;
     virtual void rollbackToSavepoint(const QString &name) = 0;
+    // The statement text of a transaction command, for sending it among
+    // others in one round trip (execPipeline); empty when this client runs
+    // its transaction commands only on their own.
+    virtual QString commandText(TransactionCommand command, const QString &savepoint) const {
+        (void)command;
+        (void)savepoint;
+        return {};
+    }
+    // The answer to a COMMIT sent among other statements: throws as
+    // commit() does when the server rolled back instead.
+    virtual void checkCommitted(const Result &answer) const { (void)answer; }
 
     // As a number, e.g. 150004 for 15.4.
     virtual int serverVersion() const = 0;

@@ -56,7 +56,7 @@ QString Database::paramValue(const QString &name) const {
 
 void Database::attach(std::unique_ptr<Connection> connection) {
     closeDataSets();
-    m_queued.clear();
+    dropQueued();
     m_connection = std::move(connection);
     if (m_connection)
         emit connected();
@@ -84,7 +84,7 @@ void Database::open() {
 
 void Database::close() {
     closeDataSets();
-    m_queued.clear();
+    dropQueued();
     if (m_connection) {
         m_connection.reset();
         emit disconnected();
@@ -121,6 +121,11 @@ QList<Query *> Database::dataSets() const {
     return out;
 }
 
+void Database::dropQueued() {
+    m_queued.clear();
+    m_beginWaits = false;
+}
+
 void Database::registerDataSet(Query *query) {
     if (!m_dataSets.contains(query))
         m_dataSets.append(query);
@@ -151,10 +156,28 @@ void Database::startTransaction() {
     if (inTransaction())
         throw Error(
             QStringLiteral("A transaction is already active on database '%1'").arg(databaseName()));
+    if (pipelineOpen()) {
+        // What waits goes first, on its own: a BEGIN among the statements
+        // would take them into the transaction.
+        if (!m_queued.empty())
+            sendQueued();
+        if (queueCommand(TransactionCommand::Begin, {})) {
+            m_beginWaits = true;
+            return;
+        }
+    }
     transactionCommand(QStringLiteral("BEGIN"), [](Connection &c) { c.begin(); });
 }
 
 void Database::commit() {
+    // A failed transaction is ended on its own, as the connection does.
+    if (pipelineOpen() && checkedConnection().transactionStatus() != TransactionStatus::Failed &&
+        queueCommand(TransactionCommand::Commit, {}, [this](std::shared_ptr<const Result> answer) {
+            m_connection->checkCommitted(*answer);
+        })) {
+        sendQueued();
+        return;
+    }
     transactionCommand(QStringLiteral("COMMIT"), [](Connection &c) { c.commit(); });
 }
 
@@ -167,13 +190,28 @@ void Database::rollback() {
 }
 
 void Database::setSavepoint(const QString &name) {
+    if (queueCommand(TransactionCommand::Savepoint, name))
+        return;
     transactionCommand(QStringLiteral("SAVEPOINT ") + name,
                        [&](Connection &c) { c.savepoint(name); });
 }
 
 void Database::releaseSavepoint(const QString &name) {
+    if (queueCommand(TransactionCommand::ReleaseSavepoint, name))
+        return;
     transactionCommand(QStringLiteral("RELEASE SAVEPOINT ") + name,
                        [&](Connection &c) { c.releaseSavepoint(name); });
+}
+
+bool Database::queueCommand(TransactionCommand command, const QString &savepoint,
+                            ResultHandler handler) {
+    if (!pipelineOpen())
+        return false;
+    const QString text = checkedConnection().commandText(command, savepoint);
+    if (text.isEmpty())
+        return false;
+    m_queued.push_back({ParsedSql::parse(text), {}, std::move(handler), PlanReuse::None});
+    return true;
 }
 
 void Database::rollbackToSavepoint(const QString &name) {
@@ -198,6 +236,8 @@ void Database::transactionCommand(const QString &command,
 }
 
 bool Database::inTransaction() const {
+    if (m_beginWaits)
+        return true;
     if (!m_connection)
         return false;
     const TransactionStatus status = m_connection->transactionStatus();
@@ -282,6 +322,8 @@ std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundVa
     Connection &connection = checkedConnection();
     std::vector<Queued> batch;
     batch.swap(m_queued);
+    // From here on the connection tells whether the transaction began.
+    m_beginWaits = false;
     if (own)
         batch.push_back({*own, *ownValues, {}, ownPlan});
     if (batch.empty())

@@ -75,6 +75,8 @@ public:
     void closeDataSets();
     QList<Query *> dataSets() const;
 
+    // In an open pipeline BEGIN, SAVEPOINT and RELEASE SAVEPOINT wait for
+    // the statements after them, and COMMIT carries what waits (Pipeline.h).
     void startTransaction();
     // Throws when the server had to roll the transaction back (a statement
     // in it failed), instead of reporting success.
@@ -133,6 +135,12 @@ private:
     std::unique_ptr<Result> sendQueued(const ParsedSql *own = nullptr,
                                        const BoundValues *ownValues = nullptr,
                                        PlanReuse ownPlan = PlanReuse::None);
+    // Puts a transaction command among the waiting statements of an open
+    // pipeline; false when none is open or the client runs the command
+    // only on its own.
+    bool queueCommand(TransactionCommand command, const QString &savepoint,
+                      ResultHandler handler = {});
+    void dropQueued();
     void registerDataSet(Query *query);
     void unregisterDataSet(Query *query);
     Connection &checkedConnection();
@@ -146,6 +154,8 @@ private:
     const Driver *m_driver;
     std::vector<Queued> m_queued;
     int m_pipelines = 0;
+    // A BEGIN waits in the pipeline: the transaction counts as begun.
+    bool m_beginWaits = false;
     QList<QPointer<Query>> m_dataSets;
     std::function<void()> m_waiting;
     // Inside m_waiting, while a statement waits.

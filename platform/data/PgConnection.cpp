@@ -520,7 +520,7 @@ std::unique_ptr<Result> PgConnection::command(const QString &sql) {
 }
 
 void PgConnection::begin() {
-    command(QStringLiteral("BEGIN"));
+    command(commandText(TransactionCommand::Begin, {}));
 }
 
 void PgConnection::commit() {
@@ -530,9 +530,13 @@ void PgConnection::commit() {
             QStringLiteral("The transaction was rolled back because a statement in it failed"),
             {QStringLiteral("25P02"), {}, {}, {}, {}, false});
     }
+    checkCommitted(*command(commandText(TransactionCommand::Commit, {})));
+}
+
+void PgConnection::checkCommitted(const Result &answer) const {
     // The server answers a COMMIT it could not carry out (a deferred
     // constraint, a serialization failure) with ROLLBACK.
-    if (command(QStringLiteral("COMMIT"))->commandTag().startsWith(QLatin1String("ROLLBACK")))
+    if (answer.commandTag().startsWith(QLatin1String("ROLLBACK")))
         throw DatabaseError(QStringLiteral("The transaction was rolled back by the server"),
                             {QStringLiteral("40000"), {}, {}, {}, {}, false});
 }
@@ -544,15 +548,29 @@ void PgConnection::rollback() {
 }
 
 void PgConnection::savepoint(const QString &name) {
-    command(QStringLiteral("SAVEPOINT ") + checkedName(name));
+    command(commandText(TransactionCommand::Savepoint, name));
 }
 
 void PgConnection::releaseSavepoint(const QString &name) {
-    command(QStringLiteral("RELEASE SAVEPOINT ") + checkedName(name));
+    command(commandText(TransactionCommand::ReleaseSavepoint, name));
 }
 
 void PgConnection::rollbackToSavepoint(const QString &name) {
     command(QStringLiteral("ROLLBACK TO SAVEPOINT ") + checkedName(name));
+}
+
+QString PgConnection::commandText(TransactionCommand command, const QString &savepoint) const {
+    switch (command) {
+    case TransactionCommand::Begin:
+        return QStringLiteral("BEGIN");
+    case TransactionCommand::Commit:
+        return QStringLiteral("COMMIT");
+    case TransactionCommand::Savepoint:
+        return QStringLiteral("SAVEPOINT ") + checkedName(savepoint);
+    case TransactionCommand::ReleaseSavepoint:
+        return QStringLiteral("RELEASE SAVEPOINT ") + checkedName(savepoint);
+    }
+    return {};
 }
 
 int PgConnection::serverVersion() const {

@@ -44,6 +44,8 @@ public:
     void savepoint(const QString &name) override;
     void releaseSavepoint(const QString &name) override;
     void rollbackToSavepoint(const QString &name) override;
+    QString commandText(TransactionCommand command, const QString &savepoint) const override;
+    void checkCommitted(const Result &answer) const override;
     int serverVersion() const override;
     QString databaseName() const override;
     QString userName() const override;

@@ -22,7 +22,7 @@ Pipeline::~Pipeline() {
     if (!m_sent && std::uncaught_exceptions() == m_uncaught)
         qCWarning(lcPipeline) << m_database.m_queued.size()
                               << "statement(s) dropped: a pipeline ended without send()";
-    m_database.m_queued.clear();
+    m_database.dropQueued();
 }
 
 void Pipeline::send() {

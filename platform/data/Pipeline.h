@@ -16,6 +16,12 @@ class Database;
 // error is thrown by whatever sent it. Leaving the scope without send()
 // drops what still waits, as a transaction scope left without commit()
 // rolls back. Pipelines may nest; the outermost one ends the waiting.
+//
+// Transaction commands travel too: BEGIN waits at the head of the next
+// round trip (what waited before it goes first, on its own, so that it
+// never joins the transaction), SAVEPOINT and RELEASE SAVEPOINT wait in
+// their place, and COMMIT sends what waits with it and answers at once.
+// ROLLBACK and ROLLBACK TO SAVEPOINT send what waits, then run on their own.
 class Pipeline {
 public:
     explicit Pipeline(Database &database);

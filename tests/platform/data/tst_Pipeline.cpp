@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/Pipeline.h"
+#include "data/Transaction.h"
 
 #include <QtTest>
 
@@ -29,6 +30,9 @@ private slots:
     void withoutAPipelineStatementsRunAtOnce();
     void leftWithoutSendDropsWhatWaits();
     void transactionCommandsSendWhatWaitsFirst();
+    void transactionTravelsWithItsStatements_data();
+    void transactionTravelsWithItsStatements();
+    void savepointsWaitInTheirPlace();
     void keptPlanIsPreparedOnce();
     void keptPlanFailures_data();
     void keptPlanFailures();
@@ -194,7 +198,8 @@ void tst_Pipeline::leftWithoutSendDropsWhatWaits() {
 }
 
 // A BEGIN among the waiting statements would take them into the
-// transaction: they are sent before it, on their own.
+// transaction: they are sent before it, on their own, and the BEGIN waits
+// for the statements after it.
 void tst_Pipeline::transactionCommandsSendWhatWaitsFirst() {
     {
         Pipeline pipeline(db());
@@ -208,7 +213,70 @@ void tst_Pipeline::transactionCommandsSendWhatWaitsFirst() {
     QCOMPARE(Trace::statements(),
              (QStringList{"INSERT INTO public.fila VALUES (1, 'a')", "BEGIN",
                           "INSERT INTO public.fila VALUES (2, 'b')", "ROLLBACK"}));
-    QCOMPARE(Trace::roundTrips(), 4);
+    QCOMPARE(Trace::roundTrips(), 3);
+}
+
+void tst_Pipeline::transactionTravelsWithItsStatements_data() {
+    QTest::addColumn<int>("secondId");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("trips");
+    QTest::newRow("committed") << 2 << "1,2" << 1;
+    // The COMMIT does not run after the refused row; leaving the scope
+    // rolls the transaction back.
+    QTest::newRow("a row refused") << 1 << "" << 2;
+}
+
+// BEGIN, the statements and COMMIT in one round trip; the commit answers
+// for all of them.
+void tst_Pipeline::transactionTravelsWithItsStatements() {
+    QFETCH(int, secondId);
+    QFETCH(QString, kept);
+    QFETCH(int, trips);
+    bool refused = false;
+    try {
+        Pipeline pipeline(db());
+        plat::TransactionScope transaction(db(), plat::TransactionPolicy::Own);
+        QVERIFY(db().inTransaction());
+        db().queue(QStringLiteral("INSERT INTO public.fila VALUES (1, 'a')"));
+        db().queue(QStringLiteral("INSERT INTO public.fila VALUES (:id, 'b')"), {{"id", secondId}});
+        QVERIFY(Trace::entries().isEmpty());
+        transaction.commit();
+        pipeline.send();
+    } catch (const plat::DatabaseError &e) {
+        refused = true;
+        QCOMPARE(e.sqlState(), QString("23505"));
+    }
+    QCOMPARE(refused, kept.isEmpty());
+    QVERIFY(!db().inTransaction());
+    QCOMPARE(rows(), kept);
+    QCOMPARE(Trace::roundTrips(), trips);
+    const QStringList sent{"BEGIN", "INSERT INTO public.fila VALUES (1, 'a')",
+                           "INSERT INTO public.fila VALUES (:id, 'b')",
+                           kept.isEmpty() ? "ROLLBACK" : "COMMIT"};
+    QCOMPARE(Trace::statements(), sent);
+}
+
+// Inside the caller's transaction a savepoint and its release wait with
+// the statements around them, and the caller's commit carries them all.
+void tst_Pipeline::savepointsWaitInTheirPlace() {
+    db().startTransaction();
+    {
+        Pipeline pipeline(db());
+        {
+            plat::TransactionScope work(db(), plat::TransactionPolicy::Savepoint);
+            db().queue(QStringLiteral("INSERT INTO public.fila VALUES (1, 'a')"));
+            work.commit();
+        }
+        db().queue(QStringLiteral("INSERT INTO public.fila VALUES (2, 'b')"));
+        QCOMPARE(Trace::roundTrips(), 1); // the BEGIN alone
+        db().commit();
+    }
+    QCOMPARE(rows(), QString("1,2"));
+    QCOMPARE(Trace::roundTrips(), 2);
+    const QStringList statements = Trace::statements();
+    QCOMPARE(statements.size(), 6);
+    QVERIFY2(statements[1].startsWith("SAVEPOINT ") && statements[3].startsWith("RELEASE "),
+             qPrintable(statements.join(" | ")));
 }
 
 // A statement that keeps its plan is prepared once on the connection, in
