@@ -4,6 +4,7 @@
 #include "U_DORVA.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/Pipeline.h"
 #include "data/RowValues.h"
 #include "data/Transaction.h"
 #include "dialect/Dialect.h"
@@ -47,29 +48,28 @@ void confereCabecalhos(const Row &row) {
                                          "de linha."));
 }
 
-// Runs one step of the writing; its failure becomes Failure at that stage,
-// told in the user's words. Only the server refuses for good: a file that
-// could not be read, or a statement that failed for the moment, may go
-// when tried again.
-template <class Step> void passo(Failure::Stage stage, Step step) {
-    try {
-        step();
-    } catch (const std::exception &e) {
-        plat::rethrowIfConnectionLost(e);
-        const auto *server = dynamic_cast<const plat::DatabaseError *>(&e);
-        throw Failure(stage, plat::userMessageOf(e), !server || server->isTransient());
-    }
+// A failure told in the user's words at a stage of the writing. Only the
+// server refuses for good: a file that could not be read, or a statement
+// that failed for the moment, may go when tried again.
+Failure failureAt(Failure::Stage stage, const std::exception &e) {
+    plat::rethrowIfConnectionLost(e);
+    const auto *server = dynamic_cast<const plat::DatabaseError *>(&e);
+    return Failure(stage, plat::userMessageOf(e), !server || server->isTransient());
 }
 
+const QString NotificationSequence = QStringLiteral("DORVA.SQ_NOTIFICACAO");
+
+// The notification's id is the value its sequence read gave just before
+// (currval), and so is its attachments'.
 const QString sqlNotificacao = QStringLiteral(
     "INSERT INTO DORVA.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, "
     "USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, "
-    "CODIGO_EMPRESA) VALUES (:ID_NOTIFICACAO, :ID_PROCESSO_NOTIFICACAO, %1, :USUARIO_CRIACAO, "
+    "CODIGO_EMPRESA) VALUES (%1, :ID_PROCESSO_NOTIFICACAO, %2, :USUARIO_CRIACAO, "
     "'E', :REMETENTE, :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, :TABELA, :CHAVE, :CODIGO_EMPRESA)");
 
 const QString sqlAnexo = QStringLiteral(
     "INSERT INTO DORVA.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, "
-    "NOME_ARQUIVO) VALUES (%1, :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO)");
+    "NOME_ARQUIVO) VALUES (%1, %2, :ANEXO, :NOME_ARQUIVO)");
 
 } // namespace
 
@@ -128,44 +128,82 @@ Row build(TNotificacoes &n) {
     return row;
 }
 
-void write(plat::Database &db, const QList<Row> &rows, const QString &usuario) {
+void write(plat::Database &db, const QList<Row> &rows, const QString &usuario,
+           const std::function<void()> &finish) {
     for (const Row &row : rows)
         confereCabecalhos(row);
-    const QString insereNotificacao = sqlNotificacao.arg(plat::dialect::sysdate);
-    const QString insereAnexo = sqlAnexo.arg(plat::dialect::nextval(QStringLiteral("SEQUENCIA")));
-    // The outside sender must never see a mail without its attachments, and
-    // a failed send must leave nothing behind.
-    plat::TransactionScope transaction(db, plat::TransactionPolicy::Savepoint);
+    // Every file is read before anything is written.
+    QList<QList<QByteArray>> contents;
     for (const Row &row : rows) {
-        const double id = ProximoSequencial(QStringLiteral("DORVA.SQ_NOTIFICACAO"));
-        passo(Failure::Stage::Notification, [&] {
-            db.execute(insereNotificacao,
-                       {{QStringLiteral("ID_NOTIFICACAO"), id},
-                        {QStringLiteral("ID_PROCESSO_NOTIFICACAO"), row.idProcesso},
-                        {QStringLiteral("USUARIO_CRIACAO"), usuario},
-                        {QStringLiteral("REMETENTE"), row.remetente},
-                        {QStringLiteral("DESTINATARIO"), row.destinatario},
-                        {QStringLiteral("ASSUNTO"), row.assunto},
-                        {QStringLiteral("MENSAGEM"), row.mensagem},
-                        {QStringLiteral("TABELA"), row.tabela},
-                        {QStringLiteral("CHAVE"), row.chave},
-                        {QStringLiteral("CODIGO_EMPRESA"), row.codigoEmpresa}});
-        });
+        QList<QByteArray> rowContents;
         for (const std::shared_ptr<TAnexo> &anexo : row.anexos) {
-            QByteArray conteudo;
-            passo(Failure::Stage::Notification,
-                  [&] { conteudo = fileContents(anexo->caminhoArquivo.toString()); });
-            passo(Failure::Stage::Attachment, [&] {
-                db.execute(
-                    insereAnexo,
-                    {{QStringLiteral("SEQUENCIA"), QStringLiteral("DORVA.SQ_NOTIFICACAO_ANEXO")},
-                     {QStringLiteral("ID_NOTIFICACAO"), id},
-                     {QStringLiteral("ANEXO"), conteudo},
-                     {QStringLiteral("NOME_ARQUIVO"), anexo->nomeArquivo.toString()}});
-            });
+            try {
+                rowContents << fileContents(anexo->caminhoArquivo.toString());
+            } catch (const std::exception &e) {
+                throw failureAt(Failure::Stage::Notification, e);
+            }
         }
+        contents << rowContents;
     }
-    passo(Failure::Stage::Notification, [&] { transaction.commit(); });
+    const QString readSequence = nextSequenceSql();
+    const QString insereNotificacao = sqlNotificacao.arg(
+        plat::dialect::currval(QStringLiteral("SEQUENCIA")), plat::dialect::sysdate);
+    const QString insereAnexo =
+        sqlAnexo.arg(plat::dialect::nextval(QStringLiteral("SEQUENCIA_ANEXO")),
+                     plat::dialect::currval(QStringLiteral("SEQUENCIA")));
+    // Every row travels in one round trip. The outside sender must never
+    // see a mail without its attachments, and a failed send must leave
+    // nothing behind.
+    plat::Pipeline pipeline(db);
+    plat::TransactionScope transaction(db, plat::TransactionPolicy::Savepoint);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Row &row = rows[i];
+        db.queue(readSequence, {{QStringLiteral("sequencia"), NotificationSequence}});
+        db.queue(insereNotificacao, {{QStringLiteral("SEQUENCIA"), NotificationSequence},
+                                     {QStringLiteral("ID_PROCESSO_NOTIFICACAO"), row.idProcesso},
+                                     {QStringLiteral("USUARIO_CRIACAO"), usuario},
+                                     {QStringLiteral("REMETENTE"), row.remetente},
+                                     {QStringLiteral("DESTINATARIO"), row.destinatario},
+                                     {QStringLiteral("ASSUNTO"), row.assunto},
+                                     {QStringLiteral("MENSAGEM"), row.mensagem},
+                                     {QStringLiteral("TABELA"), row.tabela},
+                                     {QStringLiteral("CHAVE"), row.chave},
+                                     {QStringLiteral("CODIGO_EMPRESA"), row.codigoEmpresa}});
+        for (qsizetype a = 0; a < row.anexos.size(); ++a)
+            db.queue(
+                insereAnexo,
+                {{QStringLiteral("SEQUENCIA_ANEXO"), QStringLiteral("DORVA.SQ_NOTIFICACAO_ANEXO")},
+                 {QStringLiteral("SEQUENCIA"), NotificationSequence},
+                 {QStringLiteral("ANEXO"), contents[i][a]},
+                 {QStringLiteral("NOME_ARQUIVO"), row.anexos[a]->nomeArquivo.toString()}});
+    }
+    try {
+        if (finish) {
+            // The caller's commit carries the rows with its own statements.
+            transaction.commit();
+            finish();
+        } else if (transaction.ownsTransaction()) {
+            transaction.commit();
+        } else {
+            // Released only once written: a failure undoes them alone.
+            pipeline.send();
+            transaction.commit();
+            pipeline.send();
+        }
+    } catch (const std::exception &e) {
+        // Each row's statements answer for its failure; another statement
+        // is the commit's, or the caller's own when the caller commits.
+        plat::rethrowIfConnectionLost(e);
+        const auto *server = dynamic_cast<const plat::DatabaseError *>(&e);
+        const QString failed = server ? server->statement() : QString();
+        if (failed == readSequence)
+            throwSequenceMissing(NotificationSequence);
+        if (failed == insereAnexo)
+            throw failureAt(Failure::Stage::Attachment, e);
+        if (failed == insereNotificacao || !finish)
+            throw failureAt(Failure::Stage::Notification, e);
+        throw;
+    }
 }
 
 } // namespace NotificationQueue

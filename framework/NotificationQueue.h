@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -69,14 +70,20 @@ private:
 
 // Writes the rows, each notification with the next id of
 // DORVA.SQ_NOTIFICACAO, the database's clock and the given user, then one
-// row per attachment with the file's content read now. Recipient, subject
-// and attachment names are mail headers for the outside sender: when one
-// of them holds a control or line-separator character
-// (hasControlCharacters) nothing is written and the notification's row
-// fails. Everything lands
-// together, in a transaction of its own or as a savepoint in the caller's:
+// row per attachment with the file's content, every file read before
+// anything is written. Recipient, subject and attachment names are mail
+// headers for the outside sender: when one of them holds a control or
+// line-separator character (hasControlCharacters) nothing is written and
+// the notification's row fails. Everything lands together, in one round
+// trip, in a transaction of its own or as a savepoint in the caller's:
 // after any failure nothing of it stays. A failing row throws Failure; a
-// failing sequence propagates its own error.
-void write(plat::Database &database, const QList<Row> &rows, const QString &usuario);
+// failing sequence the error ProximoSequencial raises.
+//
+// finish, when given, ends the caller's transaction: it runs once the rows
+// wait to be sent, and its commit carries them with the caller's own
+// statements in the same round trip. A failure of the rows still throws
+// Failure; one of the caller's statements reaches the caller as it is.
+void write(plat::Database &database, const QList<Row> &rows, const QString &usuario,
+           const std::function<void()> &finish = {});
 
 } // namespace NotificationQueue

@@ -592,14 +592,19 @@ void TF_Notify::GravaEmailsEntidades(const ObjectList<TNotificacoes> &pListaNoti
     }
 }
 
-bool TF_Notify::notificar(const ObjectList<TNotificacoes> &pListaNotificacoes) {
+bool TF_Notify::notificar(const ObjectList<TNotificacoes> &pListaNotificacoes,
+                          const std::function<void()> &finish) {
     plat::Database &db = dataBase();
-    const QString usuario = UsuarioBanco().trimmed();
+    // The user is the connection's: read once for every send of this
+    // composer.
+    if (m_user.isNull())
+        m_user = UsuarioBanco().trimmed();
+    const QString usuario = m_user;
     QList<NotificationQueue::Row> linhas;
     for (const ListItem<TNotificacoes> &item : pListaNotificacoes)
         linhas << NotificationQueue::build(*item.objeto);
     try {
-        NotificationQueue::write(db, linhas, usuario);
+        NotificationQueue::write(db, linhas, usuario, finish);
     } catch (const NotificationQueue::Failure &e) {
         m_retryable = e.retryable();
         plat::showError((e.stage() == NotificationQueue::Failure::Stage::Attachment

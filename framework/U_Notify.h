@@ -96,7 +96,10 @@ public:
     // Queues every notification of the list with its attachments, all in
     // one transaction: true when everything was written; otherwise the
     // error is shown, nothing stays queued and the result is false.
-    bool notificar(const ObjectList<TNotificacoes> &pListaNotificacoes);
+    // finish, when given, is the caller's commit of its own transaction,
+    // which then carries the rows (NotificationQueue::write).
+    bool notificar(const ObjectList<TNotificacoes> &pListaNotificacoes,
+                   const std::function<void()> &finish = {});
     // After notificar failed: whether queuing the same again may succeed;
     // false when it was refused for what it holds.
     bool lastFailureRetryable() const { return m_retryable; }
@@ -143,4 +146,6 @@ private:
 
     TF_PesquisaGlobal2 *m_search = nullptr;
     bool m_retryable = true;
+    // The database user the rows are queued under (USUARIO_CRIACAO).
+    QString m_user;
 };

@@ -979,7 +979,8 @@ void PurchaseOrderReport::AtualizarOrdemCompra(double Numero, double Ano) {
          QStringLiteral("and numero_ordem_compra = :numero_ordem_compra")});
     q->paramByName(QStringLiteral("ano_ordem_compra")).setAsFloat(Ano);
     q->paramByName(QStringLiteral("numero_ordem_compra")).setAsFloat(Numero);
-    q->execSQL();
+    // In a pipeline it travels with the commit of the send's transaction.
+    q->queueSQL();
     TF_CotacaoCompraDetalhe *detalhe = F_CotacaoCompraDetalhe;
     plat::Query *linha = detalhe ? detalhe->MainTable : nullptr;
     if (!linha || !linha->isActive() || linha->isEmpty())

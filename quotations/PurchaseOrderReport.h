@@ -74,7 +74,8 @@ public:
     // The sent mark of one order: ENVIADA = 1 and DATA_ENVIO the server's
     // day; the process's row on the process list, when it reads
     // "Aprovado", then shows "Aguardando Recebimento" (until its next
-    // refresh).
+    // refresh). In an open pipeline the update waits for the next
+    // statement that needs an answer, as the transaction's commit.
     static void AtualizarOrdemCompra(double Numero, double Ano);
 
     // A registration number shown through an edit mask such as

@@ -83,9 +83,11 @@ const char *const SendingAttachmentsSql =
    AND P.NUMERO_PROCESSO = :numero_solicitacao
  ORDER BY A.ANO_SOLICITACAO, A.NUMERO_SOLICITACAO, A.ID_SOLICITACAO_COMPRA_ANEXOS)SQL";
 
-// The mail settings for one supplier's order of the process.
+// The mail settings of each approved order of the process, with its
+// supplier.
 const char *const SendingMailDataSql =
     R"SQL(SELECT TO_NUMBER(O.ANO_ORDEM_COMPRA::varchar || O.NUMERO_ORDEM_COMPRA::varchar) ID_ORDEM_COMPRA,
+       O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA,
        P.ID_AUTO_TEXTO_ORDEM_COMPRA, ATXT.ASSUNTO, ATXT.MENSAGEM, PN.REMETENTE_DEFAULT,
        F.ID_ENTIDADE, F.RAZAO_SOCIAL, F.CGC CLIENTE_CNPJ, PN.ID_PROCESSO_NOTIFICACAO,
        E.CODIGO_EMPRESA, E.CGC EMPRESA_CNPJ, E.RAZAO_SOCIAL EMPRESA_RAZAO_SOCIAL,
@@ -101,10 +103,7 @@ const char *const SendingMailDataSql =
  WHERE PN.ID_PROCESSO_NOTIFICACAO = 2
    AND O.APROVADO = 'S'
    AND O.ANO_PROCESSO = :ANO_PROCESSO
-   AND O.NUMERO_PROCESSO = :NUMERO_PROCESSO
-   AND O.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
-   AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
-   AND F.ID_ENTIDADE = :ID_ENTIDADE)SQL";
+   AND O.NUMERO_PROCESSO = :NUMERO_PROCESSO)SQL";
 
 // The order's sent mark, read under its row's lock: a second buyer's send
 // of the same order waits for this one's to end.
@@ -121,13 +120,20 @@ const char *const SendingSentOrdersSql = R"SQL(SELECT ANO_ORDEM_COMPRA, NUMERO_O
    AND NUMERO_PROCESSO = :numero_processo
    AND ENVIADA = 1)SQL";
 
+// The purchasing addresses of the suppliers of the process's approved
+// orders, each supplier's in the order they were added.
 const char *const SendingRecipientsSql =
-    R"SQL(SELECT E.CODIGO_ENTIDADE, E.NOME, EE.EMAIL, EE.TIPO_MAIL
+    R"SQL(SELECT E.ID_ENTIDADE, E.CODIGO_ENTIDADE, E.NOME, EE.EMAIL, EE.TIPO_MAIL
   FROM DORVA_VEN.ENTIDADE E
   JOIN DORVA_VEN.ENTIDADE_EMAIL EE ON EE.ID_ENTIDADE = E.ID_ENTIDADE
- WHERE E.ID_ENTIDADE = :id_entidade
-   AND EE.TIPO_MAIL = 'CP'
- ORDER BY EE.ID_ENTIDADE_EMAIL)SQL";
+ WHERE EE.TIPO_MAIL = 'CP'
+   AND E.ID_ENTIDADE IN (SELECT F.ID_ENTIDADE
+                           FROM DORVA_MAT.ORDEM_COMPRA O
+                           JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
+                          WHERE O.APROVADO = 'S'
+                            AND O.ANO_PROCESSO = :ano_processo
+                            AND O.NUMERO_PROCESSO = :numero_processo)
+ ORDER BY E.ID_ENTIDADE, EE.ID_ENTIDADE_EMAIL)SQL";
 
 plat::Query *newSendingQuery(QObject *owner, const char *name, const char *sql) {
     auto *q = new plat::Query(owner);
@@ -413,24 +419,33 @@ void TF_CotacaoCompraEnviarOrdemCompra::b_SelecionarTodosClick(QObject *) {
 void TF_CotacaoCompraEnviarOrdemCompra::b_EnviarClick(QObject *) {
     if (Q_Fornecedor->isEditing())
         Q_Fornecedor->post();
-    LimpaClausulaIn(SendingPrintKey);
-    LimpaClausulaIn(SendingMailKey);
-    // The report's configuration, read with the first order of this send.
-    Relatorio->rereadSettings();
     int marcados = 0;
     bool algumEmail = false;
     QList<TickedOrder> printed;
-    for (Q_Fornecedor->first(); !Q_Fornecedor->eof(); Q_Fornecedor->next()) {
-        if (row("ENVIAR_ORDEM").toInt() != 1)
-            continue;
-        const bool email = row("FORMA_ENVIO").toString() != SendingPrinted;
-        algumEmail = algumEmail || email;
-        if (email)
-            InsereClausulaIn(SendingMailKey, row("NUMERO_ORDEM_COMPRA").toDouble());
-        else
-            printed << TickedOrder{row("ANO_ORDEM_COMPRA"), row("NUMERO_ORDEM_COMPRA"),
-                                   row("ORDEM_COMPRA_FORNECEDOR").toString(), shownUnsent()};
-        ++marcados;
+    {
+        // The IN-list keys and what the mails share travel together,
+        // before the buyer is asked.
+        plat::Pipeline pipeline(plat::Database::named(DATA_BASE));
+        LimpaClausulaIn(SendingPrintKey);
+        LimpaClausulaIn(SendingMailKey);
+        // The report's configuration, read with the first order of this
+        // send.
+        Relatorio->rereadSettings();
+        for (Q_Fornecedor->first(); !Q_Fornecedor->eof(); Q_Fornecedor->next()) {
+            if (row("ENVIAR_ORDEM").toInt() != 1)
+                continue;
+            const bool email = row("FORMA_ENVIO").toString() != SendingPrinted;
+            algumEmail = algumEmail || email;
+            if (email)
+                InsereClausulaIn(SendingMailKey, row("NUMERO_ORDEM_COMPRA").toDouble());
+            else
+                printed << TickedOrder{row("ANO_ORDEM_COMPRA"), row("NUMERO_ORDEM_COMPRA"),
+                                       row("ORDEM_COMPRA_FORNECEDOR").toString(), shownUnsent()};
+            ++marcados;
+        }
+        if (algumEmail)
+            openSharedReads(pipeline);
+        pipeline.send();
     }
     if (marcados == 0) {
         plat::showError(QStringLiteral(
@@ -439,36 +454,54 @@ void TF_CotacaoCompraEnviarOrdemCompra::b_EnviarClick(QObject *) {
     }
     if (algumEmail && plat::confirm(QStringLiteral(
                           "Deseja enviar o E-Mail para todos os fornecedores selecionados ?"))) {
+        // One composer, unseen, queues every order's mail.
+        auto notify = plat::makeForm<TF_Notify>(this);
         for (Q_Fornecedor->first(); !Q_Fornecedor->eof(); Q_Fornecedor->next())
             if (row("ENVIAR_ORDEM").toInt() == 1 && row("FORMA_ENVIO").toString() != SendingPrinted)
-                sendByMail();
+                sendByMail(*notify);
     }
     printChosen(printed);
 }
 
-bool TF_CotacaoCompraEnviarOrdemCompra::sendByMail() {
+void TF_CotacaoCompraEnviarOrdemCompra::openSharedReads(plat::Pipeline &pipeline) {
+    const QVariant processYear = Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value();
+    const QVariant processNumber =
+        Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value();
+    TF_CotacaoCompraDetalhe *detail = F_CotacaoCompraDetalhe;
+    if (plat::Query *company = detail ? detail->Q_Dados_Empresa : nullptr) {
+        company->close();
+        company->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
+        company->open(pipeline);
+    }
+    openRecipients(&pipeline);
+    qryDadosEmail->close();
+    qryDadosEmail->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
+    qryDadosEmail->paramByName(QStringLiteral("ANO_PROCESSO")).setValue(processYear);
+    qryDadosEmail->paramByName(QStringLiteral("NUMERO_PROCESSO")).setValue(processNumber);
+    qryDadosEmail->open(pipeline);
+}
+
+void TF_CotacaoCompraEnviarOrdemCompra::openRecipients(plat::Pipeline *pipeline) {
+    qryEntidade->close();
+    qryEntidade->paramByName(QStringLiteral("ano_processo"))
+        .setValue(Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value());
+    qryEntidade->paramByName(QStringLiteral("numero_processo"))
+        .setValue(Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value());
+    if (pipeline)
+        qryEntidade->open(*pipeline);
+    else
+        qryEntidade->open();
+}
+
+bool TF_CotacaoCompraEnviarOrdemCompra::sendByMail(TF_Notify &notify) {
     const QString fornecedor = row("RAZAO_SOCIAL_FORNECEDOR").toString();
     const QString ordem = row("ORDEM_COMPRA_FORNECEDOR").toString();
     TF_CotacaoCompraDetalhe *detalhe = F_CotacaoCompraDetalhe;
     plat::Query *empresa = detalhe ? detalhe->Q_Dados_Empresa : nullptr;
-    bool dados = false;
-    {
-        // What this order's mail reads travels in one round trip with the
-        // order's report data.
-        plat::Pipeline pipeline(plat::Database::named(DATA_BASE));
-        openRecipients(row("ID_ENTIDADE"), pipeline);
-        if (empresa) {
-            empresa->close();
-            empresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
-            empresa->open(pipeline);
-        }
-        openMailData(row("ID_ENTIDADE"), pipeline);
-        dados =
-            Relatorio->Abre(SendingMailKey, row("NUMERO_ORDEM_COMPRA"), row("ANO_ORDEM_COMPRA"),
-                            Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value(),
-                            Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value());
-        pipeline.send();
-    }
+    const bool dados =
+        Relatorio->Abre(SendingMailKey, row("NUMERO_ORDEM_COMPRA"), row("ANO_ORDEM_COMPRA"),
+                        Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value(),
+                        Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value());
     // Nobody to send it to: this supplier is left out, the others go on.
     if (EmailsEntidade(row("ID_ENTIDADE")).isEmpty()) {
         plat::showError(QStringLiteral("ATENÇÃO! O fornecedor %1 não possui e-mail de Compras "
@@ -507,45 +540,21 @@ bool TF_CotacaoCompraEnviarOrdemCompra::sendByMail() {
     }
     entidade->adicionarTag(QStringLiteral("<RAZAO_SOCIAL_FORNECEDOR>"), fornecedor);
     entidade->adicionarTag(QStringLiteral("<NOME_VENDEDOR>"), row("NOME_VENDEDOR"));
-    EnviarEmailOrdemCompra(entidade, arquivo, pasta);
+    EnviarEmailOrdemCompra(notify, entidade, arquivo, pasta);
     return true;
 }
 
-void TF_CotacaoCompraEnviarOrdemCompra::openRecipients(const QVariant &idEntidade,
-                                                       plat::Pipeline &pipeline) {
-    qryEntidade->close();
-    qryEntidade->paramByName(QStringLiteral("id_entidade")).setValue(idEntidade);
-    qryEntidade->open(pipeline);
-}
-
-void TF_CotacaoCompraEnviarOrdemCompra::openMailData(const QVariant &idEntidade,
-                                                     plat::Pipeline &pipeline) {
-    qryDadosEmail->close();
-    qryDadosEmail->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
-    qryDadosEmail->paramByName(QStringLiteral("ID_ENTIDADE")).setValue(idEntidade);
-    qryDadosEmail->paramByName(QStringLiteral("ANO_PROCESSO"))
-        .setValue(Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value());
-    qryDadosEmail->paramByName(QStringLiteral("NUMERO_PROCESSO"))
-        .setValue(Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value());
-    qryDadosEmail->paramByName(QStringLiteral("ANO_ORDEM_COMPRA"))
-        .setValue(row("ANO_ORDEM_COMPRA"));
-    qryDadosEmail->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
-        .setValue(row("NUMERO_ORDEM_COMPRA"));
-    qryDadosEmail->open(pipeline);
-}
-
 QString TF_CotacaoCompraEnviarOrdemCompra::EmailsEntidade(const QVariant &idEntidade) {
-    // Read with the order's other data; again only for another entity.
-    if (!qryEntidade->isActive() ||
-        qryEntidade->paramByName(QStringLiteral("id_entidade")).value() != idEntidade) {
-        qryEntidade->close();
-        qryEntidade->paramByName(QStringLiteral("id_entidade")).setValue(idEntidade);
-        qryEntidade->open();
-    }
+    // Every supplier's addresses were read with the IN-list keys.
+    if (!qryEntidade->isActive())
+        openRecipients(nullptr);
     // Each address as the supplier's mail takes it: trimmed, a blank one
     // left out.
     QStringList emails;
+    const double entity = idEntidade.toDouble();
     for (qryEntidade->first(); !qryEntidade->eof(); qryEntidade->next()) {
+        if (qryEntidade->fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat() != entity)
+            continue;
         const QString email =
             qryEntidade->fieldByName(QStringLiteral("EMAIL")).asString().trimmed();
         if (!email.isEmpty())
@@ -554,16 +563,19 @@ QString TF_CotacaoCompraEnviarOrdemCompra::EmailsEntidade(const QVariant &idEnti
     return emails.join(u';');
 }
 
-void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<TEntidade> entidade,
+void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(TF_Notify &notify,
+                                                               std::shared_ptr<TEntidade> entidade,
                                                                const QString &arquivo,
                                                                SendFolder &pasta) {
     const QVariant anoOrdem = row("ANO_ORDEM_COMPRA");
     const QVariant numeroOrdem = row("NUMERO_ORDEM_COMPRA");
-    // The mail data came with the order's other reads (sendByMail).
+    // Every order's mail data was read with the IN-list keys.
     auto dado = [this](const char *field) {
         return qryDadosEmail->fieldByName(QLatin1String(field)).value();
     };
-    if (qryDadosEmail->isEmpty()) {
+    if (!qryDadosEmail->isActive() ||
+        !qryDadosEmail->locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"),
+                               QVariantList{anoOrdem, numeroOrdem})) {
         auto parametro = newQuery({QStringLiteral("SELECT ID_AUTO_TEXTO_ORDEM_COMPRA"),
                                    QStringLiteral("  FROM DORVA_MAT.PARAMETRO_MATERIAIS"),
                                    QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
@@ -597,7 +609,6 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
         dado("TAMANHO_MAXIMO_ANEXO").isNull() ? 0 : dado("TAMANHO_MAXIMO_ANEXO").toLongLong();
     const qint64 limiteBytes = limite * 1048576;
 
-    auto notify = plat::makeForm<TF_Notify>(this);
     auto notificacao = std::make_shared<TNotificacoes>();
     notificacao->chave = dado("ID_ORDEM_COMPRA");
     notificacao->tabela = QStringLiteral("DORVA_MAT.ORDEM_COMPRA");
@@ -655,8 +666,11 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
     ObjectList<TNotificacoes> lista;
     lista.adicionar(NotificationQueue::keyText(notificacao->chave), notificacao);
     // The order counts as sent exactly when its mail is queued; another
-    // buyer's send of it waits for this one, and this one for theirs.
+    // buyer's send of it waits for this one, and this one for theirs. The
+    // transaction begins with the order's row locked and its mark read
+    // again; its commit carries the mail's rows and the mark together.
     plat::Database &db = plat::Database::named(DATA_BASE);
+    plat::Pipeline pipeline(db);
     plat::TransactionScope transaction(db, plat::TransactionPolicy::Own);
     const bool alreadySent = db.selectValue(QString::fromUtf8(SendingLockedMarkSql),
                                             {{QStringLiteral("ano_ordem_compra"), anoOrdem},
@@ -667,16 +681,17 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(std::shared_ptr<T
         tellSentMeanwhile({row("ORDEM_COMPRA_FORNECEDOR").toString()});
         return;
     }
-    if (!notify->notificar(lista)) {
+    const bool queued = notify.notificar(lista, [&] {
+        PurchaseOrderReport::AtualizarOrdemCompra(numeroOrdem.toDouble(), anoOrdem.toDouble());
+        transaction.commit();
+    });
+    if (!queued) {
         // The composer told why; asking to try again only when that may
         // succeed.
-        if (notify->lastFailureRetryable())
+        if (notify.lastFailureRetryable())
             plat::showError(QStringLiteral(
                 "ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente."));
-        return;
     }
-    PurchaseOrderReport::AtualizarOrdemCompra(numeroOrdem.toDouble(), anoOrdem.toDouble());
-    transaction.commit();
 }
 
 void TF_CotacaoCompraEnviarOrdemCompra::printChosen(const QList<TickedOrder> &printed) {
@@ -719,8 +734,10 @@ void TF_CotacaoCompraEnviarOrdemCompra::printChosen(const QList<TickedOrder> &pr
         return;
     if (!previewReport(*Relatorio->ppReport1))
         return;
-    // Printed: every order the preview produced has left.
+    // Printed: every order the preview produced has left. The marks
+    // travel with their commit.
     plat::Database &db = plat::Database::named(DATA_BASE);
+    plat::Pipeline pipeline(db);
     plat::TransactionScope transaction(db, plat::TransactionPolicy::Own);
     for (const PurchaseOrderReport::OrderKey &key : Relatorio->producedOrders())
         PurchaseOrderReport::AtualizarOrdemCompra(key.numero.toDouble(), key.ano.toDouble());

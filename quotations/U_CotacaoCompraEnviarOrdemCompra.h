@@ -12,6 +12,7 @@ class PurchaseOrderReport;
 class QLabel;
 class SendFolder;
 class TEntidade;
+class TF_Notify;
 
 namespace plat {
 class Database;
@@ -88,17 +89,20 @@ private:
     void buildTranslator();
     void closeAttachmentConnection();
     // Sends one ticked e-mail row: renders its order into a folder of its
-    // own and queues it. False when the order was refused (a message said
-    // why) and the others go on; a missing setting stops the whole sending.
-    bool sendByMail();
-    void EnviarEmailOrdemCompra(std::shared_ptr<TEntidade> entidade, const QString &arquivo,
-                                SendFolder &pasta);
+    // own and queues it through the send's composer. False when the order
+    // was refused (a message said why) and the others go on; a missing
+    // setting stops the whole sending.
+    bool sendByMail(TF_Notify &notify);
+    void EnviarEmailOrdemCompra(TF_Notify &notify, std::shared_ptr<TEntidade> entidade,
+                                const QString &arquivo, SendFolder &pasta);
     // The entity's purchasing addresses joined by ';' (qryEntidade).
     QString EmailsEntidade(const QVariant &idEntidade);
-    // Reopen qryEntidade and qryDadosEmail for the current row's order,
-    // waiting in the pipeline.
-    void openRecipients(const QVariant &idEntidade, plat::Pipeline &pipeline);
-    void openMailData(const QVariant &idEntidade, plat::Pipeline &pipeline);
+    // What every mailed order of a send shares, read once, waiting in the
+    // pipeline: the company and its buyer (Q_Dados_Empresa), the
+    // purchasing addresses of every supplier of the process (qryEntidade)
+    // and the mail settings of each of its orders (qryDadosEmail).
+    void openSharedReads(plat::Pipeline &pipeline);
+    void openRecipients(plat::Pipeline *pipeline);
     // A ticked order of the print part: its key, its "year/number" text
     // and whether the grid read it as not sent.
     struct TickedOrder {

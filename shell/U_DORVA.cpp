@@ -80,13 +80,21 @@ QVariant BuscaDescricao(const QString &Tabela, const QString &Campo, const QStri
     return firstValue(*q);
 }
 
+QString nextSequenceSql() {
+    return QStringLiteral("SELECT %1 SEQUENCIAL FROM DUAL")
+        .arg(plat::dialect::nextval(QStringLiteral("sequencia")));
+}
+
 double readNextSequence(const QString &Sequencia, plat::Database *Banco) {
-    auto q = newQuery({QStringLiteral("SELECT %1 SEQUENCIAL FROM DUAL")
-                           .arg(plat::dialect::nextval(QStringLiteral("sequencia")))},
-                      Banco);
+    auto q = newQuery({nextSequenceSql()}, Banco);
     q->paramByName(QStringLiteral("sequencia")).setAsString(Sequencia.trimmed());
     q->open();
     return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+}
+
+void throwSequenceMissing(const QString &Sequencia) {
+    throw plat::Error(QStringLiteral("Sequence ") + Sequencia.trimmed() +
+                      QStringLiteral(" não existe!"));
 }
 
 double ProximoSequencial(const QString &Sequencia) {
@@ -94,8 +102,7 @@ double ProximoSequencial(const QString &Sequencia) {
         return readNextSequence(Sequencia);
     } catch (const std::exception &e) {
         plat::rethrowIfConnectionLost(e);
-        throw plat::Error(QStringLiteral("Sequence ") + Sequencia.trimmed() +
-                          QStringLiteral(" não existe!"));
+        throwSequenceMissing(Sequencia);
     }
 }
 

@@ -40,6 +40,12 @@ double ProximoSequencial(const QString &Sequencia);
 // The next value of the sequence (its name trimmed); a failure is the
 // database's own error.
 double readNextSequence(const QString &Sequencia, plat::Database *Banco = nullptr);
+// The statement both read the next value with: the sequence named by the
+// parameter :sequencia, the value as SEQUENCIAL.
+QString nextSequenceSql();
+// ProximoSequencial's failure, for a caller that reads the sequence among
+// other statements.
+[[noreturn]] void throwSequenceMissing(const QString &Sequencia);
 QString NomeEmpresa(double Codigo);
 // The current company's logo; a null image when there is none or it fails.
 QImage LogotipoEmpresa();

@@ -97,6 +97,10 @@ QString nextval(const QString &param) {
     return QStringLiteral("nextval(:%1)").arg(param);
 }
 
+QString currval(const QString &param) {
+    return QStringLiteral("currval(:%1)").arg(param);
+}
+
 void runBlock(Database &db, const QStringList &statements, const QVariantMap &params) {
     // As the block did: all or nothing, inside the caller's transaction
     // when there is one.

@@ -51,6 +51,9 @@ inline const QString user = QStringLiteral("SESSION_USER");
 // "SEQ.NEXTVAL": the next value of the named sequence, with the name bound as
 // the parameter `param` (so a name never becomes SQL text).
 QString nextval(const QString &param);
+// "SEQ.CURRVAL": the value nextval last gave this session for the named
+// sequence, the name bound as `param`.
+QString currval(const QString &param);
 
 // "BEGIN s1; s2; ... END;", an anonymous block with bound ":name"
 // parameters: its statements run in order, each with the values it names
