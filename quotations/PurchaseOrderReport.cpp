@@ -789,7 +789,8 @@ void PurchaseOrderReport::buildPageBands() {
 }
 
 bool PurchaseOrderReport::Abre(int chave, const QVariant &numero, const QVariant &ano,
-                               const QVariant &anoProcesso, const QVariant &numeroProcesso) {
+                               const QVariant &anoProcesso, const QVariant &numeroProcesso,
+                               const OrderBands *expected) {
     Q_Relatorio->close();
     Q_Relatorio->paramByName(QStringLiteral("chave")).setAsInteger(chave);
     Q_Relatorio->paramByName(QStringLiteral("numero")).setValue(numero);
@@ -798,19 +799,30 @@ bool PurchaseOrderReport::Abre(int chave, const QVariant &numero, const QVariant
     Q_Relatorio->paramByName(QStringLiteral("numero_processo")).setValue(numeroProcesso);
     m_reads.reset();
     plat::Database &db = plat::Database::named(DATA_BASE);
+    std::unique_ptr<OrderReads> expectedReads;
     {
         plat::Pipeline pipeline(db);
         const bool settings = !m_settings->isActive();
         if (settings)
             m_settings->open(pipeline);
         Q_Relatorio->open(pipeline);
+        if (expected) {
+            expectedReads = std::make_unique<OrderReads>();
+            queueBandReads(*expectedReads, pipeline, *expected, true);
+        }
         pipeline.send();
         if (settings)
             takeSettings();
     }
     if (Q_Relatorio->isEmpty())
         return false;
-    readOrders(db);
+    if (expectedReads && rowsAreOf(*expected)) {
+        if (!m_printRequisitions)
+            expectedReads->requisitions.clear();
+        takeReads(std::move(expectedReads));
+    } else {
+        readOrders(db);
+    }
     Q_Relatorio->first();
     const bool datas = value("IMPRIME_PRAZO_PGTO_OC").toString() == QLatin1String("D");
     LabelTituloParcela->text =
@@ -859,42 +871,64 @@ void PurchaseOrderReport::readOrders(plat::Database &db) {
     auto reads = std::make_unique<OrderReads>();
     // Every order's and item's reads travel together, in one round trip.
     plat::Pipeline pipeline(db);
-    for (Q_Relatorio->first(); !Q_Relatorio->eof(); Q_Relatorio->next()) {
-        const QString order = value("ORDEM_COMPRA").toString();
-        if (!reads->instalments.contains(order)) {
-            plat::Query &parcelas = reads->add("Q_PagamentoCompra", ReportInstalmentsSql);
-            parcelas.paramByName(QStringLiteral("ano_processo")).setValue(value("ANO_PROCESSO"));
-            parcelas.paramByName(QStringLiteral("numero_processo"))
-                .setValue(value("NUMERO_PROCESSO"));
-            parcelas.paramByName(QStringLiteral("codigo_fornecedor"))
-                .setValue(value("CODIGO_FORNECEDOR"));
-            parcelas.open(pipeline);
-            reads->instalments.insert(order, &parcelas);
-            plat::Query &especiais = reads->add("Q_CondicaoFE", ReportSpecialConditionsSql);
-            especiais.paramByName(QStringLiteral("empresa")).setValue(value("CODIGO_EMPRESA"));
-            especiais.paramByName(QStringLiteral("numero")).setValue(value("NUMERO_ORDEM_COMPRA"));
-            especiais.paramByName(QStringLiteral("ano")).setValue(value("ANO_ORDEM_COMPRA"));
-            especiais.open(pipeline);
-            reads->special.insert(order, &especiais);
-            if (m_printRequisitions) {
-                plat::Query &solicitacoes = reads->add("Q_Solicitacao", ReportRequisitionsSql);
-                solicitacoes.paramByName(QStringLiteral("ano_ordem_compra"))
-                    .setValue(value("ANO_ORDEM_COMPRA"));
-                solicitacoes.paramByName(QStringLiteral("numero_ordem_compra"))
-                    .setValue(value("NUMERO_ORDEM_COMPRA"));
-                solicitacoes.open(pipeline);
-                reads->requisitions.insert(order, &solicitacoes);
-            }
-        }
-        const QString company = value("CODIGO_EMPRESA").toString();
-        if (!reads->general.contains(company)) {
-            plat::Query &gerais = reads->add("Q_CondicaoF", ReportGeneralConditionsSql);
-            gerais.paramByName(QStringLiteral("empresa")).setValue(value("CODIGO_EMPRESA"));
-            gerais.open(pipeline);
-            reads->general.insert(company, &gerais);
-        }
-    }
+    for (Q_Relatorio->first(); !Q_Relatorio->eof(); Q_Relatorio->next())
+        if (!reads->instalments.contains(value("ORDEM_COMPRA").toString()))
+            queueBandReads(*reads, pipeline,
+                           {value("ORDEM_COMPRA").toString(), value("ANO_ORDEM_COMPRA"),
+                            value("NUMERO_ORDEM_COMPRA"), value("ANO_PROCESSO"),
+                            value("NUMERO_PROCESSO"), value("CODIGO_FORNECEDOR"),
+                            value("CODIGO_EMPRESA")},
+                           m_printRequisitions);
     pipeline.send();
+    takeReads(std::move(reads));
+}
+
+void PurchaseOrderReport::queueBandReads(OrderReads &reads, plat::Pipeline &pipeline,
+                                         const OrderBands &o, bool requisitions) const {
+    const QString &order = o.order;
+    plat::Query &parcelas = reads.add("Q_PagamentoCompra", ReportInstalmentsSql);
+    parcelas.paramByName(QStringLiteral("ano_processo")).setValue(o.processYear);
+    parcelas.paramByName(QStringLiteral("numero_processo")).setValue(o.processNumber);
+    parcelas.paramByName(QStringLiteral("codigo_fornecedor")).setValue(o.supplier);
+    parcelas.open(pipeline);
+    reads.instalments.insert(order, &parcelas);
+    plat::Query &especiais = reads.add("Q_CondicaoFE", ReportSpecialConditionsSql);
+    especiais.paramByName(QStringLiteral("empresa")).setValue(o.company);
+    especiais.paramByName(QStringLiteral("numero")).setValue(o.number);
+    especiais.paramByName(QStringLiteral("ano")).setValue(o.year);
+    especiais.open(pipeline);
+    reads.special.insert(order, &especiais);
+    if (requisitions) {
+        plat::Query &solicitacoes = reads.add("Q_Solicitacao", ReportRequisitionsSql);
+        solicitacoes.paramByName(QStringLiteral("ano_ordem_compra")).setValue(o.year);
+        solicitacoes.paramByName(QStringLiteral("numero_ordem_compra")).setValue(o.number);
+        solicitacoes.open(pipeline);
+        reads.requisitions.insert(order, &solicitacoes);
+    }
+    const QString company = o.company.toString();
+    if (!reads.general.contains(company)) {
+        plat::Query &gerais = reads.add("Q_CondicaoF", ReportGeneralConditionsSql);
+        gerais.paramByName(QStringLiteral("empresa")).setValue(o.company);
+        gerais.open(pipeline);
+        reads.general.insert(company, &gerais);
+    }
+}
+
+bool PurchaseOrderReport::rowsAreOf(const OrderBands &o) {
+    // As text: the caller may hold the keys as other number types.
+    auto same = [this](const char *field, const QVariant &expected) {
+        return value(field).toString() == expected.toString();
+    };
+    for (Q_Relatorio->first(); !Q_Relatorio->eof(); Q_Relatorio->next())
+        if (!same("ORDEM_COMPRA", o.order) || !same("ANO_ORDEM_COMPRA", o.year) ||
+            !same("NUMERO_ORDEM_COMPRA", o.number) || !same("ANO_PROCESSO", o.processYear) ||
+            !same("NUMERO_PROCESSO", o.processNumber) || !same("CODIGO_FORNECEDOR", o.supplier) ||
+            !same("CODIGO_EMPRESA", o.company))
+            return false;
+    return true;
+}
+
+void PurchaseOrderReport::takeReads(std::unique_ptr<OrderReads> reads) {
     for (auto order = reads->requisitions.cbegin(); order != reads->requisitions.cend(); ++order) {
         plat::Query &q = *order.value();
         for (int row = 0; row < q.recordCount(); ++row) {

@@ -8,6 +8,7 @@
 
 namespace plat {
 class Database;
+class Pipeline;
 class Query;
 class Report;
 class ReportElement;
@@ -38,7 +39,8 @@ public:
     // Abre reads with them, in one more round trip, what the bands show
     // beside: each order's instalments (Q_PagamentoCompra) and special
     // supply conditions (Q_CondicaoFE), the company's general ones
-    // (Q_CondicaoF) and each item's requisitions (Q_Solicitacao).
+    // (Q_CondicaoF) and each item's requisitions (Q_Solicitacao); in the
+    // same round trip when told which order it will find (OrderBands).
     plat::Query *Q_Relatorio;
     std::unique_ptr<plat::Report> ppReport1;
 
@@ -50,11 +52,25 @@ public:
     plat::ReportElement *MemoCondicoes = nullptr;
     plat::ReportElement *LinhaCondicoes = nullptr; // the conditions' right-hand border
 
+    // One order as its rows carry it: what its bands' reads take.
+    struct OrderBands {
+        QString order; // "year/number", as ORDEM_COMPRA
+        QVariant year;
+        QVariant number;
+        QVariant processYear;
+        QVariant processNumber;
+        QVariant supplier;
+        QVariant company;
+    };
+
     // Opens the report data for the orders of the key (numero 0: every
     // order of it) and sets the instalment column by the first row's
-    // IMPRIME_PRAZO_PGTO_OC. False when there is nothing to print.
+    // IMPRIME_PRAZO_PGTO_OC. False when there is nothing to print. With
+    // expected, the one order the data is about to hold: its bands' reads
+    // travel with its rows, and are read again after them only when the
+    // rows are another's.
     bool Abre(int chave, const QVariant &numero, const QVariant &ano, const QVariant &anoProcesso,
-              const QVariant &numeroProcesso);
+              const QVariant &numeroProcesso, const OrderBands *expected = nullptr);
     // The configuration the report follows (codigo_pais_empresa,
     // mascara_cnpj, plano_contas_unificado) is read with the first Abre
     // and kept; after this call the next Abre reads it again. The sending
@@ -88,6 +104,13 @@ private:
     struct OrderReads;
     void takeSettings();
     void readOrders(plat::Database &db);
+    // Queues the reads of one order's bands (requisitions: its items'
+    // too), and of its company's once.
+    void queueBandReads(OrderReads &reads, plat::Pipeline &pipeline, const OrderBands &order,
+                        bool requisitions) const;
+    // Every row of the report data is the order's.
+    bool rowsAreOf(const OrderBands &order);
+    void takeReads(std::unique_ptr<OrderReads> reads);
     void buildGroupHeader();
     void buildInstalments();
     void buildDetail();

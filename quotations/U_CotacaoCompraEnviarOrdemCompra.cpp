@@ -53,7 +53,8 @@ const char *const SendingOrdersSql = R"SQL(SELECT O.CODIGO_FORNECEDOR,
        END FORMA_ENVIO,
        CASE WHEN O.ENVIADA = 1 THEN 0 ELSE 1 END ENVIAR_ORDEM,
        O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, F.ID_ENTIDADE,
-       O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA ORDEM_COMPRA_FORNECEDOR
+       O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA ORDEM_COMPRA_FORNECEDOR,
+       O.CODIGO_EMPRESA
   FROM DORVA_MAT.ORDEM_COMPRA O
   JOIN DORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
   LEFT JOIN DORVA_MAT.COTACAO_COMPRA C
@@ -498,10 +499,17 @@ bool TF_CotacaoCompraEnviarOrdemCompra::sendByMail(TF_Notify &notify) {
     const QString ordem = row("ORDEM_COMPRA_FORNECEDOR").toString();
     TF_CotacaoCompraDetalhe *detalhe = F_CotacaoCompraDetalhe;
     plat::Query *empresa = detalhe ? detalhe->Q_Dados_Empresa : nullptr;
-    const bool dados =
-        Relatorio->Abre(SendingMailKey, row("NUMERO_ORDEM_COMPRA"), row("ANO_ORDEM_COMPRA"),
-                        Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value(),
-                        Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value());
+    // The order's report data and what its bands show beside, together.
+    const PurchaseOrderReport::OrderBands order{
+        ordem,
+        row("ANO_ORDEM_COMPRA"),
+        row("NUMERO_ORDEM_COMPRA"),
+        Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value(),
+        Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value(),
+        row("CODIGO_FORNECEDOR"),
+        row("CODIGO_EMPRESA")};
+    const bool dados = Relatorio->Abre(SendingMailKey, order.number, order.year, order.processYear,
+                                       order.processNumber, &order);
     // Nobody to send it to: this supplier is left out, the others go on.
     if (EmailsEntidade(row("ID_ENTIDADE")).isEmpty()) {
         plat::showError(QStringLiteral("ATENÇÃO! O fornecedor %1 não possui e-mail de Compras "

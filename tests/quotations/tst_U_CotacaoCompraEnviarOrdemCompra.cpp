@@ -197,6 +197,10 @@ private slots:
         exec("DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao = 9002");
         exec("DELETE FROM dorva_mat.processo_compra WHERE ano_processo = 2025 AND numero_processo "
              "= 40");
+        exec("DELETE FROM dorva_mat.item_compra WHERE ano_ordem_compra = 2026"
+             " AND numero_ordem_compra IN (1801, 1802)");
+        exec("DELETE FROM dorva_mat.ordem_compra WHERE ano_ordem_compra = 2026"
+             " AND numero_ordem_compra IN (1801, 1802)");
     }
     void cleanup() {
         if (m_envio)
@@ -511,6 +515,40 @@ private slots:
         QVERIFY(dollar.contains("2026 / 45") && !dollar.contains("2026 / 44"));
     }
 
+    // Told which order it will find, the print reads that order's bands
+    // with its rows, in one round trip; told another's, it reads them
+    // again after the rows. The pages are those it prints untold.
+    void reportToldItsOrder_data() {
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("trips");
+        QTest::newRow("its own") << "2026/1002" << 1;
+        QTest::newRow("another's") << "2026/1003" << 2;
+    }
+    void reportToldItsOrder() {
+        QFETCH(QString, told);
+        QFETCH(int, trips);
+        Envio &envio = openDialog();
+        LimpaClausulaIn(2);
+        InsereClausulaIn(2, 1002);
+        QVERIFY(envio.Relatorio->Abre(2, 1002, 2026, 2026, 40));
+        const auto untold = pageTexts(envio.Relatorio->ppReport1->layout());
+        plat::Query &q = *envio.Q_Fornecedor;
+        QVERIFY(q.locate("ORDEM_COMPRA_FORNECEDOR", told));
+        const PurchaseOrderReport::OrderBands bands{told,
+                                                    q.fieldByName("ANO_ORDEM_COMPRA").value(),
+                                                    q.fieldByName("NUMERO_ORDEM_COMPRA").value(),
+                                                    2026,
+                                                    40,
+                                                    q.fieldByName("CODIGO_FORNECEDOR").value(),
+                                                    q.fieldByName("CODIGO_EMPRESA").value()};
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
+        QVERIFY(envio.Relatorio->Abre(2, 1002, 2026, 2026, 40, &bands));
+        QCOMPARE(plat::Trace::roundTrips(), trips);
+        plat::Trace::setEnabled(false);
+        QCOMPARE(pageTexts(envio.Relatorio->ppReport1->layout()), untold);
+    }
+
     // One send reads the configuration once, and queues each mail with its
     // sent mark in a transaction of its own.
     void sendReadsSettingsOnce() {
@@ -528,6 +566,47 @@ private slots:
         QCOMPARE(statements.filter("FROM DORVA.CONFIG_DORVA").size(), 1);
         QCOMPARE(statements.filter(QRegularExpression("^BEGIN")).size(), 2);
         QCOMPARE(statements.filter(QRegularExpression("^COMMIT")).size(), 2);
+    }
+
+    // However many orders a send mails, each takes at most four round
+    // trips (its report data, its row locked with its mark read again,
+    // the commit carrying its mail and its mark); what they share is read
+    // once. Four orders: the process's two and two more of the first
+    // one's supplier, items and prices.
+    void sendRoundTripsPerOrder() {
+        exec("CREATE TEMP TABLE copied_order AS SELECT * FROM dorva_mat.ordem_compra"
+             " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 1002");
+        exec("CREATE TEMP TABLE copied_item AS SELECT * FROM dorva_mat.item_compra"
+             " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 1002");
+        for (const char *number : {"1801", "1802"}) {
+            exec("UPDATE copied_order SET numero_ordem_compra = $1::numeric,"
+                 " sequencial_ordem_compra = nextval('dorva_mat.sq_sequencial_ordem_compra')",
+                 {number});
+            exec("UPDATE copied_item SET numero_ordem_compra = $1::numeric,"
+                 " id_item_compra = nextval('dorva_mat.sq_id_item_compra')",
+                 {number});
+            exec("INSERT INTO dorva_mat.ordem_compra SELECT * FROM copied_order");
+            exec("INSERT INTO dorva_mat.item_compra SELECT * FROM copied_item");
+        }
+        exec("DROP TABLE copied_order, copied_item");
+        const QStringList orders{"2026/1002", "2026/1003", "2026/1801", "2026/1802"};
+        Envio &envio = openDialog();
+        QMap<QString, QString> formats;
+        for (const QString &order : orders)
+            formats.insert(order, "E-mail");
+        choose(envio, formats);
+        plat::Trace::setEnabled(true);
+        plat::Trace::clear();
+        ModalAnswerer answer("&Sim");
+        envio.b_Enviar->click();
+        const bool done = answer.waitDone();
+        const int trips = plat::Trace::roundTrips();
+        plat::Trace::setEnabled(false);
+        QVERIFY2(done, qPrintable(answer.error() + u' ' + answer.texts().join(u'|')));
+        QCOMPARE(queued().size(), orders.size());
+        for (const QString &order : orders)
+            QCOMPARE(sent(order.mid(5)), QStringLiteral("1:true"));
+        QVERIFY2(trips <= 4 * orders.size(), qPrintable(QString::number(trips)));
     }
 
     // The approver recorded before the workflow, and no requisitions where
