@@ -1,17 +1,20 @@
-// Sending 12 approved purchase orders by e-mail, each with three items and
-// a requisition attachment, through the sending dialog on a loaded
-// library: the whole send timed, each order's PDF (report data, layout and
-// writing) against a bare QPainter pass drawing the same page on the same
-// writer (target: at most 2x), and per order the round trips and the
-// transactions that queued its notification (one each, the same count for
-// every order). Run by hand against the test cluster:
-//   DORVA_TEST_DB_DIR=<cluster folder> bench_order_sending [orders]
+// Sending approved purchase orders by e-mail (50 unless told), each with
+// three items and a requisition attachment, through the sending dialog on
+// a loaded library. The whole send, run several times, each run paired
+// with its yardstick: the server's own time on the send's statements
+// (its log) plus a bare QPainter pass drawing the same pages (target: at
+// most 1.5x, by the median of the paired runs); its round trips (target:
+// at most 4 per order) and one transaction per order. Besides, each
+// order's PDF (report data, layout and writing) against the bare pass of
+// its page (target: at most 2x). Run by hand against the test cluster:
+//   DORVA_TEST_DB_DIR=<cluster folder> bench_order_sending [orders=50] [runs=5]
 
 #include "BenchPdf.h"
+#include "BenchQuotation.h"
+#include "BenchServerLog.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
 #include "LibraryFixture.h"
-#include "ModalAnswerer.h"
 #include "PurchaseOrderReport.h"
 #include "TestDb.h"
 #include "U_CotacaoCompraEnviarOrdemCompra.h"
@@ -34,7 +37,9 @@
 
 namespace {
 
-constexpr double TimeTarget = 2.0;
+constexpr double PdfTarget = 2.0;
+constexpr double SendTarget = 1.5;
+constexpr int TripsPerOrder = 4;
 
 // The orders' process 2026/90: one order per supplier-like row, all of
 // supplier 1001, approved, with items of three materials and their
@@ -104,7 +109,8 @@ void createOrders(PGconn *admin, int orders) {
 int main(int argc, char **argv) {
     bench::offscreen();
     QApplication app(argc, argv);
-    const int orders = bench::size(argc, argv, 1, 12, 1, 900);
+    const int orders = bench::size(argc, argv, 1, 50, 1, 900);
+    const int runs = bench::size(argc, argv, 2, 5, 1, 100);
     try {
         QTemporaryDir tmp;
         qputenv("TMPDIR", tmp.path().toUtf8());
@@ -128,6 +134,8 @@ int main(int argc, char **argv) {
 
         // Each order's PDF alone, as the send renders it, against the bare pass.
         std::vector<double> pdfMs, bareMs, dataMs, layoutMs, writeMs;
+        // Each order's pages, as the send draws them.
+        std::vector<plat::ReportDocument> docs;
         const QString pdf = tmp.filePath("ORDEM_COMPRA.PDF");
         const QString bare = tmp.filePath("bare.pdf");
         LimpaClausulaIn(2);
@@ -150,64 +158,87 @@ int main(int argc, char **argv) {
                 layoutMs.push_back((laid - read) / 1e6);
                 writeMs.push_back((written - laid) / 1e6);
                 bareMs.push_back(reference);
+                docs.push_back(doc);
             }
         }
 
-        // The whole send, every order by e-mail.
-        plat::Trace::setEnabled(true);
-        plat::Trace::clear();
-        QElapsedTimer timer;
-        timer.start();
-        {
-            ModalAnswerer answer("&Sim");
+        // The whole send, every order by e-mail, runs times, each run
+        // beside the server's time on its statements and the bare pass of
+        // its pages, taken in turn.
+        bench::ServerLog log(lib.admin(), lib.hostConnection());
+        bench::AnsweringYes yes;
+        std::vector<double> sendMs, serverMs, drawMs, referenceMs;
+        int sendTrips = 0, begins = 0, commits = 0, wrong = 0;
+        for (int run = 0; run < runs; ++run) {
+            testdb::exec(lib.admin(), "UPDATE dorva_mat.ordem_compra SET enviada = 0,"
+                                      " data_envio = NULL WHERE numero_processo = 90");
+            testdb::exec(lib.admin(), "DELETE FROM dorva.notificacao_anexo");
+            testdb::exec(lib.admin(), "DELETE FROM dorva.notificacao");
+            envio->Q_Fornecedor->close();
+            envio->Q_Fornecedor->open();
+            plat::Trace::setEnabled(true);
+            plat::Trace::clear();
+            log.mark();
+            QElapsedTimer timer;
+            timer.start();
             envio->b_Enviar->click();
-            answer.waitDone();
+            sendMs.push_back(timer.nsecsElapsed() / 1e6);
+            const QList<plat::TraceEntry> entries = plat::Trace::entries();
+            sendTrips = plat::Trace::roundTrips();
+            plat::Trace::setEnabled(false);
+            serverMs.push_back(log.spent(QString()).total());
+            double draw = 0;
+            for (const plat::ReportDocument &doc : docs)
+                draw += bench::barePdfPass(doc, bare);
+            drawMs.push_back(draw);
+            referenceMs.push_back(serverMs.back() + draw);
+            begins = commits = 0;
+            for (const plat::TraceEntry &e : entries) {
+                begins += e.statement.startsWith(QLatin1String("BEGIN"));
+                commits += e.statement.startsWith(QLatin1String("COMMIT"));
+            }
+            const QString queued =
+                testdb::scalar(lib.admin(), "SELECT count(*) FROM dorva.notificacao");
+            const QString marked =
+                testdb::scalar(lib.admin(), "SELECT count(*) FROM dorva_mat.ordem_compra"
+                                            " WHERE numero_processo = 90 AND enviada = 1");
+            wrong += queued.toInt() != orders || marked.toInt() != orders;
         }
-        const double sendMs = timer.nsecsElapsed() / 1e6;
-        const int sendTrips = plat::Trace::roundTrips();
-        const QList<plat::TraceEntry> entries = plat::Trace::entries();
-        int begins = 0, commits = 0;
-        for (const plat::TraceEntry &e : entries) {
-            begins += e.statement.startsWith(QLatin1String("BEGIN"));
-            commits += e.statement.startsWith(QLatin1String("COMMIT"));
-        }
-        const QString queued =
-            testdb::scalar(lib.admin(), "SELECT count(*) FROM dorva.notificacao");
-        const QString marked = testdb::scalar(
-            lib.admin(), "SELECT count(*) FROM dorva_mat.ordem_compra WHERE numero_processo = 90"
-                         " AND enviada = 1");
-        // The round trips of one order, measured again on one more order.
-        testdb::exec(lib.admin(), "UPDATE dorva_mat.ordem_compra SET enviada = 0"
-                                  " WHERE numero_processo = 90");
-        plat::Trace::clear();
-        envio->Q_Fornecedor->first();
-        for (int i = 0; i < orders; ++i, envio->Q_Fornecedor->next()) {
-            envio->Q_Fornecedor->edit();
-            envio->Q_Fornecedor->fieldByName("ENVIAR_ORDEM").setAsInteger(i == 0 ? 1 : 0);
-            envio->Q_Fornecedor->post();
-        }
-        {
-            ModalAnswerer answer("&Sim");
-            envio->b_Enviar->click();
-            answer.waitDone();
-        }
-        const int oneOrder = plat::Trace::roundTrips();
-        plat::Trace::setEnabled(false);
 
-        std::printf("%d orders of 3 items, each with an attachment; notifications %s, orders "
-                    "marked sent %s\n",
-                    orders, qPrintable(queued), qPrintable(marked));
-        std::printf("whole send: %.1f ms, %d round trips (%.1f per order; one order sent alone: "
-                    "%d), %.1f statements per order, %d transactions begun, %d committed\n",
-                    sendMs, sendTrips, double(sendTrips) / orders, oneOrder,
-                    double(entries.size()) / orders, begins, commits);
+        std::printf("%d orders of 3 items, each with an attachment, sent by e-mail %d times\n",
+                    orders, runs);
         bench::printRunsHeader(int(pdfMs.size()));
         bench::printRuns("bare QPainter pass:", bareMs);
         bench::printRuns("  its report data (Abre):", dataMs);
         bench::printRuns("  its layout:", layoutMs);
         bench::printRuns("  its PDF writing:", writeMs);
         bench::printRuns("order PDF:", pdfMs);
-        return bench::verdict(pdfMs, bareMs, TimeTarget, "order PDF against bare pass");
+        int result = bench::verdict(pdfMs, bareMs, PdfTarget, "order PDF against bare pass");
+
+        bench::printRunsHeader(runs);
+        bench::printRuns("server's time (its log):", serverMs);
+        bench::printRuns("bare pass of the send's pages:", drawMs);
+        bench::printRuns("both:", referenceMs);
+        bench::printRuns("whole send:", sendMs);
+        result |= bench::verdict(sendMs, referenceMs, SendTarget,
+                                 "whole send against server and bare pass");
+
+        std::printf("round trips: %d (%.2f per order; target at most %d), %d transactions "
+                    "begun, %d committed\n",
+                    sendTrips, double(sendTrips) / orders, TripsPerOrder, begins, commits);
+        if (sendTrips > TripsPerOrder * orders || begins != orders || commits != orders) {
+            std::printf("TARGET MISSED: round trips, or one transaction per order\n");
+            result = 1;
+        }
+        if (wrong > 0) {
+            std::printf("TARGET MISSED: %d run(s) did not queue and mark every order\n", wrong);
+            result = 1;
+        }
+        if (yes.printUnanswered("the send")) {
+            std::printf("TARGET MISSED: a box was left unanswered\n");
+            result = 1;
+        }
+        return result;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_order_sending: %s\n", e.what());
         return 2;
