@@ -42,6 +42,8 @@ void GridModel::setDataSet(Query *dataSet) {
     m_connections << connect(dataSet, &Query::dataChanged, this, &GridModel::reset)
                   << connect(dataSet, &Query::currentChanged, this,
                              [this] {
+                                 if (isChangingColumns())
+                                     return;
                                  const int row = m_dataSet->currentIndex();
                                  if (row == m_lastCurrent)
                                      return;
@@ -54,11 +56,15 @@ void GridModel::setDataSet(Query *dataSet) {
                   << connect(dataSet, &Query::rowUpdated, this, &GridModel::rowChanged)
                   << connect(dataSet, &Query::rowAboutToBeInserted, this,
                              [this](int row) {
+                                 if (isChangingColumns())
+                                     return;
                                  m_changingRows = true;
                                  beginInsertRows({}, row, row);
                              })
                   << connect(dataSet, &Query::rowInserted, this,
                              [this] {
+                                 if (isChangingColumns())
+                                     return;
                                  m_rows = m_dataSet->recordCount();
                                  endInsertRows();
                                  m_changingRows = false;
@@ -66,10 +72,14 @@ void GridModel::setDataSet(Query *dataSet) {
                              })
                   << connect(dataSet, &Query::rowAboutToBeRemoved, this,
                              [this](int row) {
+                                 if (isChangingColumns())
+                                     return;
                                  m_changingRows = true;
                                  beginRemoveRows({}, row, row);
                              })
                   << connect(dataSet, &Query::rowRemoved, this, [this] {
+                         if (isChangingColumns())
+                             return;
                          m_rows = m_dataSet->recordCount();
                          endRemoveRows();
                          m_changingRows = false;
@@ -81,8 +91,27 @@ void GridModel::resetColumns() {
     reset();
 }
 
+void GridModel::beginColumnChanges() {
+    if (m_columnChanges++ == 0)
+        beginResetModel();
+}
+
+bool GridModel::endColumnChanges() {
+    if (m_columnChanges == 0 || --m_columnChanges > 0)
+        return false;
+    finishReset();
+    return true;
+}
+
 void GridModel::reset() {
+    // Within column changes the model is being reset already.
+    if (isChangingColumns())
+        return;
     beginResetModel();
+    finishReset();
+}
+
+void GridModel::finishReset() {
     m_rows = m_dataSet ? m_dataSet->recordCount() : 0;
     endResetModel();
     m_lastCurrent = m_dataSet ? m_dataSet->currentIndex() : -1;
@@ -91,13 +120,15 @@ void GridModel::reset() {
 }
 
 void GridModel::rowChanged(int row) {
-    if (row < 0 || row >= m_rows || columnCount() == 0)
+    if (isChangingColumns() || row < 0 || row >= m_rows || columnCount() == 0)
         return;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit contentChanged();
 }
 
 void GridModel::fieldChanged(const Field *field) {
+    if (isChangingColumns())
+        return;
     const int row = m_dataSet->currentIndex();
     if (!field || shows(field)) {
         rowChanged(row);

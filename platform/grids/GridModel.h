@@ -27,6 +27,12 @@ public:
     void setDataSet(Query *dataSet);
     // The view's columns were added, removed or reordered.
     void resetColumns();
+    // Changes between begin and end (nested or not) are taken at the end,
+    // in one reset of the model rather than one per column.
+    // End says whether it was the last, the one that reset the model.
+    void beginColumnChanges();
+    bool endColumnChanges();
+    bool isChangingColumns() const { return m_columnChanges > 0; }
 
     GridColumn *columnAt(int column) const;
     // The field behind a model column; null when absent or closed.
@@ -62,6 +68,7 @@ signals:
 
 private:
     void reset();
+    void finishReset();
     void rowChanged(int row);
     // A field of the current record changed (null: the whole record).
     void fieldChanged(const Field *field);
@@ -78,6 +85,7 @@ private:
     int m_rows = 0;
     int m_lastCurrent = -1;
     bool m_changingRows = false;
+    int m_columnChanges = 0;
 };
 
 } // namespace plat

@@ -235,6 +235,17 @@ GridColumn *GridTableView::cloneColumn(const GridColumn &templateColumn, const Q
     return addColumn(column, position);
 }
 
+GridTableView::ColumnBatch::ColumnBatch(GridTableView *view) : m_view(view) {
+    view->m_model->beginColumnChanges();
+}
+
+GridTableView::ColumnBatch::~ColumnBatch() {
+    if (!m_view)
+        return;
+    if (m_view->m_model->endColumnChanges())
+        emit m_view->columnsChanged();
+}
+
 GridColumn *GridTableView::addColumn(GridColumn *column, int position) {
     m_columns.insert(position < 0 ? columnCount() : position, column);
     m_columnsAsAsked.clear();
@@ -243,7 +254,8 @@ GridColumn *GridTableView::addColumn(GridColumn *column, int position) {
     // A new caption or kind may ask for another width.
     connect(column, &GridColumn::contentChanged, this, [this, column] { refitColumn(column); });
     m_model->resetColumns();
-    emit columnsChanged();
+    if (!m_model->isChangingColumns())
+        emit columnsChanged();
     return column;
 }
 
@@ -254,7 +266,8 @@ void GridTableView::deleteColumn(GridColumn *column) {
     column->disconnect(this);
     m_model->resetColumns();
     column->deleteLater();
-    emit columnsChanged();
+    if (!m_model->isChangingColumns())
+        emit columnsChanged();
 }
 
 void GridTableView::moveColumn(GridColumn *column, int toIndex) {
@@ -265,7 +278,8 @@ void GridTableView::moveColumn(GridColumn *column, int toIndex) {
     // A name two columns answer to finds the first in the new order.
     m_columnsAsAsked.clear();
     m_model->resetColumns();
-    emit columnsChanged();
+    if (!m_model->isChangingColumns())
+        emit columnsChanged();
 }
 
 int GridTableView::indexOf(const GridColumn *column) const {
@@ -325,7 +339,8 @@ void GridTableView::refreshCells() {
 
 void GridTableView::applyColumn(GridColumn *column) {
     const int i = indexOf(column);
-    if (i < 0)
+    // Within a batch of column changes its end applies every column.
+    if (i < 0 || m_model->isChangingColumns())
         return;
     const bool sizing = m_sizingSections;
     // (Asking the header lays its sections out: the view's own sizing.)
@@ -628,6 +643,8 @@ void GridTableView::fitColumns() {
 }
 
 void GridTableView::refitColumn(GridColumn *column) {
+    if (m_model->isChangingColumns())
+        return;
     if (!column->hasOwnWidth() && column->isVisible())
         column->setFittedWidth(fittedWidth(column));
     updateGeometry();

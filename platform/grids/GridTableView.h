@@ -60,6 +60,19 @@ public:
                             const QString &fieldName);
     void deleteColumn(GridColumn *column);
     void moveColumn(GridColumn *column, int toIndex);
+    // Columns added, removed and set up while one lives are taken by the
+    // view when the last one ends: laid out and fitted once, rather than
+    // once per column and property (a sheet builds hundreds).
+    class ColumnBatch {
+    public:
+        explicit ColumnBatch(GridTableView *view);
+        ~ColumnBatch();
+        ColumnBatch(const ColumnBatch &) = delete;
+        ColumnBatch &operator=(const ColumnBatch &) = delete;
+
+    private:
+        QPointer<GridTableView> m_view;
+    };
     const QList<GridColumn *> &columns() const { return m_columns; }
     int columnCount() const { return int(m_columns.size()); }
     GridColumn *columnAt(int index) const { return m_columns.value(index); }

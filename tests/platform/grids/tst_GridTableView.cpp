@@ -95,6 +95,7 @@ private slots:
     void footerUnderItsColumn();
     void bandCaptionWidensItsColumns();
     void emptyGridShowsTheComponentText();
+    void batchedColumnsShowAsOneByOne();
 
 private:
     QModelIndex cell(int row, const QString &columnName) const;
@@ -875,6 +876,52 @@ void tst_GridTableView::cachedLookupsFollowTheirView() {
     view->horizontalHeader()->setFont(bold);
     view->fitColumns();
     QCOMPARE(second->width(), captionWidth(view, caption));
+}
+
+// Columns added and set up in a batch, over an open dataset, show as the
+// same columns added one by one, and the model is reset once for them all.
+void tst_GridTableView::batchedColumnsShowAsOneByOne() {
+    GridTableView *single = m_window->view;
+    auto *grid = new plat::Grid(m_window.get(), QStringLiteral("cxGrid4"));
+    m_window->layout()->addWidget(grid);
+    GridTableView *batched = grid->createTableView(QStringLiteral("DTVBatched"));
+    QAbstractItemModelTester tester(batched->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(batched->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy columnsChanged(batched, &GridTableView::columnsChanged);
+    {
+        const GridTableView::ColumnBatch batch(batched);
+        batched->setDataSet(m_query.get());
+        for (const GridColumn *c : single->columns()) {
+            GridColumn *copy = batched->createColumn(c->name(), c->fieldName(), c->caption());
+            copy->copyPropertiesFrom(*c);
+        }
+        QCOMPARE(resets.count(), 0);
+    }
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(columnsChanged.count(), 1);
+    QCOMPARE(batched->model()->columnCount(), single->model()->columnCount());
+    QCOMPARE(batched->model()->rowCount(), 3);
+    for (int i = 0; i < single->columnCount(); ++i) {
+        const QString name = single->columnAt(i)->name();
+        QCOMPARE(batched->isColumnHidden(i), single->isColumnHidden(i));
+        // (The shown view's last column stretches over the room left.)
+        QCOMPARE(batched->columnAt(i)->width(), single->columnAt(i)->width());
+        if (!batched->isColumnHidden(i) && name != QLatin1String("DTVMaintableAUSENTE"))
+            QCOMPARE(batched->horizontalHeader()->sectionSize(i),
+                     single->horizontalHeader()->sectionSize(i));
+        QCOMPARE(batched->model()->headerData(i, Qt::Horizontal),
+                 single->model()->headerData(i, Qt::Horizontal));
+        for (int row = 0; row < 3; ++row)
+            for (int role :
+                 {int(Qt::DisplayRole), int(Qt::TextAlignmentRole), int(Qt::CheckStateRole)})
+                QVERIFY2(batched->model()->index(row, i).data(role) ==
+                             single->model()->index(row, i).data(role),
+                         qPrintable(QStringLiteral("%1, row %2").arg(name).arg(row)));
+    }
+    // The dataset's cursor is followed after the batch as before it.
+    m_query->setRecNo(2);
+    QCOMPARE(batched->currentIndex().row(), 1);
 }
 
 QTEST_MAIN(tst_GridTableView)
