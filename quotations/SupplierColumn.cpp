@@ -121,7 +121,9 @@ QHBoxLayout *row(QVBoxLayout *rows, int height) {
     auto *line = new QHBoxLayout;
     line->setContentsMargins(2, 0, 2, 0);
     line->setSpacing(3);
-    auto *holder = new QWidget;
+    // Made inside the rows' panel: a widget made without a parent would
+    // be made a window first.
+    auto *holder = new QWidget(rows->parentWidget());
     holder->setFixedHeight(height);
     holder->setLayout(line);
     rows->addWidget(holder);
@@ -314,32 +316,35 @@ void SupplierColumn::buildGrid(plat::DataSource *sheetData, const Metrics &metri
     cxGridLevel = new QObject(cxGrid);
     cxGridLevel->setObjectName(name(QStringLiteral("cxGridLevel")));
     cxGridFor = cxGrid->createTableView(name(QStringLiteral("cxGridFor")));
-    cxGridFor->setDataSet(sheetData ? sheetData->dataSet() : nullptr);
     cxGridFor->setTitleClickSorts(false);
     cxGridFor->verticalHeader()->setDefaultSectionSize(metrics.rowHeight);
     cxGridFor->setWordWrap(false);
     const QString view = name(QStringLiteral("cxGridFor"));
-    for (const PriceColumn &c : priceColumns()) {
-        const QString stem = QLatin1String(c.stem);
-        plat::GridColumn *column =
-            cxGridFor->createColumn(view + stem + suffix(), field(QLatin1String(c.fieldStem)),
-                                    QString::fromUtf8(c.caption));
-        column->setVisible(c.visible);
-        column->setDisplayFormat(QLatin1String(c.format));
-        if (stem != u"TIPO_IMPOSTO" && stem != u"MARCA")
-            column->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (stem == u"TIPO_IMPOSTO") {
-            column->setPickList({QStringLiteral("%"), QStringLiteral("$")});
-            column->setAlignment(Qt::AlignCenter);
+    {
+        const plat::GridTableView::ColumnBatch batch(cxGridFor);
+        cxGridFor->setDataSet(sheetData ? sheetData->dataSet() : nullptr);
+        for (const PriceColumn &c : priceColumns()) {
+            const QString stem = QLatin1String(c.stem);
+            plat::GridColumn *column =
+                cxGridFor->createColumn(view + stem + suffix(), field(QLatin1String(c.fieldStem)),
+                                        QString::fromUtf8(c.caption));
+            column->setVisible(c.visible);
+            column->setDisplayFormat(QLatin1String(c.format));
+            if (stem != u"TIPO_IMPOSTO" && stem != u"MARCA")
+                column->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (stem == u"TIPO_IMPOSTO") {
+                column->setPickList({QStringLiteral("%"), QStringLiteral("$")});
+                column->setAlignment(Qt::AlignCenter);
+            }
+            // The item total is computed from the others.
+            if (stem == u"VALOR_TOTAL")
+                column->setReadOnly(true);
         }
-        // The item total is computed from the others.
-        if (stem == u"VALOR_TOTAL")
-            column->setReadOnly(true);
+        // The material's winner, as a supplier number.
+        plat::GridColumn *geral =
+            cxGridFor->createColumn(view + QStringLiteral("VENCEDOR"), QStringLiteral("VENCEDOR"));
+        geral->setVisible(false);
     }
-    // The material's winner, as a supplier number.
-    plat::GridColumn *geral =
-        cxGridFor->createColumn(view + QStringLiteral("VENCEDOR"), QStringLiteral("VENCEDOR"));
-    geral->setVisible(false);
     // The columns are as wide as their captions and the values they show
     // (the view fits them when the comparison opens and when a value grows);
     // the column panel follows them, so that every price reads whole.
@@ -365,9 +370,12 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     outer->addWidget(PanelFornecedorDados);
+    // Each row's controls are made inside its row: moving them there
+    // afterwards would cost as much as making them.
+    QWidget *here = PanelFornecedorDados;
 
     auto edit = [&](const QString &base, const QString &fieldName, int width) {
-        auto *e = new plat::DBEdit(DS_Fornecedor, fieldName, PanelFornecedorDados);
+        auto *e = new plat::DBEdit(DS_Fornecedor, fieldName, here);
         e->setObjectName(name(base));
         e->setFixedHeight(h - 2);
         if (width > 0)
@@ -375,7 +383,7 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
         return e;
     };
     auto text = [&](const QString &base, plat::DataSource *source, const QString &fieldName) {
-        auto *t = new plat::DBText(source, fieldName, PanelFornecedorDados);
+        auto *t = new plat::DBText(source, fieldName, here);
         t->setObjectName(name(base));
         t->setMinimumWidth(20);
         t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -387,9 +395,10 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
     const int amount = fm.horizontalAdvance(QStringLiteral("999.999,99")) + 14;
 
     QHBoxLayout *line = row(rows, h);
+    here = line->parentWidget();
     edtLocalEntrega =
         edit(QStringLiteral("edtLocalEntrega"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), code);
-    btnLocalEntrega = smallButton(PanelFornecedorDados, name(QStringLiteral("btnLocalEntrega")),
+    btnLocalEntrega = smallButton(here, name(QStringLiteral("btnLocalEntrega")),
                                   QStringLiteral("..."), QString(), h - 2);
     txtLocalEntrega =
         text(QStringLiteral("txtLocalEntrega"), DS_Fornecedor, QStringLiteral("DESCRICAO_LOCAL"));
@@ -398,6 +407,7 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
     line->addWidget(txtLocalEntrega, 1);
 
     line = row(rows, h);
+    here = line->parentWidget();
     edtPrazoEntrega =
         edit(QStringLiteral("edtPrazoEntrega"), QStringLiteral("PRAZO_ENTREGA"), code);
     txtPrazoEntrega = text(QStringLiteral("txtPrazoEntrega"), parameters,
@@ -406,8 +416,8 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
     line->addWidget(txtPrazoEntrega, 1);
 
     line = row(rows, h);
-    edtValidade =
-        new plat::DBDateEdit(DS_Fornecedor, QStringLiteral("DATA_VALIDADE"), PanelFornecedorDados);
+    here = line->parentWidget();
+    edtValidade = new plat::DBDateEdit(DS_Fornecedor, QStringLiteral("DATA_VALIDADE"), here);
     edtValidade->setObjectName(name(QStringLiteral("edtValidade")));
     edtValidade->setFixedHeight(h - 2);
     edtValidade->setFixedWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
@@ -415,7 +425,8 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
     line->addStretch(1);
 
     line = row(rows, h);
-    cmbPrazoPagamento = new plat::DBLookupComboBox(PanelFornecedorDados);
+    here = line->parentWidget();
+    cmbPrazoPagamento = new plat::DBLookupComboBox(here);
     cmbPrazoPagamento->setObjectName(name(QStringLiteral("cmbPrazoPagamento")));
     cmbPrazoPagamento->setListSource(DS_PrazoPagamento);
     cmbPrazoPagamento->setListField(QStringLiteral("DESCRICAO"));
@@ -426,23 +437,24 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
     cmbPrazoPagamento->setMinimumWidth(60);
     cmbPrazoPagamento->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     btnCadastroPrazoPagamento =
-        smallButton(PanelFornecedorDados, name(QStringLiteral("btnCadastroPrazoPagamento")),
-                    QStringLiteral("+"), QStringLiteral("Cadastrar Condições de Pagamento"), h - 2);
+        smallButton(here, name(QStringLiteral("btnCadastroPrazoPagamento")), QStringLiteral("+"),
+                    QStringLiteral("Cadastrar Condições de Pagamento"), h - 2);
     line->addWidget(cmbPrazoPagamento, 1);
     line->addWidget(btnCadastroPrazoPagamento);
 
     line = row(rows, h);
+    here = line->parentWidget();
     edtMoeda = edit(QStringLiteral("edtMoeda"), QStringLiteral("CODIGO_MOEDA"), code);
-    btnMoeda = smallButton(PanelFornecedorDados, name(QStringLiteral("btnMoeda")),
-                           QStringLiteral("..."), QString(), h - 2);
+    btnMoeda = smallButton(here, name(QStringLiteral("btnMoeda")), QStringLiteral("..."), QString(),
+                           h - 2);
     txtMoeda = text(QStringLiteral("txtMoeda"), DS_Fornecedor, QStringLiteral("DESCRICAO_MOEDA"));
     line->addWidget(edtMoeda);
     line->addWidget(btnMoeda);
     line->addWidget(txtMoeda, 1);
 
     line = row(rows, h);
-    rdgFretePorConta =
-        new plat::DBRadioGroup(PanelFornecedorDados, name(QStringLiteral("rdgFretePorConta")));
+    here = line->parentWidget();
+    rdgFretePorConta = new plat::DBRadioGroup(here, name(QStringLiteral("rdgFretePorConta")));
     rdgFretePorConta->setItems(
         {QStringLiteral("Emitente"), QStringLiteral("Destinatário"), QStringLiteral("A Retirar")});
     rdgFretePorConta->setValues({QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("R")});
@@ -457,27 +469,27 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
     line->addWidget(rdgFretePorConta, 1);
 
     line = row(rows, h);
+    here = line->parentWidget();
     edtValorFrete = edit(QStringLiteral("edtValorFrete"), QStringLiteral("VALOR_FRETE"), amount);
     edtValorFrete->setAlignment(Qt::AlignRight);
     line->addWidget(edtValorFrete);
     line->addStretch(1);
 
     line = row(rows, h);
-    edtObservacao = new plat::DBMemo(DS_Fornecedor, QStringLiteral("OBSERVACAO_FORNECEDOR"),
-                                     PanelFornecedorDados);
+    here = line->parentWidget();
+    edtObservacao = new plat::DBMemo(DS_Fornecedor, QStringLiteral("OBSERVACAO_FORNECEDOR"), here);
     edtObservacao->setObjectName(name(QStringLiteral("edtObservacao")));
     edtObservacao->setFixedHeight(h - 2);
     edtObservacao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edtObservacao->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edtObservacao->setLineWrapMode(QPlainTextEdit::NoWrap);
-    btnObservacao =
-        smallButton(PanelFornecedorDados, name(QStringLiteral("btnObservacao")),
-                    QStringLiteral("..."), QStringLiteral("Alterar Observações"), h - 2);
+    btnObservacao = smallButton(here, name(QStringLiteral("btnObservacao")), QStringLiteral("..."),
+                                QStringLiteral("Alterar Observações"), h - 2);
     line->addWidget(edtObservacao, 1);
     line->addWidget(btnObservacao);
 
     auto typeBox = [&](const QString &base, const QString &fieldName) {
-        auto *box = new plat::DBLookupComboBox(PanelFornecedorDados);
+        auto *box = new plat::DBLookupComboBox(here);
         box->setObjectName(name(base));
         box->setListSource(types);
         box->setListField(QStringLiteral("TIPO"));
@@ -489,6 +501,7 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
         return box;
     };
     line = row(rows, h);
+    here = line->parentWidget();
     edtDesconto = edit(QStringLiteral("edtDesconto"), QStringLiteral("DESCONTO"), amount);
     edtDesconto->setAlignment(Qt::AlignRight);
     edtTipoDesconto =
@@ -498,6 +511,7 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
     line->addStretch(1);
 
     line = row(rows, h);
+    here = line->parentWidget();
     edtAcrescimo = edit(QStringLiteral("edtAcrescimo"), QStringLiteral("ACRESCIMO"), amount);
     edtAcrescimo->setAlignment(Qt::AlignRight);
     edtTipoAcrescimo =
@@ -507,6 +521,7 @@ void SupplierColumn::buildTerms(plat::DataSource *parameters, plat::DataSource *
     line->addStretch(1);
 
     line = row(rows, h);
+    here = line->parentWidget();
     txtCifraMoeda =
         text(QStringLiteral("txtCifraMoeda"), DS_Fornecedor, QStringLiteral("CIFRA_MOEDA"));
     txtCifraMoeda->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -553,18 +568,17 @@ void SupplierColumn::buildButtons(const Metrics &metrics) {
     rows->setSpacing(0);
 
     QHBoxLayout *line = row(rows, h);
-    ComboProposta =
-        named(new QComboBox(PanelFornecedorBotoes), name(QStringLiteral("ComboProposta")));
+    QWidget *here = line->parentWidget();
+    ComboProposta = named(new QComboBox(here), name(QStringLiteral("ComboProposta")));
     ComboProposta->addItems({QStringLiteral("Impresso"), QStringLiteral("E-Mail")});
     ComboProposta->setFixedHeight(h - 2);
-    cmbFormatoAnexo =
-        named(new QComboBox(PanelFornecedorBotoes), name(QStringLiteral("cmbFormatoAnexo")));
+    cmbFormatoAnexo = named(new QComboBox(here), name(QStringLiteral("cmbFormatoAnexo")));
     cmbFormatoAnexo->addItems({QStringLiteral("PDF"), QStringLiteral("Excel")});
     cmbFormatoAnexo->setCurrentIndex(0);
     cmbFormatoAnexo->setFixedHeight(h - 2);
-    btnEnviarProposta = new plat::ToolButton(
-        PanelFornecedorBotoes, name(QStringLiteral("btnEnviarProposta")),
-        QStringLiteral("Enviar Convite"), QStringLiteral("Imprimir Proposta Compra"));
+    btnEnviarProposta = new plat::ToolButton(here, name(QStringLiteral("btnEnviarProposta")),
+                                             QStringLiteral("Enviar Convite"),
+                                             QStringLiteral("Imprimir Proposta Compra"));
     btnEnviarProposta->setFixedHeight(h - 2);
     btnEnviarProposta->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     line->addWidget(ComboProposta);
@@ -573,15 +587,15 @@ void SupplierColumn::buildButtons(const Metrics &metrics) {
     line->addStretch(1);
 
     line = row(rows, h);
-    btnAlteraVencedor = new plat::ToolButton(
-        PanelFornecedorBotoes, name(QStringLiteral("btnAlteraVencedor")),
-        QStringLiteral("Adicionar Vencedor"), QStringLiteral("Adicionar/Remover Vencedor"));
-    btnVencedor = new plat::ToolButton(PanelFornecedorBotoes, name(QStringLiteral("btnVencedor")),
+    here = line->parentWidget();
+    btnAlteraVencedor = new plat::ToolButton(here, name(QStringLiteral("btnAlteraVencedor")),
+                                             QStringLiteral("Adicionar Vencedor"),
+                                             QStringLiteral("Adicionar/Remover Vencedor"));
+    btnVencedor = new plat::ToolButton(here, name(QStringLiteral("btnVencedor")),
                                        QStringLiteral("Alterar Vencedor"),
                                        QStringLiteral("Alterar o vencedor"));
-    lblCreditoFornecedor =
-        named(new QLabel(QStringLiteral("Existem Créditos..."), PanelFornecedorBotoes),
-              name(QStringLiteral("lblCreditoFornecedor")));
+    lblCreditoFornecedor = named(new QLabel(QStringLiteral("Existem Créditos..."), here),
+                                 name(QStringLiteral("lblCreditoFornecedor")));
     lblCreditoFornecedor->setCursor(Qt::PointingHandCursor);
     QPalette red = lblCreditoFornecedor->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -594,12 +608,12 @@ void SupplierColumn::buildButtons(const Metrics &metrics) {
     line->addWidget(lblCreditoFornecedor);
 
     line = row(rows, h);
-    pnlLinha = named(new QFrame(PanelFornecedorBotoes), name(QStringLiteral("pnlLinha")));
+    here = line->parentWidget();
+    pnlLinha = named(new QFrame(here), name(QStringLiteral("pnlLinha")));
     pnlLinha->setFrameShape(QFrame::VLine);
     pnlLinha->setFrameShadow(QFrame::Sunken);
-    btnEncerrarCotacao =
-        new plat::ToolButton(PanelFornecedorBotoes, name(QStringLiteral("btnEncerrarCotacao")),
-                             QStringLiteral("Encerrar Cotação"));
+    btnEncerrarCotacao = new plat::ToolButton(here, name(QStringLiteral("btnEncerrarCotacao")),
+                                              QStringLiteral("Encerrar Cotação"));
     btnEncerrarCotacao->setFixedHeight(h - 2);
     btnEncerrarCotacao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     line->addWidget(pnlLinha);
@@ -639,13 +653,16 @@ int SupplierColumn::naturalWidth() const {
     for (const plat::GridColumn *c : cxGridFor->columns())
         if (c->isVisible())
             grid += c->width();
-    const QFontMetrics fm(PanelFornecedorDados->font());
     // The delivery days with their counting rule, the three freight
-    // choices; longer descriptions are cut.
-    const int terms =
-        fm.horizontalAdvance(QStringLiteral("99999")) + 14 + 8 +
-        fm.horizontalAdvance(QStringLiteral("dias a contar da Data Aprovação da O.C."));
-    return qMax(grid, qMax(terms, rdgFretePorConta->sizeHint().width() + 8));
+    // choices; longer descriptions are cut. The texts are measured once: the
+    // width is asked again whenever a grid column is sized.
+    if (m_termsWidth < 0) {
+        const QFontMetrics fm(PanelFornecedorDados->font());
+        m_termsWidth =
+            fm.horizontalAdvance(QStringLiteral("99999")) + 14 + 8 +
+            fm.horizontalAdvance(QStringLiteral("dias a contar da Data Aprovação da O.C."));
+    }
+    return qMax(grid, qMax(m_termsWidth, rdgFretePorConta->sizeHint().width() + 8));
 }
 
 QList<QWidget *> SupplierColumn::termControls() const {

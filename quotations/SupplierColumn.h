@@ -183,6 +183,8 @@ private:
     void paint();
 
     int m_n;
+    // The terms' texts' width (see naturalWidth); -1 until measured.
+    mutable int m_termsWidth = -1;
 };
 
 } // namespace sheet

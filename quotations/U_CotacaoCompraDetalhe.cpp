@@ -58,6 +58,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,6 +78,9 @@
 TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe = nullptr;
 
 namespace {
+
+// How often the screen is redrawn while columns are built, in ms.
+constexpr qint64 RedrawMs = 100;
 
 // ---- Statements.
 
@@ -1364,6 +1368,8 @@ int TF_CotacaoCompraDetalhe::TotalFornecedores(bool) {
 
 void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
     // Columns live as long as the form; the missing ones are built in order.
+    QElapsedTimer sinceRedraw;
+    sinceRedraw.start();
     while (int(d->m_columns.size()) < n) {
         const int numero = int(d->m_columns.size()) + 1;
         if (Q_Material->isActive())
@@ -1380,8 +1386,12 @@ void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
         column->btnAlteraVencedor->setVisible(d->m_severalWinners);
         d->m_columns.push_back(std::move(column));
         ++FUltimoIndiceFornecedorCriado;
-        // The screen is redrawn while many columns are built.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The screen is redrawn while many columns are built, a few times a
+        // second: drawing it after every column would cost as much again.
+        if (sinceRedraw.elapsed() >= RedrawMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceRedraw.restart();
+        }
     }
 }
 
