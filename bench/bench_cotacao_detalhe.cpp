@@ -9,6 +9,8 @@
 //   time with P (the same materials): it grows with the participants, not
 //   with their square;
 // - a re-opening (the columns reused) at most 1.5x the reference;
+// - a participant added, from the participant search's OK until the sheet
+//   painted its new column, at most 1.3x a re-opening of the same sheet;
 // - the comparison statement's planning (parse and bind in the server's
 //   log, against execute) at most a quarter of its server time on the
 //   sheet's re-openings at P x M and at 2P x M;
@@ -31,13 +33,17 @@
 #include "TestDb.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheParticipante.h"
 #include "app/Application.h"
 #include "data/ParsedSql.h"
 #include "data/Query.h"
 #include "data/Trace.h"
+#include "grids/DBGrid.h"
+#include "windows/Button.h"
 #include "windows/ToolButton.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,6 +57,7 @@
 namespace {
 
 constexpr double TimeTarget = 1.5;
+constexpr double AddTarget = 1.3;
 constexpr double GrowthTarget = 2.2;
 constexpr double PlanningTarget = 0.25;
 constexpr double PerCellTarget = 2.0;
@@ -130,6 +137,38 @@ Opening firstOpening(int numero) {
     const Opening opening = open(*list, numero);
     list->free();
     return opening;
+}
+
+// On the shown sheet: "Incluir Participante", the first supplier of the
+// search's "Todos" chosen, and from its OK until the sheet painted again
+// with the new column; -1 when the search offered none.
+double addParticipant(TF_CotacaoCompraDetalhe &sheet) {
+    bool offered = false;
+    bench::PaintClock clock(&sheet, [&] {
+        return sheet.isVisible() && !sheet.FLoading && !F_CotacaoCompraDetalheParticipante;
+    });
+    std::function<void()> choose = [&] {
+        TF_CotacaoCompraDetalheParticipante *search = F_CotacaoCompraDetalheParticipante;
+        if (!search || !search->isVisible()) {
+            QTimer::singleShot(0, &sheet, choose);
+            return;
+        }
+        // (No exception may cross the modal search's event loop.)
+        plat::DBGrid *all = search->DBGrid2;
+        offered = all->model()->rowCount() > 0;
+        clock.start();
+        if (!offered) {
+            search->close();
+            return;
+        }
+        all->selectionModel()->select(all->model()->index(0, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        search->B_OK->click();
+    };
+    QTimer::singleShot(0, &sheet, choose);
+    sheet.btnAdicionaFornecedor->click();
+    const double ms = clock.waitForPaint();
+    return offered ? ms : -1;
 }
 
 int count(const QList<plat::TraceEntry> &entries, const QString &start) {
@@ -227,6 +266,15 @@ int main(int argc, char **argv) {
         generate(lib, 902, 3, 50);
         generate(lib, 903, halfParticipants, halfMaterials);
         generate(lib, 904, 2 * participants, materials);
+        generate(lib, 905, participants, materials);
+        // The suppliers the participant search offers to be added.
+        testdb::exec(lib.admin(),
+                     QStringLiteral("INSERT INTO dorva_mat.fornecedor (codigo_fornecedor,"
+                                    " razao_social, nome_fantasia, cgc, id_entidade)"
+                                    " SELECT 5000 + s, 'FORNECEDOR A INCLUIR ' || s,"
+                                    " 'A INCLUIR ' || s, lpad(s::text, 14, '0'), 1"
+                                    " FROM generate_series(1, %1) s")
+                         .arg(Runs));
         testdb::exec(lib.admin(), QStringLiteral("ANALYZE"));
         std::printf("generated processes of %d x %d, %d x %d, %d x %d and 3 x 50 (participants x "
                     "materials)\n",
@@ -281,6 +329,30 @@ int main(int argc, char **argv) {
         bench::printRuns("sheet re-opened, to painted:", again.sheetMs);
         result = std::max(result, bench::verdict(again.sheetMs, again.referenceMs, TimeTarget,
                                                  "re-opening / reference"));
+
+        // A participant added, against the same sheet re-opened.
+        {
+            const bench::AnsweringYes yes;
+            std::vector<double> addMs, sameMs;
+            open(*list, 905);
+            for (int i = 0; i < Runs; ++i) {
+                open(*list, 905,
+                     [&](TF_CotacaoCompraDetalhe &d) { addMs.push_back(addParticipant(d)); });
+                if (addMs.back() < 0)
+                    throw std::runtime_error("the participant search offered no supplier");
+                sameMs.push_back(open(*list, 905).ms);
+            }
+            std::printf("\nparticipant added to %d x %d (from the search's OK), %d to %d "
+                        "participants:\n",
+                        participants, materials, participants + 1, participants + Runs);
+            bench::printRunsHeader(Runs);
+            bench::printRuns("sheet re-opened, to painted:", sameMs);
+            bench::printRuns("participant added, to painted:", addMs);
+            result = std::max(
+                result, bench::verdict(addMs, sameMs, AddTarget, "participant added / re-opening"));
+            if (yes.printUnanswered("the sheet"))
+                result = 1;
+        }
 
         // What the server spends planning the comparison on each
         // re-opening, from its own log.
