@@ -520,8 +520,8 @@ void TF_CotacaoCompraDetalheParticipante::addSuppliers(plat::DBGrid *grid) {
         reopenBoth();
         throw;
     }
+    // The search closes on this OK: its lists are not read again.
     grid->dataSet()->enableControls();
-    reopenBoth();
 }
 
 void TF_CotacaoCompraDetalheParticipante::B_OKClick(QObject *sender) {

@@ -124,8 +124,11 @@ CREATE FUNCTION pkg_cotacao_compra_fornecedor.insert_participant(
     $$;
 
 -- What a process requests of each material (of one material when
--- p_codigo_material is given): the quotation unit (RETORNA_UNIDADE_COTACAO),
--- the requisitions' quantity converted into it and their brand.
+-- p_codigo_material is given): the quotation unit (RETORNA_UNIDADE_COTACAO:
+-- the unit the quotation's rows of the material carry, else the material's
+-- default purchase unit, else the requisitions'), the requisitions'
+-- quantity converted into it and their brand. The rows' units are read in
+-- one pass over the quotation, not once per material.
 CREATE FUNCTION pkg_cotacao_compra_material.requested_materials(p_id_cotacao_compra numeric,
                                                                 p_codigo_material numeric)
     RETURNS TABLE (codigo_material numeric, codigo_unidade_medida varchar, quantidade numeric,
@@ -136,17 +139,34 @@ CREATE FUNCTION pkg_cotacao_compra_material.requested_materials(p_id_cotacao_com
                trim_scale(r.quantidade
                           / dorva_mat.f_fator_conversao_compra(r.codigo_material, r.unidade)),
                r.marca
-          FROM (SELECT s.codigo_material,
-                       pkg_cotacao_compra_material.retorna_unidade_cotacao(
-                           c.id_cotacao_compra, s.codigo_material,
-                           max(s.codigo_unidade_medida)) AS unidade,
-                       sum(s.quantidade) AS quantidade, max(s.marca)::varchar AS marca
-                  FROM dorva_mat.cotacao_compra c
-                  JOIN dorva_mat.solicitacao_compra s
-                    ON s.ano_processo = c.ano_processo AND s.numero_processo = c.numero_processo
-                 WHERE c.id_cotacao_compra = p_id_cotacao_compra
-                   AND (p_codigo_material IS NULL OR s.codigo_material = p_codigo_material)
-                 GROUP BY c.id_cotacao_compra, s.codigo_material) r
+          FROM (SELECT g.codigo_material,
+                       coalesce(q.unidade,
+                                (SELECT c.unidade_medida_conversao
+                                   FROM dorva_mat.conversao_unidade c
+                                  WHERE c.codigo_material = g.codigo_material
+                                    AND c.unidade_default = 1),
+                                g.unidade_solicitacao)::varchar AS unidade,
+                       g.quantidade, g.marca
+                  FROM (SELECT s.codigo_material,
+                               max(s.codigo_unidade_medida) AS unidade_solicitacao,
+                               sum(s.quantidade) AS quantidade, max(s.marca)::varchar AS marca
+                          FROM dorva_mat.cotacao_compra c
+                          JOIN dorva_mat.solicitacao_compra s
+                            ON s.ano_processo = c.ano_processo
+                           AND s.numero_processo = c.numero_processo
+                         WHERE c.id_cotacao_compra = p_id_cotacao_compra
+                           AND (p_codigo_material IS NULL OR s.codigo_material = p_codigo_material)
+                         GROUP BY s.codigo_material) g
+                  LEFT JOIN (SELECT cm.codigo_material, max(cm.codigo_unidade_medida) AS unidade
+                               FROM dorva_mat.cotacao_compra_material cm
+                               JOIN dorva_mat.cotacao_compra_fornecedor cf
+                                 ON cf.id_cotacao_compra_fornecedor =
+                                    cm.id_cotacao_compra_fornecedor
+                              WHERE cf.id_cotacao_compra = p_id_cotacao_compra
+                                AND (p_codigo_material IS NULL
+                                     OR cm.codigo_material = p_codigo_material)
+                              GROUP BY cm.codigo_material) q
+                    ON q.codigo_material = g.codigo_material) r
     $$;
 
 -- Creates the quote rows a quotation lacks: with p_tipo 'F' those of

@@ -17,12 +17,15 @@
 #include "U_Loading.h"
 #include "data/DatabaseError.h"
 #include "data/Field.h"
+#include "dbcontrols/DBEdit.h"
+#include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DBText.h"
 #include "grids/DBGrid.h"
 #include "windows/Button.h"
 #include "windows/Panel.h"
 #include "windows/ToolButton.h"
 
+#include <QBrush>
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -119,6 +122,36 @@ class tst_QuotationParticipants : public closingsheet::SheetSuite {
                       " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra = $1",
                       {QString::number(number)});
     }
+    // What the sheet shows of its participants: each column's name,
+    // supplier, total and terms, and every shown cell of its grid with its
+    // colour, as drawn.
+    static QStringList shownColumns(Sheet &d) {
+        QStringList shown;
+        for (int n = 1; n <= d.Participantes(); ++n) {
+            const sheet::SupplierColumn *c = d.Coluna(n);
+            if (!c || !c->pnlFornecedor->isVisibleTo(&d)) {
+                shown << QStringLiteral("column %1 not shown").arg(n);
+                continue;
+            }
+            shown << QStringList{c->pnlFornecedor->objectName(),     c->txtRazaoFornecedor->text(),
+                                 c->txtVendedorFornecedor->text(),   c->txtValorTotal->text(),
+                                 c->edtPrazoEntrega->text(),         c->txtMoeda->text(),
+                                 c->cmbPrazoPagamento->currentText()}
+                         .join(u'|');
+            const QAbstractItemModel *cells = c->cxGridFor->model();
+            for (int row = 0; row < cells->rowCount(); ++row) {
+                QStringList line;
+                for (int i = 0; i < cells->columnCount(); ++i)
+                    if (!c->cxGridFor->isColumnHidden(i)) {
+                        const QModelIndex at = cells->index(row, i);
+                        line << at.data().toString() + u'/' +
+                                    at.data(Qt::BackgroundRole).value<QBrush>().color().name();
+                    }
+                shown << line.join(u'|');
+            }
+        }
+        return shown;
+    }
     QVariant sheetValue(Sheet &d, const QString &stem, int n) {
         return d.Q_Material->fieldByName(comparison::field(stem, n)).value();
     }
@@ -199,6 +232,31 @@ private slots:
                                        " WHERE cf.id_cotacao_compra = 801 AND cf.ordem = 5"
                                        " AND cm.codigo_material = 105"),
                  (QList<QStringList>{{"0.27", "12", "3.02", "2", "4"}}));
+    }
+
+    // The sheet after a participant is added from the search shows what
+    // the same sheet opened again shows: its columns, their suppliers and
+    // every figure (here a closed quote beside open ones, and the added
+    // supplier's contract price with its IPI).
+    void addedShowsAsReopened() {
+        createProcess(813, {1005, 1001, 1002}, {101, 105}, 1);
+        QStringList added;
+        onSheet(813, [&](Sheet &d) {
+            QVERIFY(participants::locateMaterial(d.view(), 105));
+            clickAnswering(d.btnAdicionaFornecedor, {[&](QWidget *modal) {
+                               auto *search =
+                                   qobject_cast<TF_CotacaoCompraDetalheParticipante *>(modal);
+                               QVERIFY(search);
+                               selectSuppliers(search->DBGrid1, {1009});
+                               search->B_OK->click();
+                           }});
+            QCOMPARE(d.Participantes(), 4);
+            added = shownColumns(d);
+            // Each column's header and its two materials.
+            QCOMPARE(added.size(), 4 * 3);
+        });
+        QCOMPARE(participants(813), QString("1005:1,1001:2,1002:3,1009:4"));
+        onSheet(813, [&](Sheet &d) { QCOMPARE(shownColumns(d), added); });
     }
 
     // Two buyers adding at once: the second waits for the first's lock and
