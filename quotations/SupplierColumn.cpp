@@ -218,6 +218,9 @@ SupplierColumn::SupplierColumn(int n, QObject *owner, QWidget *parent, plat::Dat
     : m_n(n) {
     buildDataSets(owner);
     pnlFornecedor = new plat::Panel(parent, name(QStringLiteral("pnlFornecedor")));
+    // Coloured before its controls are made, which take the colour as they
+    // are made: a colour given afterwards would be handed down to each.
+    pnlFornecedor->setColor(columnColor(n > 0 ? n : 1));
     auto *stack = new QVBoxLayout(pnlFornecedor);
     stack->setContentsMargins(0, 0, 1, 0);
     stack->setSpacing(0);
@@ -623,8 +626,8 @@ void SupplierColumn::buildButtons(const Metrics &metrics) {
 
 void SupplierColumn::paint() {
     const QColor light = columnColor(m_n > 0 ? m_n : 1);
-    for (plat::Panel *panel : {pnlFornecedor, pnlMovimentacao, PanelFornecedorCotacao,
-                               PanelFornecedorDados, pnlAnexoFornecedor, PanelFornecedorBotoes})
+    for (plat::Panel *panel : {pnlMovimentacao, PanelFornecedorCotacao, PanelFornecedorDados,
+                               pnlAnexoFornecedor, PanelFornecedorBotoes})
         panel->setColor(light);
     for (plat::Panel *panel : {PanelFornecedor, pnlBotoesFornecedor})
         panel->setColor(headerColor(m_n > 0 ? m_n : 1));
