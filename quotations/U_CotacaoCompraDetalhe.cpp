@@ -1123,6 +1123,40 @@ void QuotationSheetPrivate::buildSheet() {
     form->btnAdicionaFornecedor->OnClick = [this](QObject *s) { form->IncluiParticipante(s); };
 }
 
+namespace {
+
+// The titles of the terms' rows (lblTitulo1 on) in the three languages,
+// and the control of each column that the row's title names.
+const QList<QStringList> &termTitleTexts() {
+    static const QList<QStringList> titles = {
+        {"Local Entrega", "Local Entrega", "Delivery Place"},
+        {"Prazo Entrega", "Plazo Entrega", "Delivery Time"},
+        {"Validade", "Validez", "Valid Until"},
+        {"Prazo Pagamento", "Plazo Pago", "Payment Term"},
+        {"Moeda", "Moneda", "Currency"},
+        {"Frete por Conta", "Flete por Cuenta", "Freight Paid By"},
+        {"Valor Frete", "Valor Flete", "Freight"},
+        {"Observações", "Observaciones", "Notes"},
+        {"Desconto", "Descuento", "Discount"},
+        {"Acréscimo", "Recargo", "Surcharge"},
+        {"Total", "Total", "Total"},
+        {},
+        {"Formato Envio", "Formato Envío", "Send Format"},
+    };
+    return titles;
+}
+
+const QStringList &termTitledControls() {
+    static const QStringList controls = {"edtLocalEntrega",   "edtPrazoEntrega", "edtValidade",
+                                         "cmbPrazoPagamento", "edtMoeda",        "rdgFretePorConta",
+                                         "edtValorFrete",     "edtObservacao",   "edtDesconto",
+                                         "edtAcrescimo",      "txtValorTotal",   {},
+                                         "ComboProposta"};
+    return controls;
+}
+
+} // namespace
+
 void QuotationSheetPrivate::buildTranslator() {
     form->siLang_F_CotacaoCompraDetalhe = new plat::Translator(form, MainLangDispatcher());
     form->siLang_F_CotacaoCompraDetalhe->setObjectName(
@@ -1160,21 +1194,7 @@ void QuotationSheetPrivate::buildTranslator() {
     };
     for (const QStringList &h : hints)
         t.addHint(h.first(), h.mid(1));
-    const QList<QStringList> titles = {
-        {"Local Entrega", "Local Entrega", "Delivery Place"},
-        {"Prazo Entrega", "Plazo Entrega", "Delivery Time"},
-        {"Validade", "Validez", "Valid Until"},
-        {"Prazo Pagamento", "Plazo Pago", "Payment Term"},
-        {"Moeda", "Moneda", "Currency"},
-        {"Frete por Conta", "Flete por Cuenta", "Freight Paid By"},
-        {"Valor Frete", "Valor Flete", "Freight"},
-        {"Observações", "Observaciones", "Notes"},
-        {"Desconto", "Descuento", "Discount"},
-        {"Acréscimo", "Recargo", "Surcharge"},
-        {"Total", "Total", "Total"},
-        {},
-        {"Formato Envio", "Formato Envío", "Send Format"},
-    };
+    const QList<QStringList> &titles = termTitleTexts();
     for (int i = 0; i < titles.size(); ++i)
         if (!titles[i].isEmpty())
             t.addCaption(QStringLiteral("lblTitulo%1").arg(i + 1), titles[i]);
@@ -1218,6 +1238,11 @@ void QuotationSheetPrivate::translateColumn(const sheet::SupplierColumn &column)
     };
     for (const QStringList &c : captions)
         t.addCaption(part, c.first() + s, c.mid(1));
+    // The terms' controls stand beside their row's title: they are named
+    // by it (a refusal of what was typed into one names the title).
+    for (int i = 0; i < termTitledControls().size(); ++i)
+        if (!termTitledControls()[i].isEmpty())
+            t.addProperty(part, termTitledControls()[i] + s, "accessibleName", termTitleTexts()[i]);
     // The freight choices are the radio group's buttons, by position.
     const QList<QStringList> freight = {{"Emitente", "Emisor", "Sender"},
                                         {"Destinatário", "Destinatario", "Recipient"},

@@ -19,6 +19,31 @@
 
 namespace plat {
 
+namespace {
+
+// The refusal of a date outside the plausible ones, in the session's
+// language, naming the caption (none when empty).
+QString implausibleDate(const QString &typed, const QString &caption) {
+    // Portuguese, Spanish, English with a caption, then without.
+    static const QStringList texts{
+        QStringLiteral("'%1' está fora do período aceito para \"%4\" (%2 a %3)."),
+        QStringLiteral("'%1' está fuera del período aceptado para \"%4\" (%2 a %3)."),
+        QStringLiteral("'%1' is outside the period accepted for \"%4\" (%2 to %3)."),
+        QStringLiteral("'%1' está fora do período aceito (%2 a %3)."),
+        QStringLiteral("'%1' está fuera del período aceptado (%2 a %3)."),
+        QStringLiteral("'%1' is outside the period accepted (%2 to %3)."),
+    };
+    const int language = sessionLanguage();
+    const int index = language >= 1 && language <= 3 ? language - 1 : 0;
+    const QString name = caption.trimmed();
+    const QString text = texts[name.isEmpty() ? index + 3 : index].arg(
+        typed, dateToStr(DBDateEdit::firstPlausibleDate()),
+        dateToStr(DBDateEdit::lastPlausibleDate()));
+    return name.isEmpty() ? text : text.arg(name);
+}
+
+} // namespace
+
 DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent), DataAwareControl(this) {
     setInputMask(QStringLiteral("00/00/0000; "));
     m_link->showField = [this](Field *f) {
@@ -27,6 +52,8 @@ DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent), DataAwareControl(th
     };
     m_link->writeField = [this](Field &f) {
         const QDate date = typedDate();
+        if (date.isValid() && (date < firstPlausibleDate() || date > lastPlausibleDate()))
+            throw Error(implausibleDate(displayText(), fieldtext::caption(this, &f)));
         if (date.isValid())
             f.setAsDate(date);
         else

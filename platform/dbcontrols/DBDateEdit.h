@@ -16,7 +16,9 @@ class FieldDataLink;
 // "  /  /    " when empty. Bound to a field it behaves as DBEdit (an empty
 // edit writes null, a date field's time is dropped); without a data source
 // it keeps its own date. A text that is no date is refused when the focus
-// leaves: the error is reported and the focus stays.
+// leaves: the error is reported and the focus stays; so is, bound, a date
+// no record of the product holds (outside 01/01/1900 to 31/12/2099, a slip
+// of the finger as 01/01/0001 or 31/12/9999), naming the edit's caption.
 class DBDateEdit : public QLineEdit, public DataAwareControl {
     Q_OBJECT
 public:
@@ -34,6 +36,10 @@ public:
 
     NotifyEvent OnEnter;
     NotifyEvent OnExit;
+
+    // The dates a bound edit writes.
+    static QDate firstPlausibleDate() { return QDate(1900, 1, 1); }
+    static QDate lastPlausibleDate() { return QDate(2099, 12, 31); }
 
     // Room for a whole date, "00/00/0000", in the edit's font.
     QSize sizeHint() const override;

@@ -62,6 +62,8 @@ const QLabel *layoutLabel(const QWidget *control) {
 QString captionOf(const QWidget *control) {
     if (!control)
         return {};
+    if (!control->accessibleName().trimmed().isEmpty())
+        return control->accessibleName().simplified();
     const QList<QLabel *> labels = control->window()->findChildren<QLabel *>();
     for (const QLabel *label : labels)
         if (label->buddy() == control)

@@ -201,6 +201,8 @@ private slots:
     void quoteTotal();
     void paymentTerm();
     void validityDate();
+    void validityOfNoQuoteYearRefused_data();
+    void validityOfNoQuoteYearRefused();
     void currencyFlag();
     void headerRefusedWhenChangedByAnother();
     void quoteTotalSummedWhenSaved();
@@ -956,6 +958,59 @@ void tst_U_CotacaoCompraDetalhe::validityDate() {
     });
     QCOMPARE(scalar("SELECT encerrada FROM dorva_mat.cotacao_compra_fornecedor WHERE"
                     " id_cotacao_compra_fornecedor = 53101"),
+             QStringLiteral("1"));
+}
+
+void tst_U_CotacaoCompraDetalhe::validityOfNoQuoteYearRefused_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("pt") << 1 << "01010001"
+                        << "'01/01/0001' está fora do período aceito para \"Validade\" "
+                           "(01/01/1900 a 31/12/2099).";
+    QTest::newRow("es") << 2 << "31129999"
+                        << "'31/12/9999' está fuera del período aceptado para \"Validez\" "
+                           "(01/01/1900 a 31/12/2099).";
+    QTest::newRow("en") << 3 << "01010001"
+                        << "'01/01/0001' is outside the period accepted for \"Valid Until\" "
+                           "(01/01/1900 to 31/12/2099).";
+}
+
+// A validity date of a year no quote has (a slip of the finger) is
+// refused when it is left, naming the row's title in the session's
+// language; the focus stays and nothing of it is stored.
+void tst_U_CotacaoCompraDetalhe::validityOfNoQuoteYearRefused() {
+    QFETCH(int, language);
+    QFETCH(QString, date);
+    QFETCH(QString, refusal);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+    const auto restore =
+        qScopeGuard([] { DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1); });
+    static int numero = 574;
+    createProcess(++numero, 1, 1);
+    onScreen(numero, [&](TF_CotacaoCompraDetalhe &d) {
+        layoutcheck::showAndSettle(&d);
+        sheet::SupplierColumn &c = *d.Coluna(1);
+        c.edtValidade->setFocus();
+        QTRY_VERIFY(c.edtValidade->hasFocus());
+        c.edtValidade->home(false);
+        QTest::keyClicks(c.edtValidade, date);
+        QString said;
+        ModalAnswerer answer(closingsheet::noteText(said));
+        c.edtDesconto->setFocus();
+        const bool refused = answer.waitDone();
+        const QWidget *focus = d.focusWidget();
+        const QDate validity = c.Q_Fornecedor->fieldByName("DATA_VALIDADE").asDate();
+        c.Q_Fornecedor->cancel();
+        QVERIFY2(refused, qPrintable(answer.error()));
+        QCOMPARE(said, refusal);
+        QCOMPARE(focus, c.edtValidade);
+        QCOMPARE(validity, QDate::currentDate().addDays(10));
+    });
+    QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.cotacao_compra_fornecedor"
+                    " WHERE id_cotacao_compra_fornecedor = $1::numeric * 100 + 1"
+                    " AND data_validade = current_date + 10",
+                    {QString::number(numero)}),
              QStringLiteral("1"));
 }
 

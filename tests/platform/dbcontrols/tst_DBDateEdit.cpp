@@ -43,6 +43,8 @@ void tst_DBDateEdit::typedDateReachesField_data() {
     QTest::newRow("over a date") << 1 << "15032025" << QDate(2025, 3, 15);
     QTest::newRow("into an empty one") << 2 << "01022024" << QDate(2024, 2, 1);
     QTest::newRow("emptied is null") << 1 << "" << QDate();
+    QTest::newRow("first plausible day") << 1 << "01011900" << QDate(1900, 1, 1);
+    QTest::newRow("last plausible day") << 2 << "31122099" << QDate(2099, 12, 31);
 }
 
 void tst_DBDateEdit::typedDateReachesField() {
@@ -73,21 +75,44 @@ void tst_DBDateEdit::typedDateReachesField() {
 void tst_DBDateEdit::refusedDateKeepsFocus_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     // In the session's language, by the date's label.
     QTest::newRow("Portuguese") << 1 << "&Validade:"
+                                << "3102"
                                 << "'31/02/2024' não é uma data válida para \"Validade\".";
     QTest::newRow("Spanish") << 2 << "&Validez:"
+                             << "3102"
                              << "'31/02/2024' no es una fecha válida para \"Validez\".";
     QTest::newRow("English") << 3 << "&Valid until:"
+                             << "3102"
                              << "'31/02/2024' is not a valid date for \"Valid until\".";
     QTest::newRow("no label") << 3 << ""
+                              << "3102"
                               << "'31/02/2024' is not a valid date.";
+    // A date of a year no record holds is a slip of the finger.
+    QTest::newRow("year 1") << 1 << "&Validade:"
+                            << "01010001"
+                            << "'01/01/0001' está fora do período aceito para \"Validade\" "
+                               "(01/01/1900 a 31/12/2099).";
+    QTest::newRow("year 9999") << 2 << "&Validez:"
+                               << "31129999"
+                               << "'31/12/9999' está fuera del período aceptado para "
+                                  "\"Validez\" (01/01/1900 a 31/12/2099).";
+    QTest::newRow("year 1899") << 3 << "&Valid until:"
+                               << "31121899"
+                               << "'31/12/1899' is outside the period accepted for \"Valid "
+                                  "until\" (01/01/1900 to 31/12/2099).";
+    QTest::newRow("year 2100, no label") << 3 << ""
+                                         << "01012100"
+                                         << "'01/01/2100' is outside the period accepted "
+                                            "(01/01/1900 to 31/12/2099).";
 }
 
 void tst_DBDateEdit::refusedDateKeepsFocus() {
     QFETCH(int, language);
     QFETCH(QString, label);
+    QFETCH(QString, typed);
     QFETCH(QString, message);
     const SessionLanguage session(language);
     auto *edit = m_window->add(new DBDateEdit(m_source.get(), QStringLiteral("born")));
@@ -98,7 +123,7 @@ void tst_DBDateEdit::refusedDateKeepsFocus() {
     QVERIFY(m_window->showActive());
     ControlWindow::enter(edit);
     edit->home(false);
-    QTest::keyClicks(edit, QStringLiteral("3102"));
+    QTest::keyClicks(edit, typed);
     QCOMPARE(m_window->leaveRefused(), message);
     QCOMPARE(m_window->focusWidget(), edit);
     QCOMPARE(exits, 0);
