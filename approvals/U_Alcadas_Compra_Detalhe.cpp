@@ -7,6 +7,7 @@
 #include "U_Global_Library.h"
 #include "app/Application.h"
 #include "app/Error.h"
+#include "data/ColumnCatalog.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
@@ -17,6 +18,7 @@
 #include "format/DisplayFormat.h"
 #include "grids/Grid.h"
 #include "grids/GridColumn.h"
+#include "grids/GridModel.h"
 #include "grids/GridTableView.h"
 #include "windows/Glyphs.h"
 #include "windows/LayoutBuilder.h"
@@ -375,6 +377,8 @@ public:
         auto *edit = new TNumEdit(parent);
         edit->setObjectName(QStringLiteral("edtAlcadaValor"));
         edit->setDecimals(2);
+        if (const plat::Field *amount = m_view->gridModel()->fieldAt(index.column()))
+            edit->setLimits(plat::numberLimits(*amount));
         return edit;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override {

@@ -76,8 +76,15 @@ TNumEdit::TNumEdit(QWidget *parent) : QLineEdit(parent) {
 }
 
 bool TNumEdit::canHold(const QString &candidate) const {
-    return std::isfinite(valueOf(candidate)) &&
+    return std::isfinite(valueOf(candidate)) && keepsDigits(candidate) &&
            (candidate.length() <= text().length() || fitsWidth(candidate));
+}
+
+bool TNumEdit::keepsDigits(const QString &candidate) const {
+    plat::NumberLimits held = m_limits;
+    if (held.digits < 0 || held.digits > plat::DoubleDigits)
+        held.digits = plat::DoubleDigits;
+    return held.admits(candidate);
 }
 
 QChar TNumEdit::decimalSeparator() const {
@@ -196,6 +203,9 @@ void TNumEdit::typeChar(QChar c) {
         return refuse();
     if (c == separator && m_decimals == 0)
         return refuse();
+    // A minus that would make the value negative, where it cannot be.
+    if (c == QLatin1Char('-') && !m_limits.negative && (allSelected || value() > 0))
+        return refuse();
 
     if (c == QLatin1Char('-') && !allSelected)
         return toggleSign();
@@ -258,7 +268,7 @@ void TNumEdit::insertChar(QChar c) {
         after.remove(selectionStart(), selectedText().length());
     after.insert(hasSelectedText() ? selectionStart() : cursorPosition(), c);
     // The edit does not scroll: typing stops at the control's width.
-    if (after.length() > text().length() && !fitsWidth(after))
+    if (after.length() > text().length() && (!fitsWidth(after) || !keepsDigits(after)))
         return refuse();
     insert(QString(c));
 }

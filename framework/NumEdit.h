@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/NumberLimits.h"
 #include "windows/NotifyEvent.h"
 
 #include <QLineEdit>
@@ -10,6 +11,9 @@
 // both are 0) before the focus may leave. Separators are the product's
 // (format/DisplayFormat): ',' before the decimals, '.' between thousands,
 // whatever the workstation's; "." typed is taken as the decimal comma.
+// What it holds is a double: no more digits are taken than a double keeps
+// exactly, nor, with limits given (the column the value goes to), more
+// than they allow, nor a minus where they take none.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(Qt::Alignment Alignment READ alignment WRITE setAlignment)
@@ -37,6 +41,10 @@ public:
     void setMinValue(double value) { m_minValue = value; }
     bool showSeparator() const { return m_showSeparator; }
     void setShowSeparator(bool on);
+    // What the value's column holds (ColumnCatalog's numberLimits of its
+    // field); none unless set.
+    const plat::NumberLimits &limits() const { return m_limits; }
+    void setLimits(const plat::NumberLimits &limits) { m_limits = limits; }
 
     // Rebuilt from the text's digits and its first decimal separator,
     // negative when the text begins with "-".
@@ -45,7 +53,8 @@ public:
     void setValue(double value);
 
     // Whether the edit can take this text from a paste or a drop: a number
-    // a double holds (no "inf"), within the control's width.
+    // a double holds (no "inf") within the limits, within the control's
+    // width.
     bool canHold(const QString &candidate) const;
 
     // Both 0 means no range.
@@ -70,6 +79,8 @@ private:
     void toggleSign();
     void insertChar(QChar c);
     bool fitsWidth(const QString &text) const;
+    // The text keeps to the digits a double holds and to the limits.
+    bool keepsDigits(const QString &text) const;
     void refuse();
 
     int m_decimals = 2;
@@ -77,4 +88,5 @@ private:
     double m_minValue = 0;
     bool m_showSeparator = true;
     bool m_selectOnRelease = false;
+    plat::NumberLimits m_limits;
 };

@@ -1,5 +1,8 @@
 #include "ComparisonStatement.h"
 
+#include "data/Field.h"
+#include "data/Query.h"
+
 #include <QRegularExpression>
 
 namespace comparison {
@@ -291,6 +294,22 @@ const QList<WrittenField> &writtenFields() {
         {QStringLiteral("VALOR_ICMS_ST"), QStringLiteral("VALOR_ICMS_ST")},
     };
     return fields;
+}
+
+QString quoteRowTable() {
+    return QStringLiteral("DORVA_MAT.COTACAO_COMPRA_MATERIAL");
+}
+
+void declareWrittenColumns(plat::Query &q) {
+    for (plat::Field *f : q.fields()) {
+        const int n = participantOf(f->fieldName());
+        if (n == 0)
+            continue;
+        const QString stem = f->fieldName().chopped(QString::number(n).size() + 1);
+        for (const WrittenField &w : writtenFields())
+            if (stem.compare(w.stem, Qt::CaseInsensitive) == 0)
+                f->setSourceColumn(quoteRowTable(), w.column);
+    }
 }
 
 QStringList statement(int participants) {

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace plat {
+class Query;
+} // namespace plat
+
 namespace comparison {
 
 // A participant's field: the stem, "_" and n ("VALOR_UNITARIO", 3 gives
@@ -34,6 +38,14 @@ struct WrittenField {
     QString column;
 };
 const QList<WrittenField> &writtenFields();
+
+// The quote rows' table, where writtenFields() go.
+QString quoteRowTable();
+// Each participant's field of writtenFields() in the open comparison names
+// its column of the quote rows as the one it is written to
+// (Field::setSourceColumn), so that its cell takes only what that column
+// holds.
+void declareWrittenColumns(plat::Query &q);
 
 // The statement for N participants, as lines. Parameters: :ano_processo
 // and :numero_processo (the process), and only when N > 0 :data_base (its

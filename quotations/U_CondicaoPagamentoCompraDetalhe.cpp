@@ -6,6 +6,7 @@
 #include "U_DORVA.h"
 #include "U_Datamodule_Library.h"
 #include "app/Application.h"
+#include "data/ColumnCatalog.h"
 #include "data/Database.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -114,6 +115,8 @@ public:
             auto *edit = new TNumEdit(parent);
             edit->setObjectName(QStringLiteral("edtPercentual"));
             edit->setDecimals(2);
+            if (const plat::Field *share = m_view->gridModel()->fieldAt(index.column()))
+                edit->setLimits(plat::numberLimits(*share));
             return edit;
         }
         if (forma(index)) {

@@ -1994,6 +1994,7 @@ void TF_CotacaoCompraDetalhe::Q_MaterialBeforeOpen(plat::Query &) {
 
 void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen(plat::Query &q) {
     d->m_saved.clear();
+    comparison::declareWrittenColumns(q);
     if (!FInserindoFornecedor) {
         if (plat::Field *f = q.findField(QStringLiteral("MENOR_VALOR")))
             f->setDisplayFormat(QStringLiteral(",0.00"));

@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "ColumnCatalog.h"
 #include "DatabaseError.h"
 #include "Query.h"
 #include "Trace.h"
@@ -57,6 +58,7 @@ QString Database::paramValue(const QString &name) const {
 void Database::attach(std::unique_ptr<Connection> connection) {
     closeDataSets();
     dropQueued();
+    m_catalog.reset();
     m_connection = std::move(connection);
     if (m_connection)
         emit connected();
@@ -70,6 +72,7 @@ void Database::open() {
         throw Error(
             QStringLiteral("Database '%1' has no SERVER NAME to connect to").arg(databaseName()));
     closeDataSets();
+    m_catalog.reset();
     m_connection = m_driver->open(
         {server, paramValue(QStringLiteral("USER NAME")), paramValue(QStringLiteral("PASSWORD"))});
     try {
@@ -85,10 +88,17 @@ void Database::open() {
 void Database::close() {
     closeDataSets();
     dropQueued();
+    m_catalog.reset();
     if (m_connection) {
         m_connection.reset();
         emit disconnected();
     }
+}
+
+ColumnCatalog &Database::catalog() {
+    if (!m_catalog)
+        m_catalog = std::make_unique<ColumnCatalog>(*this);
+    return *m_catalog;
 }
 
 bool Database::isConnected() const {

@@ -14,6 +14,7 @@
 
 namespace plat {
 
+class ColumnCatalog;
 class Pipeline;
 class Query;
 
@@ -118,6 +119,10 @@ public:
     void queue(const QString &sql, const QVariantMap &params = {});
     bool pipelineOpen() const { return m_pipelines > 0; }
 
+    // What the server declares of the tables' columns, as far as asked
+    // (ColumnCatalog); forgotten when the connection changes.
+    ColumnCatalog &catalog();
+
 signals:
     void connected();
     void disconnected();
@@ -160,6 +165,7 @@ private:
     std::function<void()> m_waiting;
     // Inside m_waiting, while a statement waits.
     bool m_inWaiting = false;
+    std::unique_ptr<ColumnCatalog> m_catalog;
 };
 
 } // namespace plat

@@ -31,6 +31,21 @@ public:
     // Position among the dataset's fields; -1 while not in use.
     int index() const { return m_index; }
 
+    // The table column the field was read from as it stands (the server's
+    // identifier of the table and the column's number); 0 for a value the
+    // statement computed.
+    quint32 originTable() const { return m_originTable; }
+    int originColumn() const { return m_originColumn; }
+    // The table column ("SCHEMA.TABLE", "COLUMN") a computed field is
+    // written to, as the screen that writes it declares; kept when the
+    // dataset opens again.
+    const QString &sourceTable() const { return m_sourceTable; }
+    const QString &sourceColumn() const { return m_sourceColumn; }
+    void setSourceColumn(const QString &table, const QString &column) {
+        m_sourceTable = table;
+        m_sourceColumn = column;
+    }
+
     QString displayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
     void setDisplayLabel(const QString &label) { m_label = label; }
     bool isVisible() const { return m_visible; }
@@ -82,6 +97,10 @@ private:
     int m_size;
     int m_scale;
     int m_index = -1;
+    quint32 m_originTable = 0;
+    int m_originColumn = 0;
+    QString m_sourceTable;
+    QString m_sourceColumn;
     QString m_label;
     bool m_visible = true;
     bool m_readOnly = false;

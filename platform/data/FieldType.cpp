@@ -2,6 +2,11 @@
 
 namespace plat {
 
+bool isNumberType(FieldType type) {
+    return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
+           type == FieldType::Numeric;
+}
+
 QString fieldTypeName(FieldType type) {
     switch (type) {
     case FieldType::Unknown:

@@ -22,4 +22,7 @@ enum class FieldType {
 
 QString fieldTypeName(FieldType type);
 
+// Integer, LargeInt, Float or Numeric.
+bool isNumberType(FieldType type);
+
 } // namespace plat

@@ -29,6 +29,14 @@ int PgResult::columnScale(int column) const {
     return pgcodec::scaleOf(PQftype(m_result, column), PQfmod(m_result, column));
 }
 
+quint32 PgResult::columnTable(int column) const {
+    return PQftable(m_result, column);
+}
+
+int PgResult::columnNumber(int column) const {
+    return PQftablecol(m_result, column);
+}
+
 bool PgResult::isNull(int row, int column) const {
     return PQgetisnull(m_result, row, column);
 }

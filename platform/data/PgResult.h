@@ -23,6 +23,8 @@ public:
     FieldType columnType(int column) const override { return m_types[size_t(column)]; }
     int columnSize(int column) const override;
     int columnScale(int column) const override;
+    quint32 columnTable(int column) const override;
+    int columnNumber(int column) const override;
     bool isNull(int row, int column) const override;
     QVariant value(int row, int column) const override;
     qint64 rowsAffected() const override;

@@ -134,11 +134,15 @@ void Query::buildFields(const Result *result) {
         QString name;
         FieldType type;
         int size = 0, scale = 0;
+        quint32 table = 0;
+        int number = 0;
         if (result) {
             name = result->columnName(c);
             type = result->columnType(c);
             size = result->columnSize(c);
             scale = result->columnScale(c);
+            table = result->columnTable(c);
+            number = result->columnNumber(c);
         } else {
             const FieldDef &def = m_fieldDefs.at(c);
             name = def.name;
@@ -167,6 +171,8 @@ void Query::buildFields(const Result *result) {
         field->m_type = type;
         field->m_size = size;
         field->m_scale = scale;
+        field->m_originTable = table;
+        field->m_originColumn = number;
         field->m_index = c;
         m_fields.push_back(field);
         m_fieldsByName.insert(name.toLower(), field);

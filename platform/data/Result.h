@@ -21,6 +21,11 @@ public:
     // when the type has none.
     virtual int columnSize(int column) const = 0;
     virtual int columnScale(int column) const = 0;
+    // The table column a result column was read from as it stands (the
+    // table's identifier and the column's number in it); 0 for a column
+    // the statement computed.
+    virtual quint32 columnTable(int column) const = 0;
+    virtual int columnNumber(int column) const = 0;
 
     virtual bool isNull(int row, int column) const = 0;
     virtual QVariant value(int row, int column) const = 0;

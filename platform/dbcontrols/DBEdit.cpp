@@ -5,6 +5,7 @@
 #include "FieldText.h"
 
 #include "app/Application.h"
+#include "data/ColumnCatalog.h"
 #include "data/Field.h"
 #include "format/DisplayFormat.h"
 #include "windows/TypedText.h"
@@ -18,13 +19,19 @@ namespace {
 
 // What the field can hold limits what can be typed: no more characters
 // than its column's length (within the edit's own limit), no NUL, no
-// letters in a number.
-void limitTyping(QLineEdit &edit, const Field *field) {
+// letters in a number; and, once the user is about to type (digits), no
+// more digits than its column keeps and no minus where it takes none.
+void limitTyping(QLineEdit &edit, const Field *field, bool digits = false) {
     const int length = fieldtext::textLength(field);
     if (length > 0 && edit.maxLength() > length)
         edit.setMaxLength(length);
-    if (auto *typing = edit.findChild<TypedTextValidator *>(QString(), Qt::FindDirectChildrenOnly))
-        typing->setNumeric(field && fieldtext::isNumeric(field->dataType()));
+    auto *typing = edit.findChild<TypedTextValidator *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!typing)
+        return;
+    const bool number = field && fieldtext::isNumeric(field->dataType());
+    typing->setNumeric(number);
+    if (digits)
+        typing->setLimits(number ? numberLimits(*field) : NumberLimits());
 }
 
 } // namespace
@@ -93,7 +100,7 @@ void DBEdit::userEdited() {
 void DBEdit::focusInEvent(QFocusEvent *event) {
     // Before anything is typed: a limit the screen set since the field was
     // shown stays within the field's length.
-    limitTyping(*this, m_link->field());
+    limitTyping(*this, m_link->field(), true);
     QLineEdit::focusInEvent(event);
     m_link->entered(*event, OnEnter);
 }

@@ -7,8 +7,7 @@
 namespace plat::fieldtext {
 
 bool isNumeric(FieldType type) {
-    return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
-           type == FieldType::Numeric;
+    return isNumberType(type);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "GridColumn.h"
 #include "GridModel.h"
 #include "GridTableView.h"
+#include "data/ColumnCatalog.h"
 #include "data/Field.h"
 #include "data/ValueText.h"
 #include "format/DisplayFormat.h"
@@ -19,22 +20,10 @@ namespace plat {
 
 namespace {
 
-bool isNumber(FieldType type) {
-    switch (type) {
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::Numeric:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Cells edited as typed text: texts and numbers, and cells with no field.
 bool typedAsText(const Field *field) {
     return !field || field->dataType() == FieldType::String ||
-           field->dataType() == FieldType::Unknown || isNumber(field->dataType());
+           field->dataType() == FieldType::Unknown || isNumberType(field->dataType());
 }
 
 } // namespace
@@ -58,9 +47,12 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
         // What the cell's field can hold: no letters in a number, no NUL,
-        // no more characters than the column's length.
+        // no more characters than the column's length, no more digits than
+        // its column keeps and no minus where it takes none.
         auto *typing = new TypedTextValidator(edit);
-        typing->setNumeric(field && isNumber(field->dataType()));
+        typing->setNumeric(field && isNumberType(field->dataType()));
+        if (field && isNumberType(field->dataType()))
+            typing->setLimits(numberLimits(*field));
         if (field && field->dataType() == FieldType::String && field->size() > 0)
             edit->setMaxLength(field->size());
         if (column)
@@ -75,7 +67,7 @@ QString GridItemDelegate::editText(const QModelIndex &index) const {
     if (valuetext::isNull(value))
         return {};
     const Field *field = m_view->gridModel()->fieldAt(index.column());
-    if (field && isNumber(field->dataType()))
+    if (field && isNumberType(field->dataType()))
         return DisplayFormat::numberText(value.toDouble());
     return value.toString();
 }
@@ -85,7 +77,8 @@ QVariant GridItemDelegate::typedValue(const QModelIndex &index, const QString &t
         return {};
     const Field *field = m_view->gridModel()->fieldAt(index.column());
     double number = 0;
-    if (field && isNumber(field->dataType()) && DisplayFormat::parseNumber(text.trimmed(), number))
+    if (field && isNumberType(field->dataType()) &&
+        DisplayFormat::parseNumber(text.trimmed(), number))
         return number;
     // Anything else goes as typed: the field refuses what it cannot hold.
     return text;

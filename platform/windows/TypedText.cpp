@@ -20,8 +20,25 @@ QString withoutNul(const QString &text, int *position) {
     return kept;
 }
 
-TypedTextValidator::TypedTextValidator(QLineEdit *edit) : QValidator(edit) {
+namespace {
+
+// After is before with characters taken away in one place (a Backspace,
+// a Delete, a selection cut), nothing typed in their stead.
+bool isDeletion(const QString &before, const QString &after) {
+    if (after.size() >= before.size())
+        return false;
+    qsizetype same = 0;
+    while (same < after.size() && after.at(same) == before.at(same))
+        ++same;
+    return QStringView(after).mid(same) == QStringView(before).right(after.size() - same);
+}
+
+} // namespace
+
+TypedTextValidator::TypedTextValidator(QLineEdit *edit)
+    : QValidator(edit), m_edit(edit), m_shown(edit->text()) {
     edit->setValidator(this);
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_shown = text; });
     connect(edit, &QLineEdit::inputRejected, this, [] { beep(); });
 }
 
@@ -32,6 +49,8 @@ QValidator::State TypedTextValidator::validate(QString &input, int &position) co
     for (const QChar c : std::as_const(input))
         if ((c < u'0' || c > u'9') && c != u'.' && c != u',' && c != u'-' && c != u'+' && c != u' ')
             return Invalid;
+    if (m_edit->hasFocus() && !m_limits.admits(input) && !isDeletion(m_shown, input))
+        return Invalid;
     return Acceptable;
 }
 

@@ -24,6 +24,7 @@
 #include "windows/ToolButton.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -269,6 +270,39 @@ private slots:
         QCOMPARE(scalar("SELECT string_agg(alcada_valor::text, ' ' ORDER BY alcada_valor) FROM "
                         "dorva_ger.alcada_wf_grupo_valor WHERE id_alcada_wf_grupo = 2"),
                  QString("500.00 1000.00 10000.00 150000.00"));
+    }
+
+    // A band's amount is typed as its column holds it: numeric(15, 2),
+    // above 0 (its check): no minus, no fourteenth whole digit.
+    void bandAmountTypedAsItsColumnHoldsIt() {
+        openList();
+        selectCompany(1);
+        QString typed;
+        ModalAnswerer answer([&](QWidget *) {
+            detail().Q_Estoque->setRecNo(2);
+            clickLater(detail().Estoque.btnAdicionarValor);
+        });
+        answer.then([&](QWidget *) {
+            plat::GridTableView *v = detail().Estoque.tvFaixas;
+            v->setFocus();
+            v->setCurrentIndex(v->model()->index(detail().Q_EstoqueValor->currentIndex(),
+                                                 v->indexOf(v->columnByField("ALCADA_VALOR"))));
+            v->edit(v->currentIndex());
+            if (auto *amount = v->findChild<QLineEdit *>("edtAlcadaValor")) {
+                amount->selectAll();
+                QTest::keyClicks(amount, "-12345678901234");
+                typed = amount->text();
+                QTest::keyClick(amount, Qt::Key_Escape);
+            }
+            detail().Q_EstoqueValor->cancel();
+            clickLater(detail().B_Sair);
+        });
+        list->btnAltera->click();
+        QVERIFY2(answer.waitDone(), qPrintable(answer.texts().join('|')));
+        QCOMPARE(typed, QString("1234567890123"));
+        QCOMPARE(scalar("SELECT count(*) FROM dorva_ger.alcada_wf_grupo_valor"
+                        " WHERE id_alcada_wf_grupo = 2"),
+                 QString("3"));
     }
 
     // Two bands of one amount within a rule are refused, on the screen

@@ -45,6 +45,8 @@ private slots:
     void valueOfText();
     void typing_data();
     void typing();
+    void typingHeldToItsColumn_data();
+    void typingHeldToItsColumn();
     void unfocusedDisplay_data();
     void unfocusedDisplay();
     void rangeCheckOnExit_data();
@@ -171,6 +173,59 @@ void tst_NumEdit::typing() {
     QCOMPARE(num->text(), expected);
     QCOMPARE(num->cursorPosition(), expectedCaret);
     QCOMPARE(m_beeps, beeps);
+}
+
+void tst_NumEdit::typingHeldToItsColumn_data() {
+    QTest::addColumn<int>("wholeDigits"); // -1: none
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // AllSelected: the whole text selected
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+    // Whatever the column: what a double holds exactly, fifteen digits.
+    QTest::newRow("sixteenth digit") << -1 << true << "1234567890123,45" << 0 << "9"
+                                     << "1234567890123,45" << 1;
+    QTest::newRow("twenty digits typed") << -1 << true << "" << 0 << "99999999999999999999"
+                                         << "999999999999999" << 5;
+    QTest::newRow("minus where it cannot be negative") << -1 << false << "15,00" << 5 << "-"
+                                                       << "15,00" << 1;
+    QTest::newRow("minus over a selection") << -1 << false << "15,00" << AllSelected << "-"
+                                            << "15,00" << 1;
+    QTest::newRow("a stored minus can go") << -1 << false << "-15,00" << 6 << "-"
+                                           << "15,00" << 0;
+    QTest::newRow("minus where it can") << -1 << true << "15,00" << 5 << "-"
+                                        << "-15,00" << 0;
+    QTest::newRow("numeric(5, 2): fourth whole digit") << 3 << true << "100,00" << 0 << "1"
+                                                       << "100,00" << 1;
+}
+
+// A box for a column takes no more digits than the column holds exactly
+// and no minus where it cannot be negative; a double holds fifteen.
+void tst_NumEdit::typingHeldToItsColumn() {
+    QFETCH(int, wholeDigits);
+    QFETCH(bool, negative);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    TNumEdit *num = m_window->num;
+    plat::NumberLimits limits;
+    limits.integerDigits = wholeDigits;
+    limits.negative = negative;
+    num->setLimits(limits);
+    num->setDecimals(2);
+    num->setFocus();
+    num->setText(text);
+    if (caret == AllSelected)
+        num->selectAll();
+    else
+        num->setCursorPosition(caret);
+    QTest::keyClicks(num, keys);
+    QCOMPARE(num->text(), expected);
+    QCOMPARE(m_beeps, beeps);
+    num->setLimits({});
 }
 
 void tst_NumEdit::unfocusedDisplay_data() {

@@ -299,6 +299,32 @@ private slots:
         QCOMPARE(nome, QString("Ferragens Progresso Ltda"));
     }
 
+    // A share is typed as its column holds it: numeric(5, 2), never below
+    // 0 (its check): no minus, no fourth whole digit.
+    void shareTypedAsItsColumnHoldsIt() {
+        const int id = savedTerm({{3, "100"}});
+        QString typed;
+        ModalAnswerer answer([&](QWidget *) {
+            plat::GridTableView *view = editor()->cxGrid1DBTableView1;
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(
+                0, view->indexOf(view->columnByField("PERCENTUAL_PAGAMENTO"))));
+            view->edit(view->currentIndex());
+            auto *share = view->findChild<QLineEdit *>("edtPercentual");
+            if (share) {
+                share->selectAll();
+                QTest::keyClicks(share, "-1234");
+                typed = share->text();
+                QTest::keyClick(share, Qt::Key_Escape);
+            }
+            clickLater(editor()->B_Sair);
+        });
+        m_list->B_Altera->click();
+        QVERIFY(answer.waitDone());
+        QCOMPARE(typed, QStringLiteral("123"));
+        QCOMPARE(savedInstalments(admin(), id), QStringList{"3 100.00 - 0"});
+    }
+
     void deleteInstalment_data() {
         QTest::addColumn<QString>("resposta");
         QTest::addColumn<QStringList>("restam");

@@ -189,6 +189,8 @@ private slots:
     void taxTypeTotals_data();
     void taxTypeTotals();
     void taxTypeRefused();
+    void typedNumbersHeldToTheirColumns_data();
+    void typedNumbersHeldToTheirColumns();
     void unitCheck();
     void contractLock();
     void justificationCancel();
@@ -580,6 +582,57 @@ void tst_U_CotacaoCompraDetalhe::taxTypeRefused() {
         QCOMPARE(item(520, 1, 101, "valor_unitario"), QStringLiteral("11"));
         q.cancel();
     });
+}
+
+void tst_U_CotacaoCompraDetalhe::typedNumbersHeldToTheirColumns_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("pt") << 1;
+    QTest::newRow("es") << 2;
+    QTest::newRow("en") << 3;
+}
+
+// As they are typed, a price takes no minus and no more digits than it is
+// kept with exactly, the freight no minus (the quote rows' and headers'
+// checks refuse a negative value), and nothing of it is stored.
+void tst_U_CotacaoCompraDetalhe::typedNumbersHeldToTheirColumns() {
+    QFETCH(int, language);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+    const auto restore =
+        qScopeGuard([] { DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1); });
+    static int numero = 590;
+    createProcess(++numero, 1, 1);
+    onScreen(numero, [&](TF_CotacaoCompraDetalhe &d) {
+        layoutcheck::showAndSettle(&d);
+        LAYOUT_CHECK(&d);
+        sheet::SupplierColumn &c = *d.Coluna(1);
+        plat::GridTableView *grid = c.cxGridFor;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(
+            0, grid->indexOf(grid->columnByName("cxGridFor_1VALOR_UNITARIO_1"))));
+        grid->edit(grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "-12345678901234567890");
+        const QString price = editor->text();
+        QTest::keyClick(editor, Qt::Key_Escape);
+        d.Q_Material->cancel();
+
+        c.rdgFretePorConta->button(1)->click(); // freight paid by the recipient
+        c.edtValorFrete->setFocus();
+        QTRY_VERIFY(c.edtValorFrete->hasFocus());
+        c.edtValorFrete->selectAll();
+        QTest::keyClicks(c.edtValorFrete, "-7,5");
+        const QString freight = c.edtValorFrete->text();
+        c.Q_Fornecedor->cancel();
+        QCOMPARE(price, QStringLiteral("123456789012345"));
+        QCOMPARE(freight, QStringLiteral("7,5"));
+    });
+    QCOMPARE(item(numero, 1, 101, "valor_unitario"), QStringLiteral("11"));
+    QCOMPARE(scalar("SELECT valor_frete FROM dorva_mat.cotacao_compra_fornecedor"
+                    " WHERE id_cotacao_compra_fornecedor = $1::numeric * 100 + 1",
+                    {QString::number(numero)}),
+             QStringLiteral("0"));
 }
 
 // A participant's unit other than the quotation's needs a conversion of

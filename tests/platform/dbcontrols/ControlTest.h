@@ -12,7 +12,9 @@
 
 // The controls' test data: items with a text, a number, a date, flags in
 // three styles and a unit code, and the units the code looks up. Item 3
-// has a unit that is not in the list.
+// has a unit that is not in the list. A quote's numbers of their own
+// kinds: a freight that cannot be negative, days of three digits, a rate
+// that can, a discount between 0 and 100.
 QStringList controlTables();
 
 // Opens q on "Data_Base" with sql.

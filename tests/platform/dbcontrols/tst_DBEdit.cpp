@@ -29,6 +29,8 @@ private slots:
     void textHeldToColumnLength_data();
     void textHeldToColumnLength();
     void numberTakesNoLetters();
+    void numberHeldToItsColumn_data();
+    void numberHeldToItsColumn();
     void refusalSpeaksSessionLanguage_data();
     void refusalSpeaksSessionLanguage();
     void typingRefusedWhenFieldCannotBeWritten_data();
@@ -227,6 +229,54 @@ void tst_DBEdit::numberTakesNoLetters() {
     text->selectAll();
     QTest::keyClicks(text, QStringLiteral("Lapis 2b"));
     QCOMPARE(text->text(), QStringLiteral("Lapis 2b"));
+}
+
+void tst_DBEdit::numberHeldToItsColumn_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("minus where it cannot be negative") << "freight"
+                                                       << "-12,5"
+                                                       << "12,5" << 1;
+    QTest::newRow("minus where it can") << "rate"
+                                        << "-12,5"
+                                        << "-12,5" << 0;
+    QTest::newRow("twenty digits: a double holds fifteen") << "freight"
+                                                           << "99999999999999999999"
+                                                           << "999999999999999" << 5;
+    QTest::newRow("numeric(3)") << "days"
+                                << "1234"
+                                << "123" << 1;
+    QTest::newRow("numeric(3) takes no decimals") << "days"
+                                                  << "12,5"
+                                                  << "125" << 1;
+    QTest::newRow("numeric(5, 2)") << "discount"
+                                   << "1234,567"
+                                   << "123,56" << 2;
+}
+
+// As the digits are typed: no minus where the column's check refuses a
+// negative value, no more digits than the column keeps exactly.
+void tst_DBEdit::numberHeldToItsColumn() {
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    int beeped = 0;
+    const auto hook = plat::setBeepHook([&] { ++beeped; });
+    const auto restore = qScopeGuard([&] { plat::setBeepHook(hook); });
+    Query quotes;
+    openSql(quotes, QStringLiteral("SELECT * FROM public.quotes"));
+    plat::DataSource source(&quotes);
+    auto *edit = m_window->add(new DBEdit(&source, field));
+    QVERIFY(m_window->showActive());
+    ControlWindow::enter(edit);
+    edit->selectAll(); // typed over what is shown
+    QTest::keyClicks(edit, keys);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(beeped, beeps);
+    quotes.cancel();
 }
 
 void tst_DBEdit::refusalSpeaksSessionLanguage_data() {

@@ -10,6 +10,7 @@
 #include "grids/GridModel.h"
 #include "grids/GridTableView.h"
 #include "lang/ComponentTexts.h"
+#include "windows/Beep.h"
 #include "windows/EnterRule.h"
 #include "windows/Form.h"
 #include "windows/MenuItem.h"
@@ -96,8 +97,13 @@ private slots:
     void bandCaptionWidensItsColumns();
     void emptyGridShowsTheComponentText();
     void batchedColumnsShowAsOneByOne();
+    void numberCellHeldToItsColumn_data();
+    void numberCellHeldToItsColumn();
 
 private:
+    // A window over the quote prices: a price that cannot be negative
+    // (shown also by a hidden column), delivery days of three digits.
+    plat::FormPtr<GridWindow> quoteWindow(Query &quotes);
     QModelIndex cell(int row, const QString &columnName) const;
     std::unique_ptr<DataTestDb> m_db;
     plat::FormPtr<GridWindow> m_window;
@@ -113,7 +119,11 @@ void tst_GridTableView::initTestCase() {
                                  "redespacho varchar(1), urgente numeric(1), cor varchar(10)"),
                   {QStringLiteral("1, 'Papel', 1234.5, '2026-01-31', '1', 1, 'vermelho'"),
                    QStringLiteral("2, 'Toner', NULL, '2026-02-01 10:30', '0', 0, 'verde'"),
-                   QStringLiteral("3, 'Caneta', 0.25, NULL, '1', 0, 'amarelo'")}));
+                   QStringLiteral("3, 'Caneta', 0.25, NULL, '1', 0, 'amarelo'")}) +
+            testTable(QStringLiteral("cotacao"),
+                      QStringLiteral("id numeric(10) PRIMARY KEY, preco numeric CHECK (preco >= "
+                                     "0), prazo numeric(3)"),
+                      {QStringLiteral("1, 22, 5")}));
 }
 
 void tst_GridTableView::cleanupTestCase() {
@@ -922,6 +932,66 @@ void tst_GridTableView::batchedColumnsShowAsOneByOne() {
     // The dataset's cursor is followed after the batch as before it.
     m_query->setRecNo(2);
     QCOMPARE(batched->currentIndex().row(), 1);
+}
+
+plat::FormPtr<GridWindow> tst_GridTableView::quoteWindow(Query &quotes) {
+    quotes.setObjectName(QStringLiteral("Q_Cotacao"));
+    quotes.setDatabaseName(QStringLiteral("Data_Base"));
+    quotes.setSql(QStringLiteral("SELECT * FROM public.cotacao ORDER BY id"));
+    auto window = plat::makeForm<GridWindow>(nullptr);
+    GridTableView *view = window->view;
+    view->createColumn("DTVPrecoOculto", "PRECO", "Oculto")->setVisible(false);
+    view->createColumn("DTVPreco", "PRECO", "Unitário");
+    view->createColumn("DTVPrazo", "PRAZO", "Prazo");
+    view->setDataSet(&quotes);
+    quotes.open();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        return {};
+    return window;
+}
+
+void tst_GridTableView::numberCellHeldToItsColumn_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("minus where it cannot be negative") << "DTVPreco"
+                                                       << "-7,5"
+                                                       << "7,5" << 1;
+    QTest::newRow("twenty digits: a double holds fifteen") << "DTVPreco"
+                                                           << "99999999999999999999"
+                                                           << "999999999999999" << 5;
+    QTest::newRow("numeric(3)") << "DTVPrazo"
+                                << "1234"
+                                << "123" << 1;
+}
+
+// A number cell's editor takes, as it is typed, no minus where the
+// column's check refuses a negative value and no more digits than it keeps.
+void tst_GridTableView::numberCellHeldToItsColumn() {
+    QFETCH(QString, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    int beeped = 0;
+    const auto hook = plat::setBeepHook([&] { ++beeped; });
+    const auto restore = qScopeGuard([&] { plat::setBeepHook(hook); });
+    Query quotes;
+    const plat::FormPtr<GridWindow> window = quoteWindow(quotes);
+    QVERIFY(window);
+    GridTableView *view = window->view;
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, view->indexOf(view->columnByName(column))));
+    view->edit(view->currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, keys);
+    QCOMPARE(editor->text(), shown);
+    QCOMPARE(beeped, beeps);
 }
 
 QTEST_MAIN(tst_GridTableView)
