@@ -31,6 +31,7 @@
 #include "app/Error.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/FieldRefusal.h"
 #include "data/Pipeline.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -613,7 +614,15 @@ QList<sheet::RowParticipant> QuotationSheetPrivate::rowParticipants(plat::Query 
 void QuotationSheetPrivate::saveMaterial(plat::Query &q) {
     sheet::QuoteRowWriter writer(q, rowParticipants(q));
     m_clearedJustifications.clear();
-    writer.apply(form->banco());
+    try {
+        writer.apply(form->banco());
+    } catch (const plat::DatabaseError &e) {
+        // A value the server refused is told by its cell's column, among
+        // the participants written.
+        plat::throwFieldRefusal(e, q, [&writer](const plat::Field &f) {
+            return writer.isChanged(comparison::participantOf(f.fieldName()));
+        });
+    }
     if (!writer.conflicts().isEmpty())
         throw plat::Error(writer.conflictMessage());
     const QString material =

@@ -25,8 +25,17 @@ public:
         bool connectionLost = false;
     };
 
-    DatabaseError(const QString &message, Details details)
-        : Error(message), m_details(std::move(details)) {}
+    // What the server names of a refused value, where it names them: the
+    // table's schema and name, the column, the constraint.
+    struct Names {
+        QString schema;
+        QString table;
+        QString column;
+        QString constraint;
+    };
+
+    DatabaseError(const QString &message, Details details, Names names = {})
+        : Error(message), m_details(std::move(details)), m_names(std::move(names)) {}
 
     const QString &sqlState() const { return m_details.sqlState; }
     const QString &primary() const { return m_details.primary; }
@@ -35,6 +44,12 @@ public:
     // The statement as the program wrote it (":name" parameters).
     const QString &statement() const { return m_details.statement; }
     bool connectionLost() const override { return m_details.connectionLost; }
+    const QString &schema() const { return m_names.schema; }
+    const QString &table() const { return m_names.table; }
+    const QString &column() const { return m_names.column; }
+    const QString &constraint() const { return m_names.constraint; }
+    const Details &details() const { return m_details; }
+    const Names &names() const { return m_names; }
 
     // The server's own words (primary()), without the context lines that
     // say where in its routines the error arose; a lost connection and a
@@ -56,11 +71,12 @@ public:
     DatabaseError withStatement(const QString &statement) const {
         Details details = m_details;
         details.statement = statement;
-        return DatabaseError(message(), std::move(details));
+        return DatabaseError(message(), std::move(details), m_names);
     }
 
 private:
     Details m_details;
+    Names m_names;
 };
 
 // What the user is told when the connection to the database is gone: the

@@ -28,6 +28,7 @@ QString field(const PGresult *result, int code) {
 // result is cleared.
 DatabaseError errorOf(PGconn *conn, PGresult *result) {
     DatabaseError::Details details;
+    DatabaseError::Names names;
     QString message;
     // A fatal error ends the session, also when libpq has not yet seen
     // the connection close (the first answer of a pipeline).
@@ -39,6 +40,10 @@ DatabaseError errorOf(PGconn *conn, PGresult *result) {
         details.primary = field(result, PG_DIAG_MESSAGE_PRIMARY);
         details.detail = field(result, PG_DIAG_MESSAGE_DETAIL);
         details.hint = field(result, PG_DIAG_MESSAGE_HINT);
+        names.schema = field(result, PG_DIAG_SCHEMA_NAME);
+        names.table = field(result, PG_DIAG_TABLE_NAME);
+        names.column = field(result, PG_DIAG_COLUMN_NAME);
+        names.constraint = field(result, PG_DIAG_CONSTRAINT_NAME);
         message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
         PQclear(result);
     }
@@ -49,7 +54,7 @@ DatabaseError errorOf(PGconn *conn, PGresult *result) {
     details.connectionLost = fatal || PQstatus(conn) != CONNECTION_OK;
     if (details.sqlState.isEmpty() && details.connectionLost)
         details.sqlState = QStringLiteral("08006"); // connection failure
-    return DatabaseError(message, std::move(details));
+    return DatabaseError(message, std::move(details), std::move(names));
 }
 
 DatabaseError copyRefused() {

@@ -1,6 +1,8 @@
 #include "Query.h"
 
 #include "Database.h"
+#include "DatabaseError.h"
+#include "FieldRefusal.h"
 #include "Pipeline.h"
 #include "ValueText.h"
 
@@ -567,9 +569,16 @@ void Query::post() {
     if (m_cachedUpdates) {
         m_store.cache(m_cur, m_buffer, inserting);
     } else {
-        if (m_updateObject)
-            applier().write(inserting ? UpdateSQL::Kind::Insert : UpdateSQL::Kind::Modify, m_buffer,
-                            inserting ? QVector<QVariant>(fieldCount()) : m_store.oldValues(id));
+        if (m_updateObject) {
+            try {
+                applier().write(
+                    inserting ? UpdateSQL::Kind::Insert : UpdateSQL::Kind::Modify, m_buffer,
+                    inserting ? QVector<QVariant>(fieldCount()) : m_store.oldValues(id));
+            } catch (const DatabaseError &e) {
+                // A value the server refused is told by its field's caption.
+                throwFieldRefusal(e, *this);
+            }
+        }
         m_store.commit(id, m_buffer);
     }
     m_state = State::Browse;
@@ -661,12 +670,34 @@ void Query::setCachedUpdates(bool cached) {
     m_cachedUpdates = cached;
 }
 
+void Query::addFieldCaptions(const FieldCaptions *captions) {
+    if (captions && !m_captions.contains(captions))
+        m_captions.append(captions);
+}
+
+void Query::removeFieldCaptions(const FieldCaptions *captions) {
+    m_captions.removeAll(captions);
+}
+
+QString Query::fieldCaption(const Field &field) const {
+    for (const FieldCaptions *captions : m_captions) {
+        const QString caption = captions->captionOf(field).trimmed();
+        if (!caption.isEmpty())
+            return caption;
+    }
+    return {};
+}
+
 void Query::applyUpdates() {
     checkActive();
     checkBrowseMode();
     if (!updatesPending() || !m_updateObject)
         return;
-    applier().apply(m_store);
+    try {
+        applier().apply(m_store);
+    } catch (const DatabaseError &e) {
+        throwFieldRefusal(e, *this);
+    }
 }
 
 void Query::commitUpdates() {

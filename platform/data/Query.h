@@ -24,6 +24,15 @@ namespace plat {
 
 class Pipeline;
 
+// A grid or a data-aware control that shows fields of a dataset to the
+// user under captions of its own.
+class FieldCaptions {
+public:
+    virtual ~FieldCaptions() = default;
+    // The caption under which it shows the field; empty when it does not.
+    virtual QString captionOf(const Field &field) const = 0;
+};
+
 // A dataset over one SQL statement with ":name" parameters, or an
 // in-memory table with given field definitions. The rows are fetched at
 // open and converted only when read; changed rows are kept beside them.
@@ -169,6 +178,15 @@ public:
     QVariant lookup(const QString &keyFields, const QVariant &keyValues,
                     const QString &resultFields) const;
 
+    // The grids and controls showing the dataset tell the caption of each
+    // field they show (a refusal of the server names the field by it);
+    // they remove themselves before they go.
+    void addFieldCaptions(const FieldCaptions *captions);
+    void removeFieldCaptions(const FieldCaptions *captions);
+    // The caption under which the window shows the field: the first one a
+    // grid or control gives; empty when none shows it.
+    QString fieldCaption(const Field &field) const;
+
     // Holds back the signals until the matching enableControls, which then
     // reports everything as changed.
     void disableControls() { ++m_disabled; }
@@ -266,6 +284,7 @@ private:
     quint64 m_generation = 0;
     qint64 m_rowsAffected = 0;
     int m_disabled = 0;
+    QList<const FieldCaptions *> m_captions;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Query::LocateOptions)

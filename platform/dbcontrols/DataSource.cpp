@@ -1,6 +1,7 @@
 #include "DataSource.h"
 
 #include "FieldDataLink.h"
+#include "FieldText.h"
 
 namespace plat {
 
@@ -11,6 +12,8 @@ DataSource::DataSource(Query *dataSet, QObject *parent) : QObject(parent) {
 }
 
 DataSource::~DataSource() {
+    if (m_dataSet)
+        m_dataSet->removeFieldCaptions(this);
     // Links outlive their source only as unbound links.
     const QList<FieldDataLink *> links = m_links;
     for (FieldDataLink *link : links)
@@ -23,9 +26,24 @@ void DataSource::setDataSet(Query *dataSet) {
     for (const QMetaObject::Connection &c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
+    if (m_dataSet)
+        m_dataSet->removeFieldCaptions(this);
     m_dataSet = dataSet;
+    if (m_dataSet)
+        m_dataSet->addFieldCaptions(this);
     connectDataSet();
     emit dataSetChanged();
+}
+
+QString DataSource::captionOf(const Field &field) const {
+    for (const FieldDataLink *link : m_links) {
+        if (link->field() != &field)
+            continue;
+        const QString caption = fieldtext::caption(link->m_control, &field);
+        if (!caption.isEmpty())
+            return caption;
+    }
+    return {};
 }
 
 void DataSource::connectDataSet() {

@@ -13,8 +13,9 @@ class FieldDataLink;
 // Links a dataset to the controls and grids that show it: relays the
 // dataset's scrolling, state, field and data changes, and lets typing in a
 // control put the dataset into edit (autoEdit). A disabled source shows its
-// controls as if the dataset were closed.
-class DataSource : public QObject {
+// controls as if the dataset were closed. It tells the dataset the caption
+// under which each of its controls shows a field (FieldCaptions).
+class DataSource : public QObject, public FieldCaptions {
     Q_OBJECT
 public:
     explicit DataSource(QObject *parent = nullptr);
@@ -40,6 +41,10 @@ public:
     // Every linked control writes the text the user typed and has not yet
     // written (as before a post with the focus still in a control).
     void updateRecord();
+
+    // The caption of the first control bound to the field that has one
+    // (fieldtext::caption).
+    QString captionOf(const Field &field) const override;
 
 signals:
     // Another dataset, or the source was enabled or disabled.

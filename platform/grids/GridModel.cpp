@@ -27,6 +27,21 @@ QString shownFormat(const GridColumn &shown, const Field *field) {
 
 GridModel::GridModel(GridTableView *view) : QAbstractTableModel(view), m_view(view) {}
 
+GridModel::~GridModel() {
+    if (m_dataSet)
+        m_dataSet->removeFieldCaptions(this);
+}
+
+QString GridModel::captionOf(const Field &field) const {
+    for (int column = 0; column < columnCount(); ++column) {
+        const GridColumn *shown = columnAt(column);
+        if (shown && shown->isVisible() && fieldAt(column) == &field &&
+            !shown->caption().trimmed().isEmpty())
+            return shown->caption();
+    }
+    return {};
+}
+
 Query *GridModel::dataSet() const {
     return m_dataSet;
 }
@@ -35,10 +50,13 @@ void GridModel::setDataSet(Query *dataSet) {
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
+    if (m_dataSet)
+        m_dataSet->removeFieldCaptions(this);
     m_dataSet = dataSet;
     reset();
     if (!dataSet)
         return;
+    dataSet->addFieldCaptions(this);
     m_connections << connect(dataSet, &Query::dataChanged, this, &GridModel::reset)
                   << connect(dataSet, &Query::currentChanged, this,
                              [this] {

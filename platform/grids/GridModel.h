@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridCell.h"
+#include "data/Query.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -18,10 +19,15 @@ class Query;
 // and fonts of the view's cell-style callback. The dataset's current row
 // is announced; editing writes into the record through the dataset. A
 // change of a field no column shows changes only the styles of its row.
-class GridModel : public QAbstractTableModel {
+// It tells the dataset the caption under which a shown column shows a
+// field (FieldCaptions).
+class GridModel : public QAbstractTableModel, public FieldCaptions {
     Q_OBJECT
 public:
     explicit GridModel(GridTableView *view);
+    ~GridModel() override;
+
+    QString captionOf(const Field &field) const override;
 
     Query *dataSet() const;
     void setDataSet(Query *dataSet);

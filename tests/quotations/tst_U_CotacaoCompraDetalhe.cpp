@@ -191,6 +191,8 @@ private slots:
     void taxTypeRefused();
     void typedNumbersHeldToTheirColumns_data();
     void typedNumbersHeldToTheirColumns();
+    void serverRefusalNamesTheCaption_data();
+    void serverRefusalNamesTheCaption();
     void unitCheck();
     void contractLock();
     void justificationCancel();
@@ -631,6 +633,81 @@ void tst_U_CotacaoCompraDetalhe::typedNumbersHeldToTheirColumns() {
     QCOMPARE(item(numero, 1, 101, "valor_unitario"), QStringLiteral("11"));
     QCOMPARE(scalar("SELECT valor_frete FROM dorva_mat.cotacao_compra_fornecedor"
                     " WHERE id_cotacao_compra_fornecedor = $1::numeric * 100 + 1",
+                    {QString::number(numero)}),
+             QStringLiteral("0"));
+}
+
+void tst_U_CotacaoCompraDetalhe::serverRefusalNamesTheCaption_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("freight");
+    QTest::newRow("pt") << 1 << -5.0 << "\"Unitário\" não pode ser negativo."
+                        << "\"Valor Frete\" não pode ser negativo.";
+    QTest::newRow("es") << 2 << -5.0 << "\"Unitario\" no puede ser negativo."
+                        << "\"Valor Flete\" no puede ser negativo.";
+    QTest::newRow("en") << 3 << -5.0 << "\"Unit Price\" cannot be negative."
+                        << "\"Freight\" cannot be negative.";
+    // The checks that refuse NaN are the columns' second ones (_check1).
+    // A price that is none makes its row's total none too: only the
+    // freight is looked at.
+    QTest::newRow("NaN, pt") << 1 << qQNaN() << ""
+                             << "O valor de \"Valor Frete\" não é aceito.";
+    QTest::newRow("infinity, en") << 3 << qInf() << ""
+                                  << "The value of \"Freight\" is not accepted.";
+}
+
+// A negative or non-finite price or freight set by the program (typing
+// would not take it) is refused by the server's checks; the user is told by the column's
+// caption or the row's title in the session's language, never by the
+// constraint, and nothing is stored.
+void tst_U_CotacaoCompraDetalhe::serverRefusalNamesTheCaption() {
+    QFETCH(int, language);
+    QFETCH(double, value);
+    QFETCH(QString, price);
+    QFETCH(QString, freight);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+    const auto restore =
+        qScopeGuard([] { DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1); });
+    static int numero = 580;
+    createProcess(++numero, 2, 2);
+    onScreen(numero, [&](TF_CotacaoCompraDetalhe &d) {
+        if (!price.isEmpty()) {
+            plat::Query &q = *d.Q_Material;
+            plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+            const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, col));
+            q.edit();
+            q.fieldByName("VALOR_UNITARIO_2").setValue(value);
+            QString said;
+            ModalAnswerer answer(closingsheet::noteText(said));
+            grid->setCurrentIndex(grid->model()->index(1, col)); // leaves the row
+            const bool shown = answer.waitDone();
+            const bool priceKept = q.state() == plat::Query::State::Edit;
+            q.cancel();
+            QVERIFY2(shown, qPrintable(answer.error()));
+            QCOMPARE(said, price);
+            QVERIFY(priceKept);
+        }
+
+        plat::Query &f = *d.Coluna(2)->Q_Fornecedor;
+        f.edit();
+        f.fieldByName("VALOR_FRETE").setValue(value);
+        QString refused;
+        try {
+            f.post();
+        } catch (const plat::Error &e) {
+            refused = e.userMessage();
+        }
+        const bool freightKept = f.isEditing();
+        f.cancel();
+        QCOMPARE(refused, freight);
+        QVERIFY(freightKept);
+    });
+    QCOMPARE(item(numero, 2, 101, "valor_unitario"), QStringLiteral("21"));
+    QCOMPARE(scalar("SELECT valor_frete FROM dorva_mat.cotacao_compra_fornecedor"
+                    " WHERE id_cotacao_compra_fornecedor = $1::numeric * 100 + 2",
                     {QString::number(numero)}),
              QStringLiteral("0"));
 }

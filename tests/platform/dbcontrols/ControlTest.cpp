@@ -21,7 +21,8 @@ QStringList controlTables() {
                       QStringLiteral("3, 'Pacote'")});
     sql << testTable(QStringLiteral("quotes"),
                      QStringLiteral("id numeric(10) PRIMARY KEY, freight numeric CHECK (freight "
-                                    ">= 0), days numeric(3), rate numeric, "
+                                    ">= 0) CHECK (freight <> 'NaN'), days numeric(3), "
+                                    "rate numeric, "
                                     "discount numeric(5, 2) CHECK (discount BETWEEN 0 AND 100)"),
                      {QStringLiteral("1, 30, 10, -2.5, 5")});
     return sql;

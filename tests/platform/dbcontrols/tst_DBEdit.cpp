@@ -1,7 +1,11 @@
 #include "ControlTest.h"
 #include "ModalAnswerer.h"
 
+#include "data/ColumnCatalog.h"
+#include "data/Database.h"
 #include "data/Field.h"
+#include "data/FieldRefusal.h"
+#include "data/UpdateSQL.h"
 #include "dbcontrols/DBEdit.h"
 #include "windows/Beep.h"
 #include "windows/Clipboard.h"
@@ -31,6 +35,8 @@ private slots:
     void numberTakesNoLetters();
     void numberHeldToItsColumn_data();
     void numberHeldToItsColumn();
+    void serverRefusalNamesTheBox_data();
+    void serverRefusalNamesTheBox();
     void refusalSpeaksSessionLanguage_data();
     void refusalSpeaksSessionLanguage();
     void typingRefusedWhenFieldCannotBeWritten_data();
@@ -276,6 +282,79 @@ void tst_DBEdit::numberHeldToItsColumn() {
     QTest::keyClicks(edit, keys);
     QCOMPARE(edit->text(), shown);
     QCOMPARE(beeped, beeps);
+    quotes.cancel();
+}
+
+void tst_DBEdit::serverRefusalNamesTheBox_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("transaction");
+    QTest::newRow("Portuguese") << 1 << "freight"
+                                << "&Frete:" << -5.0 << "\"Frete\" não pode ser negativo." << false;
+    QTest::newRow("Spanish") << 2 << "freight"
+                             << "&Flete:" << -5.0 << "\"Flete\" no puede ser negativo." << false;
+    QTest::newRow("English") << 3 << "freight"
+                             << "&Freight:" << -5.0 << "\"Freight\" cannot be negative." << false;
+    QTest::newRow("another check")
+        << 3 << "discount"
+        << "&Discount:" << 120.0 << "The value of \"Discount\" is not accepted." << false;
+    QTest::newRow("too many digits") << 2 << "days"
+                                     << "&Plazo:" << 1234.0
+                                     << "El valor de \"Plazo\" tiene más dígitos de los que "
+                                        "el campo admite."
+                                     << false;
+    // The column's second check (quotes_freight_check1), refused inside a
+    // transaction, where the catalog can no longer be asked: the name the
+    // server gave the check tells the column.
+    QTest::newRow("second check, in a transaction")
+        << 3 << "freight"
+        << "&Freight:" << qQNaN() << "The value of \"Freight\" is not accepted." << true;
+}
+
+// A value the server refuses (set by the program: typing would not have
+// taken it) is told by the box's label in the session's language, never by
+// the constraint; the server's text stays for the technical copy.
+void tst_DBEdit::serverRefusalNamesTheBox() {
+    QFETCH(int, language);
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QFETCH(double, value);
+    QFETCH(QString, message);
+    QFETCH(bool, transaction);
+    const SessionLanguage session(language);
+    plat::UpdateSQL update;
+    update.modifySQL() << QStringLiteral("UPDATE public.quotes SET freight = :FREIGHT, days = "
+                                         ":DAYS, discount = :DISCOUNT WHERE id = :OLD_ID");
+    Query quotes;
+    quotes.setUpdateObject(&update);
+    openSql(quotes, QStringLiteral("SELECT * FROM public.quotes"));
+    plat::DataSource source(&quotes);
+    auto *edit = m_window->add(new DBEdit(&source, field));
+    m_window->label(edit, label);
+    if (transaction) {
+        quotes.database()->catalog().clear(); // the table not yet read
+        quotes.database()->startTransaction();
+    }
+    const auto end = qScopeGuard([&] {
+        if (transaction)
+            quotes.database()->rollback();
+    });
+    quotes.edit();
+    quotes.fieldByName(field).setValue(value);
+    try {
+        quotes.post();
+        QFAIL("the server took the value");
+    } catch (const plat::FieldRefusal &e) {
+        QCOMPARE(e.userMessage(), message);
+        QCOMPARE(e.message().section(u'\n', 0, 0), message);
+        // The server's own text follows, for the technical copy.
+        QVERIFY2(e.message().section(u'\n', 1).startsWith(QStringLiteral("ERROR:")),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(quotes.state(), Query::State::Edit);
     quotes.cancel();
 }
 

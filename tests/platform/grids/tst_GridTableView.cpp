@@ -2,6 +2,8 @@
 
 #include "LayoutCheck.h"
 #include "app/Application.h"
+#include "data/FieldRefusal.h"
+#include "data/UpdateSQL.h"
 #include "grids/BandedHeader.h"
 #include "grids/Grid.h"
 #include "grids/GridBandedView.h"
@@ -10,6 +12,8 @@
 #include "grids/GridModel.h"
 #include "grids/GridTableView.h"
 #include "lang/ComponentTexts.h"
+#include "lang/LangDispatcher.h"
+#include "lang/SessionLanguage.h"
 #include "windows/Beep.h"
 #include "windows/EnterRule.h"
 #include "windows/Form.h"
@@ -99,6 +103,8 @@ private slots:
     void batchedColumnsShowAsOneByOne();
     void numberCellHeldToItsColumn_data();
     void numberCellHeldToItsColumn();
+    void serverRefusalNamesTheColumn_data();
+    void serverRefusalNamesTheColumn();
 
 private:
     // A window over the quote prices: a price that cannot be negative
@@ -992,6 +998,54 @@ void tst_GridTableView::numberCellHeldToItsColumn() {
     QTest::keyClicks(editor, keys);
     QCOMPARE(editor->text(), shown);
     QCOMPARE(beeped, beeps);
+}
+
+void tst_GridTableView::serverRefusalNamesTheColumn_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Portuguese") << 1 << "Unitário"
+                                << "\"Unitário\" não pode ser negativo.";
+    QTest::newRow("Spanish") << 2 << "Unitario"
+                             << "\"Unitario\" no puede ser negativo.";
+    QTest::newRow("English") << 3 << "Unit Price"
+                             << "\"Unit Price\" cannot be negative.";
+}
+
+// A value the server refuses (set by the program: the cell would not have
+// taken it) is told by the shown column's caption in the session's
+// language, never by the constraint.
+void tst_GridTableView::serverRefusalNamesTheColumn() {
+    QFETCH(int, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, message);
+    plat::LangDispatcher dispatcher;
+    dispatcher.setActiveLanguage(language);
+    plat::setSessionDispatcher(&dispatcher);
+    const auto restore = qScopeGuard([] { plat::setSessionDispatcher(nullptr); });
+    plat::UpdateSQL update;
+    update.modifySQL() << QStringLiteral("UPDATE public.cotacao SET preco = :PRECO")
+                       << QStringLiteral(" WHERE id = :OLD_ID");
+    Query quotes;
+    quotes.setCachedUpdates(true);
+    quotes.setUpdateObject(&update);
+    const plat::FormPtr<GridWindow> window = quoteWindow(quotes);
+    QVERIFY(window);
+    window->view->columnByName("DTVPreco")->setCaption(caption);
+    quotes.edit();
+    quotes.fieldByName("PRECO").setValue(-5);
+    quotes.post();
+    try {
+        quotes.applyUpdates();
+        QFAIL("the server took a negative price");
+    } catch (const plat::DatabaseError &e) {
+        QCOMPARE(e.userMessage(), message);
+        QCOMPARE(e.message().section(u'\n', 0, 0), message);
+        QVERIFY(e.message().contains(QStringLiteral("cotacao_preco_check")));
+        QCOMPARE(e.sqlState(), QStringLiteral("23514"));
+    }
+    QVERIFY(quotes.updatesPending());
+    quotes.cancelUpdates();
 }
 
 QTEST_MAIN(tst_GridTableView)
