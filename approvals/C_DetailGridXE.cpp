@@ -12,9 +12,9 @@
 #include "windows/ToolBar.h"
 #include "windows/ToolButton.h"
 
-const QString SemDireitoInclusao = QStringLiteral("Usuário sem permissão para incluir registros.");
-const QString SemDireitoAlteracao = QStringLiteral("Usuário sem permissão para alterar registros.");
-const QString SemDireitoExclusao = QStringLiteral("Usuário sem permissão para excluir registros.");
+const QString NoInsertRight = QStringLiteral("Usuário sem permissão para incluir registros.");
+const QString NoChangeRight = QStringLiteral("Usuário sem permissão para alterar registros.");
+const QString NoDeleteRight = QStringLiteral("Usuário sem permissão para excluir registros.");
 
 TCF_DetailGridXE::TCF_DetailGridXE(QWidget *parent)
     : TCF_Global_FormXE(parent), RecordEditor(static_cast<plat::Form &>(*this)) {
@@ -68,7 +68,7 @@ void TCF_DetailGridXE::NovoRegistro(plat::Query &MTable) {
     MainTable = &MTable;
     loadRightsXE();
     giveBackSavedStates();
-    refuseWithout(NO_Insert, SemDireitoInclusao);
+    refuseWithout(NO_Insert, NoInsertRight);
     SaveObjectsNow = false;
     Novo();
     showEditing();
@@ -85,7 +85,7 @@ void TCF_DetailGridXE::AlteraRegistro(plat::Query &MTable) {
 
 void TCF_DetailGridXE::ExcluiRegistro(plat::Query &MTable, bool Pergunta, int Retorno) {
     loadRightsXE();
-    refuseWithout(NO_Delete, SemDireitoExclusao);
+    refuseWithout(NO_Delete, NoDeleteRight);
     const int answer =
         Pergunta
             ? (plat::confirm(QStringLiteral("Deseja excluir registro?")) ? plat::mrYes : plat::mrNo)
@@ -102,8 +102,7 @@ void TCF_DetailGridXE::ConsultaRegistro(plat::Query &MTable) {
 
 void TCF_DetailGridXE::Grava() {
     const bool inserting = MainTable->state() == plat::Query::State::Insert;
-    refuseWithout(inserting ? NO_Insert : NO_Update,
-                  inserting ? SemDireitoInclusao : SemDireitoAlteracao);
+    refuseWithout(inserting ? NO_Insert : NO_Update, inserting ? NoInsertRight : NoChangeRight);
     RecordSaving::save(*MainTable, OnCommit, [this] { Altera(); });
 }
 
@@ -122,7 +121,7 @@ void TCF_DetailGridXE::CliqueTitulo(plat::GridColumn *Column) {
 }
 
 void TCF_DetailGridXE::B_NovoClick(QObject *sender) {
-    refuseWithout(NO_Insert, SemDireitoInclusao);
+    refuseWithout(NO_Insert, NoInsertRight);
     ExecutaOnExit();
     Grava();
     Novo();

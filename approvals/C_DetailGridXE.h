@@ -77,6 +77,6 @@ protected:
 };
 
 // The refusals of an operation the user's rights deny.
-extern const QString SemDireitoInclusao;
-extern const QString SemDireitoAlteracao;
-extern const QString SemDireitoExclusao;
+extern const QString NoInsertRight;
+extern const QString NoChangeRight;
+extern const QString NoDeleteRight;

@@ -22,7 +22,7 @@ template <class T> void destroyGlobal(T *&global) {
         object->free();
 }
 
-plat::Database &conexao() {
+plat::Database &connection() {
     if (!Global_Library)
         throw plat::Error(QStringLiteral("The library is not started"));
     return *Global_Library->DBXConnection;
@@ -39,18 +39,18 @@ void LibInit() {
 void DBSyncXE(const QString &handover) {
     if (!Global_Library)
         LibInit();
-    Global_Library->Conecta(handover);
+    Global_Library->connectWith(handover);
 }
 
 void SetEmpresa(double company) {
-    conexao();
+    connection();
     // The session keeps its company when the user may not work in this one.
-    if (!U_DORVA7::PermissaoEmpresa(company)) {
+    if (!U_DORVA7::mayUseCompany(company)) {
         plat::showWarning(
             QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"));
         return;
     }
-    setSessionCompany(conexao(), company);
+    setSessionCompany(connection(), company);
 }
 
 void Ex_F_Alcadas_Compra(bool modal) {

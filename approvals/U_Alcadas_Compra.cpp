@@ -29,7 +29,7 @@ TF_Alcadas_Compra *F_Alcadas_Compra = nullptr;
 
 namespace {
 
-const char *const ListaSql =
+const char *const ListSql =
     R"SQL(SELECT a.id_alcada_wf, a.data_criacao, a.usuario_criacao, a.data_alteracao,
        a.usuario_alteracao, a.codigo_empresa, a.situacao, a.ativo,
        CASE a.situacao WHEN 0 THEN 'Não aplicado' WHEN 1 THEN 'Regras aplicadas'
@@ -45,19 +45,19 @@ const char *const ListaSql =
  ORDER BY a.codigo_empresa)SQL";
 
 // The columns computed or joined by the list's statement: never written.
-const QStringList Calculados = {"SITUACAO_DESCRICAO", "RAZAO_SOCIAL", "ULTIMA_ALTERACAO",
-                                "DATA_ULTIMA_ALTERACAO", "USUARIO_ULTIMA_ALTERACAO"};
+const QStringList ComputedFields = {"SITUACAO_DESCRICAO", "RAZAO_SOCIAL", "ULTIMA_ALTERACAO",
+                                    "DATA_ULTIMA_ALTERACAO", "USUARIO_ULTIMA_ALTERACAO"};
 
 // Workflow groups of supplies purchasing (base table 2) that are active.
-const QString GruposManuais =
+const QString ManualGroups =
     QStringLiteral("SELECT ID_GRUPO_WORKFLOW FROM DORVA_GER.GRUPO_WORKFLOW"
                    " WHERE ID_TABELA_BASE = 2 AND ATIVO = 1 AND NVL(ORIGEM,'M') <> 'A'");
-const QString GrupoAutomatico =
+const QString AutomaticGroup =
     QStringLiteral("SELECT ID_GRUPO_WORKFLOW FROM DORVA_GER.GRUPO_WORKFLOW"
                    " WHERE ID_TABELA_BASE = 2 AND ATIVO = 1 AND NVL(ORIGEM,'M') = 'A'"
                    " AND CODIGO_EMPRESA = :codigo_empresa ORDER BY ID_GRUPO_WORKFLOW");
 
-const QStringList LimpaPendencias = {
+const QStringList ClearPending = {
     QStringLiteral("UPDATE DORVA_GER.ALCADA_WF_GRUPO SET ALTERADO = 0"
                    " WHERE ID_ALCADA_WF = :p_id_alcada_wf AND ALTERADO = 1"),
     QStringLiteral("UPDATE DORVA_GER.ALCADA_WF_CUSTO SET ALTERADO = 0"
@@ -76,10 +76,10 @@ const QStringList RemoveWorkflow = {
     QStringLiteral("UPDATE DORVA_GER.GRUPO_WORKFLOW SET ATIVO = 0"
                    " WHERE ID_GRUPO_WORKFLOW = :id_grupo_workflow")};
 
-const QColor CinzaClaro(215, 215, 215);
-const QColor Azul(0, 0, 128);
+const QColor LightGrey(215, 215, 215);
+const QColor Navy(0, 0, 128);
 
-plat::Database &conexao() {
+plat::Database &connection() {
     return *Global_Library->DBXConnection;
 }
 
@@ -96,13 +96,13 @@ TF_Alcadas_Compra::TF_Alcadas_Compra(QWidget *parent) : TCF_EntryGridXE(parent) 
     setWindowTitle(QStringLiteral("Alçadas de Compras Suprimentos"));
     setBorderStyle(plat::BorderStyle::Sizeable);
 
-    MainTable->sql() = QString::fromUtf8(ListaSql).split(u'\n');
+    MainTable->sql() = QString::fromUtf8(ListSql).split(u'\n');
     MainTable->setCachedUpdates(true);
     new TUpdateTableXE(MainTable, QStringLiteral("dorva_ger.alcada_wf"));
     MainTable->afterScroll = [this](plat::Query &q) { MainTableAfterScroll(q); };
     MainTable->beforePost = [this](plat::Query &q) { MainTableBeforePost(q); };
     MainTable->beforeDelete = [](plat::Query &q) {
-        U_DORVA7::ExigePermissaoEmpresa(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+        U_DORVA7::requireCompanyPermission(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     };
     MainTable->onNewRecord = [this](plat::Query &q) { MainTableNewRecord(q); };
 
@@ -140,7 +140,7 @@ TF_Alcadas_Compra::TF_Alcadas_Compra(QWidget *parent) : TCF_EntryGridXE(parent) 
     cxGrid1DBTableView1->setWordWrap(false);
     cxGrid1DBTableView1->OnCellStyle = [](const plat::GridCell &cell, plat::CellStyle &style) {
         if (cell.row % 2 == 1)
-            style.background = CinzaClaro;
+            style.background = LightGrey;
         if (cell.column->fieldName() == QLatin1String("SITUACAO_DESCRICAO") &&
             cell.valueOf(QStringLiteral("SITUACAO")).toInt() != 1)
             style.textColor = Qt::red;
@@ -181,7 +181,7 @@ void TF_Alcadas_Compra::readList() {
 
 void TF_Alcadas_Compra::MainTableAfterOpen(plat::Query &DataSet) {
     SetFlagKey(DataSet, {QStringLiteral("ID_ALCADA_WF")});
-    SetFlagField(DataSet, Calculados, {});
+    SetFlagField(DataSet, ComputedFields, {});
     TCF_EntryGridXE::MainTableAfterOpen(DataSet);
     updateButtons();
 }
@@ -191,15 +191,15 @@ void TF_Alcadas_Compra::MainTableAfterScroll(plat::Query &) {
 }
 
 void TF_Alcadas_Compra::updateButtons() {
-    const bool linha = MainTable->isActive() && !MainTable->isEmpty();
+    const bool hasRow = MainTable->isActive() && !MainTable->isEmpty();
     btnNovo->setEnabled(!notInsert);
-    btnAltera->setEnabled(linha);
-    btnExclui->setEnabled(linha && !notDelete);
+    btnAltera->setEnabled(hasRow);
+    btnExclui->setEnabled(hasRow && !notDelete);
     // Copying, applying and (de)activating change the rules.
-    btnCopiar->setEnabled(linha && !notUpdate);
-    btnDesativar->setEnabled(linha && !notUpdate);
-    btnAplicar->setEnabled(linha && !notUpdate && currentStatus() != 1 && currentActive() == 1);
-    if (linha && currentActive() != 0) {
+    btnCopiar->setEnabled(hasRow && !notUpdate);
+    btnDesativar->setEnabled(hasRow && !notUpdate);
+    btnAplicar->setEnabled(hasRow && !notUpdate && currentStatus() != 1 && currentActive() == 1);
+    if (hasRow && currentActive() != 0) {
         btnDesativar->setCaption(QStringLiteral("Desativa&r"));
         btnDesativar->setHint(QStringLiteral("Desativar as regras de Alçada"));
     } else {
@@ -210,7 +210,7 @@ void TF_Alcadas_Compra::updateButtons() {
     Altera1->setEnabled(btnAltera->isEnabled());
     Exclui1->setEnabled(btnExclui->isEnabled());
     if (F_Alcadas_Compra_Detalhe)
-        F_Alcadas_Compra_Detalhe->paintStatus(linha ? currentStatus() : 0);
+        F_Alcadas_Compra_Detalhe->paintStatus(hasRow ? currentStatus() : 0);
 }
 
 int TF_Alcadas_Compra::currentStatus() const {
@@ -221,11 +221,11 @@ int TF_Alcadas_Compra::currentActive() const {
     return MainTable->fieldByName(QStringLiteral("ATIVO")).asInteger();
 }
 
-double TF_Alcadas_Compra::idAtual() const {
+double TF_Alcadas_Compra::currentId() const {
     return MainTable->fieldByName(QStringLiteral("ID_ALCADA_WF")).asFloat();
 }
 
-double TF_Alcadas_Compra::empresaAtual() const {
+double TF_Alcadas_Compra::currentCompany() const {
     return MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
 }
 
@@ -241,14 +241,15 @@ void TF_Alcadas_Compra::MainTableNewRecord(plat::Query &DataSet) {
 
 void TF_Alcadas_Compra::MainTableBeforePost(plat::Query &DataSet) {
     // A header is written only for a company the user may work in.
-    U_DORVA7::ExigePermissaoEmpresa(DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    U_DORVA7::requireCompanyPermission(
+        DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     if (DataSet.state() != plat::Query::State::Insert)
         return;
     const QVariant headers =
-        conexao().selectValue(QStringLiteral("SELECT COUNT(*) qtde FROM DORVA_GER.ALCADA_WF"
-                                             " WHERE CODIGO_EMPRESA = :codigo_empresa"),
-                              {{QStringLiteral("codigo_empresa"),
-                                DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
+        connection().selectValue(QStringLiteral("SELECT COUNT(*) qtde FROM DORVA_GER.ALCADA_WF"
+                                                " WHERE CODIGO_EMPRESA = :codigo_empresa"),
+                                 {{QStringLiteral("codigo_empresa"),
+                                   DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
     if (headers.toInt() > 0) {
         plat::showWarning(
             QStringLiteral("A Empresa selecionada já possui parametrizações feitas. Altere as "
@@ -260,20 +261,20 @@ void TF_Alcadas_Compra::MainTableBeforePost(plat::Query &DataSet) {
 void TF_Alcadas_Compra::requireChangeRight() const {
     if (!notUpdate)
         return;
-    plat::showWarning(SemDireitoAlteracao);
+    plat::showWarning(NoChangeRight);
     plat::abort();
 }
 
 void TF_Alcadas_Compra::btnNovoClick(QObject *) {
     F_Alcadas_Compra_Detalhe->Combo_Empresa->setEnabled(true);
-    const AtScopeEnd rele{[this] { plat::guarded(this, [this] { readList(); }); }};
+    const AtScopeEnd reread{[this] { plat::guarded(this, [this] { readList(); }); }};
     F_Alcadas_Compra_Detalhe->NovoRegistro(*MainTable);
 }
 
 void TF_Alcadas_Compra::btnAlteraClick(QObject *) {
     F_Alcadas_Compra_Detalhe->Combo_Empresa->setEnabled(false);
-    const int linha = MainTable->recNo();
-    const AtScopeEnd rele{[this, linha] { plat::guarded(this, [&] { rereadListAtRow(linha); }); }};
+    const int row = MainTable->recNo();
+    const AtScopeEnd reread{[this, row] { plat::guarded(this, [&] { rereadListAtRow(row); }); }};
     F_Alcadas_Compra_Detalhe->AlteraRegistro(*MainTable);
 }
 
@@ -282,8 +283,8 @@ void TF_Alcadas_Compra::btnExcluiClick(QObject *) {
         return;
     // Applied rules are live in the workflow: deactivated first, they go
     // with it.
-    const QVariant workflow = conexao().selectValue(
-        GrupoAutomatico, {{QStringLiteral("codigo_empresa"), empresaAtual()}});
+    const QVariant workflow = connection().selectValue(
+        AutomaticGroup, {{QStringLiteral("codigo_empresa"), currentCompany()}});
     if (currentStatus() == 1 || !workflow.isNull()) {
         plat::showWarning(QStringLiteral("As Regras de Alçada estão aplicadas. Desative-as antes "
                                          "de excluir o registro."));
@@ -318,52 +319,52 @@ void TF_Alcadas_Compra::btnAplicarClick(QObject *) {
     if (!plat::confirm(QStringLiteral(
             "Confirma a aplicação das regras de alçada para o registro selecionado?")))
         return;
-    if (!conexao().selectValue(GruposManuais).isNull()) {
+    if (!connection().selectValue(ManualGroups).isNull()) {
         plat::showWarning(QStringLiteral(
             "Existem configurações de workflow feitas para compra de suprimentos. É necessário "
             "que elas sejam eliminadas para que as novas regras sejam aplicadas."));
         return;
     }
-    const int linha = MainTable->recNo();
-    const double id = idAtual();
+    const int row = MainTable->recNo();
+    const double id = currentId();
     try {
         plat::WaitCursor hourglass;
         // The workflow, the rules' marks and the header's state together.
         U_DORVA7::inTransaction([&] {
-            conexao().execute(
+            connection().execute(
                 QStringLiteral("SELECT PKG_REGRAS_WORKFLOW.GERAR_REGRAS(:id_alcada_wf)"),
                 {{QStringLiteral("id_alcada_wf"), id}});
-            plat::dialect::runBlock(conexao(), LimpaPendencias,
+            plat::dialect::runBlock(connection(), ClearPending,
                                     {{QStringLiteral("p_id_alcada_wf"), id}});
             saveHeader({{QStringLiteral("SITUACAO"), 1}});
         });
         MainTable->commitUpdates();
     } catch (...) {
         MainTable->cancelUpdates();
-        rereadListAtRow(linha);
+        rereadListAtRow(row);
         throw;
     }
     plat::showInformation(QStringLiteral("As Regras de Alçada foram aplicadas com sucesso."));
-    rereadListAtRow(linha);
+    rereadListAtRow(row);
 }
 
 void TF_Alcadas_Compra::btnDesativarClick(QObject *) {
     requireChangeRight();
-    const bool desativa = currentActive() != 0;
-    const QString palavra = desativa ? QStringLiteral("desativação") : QStringLiteral("ativação");
-    if (!plat::confirm(QStringLiteral("Confirma a ") + palavra +
+    const bool deactivating = currentActive() != 0;
+    const QString word = deactivating ? QStringLiteral("desativação") : QStringLiteral("ativação");
+    if (!plat::confirm(QStringLiteral("Confirma a ") + word +
                        QStringLiteral(" das regras de alçada para o registro selecionado?")))
         return;
-    const int linha = MainTable->recNo();
+    const int row = MainTable->recNo();
     try {
         U_DORVA7::inTransaction([&] {
-            if (desativa) {
+            if (deactivating) {
                 // Only the workflow generated for this header's company.
-                const QVariant grupo = conexao().selectValue(
-                    GrupoAutomatico, {{QStringLiteral("codigo_empresa"), empresaAtual()}});
-                if (!grupo.isNull() && grupo.toDouble() > 0)
-                    plat::dialect::runBlock(conexao(), RemoveWorkflow,
-                                            {{QStringLiteral("id_grupo_workflow"), grupo}});
+                const QVariant group = connection().selectValue(
+                    AutomaticGroup, {{QStringLiteral("codigo_empresa"), currentCompany()}});
+                if (!group.isNull() && group.toDouble() > 0)
+                    plat::dialect::runBlock(connection(), RemoveWorkflow,
+                                            {{QStringLiteral("id_grupo_workflow"), group}});
                 saveHeader({{QStringLiteral("SITUACAO"), 0}, {QStringLiteral("ATIVO"), 0}});
             } else {
                 saveHeader({{QStringLiteral("ATIVO"), 1}});
@@ -372,30 +373,31 @@ void TF_Alcadas_Compra::btnDesativarClick(QObject *) {
         MainTable->commitUpdates();
     } catch (...) {
         MainTable->cancelUpdates();
-        rereadListAtRow(linha);
+        rereadListAtRow(row);
         throw;
     }
-    plat::showInformation(desativa ? QStringLiteral("As Regras de Alçada foram desativadas.")
-                                   : QStringLiteral("As Regras de Alçada estão ativas, mas ainda "
-                                                    "não foram aplicadas ."));
-    rereadListAtRow(linha);
+    plat::showInformation(deactivating
+                              ? QStringLiteral("As Regras de Alçada foram desativadas.")
+                              : QStringLiteral("As Regras de Alçada estão ativas, mas ainda "
+                                               "não foram aplicadas ."));
+    rereadListAtRow(row);
 }
 
 void TF_Alcadas_Compra::btnCopiarClick(QObject *) {
     if (MainTable->isEmpty())
         return;
     requireChangeRight();
-    const int linha = MainTable->recNo();
-    const AtScopeEnd rele{[this, linha] { plat::guarded(this, [&] { rereadListAtRow(linha); }); }};
-    plat::FormPtr<TF_Alcadas_Compra_Copia> copia =
-        plat::makeForm<TF_Alcadas_Compra_Copia>(this, empresaAtual());
-    if (copia->showModal() != plat::mrOk)
+    const int row = MainTable->recNo();
+    const AtScopeEnd reread{[this, row] { plat::guarded(this, [&] { rereadListAtRow(row); }); }};
+    plat::FormPtr<TF_Alcadas_Compra_Copia> copyDialog =
+        plat::makeForm<TF_Alcadas_Compra_Copia>(this, currentCompany());
+    if (copyDialog->showModal() != plat::mrOk)
         return;
-    const QVariant destino = copia->EmpresaDestino();
+    const QVariant target = copyDialog->targetCompany();
     const QVariant qtde =
-        conexao().selectValue(QStringLiteral("SELECT COUNT(*) qtde FROM DORVA_GER.ALCADA_WF"
-                                             " WHERE CODIGO_EMPRESA = :codigo_empresa"),
-                              {{QStringLiteral("codigo_empresa"), destino}});
+        connection().selectValue(QStringLiteral("SELECT COUNT(*) qtde FROM DORVA_GER.ALCADA_WF"
+                                                " WHERE CODIGO_EMPRESA = :codigo_empresa"),
+                                 {{QStringLiteral("codigo_empresa"), target}});
     if (qtde.toInt() > 0) {
         plat::showWarning(QStringLiteral("Empresa destino possui parametrizações feitas. Elimine "
                                          "as configurações antes de efetuar a cópia."));
@@ -403,11 +405,11 @@ void TF_Alcadas_Compra::btnCopiarClick(QObject *) {
     }
     try {
         U_DORVA7::inTransaction([&] {
-            conexao().execute(
+            connection().execute(
                 QStringLiteral("SELECT REGRAS_WORKFLOW.COPIAR_REGRAS(:p_id_alcada_wf, "
                                ":p_empresa_destino)"),
-                {{QStringLiteral("p_id_alcada_wf"), idAtual()},
-                 {QStringLiteral("p_empresa_destino"), destino}});
+                {{QStringLiteral("p_id_alcada_wf"), currentId()},
+                 {QStringLiteral("p_empresa_destino"), target}});
         });
     } catch (const std::exception &e) {
         plat::rethrowIfConnectionLost(e);

@@ -60,8 +60,8 @@ private:
     void requireChangeRight() const;
     int currentStatus() const;
     int currentActive() const;
-    double idAtual() const;
-    double empresaAtual() const;
+    double currentId() const;
+    double currentCompany() const;
 };
 
 extern TF_Alcadas_Compra *F_Alcadas_Compra;

@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TF_Alcadas_Compra_Copia::TF_Alcadas_Compra_Copia(QWidget *parent, double CodigoEmpresaOrigem)
-    : plat::Form(parent), m_origem(CodigoEmpresaOrigem) {
+TF_Alcadas_Compra_Copia::TF_Alcadas_Compra_Copia(QWidget *parent, double sourceCompany)
+    : plat::Form(parent), m_sourceCompany(sourceCompany) {
     setObjectName(QStringLiteral("F_Alcadas_Compra_Copia"));
     setWindowTitle(QStringLiteral("Alçadas de Compras Suprimentos - Cópia "));
     setBorderStyle(plat::BorderStyle::Dialog);
@@ -58,8 +58,8 @@ TF_Alcadas_Compra_Copia::TF_Alcadas_Compra_Copia(QWidget *parent, double CodigoE
     body->addWidget(GroupBox1);
     layout->addLayout(body, 1);
 
-    const QSize tamanho = sizeHint().expandedTo(QSize(460, 130));
-    setClientSize(tamanho.width(), tamanho.height());
+    const QSize size = sizeHint().expandedTo(QSize(460, 130));
+    setClientSize(size.width(), size.height());
 
     btnCopiar->OnClick = [this](QObject *sender) { btnCopiarClick(sender); };
     btnSair->OnClick = [this](QObject *sender) { btnSairClick(sender); };
@@ -67,13 +67,13 @@ TF_Alcadas_Compra_Copia::TF_Alcadas_Compra_Copia(QWidget *parent, double CodigoE
     OnKeyPress = [this](QObject *sender, QKeyEvent *key) { return FormKeyPress(sender, key); };
 }
 
-QVariant TF_Alcadas_Compra_Copia::EmpresaDestino() const {
+QVariant TF_Alcadas_Compra_Copia::targetCompany() const {
     return Combo_Empresa->keyValue();
 }
 
 void TF_Alcadas_Compra_Copia::FormShow(QObject *) {
     qryEmpresa->close();
-    qryEmpresa->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_origem);
+    qryEmpresa->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_sourceCompany);
     qryEmpresa->open();
     Combo_Empresa->setFocus();
 }
@@ -89,7 +89,7 @@ void TF_Alcadas_Compra_Copia::btnCopiarClick(QObject *) {
         Combo_Empresa->setFocus();
         return;
     }
-    if (EmpresaDestino().isNull()) {
+    if (targetCompany().isNull()) {
         plat::showWarning(
             QStringLiteral("É necessário selecionar uma Empresa destino para realizar a cópia."));
         Combo_Empresa->setFocus();
@@ -102,8 +102,8 @@ void TF_Alcadas_Compra_Copia::btnSairClick(QObject *) {
     setModalResult(plat::mrCancel);
 }
 
-plat::Query *createCompanyQuery(QObject *Dono, bool ExcetoOrigem) {
-    auto *query = new plat::Query(Dono);
+plat::Query *createCompanyQuery(QObject *owner, bool exceptSource) {
+    auto *query = new plat::Query(owner);
     query->setObjectName(QStringLiteral("qryEmpresa"));
     query->setDatabase(Global_Library->DBXConnection);
     query->sql() = QStringList{
@@ -112,7 +112,7 @@ plat::Query *createCompanyQuery(QObject *Dono, bool ExcetoOrigem) {
                        "as razao_social,"),
         QStringLiteral("       cgc as cnpj"), QStringLiteral("  FROM DORVA_FIS.EMPRESA"),
         QStringLiteral(" WHERE DORVA.PERMISSAO_EMPRESA(codigo_empresa) = 1")};
-    if (ExcetoOrigem)
+    if (exceptSource)
         query->sql() << QStringLiteral("   AND codigo_empresa <> :codigo_empresa");
     query->sql() << QStringLiteral(" ORDER BY razao_social");
     return query;

@@ -20,7 +20,7 @@ class ToolButton;
 class TF_Alcadas_Compra_Copia : public plat::Form {
     Q_OBJECT
 public:
-    TF_Alcadas_Compra_Copia(QWidget *parent, double CodigoEmpresaOrigem);
+    TF_Alcadas_Compra_Copia(QWidget *parent, double sourceCompany);
 
     plat::ToolBarPanel *Panel_ToolBar;
     plat::ToolButton *btnCopiar;
@@ -32,7 +32,7 @@ public:
     plat::DataSource *dsEmpresa;
 
     // The chosen company's code; null when none is chosen.
-    QVariant EmpresaDestino() const;
+    QVariant targetCompany() const;
 
     void FormShow(QObject *sender);
     bool FormKeyPress(QObject *sender, QKeyEvent *key);
@@ -40,11 +40,11 @@ public:
     void btnSairClick(QObject *sender);
 
 private:
-    double m_origem;
+    double m_sourceCompany;
 };
 
 // The query qryEmpresa of the approval windows on the library's connection:
 // the companies the user may work in, each labelled "(" + the code in the
-// format '09' + ") " + legal name, ordered by the label; with ExcetoOrigem
+// format '09' + ") " + legal name, ordered by the label; with exceptSource
 // all but the company :codigo_empresa.
-plat::Query *createCompanyQuery(QObject *Dono, bool ExcetoOrigem);
+plat::Query *createCompanyQuery(QObject *owner, bool exceptSource);

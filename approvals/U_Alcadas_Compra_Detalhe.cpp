@@ -39,32 +39,32 @@
 // statements and subject columns, and the two small differences of their
 // behaviour.
 struct ApprovalFamily {
-    QString nome;   // in the components' names: "Estoque", "AplicacaoDireta"
-    QString titulo; // the tab's caption
-    QString tabelaRegra;
-    QString chaveRegra;
-    QString sequenciaRegra;
+    QString name;    // in the components' names: "Estoque", "AplicacaoDireta"
+    QString caption; // the tab's caption
+    QString ruleTable;
+    QString ruleKey;
+    QString ruleSequence;
     // The sequence the rule copy takes its key from, as the program names it.
-    QString sequenciaCopia;
-    QString tabelaFaixa;
-    QString chaveFaixa;
-    QString sequenciaFaixa;
-    QString sqlRegras;
+    QString copySequence;
+    QString bandTable;
+    QString bandKey;
+    QString bandSequence;
+    QString sqlRules;
     QString sqlBands;
     // Subjects without a rule in the company (%1), for a new rule or a copy.
-    QString sqlEscolha;
+    QString sqlPick;
     // The rule's subject fields and the chosen row's column each comes from.
-    QList<QPair<QString, int>> camposAssunto;
+    QList<QPair<QString, int>> subjectFields;
     // The copy's subject parameters and the chosen row's column of each.
-    QList<QPair<QString, int>> parametrosCopia;
-    QString sqlCopiaRegra;
+    QList<QPair<QString, int>> copyParameters;
+    QString sqlCopyRule;
     QString sqlCopyBands;
     // The subject's grid columns: field and caption.
-    QList<std::pair<QString, QString>> colunasAssunto;
+    QList<std::pair<QString, QString>> subjectColumns;
     // A copy tells its success.
-    bool informaCopia;
+    bool tellsCopy;
     // Cancelling a new or changed rule refreshes the rule delete button.
-    bool atualizaExclusaoAoCancelar;
+    bool cancelRefreshesDelete;
 };
 
 namespace {
@@ -80,21 +80,21 @@ QString commonColumns() {
         "           nvl(a.usuario_alteracao, a.usuario_criacao) ultima_alteracao\n");
 }
 
-QString juncoesNiveis() {
+QString approverJoins() {
     return QStringLiteral("  LEFT JOIN DORVA_RH.FUNCIONARIO n1 ON n1.username = a.nivel_1\n"
                           "  LEFT JOIN DORVA_RH.FUNCIONARIO n2 ON n2.username = a.nivel_2\n"
                           "  LEFT JOIN DORVA_RH.FUNCIONARIO n3 ON n3.username = a.nivel_3\n"
                           "  LEFT JOIN DORVA_RH.FUNCIONARIO n4 ON n4.username = a.nivel_4\n");
 }
 
-QString sqlBands(const QString &tabela, const QString &chave, const QString &regra) {
-    return QStringLiteral("SELECT a.%1, a.%2, a.alcada_valor,\n").arg(chave, regra) +
-           commonColumns() + QStringLiteral("  FROM %1 a\n").arg(tabela) + juncoesNiveis() +
-           QStringLiteral(" WHERE a.%1 = :%1\n ORDER BY a.alcada_valor").arg(regra);
+QString sqlBands(const QString &table, const QString &key, const QString &rule) {
+    return QStringLiteral("SELECT a.%1, a.%2, a.alcada_valor,\n").arg(key, rule) + commonColumns() +
+           QStringLiteral("  FROM %1 a\n").arg(table) + approverJoins() +
+           QStringLiteral(" WHERE a.%1 = :%1\n ORDER BY a.alcada_valor").arg(rule);
 }
 
 // The band copy's statement: every band of the source rule for the new one.
-QString sqlCopyBands(const QString &tabela, const QString &chave, const QString &regra) {
+QString sqlCopyBands(const QString &table, const QString &key, const QString &rule) {
     return QStringLiteral(
                "INSERT INTO %1\n"
                "  (%2, %3, DATA_CRIACAO, USUARIO_CRIACAO, DATA_ALTERACAO,\n"
@@ -104,23 +104,23 @@ QString sqlCopyBands(const QString &tabela, const QString &chave, const QString 
                "       NIVEL_1, NIVEL_2, NIVEL_3, NIVEL_4, 1\n"
                "  FROM %1\n"
                " WHERE %3 = :%5")
-        .arg(tabela, chave, regra.toUpper(), plat::dialect::nextval(QStringLiteral("sequencia")),
-             regra.toLower(), plat::dialect::user);
+        .arg(table, key, rule.toUpper(), plat::dialect::nextval(QStringLiteral("sequencia")),
+             rule.toLower(), plat::dialect::user);
 }
 
 const ApprovalFamily &stockFamily() {
-    static const ApprovalFamily familia = [] {
+    static const ApprovalFamily family = [] {
         ApprovalFamily f;
-        f.nome = QStringLiteral("Estoque");
-        f.titulo = QStringLiteral(" Estoque ");
-        f.tabelaRegra = QStringLiteral("DORVA_GER.ALCADA_WF_GRUPO");
-        f.chaveRegra = QStringLiteral("ID_ALCADA_WF_GRUPO");
-        f.sequenciaRegra = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_GRUPO");
-        f.sequenciaCopia = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_GRUPO");
-        f.tabelaFaixa = QStringLiteral("DORVA_GER.ALCADA_WF_GRUPO_VALOR");
-        f.chaveFaixa = QStringLiteral("ID_ALCADA_WF_GRUPO_VALOR");
-        f.sequenciaFaixa = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_GRUPO_VALOR");
-        f.sqlRegras =
+        f.name = QStringLiteral("Estoque");
+        f.caption = QStringLiteral(" Estoque ");
+        f.ruleTable = QStringLiteral("DORVA_GER.ALCADA_WF_GRUPO");
+        f.ruleKey = QStringLiteral("ID_ALCADA_WF_GRUPO");
+        f.ruleSequence = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_GRUPO");
+        f.copySequence = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_GRUPO");
+        f.bandTable = QStringLiteral("DORVA_GER.ALCADA_WF_GRUPO_VALOR");
+        f.bandKey = QStringLiteral("ID_ALCADA_WF_GRUPO_VALOR");
+        f.bandSequence = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_GRUPO_VALOR");
+        f.sqlRules =
             QStringLiteral("SELECT a.id_alcada_wf_grupo, a.id_alcada_wf, a.codigo_familia,\n"
                            "       a.codigo_grupo, a.alcada_valor,\n") +
             commonColumns() +
@@ -130,12 +130,12 @@ const ApprovalFamily &stockFamily() {
                            "  JOIN DORVA_MAT.GRUPO g\n"
                            "    ON g.codigo_familia = a.codigo_familia\n"
                            "   AND g.codigo_grupo = a.codigo_grupo\n") +
-            juncoesNiveis() +
+            approverJoins() +
             QStringLiteral(" WHERE a.id_alcada_wf = :id_alcada_wf\n"
                            " ORDER BY a.codigo_familia, a.codigo_grupo");
-        f.sqlBands = sqlBands(f.tabelaFaixa, QStringLiteral("id_alcada_wf_grupo_valor"),
+        f.sqlBands = sqlBands(f.bandTable, QStringLiteral("id_alcada_wf_grupo_valor"),
                               QStringLiteral("id_alcada_wf_grupo"));
-        f.sqlEscolha =
+        f.sqlPick =
             QStringLiteral("SELECT f.codigo_familia \"Família\", f.nome \"Descrição Família\",\n"
                            "       g.codigo_grupo \"Grupo\", g.nome \"Descrição Grupo\"\n"
                            "  FROM DORVA_MAT.FAMILIA F\n"
@@ -148,13 +148,13 @@ const ApprovalFamily &stockFamily() {
                            "                      AND ag.codigo_familia = f.codigo_familia\n"
                            "                      AND ag.codigo_grupo = g.codigo_grupo)\n"
                            " ORDER BY f.codigo_familia, g.codigo_grupo");
-        f.camposAssunto = {{QStringLiteral("CODIGO_FAMILIA"), 0},
+        f.subjectFields = {{QStringLiteral("CODIGO_FAMILIA"), 0},
                            {QStringLiteral("FAMILIA_DESCRICAO"), 1},
                            {QStringLiteral("CODIGO_GRUPO"), 2},
                            {QStringLiteral("GRUPO_DESCRICAO"), 3}};
-        f.parametrosCopia = {{QStringLiteral("codigo_familia"), 0},
-                             {QStringLiteral("codigo_grupo"), 2}};
-        f.sqlCopiaRegra =
+        f.copyParameters = {{QStringLiteral("codigo_familia"), 0},
+                            {QStringLiteral("codigo_grupo"), 2}};
+        f.sqlCopyRule =
             QStringLiteral(
                 "INSERT INTO DORVA_GER.ALCADA_WF_GRUPO\n"
                 "  (ID_ALCADA_WF_GRUPO, ID_ALCADA_WF, DATA_CRIACAO, USUARIO_CRIACAO, "
@@ -167,31 +167,31 @@ const ApprovalFamily &stockFamily() {
                 "  FROM DORVA_GER.ALCADA_WF_GRUPO\n"
                 " WHERE ID_ALCADA_WF_GRUPO = :id_alcada_wf_grupo")
                 .arg(plat::dialect::user);
-        f.sqlCopyBands = sqlCopyBands(f.tabelaFaixa, f.chaveFaixa, f.chaveRegra);
-        f.colunasAssunto = {{QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("Família")},
+        f.sqlCopyBands = sqlCopyBands(f.bandTable, f.bandKey, f.ruleKey);
+        f.subjectColumns = {{QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("Família")},
                             {QStringLiteral("FAMILIA_DESCRICAO"), QStringLiteral("Descrição")},
                             {QStringLiteral("CODIGO_GRUPO"), QStringLiteral("Grupo")},
                             {QStringLiteral("GRUPO_DESCRICAO"), QStringLiteral("Descrição")}};
-        f.informaCopia = true;
-        f.atualizaExclusaoAoCancelar = true;
+        f.tellsCopy = true;
+        f.cancelRefreshesDelete = true;
         return f;
     }();
-    return familia;
+    return family;
 }
 
 const ApprovalFamily &directApplicationFamily() {
-    static const ApprovalFamily familia = [] {
+    static const ApprovalFamily family = [] {
         ApprovalFamily f;
-        f.nome = QStringLiteral("AplicacaoDireta");
-        f.titulo = QStringLiteral(" Aplicação Direta");
-        f.tabelaRegra = QStringLiteral("DORVA_GER.ALCADA_WF_CUSTO");
-        f.chaveRegra = QStringLiteral("ID_ALCADA_WF_CUSTO");
-        f.sequenciaRegra = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_CUSTO");
-        f.sequenciaCopia = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_custo");
-        f.tabelaFaixa = QStringLiteral("DORVA_GER.ALCADA_WF_CUSTO_VALOR");
-        f.chaveFaixa = QStringLiteral("ID_ALCADA_WF_CUSTO_VALOR");
-        f.sequenciaFaixa = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_CUSTO_VALOR");
-        f.sqlRegras =
+        f.name = QStringLiteral("AplicacaoDireta");
+        f.caption = QStringLiteral(" Aplicação Direta");
+        f.ruleTable = QStringLiteral("DORVA_GER.ALCADA_WF_CUSTO");
+        f.ruleKey = QStringLiteral("ID_ALCADA_WF_CUSTO");
+        f.ruleSequence = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_CUSTO");
+        f.copySequence = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_custo");
+        f.bandTable = QStringLiteral("DORVA_GER.ALCADA_WF_CUSTO_VALOR");
+        f.bandKey = QStringLiteral("ID_ALCADA_WF_CUSTO_VALOR");
+        f.bandSequence = QStringLiteral("DORVA_GER.SQ_ALCADA_WF_CUSTO_VALOR");
+        f.sqlRules =
             QStringLiteral("SELECT a.id_alcada_wf_custo, a.id_alcada_wf, a.codigo_objeto_custo,\n"
                            "       a.alcada_valor,\n") +
             commonColumns() +
@@ -199,12 +199,12 @@ const ApprovalFamily &directApplicationFamily() {
                            "  FROM DORVA_GER.ALCADA_WF_CUSTO a\n"
                            "  JOIN DORVA_GER.OBJETO_CUSTO o\n"
                            "    ON o.codigo_objeto_custo = a.codigo_objeto_custo\n") +
-            juncoesNiveis() +
+            approverJoins() +
             QStringLiteral(" WHERE a.id_alcada_wf = :id_alcada_wf\n"
                            " ORDER BY o.descricao");
-        f.sqlBands = sqlBands(f.tabelaFaixa, QStringLiteral("id_alcada_wf_custo_valor"),
+        f.sqlBands = sqlBands(f.bandTable, QStringLiteral("id_alcada_wf_custo_valor"),
                               QStringLiteral("id_alcada_wf_custo"));
-        f.sqlEscolha = QStringLiteral(
+        f.sqlPick = QStringLiteral(
             "SELECT o.codigo_objeto_custo \"Código\", o.descricao \"Descrição\"\n"
             "  FROM DORVA_GER.OBJETO_CUSTO o\n"
             " WHERE NOT EXISTS (SELECT 1\n"
@@ -214,10 +214,10 @@ const ApprovalFamily &directApplicationFamily() {
             "                    WHERE aw.codigo_empresa = :codigo_empresa\n"
             "                      AND ac.codigo_objeto_custo = o.codigo_objeto_custo)\n"
             " ORDER BY o.descricao");
-        f.camposAssunto = {{QStringLiteral("CODIGO_OBJETO_CUSTO"), 0},
+        f.subjectFields = {{QStringLiteral("CODIGO_OBJETO_CUSTO"), 0},
                            {QStringLiteral("OBJETO_CUSTO_DESCRICAO"), 1}};
-        f.parametrosCopia = {{QStringLiteral("codigo_objeto_custo"), 0}};
-        f.sqlCopiaRegra =
+        f.copyParameters = {{QStringLiteral("codigo_objeto_custo"), 0}};
+        f.sqlCopyRule =
             QStringLiteral(
                 "INSERT INTO DORVA_GER.ALCADA_WF_CUSTO\n"
                 "  (ID_ALCADA_WF_CUSTO, ID_ALCADA_WF, DATA_CRIACAO, USUARIO_CRIACAO, "
@@ -230,49 +230,49 @@ const ApprovalFamily &directApplicationFamily() {
                 "  FROM DORVA_GER.ALCADA_WF_CUSTO\n"
                 " WHERE ID_ALCADA_WF_CUSTO = :id_alcada_wf_custo")
                 .arg(plat::dialect::user);
-        f.sqlCopyBands = sqlCopyBands(f.tabelaFaixa, f.chaveFaixa, f.chaveRegra);
-        f.colunasAssunto = {
+        f.sqlCopyBands = sqlCopyBands(f.bandTable, f.bandKey, f.ruleKey);
+        f.subjectColumns = {
             {QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("Código Objeto Custo")},
             {QStringLiteral("OBJETO_CUSTO_DESCRICAO"), QStringLiteral("Descrição")}};
-        f.informaCopia = false;
-        f.atualizaExclusaoAoCancelar = false;
+        f.tellsCopy = false;
+        f.cancelRefreshesDelete = false;
         return f;
     }();
-    return familia;
+    return family;
 }
 
-const QColor Destaque(255, 255, 128);
+const QColor Highlight(255, 255, 128);
 const QColor oddRow(215, 215, 215);
-const QColor Azul(0, 0, 128);
+const QColor Navy(0, 0, 128);
 
-const QString MsgValorNaoInformado = QStringLiteral("O valor da Alçada não foi informado!");
-const QString MsgFaixasRelacionadas =
+const QString MissingAmountMessage = QStringLiteral("O valor da Alçada não foi informado!");
+const QString RelatedBandsMessage =
     QStringLiteral("Existem registros de alçadas de valores relacionados. Você precisa "
                    "eliminá-los antes de excluir o registro.");
-const QString MsgFaixasAoDesmarcar =
+const QString BandsOnUntickMessage =
     QStringLiteral("Existem registros de alçadas de valores relacionados. Você precisa "
                    "eliminá-los antes de desmarcar esta opção.");
-const QString PerguntaSalvarEAdicionar = QStringLiteral(
+const QString SaveAndAddQuestion = QStringLiteral(
     "Há alterações não salvas, deseja salvar e continuar adicionando um novo registro?");
-const QString PerguntaSair = QStringLiteral(
+const QString LeaveQuestion = QStringLiteral(
     "Há alterações realizadas que não foram salvas, deseja realmente sair sem salvá-las?");
 
-const QString EscolhaFuncionario = QStringLiteral(
+const QString EmployeePick = QStringLiteral(
     "select id_entidade \"ID\", nome \"Nome\", username \"Username\" from DORVA_RH.FUNCIONARIO "
     "where situacao = 'A' and username is not null order by nome");
 
-plat::Database &conexao() {
+plat::Database &connection() {
     return *Global_Library->DBXConnection;
 }
 
 // The header's pending mark as stored: changed now by the session's user.
-void savePending(double idAlcadaWf) {
-    conexao().execute(plat::dialect::withSysdate(
-                          QStringLiteral("UPDATE DORVA_GER.ALCADA_WF SET SITUACAO = 2,"
-                                         " USUARIO_ALTERACAO = %1, DATA_ALTERACAO = SYSDATE"
-                                         " WHERE ID_ALCADA_WF = :id_alcada_wf")
-                              .arg(plat::dialect::user)),
-                      {{QStringLiteral("id_alcada_wf"), idAlcadaWf}});
+void savePending(double headerKey) {
+    connection().execute(plat::dialect::withSysdate(
+                             QStringLiteral("UPDATE DORVA_GER.ALCADA_WF SET SITUACAO = 2,"
+                                            " USUARIO_ALTERACAO = %1, DATA_ALTERACAO = SYSDATE"
+                                            " WHERE ID_ALCADA_WF = :id_alcada_wf")
+                                 .arg(plat::dialect::user)),
+                         {{QStringLiteral("id_alcada_wf"), headerKey}});
 }
 
 // The level (1 to 4) of an approver column: the last character of its
@@ -280,24 +280,24 @@ void savePending(double idAlcadaWf) {
 int levelOfColumn(const plat::GridColumn *column) {
     if (!column || !column->fieldName().startsWith(QLatin1String("NOME_N"), Qt::CaseInsensitive))
         return 0;
-    const int nivel = column->fieldName().right(1).toInt();
-    return nivel >= 1 && nivel <= 4 ? nivel : 0;
+    const int level = column->fieldName().right(1).toInt();
+    return level >= 1 && level <= 4 ? level : 0;
 }
 
 // One pick in the multi-select look-up, in single selection: the chosen
 // row's texts, or none on cancel.
-std::optional<QStringList> escolhe(const QString &sql, const QVariantMap &parametros = {}) {
+std::optional<QStringList> pick(const QString &sql, const QVariantMap &parameters = {}) {
     F_PesquisaGlobalXEReport->parametrosPesquisa.Sql = sql;
-    F_PesquisaGlobalXEReport->parametrosPesquisa.Parametros = parametros;
+    F_PesquisaGlobalXEReport->parametrosPesquisa.Parametros = parameters;
     F_PesquisaGlobalXEReport->parametrosPesquisa.utilizaMultiplasSelecao = false;
     return F_PesquisaGlobalXEReport->Open();
 }
 
 // Counts while it lives (a save or a filling in progress).
-struct Enquanto {
-    explicit Enquanto(int &contador) : contador(contador) { ++contador; }
-    ~Enquanto() { --contador; }
-    int &contador;
+struct Counting {
+    explicit Counting(int &counter) : counter(counter) { ++counter; }
+    ~Counting() { --counter; }
+    int &counter;
 };
 
 // The grids' cells: approver cells carry their button, amounts are typed
@@ -313,13 +313,13 @@ public:
     // text alone: fitting the columns measures many rows.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
         const QStyle *style = m_view->style();
-        const int margem = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
         if (index.data(Qt::CheckStateRole).isValid())
-            return {style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + 2 * margem,
+            return {style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + 2 * margin,
                     style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, m_view)};
-        QSize size(textWidth(option, index.data(Qt::DisplayRole).toString()) + 2 * margem + 1,
+        QSize size(textWidth(option, index.data(Qt::DisplayRole).toString()) + 2 * margin + 1,
                    option.fontMetrics.height());
-        if (nivel(index)) {
+        if (level(index)) {
             const QRect row(0, 0, size.width(), m_view->verticalHeader()->defaultSectionSize());
             size.rwidth() += TF_Alcadas_Compra_Detalhe::levelButtonArea(row).width() + 1;
         }
@@ -328,7 +328,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
-        if (!nivel(index)) {
+        if (!level(index)) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -337,7 +337,7 @@ public:
         QStyledItemDelegate::paint(painter, text, index);
         QStyleOptionButton button;
         button.rect = TF_Alcadas_Compra_Detalhe::levelButtonArea(option.rect);
-        button.icon = plat::glyph(vazio(index) ? plat::Glyph::Find : plat::Glyph::Cancel);
+        button.icon = plat::glyph(isEmptyCell(index) ? plat::Glyph::Find : plat::Glyph::Cancel);
         button.iconSize = QSize(12, 12);
         button.state = QStyle::State_Raised;
         if (!m_view->isReadOnly())
@@ -347,7 +347,7 @@ public:
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override {
-        if (nivel(index) && event->type() == QEvent::MouseButtonRelease &&
+        if (level(index) && event->type() == QEvent::MouseButtonRelease &&
             TF_Alcadas_Compra_Detalhe::levelButtonArea(option.rect)
                 .contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
             if (!m_view->isReadOnly())
@@ -359,11 +359,11 @@ public:
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override {
-        if (nivel(index) &&
+        if (level(index) &&
             TF_Alcadas_Compra_Detalhe::levelButtonArea(option.rect).contains(event->pos())) {
             QToolTip::showText(event->globalPos(),
-                               vazio(index) ? QStringLiteral("Localizar Funcionário")
-                                            : QStringLiteral("Denvincular Funcionário"),
+                               isEmptyCell(index) ? QStringLiteral("Localizar Funcionário")
+                                                  : QStringLiteral("Denvincular Funcionário"),
                                view);
             return true;
         }
@@ -396,7 +396,7 @@ public:
     }
 
 private:
-    int nivel(const QModelIndex &index) const {
+    int level(const QModelIndex &index) const {
         return levelOfColumn(m_view->columnAt(index.column()));
     }
     bool isAmountColumn(const QModelIndex &index) const {
@@ -404,27 +404,27 @@ private:
         return column && column->fieldName() == QLatin1String("ALCADA_VALOR") &&
                column->kind() == plat::GridColumn::Kind::Text;
     }
-    bool vazio(const QModelIndex &index) const {
+    bool isEmptyCell(const QModelIndex &index) const {
         return index.data(Qt::DisplayRole).toString().trimmed().isEmpty();
     }
     // A text's width as the sum of its characters' advances, each measured
     // once per font: never narrower than the text as drawn.
     int textWidth(const QStyleOptionViewItem &option, const QString &text) const {
         if (option.font != m_font) {
-            m_larguras.clear();
+            m_widths.clear();
             m_font = option.font;
         }
         int width = 0;
         for (const QChar c : text) {
-            auto it = m_larguras.constFind(c.unicode());
-            if (it == m_larguras.cend())
-                it = m_larguras.insert(c.unicode(), option.fontMetrics.horizontalAdvance(c));
+            auto it = m_widths.constFind(c.unicode());
+            if (it == m_widths.cend())
+                it = m_widths.insert(c.unicode(), option.fontMetrics.horizontalAdvance(c));
             width += *it;
         }
         return width;
     }
 
-    mutable QHash<char16_t, int> m_larguras;
+    mutable QHash<char16_t, int> m_widths;
     mutable QFont m_font;
     plat::GridTableView *m_view;
     std::function<void(plat::GridTableView *, const QModelIndex &)> m_clicked;
@@ -432,20 +432,20 @@ private:
 
 } // namespace
 
-QColor AjustaLuminosidade(const QColor &Cor, int Luminosidade) {
-    const int p = qBound(0, Luminosidade, 100);
+QColor AjustaLuminosidade(const QColor &colour, int lightness) {
+    const int p = qBound(0, lightness, 100);
     const int l = qMin(240, p * 255 / 100);
-    const QColor hsl = Cor.toHsl();
+    const QColor hsl = colour.toHsl();
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), l / 240.0);
 }
 
-QRect TF_Alcadas_Compra_Detalhe::levelButtonArea(const QRect &Celula) {
-    const int lado = qMin(18, Celula.height());
-    return QRect(Celula.right() - lado + 1, Celula.top(), lado, Celula.height());
+QRect TF_Alcadas_Compra_Detalhe::levelButtonArea(const QRect &cell) {
+    const int side = qMin(18, cell.height());
+    return QRect(cell.right() - side + 1, cell.top(), side, cell.height());
 }
 
-TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::DataSource *Lista)
-    : TCF_DetailGridXE(parent), m_list(Lista) {
+TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::DataSource *list)
+    : TCF_DetailGridXE(parent), m_list(list) {
     setObjectName(QStringLiteral("F_Alcadas_Compra_Detalhe"));
     setWindowTitle(QStringLiteral("Alçadas de Compras Suprimentos Detalhes"));
     setBorderStyle(plat::BorderStyle::Sizeable);
@@ -465,18 +465,18 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
     Combo_Empresa->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
     Combo_Empresa->setListField(QStringLiteral("RAZAO_SOCIAL"));
     Combo_Empresa->setDataField(QStringLiteral("CODIGO_EMPRESA"));
-    Combo_Empresa->setDataSource(Lista);
+    Combo_Empresa->setDataSource(list);
     Combo_Empresa->setMinimumWidth(340);
     lblEmpresa->setBuddy(Combo_Empresa);
     lblUltimaAplicacao = new QLabel(QStringLiteral("Última Aplicação"), topo);
     lblUltimaAplicacao->setObjectName(QStringLiteral("lblUltimaAplicacao"));
-    txtUltimaAplicacao = new plat::DBText(Lista, QStringLiteral("ULTIMA_ALTERACAO"), topo);
+    txtUltimaAplicacao = new plat::DBText(list, QStringLiteral("ULTIMA_ALTERACAO"), topo);
     txtUltimaAplicacao->setObjectName(QStringLiteral("txtUltimaAplicacao"));
     txtUltimaAplicacao->setMinimumWidth(txtUltimaAplicacao->fontMetrics().horizontalAdvance(
         QStringLiteral("00/00/0000 00:00:00 - WWWWWWWWWWWW")));
     lblSituacao = new QLabel(QStringLiteral("Situação"), topo);
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
-    txtSituacao = new plat::DBText(Lista, QStringLiteral("SITUACAO_DESCRICAO"), topo);
+    txtSituacao = new plat::DBText(list, QStringLiteral("SITUACAO_DESCRICAO"), topo);
     txtSituacao->setObjectName(QStringLiteral("txtSituacao"));
     QFont bold = txtSituacao->font();
     bold.setBold(true);
@@ -493,12 +493,12 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
 
     pgcAlcadas = new QTabWidget(clientArea());
     pgcAlcadas->setObjectName(QStringLiteral("pgcAlcadas"));
-    buildTab(Estoque, stockFamily());
-    buildTab(AplicacaoDireta, directApplicationFamily());
-    Q_Estoque = Estoque.Regras;
-    Q_EstoqueValor = Estoque.Faixas;
-    Q_AplicacaoDireta = AplicacaoDireta.Regras;
-    Q_AplicacaoDiretaValor = AplicacaoDireta.Faixas;
+    buildTab(stockTab, stockFamily());
+    buildTab(directApplicationTab, directApplicationFamily());
+    Q_Estoque = stockTab.rules;
+    Q_EstoqueValor = stockTab.bands;
+    Q_AplicacaoDireta = directApplicationTab.rules;
+    Q_AplicacaoDiretaValor = directApplicationTab.bands;
 
     Column{Margins{6, 4, 6, 6}, topo, Grow(pgcAlcadas)}.attachTo(clientArea());
 
@@ -508,86 +508,86 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
 
 TF_Alcadas_Compra_Detalhe::~TF_Alcadas_Compra_Detalhe() {
     // The grids may not outlive the rows they show.
-    for (ApprovalTab *aba : {&Estoque, &AplicacaoDireta}) {
-        aba->tvRegras->setDataSet(nullptr);
-        aba->tvFaixas->setDataSet(nullptr);
+    for (ApprovalTab *tab : {&stockTab, &directApplicationTab}) {
+        tab->rulesView->setDataSet(nullptr);
+        tab->bandsView->setDataSet(nullptr);
     }
 }
 
-void TF_Alcadas_Compra_Detalhe::buildTab(ApprovalTab &aba, const ApprovalFamily &familia) {
+void TF_Alcadas_Compra_Detalhe::buildTab(ApprovalTab &tab, const ApprovalFamily &family) {
     using namespace plat::layout;
-    aba.familia = &familia;
-    const QString &n = familia.nome;
-    aba.aba = new QWidget(pgcAlcadas);
-    aba.aba->setObjectName(QStringLiteral("ts") + n);
-    pgcAlcadas->addTab(aba.aba, familia.titulo);
+    tab.family = &family;
+    const QString &n = family.name;
+    tab.page = new QWidget(pgcAlcadas);
+    tab.page->setObjectName(QStringLiteral("ts") + n);
+    pgcAlcadas->addTab(tab.page, family.caption);
 
-    aba.Regras = new plat::Query(this);
-    aba.Regras->setObjectName(QStringLiteral("Q_") + n);
-    aba.Regras->setDatabase(Global_Library->DBXConnection);
-    aba.Regras->setCachedUpdates(true);
-    aba.Regras->sql() = familia.sqlRegras.split(u'\n');
-    new TUpdateTableXE(aba.Regras, familia.tabelaRegra);
-    aba.dsRegras = new plat::DataSource(aba.Regras, this);
-    aba.dsRegras->setObjectName(QStringLiteral("ds") + n);
-    aba.Faixas = new plat::Query(this);
-    aba.Faixas->setObjectName(QStringLiteral("Q_") + n + QStringLiteral("Valor"));
-    aba.Faixas->setDatabase(Global_Library->DBXConnection);
-    aba.Faixas->setCachedUpdates(true);
-    aba.Faixas->sql() = familia.sqlBands.split(u'\n');
-    new TUpdateTableXE(aba.Faixas, familia.tabelaFaixa);
-    aba.dsFaixas = new plat::DataSource(aba.Faixas, this);
-    aba.dsFaixas->setObjectName(QStringLiteral("ds") + n + QStringLiteral("Valor"));
+    tab.rules = new plat::Query(this);
+    tab.rules->setObjectName(QStringLiteral("Q_") + n);
+    tab.rules->setDatabase(Global_Library->DBXConnection);
+    tab.rules->setCachedUpdates(true);
+    tab.rules->sql() = family.sqlRules.split(u'\n');
+    new TUpdateTableXE(tab.rules, family.ruleTable);
+    tab.rulesSource = new plat::DataSource(tab.rules, this);
+    tab.rulesSource->setObjectName(QStringLiteral("ds") + n);
+    tab.bands = new plat::Query(this);
+    tab.bands->setObjectName(QStringLiteral("Q_") + n + QStringLiteral("Valor"));
+    tab.bands->setDatabase(Global_Library->DBXConnection);
+    tab.bands->setCachedUpdates(true);
+    tab.bands->sql() = family.sqlBands.split(u'\n');
+    new TUpdateTableXE(tab.bands, family.bandTable);
+    tab.bandsSource = new plat::DataSource(tab.bands, this);
+    tab.bandsSource->setObjectName(QStringLiteral("ds") + n + QStringLiteral("Valor"));
 
-    aba.grdRegras = new plat::Grid(aba.aba, QStringLiteral("grd") + n);
-    aba.tvRegras = aba.grdRegras->createTableView(QStringLiteral("tv") + n);
-    aba.tvRegras->setDataSet(aba.Regras);
-    buildGrid(aba, aba.tvRegras, false);
-    aba.grdFaixas = new plat::Grid(aba.aba, QStringLiteral("grd") + n + QStringLiteral("Valor"));
-    aba.tvFaixas =
-        aba.grdFaixas->createTableView(QStringLiteral("tv") + n + QStringLiteral("Valor"));
-    aba.tvFaixas->setDataSet(aba.Faixas);
-    buildGrid(aba, aba.tvFaixas, true);
+    tab.rulesGrid = new plat::Grid(tab.page, QStringLiteral("grd") + n);
+    tab.rulesView = tab.rulesGrid->createTableView(QStringLiteral("tv") + n);
+    tab.rulesView->setDataSet(tab.rules);
+    buildGrid(tab, tab.rulesView, false);
+    tab.bandsGrid = new plat::Grid(tab.page, QStringLiteral("grd") + n + QStringLiteral("Valor"));
+    tab.bandsView =
+        tab.bandsGrid->createTableView(QStringLiteral("tv") + n + QStringLiteral("Valor"));
+    tab.bandsView->setDataSet(tab.bands);
+    buildGrid(tab, tab.bandsView, true);
 
-    auto botao = [&](const QString &name, const QString &hint, plat::Glyph glyph) {
-        auto *b = new plat::ToolButton(aba.aba, name, QString(), hint);
+    auto button = [&](const QString &name, const QString &hint, plat::Glyph glyph) {
+        auto *b = new plat::ToolButton(tab.page, name, QString(), hint);
         b->setGlyph(plat::glyph(glyph));
         b->setDesignSize(QSize(26, 26));
         return b;
     };
-    aba.btnAdicionar = botao(QStringLiteral("btnAdicionar") + n,
-                             QStringLiteral("Adicionar registro"), plat::Glyph::New);
-    aba.btnExcluir = botao(QStringLiteral("btnExcluir") + n, QStringLiteral("Excluir registro"),
-                           plat::Glyph::Delete);
-    aba.btnCopiar =
-        botao(QStringLiteral("btnCopiar") + n,
-              QStringLiteral("Criar nova regra com base na selecionda"), plat::Glyph::Details);
-    aba.btnAdicionarValor = botao(QStringLiteral("btnAdicionar") + n + QStringLiteral("Valor"),
-                                  QStringLiteral("Adicionar registro"), plat::Glyph::New);
-    aba.btnExcluirValor = botao(QStringLiteral("btnExcluir") + n + QStringLiteral("Valor"),
-                                QStringLiteral("Excluir registro"), plat::Glyph::Delete);
-    aba.lblAlcadasValor = new QLabel(QStringLiteral("Alçadas por Valor:"), aba.aba);
-    aba.lblAlcadasValor->setObjectName(QStringLiteral("lblAlcadasValor") + n);
+    tab.addButton = button(QStringLiteral("btnAdicionar") + n, QStringLiteral("Adicionar registro"),
+                           plat::Glyph::New);
+    tab.deleteButton = button(QStringLiteral("btnExcluir") + n, QStringLiteral("Excluir registro"),
+                              plat::Glyph::Delete);
+    tab.copyButton =
+        button(QStringLiteral("btnCopiar") + n,
+               QStringLiteral("Criar nova regra com base na selecionda"), plat::Glyph::Details);
+    tab.addBandButton = button(QStringLiteral("btnAdicionar") + n + QStringLiteral("Valor"),
+                               QStringLiteral("Adicionar registro"), plat::Glyph::New);
+    tab.deleteBandButton = button(QStringLiteral("btnExcluir") + n + QStringLiteral("Valor"),
+                                  QStringLiteral("Excluir registro"), plat::Glyph::Delete);
+    tab.bandsLabel = new QLabel(QStringLiteral("Alçadas por Valor:"), tab.page);
+    tab.bandsLabel->setObjectName(QStringLiteral("lblAlcadasValor") + n);
 
     // clang-format off
     Column{
-        Grow(Row{Grow(aba.grdRegras),
-                 Column{aba.btnAdicionar, aba.btnExcluir, aba.btnCopiar, st}}, 3),
-        aba.lblAlcadasValor,
-        Grow(Row{Grow(aba.grdFaixas),
-                 Column{aba.btnAdicionarValor, aba.btnExcluirValor, st}}, 2),
-    }.attachTo(aba.aba);
+        Grow(Row{Grow(tab.rulesGrid),
+                 Column{tab.addButton, tab.deleteButton, tab.copyButton, st}}, 3),
+        tab.bandsLabel,
+        Grow(Row{Grow(tab.bandsGrid),
+                 Column{tab.addBandButton, tab.deleteBandButton, st}}, 2),
+    }.attachTo(tab.page);
     // clang-format on
 
-    ApprovalTab *a = &aba;
-    aba.btnAdicionar->OnClick = [this, a](QObject *) { addRule(*a); };
-    aba.btnExcluir->OnClick = [this, a](QObject *) { deleteRule(*a); };
-    aba.btnCopiar->OnClick = [this, a](QObject *) { CopiaRegra(*a); };
-    aba.btnAdicionarValor->OnClick = [this, a](QObject *) { addBand(*a); };
-    aba.btnExcluirValor->OnClick = [this, a](QObject *) { deleteBand(*a); };
+    ApprovalTab *a = &tab;
+    tab.addButton->OnClick = [this, a](QObject *) { addRule(*a); };
+    tab.deleteButton->OnClick = [this, a](QObject *) { deleteRule(*a); };
+    tab.copyButton->OnClick = [this, a](QObject *) { CopiaRegra(*a); };
+    tab.addBandButton->OnClick = [this, a](QObject *) { addBand(*a); };
+    tab.deleteBandButton->OnClick = [this, a](QObject *) { deleteBand(*a); };
 
-    aba.Regras->afterOpen = [this, a](plat::Query &q) {
-        SetFlagKey(q, {a->familia->chaveRegra});
+    tab.rules->afterOpen = [this, a](plat::Query &q) {
+        SetFlagKey(q, {a->family->ruleKey});
         SetFlagField(q,
                      {QStringLiteral("NOME_N1"), QStringLiteral("NOME_N2"),
                       QStringLiteral("NOME_N3"), QStringLiteral("NOME_N4"),
@@ -597,76 +597,76 @@ void TF_Alcadas_Compra_Detalhe::buildTab(ApprovalTab &aba, const ApprovalFamily 
         q.fieldByName(QStringLiteral("ALCADA_VALOR")).onChange = [this, a](plat::Field &) {
             approvalAmountChanged(*a);
         };
-        a->btnExcluir->setEnabled(!q.isEmpty() && !m_readOnly);
+        a->deleteButton->setEnabled(!q.isEmpty() && !m_readOnly);
         // A list with rows scrolls to its first one next, which refreshes it.
         if (q.isEmpty())
             updateApprovalAmount(*a);
     };
-    aba.Regras->afterScroll = [this, a](plat::Query &) { updateApprovalAmount(*a); };
-    aba.Regras->onNewRecord = [this, a](plat::Query &q) {
-        const Enquanto enquanto(m_preenchendo);
-        fillNewRow(q, a->familia->chaveRegra, a->familia->sequenciaRegra);
+    tab.rules->afterScroll = [this, a](plat::Query &) { updateApprovalAmount(*a); };
+    tab.rules->onNewRecord = [this, a](plat::Query &q) {
+        const Counting counting(m_filling);
+        fillNewRow(q, a->family->ruleKey, a->family->ruleSequence);
         q.fieldByName(QStringLiteral("ID_ALCADA_WF")).setAsFloat(headerId());
         q.fieldByName(QStringLiteral("ALCADA_VALOR")).setAsInteger(0);
     };
-    aba.Regras->beforePost = [this, a](plat::Query &q) { ruleBeforeSave(*a, q, false); };
-    aba.Regras->afterPost = [this, a](plat::Query &) { ruleAfterSave(*a, false); };
-    aba.Regras->afterCancel = [this, a](plat::Query &q) {
-        if (a->familia->atualizaExclusaoAoCancelar)
-            a->btnExcluir->setEnabled(!q.isEmpty() && !m_readOnly);
+    tab.rules->beforePost = [this, a](plat::Query &q) { ruleBeforeSave(*a, q, false); };
+    tab.rules->afterPost = [this, a](plat::Query &) { ruleAfterSave(*a, false); };
+    tab.rules->afterCancel = [this, a](plat::Query &q) {
+        if (a->family->cancelRefreshesDelete)
+            a->deleteButton->setEnabled(!q.isEmpty() && !m_readOnly);
     };
 
-    aba.Faixas->afterOpen = [this, a](plat::Query &q) {
-        SetFlagKey(q, {a->familia->chaveFaixa});
+    tab.bands->afterOpen = [this, a](plat::Query &q) {
+        SetFlagKey(q, {a->family->bandKey});
         SetFlagField(q,
                      {QStringLiteral("NOME_N1"), QStringLiteral("NOME_N2"),
                       QStringLiteral("NOME_N3"), QStringLiteral("NOME_N4"),
                       QStringLiteral("ULTIMA_ALTERACAO")},
                      {});
-        a->btnExcluirValor->setEnabled(!q.isEmpty() && !m_readOnly);
+        a->deleteBandButton->setEnabled(!q.isEmpty() && !m_readOnly);
     };
-    aba.Faixas->onNewRecord = [this, a](plat::Query &q) {
-        fillNewRow(q, a->familia->chaveFaixa, a->familia->sequenciaFaixa);
-        q.fieldByName(a->familia->chaveRegra)
-            .setValue(a->Regras->fieldByName(a->familia->chaveRegra).value());
+    tab.bands->onNewRecord = [this, a](plat::Query &q) {
+        fillNewRow(q, a->family->bandKey, a->family->bandSequence);
+        q.fieldByName(a->family->ruleKey)
+            .setValue(a->rules->fieldByName(a->family->ruleKey).value());
     };
-    aba.Faixas->beforePost = [this, a](plat::Query &q) { ruleBeforeSave(*a, q, true); };
-    aba.Faixas->afterPost = [this, a](plat::Query &) { ruleAfterSave(*a, true); };
+    tab.bands->beforePost = [this, a](plat::Query &q) { ruleBeforeSave(*a, q, true); };
+    tab.bands->afterPost = [this, a](plat::Query &) { ruleAfterSave(*a, true); };
 }
 
-void TF_Alcadas_Compra_Detalhe::buildGrid(ApprovalTab &aba, plat::GridTableView *view,
-                                          bool faixas) {
-    const QString prefixo = view->objectName();
+void TF_Alcadas_Compra_Detalhe::buildGrid(ApprovalTab &tab, plat::GridTableView *view,
+                                          bool forBands) {
+    const QString prefix = view->objectName();
     // Every column as wide as its caption and values.
-    auto coluna = [&](const QString &field, const QString &caption) {
-        plat::GridColumn *c = view->createColumn(prefixo + field, field, caption);
+    auto column = [&](const QString &field, const QString &caption) {
+        plat::GridColumn *c = view->createColumn(prefix + field, field, caption);
         c->setReadOnly(true);
         return c;
     };
-    if (faixas) {
-        plat::GridColumn *valor =
-            coluna(QStringLiteral("ALCADA_VALOR"), QStringLiteral("Alçada até R$"));
-        valor->setDisplayFormat(QStringLiteral(",0.00"));
-        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        valor->setReadOnly(false);
-        valor->setSortOrder(plat::GridColumn::Sort::Ascending);
+    if (forBands) {
+        plat::GridColumn *value =
+            column(QStringLiteral("ALCADA_VALOR"), QStringLiteral("Alçada até R$"));
+        value->setDisplayFormat(QStringLiteral(",0.00"));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setReadOnly(false);
+        value->setSortOrder(plat::GridColumn::Sort::Ascending);
     } else {
-        coluna(aba.familia->chaveRegra, QStringLiteral("Regra #"));
-        for (const auto &[field, caption] : aba.familia->colunasAssunto)
-            coluna(field, caption);
-        plat::GridColumn *valor =
-            coluna(QStringLiteral("ALCADA_VALOR"), QStringLiteral("Alçada Valor"));
-        valor->setCheckBox(1, 0);
-        valor->setReadOnly(false);
-        valor->setHeaderColor(Destaque);
+        column(tab.family->ruleKey, QStringLiteral("Regra #"));
+        for (const auto &[field, caption] : tab.family->subjectColumns)
+            column(field, caption);
+        plat::GridColumn *value =
+            column(QStringLiteral("ALCADA_VALOR"), QStringLiteral("Alçada Valor"));
+        value->setCheckBox(1, 0);
+        value->setReadOnly(false);
+        value->setHeaderColor(Highlight);
     }
-    for (int nivel = 1; nivel <= 4; ++nivel) {
+    for (int level = 1; level <= 4; ++level) {
         plat::GridColumn *c =
-            coluna(QStringLiteral("NOME_N%1").arg(nivel), QStringLiteral("Nível %1").arg(nivel));
-        if (!faixas)
-            c->setHeaderColor(Destaque);
+            column(QStringLiteral("NOME_N%1").arg(level), QStringLiteral("Nível %1").arg(level));
+        if (!forBands)
+            c->setHeaderColor(Highlight);
     }
-    coluna(QStringLiteral("ULTIMA_ALTERACAO"), QStringLiteral("Alterado em"));
+    column(QStringLiteral("ULTIMA_ALTERACAO"), QStringLiteral("Alterado em"));
     // One line a row: what does not fit is cut with an ellipsis.
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideRight);
@@ -678,15 +678,15 @@ void TF_Alcadas_Compra_Detalhe::buildGrid(ApprovalTab &aba, plat::GridTableView 
     view->OnCellStyle = [](const plat::GridCell &cell, plat::CellStyle &style) {
         // The highlighted columns' two shades, worked out once: this runs
         // for every cell drawn.
-        static const QColor destaque[2] = {AjustaLuminosidade(Destaque, 90),
-                                           AjustaLuminosidade(Destaque, 85)};
-        const bool impar = cell.row % 2 == 1;
+        static const QColor highlight[2] = {AjustaLuminosidade(Highlight, 90),
+                                            AjustaLuminosidade(Highlight, 85)};
+        const bool odd = cell.row % 2 == 1;
         const QColor header = cell.column->headerColor();
-        if (header == Destaque)
-            style.background = destaque[impar];
+        if (header == Highlight)
+            style.background = highlight[odd];
         else if (header.isValid())
-            style.background = AjustaLuminosidade(header, impar ? 85 : 90);
-        else if (impar)
+            style.background = AjustaLuminosidade(header, odd ? 85 : 90);
+        else if (odd)
             style.background = oddRow;
         if (cell.column->fieldName() == QLatin1String("ULTIMA_ALTERACAO") &&
             cell.valueOf(QStringLiteral("ALTERADO")).toInt() == 1)
@@ -703,156 +703,157 @@ double TF_Alcadas_Compra_Detalhe::headerId() const {
     return MainTable ? MainTable->fieldByName(QStringLiteral("ID_ALCADA_WF")).asFloat() : 0;
 }
 
-ApprovalTab &TF_Alcadas_Compra_Detalhe::tabOf(const plat::Query *lista) {
-    return lista == AplicacaoDireta.Regras || lista == AplicacaoDireta.Faixas ? AplicacaoDireta
-                                                                              : Estoque;
+ApprovalTab &TF_Alcadas_Compra_Detalhe::tabOf(const plat::Query *list) {
+    return list == directApplicationTab.rules || list == directApplicationTab.bands
+               ? directApplicationTab
+               : stockTab;
 }
 
-void TF_Alcadas_Compra_Detalhe::paintStatus(int Situacao) {
+void TF_Alcadas_Compra_Detalhe::paintStatus(int status) {
     QPalette palette = txtSituacao->palette();
-    palette.setColor(QPalette::WindowText, Situacao == 1 ? Azul : QColor(Qt::red));
+    palette.setColor(QPalette::WindowText, status == 1 ? Navy : QColor(Qt::red));
     txtSituacao->setPalette(palette);
 }
 
 void TF_Alcadas_Compra_Detalhe::refuseReadOnly() const {
-    refuseWithout(m_readOnly, SemDireitoAlteracao);
+    refuseWithout(m_readOnly, NoChangeRight);
 }
 
 void TF_Alcadas_Compra_Detalhe::FormShow(QObject *sender) {
     // A header the user may not change is only looked at.
     m_readOnly = NO_Update && MainTable && MainTable->state() == plat::Query::State::Edit;
     m_newHeaderSaved = false;
-    pgcAlcadas->setCurrentWidget(Estoque.aba);
+    pgcAlcadas->setCurrentWidget(stockTab.page);
     applyReadOnly();
     qryEmpresa->close();
     qryEmpresa->open();
-    openRules(AplicacaoDireta);
-    openRules(Estoque);
+    openRules(directApplicationTab);
+    openRules(stockTab);
     if (MainTable && !MainTable->isEmpty())
         paintStatus(MainTable->fieldByName(QStringLiteral("SITUACAO")).asInteger());
     TCF_DetailGridXE::FormShow(sender);
-    Estoque.tvRegras->setFocus();
-    Estoque.tvRegras->setFocusedColumn(Estoque.tvRegras->columnAt(0));
+    stockTab.rulesView->setFocus();
+    stockTab.rulesView->setFocusedColumn(stockTab.rulesView->columnAt(0));
 }
 
-void TF_Alcadas_Compra_Detalhe::openRules(ApprovalTab &aba) {
-    aba.Faixas->close();
-    aba.Regras->close();
-    aba.Regras->paramByName(QStringLiteral("id_alcada_wf")).setAsFloat(headerId());
+void TF_Alcadas_Compra_Detalhe::openRules(ApprovalTab &tab) {
+    tab.bands->close();
+    tab.rules->close();
+    tab.rules->paramByName(QStringLiteral("id_alcada_wf")).setAsFloat(headerId());
     // Opened on its first row; the band area follows it.
-    aba.Regras->open();
+    tab.rules->open();
 }
 
 void TF_Alcadas_Compra_Detalhe::applyReadOnly() {
-    for (ApprovalTab *aba : {&Estoque, &AplicacaoDireta}) {
-        aba->tvRegras->setReadOnly(m_readOnly);
-        aba->tvFaixas->setReadOnly(m_readOnly);
-        aba->btnAdicionar->setEnabled(!m_readOnly);
-        aba->btnCopiar->setEnabled(!m_readOnly);
-        aba->btnExcluir->setEnabled(!m_readOnly && aba->Regras->isActive() &&
-                                    !aba->Regras->isEmpty());
+    for (ApprovalTab *tab : {&stockTab, &directApplicationTab}) {
+        tab->rulesView->setReadOnly(m_readOnly);
+        tab->bandsView->setReadOnly(m_readOnly);
+        tab->addButton->setEnabled(!m_readOnly);
+        tab->copyButton->setEnabled(!m_readOnly);
+        tab->deleteButton->setEnabled(!m_readOnly && tab->rules->isActive() &&
+                                      !tab->rules->isEmpty());
     }
     // "&Novo" and "&Grava" are switched off (and given back) by the base's
     // read-only view.
 }
 
 void TF_Alcadas_Compra_Detalhe::AtualizaAlcadaValorEstoque() {
-    updateApprovalAmount(Estoque);
+    updateApprovalAmount(stockTab);
 }
 
 void TF_Alcadas_Compra_Detalhe::AtualizaAlcadaValorAplicacaoDireta() {
-    updateApprovalAmount(AplicacaoDireta);
+    updateApprovalAmount(directApplicationTab);
 }
 
-void TF_Alcadas_Compra_Detalhe::updateApprovalAmount(ApprovalTab &aba) {
-    const bool porValor = aba.Regras->isActive() && !aba.Regras->isEmpty() &&
-                          aba.Regras->fieldByName(QStringLiteral("ALCADA_VALOR")).asInteger() == 1;
-    for (plat::GridColumn *column : aba.tvFaixas->columns())
+void TF_Alcadas_Compra_Detalhe::updateApprovalAmount(ApprovalTab &tab) {
+    const bool byAmount = tab.rules->isActive() && !tab.rules->isEmpty() &&
+                          tab.rules->fieldByName(QStringLiteral("ALCADA_VALOR")).asInteger() == 1;
+    for (plat::GridColumn *column : tab.bandsView->columns())
         if (column->fieldName() != QLatin1String("ULTIMA_ALTERACAO"))
-            column->setHeaderColor(porValor ? Destaque : QColor());
-    aba.btnAdicionarValor->setEnabled(porValor && !m_readOnly);
-    aba.grdFaixas->setEnabled(porValor);
-    aba.lblAlcadasValor->setEnabled(porValor);
-    if (!porValor) {
-        aba.btnExcluirValor->setEnabled(false);
-        aba.Faixas->close();
+            column->setHeaderColor(byAmount ? Highlight : QColor());
+    tab.addBandButton->setEnabled(byAmount && !m_readOnly);
+    tab.bandsGrid->setEnabled(byAmount);
+    tab.bandsLabel->setEnabled(byAmount);
+    if (!byAmount) {
+        tab.deleteBandButton->setEnabled(false);
+        tab.bands->close();
         return;
     }
-    const QString parametro = aba.familia->chaveRegra.toLower();
-    aba.Faixas->close();
-    aba.Faixas->paramByName(parametro).setAsFloat(
-        aba.Regras->fieldByName(aba.familia->chaveRegra).asFloat());
-    aba.Faixas->open();
+    const QString parameter = tab.family->ruleKey.toLower();
+    tab.bands->close();
+    tab.bands->paramByName(parameter).setAsFloat(
+        tab.rules->fieldByName(tab.family->ruleKey).asFloat());
+    tab.bands->open();
 }
 
-void TF_Alcadas_Compra_Detalhe::fillNewRow(plat::Query &lista, const QString &chave,
-                                           const QString &sequencia) {
-    const Enquanto enquanto(m_preenchendo);
-    lista.fieldByName(chave).setAsFloat(U_DORVA7::ProximoSequencial(sequencia));
-    lista.fieldByName(QStringLiteral("ALTERADO")).setAsInteger(1);
-    lista.fieldByName(QStringLiteral("ULTIMA_ALTERACAO"))
+void TF_Alcadas_Compra_Detalhe::fillNewRow(plat::Query &list, const QString &key,
+                                           const QString &sequence) {
+    const Counting counting(m_filling);
+    list.fieldByName(key).setAsFloat(U_DORVA7::ProximoSequencial(sequence));
+    list.fieldByName(QStringLiteral("ALTERADO")).setAsInteger(1);
+    list.fieldByName(QStringLiteral("ULTIMA_ALTERACAO"))
         .setAsString(U_DORVA7::DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy hh:mm")) +
                      QStringLiteral(" - ") + U_DORVA7::UsuarioBanco());
 }
 
-QVariantMap TF_Alcadas_Compra_Detalhe::parametrosEscolha() const {
+QVariantMap TF_Alcadas_Compra_Detalhe::pickParameters() const {
     return {{QStringLiteral("codigo_empresa"),
              MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}};
 }
 
-void TF_Alcadas_Compra_Detalhe::exigeEmpresaPermitida() const {
+void TF_Alcadas_Compra_Detalhe::requireAllowedCompany() const {
     if (MainTable && MainTable->isActive())
-        U_DORVA7::ExigePermissaoEmpresa(
+        U_DORVA7::requireCompanyPermission(
             MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
 }
 
-bool TF_Alcadas_Compra_Detalhe::repeatedValue(const plat::Query &faixas, double valor) {
-    const int coluna = faixas.findField(QStringLiteral("ALCADA_VALOR"))->index();
-    const int atual = faixas.recNo() - 1;
-    for (int linha = 0; linha < faixas.recordCount(); ++linha) {
-        const QVariant outro = faixas.valueAt(linha, coluna);
-        if (linha != atual && !outro.isNull() &&
-            std::llround(outro.toDouble() * 100) == std::llround(valor * 100))
+bool TF_Alcadas_Compra_Detalhe::repeatedValue(const plat::Query &bandList, double value) {
+    const int column = bandList.findField(QStringLiteral("ALCADA_VALOR"))->index();
+    const int current = bandList.recNo() - 1;
+    for (int row = 0; row < bandList.recordCount(); ++row) {
+        const QVariant other = bandList.valueAt(row, column);
+        if (row != current && !other.isNull() &&
+            std::llround(other.toDouble() * 100) == std::llround(value * 100))
             return true;
     }
     return false;
 }
 
-void TF_Alcadas_Compra_Detalhe::ruleBeforeSave(ApprovalTab &aba, plat::Query &lista, bool faixa) {
+void TF_Alcadas_Compra_Detalhe::ruleBeforeSave(ApprovalTab &tab, plat::Query &list, bool isBand) {
     refuseReadOnly();
-    exigeEmpresaPermitida();
-    if (faixa) {
-        const plat::Field &valor = lista.fieldByName(QStringLiteral("ALCADA_VALOR"));
-        const bool semValor = valor.isNull() || !(valor.asFloat() > 0);
+    requireAllowedCompany();
+    if (isBand) {
+        const plat::Field &value = list.fieldByName(QStringLiteral("ALCADA_VALOR"));
+        const bool withoutAmount = value.isNull() || !(value.asFloat() > 0);
         // Two bands of one amount: the purchases above it would find no
         // approvers.
-        const bool repetido = !semValor && repeatedValue(lista, valor.asFloat());
-        if (semValor || repetido) {
-            plat::showWarning(semValor
-                                  ? MsgValorNaoInformado
+        const bool repeated = !withoutAmount && repeatedValue(list, value.asFloat());
+        if (withoutAmount || repeated) {
+            plat::showWarning(withoutAmount
+                                  ? MissingAmountMessage
                                   : QStringLiteral("Já existe uma alçada de R$ %1 nesta regra!")
                                         .arg(plat::DisplayFormat::formatNumber(
-                                            valor.asFloat(), QStringLiteral("#,##0.00"))));
-            if (aba.tvFaixas->isEnabled() && aba.tvFaixas->isVisible()) {
-                aba.tvFaixas->setFocus();
-                aba.tvFaixas->setFocusedColumn(aba.tvFaixas->columnAt(0));
+                                            value.asFloat(), QStringLiteral("#,##0.00"))));
+            if (tab.bandsView->isEnabled() && tab.bandsView->isVisible()) {
+                tab.bandsView->setFocus();
+                tab.bandsView->setFocusedColumn(tab.bandsView->columnAt(0));
             }
             plat::abort();
         }
     }
-    const Enquanto enquanto(m_preenchendo);
-    lista.fieldByName(QStringLiteral("DATA_CRIACAO")).setAsDateTime(U_DORVA7::DataHoraServidor());
-    lista.fieldByName(QStringLiteral("USUARIO_CRIACAO")).setAsString(U_DORVA7::UsuarioBanco());
-    lista.fieldByName(QStringLiteral("ALTERADO")).setAsInteger(1);
+    const Counting counting(m_filling);
+    list.fieldByName(QStringLiteral("DATA_CRIACAO")).setAsDateTime(U_DORVA7::DataHoraServidor());
+    list.fieldByName(QStringLiteral("USUARIO_CRIACAO")).setAsString(U_DORVA7::UsuarioBanco());
+    list.fieldByName(QStringLiteral("ALTERADO")).setAsInteger(1);
 }
 
-void TF_Alcadas_Compra_Detalhe::ruleAfterSave(ApprovalTab &aba, bool faixa) {
+void TF_Alcadas_Compra_Detalhe::ruleAfterSave(ApprovalTab &tab, bool isBand) {
     MarcaAlteracaoPendente();
-    if (!faixa)
-        updateApprovalAmount(aba);
+    if (!isBand)
+        updateApprovalAmount(tab);
     // A post of GravaDataSet's own is written by it.
-    if (!m_gravando)
-        GravaDataSet(faixa ? *aba.Faixas : *aba.Regras);
+    if (!m_saving)
+        GravaDataSet(isBand ? *tab.bands : *tab.rules);
 }
 
 void TF_Alcadas_Compra_Detalhe::MarcaAlteracaoPendente() {
@@ -865,47 +866,47 @@ void TF_Alcadas_Compra_Detalhe::MarcaAlteracaoPendente() {
     MainTable->fieldByName(QStringLiteral("DATA_ALTERACAO"))
         .setAsDateTime(U_DORVA7::DataHoraServidor());
     MainTable->fieldByName(QStringLiteral("SITUACAO")).setAsInteger(2);
-    if (plat::Field *descricao = MainTable->findField(QStringLiteral("SITUACAO_DESCRICAO")))
-        descricao->setAsString(QStringLiteral("Possui alterações pendentes"));
+    if (plat::Field *statusField = MainTable->findField(QStringLiteral("SITUACAO_DESCRICAO")))
+        statusField->setAsString(QStringLiteral("Possui alterações pendentes"));
     paintStatus(2);
 }
 
 void TF_Alcadas_Compra_Detalhe::saveNewHeader() {
     if (!MainTable || !MainTable->isActive())
         return;
-    const bool novo = MainTable->state() == plat::Query::State::Insert ||
-                      MainTable->updateStatus() == plat::Query::UpdateStatus::Inserted;
-    if (!novo)
+    const bool isNew = MainTable->state() == plat::Query::State::Insert ||
+                       MainTable->updateStatus() == plat::Query::UpdateStatus::Inserted;
+    if (!isNew)
         return;
     MainTable->post();
     MainTable->applyUpdates();
     m_newHeaderSaved = true;
 }
 
-void TF_Alcadas_Compra_Detalhe::GravaDataSet(plat::Query &DataSet) {
-    if (!DataSet.isActive())
+void TF_Alcadas_Compra_Detalhe::GravaDataSet(plat::Query &dataSet) {
+    if (!dataSet.isActive())
         return;
     refuseReadOnly();
-    exigeEmpresaPermitida();
-    const Enquanto enquanto(m_gravando);
+    requireAllowedCompany();
+    const Counting counting(m_saving);
     U_DORVA7::inTransaction(
         [&] {
             // The header row first: its rules refer to it.
             saveNewHeader();
-            if (DataSet.isEditing())
-                DataSet.post();
-            const bool escreve = DataSet.updatesPending();
-            DataSet.applyUpdates();
+            if (dataSet.isEditing())
+                dataSet.post();
+            const bool writes = dataSet.updatesPending();
+            dataSet.applyUpdates();
             // Written rules are pending until applied again.
-            if (escreve)
+            if (writes)
                 savePending(headerId());
         },
         [&] {
             m_newHeaderSaved = false;
-            if (DataSet.isActive() && !DataSet.isEmpty() && !DataSet.isEditing())
-                DataSet.edit();
+            if (dataSet.isActive() && !dataSet.isEmpty() && !dataSet.isEditing())
+                dataSet.edit();
         });
-    DataSet.commitUpdates();
+    dataSet.commitUpdates();
     if (m_newHeaderSaved) {
         // The detail goes on with the header it has just written.
         m_newHeaderSaved = false;
@@ -916,122 +917,118 @@ void TF_Alcadas_Compra_Detalhe::GravaDataSet(plat::Query &DataSet) {
     }
 }
 
-bool TF_Alcadas_Compra_Detalhe::canAdd(plat::Query &lista) {
-    if (lista.isEditing())
-        lista.post();
-    if (!lista.updatesPending())
+bool TF_Alcadas_Compra_Detalhe::canAdd(plat::Query &list) {
+    if (list.isEditing())
+        list.post();
+    if (!list.updatesPending())
         return true;
-    if (!plat::confirm(PerguntaSalvarEAdicionar))
+    if (!plat::confirm(SaveAndAddQuestion))
         return false;
-    GravaDataSet(lista);
+    GravaDataSet(list);
     return true;
 }
 
-void TF_Alcadas_Compra_Detalhe::addRule(ApprovalTab &Aba) {
+void TF_Alcadas_Compra_Detalhe::addRule(ApprovalTab &tab) {
     refuseReadOnly();
-    if (!canAdd(*Aba.Regras))
+    if (!canAdd(*tab.rules))
         return;
-    const std::optional<QStringList> escolhido =
-        escolhe(Aba.familia->sqlEscolha, parametrosEscolha());
-    if (!escolhido || escolhido->isEmpty())
+    const std::optional<QStringList> chosen = pick(tab.family->sqlPick, pickParameters());
+    if (!chosen || chosen->isEmpty())
         return;
-    Aba.Regras->append();
-    const Enquanto enquanto(m_preenchendo);
-    for (const auto &[campo, coluna] : Aba.familia->camposAssunto)
-        Aba.Regras->fieldByName(campo).setAsString(escolhido->value(coluna));
-    Aba.tvRegras->setFocus();
-    Aba.tvRegras->setFocusedColumn(Aba.tvRegras->columnByField(QStringLiteral("NOME_N1")));
+    tab.rules->append();
+    const Counting counting(m_filling);
+    for (const auto &[field, column] : tab.family->subjectFields)
+        tab.rules->fieldByName(field).setAsString(chosen->value(column));
+    tab.rulesView->setFocus();
+    tab.rulesView->setFocusedColumn(tab.rulesView->columnByField(QStringLiteral("NOME_N1")));
 }
 
-void TF_Alcadas_Compra_Detalhe::addBand(ApprovalTab &Aba) {
+void TF_Alcadas_Compra_Detalhe::addBand(ApprovalTab &tab) {
     refuseReadOnly();
-    if (!canAdd(*Aba.Faixas))
+    if (!canAdd(*tab.bands))
         return;
-    Aba.Faixas->append();
-    if (Aba.tvFaixas->isEnabled() && Aba.tvFaixas->isVisible()) {
-        Aba.tvFaixas->setFocus();
-        Aba.tvFaixas->setFocusedColumn(Aba.tvFaixas->columnAt(0));
+    tab.bands->append();
+    if (tab.bandsView->isEnabled() && tab.bandsView->isVisible()) {
+        tab.bandsView->setFocus();
+        tab.bandsView->setFocusedColumn(tab.bandsView->columnAt(0));
     }
 }
 
-void TF_Alcadas_Compra_Detalhe::deleteRule(ApprovalTab &Aba) {
+void TF_Alcadas_Compra_Detalhe::deleteRule(ApprovalTab &tab) {
     refuseReadOnly();
-    if (Aba.Regras->isEmpty())
+    if (tab.rules->isEmpty())
         return;
-    if (Aba.Faixas->isActive() && !Aba.Faixas->isEmpty()) {
-        plat::showWarning(MsgFaixasRelacionadas);
+    if (tab.bands->isActive() && !tab.bands->isEmpty()) {
+        plat::showWarning(RelatedBandsMessage);
         return;
     }
     if (!plat::confirm(QStringLiteral("Confirma a exclusão do registro?")))
         return;
-    Aba.Regras->remove();
+    tab.rules->remove();
     MarcaAlteracaoPendente();
-    GravaDataSet(*Aba.Regras);
-    Aba.btnExcluir->setEnabled(!Aba.Regras->isEmpty());
-    updateApprovalAmount(Aba);
+    GravaDataSet(*tab.rules);
+    tab.deleteButton->setEnabled(!tab.rules->isEmpty());
+    updateApprovalAmount(tab);
 }
 
-void TF_Alcadas_Compra_Detalhe::deleteBand(ApprovalTab &Aba) {
+void TF_Alcadas_Compra_Detalhe::deleteBand(ApprovalTab &tab) {
     refuseReadOnly();
-    if (!Aba.Faixas->isActive() || Aba.Faixas->isEmpty())
+    if (!tab.bands->isActive() || tab.bands->isEmpty())
         return;
     if (!plat::confirm(QStringLiteral("Confirma a exclusão do registro?")))
         return;
-    Aba.Faixas->remove();
+    tab.bands->remove();
     MarcaAlteracaoPendente();
-    GravaDataSet(*Aba.Faixas);
-    Aba.btnExcluirValor->setEnabled(!Aba.Faixas->isEmpty());
+    GravaDataSet(*tab.bands);
+    tab.deleteBandButton->setEnabled(!tab.bands->isEmpty());
 }
 
-void TF_Alcadas_Compra_Detalhe::approvalAmountChanged(ApprovalTab &aba) {
-    if (m_preenchendo)
+void TF_Alcadas_Compra_Detalhe::approvalAmountChanged(ApprovalTab &tab) {
+    if (m_filling)
         return;
-    plat::Field &valor = aba.Regras->fieldByName(QStringLiteral("ALCADA_VALOR"));
-    if (valor.asInteger() == 0) {
-        const QVariant qtde =
-            conexao().selectValue(QStringLiteral("SELECT COUNT(*) qtde FROM %1 WHERE %2 = :%3")
-                                      .arg(aba.familia->tabelaFaixa, aba.familia->chaveRegra,
-                                           aba.familia->chaveRegra.toLower()),
-                                  {{aba.familia->chaveRegra.toLower(),
-                                    aba.Regras->fieldByName(aba.familia->chaveRegra).value()}});
-        if (qtde.toInt() > 0) {
-            plat::showWarning(MsgFaixasAoDesmarcar);
-            const Enquanto enquanto(m_preenchendo);
-            valor.setAsInteger(1);
+    plat::Field &value = tab.rules->fieldByName(QStringLiteral("ALCADA_VALOR"));
+    if (value.asInteger() == 0) {
+        const QVariant count = connection().selectValue(
+            QStringLiteral("SELECT COUNT(*) qtde FROM %1 WHERE %2 = :%3")
+                .arg(tab.family->bandTable, tab.family->ruleKey, tab.family->ruleKey.toLower()),
+            {{tab.family->ruleKey.toLower(), tab.rules->fieldByName(tab.family->ruleKey).value()}});
+        if (count.toInt() > 0) {
+            plat::showWarning(BandsOnUntickMessage);
+            const Counting counting(m_filling);
+            value.setAsInteger(1);
             return;
         }
     }
-    updateApprovalAmount(aba);
+    updateApprovalAmount(tab);
     // The box's new value is saved at once, like any change of the row.
-    aba.Regras->post();
+    tab.rules->post();
 }
 
-void TF_Alcadas_Compra_Detalhe::CopiaRegra(ApprovalTab &Aba) {
+void TF_Alcadas_Compra_Detalhe::CopiaRegra(ApprovalTab &tab) {
     refuseReadOnly();
-    exigeEmpresaPermitida();
-    if (!Aba.Regras->isActive() || Aba.Regras->isEmpty())
+    requireAllowedCompany();
+    if (!tab.rules->isActive() || tab.rules->isEmpty())
         return;
-    if (Aba.Regras->isEditing())
-        Aba.Regras->post();
-    const std::optional<QStringList> escolhido =
-        escolhe(Aba.familia->sqlEscolha, parametrosEscolha());
-    if (!escolhido || escolhido->isEmpty())
+    if (tab.rules->isEditing())
+        tab.rules->post();
+    const std::optional<QStringList> chosen = pick(tab.family->sqlPick, pickParameters());
+    if (!chosen || chosen->isEmpty())
         return;
-    const QString chave = Aba.familia->chaveRegra.toLower();
-    const QVariant origem = Aba.Regras->fieldByName(Aba.familia->chaveRegra).value();
-    const bool comFaixas = Aba.Faixas->isActive() && !Aba.Faixas->isEmpty();
+    const QString key = tab.family->ruleKey.toLower();
+    const QVariant source = tab.rules->fieldByName(tab.family->ruleKey).value();
+    const bool hasBands = tab.bands->isActive() && !tab.bands->isEmpty();
     try {
         U_DORVA7::inTransaction([&] {
-            const double nova = U_DORVA7::ProximoSequencial(Aba.familia->sequenciaCopia);
-            QVariantMap parametros = {{QStringLiteral("new_") + chave, nova}, {chave, origem}};
-            for (const auto &[nome, coluna] : Aba.familia->parametrosCopia)
-                parametros.insert(nome, escolhido->value(coluna).toDouble());
-            conexao().execute(plat::dialect::withSysdate(Aba.familia->sqlCopiaRegra), parametros);
-            if (comFaixas)
-                conexao().execute(plat::dialect::withSysdate(Aba.familia->sqlCopyBands),
-                                  {{QStringLiteral("new_") + chave, nova},
-                                   {chave, origem},
-                                   {QStringLiteral("sequencia"), Aba.familia->sequenciaFaixa}});
+            const double newKey = U_DORVA7::ProximoSequencial(tab.family->copySequence);
+            QVariantMap parameters = {{QStringLiteral("new_") + key, newKey}, {key, source}};
+            for (const auto &[name, column] : tab.family->copyParameters)
+                parameters.insert(name, chosen->value(column).toDouble());
+            connection().execute(plat::dialect::withSysdate(tab.family->sqlCopyRule), parameters);
+            if (hasBands)
+                connection().execute(plat::dialect::withSysdate(tab.family->sqlCopyBands),
+                                     {{QStringLiteral("new_") + key, newKey},
+                                      {key, source},
+                                      {QStringLiteral("sequencia"), tab.family->bandSequence}});
             savePending(headerId());
         });
     } catch (const plat::SilentAbort &) {
@@ -1042,92 +1039,88 @@ void TF_Alcadas_Compra_Detalhe::CopiaRegra(ApprovalTab &Aba) {
         return;
     }
     MarcaAlteracaoPendente();
-    if (Aba.familia->informaCopia)
+    if (tab.family->tellsCopy)
         plat::showInformation(QStringLiteral("Cópia realizada com sucesso."));
-    openRules(Aba);
-    Aba.Regras->last();
+    openRules(tab);
+    tab.rules->last();
 }
 
-void TF_Alcadas_Compra_Detalhe::levelButtonClick(plat::GridTableView *View,
-                                                 const QModelIndex &Index) {
+void TF_Alcadas_Compra_Detalhe::levelButtonClick(plat::GridTableView *view,
+                                                 const QModelIndex &index) {
     refuseReadOnly();
-    vNivelView = View;
-    vNivel = View->columnAt(Index.column());
-    vQuery = View->dataSet();
-    const int nivel = levelOfColumn(vNivel);
-    if (!nivel || !vQuery || !vQuery->isActive())
+    vNivelView = view;
+    vNivel = view->columnAt(index.column());
+    vQuery = view->dataSet();
+    const int level = levelOfColumn(vNivel);
+    if (!level || !vQuery || !vQuery->isActive())
         return;
-    if (vQuery->currentIndex() != Index.row())
-        vQuery->setRecNo(Index.row() + 1);
+    if (vQuery->currentIndex() != index.row())
+        vQuery->setRecNo(index.row() + 1);
     if (vQuery->fieldByName(vNivel->fieldName()).asString().trimmed().isEmpty())
-        locateEmployee(View, nivel);
+        locateEmployee(view, level);
     else
-        desvinculaFuncionario(View, nivel);
+        unlinkEmployee(view, level);
 }
 
-void TF_Alcadas_Compra_Detalhe::locateEmployee(plat::GridTableView *view, int nivel) {
+void TF_Alcadas_Compra_Detalhe::locateEmployee(plat::GridTableView *view, int level) {
     if (!vQuery->isEditing())
         vQuery->edit();
-    const std::optional<QStringList> escolhido = escolhe(EscolhaFuncionario);
-    if (!escolhido || escolhido->isEmpty())
+    const std::optional<QStringList> chosen = pick(EmployeePick);
+    if (!chosen || chosen->isEmpty())
         return;
-    vQuery->fieldByName(QStringLiteral("NOME_N%1").arg(nivel)).setAsString(escolhido->value(1));
-    vQuery->fieldByName(QStringLiteral("NIVEL_%1").arg(nivel)).setAsString(escolhido->value(2));
+    vQuery->fieldByName(QStringLiteral("NOME_N%1").arg(level)).setAsString(chosen->value(1));
+    vQuery->fieldByName(QStringLiteral("NIVEL_%1").arg(level)).setAsString(chosen->value(2));
     view->setFocus();
     view->moveToNextCell();
 }
 
-void TF_Alcadas_Compra_Detalhe::desvinculaFuncionario(plat::GridTableView *, int nivel) {
+void TF_Alcadas_Compra_Detalhe::unlinkEmployee(plat::GridTableView *, int level) {
     if (!plat::confirm(QStringLiteral("Desvincluar o Funcionário da alçada nesse nível?")))
         return;
     if (!vQuery->isEditing())
         vQuery->edit();
-    vQuery->fieldByName(QStringLiteral("NOME_N%1").arg(nivel)).setAsString(QString());
-    vQuery->fieldByName(QStringLiteral("NIVEL_%1").arg(nivel)).clear();
+    vQuery->fieldByName(QStringLiteral("NOME_N%1").arg(level)).setAsString(QString());
+    vQuery->fieldByName(QStringLiteral("NIVEL_%1").arg(level)).clear();
     vQuery->post();
     GravaDataSet(*vQuery);
 }
 
 void TF_Alcadas_Compra_Detalhe::B_NovoClick(QObject *sender) {
     // The rules being edited are written before the header is.
-    for (plat::Query *lista :
-         {Q_EstoqueValor, Q_AplicacaoDiretaValor, Q_Estoque, Q_AplicacaoDireta})
-        GravaDataSet(*lista);
+    for (plat::Query *list : {Q_EstoqueValor, Q_AplicacaoDiretaValor, Q_Estoque, Q_AplicacaoDireta})
+        GravaDataSet(*list);
     TCF_DetailGridXE::B_NovoClick(sender);
 }
 
 void TF_Alcadas_Compra_Detalhe::B_GravaClick(QObject *sender) {
     refuseReadOnly();
-    for (plat::Query *lista :
-         {Q_EstoqueValor, Q_AplicacaoDiretaValor, Q_Estoque, Q_AplicacaoDireta})
-        GravaDataSet(*lista);
+    for (plat::Query *list : {Q_EstoqueValor, Q_AplicacaoDiretaValor, Q_Estoque, Q_AplicacaoDireta})
+        GravaDataSet(*list);
     MarcaAlteracaoPendente();
     TCF_DetailGridXE::B_GravaClick(sender);
 }
 
 void TF_Alcadas_Compra_Detalhe::FormClose(QObject *, plat::CloseAction &action) {
     // A post that is refused keeps the window open (its warning shown).
-    for (plat::Query *lista :
+    for (plat::Query *list :
          {Q_Estoque, Q_EstoqueValor, Q_AplicacaoDireta, Q_AplicacaoDiretaValor}) {
-        if (!lista->isActive() || !lista->isEditing())
+        if (!list->isActive() || !list->isEditing())
             continue;
-        if (!plat::guarded(this, [lista] { lista->post(); })) {
+        if (!plat::guarded(this, [list] { list->post(); })) {
             action = plat::CloseAction::None;
             return;
         }
     }
     bool pendente = false;
-    for (plat::Query *lista :
-         {Q_Estoque, Q_EstoqueValor, Q_AplicacaoDireta, Q_AplicacaoDiretaValor})
-        pendente = pendente || (lista->isActive() && lista->updatesPending());
-    if (pendente && !plat::confirm(PerguntaSair)) {
+    for (plat::Query *list : {Q_Estoque, Q_EstoqueValor, Q_AplicacaoDireta, Q_AplicacaoDiretaValor})
+        pendente = pendente || (list->isActive() && list->updatesPending());
+    if (pendente && !plat::confirm(LeaveQuestion)) {
         action = plat::CloseAction::None;
         return;
     }
-    for (plat::Query *lista :
-         {Q_EstoqueValor, Q_AplicacaoDiretaValor, Q_Estoque, Q_AplicacaoDireta})
-        if (lista->isActive())
-            lista->cancelUpdates();
+    for (plat::Query *list : {Q_EstoqueValor, Q_AplicacaoDiretaValor, Q_Estoque, Q_AplicacaoDireta})
+        if (list->isActive())
+            list->cancelUpdates();
 }
 
 bool TF_Alcadas_Compra_Detalhe::FormKeyPress(QObject *, QKeyEvent *) {

@@ -26,22 +26,22 @@ struct ApprovalFamily;
 // One family of rules with its tab: the rule list and grid, the value
 // bands of the current rule and their grid, and the buttons beside them.
 struct ApprovalTab {
-    const ApprovalFamily *familia = nullptr;
-    QWidget *aba = nullptr;
-    plat::Query *Regras = nullptr;
-    plat::DataSource *dsRegras = nullptr;
-    plat::Query *Faixas = nullptr;
-    plat::DataSource *dsFaixas = nullptr;
-    plat::Grid *grdRegras = nullptr;
-    plat::GridTableView *tvRegras = nullptr;
-    plat::Grid *grdFaixas = nullptr;
-    plat::GridTableView *tvFaixas = nullptr;
-    plat::ToolButton *btnAdicionar = nullptr;
-    plat::ToolButton *btnExcluir = nullptr;
-    plat::ToolButton *btnCopiar = nullptr;
-    plat::ToolButton *btnAdicionarValor = nullptr;
-    plat::ToolButton *btnExcluirValor = nullptr;
-    QLabel *lblAlcadasValor = nullptr;
+    const ApprovalFamily *family = nullptr;
+    QWidget *page = nullptr;
+    plat::Query *rules = nullptr;
+    plat::DataSource *rulesSource = nullptr;
+    plat::Query *bands = nullptr;
+    plat::DataSource *bandsSource = nullptr;
+    plat::Grid *rulesGrid = nullptr;
+    plat::GridTableView *rulesView = nullptr;
+    plat::Grid *bandsGrid = nullptr;
+    plat::GridTableView *bandsView = nullptr;
+    plat::ToolButton *addButton = nullptr;
+    plat::ToolButton *deleteButton = nullptr;
+    plat::ToolButton *copyButton = nullptr;
+    plat::ToolButton *addBandButton = nullptr;
+    plat::ToolButton *deleteBandButton = nullptr;
+    QLabel *bandsLabel = nullptr;
 };
 
 // The approval rules of one header of the list: per material family and
@@ -52,8 +52,8 @@ struct ApprovalTab {
 class TF_Alcadas_Compra_Detalhe : public TCF_DetailGridXE {
     Q_OBJECT
 public:
-    // Lista: the list's data source, whose current row is the header.
-    TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::DataSource *Lista);
+    // list: the list's data source, whose current row is the header.
+    TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::DataSource *list);
     ~TF_Alcadas_Compra_Detalhe() override;
 
     plat::Query *qryEmpresa;
@@ -65,8 +65,8 @@ public:
     QLabel *lblSituacao;
     plat::DBText *txtSituacao;
     QTabWidget *pgcAlcadas;
-    ApprovalTab Estoque;
-    ApprovalTab AplicacaoDireta;
+    ApprovalTab stockTab;
+    ApprovalTab directApplicationTab;
     plat::Query *Q_Estoque;
     plat::Query *Q_EstoqueValor;
     plat::Query *Q_AplicacaoDireta;
@@ -79,7 +79,7 @@ public:
     plat::Query *vQuery = nullptr;
 
     // The situation label in navy for applied rules, in red otherwise.
-    void paintStatus(int Situacao);
+    void paintStatus(int status);
 
     void FormShow(QObject *sender) override;
     void FormClose(QObject *sender, plat::CloseAction &action) override;
@@ -93,55 +93,55 @@ public:
     // transaction, the header row first when it is new and the header's
     // pending mark with them. On an error rolls back, puts the list back in
     // edit and raises the error.
-    void GravaDataSet(plat::Query &DataSet);
+    void GravaDataSet(plat::Query &dataSet);
     // The header's pending mark: changed by the user now, SITUACAO 2.
     void MarcaAlteracaoPendente();
 
-    void addRule(ApprovalTab &Aba);
-    void deleteRule(ApprovalTab &Aba);
-    void CopiaRegra(ApprovalTab &Aba);
-    void addBand(ApprovalTab &Aba);
-    void deleteBand(ApprovalTab &Aba);
-    // The approver button of the cell at Index of View: find an employee
+    void addRule(ApprovalTab &tab);
+    void deleteRule(ApprovalTab &tab);
+    void CopiaRegra(ApprovalTab &tab);
+    void addBand(ApprovalTab &tab);
+    void deleteBand(ApprovalTab &tab);
+    // The approver button of the cell at index of view: find an employee
     // for an empty level, unlink the one named otherwise.
-    void levelButtonClick(plat::GridTableView *View, const QModelIndex &Index);
+    void levelButtonClick(plat::GridTableView *view, const QModelIndex &index);
 
     // Where a cell of an approver column draws its button.
-    static QRect levelButtonArea(const QRect &Celula);
+    static QRect levelButtonArea(const QRect &cell);
 
 private:
-    void buildTab(ApprovalTab &aba, const ApprovalFamily &familia);
-    void buildGrid(ApprovalTab &aba, plat::GridTableView *view, bool faixas);
-    void updateApprovalAmount(ApprovalTab &aba);
-    void openRules(ApprovalTab &aba);
+    void buildTab(ApprovalTab &tab, const ApprovalFamily &family);
+    void buildGrid(ApprovalTab &tab, plat::GridTableView *view, bool forBands);
+    void updateApprovalAmount(ApprovalTab &tab);
+    void openRules(ApprovalTab &tab);
     void applyReadOnly();
-    void ruleBeforeSave(ApprovalTab &aba, plat::Query &lista, bool faixa);
-    void ruleAfterSave(ApprovalTab &aba, bool faixa);
-    void approvalAmountChanged(ApprovalTab &aba);
-    bool canAdd(plat::Query &lista);
+    void ruleBeforeSave(ApprovalTab &tab, plat::Query &list, bool isBand);
+    void ruleAfterSave(ApprovalTab &tab, bool isBand);
+    void approvalAmountChanged(ApprovalTab &tab);
+    bool canAdd(plat::Query &list);
     void saveNewHeader();
-    void fillNewRow(plat::Query &lista, const QString &chave, const QString &sequencia);
-    void locateEmployee(plat::GridTableView *view, int nivel);
-    void desvinculaFuncionario(plat::GridTableView *view, int nivel);
-    ApprovalTab &tabOf(const plat::Query *lista);
+    void fillNewRow(plat::Query &list, const QString &key, const QString &sequence);
+    void locateEmployee(plat::GridTableView *view, int level);
+    void unlinkEmployee(plat::GridTableView *view, int level);
+    ApprovalTab &tabOf(const plat::Query *list);
     double headerId() const;
     void refuseReadOnly() const;
     // Rules, bands and the header's pending mark are written only for a
     // company the user may work in (a warning and a silent abort).
-    void exigeEmpresaPermitida() const;
+    void requireAllowedCompany() const;
     // The values the subject picks bind: the header's company.
-    QVariantMap parametrosEscolha() const;
+    QVariantMap pickParameters() const;
     // Whether another band of the list has the amount.
-    static bool repeatedValue(const plat::Query &faixas, double valor);
+    static bool repeatedValue(const plat::Query &bandList, double value);
 
     plat::DataSource *m_list;
     bool m_readOnly = false;
-    int m_gravando = 0;
-    int m_preenchendo = 0;
+    int m_saving = 0;
+    int m_filling = 0;
     bool m_newHeaderSaved = false;
 };
 
-// A colour with its lightness replaced: Luminosidade (clamped to 0..100)
-// becomes Trunc(Luminosidade x 255 / 100) on a hue-lightness-saturation
+// A colour with its lightness replaced: lightness (clamped to 0..100)
+// becomes Trunc(lightness x 255 / 100) on a hue-lightness-saturation
 // scale whose maximum is 240; hue and saturation stay.
-QColor AjustaLuminosidade(const QColor &Cor, int Luminosidade);
+QColor AjustaLuminosidade(const QColor &colour, int lightness);

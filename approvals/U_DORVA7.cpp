@@ -11,7 +11,7 @@
 namespace U_DORVA7 {
 
 namespace {
-plat::Database *conexao() {
+plat::Database *connection() {
     if (!Global_Library)
         throw plat::Error(QStringLiteral("The library's connection does not exist"));
     return Global_Library->DBXConnection;
@@ -26,16 +26,16 @@ bool missingSequence(const QString &sqlState) {
 } // namespace
 
 QString UsuarioBanco() {
-    return ::UsuarioBanco(conexao());
+    return ::UsuarioBanco(connection());
 }
 
 QVariant EmpresaAtual() {
-    return ::EmpresaAtual(conexao());
+    return ::EmpresaAtual(connection());
 }
 
 double ProximoSequencial(const QString &Sequencia) {
     try {
-        return readNextSequence(Sequencia, conexao());
+        return readNextSequence(Sequencia, connection());
     } catch (const plat::DatabaseError &e) {
         if (!missingSequence(e.sqlState()))
             throw;
@@ -45,36 +45,36 @@ double ProximoSequencial(const QString &Sequencia) {
 }
 
 QDateTime DataHoraServidor() {
-    return ::DataHoraServidor(conexao());
+    return ::DataHoraServidor(connection());
 }
 
 bool RegistroAlterado(const plat::Query *DataSet) {
     return ::RegistroAlterado(DataSet);
 }
 
-bool PermissaoEmpresa(const QVariant &Empresa) {
-    return conexao()
+bool mayUseCompany(const QVariant &company) {
+    return connection()
                ->selectValue(QStringLiteral("SELECT DORVA.PERMISSAO_EMPRESA(CAST(:codigo_empresa "
                                             "AS NUMERIC)) FROM DUAL"),
-                             {{QStringLiteral("codigo_empresa"), Empresa}})
+                             {{QStringLiteral("codigo_empresa"), company}})
                .toDouble() == 1;
 }
 
-void ExigePermissaoEmpresa(const QVariant &Empresa) {
-    if (PermissaoEmpresa(Empresa))
+void requireCompanyPermission(const QVariant &company) {
+    if (mayUseCompany(company))
         return;
     plat::showWarning(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"));
     plat::abort();
 }
 
-void inTransaction(const std::function<void()> &Trabalho, const std::function<void()> &onFailure) {
-    plat::TransactionScope transacao(*conexao(), plat::TransactionPolicy::JoinAndCommit);
+void inTransaction(const std::function<void()> &work, const std::function<void()> &onFailure) {
+    plat::TransactionScope transaction(*connection(), plat::TransactionPolicy::JoinAndCommit);
     try {
-        Trabalho();
-        transacao.commit();
+        work();
+        transaction.commit();
     } catch (...) {
         // The first error is the one to report.
-        transacao.rollback();
+        transaction.rollback();
         try {
             if (onFailure)
                 onFailure();

@@ -31,14 +31,13 @@ QDateTime DataHoraServidor();
 bool RegistroAlterado(const plat::Query *DataSet);
 // Whether the connection's user may work in the company
 // (DORVA.PERMISSAO_EMPRESA).
-bool PermissaoEmpresa(const QVariant &Empresa);
+bool mayUseCompany(const QVariant &company);
 // The warning "Usuário não tem Permissão para esta Empresa! - Verifique!"
 // and a silent abort when the user may not work in the company.
-void ExigePermissaoEmpresa(const QVariant &Empresa);
-// Runs Trabalho inside the connection's transaction (one of its own when
+void requireCompanyPermission(const QVariant &company);
+// Runs work inside the connection's transaction (one of its own when
 // none is open), committed when it ends; on an error rolls back, runs
 // onFailure and raises the error again.
-void inTransaction(const std::function<void()> &Trabalho,
-                   const std::function<void()> &onFailure = {});
+void inTransaction(const std::function<void()> &work, const std::function<void()> &onFailure = {});
 
 } // namespace U_DORVA7

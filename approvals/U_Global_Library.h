@@ -24,7 +24,7 @@ public:
     // Sets the connection's parameters from the host's hand-over text and
     // opens it (again, when it was open); the set-up runs as part of the
     // opening. Failures reach the caller.
-    void Conecta(const QString &Handover);
+    void connectWith(const QString &handover);
     // The session set-up of every opening: the product's role, the
     // language settings and the default company (0 when there is none).
     void DBXConnectionAfterConnect(plat::Database &Database);
@@ -36,4 +36,4 @@ extern TGlobal_Library *Global_Library;
 // without regard to case (blanks around the name ignored): everything after
 // the line's first "=". Lines end with CR, LF or CR LF; the first line with
 // the name counts; empty when there is none.
-QString handoverValue(const QString &Texto, const QString &Nome);
+QString handoverValue(const QString &text, const QString &name);

@@ -112,10 +112,10 @@ private slots:
                 stock << d.Q_Estoque->valueAt(r, 0).toString();
             for (int r = 0; r < d.Q_AplicacaoDireta->recordCount(); ++r)
                 direct << d.Q_AplicacaoDireta->valueAt(r, 0).toString();
-            for (plat::GridColumn *c : d.Estoque.tvRegras->columns())
+            for (plat::GridColumn *c : d.stockTab.rulesView->columns())
                 captions << c->caption();
             // The first rule names its approvers itself: no bands.
-            bandsShown = d.Q_EstoqueValor->isActive() || d.Estoque.grdFaixas->isEnabled();
+            bandsShown = d.Q_EstoqueValor->isActive() || d.stockTab.bandsGrid->isEnabled();
             d.B_Sair->click();
         });
         list->btnAltera->click();
@@ -141,16 +141,16 @@ private slots:
         ModalAnswerer answer([&](QWidget *) {
             Detalhe &d = detail();
             d.Q_Estoque->setRecNo(2);
-            areaEnabled = d.Estoque.grdFaixas->isEnabled() &&
-                          d.Estoque.btnAdicionarValor->isEnabled() &&
-                          d.Estoque.lblAlcadasValor->isEnabled();
+            areaEnabled = d.stockTab.bandsGrid->isEnabled() &&
+                          d.stockTab.addBandButton->isEnabled() &&
+                          d.stockTab.bandsLabel->isEnabled();
             for (int r = 0; r < d.Q_EstoqueValor->recordCount(); ++r)
-                bands << d.Estoque.tvFaixas->gridModel()
-                             ->data(d.Estoque.tvFaixas->model()->index(r, 0))
+                bands << d.stockTab.bandsView->gridModel()
+                             ->data(d.stockTab.bandsView->model()->index(r, 0))
                              .toString();
-            bandHeader = d.Estoque.tvFaixas->columnAt(0)->headerColor();
-            ruleHeader = d.Estoque.tvRegras->columnByField("NOME_N1")->headerColor();
-            plat::GridTableView *v = d.Estoque.tvFaixas;
+            bandHeader = d.stockTab.bandsView->columnAt(0)->headerColor();
+            ruleHeader = d.stockTab.rulesView->columnByField("NOME_N1")->headerColor();
+            plat::GridTableView *v = d.stockTab.bandsView;
             plat::CellStyle odd, even;
             v->OnCellStyle({v, 1, v->columnAt(0)}, odd);
             v->OnCellStyle({v, 0, v->columnAt(0)}, even);
@@ -192,7 +192,7 @@ private slots:
         selectCompany(1);
         QStringList offered, people;
         int focusedLevel = 0;
-        ModalAnswerer answer([&](QWidget *) { clickLater(detail().Estoque.btnAdicionar); });
+        ModalAnswerer answer([&](QWidget *) { clickLater(detail().stockTab.addButton); });
         answer
             .then([&](QWidget *modal) {
                 offered = pickRows();
@@ -200,8 +200,8 @@ private slots:
             })
             .then([&](QWidget *) {
                 Detalhe &d = detail();
-                focusedLevel = d.Estoque.tvRegras->focusedColumn()->fieldName() == "NOME_N1";
-                clickLevelButton(d.Estoque.tvRegras, d.Q_Estoque->currentIndex(), 1);
+                focusedLevel = d.stockTab.rulesView->focusedColumn()->fieldName() == "NOME_N1";
+                clickLevelButton(d.stockTab.rulesView, d.Q_Estoque->currentIndex(), 1);
             })
             .then([&](QWidget *modal) {
                 plat::Query *q = F_PesquisaGlobalXEReport->Query;
@@ -248,7 +248,7 @@ private slots:
         bool stayedOpen = false;
         ModalAnswerer answer([&](QWidget *) {
             detail().Q_Estoque->setRecNo(2);
-            clickLater(detail().Estoque.btnAdicionarValor);
+            clickLater(detail().stockTab.addBandButton);
         });
         answer
             .then([&](QWidget *) {
@@ -280,10 +280,10 @@ private slots:
         QString typed;
         ModalAnswerer answer([&](QWidget *) {
             detail().Q_Estoque->setRecNo(2);
-            clickLater(detail().Estoque.btnAdicionarValor);
+            clickLater(detail().stockTab.addBandButton);
         });
         answer.then([&](QWidget *) {
-            plat::GridTableView *v = detail().Estoque.tvFaixas;
+            plat::GridTableView *v = detail().stockTab.bandsView;
             v->setFocus();
             v->setCurrentIndex(v->model()->index(detail().Q_EstoqueValor->currentIndex(),
                                                  v->indexOf(v->columnByField("ALCADA_VALOR"))));
@@ -312,7 +312,7 @@ private slots:
         selectCompany(1);
         ModalAnswerer answer([&](QWidget *) {
             detail().Q_Estoque->setRecNo(2);
-            clickLater(detail().Estoque.btnAdicionarValor);
+            clickLater(detail().stockTab.addBandButton);
         });
         answer
             .then([&](QWidget *) {
@@ -352,7 +352,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
         plat::Trace::setEnabled(true);
         plat::Trace::clear();
-        ModalAnswerer answer([&](QWidget *) { clickLater(detail().AplicacaoDireta.btnAdicionar); });
+        ModalAnswerer answer(
+            [&](QWidget *) { clickLater(detail().directApplicationTab.addButton); });
         answer.then(pickRow("40"))
             .then([&](QWidget *) { clickLater(detail().B_Grava); })
             .then("OK")
@@ -386,19 +387,19 @@ private slots:
         selectCompany(1);
         ModalAnswerer answer([&](QWidget *) {
             detail().Q_Estoque->setRecNo(2);
-            clickLater(detail().Estoque.btnExcluir);
+            clickLater(detail().stockTab.deleteButton);
         });
         answer.then("OK").then([&](QWidget *) {
             // Its bands first, then the rule.
             for (int i = 0; i < 3; ++i) {
                 ModalAnswerer yes("Yes");
-                detail().Estoque.btnExcluirValor->click();
+                detail().stockTab.deleteBandButton->click();
                 QVERIFY(yes.waitDone());
                 QCOMPARE(yes.text(), QString("Confirma a exclusão do registro?"));
             }
-            QVERIFY(!detail().Estoque.btnExcluirValor->isEnabled());
+            QVERIFY(!detail().stockTab.deleteBandButton->isEnabled());
             ModalAnswerer yes("Yes");
-            detail().Estoque.btnExcluir->click();
+            detail().stockTab.deleteButton->click();
             QVERIFY(yes.waitDone());
             clickLater(detail().B_Sair);
         });
@@ -424,12 +425,12 @@ private slots:
         QString valueAfterRefusal;
         ModalAnswerer answer([&](QWidget *) {
             Detalhe &d = detail();
-            plat::GridTableView *v = d.Estoque.tvRegras;
+            plat::GridTableView *v = d.stockTab.rulesView;
             const int column = v->indexOf(v->columnByField("ALCADA_VALOR"));
             // Rule 1 has no bands: ticking opens an empty band area.
             v->gridModel()->toggle(v->model()->index(0, column));
             enabledAfterTick =
-                d.Estoque.grdFaixas->isEnabled() && d.Estoque.btnAdicionarValor->isEnabled();
+                d.stockTab.bandsGrid->isEnabled() && d.stockTab.addBandButton->isEnabled();
             bandsOpen = d.Q_EstoqueValor->isActive() && d.Q_EstoqueValor->isEmpty();
             // Rule 2's stored bands keep its box ticked.
             QTimer::singleShot(
@@ -461,7 +462,7 @@ private slots:
         openList();
         selectCompany(1);
         ModalAnswerer answer([&](QWidget *) {
-            clickLevelButton(detail().Estoque.tvRegras, 2, 2); // rule 3, GERENTE at level 2
+            clickLevelButton(detail().stockTab.rulesView, 2, 2); // rule 3, GERENTE at level 2
         });
         answer.then("Yes").then([&](QWidget *) {
             QCOMPARE(scalar("SELECT coalesce(nivel_2, 'null') || ' ' || alterado FROM "
@@ -586,18 +587,18 @@ private slots:
         int lastRow = -1;
         ModalAnswerer answer([&](QWidget *) {
             Detalhe &d = detail();
-            ApprovalTab &aba = stock ? d.Estoque : d.AplicacaoDireta;
-            d.pgcAlcadas->setCurrentWidget(aba.aba);
+            ApprovalTab &tab = stock ? d.stockTab : d.directApplicationTab;
+            d.pgcAlcadas->setCurrentWidget(tab.page);
             // Rule 2 of either family splits into bands.
-            QVERIFY(aba.Regras->locate(aba.Regras->field(0).fieldName(), 2));
-            clickLater(aba.btnCopiar);
+            QVERIFY(tab.rules->locate(tab.rules->field(0).fieldName(), 2));
+            clickLater(tab.copyButton);
         });
         answer.then(pickRow(stock ? "4" : "40"));
         if (stock)
             answer.then("OK");
         answer.then([&](QWidget *) {
-            ApprovalTab &aba = stock ? detail().Estoque : detail().AplicacaoDireta;
-            lastRow = aba.Regras->recNo() == aba.Regras->recordCount();
+            ApprovalTab &tab = stock ? detail().stockTab : detail().directApplicationTab;
+            lastRow = tab.rules->recNo() == tab.rules->recordCount();
             clickLater(detail().B_Sair);
         });
         list->btnAltera->click();
@@ -627,7 +628,7 @@ private slots:
         bool companyLocked = false;
         ModalAnswerer answer([&](QWidget *) {
             detail().Combo_Empresa->setKeyValue(7);
-            clickLater(detail().AplicacaoDireta.btnAdicionar);
+            clickLater(detail().directApplicationTab.addButton);
         });
         answer.then(pickRow("40")).then([&](QWidget *) {
             detail().Q_AplicacaoDireta->post();
@@ -668,18 +669,18 @@ private slots:
         ModalAnswerer answer([&](QWidget *) {
             Detalhe &d = detail();
             d.Q_Estoque->setRecNo(2);
-            for (ApprovalTab *aba : {&d.Estoque, &d.AplicacaoDireta})
-                for (plat::ToolButton *b : {aba->btnAdicionar, aba->btnExcluir, aba->btnCopiar,
-                                            aba->btnAdicionarValor, aba->btnExcluirValor})
+            for (ApprovalTab *tab : {&d.stockTab, &d.directApplicationTab})
+                for (plat::ToolButton *b : {tab->addButton, tab->deleteButton, tab->copyButton,
+                                            tab->addBandButton, tab->deleteBandButton})
                     if (!b->isEnabled())
                         disabled << b->objectName();
             for (plat::ToolButton *b : {d.B_Novo, d.B_Grava, d.B_Sair})
                 if (!b->isEnabled())
                     disabled << b->objectName();
-            QVERIFY(d.Estoque.tvRegras->isReadOnly());
-            QVERIFY(d.Estoque.tvFaixas->isReadOnly());
+            QVERIFY(d.stockTab.rulesView->isReadOnly());
+            QVERIFY(d.stockTab.bandsView->isReadOnly());
             // The box cannot be unticked, the approver buttons do nothing.
-            plat::GridTableView *v = d.Estoque.tvRegras;
+            plat::GridTableView *v = d.stockTab.rulesView;
             QVERIFY(!v->gridModel()->toggle(
                 v->model()->index(0, v->indexOf(v->columnByField("ALCADA_VALOR")))));
             clickLevelButton(v, 0, 1);
@@ -702,7 +703,7 @@ private slots:
         ModalAnswerer again([&](QWidget *) {
             Detalhe &d = detail();
             allEnabled = d.B_Novo->isEnabled() && d.B_Grava->isEnabled() &&
-                         d.Estoque.btnAdicionar->isEnabled() && !d.Estoque.tvRegras->isReadOnly();
+                         d.stockTab.addButton->isEnabled() && !d.stockTab.rulesView->isReadOnly();
             d.B_Sair->click();
         });
         list->btnAltera->click();
@@ -750,7 +751,7 @@ private slots:
         selectCompany(1);
         int before = -1, after = -1;
         ModalAnswerer answer([&](QWidget *) {
-            plat::GridTableView *v = detail().Estoque.tvRegras;
+            plat::GridTableView *v = detail().stockTab.rulesView;
             v->setFocus();
             v->setCurrentIndex(v->model()->index(0, 1));
             before = v->currentIndex().column();

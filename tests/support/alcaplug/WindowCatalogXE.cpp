@@ -51,15 +51,16 @@ void withList(int empresa, const std::function<void(TF_Alcadas_Compra &)> &use) 
 
 // The detail of company 1's rules, on the tab given, with the rule of
 // the given key current (its value bands shown when it has them).
-Window detailForm(const QString &name, bool aplicacaoDireta, int regra) {
-    return {name, [aplicacaoDireta, regra](AlcaplugFixture &, const Visit &visit) {
+Window detailForm(const QString &name, bool directApplication, int regra) {
+    return {name, [directApplication, regra](AlcaplugFixture &, const Visit &visit) {
                 withList(1, [&](TF_Alcadas_Compra &list) {
                     visitModal(
                         [&](QWidget *shown) {
                             TF_Alcadas_Compra_Detalhe &d = *list.F_Alcadas_Compra_Detalhe;
-                            ApprovalTab &aba = aplicacaoDireta ? d.AplicacaoDireta : d.Estoque;
-                            d.pgcAlcadas->setCurrentWidget(aba.aba);
-                            plat::Query &regras = *aba.Regras;
+                            ApprovalTab &tab =
+                                directApplication ? d.directApplicationTab : d.stockTab;
+                            d.pgcAlcadas->setCurrentWidget(tab.page);
+                            plat::Query &regras = *tab.rules;
                             regras.locate(regras.field(0).fieldName(), regra);
                             layoutcheck::showAndSettle(shown);
                             visit(shown);
