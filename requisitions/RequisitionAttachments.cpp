@@ -28,21 +28,21 @@ FileOpener &fileOpener() {
     return opener;
 }
 
-const QFileDevice::Permissions SoDoUsuario =
+const QFileDevice::Permissions OwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 } // namespace
 
-void setFileOpener(FileOpener novo) {
-    fileOpener() = novo ? std::move(novo) : FileOpener(openOnDesktop);
+void setFileOpener(FileOpener opener) {
+    fileOpener() = opener ? std::move(opener) : FileOpener(openOnDesktop);
 }
 
-void store(const QVariant &ano, const QVariant &numero, const QString &path) {
-    QFile arquivo(path);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw plat::Error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                              .arg(path, arquivo.errorString()));
-    const QByteArray conteudo = arquivo.readAll();
+void store(const QVariant &year, const QVariant &number, const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw plat::Error(
+            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString()));
+    const QByteArray content = file.readAll();
     auto q = newQuery(
         {QStringLiteral("INSERT INTO DORVA_MAT.SOLICITACAO_COMPRA_ANEXOS"),
          QStringLiteral("  (ID_SOLICITACAO_COMPRA_ANEXOS, ANO_SOLICITACAO, NUMERO_SOLICITACAO,"),
@@ -53,80 +53,80 @@ void store(const QVariant &ano, const QVariant &numero, const QString &path) {
     q->paramByName(QStringLiteral("id"))
         .setValue(
             qint64(ProximoSequencial(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS"))));
-    q->paramByName(QStringLiteral("ano_solicitacao")).setValue(ano);
-    q->paramByName(QStringLiteral("numero_solicitacao")).setValue(numero);
+    q->paramByName(QStringLiteral("ano_solicitacao")).setValue(year);
+    q->paramByName(QStringLiteral("numero_solicitacao")).setValue(number);
     q->paramByName(QStringLiteral("nome_arquivo")).setAsString(QFileInfo(path).fileName());
-    q->paramByName(QStringLiteral("anexo")).setValue(conteudo);
+    q->paramByName(QStringLiteral("anexo")).setValue(content);
     q->paramByName(QStringLiteral("usuario")).setAsString(UsuarioBanco());
     q->paramByName(QStringLiteral("data")).setAsDate(DataHoraServidor().date());
     q->execSQL();
 }
 
-QString cleanName(const QString &nome) {
-    return SendFolder::cleanName(nome);
+QString cleanName(const QString &name) {
+    return SendFolder::cleanName(name);
 }
 
-bool permittedType(const QString &nome) {
-    static const QStringList permitidos = {"pdf", // PDF
-                                           "png",  "jpg", "jpeg", "gif",
-                                           "bmp",  "tif", "tiff", // pictures
-                                           "txt",  "csv",         // text
-                                           "xlsx", "ods",         // spreadsheets
-                                           "docx", "odt", "rtf"}; // documents
-    const QString sufixo = QFileInfo(cleanName(nome)).suffix().toLower();
-    return permitidos.contains(sufixo);
+bool permittedType(const QString &name) {
+    static const QStringList allowed = {"pdf", // PDF
+                                        "png",  "jpg", "jpeg", "gif",
+                                        "bmp",  "tif", "tiff", // pictures
+                                        "txt",  "csv",         // text
+                                        "xlsx", "ods",         // spreadsheets
+                                        "docx", "odt", "rtf"}; // documents
+    const QString suffix = QFileInfo(cleanName(name)).suffix().toLower();
+    return allowed.contains(suffix);
 }
 
-QString exceedsLimit(qint64 tamanho, const QString &nome, const QVariant &empresa) {
+QString exceedsLimit(qint64 size, const QString &name, const QVariant &company) {
     auto q = newQuery({QStringLiteral("SELECT tamanho_maximo_anexo"),
                        QStringLiteral("  FROM dorva_mat.parametro_materiais"),
                        QStringLiteral(" WHERE codigo_empresa = :codigo_empresa")});
-    q->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa);
+    q->paramByName(QStringLiteral("codigo_empresa")).setValue(company);
     q->open();
     const qint64 megabytes = q->isEmpty() || q->field(0).isNull() ? 0 : q->field(0).asLargeInt();
-    if (megabytes <= 0 || tamanho <= megabytes * 1048576)
+    if (megabytes <= 0 || size <= megabytes * 1048576)
         return {};
     return QStringLiteral("O arquivo %1 (%2 MB) excede o tamanho máximo de anexo de %3 MB.")
-        .arg(QFileInfo(nome).fileName(), plat::DisplayFormat::formatNumber(
-                                             double(tamanho) / 1048576, QStringLiteral("#,##0.0")))
+        .arg(QFileInfo(name).fileName(),
+             plat::DisplayFormat::formatNumber(double(size) / 1048576, QStringLiteral("#,##0.0")))
         .arg(megabytes);
 }
 
 QString temporaryFolder() {
-    const QString pasta =
+    const QString folder =
         QDir::temp().filePath(QStringLiteral("dorva-anexos-%1").arg(qulonglong(::getuid())));
-    QFileInfo info(pasta);
-    if (!info.exists() && !QDir().mkdir(pasta))
-        throw plat::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
+    QFileInfo info(folder);
+    if (!info.exists() && !QDir().mkdir(folder))
+        throw plat::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
     info.refresh();
     // Ours alone: a real folder of this user, closed to everyone else.
     if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
-        throw plat::Error(QStringLiteral("A pasta %1 não pertence ao usuário").arg(pasta));
-    if (!QFile::setPermissions(pasta, SoDoUsuario))
-        throw plat::Error(QStringLiteral("Não foi possível proteger a pasta %1").arg(pasta));
-    return pasta;
+        throw plat::Error(QStringLiteral("A pasta %1 não pertence ao usuário").arg(folder));
+    if (!QFile::setPermissions(folder, OwnerOnly))
+        throw plat::Error(QStringLiteral("Não foi possível proteger a pasta %1").arg(folder));
+    return folder;
 }
 
-QString openAttachment(const QString &nome, const QByteArray &conteudo) {
-    if (!permittedType(nome)) {
+QString openAttachment(const QString &name, const QByteArray &content) {
+    if (!permittedType(name)) {
         plat::showError(QStringLiteral("O arquivo %1 não pode ser aberto: o sistema abre somente "
                                        "PDF, imagens, textos, planilhas e documentos sem macros.")
-                            .arg(cleanName(nome)));
+                            .arg(cleanName(name)));
         return {};
     }
-    const QString caminho = QDir(temporaryFolder()).filePath(cleanName(nome));
+    const QString path = QDir(temporaryFolder()).filePath(cleanName(name));
     // A file of that name is replaced, whatever it was.
-    if (QFileInfo(caminho).isSymLink() || QFileInfo::exists(caminho))
-        QFile::remove(caminho);
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        arquivo.write(conteudo) != conteudo.size())
+    if (QFileInfo(path).isSymLink() || QFileInfo::exists(path))
+        QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size())
         throw plat::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                              .arg(caminho, arquivo.errorString()));
-    arquivo.close();
-    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    fileOpener()(caminho);
-    return caminho;
+                              .arg(path, file.errorString()));
+    file.close();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    fileOpener()(path);
+    return path;
 }
 
 } // namespace RequisitionAttachments

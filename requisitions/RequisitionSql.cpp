@@ -33,7 +33,7 @@ bool canChangeCommitment() {
     return !q->isEmpty() && !q->field(0).isNull() && q->field(0).asFloat() == 1;
 }
 
-QStringList materialStock(bool sobreVisao, bool somenteEstoque, bool comAlmoxarifado) {
+QStringList materialStock(bool fromView, bool stockOnly, bool withWarehouse) {
     QString sql =
         QStringLiteral(
             "SELECT /*PRG #1597*/ DISTINCT M.codigo_familia, M.codigo_grupo, M.codigo_material,\n"
@@ -53,11 +53,11 @@ QStringList materialStock(bool sobreVisao, bool somenteEstoque, bool comAlmoxari
             "   AND U.USUARIO = TRIM(USER)\n"
             "   AND G.ATIVO = 1\n"
             "   AND U.SOLICITA_COMPRA = 1")
-            .arg(sobreVisao ? QStringLiteral("DORVA_MAT.V_ALMOXARIFADO")
-                            : QStringLiteral("DORVA_MAT.ALMOXARIFADO"));
-    if (somenteEstoque)
+            .arg(fromView ? QStringLiteral("DORVA_MAT.V_ALMOXARIFADO")
+                          : QStringLiteral("DORVA_MAT.ALMOXARIFADO"));
+    if (stockOnly)
         sql += QStringLiteral("\n AND nvl(M.APLICACAO_DIRETA,0) = 0");
-    if (comAlmoxarifado)
+    if (withWarehouse)
         sql += QStringLiteral("\n AND E.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO");
     sql += QStringLiteral("\n ORDER BY M.NOME");
     return toServer(sql);
@@ -148,13 +148,13 @@ QStringList ledgerAccount() {
             .arg(companyAccount(QStringLiteral("CC"), QStringLiteral("codigo_empresa"))));
 }
 
-QStringList checkAccountingAccount(bool comUltimaLinha, bool pesquisa) {
-    const QString folhaDaEmpresa =
+QStringList checkAccountingAccount(bool withLastLine, bool forSearch) {
+    const QString companyPayroll =
         companyAccount(QStringLiteral("CC"), QStringLiteral("CODIGO_EMPRESA")) +
         QStringLiteral("\n   AND PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0");
     // The accounts configured for the group: its consumption rows and, unless
     // it allows every account, its own.
-    const QString configuradas =
+    const QString configured =
         QStringLiteral("SELECT E.DESCRICAO, E.CODIGO_EMPENHO\n"
                        "  FROM DORVA_MAT.GRUPO_OBJETO_EMPENHO GOE\n"
                        "  JOIN DORVA_GER.EMPENHO E ON E.CODIGO_EMPENHO = GOE.CODIGO_EMPENHO\n"
@@ -169,14 +169,16 @@ QStringList checkAccountingAccount(bool comUltimaLinha, bool pesquisa) {
                        " WHERE G.CODIGO_FAMILIA = :CODIGO_FAMILIA\n"
                        "   AND G.CODIGO_GRUPO = :CODIGO_GRUPO\n"
                        "   AND NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0");
-    const QString buscaFinanceira =
-        pesquisa ? QStringLiteral("\n   AND TRIM(UPPER(P.DESCRICAO)) LIKE TRIM(UPPER(:WORDSEARCH))")
-                 : QString();
-    const QString buscaTodas =
-        pesquisa ? QStringLiteral("\n   AND p.descricao like :wordsearch") : QString();
-    const QString buscaGrupo =
-        pesquisa ? QStringLiteral("\n   AND TRIM(UPPER(Y.DESCRICAO)) LIKE TRIM(UPPER(:WORDSEARCH))")
-                 : QString();
+    const QString financialSearch =
+        forSearch
+            ? QStringLiteral("\n   AND TRIM(UPPER(P.DESCRICAO)) LIKE TRIM(UPPER(:WORDSEARCH))")
+            : QString();
+    const QString allSearch =
+        forSearch ? QStringLiteral("\n   AND p.descricao like :wordsearch") : QString();
+    const QString groupSearch =
+        forSearch
+            ? QStringLiteral("\n   AND TRIM(UPPER(Y.DESCRICAO)) LIKE TRIM(UPPER(:WORDSEARCH))")
+            : QString();
     QString sql =
         QStringLiteral(
             "SELECT %1\n"
@@ -208,16 +210,16 @@ QStringList checkAccountingAccount(bool comUltimaLinha, bool pesquisa) {
             "               DORVA_FIS.CONTA_CONTABIL CC\n"
             "         WHERE CC.CONTA = Y.CODIGO_EMPENHO\n"
             "           AND %2%7) T")
-            .arg(pesquisa ? QStringLiteral("DISTINCT T.\"DESCRIÇÃO\" \"Descrição\", T.\"CÓDIGO\" "
-                                           "\"Código\"")
-                          : QStringLiteral("T.*"),
-                 folhaDaEmpresa, buscaFinanceira, configuradas,
-                 companyAccount(QStringLiteral("C2"), QStringLiteral("CODIGO_EMPRESA")), buscaTodas,
-                 buscaGrupo);
-    if (comUltimaLinha)
+            .arg(forSearch ? QStringLiteral("DISTINCT T.\"DESCRIÇÃO\" \"Descrição\", T.\"CÓDIGO\" "
+                                            "\"Código\"")
+                           : QStringLiteral("T.*"),
+                 companyPayroll, financialSearch, configured,
+                 companyAccount(QStringLiteral("C2"), QStringLiteral("CODIGO_EMPRESA")), allSearch,
+                 groupSearch);
+    if (withLastLine)
         sql += QStringLiteral("\nWHERE T.\"CÓDIGO\" = :CODIGO_EMPENHO");
     // In the order of the codes, so a stock requisition takes the lowest.
-    sql += pesquisa ? QStringLiteral("\nORDER BY 1") : QStringLiteral("\nORDER BY T.\"CÓDIGO\"");
+    sql += forSearch ? QStringLiteral("\nORDER BY 1") : QStringLiteral("\nORDER BY T.\"CÓDIGO\"");
     return toServer(sql);
 }
 

@@ -16,11 +16,11 @@ class Query;
 namespace RequisitionSql {
 
 // The material's stock rows (:COD_MATERIAL) in active groups the user may
-// request, ordered by name. sobreVisao: the warehouses of
-// DORVA_MAT.V_ALMOXARIFADO instead of ALMOXARIFADO; somenteEstoque: only
-// materials not for direct application; comAlmoxarifado: only the stock
+// request, ordered by name. fromView: the warehouses of
+// DORVA_MAT.V_ALMOXARIFADO instead of ALMOXARIFADO; stockOnly: only
+// materials not for direct application; withWarehouse: only the stock
 // row of :CODIGO_ALMOXARIFADO.
-QStringList materialStock(bool sobreVisao, bool somenteEstoque, bool comAlmoxarifado);
+QStringList materialStock(bool fromView, bool stockOnly, bool withWarehouse);
 
 // The TIPO of the latest blocking row of :codigo_material (no row when it
 // has none).
@@ -45,10 +45,10 @@ QStringList ledgerAccount();
 // The allowed accounts of a material's group in the requisition's company
 // (:CODIGO_EMPRESA, :CODIGO_GRUPO, :CODIGO_FAMILIA, :codigo_material):
 // "DESCRIÇÃO", "CÓDIGO" and mensagem ('0' every financial account when the
-// group has none configured, '1' the group's own). comUltimaLinha: only the
-// one of :CODIGO_EMPENHO. pesquisa: the columns "Descrição" and "Código"
+// group has none configured, '1' the group's own). withLastLine: only the
+// one of :CODIGO_EMPENHO. forSearch: the columns "Descrição" and "Código"
 // for the search dialog, narrowed by :WORDSEARCH.
-QStringList checkAccountingAccount(bool comUltimaLinha, bool pesquisa);
+QStringList checkAccountingAccount(bool withLastLine, bool forSearch);
 
 // The statement with the product's SYSDATE and USER made the server's.
 QStringList toServer(const QString &text);

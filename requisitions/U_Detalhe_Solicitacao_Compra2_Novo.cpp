@@ -54,19 +54,19 @@ const QColor windowColour(Qt::white);
 const QColor silverColour(0xC0, 0xC0, 0xC0);
 const QColor menuColour(0xF0, 0xF0, 0xF0);
 const QColor buttonColour(0xF0, 0xF0, 0xF0);
-const int AlturaJanela = 660;
+const int WindowHeight = 660;
 
 // A disabled control keeps the look of a disabled one.
-void pinta(QWidget *control, const QColor &color) {
+void paintControl(QWidget *control, const QColor &color) {
     QPalette palette = control->palette();
     palette.setColor(QPalette::Active, QPalette::Base, color);
     palette.setColor(QPalette::Inactive, QPalette::Base, color);
     control->setPalette(palette);
 }
 
-void habilita(QWidget *control, bool enable, const QColor &color) {
+void enableControl(QWidget *control, bool enable, const QColor &color) {
     control->setEnabled(enable);
-    pinta(control, color);
+    paintControl(control, color);
 }
 
 // A box that only shows: read-only, drawn so, and passed over by Tab (a
@@ -74,15 +74,15 @@ void habilita(QWidget *control, bool enable, const QColor &color) {
 void onlyShows(plat::DBEdit *edit) {
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
-    pinta(edit, buttonColour);
+    paintControl(edit, buttonColour);
 }
 
 // The stock panel's numbers, with or without a material.
-const QString FormatoPainel = QStringLiteral("###,##0.00");
+const QString PanelFormat = QStringLiteral("###,##0.00");
 
 using RequisitionSql::openStatement;
 
-QString texto(const QVariant &value) {
+QString textOf(const QVariant &value) {
     return value.isNull() ? QString() : value.toString();
 }
 
@@ -94,8 +94,8 @@ int widthFor(const QWidget *control, const QString &text) {
 } // namespace
 
 TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(
-    QWidget *parent, TF_Solicitacao_Compra2_Novo *lista)
-    : TF_DetailGrid2(parent), d(std::make_unique<RequisitionDetailPrivate>(this, lista)) {
+    QWidget *parent, TF_Solicitacao_Compra2_Novo *list)
+    : TF_DetailGrid2(parent), d(std::make_unique<RequisitionDetailPrivate>(this, list)) {
     setObjectName(QStringLiteral("F_Detalhe_Solicitacao_Compra2_Novo"));
     setWindowTitle(QStringLiteral("Detalhe Solicitação de Compra"));
     d->buildWindow();
@@ -106,7 +106,7 @@ TF_Detalhe_Solicitacao_Compra2_Novo::~TF_Detalhe_Solicitacao_Compra2_Novo() {
         F_Detalhe_Solicitacao_Compra2_Novo = nullptr;
 }
 
-TF_Solicitacao_Compra2_Novo *TF_Detalhe_Solicitacao_Compra2_Novo::Lista() const {
+TF_Solicitacao_Compra2_Novo *TF_Detalhe_Solicitacao_Compra2_Novo::ownerList() const {
     return d->list;
 }
 
@@ -149,7 +149,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double codigo_mater
                                                              double codigo_almoxarifado) {
     if (const saverules::Verdict refused =
             RequisitionSaveChecks::warehouse(codigo_material, codigo_empresa, codigo_almoxarifado))
-        d->recusa(refused->message, DBEdit13);
+        d->refuse(refused->message, DBEdit13);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::VerificaTipoAplicacaoDireta() {
@@ -172,9 +172,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(double codigo_
     d->applyAccountSettings(codigo_empenho);
 }
 
-QStringList TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(bool comUltimaLinha,
-                                                                  bool pesquisa) {
-    return RequisitionSql::checkAccountingAccount(comUltimaLinha, pesquisa);
+QStringList TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(bool withLastLine, bool search) {
+    return RequisitionSql::checkAccountingAccount(withLastLine, search);
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::viewReadOnly() {
@@ -314,14 +313,14 @@ plat::DBEdit *edit(QWidget *parent, plat::DataSource *source, const char *name, 
     return e;
 }
 
-plat::ToolButton *busca(QWidget *parent, const char *name, const QString &hint = {}) {
+plat::ToolButton *searchButton(QWidget *parent, const char *name, const QString &hint = {}) {
     auto *b = new plat::ToolButton(parent, QLatin1String(name), QString(), hint);
     b->setGlyph(plat::glyph(plat::Glyph::Find));
     b->setDesignSize({24, 22});
     return b;
 }
 
-QLabel *rotulo(QWidget *parent, const QString &caption, const QString &name = {}) {
+QLabel *makeLabel(QWidget *parent, const QString &caption, const QString &name = {}) {
     auto *l = new QLabel(caption, parent);
     if (!name.isEmpty())
         l->setObjectName(name);
@@ -330,7 +329,7 @@ QLabel *rotulo(QWidget *parent, const QString &caption, const QString &name = {}
 
 // A bordered, right-aligned text of the stock panel.
 QLabel *panelValue(QWidget *parent, const char *name) {
-    auto *l = new QLabel(plat::DisplayFormat::formatNumber(0, FormatoPainel), parent);
+    auto *l = new QLabel(plat::DisplayFormat::formatNumber(0, PanelFormat), parent);
     l->setObjectName(QLatin1String(name));
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
@@ -355,14 +354,14 @@ void RequisitionDetailPrivate::buildWindow() {
     form->TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     form->PageControl1->addTab(form->TabSheet1, QStringLiteral("Geral"));
     form->PageControl1->addTab(form->TabSheet2, QStringLiteral("Anexos"));
-    buildGeral(form->TabSheet1);
+    buildGeneral(form->TabSheet1);
     buildAttachments(form->TabSheet2);
 
     plat::layout::Column{plat::layout::Margins{4, 4, 4, 4}, form->Panel1,
                          plat::layout::Grow(form->PageControl1)}
         .attachTo(form->clientArea());
     bindKeys();
-    form->setClientSize(860, AlturaJanela);
+    form->setClientSize(860, WindowHeight);
 }
 
 void RequisitionDetailPrivate::buildHeader() {
@@ -387,15 +386,15 @@ void RequisitionDetailPrivate::buildHeader() {
     };
 
     form->DBEdit1 = edit(form->Panel1, ds, "DBEdit1", "CODIGO_EMPRESA", QStringLiteral("00000"));
-    form->b_Empresa = busca(form->Panel1, "b_Empresa");
-    form->Label8 = rotulo(form->Panel1, QString(), QStringLiteral("Label8"));
+    form->b_Empresa = searchButton(form->Panel1, "b_Empresa");
+    form->Label8 = makeLabel(form->Panel1, QString(), QStringLiteral("Label8"));
     form->Label8->setMinimumWidth(260);
     form->DBEdit8 = edit(form->Panel1, ds, "DBEdit8", "ANO_SOLICITACAO", QStringLiteral("00000"));
     form->DBEdit7 =
         edit(form->Panel1, ds, "DBEdit7", "NUMERO_SOLICITACAO", QStringLiteral("0000000000"));
-    for (plat::DBEdit *chave : {form->DBEdit8, form->DBEdit7}) {
-        onlyShows(chave);
-        chave->setEnabled(false);
+    for (plat::DBEdit *keyEdit : {form->DBEdit8, form->DBEdit7}) {
+        onlyShows(keyEdit);
+        keyEdit->setEnabled(false);
     }
     form->AdrockDBDateTimeEdit1 = new plat::DBDateEdit(ds, QStringLiteral("DATA"), form->Panel1);
     form->AdrockDBDateTimeEdit1->setObjectName(QStringLiteral("AdrockDBDateTimeEdit1"));
@@ -404,25 +403,25 @@ void RequisitionDetailPrivate::buildHeader() {
     // clang-format off
     Grid{Margins{2, 2, 2, 2}, ColumnStretch{5, 1},
         Span(1, 2, form->AdrockDBRadioGroup1),
-            rotulo(form->Panel1, QStringLiteral("Empresa"), QStringLiteral("Label1")),
+            makeLabel(form->Panel1, QStringLiteral("Empresa"), QStringLiteral("Label1")),
             Span(4, Row{form->DBEdit1, form->b_Empresa, Grow(form->Label8)}), br,
         empty,
-            rotulo(form->Panel1, QStringLiteral("Solicitação"), QStringLiteral("Label2")),
-            Row{form->DBEdit8, rotulo(form->Panel1, QStringLiteral("/")), form->DBEdit7, st},
-            rotulo(form->Panel1, QStringLiteral("Data"), QStringLiteral("Label3")),
+            makeLabel(form->Panel1, QStringLiteral("Solicitação"), QStringLiteral("Label2")),
+            Row{form->DBEdit8, makeLabel(form->Panel1, QStringLiteral("/")), form->DBEdit7, st},
+            makeLabel(form->Panel1, QStringLiteral("Data"), QStringLiteral("Label3")),
             form->AdrockDBDateTimeEdit1,
     }.attachTo(form->Panel1);
     // clang-format on
 }
 
-void RequisitionDetailPrivate::buildGeral(QWidget *page) {
+void RequisitionDetailPrivate::buildGeneral(QWidget *page) {
     plat::DataSource *ds = list->DSQ_Solicitacao_Compra;
     form->DBEdit13 = edit(page, ds, "DBEdit13", "CODIGO_ALMOXARIFADO", QStringLiteral("000000"));
-    form->B_Almoxarifado = busca(page, "B_Almoxarifado");
-    form->lblAlmoxarifado = rotulo(page, QString(), QStringLiteral("lblAlmoxarifado"));
+    form->B_Almoxarifado = searchButton(page, "B_Almoxarifado");
+    form->lblAlmoxarifado = makeLabel(page, QString(), QStringLiteral("lblAlmoxarifado"));
 
     form->DBEdit2 = edit(page, ds, "DBEdit2", "CODIGO_MATERIAL", QStringLiteral("0000000000"));
-    form->SpeedButton6 = busca(page, "SpeedButton6");
+    form->SpeedButton6 = searchButton(page, "SpeedButton6");
     form->B_NovoMaterial =
         new plat::ToolButton(page, QStringLiteral("B_NovoMaterial"), QString(),
                              QStringLiteral("Novo material de aplicação direta"));
@@ -449,15 +448,15 @@ void RequisitionDetailPrivate::buildGeral(QWidget *page) {
     form->DBCheckBox1->setValueChecked(QStringLiteral("1"));
     form->DBCheckBox1->setValueUnchecked(QStringLiteral("0"));
     form->DBEdit11 = edit(page, ds, "DBEdit11", "CODIGO_FUNCIONARIO", QStringLiteral("0000000000"));
-    form->b_usuario = busca(page, "b_usuario");
+    form->b_usuario = searchButton(page, "b_usuario");
     form->DBEdit11->setEnabled(false);
     form->b_usuario->setEnabled(false);
-    form->Label21 = rotulo(page, QString(), QStringLiteral("Label21"));
+    form->Label21 = makeLabel(page, QString(), QStringLiteral("Label21"));
 
     form->edtOrdemServico =
         edit(page, ds, "edtOrdemServico", "SEQUENCIAL_ORDEM_SERVICO", QStringLiteral("0000000000"));
-    form->btnOrdemServico = busca(page, "btnOrdemServico");
-    form->txtOrdemServico = rotulo(page, QString(), QStringLiteral("txtOrdemServico"));
+    form->btnOrdemServico = searchButton(page, "btnOrdemServico");
+    form->txtOrdemServico = makeLabel(page, QString(), QStringLiteral("txtOrdemServico"));
 
     form->DBMemo1 = new plat::DBMemo(ds, QStringLiteral("OBSERVACAO"), page);
     form->DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
@@ -467,12 +466,12 @@ void RequisitionDetailPrivate::buildGeral(QWidget *page) {
     form->DBMemo2->setMaxLength(250);
     for (plat::DBMemo *memo : {form->DBMemo1, form->DBMemo2})
         memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
-    buildClassificacao(page);
+    buildClassification(page);
     buildPanel(page);
 
     using namespace plat::layout;
     auto label = [page](const char *name, const QString &caption) {
-        return rotulo(page, caption, QLatin1String(name));
+        return makeLabel(page, caption, QLatin1String(name));
     };
     // clang-format off
     Grid{Margins{6, 6, 6, 6}, RowSpacing{4}, ColumnStretch{1, 1}, RowStretch{9, 1},
@@ -504,23 +503,24 @@ void RequisitionDetailPrivate::buildGeral(QWidget *page) {
     // clang-format on
 }
 
-void RequisitionDetailPrivate::buildClassificacao(QWidget *page) {
+void RequisitionDetailPrivate::buildClassification(QWidget *page) {
     plat::DataSource *ds = list->DSQ_Solicitacao_Compra;
     form->GroupBox1 = new QGroupBox(QStringLiteral("Classificação Consumo"), page);
     form->GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    form->Label15 = rotulo(form->GroupBox1, QStringLiteral("Empenho"), QStringLiteral("Label15"));
+    form->Label15 =
+        makeLabel(form->GroupBox1, QStringLiteral("Empenho"), QStringLiteral("Label15"));
     form->Label15->setMinimumWidth(
         form->Label15->fontMetrics().horizontalAdvance(QStringLiteral("Conta Contábil")));
     form->DBEdit14 =
         edit(form->GroupBox1, ds, "DBEdit14", "CODIGO_EMPENHO", QStringLiteral("00000000000000"));
-    form->SpeedButton5 = busca(form->GroupBox1, "SpeedButton5");
-    form->Label18 = rotulo(form->GroupBox1, QString(), QStringLiteral("Label18"));
+    form->SpeedButton5 = searchButton(form->GroupBox1, "SpeedButton5");
+    form->Label18 = makeLabel(form->GroupBox1, QString(), QStringLiteral("Label18"));
     form->Label14 =
-        rotulo(form->GroupBox1, QStringLiteral("Objeto Custo"), QStringLiteral("Label14"));
+        makeLabel(form->GroupBox1, QStringLiteral("Objeto Custo"), QStringLiteral("Label14"));
     form->DBEdit12 = edit(form->GroupBox1, ds, "DBEdit12", "CODIGO_OBJETO_CUSTO_ORCAMENTO",
                           QStringLiteral("00000000000000"));
-    form->SpeedButton4 = busca(form->GroupBox1, "SpeedButton4");
-    form->Label17 = rotulo(form->GroupBox1, QString(), QStringLiteral("Label17"));
+    form->SpeedButton4 = searchButton(form->GroupBox1, "SpeedButton4");
+    form->Label17 = makeLabel(form->GroupBox1, QString(), QStringLiteral("Label17"));
     using namespace plat::layout;
     // clang-format off
     Grid{Margins{6, 4, 6, 4}, ColumnStretch{3, 1},
@@ -531,22 +531,22 @@ void RequisitionDetailPrivate::buildClassificacao(QWidget *page) {
 }
 
 void RequisitionDetailPrivate::buildPanel(QWidget *page) {
-    auto grupo = [&](const char *name, const QString &title, QList<QPair<QString, QLabel *>> linhas,
-                     QWidget *extra = nullptr) {
+    auto groupBox = [&](const char *name, const QString &title,
+                        QList<QPair<QString, QLabel *>> lines, QWidget *extra = nullptr) {
         using namespace plat::layout;
         auto *box = new QGroupBox(title, page);
         box->setObjectName(QLatin1String(name));
         // Each row its caption and its value; extra beside the first.
         QList<QLabel *> captions;
-        for (const auto &[caption, value] : linhas) {
-            captions << rotulo(box, caption);
+        for (const auto &[caption, value] : lines) {
+            captions << makeLabel(box, caption);
             value->setParent(box);
         }
         if (extra)
             extra->setParent(box);
         Items cells;
-        for (int i = 0; i < linhas.size(); ++i) {
-            cells.insert(cells.end(), {captions[i], linhas[i].second});
+        for (int i = 0; i < lines.size(); ++i) {
+            cells.insert(cells.end(), {captions[i], lines[i].second});
             if (i == 0 && extra)
                 cells.push_back(extra);
             cells.push_back(br);
@@ -558,25 +558,25 @@ void RequisitionDetailPrivate::buildPanel(QWidget *page) {
     form->stEstoqueInicial = panelValue(page, "stEstoqueInicial");
     form->stEstoqueMinimo = panelValue(page, "stEstoqueMinimo");
     form->stEstoqueMaximo = panelValue(page, "stEstoqueMaximo");
-    form->GrupoEstoque = grupo("GrupoEstoque", QStringLiteral("Estoque"),
-                               {{QStringLiteral("Atual"), form->stEstoqueInicial},
-                                {QStringLiteral("Mínimo"), form->stEstoqueMinimo},
-                                {QStringLiteral("Máximo"), form->stEstoqueMaximo}});
+    form->GrupoEstoque = groupBox("GrupoEstoque", QStringLiteral("Estoque"),
+                                  {{QStringLiteral("Atual"), form->stEstoqueInicial},
+                                   {QStringLiteral("Mínimo"), form->stEstoqueMinimo},
+                                   {QStringLiteral("Máximo"), form->stEstoqueMaximo}});
     form->stConsumoAtual = panelValue(page, "stConsumoAtual");
     form->stConsumoAnterior = panelValue(page, "stConsumoAnterior");
     form->stConsumoTrimestral = panelValue(page, "stConsumoTrimestral");
-    form->GrupoConsumo = grupo("GrupoConsumo", QStringLiteral("Consumo"),
-                               {{QStringLiteral("Mês atual"), form->stConsumoAtual},
-                                {QStringLiteral("Mês anterior"), form->stConsumoAnterior},
-                                {QStringLiteral("Consumo Médio"), form->stConsumoTrimestral}});
+    form->GrupoConsumo = groupBox("GrupoConsumo", QStringLiteral("Consumo"),
+                                  {{QStringLiteral("Mês atual"), form->stConsumoAtual},
+                                   {QStringLiteral("Mês anterior"), form->stConsumoAnterior},
+                                   {QStringLiteral("Consumo Médio"), form->stConsumoTrimestral}});
     form->stSolicitacoesPendentes = panelValue(page, "stSolicitacoesPendentes");
     form->stOrdensPendentes = panelValue(page, "stOrdensPendentes");
     form->stPrecoUltimaCompra = panelValue(page, "stPrecoUltimaCompra");
     form->GroupBox2 =
-        grupo("GroupBox2", QStringLiteral("Compras"),
-              {{QStringLiteral("Solicitações Pendentes"), form->stSolicitacoesPendentes},
-               {QStringLiteral("Ordens Pendentes"), form->stOrdensPendentes},
-               {QStringLiteral("Preço da última compra"), form->stPrecoUltimaCompra}});
+        groupBox("GroupBox2", QStringLiteral("Compras"),
+                 {{QStringLiteral("Solicitações Pendentes"), form->stSolicitacoesPendentes},
+                  {QStringLiteral("Ordens Pendentes"), form->stOrdensPendentes},
+                  {QStringLiteral("Preço da última compra"), form->stPrecoUltimaCompra}});
     // Beside the pending requisitions, outside their disabled box.
     form->B_SolicitacoesPendentes =
         new plat::ToolButton(page, QStringLiteral("B_SolicitacoesPendentes"), QString(),
@@ -654,25 +654,25 @@ void RequisitionDetailPrivate::buildAttachments(QWidget *page) {
     form->cxGrid5DBTableView1->columnByField(QStringLiteral("OBSERVACAO"))->setWidth(240);
     form->cxGrid5DBTableView1->columnByField(QStringLiteral("NOME_ARQUIVO"))->setWidth(200);
 
-    auto *botoes = new QWidget(page);
-    botoes->setObjectName(QStringLiteral("PanelAnexos"));
-    auto botao = [&](const char *name, const QString &hint, plat::Glyph glyph) {
-        auto *b = new plat::ToolButton(botoes, QLatin1String(name), QString(), hint);
+    auto *buttons = new QWidget(page);
+    buttons->setObjectName(QStringLiteral("PanelAnexos"));
+    auto button = [&](const char *name, const QString &hint, plat::Glyph glyph) {
+        auto *b = new plat::ToolButton(buttons, QLatin1String(name), QString(), hint);
         b->setGlyph(plat::glyph(glyph));
         b->setDesignSize({30, 28});
         return b;
     };
     form->B_AdicionaAnexo =
-        botao("B_AdicionaAnexo", QStringLiteral("Adiciona Anexo"), plat::Glyph::New);
+        button("B_AdicionaAnexo", QStringLiteral("Adiciona Anexo"), plat::Glyph::New);
     form->B_ExcluiAnexo =
-        botao("B_ExcluiAnexo", QStringLiteral("Exclui Anexo"), plat::Glyph::Delete);
+        button("B_ExcluiAnexo", QStringLiteral("Exclui Anexo"), plat::Glyph::Delete);
     form->B_VisualizaAnexo =
-        botao("B_VisualizaAnexo", QStringLiteral("Visualizar Anexo"), plat::Glyph::Preview);
+        button("B_VisualizaAnexo", QStringLiteral("Visualizar Anexo"), plat::Glyph::Preview);
 
     using namespace plat::layout;
     Column{noMargin, form->B_AdicionaAnexo, form->B_ExcluiAnexo, form->B_VisualizaAnexo, st}
-        .attachTo(botoes);
-    Row{Margins{4, 4, 4, 4}, Grow(form->cxGrid5), botoes}.attachTo(page);
+        .attachTo(buttons);
+    Row{Margins{4, 4, 4, 4}, Grow(form->cxGrid5), buttons}.attachTo(page);
 
     form->Modifica1->setVisible(false);
     form->VisualizaAnexo1 = form->PopupMenu2->addItem(QStringLiteral("VisualizaAnexo1"),
@@ -768,7 +768,7 @@ void RequisitionDetailPrivate::buildQueries() {
 
 void RequisitionDetailPrivate::bindKeys() {
     // F3 in a code field runs its search, while the search may run.
-    const QList<QPair<plat::DBEdit *, plat::ToolButton *>> buscas = {
+    const QList<QPair<plat::DBEdit *, plat::ToolButton *>> searches = {
         {form->DBEdit1, form->b_Empresa},
         {form->DBEdit13, form->B_Almoxarifado},
         {form->DBEdit2, form->SpeedButton6},
@@ -776,7 +776,7 @@ void RequisitionDetailPrivate::bindKeys() {
         {form->edtOrdemServico, form->btnOrdemServico},
         {form->DBEdit14, form->SpeedButton5},
         {form->DBEdit12, form->SpeedButton4}};
-    for (const auto &[field, button] : buscas)
+    for (const auto &[field, button] : searches)
         field->OnKeyDown = [button](QObject *, QKeyEvent *key) {
             if (key->key() != Qt::Key_F3 || key->modifiers() != Qt::NoModifier)
                 return false;
@@ -819,31 +819,31 @@ plat::Query &RequisitionDetailPrivate::tabela() const {
     return *list->Q_Solicitacao_Compra;
 }
 
-plat::Field &RequisitionDetailPrivate::campo(const char *name) const {
+plat::Field &RequisitionDetailPrivate::fieldNamed(const char *name) const {
     return tabela().fieldByName(QLatin1String(name));
 }
 
 QVariant RequisitionDetailPrivate::mainValue(const char *name) const {
-    const plat::Field &f = campo(name);
+    const plat::Field &f = fieldNamed(name);
     return f.isNull() ? QVariant() : f.value();
 }
 
-double RequisitionDetailPrivate::numero(const char *name) const {
-    const plat::Field &f = campo(name);
+double RequisitionDetailPrivate::numberNamed(const char *name) const {
+    const plat::Field &f = fieldNamed(name);
     return f.isNull() ? 0 : f.asFloat();
 }
 
-bool RequisitionDetailPrivate::Editando() const {
+bool RequisitionDetailPrivate::editing() const {
     return tabela().isActive() && tabela().isEditing();
 }
 
-void RequisitionDetailPrivate::recusa(const QString &mensagem, QWidget *foco, bool aviso) {
-    if (aviso)
-        plat::showWarning(mensagem);
+void RequisitionDetailPrivate::refuse(const QString &message, QWidget *focus, bool asWarning) {
+    if (asWarning)
+        plat::showWarning(message);
     else
-        plat::showError(mensagem);
-    if (foco && foco->isEnabled() && foco->isVisible())
-        foco->setFocus();
+        plat::showError(message);
+    if (focus && focus->isEnabled() && focus->isVisible())
+        focus->setFocus();
     plat::abort();
 }
 
@@ -851,110 +851,109 @@ void RequisitionDetailPrivate::recusa(const QString &mensagem, QWidget *foco, bo
 
 void RequisitionDetailPrivate::showRequisition(QObject *sender) {
     plat::Query &q = tabela();
-    const bool editando = q.state() == plat::Query::State::Edit;
-    const bool inserindo = q.state() == plat::Query::State::Insert;
-    const bool novo = list->situacao == QLatin1String("N");
+    const bool editingRow = q.state() == plat::Query::State::Edit;
+    const bool inserting = q.state() == plat::Query::State::Insert;
+    const bool isNew = list->situacao == QLatin1String("N");
     form->FirstTabField = form->AdrockDBDateTimeEdit1;
     form->TF_DetailGrid2::FormShow(sender);
     form->PageControl1->setCurrentWidget(form->TabSheet1);
-    const QVariant dataFixa = ValorConfiguracao(QStringLiteral("DATA_SOLICITACAO_COMPRA"));
-    const bool readOnly = !dataFixa.isNull() && dataFixa.toDouble() == 0;
+    const QVariant fixedDate = ValorConfiguracao(QStringLiteral("DATA_SOLICITACAO_COMPRA"));
+    const bool readOnly = !fixedDate.isNull() && fixedDate.toDouble() == 0;
     form->AdrockDBDateTimeEdit1->setReadOnly(readOnly);
-    pinta(form->AdrockDBDateTimeEdit1, readOnly ? silverColour : windowColour);
-    auto descricao = [&](QLabel *label, const char *tabelaDesc, const char *coluna,
-                         const char *chave, const char *field) {
-        const double codigo = q.isActive() && !q.isEmpty() ? numero(field) : 0;
-        label->setText(codigo != 0
-                           ? texto(BuscaDescricao(QLatin1String(tabelaDesc), QLatin1String(coluna),
-                                                  QLatin1String(chave), QString(), codigo))
+    paintControl(form->AdrockDBDateTimeEdit1, readOnly ? silverColour : windowColour);
+    auto describe = [&](QLabel *label, const char *descTable, const char *column,
+                        const char *keyEdit, const char *field) {
+        const double code = q.isActive() && !q.isEmpty() ? numberNamed(field) : 0;
+        label->setText(code != 0
+                           ? textOf(BuscaDescricao(QLatin1String(descTable), QLatin1String(column),
+                                                   QLatin1String(keyEdit), QString(), code))
                            : QString());
     };
-    descricao(form->Label8, "DORVA_FIS.EMPRESA", "Razao_social", "Codigo_Empresa",
-              "CODIGO_EMPRESA");
-    descricao(form->Label17, "DORVA_GER.OBJETO_CUSTO", "descricao", "codigo_objeto_custo",
-              "CODIGO_OBJETO_CUSTO_ORCAMENTO");
-    descricao(form->Label18, "DORVA_GER.EMPENHO", "descricao", "codigo_empenho", "CODIGO_EMPENHO");
-    descricao(form->Label21, "DORVA_RH.FUNCIONARIO", "nome", "codigo_funcionario",
-              "CODIGO_FUNCIONARIO");
-    form->txtOrdemServico->setText(numero("SEQUENCIAL_ORDEM_SERVICO") != 0
-                                       ? campo("DESCRICAO_ORDEM_SERVICO").asString()
+    describe(form->Label8, "DORVA_FIS.EMPRESA", "Razao_social", "Codigo_Empresa", "CODIGO_EMPRESA");
+    describe(form->Label17, "DORVA_GER.OBJETO_CUSTO", "descricao", "codigo_objeto_custo",
+             "CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    describe(form->Label18, "DORVA_GER.EMPENHO", "descricao", "codigo_empenho", "CODIGO_EMPENHO");
+    describe(form->Label21, "DORVA_RH.FUNCIONARIO", "nome", "codigo_funcionario",
+             "CODIGO_FUNCIONARIO");
+    form->txtOrdemServico->setText(numberNamed("SEQUENCIAL_ORDEM_SERVICO") != 0
+                                       ? fieldNamed("DESCRICAO_ORDEM_SERVICO").asString()
                                        : QString());
-    if (editando) {
-        if (novo)
+    if (editingRow) {
+        if (isNew)
             form->AdrockDBRadioGroup1->setFocus();
         else if (form->AdrockDBDateTimeEdit1->isEnabled())
             form->AdrockDBDateTimeEdit1->setFocus();
     } else {
-        habilita(form->edtOrdemServico, false, buttonColour);
+        enableControl(form->edtOrdemServico, false, buttonColour);
         form->btnOrdemServico->setEnabled(false);
     }
     form->lblAlmoxarifado->setText(
         form->DBEdit13->text().trimmed().isEmpty()
             ? QString()
-            : texto(BuscaDescricao(QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"),
-                                   QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"),
-                                   QString(), mainValue("CODIGO_ALMOXARIFADO"))));
-    if (!novo) {
+            : textOf(BuscaDescricao(QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"),
+                                    QStringLiteral("NOME"), QStringLiteral("CODIGO_ALMOXARIFADO"),
+                                    QString(), mainValue("CODIGO_ALMOXARIFADO"))));
+    if (!isNew) {
         form->AdrockDBRadioGroup1->setEnabled(false);
-    } else if (Editando()) {
-        campo("TIPO").setValue(1);
+    } else if (editing()) {
+        fieldNamed("TIPO").setValue(1);
         form->AdrockDBRadioGroup1->setEnabled(true);
         form->Q_Numero_Solicitacao->close();
         form->Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
             .setAsString(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA"));
         form->Q_Numero_Solicitacao->open();
-        campo("NUMERO_SOLICITACAO").setValue(form->Q_Numero_Solicitacao->field(0).value());
+        fieldNamed("NUMERO_SOLICITACAO").setValue(form->Q_Numero_Solicitacao->field(0).value());
         // The year of the workstation's calendar.
-        const QDateTime agora = QDateTime::currentDateTime();
-        campo("ANO_SOLICITACAO").setValue(agora.date().year());
-        campo("FORMA").setValue(1);
-        campo("DATA").setValue(agora);
+        const QDateTime now = QDateTime::currentDateTime();
+        fieldNamed("ANO_SOLICITACAO").setValue(now.date().year());
+        fieldNamed("FORMA").setValue(1);
+        fieldNamed("DATA").setValue(now);
     }
     form->AtualizaPainelEstoque();
     // 8, 9. A requisition already in a purchase process keeps its material
     // and quantity, also after the fields are enabled for a change.
-    const bool emProcesso = editando && numero("NUMERO_PROCESSO") != 0;
-    auto materialEQuantidade = [&] {
-        habilita(form->DBEdit2, !emProcesso, emProcesso ? menuColour : windowColour);
-        habilita(form->DBEdit3, !emProcesso, emProcesso ? menuColour : windowColour);
-        form->SpeedButton6->setEnabled(!emProcesso);
+    const bool inProcess = editingRow && numberNamed("NUMERO_PROCESSO") != 0;
+    auto materialAndQuantity = [&] {
+        enableControl(form->DBEdit2, !inProcess, inProcess ? menuColour : windowColour);
+        enableControl(form->DBEdit3, !inProcess, inProcess ? menuColour : windowColour);
+        form->SpeedButton6->setEnabled(!inProcess);
     };
-    if (editando || inserindo)
-        materialEQuantidade();
-    if (editando) {
-        if (campo("APROVADO").asString() != QLatin1String("S")) {
+    if (editingRow || inserting)
+        materialAndQuantity();
+    if (editingRow) {
+        if (fieldNamed("APROVADO").asString() != QLatin1String("S")) {
             form->HabilitaCampos(true);
             form->HabilitaEmpenho();
-            materialEQuantidade();
+            materialAndQuantity();
         } else {
             form->HabilitaCampos(false);
         }
     }
     // An approved requisition or one viewed read-only keeps its
     // company locked too.
-    const bool aprovada = editando && campo("APROVADO").asString() == QLatin1String("S");
-    if (!m_readOnly && !aprovada) {
-        const QVariant replicacao = ValorConfiguracao(QStringLiteral("UTILIZA_REPLICACAO_DADOS"));
-        if (replicacao.isNull() || replicacao.toDouble() != 1) {
-            habilita(form->DBEdit1, true, windowColour);
+    const bool approved = editingRow && fieldNamed("APROVADO").asString() == QLatin1String("S");
+    if (!m_readOnly && !approved) {
+        const QVariant replication = ValorConfiguracao(QStringLiteral("UTILIZA_REPLICACAO_DADOS"));
+        if (replication.isNull() || replication.toDouble() != 1) {
+            enableControl(form->DBEdit1, true, windowColour);
             form->b_Empresa->setEnabled(true);
-        } else if (inserindo) {
-            habilita(form->DBEdit1, true, windowColour);
+        } else if (inserting) {
+            enableControl(form->DBEdit1, true, windowColour);
             form->b_Empresa->setEnabled(true);
             form->DBEdit1->setFocus();
         } else {
-            habilita(form->DBEdit1, false, menuColour);
+            enableControl(form->DBEdit1, false, menuColour);
             form->b_Empresa->setEnabled(false);
         }
     }
-    const QVariant plano = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
-    plano_contas_unificado = plano.isNull() ? 0 : plano.toInt();
-    if (editando && plano_contas_unificado == 1)
-        form->verifica_conta_contabil(numero("CODIGO_EMPENHO"));
+    const QVariant unifiedSetting = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
+    plano_contas_unificado = unifiedSetting.isNull() ? 0 : unifiedSetting.toInt();
+    if (editingRow && plano_contas_unificado == 1)
+        form->verifica_conta_contabil(numberNamed("CODIGO_EMPENHO"));
     // 12, 13.
-    classificacaoEAltura();
+    classificationAndHeight();
     openAttachments();
-    m_viewOnly = m_readOnly || (form->NO_Update && editando);
+    m_viewOnly = m_readOnly || (form->NO_Update && editingRow);
     attachmentsToView(m_viewOnly);
 }
 
@@ -970,27 +969,26 @@ void RequisitionDetailPrivate::attachmentsToView(bool soVer) {
     form->VisualizaAnexo1->setEnabled(true);
 }
 
-void RequisitionDetailPrivate::classificacaoEAltura() {
-    const bool aplicacaoDireta = tabela().isActive() && numero("TIPO") == 2;
-    const bool unificado = plano_contas_unificado == 1;
-    form->Label15->setText(unificado ? QStringLiteral("Conta Contábil")
-                                     : QStringLiteral("Empenho"));
-    const bool visivel = !unificado || aplicacaoDireta;
-    const int alturaCaixa =
+void RequisitionDetailPrivate::classificationAndHeight() {
+    const bool directApplication = tabela().isActive() && numberNamed("TIPO") == 2;
+    const bool unified = plano_contas_unificado == 1;
+    form->Label15->setText(unified ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+    const bool visible = !unified || directApplication;
+    const int boxHeight =
         form->GroupBox1->sizeHint().height() + form->clientArea()->layout()->spacing() + 4;
-    form->GroupBox1->setVisible(visivel);
-    form->resize(form->width(), visivel ? AlturaJanela : AlturaJanela - alturaCaixa);
+    form->GroupBox1->setVisible(visible);
+    form->resize(form->width(), visible ? WindowHeight : WindowHeight - boxHeight);
 }
 
 void RequisitionDetailPrivate::serviceOrderByType() {
-    if (numero("TIPO") == 2) {
-        habilita(form->edtOrdemServico, true, windowColour);
+    if (numberNamed("TIPO") == 2) {
+        enableControl(form->edtOrdemServico, true, windowColour);
         form->btnOrdemServico->setEnabled(true);
     } else {
-        habilita(form->edtOrdemServico, false, buttonColour);
+        enableControl(form->edtOrdemServico, false, buttonColour);
         form->btnOrdemServico->setEnabled(false);
-        if (Editando())
-            campo("SEQUENCIAL_ORDEM_SERVICO").clear();
+        if (editing())
+            fieldNamed("SEQUENCIAL_ORDEM_SERVICO").clear();
         form->txtOrdemServico->clear();
     }
 }
@@ -1014,31 +1012,31 @@ void RequisitionDetailPrivate::enableFields(bool enable) {
 void RequisitionDetailPrivate::validateSave() {
     // What is typed and not yet in its field counts.
     list->DSQ_Solicitacao_Compra->updateRecord();
-    m_contaEscolhida = mainValue("CODIGO_EMPENHO");
+    m_chosenAccount = mainValue("CODIGO_EMPENHO");
     m_chosenObject = mainValue("CODIGO_OBJETO_CUSTO_ORCAMENTO");
-    m_validandoGravacao = true;
+    m_validatingSave = true;
     struct AtEnd {
         bool &flag;
         ~AtEnd() { flag = false; }
-    } fim{m_validandoGravacao};
+    } restore{m_validatingSave};
     if (!form->DBEdit14->text().trimmed().isEmpty())
         form->DBEdit14Exit(form->DBEdit14);
     else
         form->DBEdit2Exit(form->DBEdit2);
-    if (campo("PREVISAO_ENTREGA").isNull())
-        recusa(QStringLiteral(
+    if (fieldNamed("PREVISAO_ENTREGA").isNull())
+        refuse(QStringLiteral(
                    "Atenção! A Previsão de Entrega deve ser preenchida. Por favor, verifique!"),
                form->AdrockDBDateTimeEdit2);
     if (form->AdrockDBDateTimeEdit2->date() < form->AdrockDBDateTimeEdit1->date())
-        recusa(QStringLiteral("A data de solicitação (%1)\nnão pode ser maior do que a\ndata "
+        refuse(QStringLiteral("A data de solicitação (%1)\nnão pode ser maior do que a\ndata "
                               "prevista para entrega (%2).")
                    .arg(form->AdrockDBDateTimeEdit1->text(), form->AdrockDBDateTimeEdit2->text()),
                form->AdrockDBDateTimeEdit2, true);
     form->removeFocus();
     if (form->DBEdit14->text().trimmed().isEmpty() && !form->GroupBox1->isHidden())
-        recusa(QStringLiteral("É necessário informar o Empenho !"), form->DBEdit12);
+        refuse(QStringLiteral("É necessário informar o Empenho !"), form->DBEdit12);
     if (form->DBEdit11->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Precisa digitar Solicitante !"), form->DBEdit11);
+        refuse(QStringLiteral("Precisa digitar Solicitante !"), form->DBEdit11);
 }
 
 void RequisitionDetailPrivate::saveWithoutValidating() {
@@ -1047,38 +1045,38 @@ void RequisitionDetailPrivate::saveWithoutValidating() {
 }
 
 void RequisitionDetailPrivate::warnReplaced() {
-    const auto texto = [](const QVariant &v) {
+    const auto textOf = [](const QVariant &v) {
         return v.isNull() ? QStringLiteral("(nenhum)") : QString::number(qint64(v.toDouble()));
     };
-    QStringList trocados;
-    const auto compara = [&](const QString &nome, const QVariant &escolhido, const char *field) {
-        const QVariant gravado = mainValue(field);
-        if (!escolhido.isNull() && texto(escolhido) != texto(gravado))
-            trocados << QStringLiteral("%1: informado %2, gravado %3")
-                            .arg(nome, texto(escolhido), texto(gravado));
+    QStringList replaced;
+    const auto compare = [&](const QString &name, const QVariant &chosen, const char *field) {
+        const QVariant stored = mainValue(field);
+        if (!chosen.isNull() && textOf(chosen) != textOf(stored))
+            replaced << QStringLiteral("%1: informado %2, gravado %3")
+                            .arg(name, textOf(chosen), textOf(stored));
     };
-    compara(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
+    compare(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
                                         : QStringLiteral("Empenho"),
-            m_contaEscolhida, "CODIGO_EMPENHO");
-    compara(QStringLiteral("Objeto Custo"), m_chosenObject, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
-    m_contaEscolhida.clear();
+            m_chosenAccount, "CODIGO_EMPENHO");
+    compare(QStringLiteral("Objeto Custo"), m_chosenObject, "CODIGO_OBJETO_CUSTO_ORCAMENTO");
+    m_chosenAccount.clear();
     m_chosenObject.clear();
-    if (!trocados.isEmpty())
+    if (!replaced.isEmpty())
         plat::showInformation(
             QStringLiteral("ATENÇÃO: A solicitação %1 foi gravada com a classificação que as "
                            "regras de consumo exigem:\n")
                 .arg(list->requisitionKey(mainValue("ANO_SOLICITACAO"),
                                           mainValue("NUMERO_SOLICITACAO"))) +
-            trocados.join(u'\n'));
+            replaced.join(u'\n'));
 }
 
 void RequisitionDetailPrivate::saveAndStartNew(QObject *sender) {
     validateSave();
     form->AtualizaPainelEstoque();
     list->situacao = QStringLiteral("N");
-    const QDate entrega = form->AdrockDBDateTimeEdit2->date();
-    if (entrega.isValid())
-        campo("PREVISAO_ENTREGA").setValue(QDateTime(entrega, QTime(0, 0)));
+    const QDate delivery = form->AdrockDBDateTimeEdit2->date();
+    if (delivery.isValid())
+        fieldNamed("PREVISAO_ENTREGA").setValue(QDateTime(delivery, QTime(0, 0)));
     form->AdrockDBRadioGroup1->setEnabled(true);
     form->SpeedButton6->setEnabled(true);
     // The base's New: save, a new requisition, the opening again.
@@ -1097,26 +1095,26 @@ void RequisitionDetailPrivate::saveAndStartNew(QObject *sender) {
     form->B_Grava->setEnabled(true);
     for (plat::DBEdit *e : {form->DBEdit2, form->DBEdit3, form->DBEdit13, form->DBEdit5,
                             form->edtOrdemServico, form->DBEdit1})
-        habilita(e, true, windowColour);
+        enableControl(e, true, windowColour);
     form->btnOrdemServico->setEnabled(true);
     form->SpeedButton6->setEnabled(true);
     form->b_Empresa->setEnabled(true);
     form->DBEdit11Exit(form->DBEdit11);
     if (form->AdrockDBRadioGroup1->isEnabled())
         serviceOrderByType();
-    campo("TIPO").setValue(1);
+    fieldNamed("TIPO").setValue(1);
     form->AdrockDBRadioGroup1->setEnabled(true);
-    if (campo("NUMERO_SOLICITACAO").isNull()) {
+    if (fieldNamed("NUMERO_SOLICITACAO").isNull()) {
         form->Q_Numero_Solicitacao->close();
         form->Q_Numero_Solicitacao->paramByName(QStringLiteral("sequencia"))
             .setAsString(QStringLiteral("DORVA_MAT.SQ_SOLICITACAO_COMPRA"));
         form->Q_Numero_Solicitacao->open();
-        campo("NUMERO_SOLICITACAO").setValue(form->Q_Numero_Solicitacao->field(0).value());
+        fieldNamed("NUMERO_SOLICITACAO").setValue(form->Q_Numero_Solicitacao->field(0).value());
     }
-    const QDateTime agora = QDateTime::currentDateTime();
-    campo("ANO_SOLICITACAO").setValue(agora.date().year());
-    campo("FORMA").setValue(1);
-    campo("DATA").setValue(agora);
+    const QDateTime now = QDateTime::currentDateTime();
+    fieldNamed("ANO_SOLICITACAO").setValue(now.date().year());
+    fieldNamed("FORMA").setValue(1);
+    fieldNamed("DATA").setValue(now);
 }
 
 void RequisitionDetailPrivate::saveAndClose() {
@@ -1145,7 +1143,7 @@ void RequisitionDetailPrivate::showReadOnly() {
     struct AtEnd {
         bool &flag;
         ~AtEnd() { flag = false; }
-    } fim{m_readOnly};
+    } restore{m_readOnly};
     HabilitaControles(form, false);
     form->B_Novo->hide();
     form->B_Grava->hide();
@@ -1186,45 +1184,47 @@ RequisitionEditor::Account RequisitionDetailPrivate::applyAccount(double commitm
 }
 
 void RequisitionDetailPrivate::checkMaterial() {
-    if (!Editando())
+    if (!editing())
         return;
     plat::Query &q = tabela();
-    const bool inserindo = q.state() == plat::Query::State::Insert;
-    const double material = numero("CODIGO_MATERIAL");
+    const bool inserting = q.state() == plat::Query::State::Insert;
+    const double material = numberNamed("CODIGO_MATERIAL");
     if (list->Material_Bloqueado(material))
-        recusa(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
+        refuse(QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
                form->DBEdit2);
     if (form->DBEdit2->text().trimmed().isEmpty()) {
-        if (inserindo && !m_validandoGravacao)
-            campo("PREVISAO_ENTREGA").clear();
+        if (inserting && !m_validatingSave)
+            fieldNamed("PREVISAO_ENTREGA").clear();
         return;
     }
-    const bool estoque = numero("TIPO") == 1;
-    const bool comAlmoxarifado = !form->DBEdit13->text().trimmed().isEmpty();
-    QVariantMap parametros{{QStringLiteral("COD_MATERIAL"), material}};
-    if (comAlmoxarifado)
-        parametros.insert(QStringLiteral("CODIGO_ALMOXARIFADO"), numero("CODIGO_ALMOXARIFADO"));
+    const bool stock = numberNamed("TIPO") == 1;
+    const bool withWarehouse = !form->DBEdit13->text().trimmed().isEmpty();
+    QVariantMap parameters{{QStringLiteral("COD_MATERIAL"), material}};
+    if (withWarehouse)
+        parameters.insert(QStringLiteral("CODIGO_ALMOXARIFADO"),
+                          numberNamed("CODIGO_ALMOXARIFADO"));
     auto est =
-        openStatement(RequisitionSql::materialStock(false, estoque, comAlmoxarifado), parametros);
+        openStatement(RequisitionSql::materialStock(false, stock, withWarehouse), parameters);
     if (est->isEmpty())
-        recusa(list->usesWriteOff()
+        refuse(list->usesWriteOff()
                    ? QStringLiteral(
                          "Material não cadastrado para o almoxarifado informado ou não Existente !")
                    : QStringLiteral("Material não Existente !"),
                form->DBEdit2);
     if (est->fieldByName(QStringLiteral("codigo_almoxarifado")).isNull())
-        recusa(QStringLiteral(
+        refuse(QStringLiteral(
                    "ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !"),
                form->DBEdit2);
-    if (comAlmoxarifado)
-        form->ValidaAlmoxarifado(material, numero("CODIGO_EMPRESA"), numero("CODIGO_ALMOXARIFADO"));
+    if (withWarehouse)
+        form->ValidaAlmoxarifado(material, numberNamed("CODIGO_EMPRESA"),
+                                 numberNamed("CODIGO_ALMOXARIFADO"));
     form->Q_Checagem->close();
     form->Q_Checagem->paramByName(QStringLiteral("familia"))
         .setValue(est->fieldByName(QStringLiteral("codigo_familia")).value());
     form->Q_Checagem->paramByName(QStringLiteral("grupo"))
         .setValue(est->fieldByName(QStringLiteral("codigo_grupo")).value());
     form->Q_Checagem->open();
-    if (form->Q_Checagem->field(0).asFloat() == 0 || estoque)
+    if (form->Q_Checagem->field(0).asFloat() == 0 || stock)
         defaultAccount();
     form->DBEdit12Exit(form->DBEdit12);
     form->Q_Pesquisa_Material->close();
@@ -1232,15 +1232,15 @@ void RequisitionDetailPrivate::checkMaterial() {
     form->Q_Pesquisa_Material->open();
     if (!form->Q_Pesquisa_Material->isEmpty()) {
         for (const char *name : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
-            campo(name).setValue(
+            fieldNamed(name).setValue(
                 form->Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
         if (form->Q_Pesquisa_Material->fieldByName(QStringLiteral("EFETUA_COMPRA")).asFloat() == 0)
-            recusa(QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não "
+            refuse(QStringLiteral("ATENÇÃO: De acordo com a identificação deste material, ele não "
                                   "está liberado para compra ! "),
                    form->DBEdit2);
     }
     form->AtualizaPainelEstoque();
-    if (inserindo) {
+    if (inserting) {
         const QVariant leadTime =
             openStatement({QStringLiteral("SELECT /*PRG #1597*/ UTILIZA_LEAD_TIME "
                                           "FROM DORVA.CONFIG_DORVA")})
@@ -1250,60 +1250,60 @@ void RequisitionDetailPrivate::checkMaterial() {
             form->Q_Lead_Time->close();
             form->Q_Lead_Time->paramByName(QStringLiteral("material")).setAsFloat(material);
             form->Q_Lead_Time->open();
-            const int dias =
+            const int days =
                 form->Q_Lead_Time->isEmpty() ? 0 : form->Q_Lead_Time->field(0).asInteger();
-            campo("PREVISAO_ENTREGA").setValue(campo("DATA").asDateTime().addDays(dias));
+            fieldNamed("PREVISAO_ENTREGA").setValue(fieldNamed("DATA").asDateTime().addDays(days));
             form->AdrockDBDateTimeEdit2->setEnabled(false);
         } else {
             form->AdrockDBDateTimeEdit2->setEnabled(true);
             // Saving checks the material again: the date typed stays.
-            if (!m_validandoGravacao)
-                campo("PREVISAO_ENTREGA").clear();
+            if (!m_validatingSave)
+                fieldNamed("PREVISAO_ENTREGA").clear();
         }
     }
 }
 
 void RequisitionDetailPrivate::checkWarehouse() {
-    if (!Editando())
+    if (!editing())
         return;
     if (form->DBEdit13->text().trimmed().isEmpty()) {
         form->lblAlmoxarifado->clear();
         return;
     }
-    const QVariant nome = BuscaDescricao(
+    const QVariant name = BuscaDescricao(
         QStringLiteral("DORVA_MAT.V_ALMOXARIFADO"), QStringLiteral("NOME"),
         QStringLiteral("CODIGO_ALMOXARIFADO"), QString(), mainValue("CODIGO_ALMOXARIFADO"));
-    if (nome.isNull()) {
-        campo("CODIGO_ALMOXARIFADO").clear();
+    if (name.isNull()) {
+        fieldNamed("CODIGO_ALMOXARIFADO").clear();
         form->lblAlmoxarifado->clear();
-        recusa(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"), form->DBEdit13,
+        refuse(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"), form->DBEdit13,
                true);
     }
-    form->lblAlmoxarifado->setText(nome.toString());
-    if (!campo("CODIGO_MATERIAL").isNull())
-        form->ValidaAlmoxarifado(numero("CODIGO_MATERIAL"), numero("CODIGO_EMPRESA"),
-                                 numero("CODIGO_ALMOXARIFADO"));
+    form->lblAlmoxarifado->setText(name.toString());
+    if (!fieldNamed("CODIGO_MATERIAL").isNull())
+        form->ValidaAlmoxarifado(numberNamed("CODIGO_MATERIAL"), numberNamed("CODIGO_EMPRESA"),
+                                 numberNamed("CODIGO_ALMOXARIFADO"));
 }
 
 void RequisitionDetailPrivate::checkCompany() {
-    if (!Editando())
+    if (!editing())
         return;
     auto q = openStatement({QStringLiteral("select 1 from dorva_fis.empresa e"),
                             QStringLiteral(" where dorva.permissao_empresa(e.codigo_empresa) = 1"),
                             QStringLiteral("   and e.codigo_empresa = :p_codigo_empresa")},
-                           {{QStringLiteral("p_codigo_empresa"), numero("CODIGO_EMPRESA")}});
+                           {{QStringLiteral("p_codigo_empresa"), numberNamed("CODIGO_EMPRESA")}});
     if (q->isEmpty()) {
         form->Label8->clear();
-        recusa(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"),
+        refuse(QStringLiteral("Usuário não tem Permissão para esta Empresa! - Verifique!"),
                form->DBEdit1, true);
     }
-    form->Label8->setText(texto(
-        BuscaDescricao(QStringLiteral("DORVA_FIS.EMPRESA"), QStringLiteral("Razao_social"),
-                       QStringLiteral("Codigo_Empresa"), QString(), numero("CODIGO_EMPRESA"))));
+    form->Label8->setText(textOf(BuscaDescricao(
+        QStringLiteral("DORVA_FIS.EMPRESA"), QStringLiteral("Razao_social"),
+        QStringLiteral("Codigo_Empresa"), QString(), numberNamed("CODIGO_EMPRESA"))));
 }
 
 void RequisitionDetailPrivate::checkRequester() {
-    if (!Editando())
+    if (!editing())
         return;
     if (form->DBEdit11->text().trimmed().isEmpty()) {
         form->Label21->clear();
@@ -1312,18 +1312,18 @@ void RequisitionDetailPrivate::checkRequester() {
     auto q = openStatement(
         {QStringLiteral("SELECT /*PRG #1597*/ Codigo_Funcionario FROM DORVA_RH.Funcionario"),
          QStringLiteral("WHERE Codigo_Funcionario = :funcionario")},
-        {{QStringLiteral("funcionario"), qint64(numero("CODIGO_FUNCIONARIO"))}});
+        {{QStringLiteral("funcionario"), qint64(numberNamed("CODIGO_FUNCIONARIO"))}});
     if (q->isEmpty()) {
         form->Label21->clear();
-        recusa(QStringLiteral("Funcionário Inexistente !"), form->DBEdit11);
+        refuse(QStringLiteral("Funcionário Inexistente !"), form->DBEdit11);
     }
-    form->Label21->setText(texto(BuscaDescricao(
+    form->Label21->setText(textOf(BuscaDescricao(
         QStringLiteral("DORVA_RH.FUNCIONARIO"), QStringLiteral("nome"),
-        QStringLiteral("codigo_funcionario"), QString(), numero("CODIGO_FUNCIONARIO"))));
+        QStringLiteral("codigo_funcionario"), QString(), numberNamed("CODIGO_FUNCIONARIO"))));
 }
 
 void RequisitionDetailPrivate::checkServiceOrder() {
-    if (!Editando())
+    if (!editing())
         return;
     if (form->edtOrdemServico->text().trimmed().isEmpty()) {
         form->txtOrdemServico->clear();
@@ -1335,10 +1335,11 @@ void RequisitionDetailPrivate::checkServiceOrder() {
          QStringLiteral(" WHERE os.data_pre_encerramento IS NULL"),
          QStringLiteral("   AND os.data_encerramento IS NULL"),
          QStringLiteral("   AND os.sequencial_ordem_servico = :sequencial_ordem_servico")},
-        {{QStringLiteral("sequencial_ordem_servico"), qint64(numero("SEQUENCIAL_ORDEM_SERVICO"))}});
+        {{QStringLiteral("sequencial_ordem_servico"),
+          qint64(numberNamed("SEQUENCIAL_ORDEM_SERVICO"))}});
     if (q->isEmpty()) {
         form->txtOrdemServico->clear();
-        recusa(QStringLiteral("Ordem de Serviço Inexistente ou Encerrada!"), form->edtOrdemServico);
+        refuse(QStringLiteral("Ordem de Serviço Inexistente ou Encerrada!"), form->edtOrdemServico);
     }
     form->txtOrdemServico->setText(q->field(0).asString());
 }
@@ -1348,61 +1349,62 @@ void RequisitionDetailPrivate::clearPanel() {
          {form->stEstoqueInicial, form->stEstoqueMinimo, form->stEstoqueMaximo,
           form->stConsumoAtual, form->stConsumoAnterior, form->stConsumoTrimestral,
           form->stSolicitacoesPendentes, form->stOrdensPendentes, form->stPrecoUltimaCompra})
-        l->setText(plat::DisplayFormat::formatNumber(0, FormatoPainel));
+        l->setText(plat::DisplayFormat::formatNumber(0, PanelFormat));
     m_pendingRequisitions = 0;
     m_pendingOrders = 0;
 }
 
 void RequisitionDetailPrivate::refreshStockPanel() {
     plat::Query &q = tabela();
-    if (!q.isActive() || q.isEmpty() || campo("CODIGO_MATERIAL").isNull()) {
+    if (!q.isActive() || q.isEmpty() || fieldNamed("CODIGO_MATERIAL").isNull()) {
         clearPanel();
         form->B_SolicitacoesPendentes->hide();
         return;
     }
     form->Q_Painel_Estoque->close();
     const QVariantMap params{
-        {QStringLiteral("codigo_almoxarifado"), numero("CODIGO_ALMOXARIFADO")},
-        {QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")},
-        {QStringLiteral("data_solicitacao"), campo("DATA").asDateTime().date()},
-        {QStringLiteral("codigo_empresa"), numero("CODIGO_EMPRESA")},
-        {QStringLiteral("ano_solicitacao"), numero("ANO_SOLICITACAO")},
-        {QStringLiteral("numero_solicitacao"), numero("NUMERO_SOLICITACAO")}};
+        {QStringLiteral("codigo_almoxarifado"), numberNamed("CODIGO_ALMOXARIFADO")},
+        {QStringLiteral("codigo_material"), numberNamed("CODIGO_MATERIAL")},
+        {QStringLiteral("data_solicitacao"), fieldNamed("DATA").asDateTime().date()},
+        {QStringLiteral("codigo_empresa"), numberNamed("CODIGO_EMPRESA")},
+        {QStringLiteral("ano_solicitacao"), numberNamed("ANO_SOLICITACAO")},
+        {QStringLiteral("numero_solicitacao"), numberNamed("NUMERO_SOLICITACAO")}};
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         form->Q_Painel_Estoque->paramByName(it.key()).setValue(it.value());
     form->Q_Painel_Estoque->open();
-    const QList<QLabel *> textos = {
+    const QList<QLabel *> texts = {
         form->stEstoqueInicial,        form->stEstoqueMinimo,   form->stEstoqueMaximo,
         form->stConsumoAtual,          form->stConsumoAnterior, form->stConsumoTrimestral,
         form->stSolicitacoesPendentes, form->stOrdensPendentes, form->stPrecoUltimaCompra};
     // A material without an active stock row, or without limits, shows 0.
-    const bool temLinha = !form->Q_Painel_Estoque->isEmpty();
-    QList<double> valores;
-    for (int i = 0; i < textos.size(); ++i) {
-        const double v = temLinha && !form->Q_Painel_Estoque->field(i).isNull()
+    const bool hasRow = !form->Q_Painel_Estoque->isEmpty();
+    QList<double> values;
+    for (int i = 0; i < texts.size(); ++i) {
+        const double v = hasRow && !form->Q_Painel_Estoque->field(i).isNull()
                              ? form->Q_Painel_Estoque->field(i).asFloat()
                              : 0;
-        valores << v;
-        textos[i]->setText(plat::DisplayFormat::formatNumber(v, FormatoPainel));
+        values << v;
+        texts[i]->setText(plat::DisplayFormat::formatNumber(v, PanelFormat));
     }
-    m_pendingRequisitions = valores[6];
-    m_pendingOrders = valores[7];
+    m_pendingRequisitions = values[6];
+    m_pendingOrders = values[7];
     form->B_SolicitacoesPendentes->setVisible(m_pendingRequisitions != 0);
 }
 
 void RequisitionDetailPrivate::checkDirectApplication() {
-    if (!Editando() || m_readOnly)
+    if (!editing() || m_readOnly)
         return;
     auto q = openStatement(
         {QStringLiteral("SELECT /*PRG #1597*/ nvl(APLICACAO_DIRETA,0)APLICACAO_DIRETA, "
                         "TIPO_MATERIAL FROM DORVA_MAT.Material  WHERE codigo_material "
                         "= :cod_material")},
-        {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
+        {{QStringLiteral("cod_material"), numberNamed("CODIGO_MATERIAL")}});
     if (q->isEmpty())
         return;
     if (q->fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() != QLatin1String("S") &&
-        q->fieldByName(QStringLiteral("APLICACAO_DIRETA")).asFloat() == 1 && numero("TIPO") == 1) {
-        campo("TIPO").setValue(2);
+        q->fieldByName(QStringLiteral("APLICACAO_DIRETA")).asFloat() == 1 &&
+        numberNamed("TIPO") == 1) {
+        fieldNamed("TIPO").setValue(2);
         form->AdrockDBRadioGroup1->setFocus();
         plat::showWarning(
             QStringLiteral("Para o material informado, o tipo de Aplicação deve ser Direta."));
@@ -1410,7 +1412,7 @@ void RequisitionDetailPrivate::checkDirectApplication() {
 }
 
 void RequisitionDetailPrivate::followType() {
-    classificacaoEAltura();
+    classificationAndHeight();
     if (form->AdrockDBRadioGroup1->isEnabled())
         serviceOrderByType();
 }
@@ -1421,28 +1423,28 @@ void RequisitionDetailPrivate::applyAccountSettings(double codigo_empenho) {
     form->Q_ContaContabil->close();
     form->Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho")).setValue(codigo_empenho);
     form->Q_ContaContabil->paramByName(QStringLiteral("codigo_empresa"))
-        .setValue(numero("CODIGO_EMPRESA"));
+        .setValue(numberNamed("CODIGO_EMPRESA"));
     form->Q_ContaContabil->open();
-    const bool achou = !form->Q_ContaContabil->isEmpty();
+    const bool found = !form->Q_ContaContabil->isEmpty();
     auto accountValue = [&](const char *name) {
-        return achou ? form->Q_ContaContabil->fieldByName(QLatin1String(name)).asFloat() : 0;
+        return found ? form->Q_ContaContabil->fieldByName(QLatin1String(name)).asFloat() : 0;
     };
-    if (achou && accountValue("possui_centro_custo") == 1 &&
+    if (found && accountValue("possui_centro_custo") == 1 &&
         accountValue("possui_objeto_custo") == 1) {
-        if (Editando())
-            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+        if (editing())
+            fieldNamed("CODIGO_OBJETO_CUSTO_ORCAMENTO")
                 .setValue(form->Q_ContaContabil->fieldByName(QStringLiteral("codigo_objeto_custo"))
                               .value());
         form->Label17->setText(
             form->Q_ContaContabil->fieldByName(QStringLiteral("descricao")).asString());
         form->SpeedButton4->setEnabled(false);
         form->DBEdit12->setReadOnly(true);
-    } else if (achou && accountValue("possui_centro_custo") != 0) {
+    } else if (found && accountValue("possui_centro_custo") != 0) {
         form->SpeedButton4->setEnabled(true);
         form->DBEdit12->setReadOnly(false);
     } else {
-        if (Editando())
-            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
+        if (editing())
+            fieldNamed("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
         form->Label17->clear();
         form->SpeedButton4->setEnabled(false);
         form->DBEdit12->setReadOnly(true);
@@ -1450,108 +1452,108 @@ void RequisitionDetailPrivate::applyAccountSettings(double codigo_empenho) {
 }
 
 void RequisitionDetailPrivate::enableCommitment() {
-    const bool pode = RequisitionSql::canChangeCommitment();
+    const bool may = RequisitionSql::canChangeCommitment();
     for (QWidget *w :
          {static_cast<QWidget *>(form->Label18), static_cast<QWidget *>(form->SpeedButton5),
           static_cast<QWidget *>(form->DBEdit14), static_cast<QWidget *>(form->Label15)})
-        w->setEnabled(pode);
+        w->setEnabled(may);
 }
 
 void RequisitionDetailPrivate::defaultAccount() {
-    auto familiaGrupo =
+    auto familyGroup =
         openStatement({QStringLiteral("SELECT codigo_familia, codigo_grupo"),
                        QStringLiteral("  FROM DORVA_MAT.Material"),
                        QStringLiteral(" WHERE codigo_material = :cod_material")},
-                      {{QStringLiteral("cod_material"), numero("CODIGO_MATERIAL")}});
+                      {{QStringLiteral("cod_material"), numberNamed("CODIGO_MATERIAL")}});
     plat::Query &v = *form->Q_Verifica_conta_contabil;
     v.close();
     v.sql() = TF_Detalhe_Solicitacao_Compra2_Novo::accountCheckText(false);
-    v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numero("CODIGO_EMPRESA"));
+    v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numberNamed("CODIGO_EMPRESA"));
     v.paramByName(QStringLiteral("CODIGO_FAMILIA"))
-        .setValue(familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(0).value());
+        .setValue(familyGroup->isEmpty() ? QVariant() : familyGroup->field(0).value());
     v.paramByName(QStringLiteral("CODIGO_GRUPO"))
-        .setValue(familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(1).value());
-    v.paramByName(QStringLiteral("codigo_material")).setValue(numero("CODIGO_MATERIAL"));
+        .setValue(familyGroup->isEmpty() ? QVariant() : familyGroup->field(1).value());
+    v.paramByName(QStringLiteral("codigo_material")).setValue(numberNamed("CODIGO_MATERIAL"));
     v.open();
-    if (v.recordCount() == 1 || numero("TIPO") == 1) {
-        campo("CODIGO_EMPENHO")
+    if (v.recordCount() == 1 || numberNamed("TIPO") == 1) {
+        fieldNamed("CODIGO_EMPENHO")
             .setValue(v.isEmpty() ? QVariant(0) : v.fieldByName(QStringLiteral("CÓDIGO")).value());
         form->DBEdit14Exit(form->DBEdit14);
     }
 }
 
 void RequisitionDetailPrivate::checkCommitment() {
-    if (!Editando() || form->DBEdit14->text().trimmed().isEmpty() || form->GroupBox1->isHidden())
+    if (!editing() || form->DBEdit14->text().trimmed().isEmpty() || form->GroupBox1->isHidden())
         return;
-    const bool unificado = plano_contas_unificado == 1;
-    const qint64 empenho = form->DBEdit14->text().trimmed().toLongLong();
-    auto existe =
+    const bool unified = plano_contas_unificado == 1;
+    const qint64 commitment = form->DBEdit14->text().trimmed().toLongLong();
+    auto exists =
         openStatement({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Empenho FROM DORVA_GER.Empenho"),
                        QStringLiteral("WHERE Codigo_Empenho = :empenho")},
-                      {{QStringLiteral("empenho"), empenho}});
-    if (existe->isEmpty()) {
+                      {{QStringLiteral("empenho"), commitment}});
+    if (exists->isEmpty()) {
         form->Label18->clear();
-        recusa(plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
+        refuse(plano_contas_unificado != 0 ? QStringLiteral("Conta contábil inexistente !")
                                            : QStringLiteral("Empenho Inexistente !"),
                form->DBEdit14);
     }
     form->Label18->setText(
-        texto(BuscaDescricao(QStringLiteral("DORVA_GER.EMPENHO"), QStringLiteral("descricao"),
-                             QStringLiteral("codigo_empenho"), QString(), empenho)));
-    if (unificado)
-        form->verifica_conta_contabil(numero("CODIGO_EMPENHO"));
-    auto ativo =
+        textOf(BuscaDescricao(QStringLiteral("DORVA_GER.EMPENHO"), QStringLiteral("descricao"),
+                              QStringLiteral("codigo_empenho"), QString(), commitment)));
+    if (unified)
+        form->verifica_conta_contabil(numberNamed("CODIGO_EMPENHO"));
+    auto active =
         openStatement({QStringLiteral(" Select /*PRG #1597*/ ativo from dorva_ger.empenho "),
                        QStringLiteral("  Where codigo_empenho = :codigo_empenho ")},
-                      {{QStringLiteral("codigo_empenho"), empenho}});
-    if (!ativo->isEmpty() && ativo->field(0).asFloat() == 0)
-        recusa(QStringLiteral("Empenho Desativado!!"), form->DBEdit14, true);
-    const bool aplicacaoDireta = numero("TIPO") == 2;
-    if (!unificado || aplicacaoDireta) {
-        auto familiaGrupo =
+                      {{QStringLiteral("codigo_empenho"), commitment}});
+    if (!active->isEmpty() && active->field(0).asFloat() == 0)
+        refuse(QStringLiteral("Empenho Desativado!!"), form->DBEdit14, true);
+    const bool directApplication = numberNamed("TIPO") == 2;
+    if (!unified || directApplication) {
+        auto familyGroup =
             openStatement({QStringLiteral("SELECT /*PRG #1597*/ codigo_familia, codigo_grupo FROM "
                                           "DORVA_MAT.Material"),
                            QStringLiteral("WHERE codigo_material = :cod_material")},
                           {{QStringLiteral("cod_material"),
                             qint64(form->DBEdit2->text().trimmed().toLongLong())}});
-        const QVariant familia =
-            familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(0).value();
-        const QVariant grupo =
-            familiaGrupo->isEmpty() ? QVariant() : familiaGrupo->field(1).value();
-        if (!unificado) {
+        const QVariant family = familyGroup->isEmpty() ? QVariant() : familyGroup->field(0).value();
+        const QVariant groupBox =
+            familyGroup->isEmpty() ? QVariant() : familyGroup->field(1).value();
+        if (!unified) {
             form->Q_Checagem3->close();
-            form->Q_Checagem3->paramByName(QStringLiteral("familia")).setValue(familia);
-            form->Q_Checagem3->paramByName(QStringLiteral("grupo")).setValue(grupo);
-            form->Q_Checagem3->paramByName(QStringLiteral("empenho")).setValue(empenho);
+            form->Q_Checagem3->paramByName(QStringLiteral("familia")).setValue(family);
+            form->Q_Checagem3->paramByName(QStringLiteral("grupo")).setValue(groupBox);
+            form->Q_Checagem3->paramByName(QStringLiteral("empenho")).setValue(commitment);
             form->Q_Checagem3->open();
             if (!form->Q_Checagem3->isEmpty() &&
                 !form->Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).isNull() &&
-                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()) {
-                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+                fieldNamed("CODIGO_OBJETO_CUSTO_ORCAMENTO").isNull()) {
+                fieldNamed("CODIGO_OBJETO_CUSTO_ORCAMENTO")
                     .setValue(form->Q_Checagem3->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"))
                                   .value());
                 form->DBEdit12Exit(form->DBEdit12);
             }
         } else {
             plat::Query &v = *form->Q_Verifica_conta_contabil;
-            auto abre = [&](bool ultimaLinha) {
+            auto openCheck = [&](bool lastLine) {
                 v.close();
-                v.sql() = form->accountCheckText(ultimaLinha);
-                v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(numero("CODIGO_EMPRESA"));
-                v.paramByName(QStringLiteral("CODIGO_GRUPO")).setValue(grupo);
-                v.paramByName(QStringLiteral("CODIGO_FAMILIA")).setValue(familia);
+                v.sql() = form->accountCheckText(lastLine);
+                v.paramByName(QStringLiteral("CODIGO_EMPRESA"))
+                    .setValue(numberNamed("CODIGO_EMPRESA"));
+                v.paramByName(QStringLiteral("CODIGO_GRUPO")).setValue(groupBox);
+                v.paramByName(QStringLiteral("CODIGO_FAMILIA")).setValue(family);
                 v.paramByName(QStringLiteral("codigo_material"))
-                    .setValue(numero("CODIGO_MATERIAL"));
-                if (ultimaLinha)
-                    v.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(empenho);
+                    .setValue(numberNamed("CODIGO_MATERIAL"));
+                if (lastLine)
+                    v.paramByName(QStringLiteral("CODIGO_EMPENHO")).setValue(commitment);
                 v.open();
             };
-            abre(true);
+            openCheck(true);
             if (v.isEmpty()) {
-                abre(false);
-                QString mensagem = QStringLiteral("Código conta contábil informado não existe");
+                openCheck(false);
+                QString message = QStringLiteral("Código conta contábil informado não existe");
                 if (!v.isEmpty()) {
-                    mensagem =
+                    message =
                         v.fieldByName(QStringLiteral("mensagem")).asString() == QLatin1String("1")
                             ? QStringLiteral(
                                   "Conta contábil inválida para o material informado (Material: "
@@ -1562,35 +1564,35 @@ void RequisitionDetailPrivate::checkCommitment() {
                             : QStringLiteral("Conta contábil inválida para esta empresa");
                 }
                 form->Label18->clear();
-                recusa(mensagem, form->DBEdit14, true);
+                refuse(message, form->DBEdit14, true);
             }
         }
     }
 }
 
 void RequisitionDetailPrivate::checkCostObject() {
-    if (!Editando() || form->DBEdit12->text().trimmed().isEmpty() || form->GroupBox1->isHidden())
+    if (!editing() || form->DBEdit12->text().trimmed().isEmpty() || form->GroupBox1->isHidden())
         return;
-    const qint64 objeto = form->DBEdit12->text().trimmed().toLongLong();
-    auto existe = openStatement({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Objeto_Custo FROM "
+    const qint64 costObject = form->DBEdit12->text().trimmed().toLongLong();
+    auto exists = openStatement({QStringLiteral("SELECT /*PRG #1597*/ Codigo_Objeto_Custo FROM "
                                                 "DORVA_GER.Objeto_Custo"),
                                  QStringLiteral("WHERE Codigo_Objeto_Custo = :objeto")},
-                                {{QStringLiteral("objeto"), objeto}});
-    if (!existe->isEmpty()) {
-        form->Label17->setText(texto(
+                                {{QStringLiteral("objeto"), costObject}});
+    if (!exists->isEmpty()) {
+        form->Label17->setText(textOf(
             BuscaDescricao(QStringLiteral("DORVA_GER.OBJETO_CUSTO"), QStringLiteral("descricao"),
-                           QStringLiteral("codigo_objeto_custo"), QString(), objeto)));
+                           QStringLiteral("codigo_objeto_custo"), QString(), costObject)));
     } else {
         plat::showError(QStringLiteral("Objeto de Custo Inexistente !"));
         form->DBEdit12->setFocus();
         form->Label17->clear();
     }
-    auto ativo =
+    auto active =
         openStatement({QStringLiteral("SELECT /*PRG #1597*/ ativo from DORVA_ger.objeto_custo"),
                        QStringLiteral("where codigo_objeto_custo = :codigo_objeto_custo ")},
-                      {{QStringLiteral("codigo_objeto_custo"), objeto}});
-    if (ativo->isEmpty() || ativo->field(0).asFloat() == 0)
-        recusa(QStringLiteral("Objeto de Custo não esta Ativo!!"), form->DBEdit12, true);
+                      {{QStringLiteral("codigo_objeto_custo"), costObject}});
+    if (active->isEmpty() || active->field(0).asFloat() == 0)
+        refuse(QStringLiteral("Objeto de Custo não esta Ativo!!"), form->DBEdit12, true);
 }
 
 // ---------------------------------------------------------------- searches
@@ -1599,65 +1601,65 @@ namespace {
 
 // The wrapping search with the statement's own parameters bound: the
 // dialog keeps the values of the parameters its statement names.
-QVariant pesquisa2(const QString &sql, const QVariantMap &params, int resultado, int campo,
-                   int operador) {
+QVariant search2(const QString &sql, const QVariantMap &params, int resultColumn, int fieldNamed,
+                 int searchOperator) {
     plat::Query &q = *F_PesquisaGlobal2->Query;
     q.close();
     q.setSql(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.paramByName(it.key()).setValue(it.value());
-    return F_PesquisaGlobal2->Open(sql, resultado, campo, operador, pgWordSearch);
+    return F_PesquisaGlobal2->Open(sql, resultColumn, fieldNamed, searchOperator, pgWordSearch);
 }
 
-QVariant pesquisa(const QStringList &sql, const QVariantMap &params, int resultado) {
-    TF_PesquisaGlobal &dialogo = *F_PesquisaGlobal;
-    dialogo.Query->close();
-    dialogo.Query->sql() = sql;
+QVariant search(const QStringList &sql, const QVariantMap &params, int resultColumn) {
+    TF_PesquisaGlobal &dialog = *F_PesquisaGlobal;
+    dialog.Query->close();
+    dialog.Query->sql() = sql;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        dialogo.Query->paramByName(it.key()).setValue(it.value());
-    dialogo.ResultField = resultado;
-    dialogo.WordSearch = true;
-    return dialogo.Open();
+        dialog.Query->paramByName(it.key()).setValue(it.value());
+    dialog.ResultField = resultColumn;
+    dialog.WordSearch = true;
+    return dialog.Open();
 }
 
 } // namespace
 
 void RequisitionDetailPrivate::searchCompany() {
-    if (!Editando())
+    if (!editing())
         return;
-    const QVariant escolhido = pesquisa2(
+    const QVariant chosen = search2(
         QStringLiteral("SELECT /*PRG #1597*/ codigo_empresa \"Código Empresa\", razao_social "
                        "\"Razão Social\" FROM dorva_fis.empresa WHERE "
                        "dorva.permissao_empresa(empresa.codigo_empresa) = 1"),
         {}, 1, 2, 1);
-    if (escolhido.isNull())
+    if (chosen.isNull())
         return;
-    campo("CODIGO_EMPRESA").setValue(escolhido);
+    fieldNamed("CODIGO_EMPRESA").setValue(chosen);
     form->DBEdit1Exit(form->DBEdit1);
 }
 
 void RequisitionDetailPrivate::searchWarehouse() {
-    if (!Editando())
+    if (!editing())
         return;
-    const bool comMaterial = !campo("CODIGO_MATERIAL").isNull();
-    QVariantMap params{{QStringLiteral("codigo_empresa"), numero("CODIGO_EMPRESA")}};
+    const bool comMaterial = !fieldNamed("CODIGO_MATERIAL").isNull();
+    QVariantMap params{{QStringLiteral("codigo_empresa"), numberNamed("CODIGO_EMPRESA")}};
     QString sql = QStringLiteral(
         "SELECT DISTINCT A.Nome \"Nome\", A.Codigo_Almoxarifado \"Almoxarifado\" FROM "
         "DORVA_MAT.V_Almoxarifado A, dorva_mat.estoque E WHERE A.codigo_almoxarifado = "
         "E.codigo_almoxarifado AND A.codigo_empresa = :codigo_empresa AND E.ativo = 1");
     if (comMaterial) {
         sql += QStringLiteral(" AND E.Codigo_material = :codigo_material");
-        params.insert(QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL"));
+        params.insert(QStringLiteral("codigo_material"), numberNamed("CODIGO_MATERIAL"));
     }
-    const QVariant escolhido = pesquisa2(sql, params, 2, 1, 1);
-    if (escolhido.isNull())
+    const QVariant chosen = search2(sql, params, 2, 1, 1);
+    if (chosen.isNull())
         return;
-    campo("CODIGO_ALMOXARIFADO").setValue(escolhido);
+    fieldNamed("CODIGO_ALMOXARIFADO").setValue(chosen);
     form->DBEdit13Exit(form->DBEdit13);
 }
 
 void RequisitionDetailPrivate::searchMaterial() {
-    if (!Editando())
+    if (!editing())
         return;
     QVariantMap params;
     QString sql =
@@ -1678,52 +1680,52 @@ void RequisitionDetailPrivate::searchMaterial() {
                 " MAX(H2.DATA) FROM DORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H2 WHERE"
                 " H2.CODIGO_MATERIAL = M.CODIGO_MATERIAL)), 'D') <> 'B'"))
             .join(u' ');
-    if (numero("TIPO") == 1)
+    if (numberNamed("TIPO") == 1)
         sql += QStringLiteral(" AND nvl(M.APLICACAO_DIRETA,0) = 0");
     if (!form->DBEdit13->text().trimmed().isEmpty()) {
         sql += QStringLiteral(" AND E.CODIGO_ALMOXARIFADO = :codigo_almoxarifado");
-        params.insert(QStringLiteral("codigo_almoxarifado"), numero("CODIGO_ALMOXARIFADO"));
+        params.insert(QStringLiteral("codigo_almoxarifado"), numberNamed("CODIGO_ALMOXARIFADO"));
     }
     sql += QStringLiteral(" ORDER BY M.NOME");
-    const QVariant escolhido = pesquisa2(sql, params, 1, 2, 1);
-    if (escolhido.isNull())
+    const QVariant chosen = search2(sql, params, 1, 2, 1);
+    if (chosen.isNull())
         return;
-    campo("CODIGO_MATERIAL").setValue(escolhido);
+    fieldNamed("CODIGO_MATERIAL").setValue(chosen);
     form->DBEdit2Exit(form->DBEdit2);
 }
 
 void RequisitionDetailPrivate::searchRequester() {
-    if (!Editando())
+    if (!editing())
         return;
-    const QVariant escolhido = pesquisa(
+    const QVariant chosen = search(
         {QStringLiteral("SELECT /*PRG #1597*/ nome \"Nome\", codigo_funcionario \"Código\" FROM "
                         "dorva_rh.funcionario"),
          QStringLiteral("Where nome like :wordsearch")},
         {}, 2);
-    if (escolhido.isNull())
+    if (chosen.isNull())
         return;
-    campo("CODIGO_FUNCIONARIO").setValue(escolhido);
+    fieldNamed("CODIGO_FUNCIONARIO").setValue(chosen);
     form->DBEdit11Exit(form->DBEdit11);
 }
 
 void RequisitionDetailPrivate::searchServiceOrder() {
-    if (!Editando())
+    if (!editing())
         return;
-    const QVariant escolhido = pesquisa2(
+    const QVariant chosen = search2(
         QStringLiteral("SELECT /*PRG #1597*/ os.sequencial_ordem_servico \"Código\", "
                        "os.data_abertura \"Data Abertura\", os.descricao_ordem_servico "
                        "\"Descrição\" FROM dorva_man.ordem_servico os WHERE "
                        "os.data_pre_encerramento IS NULL AND os.data_encerramento IS NULL ORDER BY "
                        "os.data_abertura DESC"),
         {}, 1, 1, 1);
-    if (escolhido.isNull())
+    if (chosen.isNull())
         return;
-    campo("SEQUENCIAL_ORDEM_SERVICO").setValue(escolhido);
+    fieldNamed("SEQUENCIAL_ORDEM_SERVICO").setValue(chosen);
     form->edtOrdemServicoExit(form->edtOrdemServico);
 }
 
 void RequisitionDetailPrivate::searchCommitment() {
-    if (!Editando())
+    if (!editing())
         return;
     form->DBEdit14->setFocus();
     auto material =
@@ -1732,37 +1734,37 @@ void RequisitionDetailPrivate::searchCommitment() {
                        QStringLiteral("       aplicacao_direta, tipo_material"),
                        QStringLiteral("  FROM DORVA_MAT.Material"),
                        QStringLiteral(" WHERE codigo_material = :codigo_material")},
-                      {{QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}});
-    QVariant escolhido;
+                      {{QStringLiteral("codigo_material"), numberNamed("CODIGO_MATERIAL")}});
+    QVariant chosen;
     if (plano_contas_unificado == 1) {
-        escolhido = pesquisa(form->accountCheckText(false, true),
-                             {{QStringLiteral("CODIGO_EMPRESA"), numero("CODIGO_EMPRESA")},
-                              {QStringLiteral("CODIGO_FAMILIA"),
-                               material->isEmpty() ? QVariant() : material->field(0).value()},
-                              {QStringLiteral("CODIGO_GRUPO"),
-                               material->isEmpty() ? QVariant() : material->field(1).value()},
-                              {QStringLiteral("codigo_material"), numero("CODIGO_MATERIAL")}},
-                             2);
+        chosen = search(form->accountCheckText(false, true),
+                        {{QStringLiteral("CODIGO_EMPRESA"), numberNamed("CODIGO_EMPRESA")},
+                         {QStringLiteral("CODIGO_FAMILIA"),
+                          material->isEmpty() ? QVariant() : material->field(0).value()},
+                         {QStringLiteral("CODIGO_GRUPO"),
+                          material->isEmpty() ? QVariant() : material->field(1).value()},
+                         {QStringLiteral("codigo_material"), numberNamed("CODIGO_MATERIAL")}},
+                        2);
     } else {
-        escolhido =
-            pesquisa({QStringLiteral("SELECT /*PRG #1597*/ DESCRICAO \"Descrição\", CODIGO_EMPENHO "
-                                     "\"Código\" FROM DORVA_GER.EMPENHO"),
-                      QStringLiteral("WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1"),
-                      QStringLiteral("AND TRIM(UPPER(DESCRICAO)) LIKE TRIM(UPPER(:WORDSEARCH))")},
-                     {}, 2);
+        chosen =
+            search({QStringLiteral("SELECT /*PRG #1597*/ DESCRICAO \"Descrição\", CODIGO_EMPENHO "
+                                   "\"Código\" FROM DORVA_GER.EMPENHO"),
+                    QStringLiteral("WHERE ATIVO = 1 AND TIPO_EMPENHO_FINANCEIRO = 1"),
+                    QStringLiteral("AND TRIM(UPPER(DESCRICAO)) LIKE TRIM(UPPER(:WORDSEARCH))")},
+                   {}, 2);
     }
-    if (escolhido.isNull())
+    if (chosen.isNull())
         return;
-    campo("CODIGO_EMPENHO").setValue(escolhido);
+    fieldNamed("CODIGO_EMPENHO").setValue(chosen);
     form->DBEdit14Exit(form->DBEdit14);
 }
 
 void RequisitionDetailPrivate::searchCostObject() {
-    if (!Editando())
+    if (!editing())
         return;
     form->DBEdit12->setFocus();
     if (plano_contas_unificado == 1)
-        form->verifica_conta_contabil(numero("CODIGO_EMPENHO"));
+        form->verifica_conta_contabil(numberNamed("CODIGO_EMPENHO"));
     QStringList sql = {
         QStringLiteral("SELECT /*PRG #1597*/ DISTINCT T.\"Descrição\", T.\"Objeto de Custo\""),
         QStringLiteral(
@@ -1795,52 +1797,52 @@ void RequisitionDetailPrivate::searchCostObject() {
             QStringLiteral("codigo_conta_contabil"),
             form->Q_ContaContabil->fieldByName(QStringLiteral("codigo_conta_contabil")).value());
     }
-    const QVariant escolhido = pesquisa(sql, params, 2);
-    if (escolhido.isNull())
+    const QVariant chosen = search(sql, params, 2);
+    if (chosen.isNull())
         return;
-    campo("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(escolhido);
+    fieldNamed("CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(chosen);
     form->DBEdit12Exit(form->DBEdit12);
 }
 
 void RequisitionDetailPrivate::showPendingRequisitions() {
-    auto pendentes = plat::makeForm<TF_SolicitacoesPendentes>(form);
+    auto pending = plat::makeForm<TF_SolicitacoesPendentes>(form);
     // A missing date counts as the calendar's day 0.
     const QDate data =
-        campo("DATA").isNull() ? QDate(1899, 12, 30) : campo("DATA").asDateTime().date();
-    pendentes->atualiza_Grid(numero("NUMERO_SOLICITACAO"), numero("ANO_SOLICITACAO"), data,
-                             numero("CODIGO_ALMOXARIFADO"), numero("CODIGO_EMPRESA"),
-                             numero("CODIGO_MATERIAL"));
-    pendentes->showModal();
+        fieldNamed("DATA").isNull() ? QDate(1899, 12, 30) : fieldNamed("DATA").asDateTime().date();
+    pending->atualiza_Grid(numberNamed("NUMERO_SOLICITACAO"), numberNamed("ANO_SOLICITACAO"), data,
+                           numberNamed("CODIGO_ALMOXARIFADO"), numberNamed("CODIGO_EMPRESA"),
+                           numberNamed("CODIGO_MATERIAL"));
+    pending->showModal();
 }
 
 // ---------------------------------------------------------------- material
 
 void RequisitionDetailPrivate::createMaterial() {
-    if (!Editando())
+    if (!editing())
         return;
     if (!plat::confirm(QStringLiteral("Deseja criar um novo material ?")))
         return;
     {
-        auto dialogo =
+        auto dialog =
             plat::makeForm<TF_Material_Aplicacao_Novo>(&plat::Application::instance(), form);
         form->Q_Unidade_Medida->close();
         form->Q_Unidade_Medida->open();
         form->Q_Material->close();
         form->Q_Material->paramByName(QStringLiteral("material")).setValue(0);
         form->Q_Material->open();
-        dialogo->showModal();
+        dialog->showModal();
     }
     form->DBEdit5->setFocus();
     if (form->current_material == 0)
         return;
-    campo("CODIGO_MATERIAL").setValue(form->current_material);
+    fieldNamed("CODIGO_MATERIAL").setValue(form->current_material);
     form->Q_Pesquisa_Material->close();
     form->Q_Pesquisa_Material->paramByName(QStringLiteral("material"))
         .setValue(form->current_material);
     form->Q_Pesquisa_Material->open();
     if (!form->Q_Pesquisa_Material->isEmpty())
         for (const char *name : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
-            campo(name).setValue(
+            fieldNamed(name).setValue(
                 form->Q_Pesquisa_Material->fieldByName(QLatin1String(name)).value());
 }
 
@@ -1869,34 +1871,34 @@ void RequisitionDetailPrivate::applyAttachments() {
 
 void RequisitionDetailPrivate::addAttachment() {
     // A new requisition exists before its first attachment.
-    if (Editando()) {
+    if (editing()) {
         form->Grava();
         form->Altera();
     }
-    struct Reabre {
+    struct Reopen {
         RequisitionDetailPrivate *detail;
-        ~Reabre() {
+        ~Reopen() {
             plat::guarded(detail->form, [this] {
                 detail->openAttachments();
                 if (!detail->form->Q_Anexos->isEmpty())
                     detail->form->Q_Anexos->edit();
             });
         }
-    } reabre{this};
+    } reopen{this};
     if (form->OD_Anexos->exec() != QDialog::Accepted || form->OD_Anexos->selectedFiles().isEmpty())
         return;
-    const QFileInfo arquivo(form->OD_Anexos->selectedFiles().constFirst());
-    if (!arquivo.exists() || arquivo.fileName().trimmed().isEmpty())
+    const QFileInfo file(form->OD_Anexos->selectedFiles().constFirst());
+    if (!file.exists() || file.fileName().trimmed().isEmpty())
         return;
     // A file the suppliers' e-mail could not carry is not taken.
-    const QString excesso = RequisitionAttachments::exceedsLimit(arquivo.size(), arquivo.fileName(),
-                                                                 mainValue("CODIGO_EMPRESA"));
-    if (!excesso.isEmpty()) {
-        plat::showError(excesso);
+    const QString excess = RequisitionAttachments::exceedsLimit(file.size(), file.fileName(),
+                                                                mainValue("CODIGO_EMPRESA"));
+    if (!excess.isEmpty()) {
+        plat::showError(excess);
         return;
     }
     RequisitionAttachments::store(mainValue("ANO_SOLICITACAO"), mainValue("NUMERO_SOLICITACAO"),
-                                  arquivo.absoluteFilePath());
+                                  file.absoluteFilePath());
 }
 
 void RequisitionDetailPrivate::removeAttachment() {

@@ -47,10 +47,10 @@ class RequisitionDetailPrivate;
 class TF_Detalhe_Solicitacao_Compra2_Novo : public TF_DetailGrid2, public RequisitionEditor {
     Q_OBJECT
 public:
-    TF_Detalhe_Solicitacao_Compra2_Novo(QWidget *parent, TF_Solicitacao_Compra2_Novo *lista);
+    TF_Detalhe_Solicitacao_Compra2_Novo(QWidget *parent, TF_Solicitacao_Compra2_Novo *list);
     ~TF_Detalhe_Solicitacao_Compra2_Novo() override;
 
-    TF_Solicitacao_Compra2_Novo *Lista() const;
+    TF_Solicitacao_Compra2_Novo *ownerList() const;
 
     // Header.
     QWidget *Panel1;
@@ -173,7 +173,7 @@ public:
     // account of the requisition's company and the material's group, with
     // it only the one of :CODIGO_EMPENHO; for the search dialog the
     // description and code columns with the search text applied.
-    static QStringList accountCheckText(bool comUltimaLinha, bool pesquisa = false);
+    static QStringList accountCheckText(bool withLastLine, bool search = false);
     // Shows the requisition of the list's current row read-only: every
     // control locked, no writing action, no search or field-exit handler.
     void viewReadOnly();

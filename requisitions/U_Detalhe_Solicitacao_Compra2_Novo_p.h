@@ -38,21 +38,21 @@ public:
     void buildWindow();
     void buildQueries();
     void buildHeader();
-    void buildGeral(QWidget *page);
-    void buildClassificacao(QWidget *page);
+    void buildGeneral(QWidget *page);
+    void buildClassification(QWidget *page);
     void buildPanel(QWidget *page);
     void buildAttachments(QWidget *page);
     void bindKeys();
 
     // ---- The requisition: the list's query and its fields.
     plat::Query &tabela() const;
-    plat::Field &campo(const char *name) const;
+    plat::Field &fieldNamed(const char *name) const;
     QVariant mainValue(const char *name) const;
-    double numero(const char *name) const;
+    double numberNamed(const char *name) const;
     // The requisition being edited (the list's query is in insert or edit).
-    bool Editando() const;
+    bool editing() const;
     // Error box (or warning), focus to the control, silent abort.
-    [[noreturn]] void recusa(const QString &mensagem, QWidget *foco, bool aviso = false);
+    [[noreturn]] void refuse(const QString &message, QWidget *focus, bool asWarning = false);
 
     // ---- Opening, saving and closing: the work of FormShow, B_NovoClick,
     // B_GravaClick, FormClose and viewReadOnly.
@@ -66,11 +66,11 @@ public:
     void validateSave();
     void saveWithoutValidating();
     // Tells the clerk what was stored when the save rules replaced the
-    // account or cost object typed before the save (m_contaEscolhida,
+    // account or cost object typed before the save (m_chosenAccount,
     // m_chosenObject).
     void warnReplaced();
     // The box and window height, and the service order, by the type.
-    void classificacaoEAltura();
+    void classificationAndHeight();
     void serviceOrderByType();
     void followType();              // AdrockDBRadioGroup1Click
     void enableFields(bool enable); // HabilitaCampos
@@ -133,12 +133,12 @@ public:
     bool m_readOnly = false;
     // This opening only shows the requisition.
     bool m_viewOnly = false;
-    bool m_validandoGravacao = false;
+    bool m_validatingSave = false;
     // The panel's two pending figures as numbers: other requisitions and
     // open purchase orders of the material.
     double m_pendingRequisitions = 0;
     double m_pendingOrders = 0;
     // The account and cost object on the screen when the save began.
-    QVariant m_contaEscolhida;
+    QVariant m_chosenAccount;
     QVariant m_chosenObject;
 };

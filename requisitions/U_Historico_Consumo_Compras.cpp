@@ -33,23 +33,23 @@ TF_Historico_Consumo_Compras *F_Historico_Consumo_Compras = nullptr;
 
 namespace {
 
-QSpinBox *inteiro(QWidget *parent, const char *name, int minimo, int maximo, int valor) {
+QSpinBox *integerBox(QWidget *parent, const char *name, int minimum, int maximum, int value) {
     auto *s = new QSpinBox(parent);
     s->setObjectName(QLatin1String(name));
-    s->setRange(minimo, maximo);
-    s->setValue(valor);
+    s->setRange(minimum, maximum);
+    s->setValue(value);
     s->setButtonSymbols(QAbstractSpinBox::NoButtons);
     s->setAlignment(Qt::AlignRight);
     return s;
 }
 
-QVariant pesquisa(const QStringList &sql, int resultado) {
-    TF_PesquisaGlobal &dialogo = *F_PesquisaGlobal;
-    dialogo.Query->close();
-    dialogo.Query->sql() = sql;
-    dialogo.ResultField = resultado;
-    dialogo.WordSearch = true;
-    return dialogo.Open();
+QVariant search(const QStringList &sql, int resultColumn) {
+    TF_PesquisaGlobal &dialog = *F_PesquisaGlobal;
+    dialog.Query->close();
+    dialog.Query->sql() = sql;
+    dialog.ResultField = resultColumn;
+    dialog.WordSearch = true;
+    return dialog.Open();
 }
 
 } // namespace
@@ -102,25 +102,25 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     DS_Solicitacao->setObjectName(QStringLiteral("DS_Solicitacao"));
 
     QWidget *area = clientArea();
-    auto rotulo = [&](const QString &text, const char *name) {
+    auto makeLabel = [&](const QString &text, const char *name) {
         auto *l = new QLabel(text, area);
         l->setObjectName(QLatin1String(name));
         return l;
     };
-    auto busca = [&](const char *name) {
+    auto searchButton = [&](const char *name) {
         auto *b = new plat::ToolButton(area, QLatin1String(name), QString());
         b->setGlyph(plat::glyph(plat::Glyph::Find));
         b->setDesignSize({24, 22});
         return b;
     };
-    auto widthOf = [](QWidget *w, const QString &amostra) {
-        w->setFixedWidth(w->fontMetrics().horizontalAdvance(amostra) + 16);
+    auto widthOf = [](QWidget *w, const QString &sample) {
+        w->setFixedWidth(w->fontMetrics().horizontalAdvance(sample) + 16);
     };
     Edit2 = new plat::DBEdit(area);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     widthOf(Edit2, QStringLiteral("00000"));
-    b_Empresa = busca("b_Empresa");
-    Label8 = rotulo(QStringLiteral("< Todas >"), "Label8");
+    b_Empresa = searchButton("b_Empresa");
+    Label8 = makeLabel(QStringLiteral("< Todas >"), "Label8");
     DateEdit1 = new plat::DBDateEdit(area);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
     DateEdit2 = new plat::DBDateEdit(area);
@@ -128,12 +128,12 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     Edit1 = new plat::DBEdit(area);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     widthOf(Edit1, QStringLiteral("0000000000"));
-    b_material = busca("b_material");
-    Label4 = rotulo(QStringLiteral("< Todas >"), "Label4");
-    Edit_Ano_Sol_Inicial = inteiro(area, "Edit_Ano_Sol_Inicial", 1999, 9999, 2000);
-    Edit_Numero_Sol_Inicial = inteiro(area, "Edit_Numero_Sol_Inicial", 0, 999999, 0);
-    Edit_Ano_Sol_Final = inteiro(area, "Edit_Ano_Sol_Final", 1999, 9999, 2000);
-    Edit_Numero_Sol_Final = inteiro(area, "Edit_Numero_Sol_Final", 0, 999999, 999999);
+    b_material = searchButton("b_material");
+    Label4 = makeLabel(QStringLiteral("< Todas >"), "Label4");
+    Edit_Ano_Sol_Inicial = integerBox(area, "Edit_Ano_Sol_Inicial", 1999, 9999, 2000);
+    Edit_Numero_Sol_Inicial = integerBox(area, "Edit_Numero_Sol_Inicial", 0, 999999, 0);
+    Edit_Ano_Sol_Final = integerBox(area, "Edit_Ano_Sol_Final", 1999, 9999, 2000);
+    Edit_Numero_Sol_Final = integerBox(area, "Edit_Numero_Sol_Final", 0, 999999, 999999);
     for (QSpinBox *s : {Edit_Ano_Sol_Inicial, Edit_Ano_Sol_Final})
         widthOf(s, QStringLiteral("00000"));
     for (QSpinBox *s : {Edit_Numero_Sol_Inicial, Edit_Numero_Sol_Final})
@@ -168,16 +168,16 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent)
     // clang-format off
     Column{Margins{6, 6, 6, 6},
         Grid{ColumnStretch{1, 1},
-            rotulo(QStringLiteral("Empresa"), "Label1"),
+            makeLabel(QStringLiteral("Empresa"), "Label1"),
                 Row{Edit2, b_Empresa, Label8, st}, br,
-            rotulo(QStringLiteral("Período"), "Label2"),
-                Row{DateEdit1, rotulo(QStringLiteral("a"), "Label3"), DateEdit2, st}, br,
-            rotulo(QStringLiteral("Material"), "Label5"),
+            makeLabel(QStringLiteral("Período"), "Label2"),
+                Row{DateEdit1, makeLabel(QStringLiteral("a"), "Label3"), DateEdit2, st}, br,
+            makeLabel(QStringLiteral("Material"), "Label5"),
                 Row{Edit1, b_material, Label4, st}, br,
-            rotulo(QStringLiteral("Solicitações"), "Label6"),
-                Row{Edit_Ano_Sol_Inicial, rotulo(QStringLiteral("/"), "Label9"),
-                    Edit_Numero_Sol_Inicial, rotulo(QStringLiteral("a"), "Label7"),
-                    Edit_Ano_Sol_Final, rotulo(QStringLiteral("/"), "Label10"),
+            makeLabel(QStringLiteral("Solicitações"), "Label6"),
+                Row{Edit_Ano_Sol_Inicial, makeLabel(QStringLiteral("/"), "Label9"),
+                    Edit_Numero_Sol_Inicial, makeLabel(QStringLiteral("a"), "Label7"),
+                    Edit_Ano_Sol_Final, makeLabel(QStringLiteral("/"), "Label10"),
                     Edit_Numero_Sol_Final, SpeedButton2, Button1, st},
         },
         Grow(DBGrid1),
@@ -245,109 +245,108 @@ void TF_Historico_Consumo_Compras::Button1Click(QObject *) {
 }
 
 QList<int> TF_Historico_Consumo_Compras::selectedRows() const {
-    QList<int> linhas;
+    QList<int> rows;
     if (!DBGrid1->selectionModel())
-        return linhas;
+        return rows;
     for (const QModelIndex &index : DBGrid1->selectionModel()->selectedRows())
-        linhas << index.row();
-    std::sort(linhas.begin(), linhas.end());
-    return linhas;
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 plat::FormPtr<TF_Rel_Historico_Consumo_Compras> TF_Historico_Consumo_Compras::prepareReport() {
-    const QList<int> linhas = Q_Solicitacao->isActive() ? selectedRows() : QList<int>();
-    if (linhas.isEmpty()) {
+    const QList<int> rows = Q_Solicitacao->isActive() ? selectedRows() : QList<int>();
+    if (rows.isEmpty()) {
         plat::showError(QStringLiteral("É necessário selecionar as solicitações !"));
         DBGrid1->setFocus();
         plat::abort();
     }
-    const int coluna = Q_Solicitacao->fieldByName(QStringLiteral("SEQUENCIAL_SOLICITACAO")).index();
-    QStringList sequenciais;
-    for (int row : linhas)
-        sequenciais << QString::number(qint64(Q_Solicitacao->valueAt(row, coluna).toDouble()));
-    auto relatorio =
-        plat::makeForm<TF_Rel_Historico_Consumo_Compras>(&plat::Application::instance());
+    const int column = Q_Solicitacao->fieldByName(QStringLiteral("SEQUENCIAL_SOLICITACAO")).index();
+    QStringList sequentials;
+    for (int row : rows)
+        sequentials << QString::number(qint64(Q_Solicitacao->valueAt(row, column).toDouble()));
+    auto report = plat::makeForm<TF_Rel_Historico_Consumo_Compras>(&plat::Application::instance());
     if (sql_test.isEmpty())
-        sql_test = relatorio->Q_Relatorio->sql();
-    relatorio->Q_Relatorio->sql() =
+        sql_test = report->Q_Relatorio->sql();
+    report->Q_Relatorio->sql() =
         sql_test + QStringList{QStringLiteral("AND SEQUENCIAL_SOLICITACAO IN (") +
-                                   sequenciais.join(u',') + u')',
+                                   sequentials.join(u',') + u')',
                                QStringLiteral(" ORDER BY V.CODIGO_EMPRESA, V.ANO_SOLICITACAO, "
                                               "V.NUMERO_SOLICITACAO")};
-    relatorio->Q_Relatorio->open();
-    relatorio->openLists(
-        relatorio->Q_Relatorio->isEmpty()
+    report->Q_Relatorio->open();
+    report->openLists(
+        report->Q_Relatorio->isEmpty()
             ? QVariant()
-            : relatorio->Q_Relatorio->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
-    return relatorio;
+            : report->Q_Relatorio->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+    return report;
 }
 
 void TF_Historico_Consumo_Compras::Imprime_Relatorio(QObject *sender) {
-    const bool imprime = sender == B_Imprime || sender == static_cast<QObject *>(Imprime1);
-    if (imprime && PrintDialog1()->exec() != QDialog::Accepted)
+    const bool printing = sender == B_Imprime || sender == static_cast<QObject *>(Imprime1);
+    if (printing && PrintDialog1()->exec() != QDialog::Accepted)
         return;
-    auto relatorio = prepareReport();
-    if (!imprime) {
-        plat::ReportPreviewDialog dialogo(relatorio->prepare(), this);
-        dialogo.setObjectName(QStringLiteral("PreviewHistoricoConsumo"));
-        dialogo.preview()->setZoom(0.8);
-        dialogo.setWindowState(Qt::WindowMaximized);
-        dialogo.exec();
+    auto report = prepareReport();
+    if (!printing) {
+        plat::ReportPreviewDialog dialog(report->prepare(), this);
+        dialog.setObjectName(QStringLiteral("PreviewHistoricoConsumo"));
+        dialog.preview()->setZoom(0.8);
+        dialog.setWindowState(Qt::WindowMaximized);
+        dialog.exec();
         return;
     }
-    QPrinter &impressora = *PrintDialog1()->printer();
+    QPrinter &printer = *PrintDialog1()->printer();
     // A file standing in for the printer (a machine without one) takes it.
-    if (const QString arquivo = plat::ReportPrinter::outputFile(); !arquivo.isEmpty()) {
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(arquivo);
+    if (const QString file = plat::ReportPrinter::outputFile(); !file.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
     }
-    plat::ReportPrinter::print(relatorio->prepare(), impressora);
+    plat::ReportPrinter::print(report->prepare(), printer);
 }
 
 void TF_Historico_Consumo_Compras::b_EmpresaClick(QObject *) {
     Edit2->setFocus();
-    const QVariant escolhido = pesquisa(
+    const QVariant chosen = search(
         {QStringLiteral("select codigo_empresa \"Codigo Empresa\", razao_social \"Razão Social\" "
                         "from dorva_fis.empresa"),
          QStringLiteral(" where dorva.permissao_empresa(empresa.codigo_empresa) = 1 "),
          QStringLiteral(" and razao_social like :WordSearch"),
          QStringLiteral(" order by razao_social")},
         1);
-    if (escolhido.isNull())
+    if (chosen.isNull())
         return;
-    Edit2->setText(escolhido.toString());
+    Edit2->setText(chosen.toString());
     Edit2Exit(Edit2);
 }
 
 void TF_Historico_Consumo_Compras::b_materialClick(QObject *) {
     Edit1->setFocus();
-    const QVariant escolhido = pesquisa(
-        {QStringLiteral("select substr(nome,1,60) \"Material\", codigo_material \"Código\" "
-                        "from DORVA_MAT.Material"),
-         QStringLiteral("Where nome like :WordSearch")},
-        2);
-    if (escolhido.isNull())
+    const QVariant chosen =
+        search({QStringLiteral("select substr(nome,1,60) \"Material\", codigo_material \"Código\" "
+                               "from DORVA_MAT.Material"),
+                QStringLiteral("Where nome like :WordSearch")},
+               2);
+    if (chosen.isNull())
         return;
-    Edit1->setText(escolhido.toString());
+    Edit1->setText(chosen.toString());
     Edit1Exit(Edit1);
 }
 
 void TF_Historico_Consumo_Compras::Edit1Exit(QObject *) {
-    const QString codigo = Edit1->text().trimmed();
-    Label4->setText(codigo.isEmpty()
+    const QString code = Edit1->text().trimmed();
+    Label4->setText(code.isEmpty()
                         ? QStringLiteral("< Todos >")
                         : BuscaDescricao(QStringLiteral("DORVA_MAT.MATERIAL"),
                                          QStringLiteral("substr(nome,1,60)"),
-                                         QStringLiteral("codigo_material"), QString(), codigo)
+                                         QStringLiteral("codigo_material"), QString(), code)
                               .toString());
 }
 
 void TF_Historico_Consumo_Compras::Edit2Exit(QObject *) {
-    const QString codigo = Edit2->text().trimmed();
-    Label8->setText(codigo.isEmpty()
+    const QString code = Edit2->text().trimmed();
+    Label8->setText(code.isEmpty()
                         ? QStringLiteral("< Todas >")
                         : BuscaDescricao(QStringLiteral("DORVA_FIS.EMPRESA"),
                                          QStringLiteral("Razao_social"),
-                                         QStringLiteral("Codigo_Empresa"), QString(), codigo)
+                                         QStringLiteral("Codigo_Empresa"), QString(), code)
                               .toString());
 }

@@ -21,8 +21,8 @@
 TF_Material_Aplicacao_Novo *F_Material_Aplicacao_Novo = nullptr;
 
 TF_Material_Aplicacao_Novo::TF_Material_Aplicacao_Novo(QWidget *parent,
-                                                       TF_Detalhe_Solicitacao_Compra2_Novo *detalhe)
-    : TF_Single_Form(parent), m_detail(detalhe) {
+                                                       TF_Detalhe_Solicitacao_Compra2_Novo *detail)
+    : TF_Single_Form(parent), m_detail(detail) {
     setObjectName(QStringLiteral("F_Material_Aplicacao_Novo"));
     setWindowTitle(QStringLiteral("Materiais Aplicação Direta"));
     F_Material_Aplicacao_Novo = this;
@@ -34,7 +34,7 @@ TF_Material_Aplicacao_Novo::TF_Material_Aplicacao_Novo(QWidget *parent,
     SpeedButton1->setDesignSize({80, 26});
     ToolBar1->addControl(SpeedButton1);
 
-    plat::DataSource *ds = detalhe->DSQ_Material;
+    plat::DataSource *ds = detail->DSQ_Material;
     QWidget *area = clientArea();
     auto edit = [&](const char *name, const char *field, const QString &sample) {
         auto *e = new plat::DBEdit(ds, QLatin1String(field), area);
@@ -43,7 +43,7 @@ TF_Material_Aplicacao_Novo::TF_Material_Aplicacao_Novo(QWidget *parent,
             e->setFixedWidth(e->fontMetrics().horizontalAdvance(sample) + 16);
         return e;
     };
-    auto busca = [&](const char *name) {
+    auto searchButton = [&](const char *name) {
         auto *b = new plat::ToolButton(area, QLatin1String(name), QString());
         b->setGlyph(plat::glyph(plat::Glyph::Find));
         b->setDesignSize({24, 22});
@@ -55,43 +55,43 @@ TF_Material_Aplicacao_Novo::TF_Material_Aplicacao_Novo(QWidget *parent,
     DBEdit11->setMinimumWidth(DBEdit11->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
     DBLookupComboBox1 = new plat::DBLookupComboBox(area);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setListSource(detalhe->DS_Unidade_Medida);
+    DBLookupComboBox1->setListSource(detail->DS_Unidade_Medida);
     DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
     DBLookupComboBox1->setListField(QStringLiteral("CODIGO_UNIDADE_MEDIDA;DESCRICAO"));
     DBLookupComboBox1->setDataSource(ds);
     DBLookupComboBox1->setDataField(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
     DBLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     DBEdit2 = edit("DBEdit2", "CODIGO_FAMILIA", QStringLiteral("000000"));
-    SpeedButton2 = busca("SpeedButton2");
+    SpeedButton2 = searchButton("SpeedButton2");
     Label5 = new QLabel(area);
     Label5->setObjectName(QStringLiteral("Label5"));
     DBEdit3 = edit("DBEdit3", "CODIGO_GRUPO", QStringLiteral("0000"));
     DBEdit3->setMaxLength(2);
-    SpeedButton3 = busca("SpeedButton3");
+    SpeedButton3 = searchButton("SpeedButton3");
     Label6 = new QLabel(area);
     Label6->setObjectName(QStringLiteral("Label6"));
 
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(10, 8, 10, 8);
     int row = 0;
-    auto linha = [&](const QString &caption, const char *name, QList<QWidget *> ws) {
+    auto addRow = [&](const QString &caption, const char *name, QList<QWidget *> ws) {
         auto *l = new QLabel(caption, area);
         l->setObjectName(QLatin1String(name));
         grid->addWidget(l, row, 0);
         auto *box = new QHBoxLayout;
         // The last control takes the room left, unless its width is fixed.
-        const bool fixa = ws.last()->maximumWidth() == ws.last()->minimumWidth();
+        const bool fixedWidth = ws.last()->maximumWidth() == ws.last()->minimumWidth();
         for (int i = 0; i < ws.size(); ++i)
-            box->addWidget(ws[i], i == ws.size() - 1 && !fixa ? 1 : 0);
-        if (fixa)
+            box->addWidget(ws[i], i == ws.size() - 1 && !fixedWidth ? 1 : 0);
+        if (fixedWidth)
             box->addStretch(1);
         grid->addLayout(box, row++, 1);
     };
-    linha(QStringLiteral("Material"), "Label1", {DBEdit1});
-    linha(QStringLiteral("Nome"), "Label2", {DBEdit11});
-    linha(QStringLiteral("Unidade Medida"), "Label3", {DBLookupComboBox1});
-    linha(QStringLiteral("Família"), "Label4", {DBEdit2, SpeedButton2, Label5});
-    linha(QStringLiteral("Grupo"), "Label7", {DBEdit3, SpeedButton3, Label6});
+    addRow(QStringLiteral("Material"), "Label1", {DBEdit1});
+    addRow(QStringLiteral("Nome"), "Label2", {DBEdit11});
+    addRow(QStringLiteral("Unidade Medida"), "Label3", {DBLookupComboBox1});
+    addRow(QStringLiteral("Família"), "Label4", {DBEdit2, SpeedButton2, Label5});
+    addRow(QStringLiteral("Grupo"), "Label7", {DBEdit3, SpeedButton3, Label6});
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
 
@@ -117,13 +117,13 @@ void TF_Material_Aplicacao_Novo::FormActivate(QObject *) {
     if (q.state() == plat::Query::State::Insert)
         return;
     q.insert();
-    auto codigo = newQuery({QStringLiteral("SELECT DORVA_MAT.ULTIMA_MATERIAL() FROM DUAL")});
-    codigo->open();
-    q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setValue(codigo->field(0).value());
+    auto code = newQuery({QStringLiteral("SELECT DORVA_MAT.ULTIMA_MATERIAL() FROM DUAL")});
+    code->open();
+    q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setValue(code->field(0).value());
     DBEdit11->setFocus();
 }
 
-bool TF_Material_Aplicacao_Novo::alterado() const {
+bool TF_Material_Aplicacao_Novo::changed() const {
     plat::Query &q = *m_detail->Q_Material;
     if (!q.isEditing())
         return false;
@@ -133,11 +133,11 @@ bool TF_Material_Aplicacao_Novo::alterado() const {
     return false;
 }
 
-void TF_Material_Aplicacao_Novo::grava() {
+void TF_Material_Aplicacao_Novo::save() {
     plat::Query &q = *m_detail->Q_Material;
     q.fieldByName(QStringLiteral("APLICACAO_DIRETA")).setValue(1);
-    const QVariant codigo = q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value();
-    const QVariant unidade = q.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value();
+    const QVariant code = q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value();
+    const QVariant unit = q.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value();
     // The material and its unit as its default purchase unit go together.
     RecordSaving::save(
         q,
@@ -146,19 +146,18 @@ void TF_Material_Aplicacao_Novo::grava() {
                 QStringLiteral("INSERT INTO DORVA_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL,"
                                " UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, UNIDADE_DEFAULT)"
                                " VALUES (:codigo_material, :unidade, 1, 1)"),
-                {{QStringLiteral("codigo_material"), codigo},
-                 {QStringLiteral("unidade"), unidade}});
+                {{QStringLiteral("codigo_material"), code}, {QStringLiteral("unidade"), unit}});
         },
         [&] { q.edit(); });
-    m_detail->current_material = codigo.toInt();
+    m_detail->current_material = code.toInt();
 }
 
 void TF_Material_Aplicacao_Novo::B_SairClick(QObject *sender) {
     m_detail->DSQ_Material->updateRecord();
-    if (alterado()) {
-        grava();
+    if (changed()) {
+        save();
     } else {
-        descarta();
+        discard();
         m_detail->current_material = 0;
     }
     TF_Single_Form::B_SairClick(sender);
@@ -171,11 +170,11 @@ void TF_Material_Aplicacao_Novo::Sair1Click(QObject *) {
 
 void TF_Material_Aplicacao_Novo::SpeedButton1Click(QObject *) {
     m_detail->current_material = 0;
-    descarta();
+    discard();
     close();
 }
 
-void TF_Material_Aplicacao_Novo::descarta() {
+void TF_Material_Aplicacao_Novo::discard() {
     // Also a row a failed save left in the cache.
     plat::Query &q = *m_detail->Q_Material;
     if (q.isEditing())
@@ -189,35 +188,35 @@ void TF_Material_Aplicacao_Novo::FormClose(QObject *, plat::CloseAction &) {
 }
 
 void TF_Material_Aplicacao_Novo::SpeedButton2Click(QObject *) {
-    TF_PesquisaGlobal &dialogo = *F_PesquisaGlobal;
-    dialogo.Query->close();
-    dialogo.Query->sql() = QStringList{
+    TF_PesquisaGlobal &dialog = *F_PesquisaGlobal;
+    dialog.Query->close();
+    dialog.Query->sql() = QStringList{
         QStringLiteral("select nome \"Família\", codigo_familia \"Código\" from DORVA_MAT.Familia"),
         QStringLiteral("Where nome like :WordSearch")};
-    dialogo.ResultField = 2;
-    dialogo.WordSearch = true;
-    const QVariant escolhido = dialogo.Open();
-    if (escolhido.isNull())
+    dialog.ResultField = 2;
+    dialog.WordSearch = true;
+    const QVariant chosen = dialog.Open();
+    if (chosen.isNull())
         return;
-    m_detail->Q_Material->fieldByName(QStringLiteral("CODIGO_FAMILIA")).setValue(escolhido);
+    m_detail->Q_Material->fieldByName(QStringLiteral("CODIGO_FAMILIA")).setValue(chosen);
     DBEdit2Exit(DBEdit2);
 }
 
 void TF_Material_Aplicacao_Novo::SpeedButton3Click(QObject *) {
-    TF_PesquisaGlobal &dialogo = *F_PesquisaGlobal;
-    dialogo.Query->close();
-    dialogo.Query->sql() = QStringList{
+    TF_PesquisaGlobal &dialog = *F_PesquisaGlobal;
+    dialog.Query->close();
+    dialog.Query->sql() = QStringList{
         QStringLiteral("select nome \"Grupo\", codigo_grupo \"Código\" from DORVA_MAT.Grupo"),
         QStringLiteral("where codigo_familia = :codigo_familia"),
         QStringLiteral("  and nome like :WordSearch")};
-    dialogo.Query->paramByName(QStringLiteral("codigo_familia"))
+    dialog.Query->paramByName(QStringLiteral("codigo_familia"))
         .setValue(DBEdit2->text().trimmed().toLongLong());
-    dialogo.ResultField = 2;
-    dialogo.WordSearch = true;
-    const QVariant escolhido = dialogo.Open();
-    if (escolhido.isNull())
+    dialog.ResultField = 2;
+    dialog.WordSearch = true;
+    const QVariant chosen = dialog.Open();
+    if (chosen.isNull())
         return;
-    m_detail->Q_Material->fieldByName(QStringLiteral("CODIGO_GRUPO")).setValue(escolhido);
+    m_detail->Q_Material->fieldByName(QStringLiteral("CODIGO_GRUPO")).setValue(chosen);
     DBEdit3Exit(DBEdit3);
 }
 

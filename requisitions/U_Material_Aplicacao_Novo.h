@@ -18,7 +18,7 @@ class TF_Detalhe_Solicitacao_Compra2_Novo;
 class TF_Material_Aplicacao_Novo : public TF_Single_Form {
     Q_OBJECT
 public:
-    TF_Material_Aplicacao_Novo(QWidget *parent, TF_Detalhe_Solicitacao_Compra2_Novo *detalhe);
+    TF_Material_Aplicacao_Novo(QWidget *parent, TF_Detalhe_Solicitacao_Compra2_Novo *detail);
     ~TF_Material_Aplicacao_Novo() override;
 
     plat::DBEdit *DBEdit1;
@@ -43,9 +43,9 @@ public:
     virtual void FormClose(QObject *sender, plat::CloseAction &action);
 
 private:
-    bool alterado() const;
-    void grava();
-    void descarta();
+    bool changed() const;
+    void save();
+    void discard();
     TF_Detalhe_Solicitacao_Compra2_Novo *m_detail;
 };
 

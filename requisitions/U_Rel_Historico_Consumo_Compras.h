@@ -35,11 +35,11 @@ public:
     // The month list and the average of the six newest months with
     // movements of the open Q_Mes: "MON/YYYY: value - " each, the sum over
     // Fewer months list only those.
-    struct Consumo {
-        QString texto;
-        double media = 0;
+    struct Consumption {
+        QString text;
+        double average = 0;
     };
-    static Consumo sixMonths(plat::Query &meses);
+    static Consumption sixMonths(plat::Query &months);
 
     // Opens the two lists under a requisition for its material.
     void openLists(const QVariant &material);

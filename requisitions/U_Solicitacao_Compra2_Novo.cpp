@@ -43,7 +43,7 @@ namespace {
 // stands for every company; the condition is written so that the server
 // drops it or reads it as one company when planning, and the user's
 // permission is tested once per company, not on every row.
-const char *const ColunasSolicitacao =
+const char *const RequisitionColumns =
     R"SQL(SELECT /*PRG# 2073*/ S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO, S.CODIGO_EMPENHO, S.CODIGO_OBJETO_CUSTO,
        S.CODIGO_MATERIAL, S.ANO_PROCESSO, S.NUMERO_PROCESSO, S.CODIGO_OBJETO_CUSTO_ORCAMENTO,
        TRUNC(S.DATA) AS DATA, S.QUANTIDADE, S.PREVISAO_ENTREGA, S.APROVADO, S.AUTORIZANTE, S.MARCA,
@@ -60,7 +60,7 @@ const char *const ColunasSolicitacao =
                              WHERE DORVA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1)
 /* filtro situacao */)SQL";
 
-const char *const SituacaoSemBaixa =
+const char *const StatusWithoutWriteOff =
     R"SQL(   AND ((:AGUARDANDO = 'S' AND S.APROVADO = 'P' AND S.DATA_APROVACAO IS NULL)
      OR (:APROVADA = 'S' AND S.APROVADO = 'S' AND NVL(S.NUMERO_PROCESSO, 0) = 0 AND S.DATA_APROVACAO IS NOT NULL)
      OR (:NAO_APROVADA = 'S' AND S.APROVADO = 'N' AND S.DATA_BAIXA IS NULL)
@@ -68,7 +68,7 @@ const char *const SituacaoSemBaixa =
      OR (:COMPRADA = 'S' AND S.ORDEM_COMPRA > 0))
 /*FILTRO*/)SQL";
 
-const char *const SituacaoComBaixa =
+const char *const StatusWithWriteOff =
     R"SQL(   AND ((:AGUARDANDO = 'S' AND S.APROVADO = 'P' AND S.DATA_BAIXA IS NULL)
      OR (:APROVADA = 'S' AND S.APROVADO = 'S' AND NVL(S.NUMERO_PROCESSO, 0) = 0 AND S.DATA_BAIXA IS NULL)
      OR (:NAO_APROVADA = 'S' AND S.APROVADO = 'N' AND S.DATA_BAIXA IS NULL)
@@ -77,63 +77,63 @@ const char *const SituacaoComBaixa =
      OR (:BAIXADA = 'S' AND S.DATA_BAIXA IS NOT NULL))
 /*FILTRO*/)SQL";
 
-QStringList listText(const char *situacao) {
-    return (QString::fromUtf8(ColunasSolicitacao) + u'\n' + QString::fromUtf8(situacao))
+QStringList listText(const char *statusClause) {
+    return (QString::fromUtf8(RequisitionColumns) + u'\n' + QString::fromUtf8(statusClause))
         .split(u'\n');
 }
 
 // The 26 columns a new requisition is written with; a change writes them
 // but the key and what the quotations and the approval set.
-const QStringList ColunasGravadas = {"ANO_SOLICITACAO",
-                                     "NUMERO_SOLICITACAO",
-                                     "CODIGO_OBJETO_CUSTO",
-                                     "CODIGO_MATERIAL",
-                                     "ANO_PROCESSO",
-                                     "NUMERO_PROCESSO",
-                                     "DATA",
-                                     "QUANTIDADE",
-                                     "PREVISAO_ENTREGA",
-                                     "APROVADO",
-                                     "AUTORIZANTE",
-                                     "MARCA",
-                                     "CODIGO_USUARIO",
-                                     "TIPO",
-                                     "FORMA",
-                                     "CODIGO_OBJETO_CUSTO_ORCAMENTO",
-                                     "CODIGO_EMPENHO",
-                                     "OBSERVACAO",
-                                     "CODIGO_FUNCIONARIO",
-                                     "USO_INTERNO",
-                                     "CODIGO_UNIDADE_MEDIDA",
-                                     "CODIGO_EMPRESA",
-                                     "DATA_APROVACAO",
-                                     "PRIORIDADE",
-                                     "CODIGO_ALMOXARIFADO",
-                                     "SEQUENCIAL_ORDEM_SERVICO"};
-const QStringList NaoAlterados = {"ANO_SOLICITACAO", "NUMERO_SOLICITACAO", "ANO_PROCESSO",
-                                  "NUMERO_PROCESSO", "AUTORIZANTE",        "DATA_APROVACAO"};
+const QStringList SavedColumns = {"ANO_SOLICITACAO",
+                                  "NUMERO_SOLICITACAO",
+                                  "CODIGO_OBJETO_CUSTO",
+                                  "CODIGO_MATERIAL",
+                                  "ANO_PROCESSO",
+                                  "NUMERO_PROCESSO",
+                                  "DATA",
+                                  "QUANTIDADE",
+                                  "PREVISAO_ENTREGA",
+                                  "APROVADO",
+                                  "AUTORIZANTE",
+                                  "MARCA",
+                                  "CODIGO_USUARIO",
+                                  "TIPO",
+                                  "FORMA",
+                                  "CODIGO_OBJETO_CUSTO_ORCAMENTO",
+                                  "CODIGO_EMPENHO",
+                                  "OBSERVACAO",
+                                  "CODIGO_FUNCIONARIO",
+                                  "USO_INTERNO",
+                                  "CODIGO_UNIDADE_MEDIDA",
+                                  "CODIGO_EMPRESA",
+                                  "DATA_APROVACAO",
+                                  "PRIORIDADE",
+                                  "CODIGO_ALMOXARIFADO",
+                                  "SEQUENCIAL_ORDEM_SERVICO"};
+const QStringList UnchangedColumns = {"ANO_SOLICITACAO", "NUMERO_SOLICITACAO", "ANO_PROCESSO",
+                                      "NUMERO_PROCESSO", "AUTORIZANTE",        "DATA_APROVACAO"};
 
 // Both cost-object columns take the requisition's cost object.
-QString savedValue(const QString &coluna) {
-    return coluna == QLatin1String("CODIGO_OBJETO_CUSTO")
+QString savedValue(const QString &column) {
+    return column == QLatin1String("CODIGO_OBJETO_CUSTO")
                ? QStringLiteral(":CODIGO_OBJETO_CUSTO_ORCAMENTO")
-               : u':' + coluna;
+               : u':' + column;
 }
 
 QStringList insertSql() {
-    QStringList valores;
-    for (const QString &c : ColunasGravadas)
-        valores << savedValue(c);
+    QStringList values;
+    for (const QString &c : SavedColumns)
+        values << savedValue(c);
     return {QStringLiteral("INSERT /*PRG# 2073*/ INTO DORVA_MAT.SOLICITACAO_COMPRA"),
-            QStringLiteral("  (") + ColunasGravadas.join(QStringLiteral(", ")) + u')',
+            QStringLiteral("  (") + SavedColumns.join(QStringLiteral(", ")) + u')',
             QStringLiteral("VALUES"),
-            QStringLiteral("  (") + valores.join(QStringLiteral(", ")) + u')'};
+            QStringLiteral("  (") + values.join(QStringLiteral(", ")) + u')'};
 }
 
 QStringList modifySql() {
     QStringList sets;
-    for (const QString &c : ColunasGravadas)
-        if (!NaoAlterados.contains(c))
+    for (const QString &c : SavedColumns)
+        if (!UnchangedColumns.contains(c))
             sets << c + QStringLiteral(" = ") + savedValue(c);
     return {QStringLiteral("UPDATE /*PRG# 2073*/ DORVA_MAT.SOLICITACAO_COMPRA"),
             QStringLiteral("   SET ") + sets.join(QStringLiteral(",\n       ")),
@@ -167,25 +167,25 @@ TF_Solicitacao_Compra2_Novo::~TF_Solicitacao_Compra2_Novo() {
 }
 
 QStringList TF_Solicitacao_Compra2_Novo::requisitionText() {
-    return listText(SituacaoSemBaixa);
+    return listText(StatusWithoutWriteOff);
 }
 
 QStringList TF_Solicitacao_Compra2_Novo::requisitionWriteOffText() {
-    return listText(SituacaoComBaixa);
+    return listText(StatusWithWriteOff);
 }
 
 void TF_Solicitacao_Compra2_Novo::buildDataSets() {
-    auto consulta = [this](const char *name, const QStringList &sql) {
+    auto makeQuery = [this](const char *name, const QStringList &sql) {
         auto *q = new plat::Query(this);
         q->setObjectName(QLatin1String(name));
         q->setDatabaseName(DATA_BASE);
         q->sql() = sql;
         return q;
     };
-    Q_Solicitacao_Compra = consulta("Q_Solicitacao_Compra", requisitionText());
+    Q_Solicitacao_Compra = makeQuery("Q_Solicitacao_Compra", requisitionText());
     Q_Solicitacao_Compra->setCachedUpdates(true);
     Q_Solicitacao_Compra->setBindBlankAsNull(true);
-    Q_Bkp_Solicitacao_Compra = consulta("Q_Bkp_Solicitacao_Compra", requisitionWriteOffText());
+    Q_Bkp_Solicitacao_Compra = makeQuery("Q_Bkp_Solicitacao_Compra", requisitionWriteOffText());
     UpdateSQL1 = new plat::UpdateSQL(this);
     UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
     UpdateSQL1->setInsertSQL(insertSql());
@@ -214,20 +214,20 @@ void TF_Solicitacao_Compra2_Novo::buildDataSets() {
         *event = [this](plat::Query &q) { Q_Solicitacao_CompraAfterScroll(q); };
 
     Q_Empresa =
-        consulta("Q_Empresa",
-                 {QStringLiteral("SELECT /*PRG# 2073*/ codigo_empresa,"),
-                  QStringLiteral(
-                      "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social"),
-                  QStringLiteral("  FROM dorva_fis.empresa"),
-                  QStringLiteral(" WHERE dorva.permissao_empresa(empresa.codigo_empresa) = 1"),
-                  QStringLiteral("UNION"), QStringLiteral("SELECT 0, '<Todos>' FROM DUAL"),
-                  QStringLiteral(" ORDER BY razao_social")});
+        makeQuery("Q_Empresa",
+                  {QStringLiteral("SELECT /*PRG# 2073*/ codigo_empresa,"),
+                   QStringLiteral(
+                       "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social"),
+                   QStringLiteral("  FROM dorva_fis.empresa"),
+                   QStringLiteral(" WHERE dorva.permissao_empresa(empresa.codigo_empresa) = 1"),
+                   QStringLiteral("UNION"), QStringLiteral("SELECT 0, '<Todos>' FROM DUAL"),
+                   QStringLiteral(" ORDER BY razao_social")});
     DS_Empresa = new plat::DataSource(Q_Empresa, this);
     DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
-    Q_Parametros = consulta("Q_Parametros",
-                            {QStringLiteral("SELECT /*PRG# 2073*/ utiliza_baixa_solicit_compra"),
-                             QStringLiteral("  FROM dorva.config_dorva")});
-    Q_Funcionario = consulta("Q_Funcionario", RequisitionSaveChecks::employeeStatement());
+    Q_Parametros = makeQuery("Q_Parametros",
+                             {QStringLiteral("SELECT /*PRG# 2073*/ utiliza_baixa_solicit_compra"),
+                              QStringLiteral("  FROM dorva.config_dorva")});
+    Q_Funcionario = makeQuery("Q_Funcionario", RequisitionSaveChecks::employeeStatement());
 }
 
 void TF_Solicitacao_Compra2_Novo::buildHeader() {
@@ -236,9 +236,9 @@ void TF_Solicitacao_Compra2_Novo::buildHeader() {
     auto *header = new QVBoxLayout(Panel1);
     header->setContentsMargins(6, 4, 6, 4);
 
-    auto *linha = new QHBoxLayout;
-    auto *empresa = new QLabel(QStringLiteral("Empresa"), Panel1);
-    empresa->setObjectName(QStringLiteral("Label1"));
+    auto *row = new QHBoxLayout;
+    auto *company = new QLabel(QStringLiteral("Empresa"), Panel1);
+    company->setObjectName(QStringLiteral("Label1"));
     DBLookupComboBox1 = new plat::DBLookupComboBox(Panel1);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setListSource(DS_Empresa);
@@ -251,39 +251,39 @@ void TF_Solicitacao_Compra2_Novo::buildHeader() {
                                      QStringLiteral("Executar consulta F9"));
     b_executa->setGlyph(plat::glyph(plat::Glyph::Find));
     b_executa->OnClick = [this](QObject *sender) { b_executaClick(sender); };
-    linha->addWidget(empresa);
-    linha->addWidget(DBLookupComboBox1);
-    linha->addWidget(b_executa);
-    linha->addStretch(1);
-    header->addLayout(linha);
+    row->addWidget(company);
+    row->addWidget(DBLookupComboBox1);
+    row->addWidget(b_executa);
+    row->addStretch(1);
+    header->addLayout(row);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Situação"), Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *caixas = new QHBoxLayout(GroupBox1);
-    auto caixa = [&](const char *name, const QString &caption, const QColor &color, bool ticked) {
+    auto *boxes = new QHBoxLayout(GroupBox1);
+    auto box = [&](const char *name, const QString &caption, const QColor &color, bool ticked) {
         auto *b = new QCheckBox(caption, GroupBox1);
         b->setObjectName(QLatin1String(name));
         QPalette palette = b->palette();
         palette.setColor(QPalette::WindowText, color);
         b->setPalette(palette);
         b->setChecked(ticked);
-        caixas->addWidget(b);
+        boxes->addWidget(b);
         return b;
     };
     CheckBox1 =
-        caixa("CheckBox1", QStringLiteral("Aguardando Aprovação"), QColor(0x80, 0, 0x80), true);
-    CheckBox2 = caixa("CheckBox2", QStringLiteral("Aprovadas"), QColor(0, 0x80, 0), true);
-    CheckBox3 = caixa("CheckBox3", QStringLiteral("Não Aprovadas"), QColor(0xFF, 0, 0), false);
-    CheckBox4 = caixa("CheckBox4", QStringLiteral("Em Compra"), QColor(0, 0, 0xFF), true);
-    CheckBox5 = caixa("CheckBox5", QStringLiteral("Compradas"), QColor(Qt::black), false);
-    CheckBox6 = caixa("CheckBox6", QStringLiteral("Baixadas"), QColor(0x80, 0x80, 0x80), false);
-    caixas->addStretch(1);
+        box("CheckBox1", QStringLiteral("Aguardando Aprovação"), QColor(0x80, 0, 0x80), true);
+    CheckBox2 = box("CheckBox2", QStringLiteral("Aprovadas"), QColor(0, 0x80, 0), true);
+    CheckBox3 = box("CheckBox3", QStringLiteral("Não Aprovadas"), QColor(0xFF, 0, 0), false);
+    CheckBox4 = box("CheckBox4", QStringLiteral("Em Compra"), QColor(0, 0, 0xFF), true);
+    CheckBox5 = box("CheckBox5", QStringLiteral("Compradas"), QColor(Qt::black), false);
+    CheckBox6 = box("CheckBox6", QStringLiteral("Baixadas"), QColor(0x80, 0x80, 0x80), false);
+    boxes->addStretch(1);
     header->addWidget(GroupBox1);
 
     PanelBaixa = new QWidget(Panel1);
     PanelBaixa->setObjectName(QStringLiteral("PanelBaixa"));
-    auto *baixa = new QHBoxLayout(PanelBaixa);
-    baixa->setContentsMargins(0, 0, 0, 0);
+    auto *writeOffRow = new QHBoxLayout(PanelBaixa);
+    writeOffRow->setContentsMargins(0, 0, 0, 0);
     LabelTipo = new QLabel(QStringLiteral("Tipo"), PanelBaixa);
     LabelTipo->setObjectName(QStringLiteral("LabelTipo"));
     Combo_Tipo = new QComboBox(PanelBaixa);
@@ -293,18 +293,18 @@ void TF_Solicitacao_Compra2_Novo::buildHeader() {
     LabelSolicitacao->setObjectName(QStringLiteral("LabelSolicitacao"));
     Edit_Solicitacao = new QLineEdit(PanelBaixa);
     Edit_Solicitacao->setObjectName(QStringLiteral("Edit_Solicitacao"));
-    QFont negrito = Edit_Solicitacao->font();
-    negrito.setBold(true);
-    Edit_Solicitacao->setFont(negrito);
+    QFont boldFont = Edit_Solicitacao->font();
+    boldFont.setBold(true);
+    Edit_Solicitacao->setFont(boldFont);
     QPalette palette = Edit_Solicitacao->palette();
     palette.setColor(QPalette::Text, QColor(0, 0, 0x80));
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     Edit_Solicitacao->setPalette(palette);
-    baixa->addWidget(LabelTipo);
-    baixa->addWidget(Combo_Tipo);
-    baixa->addSpacing(12);
-    baixa->addWidget(LabelSolicitacao);
-    baixa->addWidget(Edit_Solicitacao, 1);
+    writeOffRow->addWidget(LabelTipo);
+    writeOffRow->addWidget(Combo_Tipo);
+    writeOffRow->addSpacing(12);
+    writeOffRow->addWidget(LabelSolicitacao);
+    writeOffRow->addWidget(Edit_Solicitacao, 1);
     header->addWidget(PanelBaixa);
 
     auto *layout = new QVBoxLayout(clientArea());
@@ -353,10 +353,10 @@ void TF_Solicitacao_Compra2_Novo::buildGrid() {
         DBGrid1->columnByField(QLatin1String(field))
             ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBGrid1->OnCellStyle = [this](const plat::GridCell &cell, plat::CellStyle &style) {
-        const bool selecionada = DBGrid1->hasFocus() && DBGrid1->selectionModel() &&
-                                 DBGrid1->selectionModel()->isRowSelected(cell.row, QModelIndex());
+        const bool selected = DBGrid1->hasFocus() && DBGrid1->selectionModel() &&
+                              DBGrid1->selectionModel()->isRowSelected(cell.row, QModelIndex());
         style.textColor =
-            rowColour(m_writeOffOn, selecionada, cell.valueOf(QStringLiteral("DATA_BAIXA")),
+            rowColour(m_writeOffOn, selected, cell.valueOf(QStringLiteral("DATA_BAIXA")),
                       cell.valueOf(QStringLiteral("APROVADO")).toString(),
                       cell.valueOf(QStringLiteral("DATA_APROVACAO")),
                       cell.valueOf(QStringLiteral("NUMERO_PROCESSO")),
@@ -383,14 +383,14 @@ void TF_Solicitacao_Compra2_Novo::buildToolBar() {
     B_Print->setEnabled(true);
     // The list's own buttons go before "&Sair" and its divider.
     int at = qMax(0, ToolBar1->controlCount() - 2);
-    auto botao = [&](const char *name, const QString &caption, int width) {
+    auto button = [&](const char *name, const QString &caption, int width) {
         auto *b = new plat::ToolButton(ToolBar1, QLatin1String(name), caption);
         b->setDesignSize({width, 26});
         ToolBar1->insertControl(at++, b);
         return b;
     };
-    b_legenda = botao("b_legenda", QStringLiteral("&Legenda"), 67);
-    b_baixar = botao("b_baixar", QStringLiteral("&Baixar"), 104);
+    b_legenda = button("b_legenda", QStringLiteral("&Legenda"), 67);
+    b_baixar = button("b_baixar", QStringLiteral("&Baixar"), 104);
     auto *divisor = new QFrame(ToolBar1);
     divisor->setObjectName(QStringLiteral("DivisorBaixa"));
     divisor->setFrameShape(QFrame::VLine);
@@ -398,7 +398,7 @@ void TF_Solicitacao_Compra2_Novo::buildToolBar() {
     ToolBar1->insertControl(at++, divisor);
     DivisorBaixa = divisor;
     b_LimparSolicitacoes =
-        botao("b_LimparSolicitacoes", QStringLiteral("Limpar Solicitação(ões)"), 150);
+        button("b_LimparSolicitacoes", QStringLiteral("Limpar Solicitação(ões)"), 150);
 
     ExecutarConsulta1 =
         PopupMenu1->addItem(QStringLiteral("ExecutarConsulta1"),
@@ -424,10 +424,11 @@ void TF_Solicitacao_Compra2_Novo::FormCreate(QObject *sender) {
 
 void TF_Solicitacao_Compra2_Novo::FormDestroy(QObject *sender) {
     TF_EntryGrid2::FormDestroy(sender);
-    if (F_Detalhe_Solicitacao_Compra2_Novo && F_Detalhe_Solicitacao_Compra2_Novo->Lista() == this) {
-        TF_Detalhe_Solicitacao_Compra2_Novo *detalhe = F_Detalhe_Solicitacao_Compra2_Novo;
+    if (F_Detalhe_Solicitacao_Compra2_Novo &&
+        F_Detalhe_Solicitacao_Compra2_Novo->ownerList() == this) {
+        TF_Detalhe_Solicitacao_Compra2_Novo *detail = F_Detalhe_Solicitacao_Compra2_Novo;
         F_Detalhe_Solicitacao_Compra2_Novo = nullptr;
-        detalhe->free();
+        detail->free();
     }
     Q_Solicitacao_Compra->close();
 }
@@ -439,14 +440,14 @@ bool TF_Solicitacao_Compra2_Novo::usesWriteOff() {
     return numberOf(*Q_Parametros, "UTILIZA_BAIXA_SOLICIT_COMPRA") == 1;
 }
 
-void TF_Solicitacao_Compra2_Novo::ligaParametros(const QVariant &empresa) {
+void TF_Solicitacao_Compra2_Novo::bindParameters(const QVariant &company) {
     plat::Query &q = *Q_Solicitacao_Compra;
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
-    const QStringList nomes = {QStringLiteral("AGUARDANDO"),   QStringLiteral("APROVADA"),
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(company);
+    const QStringList names = {QStringLiteral("AGUARDANDO"),   QStringLiteral("APROVADA"),
                                QStringLiteral("NAO_APROVADA"), QStringLiteral("EM_COMPRA"),
                                QStringLiteral("COMPRADA"),     QStringLiteral("BAIXADA")};
-    for (int i = 0; i < nomes.size() && i < m_statuses.size(); ++i)
-        if (plat::Param *p = q.findParam(nomes[i]))
+    for (int i = 0; i < names.size() && i < m_statuses.size(); ++i)
+        if (plat::Param *p = q.findParam(names[i]))
             p->setAsString(m_statuses[i]);
 }
 
@@ -462,22 +463,23 @@ void TF_Solicitacao_Compra2_Novo::FormShow(QObject *sender) {
         w->setVisible(m_writeOffOn);
     if (m_writeOffOn)
         Q_Solicitacao_Compra->setSql(Q_Bkp_Solicitacao_Compra->sql());
-    ligaParametros(EmpresaAtual());
+    bindParameters(EmpresaAtual());
     TF_EntryGrid2::FormShow(sender);
     b_baixar->setEnabled(!NO_Update);
     Q_Empresa->close();
     Q_Empresa->open();
     DBLookupComboBox1->setKeyValue(EmpresaAtual());
-    const QVariant plano = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
+    const QVariant unifiedChart = ValorConfiguracao(QStringLiteral("PLANO_CONTAS_UNIFICADO"));
     DBGrid1->columnByField(QStringLiteral("CODIGO_EMPENHO"))
-        ->setCaption(!plano.isNull() && plano.toDouble() == 1 ? QStringLiteral("Conta Contábil")
-                                                              : QStringLiteral("Empenho"));
+        ->setCaption(!unifiedChart.isNull() && unifiedChart.toDouble() == 1
+                         ? QStringLiteral("Conta Contábil")
+                         : QStringLiteral("Empenho"));
 }
 
-void TF_Solicitacao_Compra2_Novo::abre() {
+void TF_Solicitacao_Compra2_Novo::openList() {
     Q_Solicitacao_Compra->close();
-    const QVariant empresa = DBLookupComboBox1->keyValue();
-    ligaParametros(empresa.isNull() ? QVariant(0) : empresa);
+    const QVariant company = DBLookupComboBox1->keyValue();
+    bindParameters(company.isNull() ? QVariant(0) : company);
     Q_Solicitacao_Compra->open();
 }
 
@@ -488,48 +490,49 @@ void TF_Solicitacao_Compra2_Novo::b_executaClick(QObject *) {
     // beyond that stays.
     if (usesWriteOff())
         resize(qMax(width(), qMax(800, minimumSizeHint().width())), height());
-    abre();
+    openList();
 }
 
 void TF_Solicitacao_Compra2_Novo::DBLookupComboBox1CloseUp(QObject *) {
     if (Q_Solicitacao_Compra->isEditing())
         return;
-    abre();
+    openList();
 }
 
-QColor TF_Solicitacao_Compra2_Novo::rowColour(bool baixa, bool selecionada,
-                                              const QVariant &dataBaixa, const QString &aprovado,
-                                              const QVariant &dataAprovacao,
-                                              const QVariant &numeroProcesso,
-                                              const QVariant &ordemCompra) {
-    auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
-    const bool semProcesso = vazio(numeroProcesso) || numeroProcesso.toDouble() == 0;
-    if (selecionada)
+QColor TF_Solicitacao_Compra2_Novo::rowColour(bool writeOffOn, bool selected,
+                                              const QVariant &writeOffDate, const QString &approved,
+                                              const QVariant &approvalDate,
+                                              const QVariant &processNumber,
+                                              const QVariant &purchaseOrder) {
+    auto isBlank = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
+    const bool withoutProcess = isBlank(processNumber) || processNumber.toDouble() == 0;
+    if (selected)
         return Qt::white;
-    if (baixa && !vazio(dataBaixa))
+    if (writeOffOn && !isBlank(writeOffDate))
         return QColor(0x80, 0x80, 0x80);
-    if (aprovado == QLatin1String("N"))
+    if (approved == QLatin1String("N"))
         return QColor(0xFF, 0, 0);
-    if ((aprovado == QLatin1String("S") || !vazio(dataAprovacao)) && semProcesso)
+    if ((approved == QLatin1String("S") || !isBlank(approvalDate)) && withoutProcess)
         return QColor(0, 0x80, 0);
-    if (aprovado == QLatin1String("P") && vazio(dataAprovacao))
+    if (approved == QLatin1String("P") && isBlank(approvalDate))
         return QColor(0x80, 0, 0x80);
-    if (semProcesso)
+    if (withoutProcess)
         return {};
-    if (!(ordemCompra.toDouble() > 0))
+    if (!(purchaseOrder.toDouble() > 0))
         return QColor(0, 0, 0xFF);
     return QColor(Qt::black);
 }
 
 void TF_Solicitacao_Compra2_Novo::b_legendaClick(QObject *) {
-    auto legenda = plat::makeForm<TF_Solicitacao_Compra2_Novo_Legenda>(this);
-    legenda->showModal();
+    auto legend = plat::makeForm<TF_Solicitacao_Compra2_Novo_Legenda>(this);
+    legend->showModal();
 }
 
 void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraAfterScroll(plat::Query &query) {
-    const bool baixada = query.isActive() && !query.isEmpty() &&
-                         !query.fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
-    b_baixar->setCaption(baixada ? QStringLiteral("&Cancelar baixa") : QStringLiteral("&Baixar"));
+    const bool writtenOff = query.isActive() && !query.isEmpty() &&
+                            !query.fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
+    b_baixar->setCaption(writtenOff ? QStringLiteral("&Cancelar baixa")
+                                    : QStringLiteral("&Baixar"));
 }
 
 void TF_Solicitacao_Compra2_Novo::B_NovoClick(QObject *) {
@@ -584,82 +587,82 @@ void TF_Solicitacao_Compra2_Novo::b_LimparSolicitacoesClick(QObject *) {
 }
 
 TF_Solicitacao_Compra2_Novo::Listed
-TF_Solicitacao_Compra2_Novo::listedRequisitions(const QString &texto) {
+TF_Solicitacao_Compra2_Novo::listedRequisitions(const QString &text) {
     static const QRegularExpression parte(
         QStringLiteral("^\\s*(?:(\\d{4})\\s*/\\s*)?(\\d{1,10})\\s*$"));
-    struct Pedida {
-        QString texto;
-        QVariant ano; // null: any year
-        qint64 numero;
+    struct Asked {
+        QString text;
+        QVariant year; // null: any year
+        qint64 number;
     };
-    QList<Pedida> pedidas;
-    for (const QString &p : texto.split(u',')) {
+    QList<Asked> askedFor;
+    for (const QString &p : text.split(u',')) {
         const QRegularExpressionMatch m = parte.match(p);
         if (!m.hasMatch())
             throw plat::Error(QStringLiteral("Número de solicitação inválido: \"%1\"").arg(p));
-        pedidas.append({p.trimmed(),
-                        m.captured(1).isEmpty() ? QVariant() : QVariant(m.captured(1).toInt()),
-                        m.captured(2).toLongLong()});
+        askedFor.append({p.trimmed(),
+                         m.captured(1).isEmpty() ? QVariant() : QVariant(m.captured(1).toInt()),
+                         m.captured(2).toLongLong()});
     }
     // The rows listed now that each part names, by their year and number.
-    Listed listadas;
+    Listed listed;
     plat::Query &q = *Q_Solicitacao_Compra;
-    const int ano = q.isActive() ? q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).index() : -1;
-    const int numero =
+    const int year = q.isActive() ? q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).index() : -1;
+    const int number =
         q.isActive() ? q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).index() : -1;
-    for (const Pedida &pedida : pedidas) {
-        QList<QPair<QVariant, QVariant>> achadas;
+    for (const Asked &asked : askedFor) {
+        QList<QPair<QVariant, QVariant>> found;
         for (int row = 0; q.isActive() && row < q.recordCount(); ++row) {
-            const QVariant a = q.valueAt(row, ano);
-            const QVariant n = q.valueAt(row, numero);
-            if (n.isNull() || qint64(n.toDouble()) != pedida.numero)
+            const QVariant a = q.valueAt(row, year);
+            const QVariant n = q.valueAt(row, number);
+            if (n.isNull() || qint64(n.toDouble()) != asked.number)
                 continue;
-            if (!pedida.ano.isNull() && (a.isNull() || qint64(a.toDouble()) != pedida.ano.toInt()))
+            if (!asked.year.isNull() && (a.isNull() || qint64(a.toDouble()) != asked.year.toInt()))
                 continue;
-            achadas.append({a, n});
+            found.append({a, n});
         }
-        if (achadas.isEmpty()) {
-            listadas.naoEncontradas << pedida.texto;
+        if (found.isEmpty()) {
+            listed.notFound << asked.text;
             continue;
         }
-        if (achadas.size() > 1) {
-            QStringList nomes;
-            for (const auto &[a, n] : std::as_const(achadas))
-                nomes << requisitionKey(a, n);
-            std::sort(nomes.begin(), nomes.end());
-            refuseAmbiguous(pedida.texto, nomes);
+        if (found.size() > 1) {
+            QStringList names;
+            for (const auto &[a, n] : std::as_const(found))
+                names << requisitionKey(a, n);
+            std::sort(names.begin(), names.end());
+            refuseAmbiguous(asked.text, names);
         }
-        for (const auto &chave : std::as_const(achadas))
-            if (!listadas.chaves.contains(chave))
-                listadas.chaves.append(chave);
+        for (const auto &key : std::as_const(found))
+            if (!listed.keys.contains(key))
+                listed.keys.append(key);
     }
-    return listadas;
+    return listed;
 }
 
-void TF_Solicitacao_Compra2_Novo::refuseAmbiguous(const QString &numero, const QStringList &nomes) {
+void TF_Solicitacao_Compra2_Novo::refuseAmbiguous(const QString &number, const QStringList &names) {
     plat::showError(QStringLiteral("A solicitação %1 corresponde a mais de uma solicitação listada "
                                    "(%2). Informe ano/número.")
-                        .arg(numero, nomes.join(QStringLiteral(", "))));
+                        .arg(number, names.join(QStringLiteral(", "))));
     plat::abort();
 }
 
-QString TF_Solicitacao_Compra2_Novo::requisitionKey(const QVariant &ano, const QVariant &numero) {
-    const auto inteiro = [](const QVariant &v) {
+QString TF_Solicitacao_Compra2_Novo::requisitionKey(const QVariant &year, const QVariant &number) {
+    const auto whole = [](const QVariant &v) {
         return v.isNull() ? QString() : QString::number(qint64(v.toDouble()));
     };
-    return inteiro(ano) + u'/' + inteiro(numero);
+    return whole(year) + u'/' + whole(number);
 }
 
 TF_Solicitacao_Compra2_Novo::WriteOff
-TF_Solicitacao_Compra2_Novo::baixa(bool cancelar, const QList<QPair<QVariant, QVariant>> &chaves) {
+TF_Solicitacao_Compra2_Novo::writeOff(bool cancel, const QList<QPair<QVariant, QVariant>> &keys) {
     plat::Database *db = plat::Database::find(DATA_BASE);
-    plat::TransactionScope transacao(*db, plat::TransactionPolicy::Own);
-    WriteOff feito;
-    for (const auto &[ano, numero] : chaves) {
-        const QVariantMap params{{QStringLiteral("ano_solicitacao"), ano},
-                                 {QStringLiteral("numero_solicitacao"), numero}};
+    plat::TransactionScope transaction(*db, plat::TransactionPolicy::Own);
+    WriteOff done;
+    for (const auto &[year, number] : keys) {
+        const QVariantMap params{{QStringLiteral("ano_solicitacao"), year},
+                                 {QStringLiteral("numero_solicitacao"), number}};
         // The row as stored now, locked until the change is committed.
-        const auto atual = RequisitionSql::openStatement(
+        const auto current = RequisitionSql::openStatement(
             {QStringLiteral("SELECT /*PRG# 2073*/ data_baixa, usuario_baixa"),
              QStringLiteral("  FROM dorva_mat.solicitacao_compra"),
              QStringLiteral(" WHERE ano_solicitacao = :ano_solicitacao"),
@@ -667,89 +670,90 @@ TF_Solicitacao_Compra2_Novo::baixa(bool cancelar, const QList<QPair<QVariant, QV
              QStringLiteral("   AND dorva.permissao_empresa(codigo_empresa) = 1"),
              QStringLiteral("   FOR UPDATE")},
             params);
-        if (atual->isEmpty()) {
-            feito.ausentes << requisitionKey(ano, numero);
+        if (current->isEmpty()) {
+            done.missing << requisitionKey(year, number);
             continue;
         }
-        const plat::Field &data = atual->fieldByName(QStringLiteral("data_baixa"));
-        if (data.isNull() == cancelar) {
+        const plat::Field &data = current->fieldByName(QStringLiteral("data_baixa"));
+        if (data.isNull() == cancel) {
             // Another user got there first: a write-off keeps that user's stamp.
-            const QString quem =
-                cancelar ? QString()
-                         : QStringLiteral(" (%1 em %2)")
-                               .arg(atual->fieldByName(QStringLiteral("usuario_baixa")).asString(),
-                                    data.asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
-            feito.porOutroUsuario << requisitionKey(ano, numero) + quem;
+            const QString byWhom =
+                cancel ? QString()
+                       : QStringLiteral(" (%1 em %2)")
+                             .arg(current->fieldByName(QStringLiteral("usuario_baixa")).asString(),
+                                  data.asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
+            done.byAnotherUser << requisitionKey(year, number) + byWhom;
             continue;
         }
         db->execute(QStringLiteral("Update /*PRG# 2073*/ dorva_mat.solicitacao_compra"
                                    " set Data_Baixa = %1, Usuario_baixa = %2"
                                    " where ano_solicitacao = :ano_solicitacao"
                                    " and numero_solicitacao = :numero_solicitacao")
-                        .arg(cancelar ? QStringLiteral("null") : plat::dialect::sysdate,
-                             cancelar ? QStringLiteral("null") : plat::dialect::user),
+                        .arg(cancel ? QStringLiteral("null") : plat::dialect::sysdate,
+                             cancel ? QStringLiteral("null") : plat::dialect::user),
                     params);
-        feito.alteradas << requisitionKey(ano, numero);
+        done.changed << requisitionKey(year, number);
     }
-    transacao.commit();
-    return feito;
+    transaction.commit();
+    return done;
 }
 
 void TF_Solicitacao_Compra2_Novo::b_baixarClick(QObject *) {
     if (!usesWriteOff() || NO_Update)
         return;
-    const bool baixada = Q_Solicitacao_Compra->isActive() && !Q_Solicitacao_Compra->isEmpty() &&
-                         !Q_Solicitacao_Compra->fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
-    const bool cancelar = Combo_Tipo->currentText() == QLatin1String("Cancelar");
-    if (cancelar != baixada) {
+    const bool writtenOff =
+        Q_Solicitacao_Compra->isActive() && !Q_Solicitacao_Compra->isEmpty() &&
+        !Q_Solicitacao_Compra->fieldByName(QStringLiteral("DATA_BAIXA")).isNull();
+    const bool cancel = Combo_Tipo->currentText() == QLatin1String("Cancelar");
+    if (cancel != writtenOff) {
         plat::showMessage(QStringLiteral("Tipo selecionado incorreto!! Selecione outro."));
         return;
     }
-    const QString texto = Edit_Solicitacao->text();
-    if (texto.trimmed().isEmpty()) {
+    const QString text = Edit_Solicitacao->text();
+    if (text.trimmed().isEmpty()) {
         plat::showMessage(QStringLiteral("Selecione a(s) solicitação(ões) primeiro!"));
         return;
     }
-    const Listed listadas = listedRequisitions(texto);
+    const Listed listed = listedRequisitions(text);
     // The question, the answer to No and the answer after the change.
-    const QString pergunta =
-        cancelar ? QStringLiteral("Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?")
-                 : QStringLiteral("Deseja baixar o(s) registro(s) selecionado(s) ?");
-    const QString desistiu = cancelar ? QStringLiteral("Baixa(s) cancelada(s)!")
-                                      : QStringLiteral("Registro(s) não baixado(s)!");
-    const QString feitoTexto = cancelar ? QStringLiteral("Registro(s) cancelado(s)!!")
-                                        : QStringLiteral("Registro(s) baixado(s)!!");
-    if (!plat::confirm(pergunta)) {
-        plat::showMessage(desistiu);
+    const QString question =
+        cancel ? QStringLiteral("Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?")
+               : QStringLiteral("Deseja baixar o(s) registro(s) selecionado(s) ?");
+    const QString declinedText = cancel ? QStringLiteral("Baixa(s) cancelada(s)!")
+                                        : QStringLiteral("Registro(s) não baixado(s)!");
+    const QString doneText = cancel ? QStringLiteral("Registro(s) cancelado(s)!!")
+                                    : QStringLiteral("Registro(s) baixado(s)!!");
+    if (!plat::confirm(question)) {
+        plat::showMessage(declinedText);
         return;
     }
-    const WriteOff feito = baixa(cancelar, listadas.chaves);
-    const QStringList &alteradas = feito.alteradas;
+    const WriteOff done = writeOff(cancel, listed.keys);
+    const QStringList &changed = done.changed;
     // What was asked for and not changed: not listed, gone meanwhile or of
     // a company the user may no longer use, or changed by another user.
-    const QStringList recusadas = listadas.naoEncontradas + feito.ausentes;
-    QString naoAlteradas;
-    if (!feito.porOutroUsuario.isEmpty())
-        naoAlteradas += (cancelar ? QStringLiteral("\nBaixa já cancelada por outro usuário: ")
-                                  : QStringLiteral("\nJá baixada(s) por outro usuário: ")) +
-                        feito.porOutroUsuario.join(QStringLiteral(", "));
-    if (!recusadas.isEmpty())
-        naoAlteradas += QStringLiteral("\nNão encontrada(s) ou sem permissão: ") +
-                        recusadas.join(QStringLiteral(", "));
-    abre();
-    if (alteradas.isEmpty()) {
-        plat::showError((cancelar ? QStringLiteral("Nenhuma baixa foi cancelada!")
-                                  : QStringLiteral("Nenhum registro foi baixado!")) +
-                        naoAlteradas);
+    const QStringList refused = listed.notFound + done.missing;
+    QString unchanged;
+    if (!done.byAnotherUser.isEmpty())
+        unchanged += (cancel ? QStringLiteral("\nBaixa já cancelada por outro usuário: ")
+                             : QStringLiteral("\nJá baixada(s) por outro usuário: ")) +
+                     done.byAnotherUser.join(QStringLiteral(", "));
+    if (!refused.isEmpty())
+        unchanged += QStringLiteral("\nNão encontrada(s) ou sem permissão: ") +
+                     refused.join(QStringLiteral(", "));
+    openList();
+    if (changed.isEmpty()) {
+        plat::showError((cancel ? QStringLiteral("Nenhuma baixa foi cancelada!")
+                                : QStringLiteral("Nenhum registro foi baixado!")) +
+                        unchanged);
         return;
     }
     Edit_Solicitacao->clear();
     soma.clear();
-    plat::showMessage(feitoTexto +
+    plat::showMessage(doneText +
                       QStringLiteral("\n%1 solicitação(ões): %2")
-                          .arg(alteradas.size())
-                          .arg(alteradas.join(QStringLiteral(", "))) +
-                      naoAlteradas);
+                          .arg(changed.size())
+                          .arg(changed.join(QStringLiteral(", "))) +
+                      unchanged);
 }
 
 bool TF_Solicitacao_Compra2_Novo::Material_Bloqueado(double codigo_material) {
@@ -764,18 +768,18 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraAfterInsert(plat::Query &q
     Q_Funcionario->close();
     Q_Funcionario->paramByName(QStringLiteral("username")).setAsString(UsuarioBanco());
     Q_Funcionario->open();
-    const bool achou = !Q_Funcionario->isEmpty();
+    const bool found = !Q_Funcionario->isEmpty();
     query.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))
-        .setValue(achou ? plat::rows::valueOrNull(
+        .setValue(found ? plat::rows::valueOrNull(
                               Q_Funcionario->fieldByName(QStringLiteral("codigo_objeto_custo")))
                         : QVariant());
     query.fieldByName(QStringLiteral("CODIGO_FUNCIONARIO"))
-        .setValue(achou ? plat::rows::valueOrNull(
+        .setValue(found ? plat::rows::valueOrNull(
                               Q_Funcionario->fieldByName(QStringLiteral("codigo_funcionario")))
                         : QVariant(0));
-    const QVariant escolhida = DBLookupComboBox1->keyValue();
+    const QVariant chosen = DBLookupComboBox1->keyValue();
     query.fieldByName(QStringLiteral("CODIGO_EMPRESA"))
-        .setValue(!escolhida.isNull() && escolhida.toDouble() != 0 ? escolhida : EmpresaAtual());
+        .setValue(!chosen.isNull() && chosen.toDouble() != 0 ? chosen : EmpresaAtual());
     query.fieldByName(QStringLiteral("PRIORIDADE")).setValue(0);
 }
 
@@ -798,17 +802,17 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(plat::Query &qu
 }
 
 bool TF_Solicitacao_Compra2_Novo::openReadOnly(const QVariant &codigoEmpresa,
-                                               const QVariant &anoSolicitacao,
-                                               const QVariant &numeroSolicitacao) {
+                                               const QVariant &requisitionYear,
+                                               const QVariant &requisitionNumber) {
     plat::Query &q = *Q_Solicitacao_Compra;
     q.close();
     q.sql() << QStringLiteral("AND S.ANO_SOLICITACAO = :CHAVE")
             << QStringLiteral("AND S.NUMERO_SOLICITACAO = :CHAVE2");
     m_statuses = {QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S"),
                   QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("N")};
-    ligaParametros(codigoEmpresa);
-    q.paramByName(QStringLiteral("CHAVE")).setValue(anoSolicitacao);
-    q.paramByName(QStringLiteral("CHAVE2")).setValue(numeroSolicitacao);
+    bindParameters(codigoEmpresa);
+    q.paramByName(QStringLiteral("CHAVE")).setValue(requisitionYear);
+    q.paramByName(QStringLiteral("CHAVE2")).setValue(requisitionNumber);
     q.open();
     if (q.isEmpty())
         return false;
@@ -818,8 +822,8 @@ bool TF_Solicitacao_Compra2_Novo::openReadOnly(const QVariant &codigoEmpresa,
 }
 
 void TF_Solicitacao_Compra2_Novo::viewRequisition(QObject *owner, const QVariant &codigoEmpresa,
-                                                  const QVariant &anoSolicitacao,
-                                                  const QVariant &numeroSolicitacao) {
-    auto lista = plat::makeForm<TF_Solicitacao_Compra2_Novo>(owner);
-    lista->openReadOnly(codigoEmpresa, anoSolicitacao, numeroSolicitacao);
+                                                  const QVariant &requisitionYear,
+                                                  const QVariant &requisitionNumber) {
+    auto list = plat::makeForm<TF_Solicitacao_Compra2_Novo>(owner);
+    list->openReadOnly(codigoEmpresa, requisitionYear, requisitionNumber);
 }

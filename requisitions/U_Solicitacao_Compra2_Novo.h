@@ -76,7 +76,7 @@ public:
     QString soma;
     QString aux;
     // A requisition's key as the box and the messages write it.
-    static QString requisitionKey(const QVariant &ano, const QVariant &numero);
+    static QString requisitionKey(const QVariant &year, const QVariant &number);
 
     // The statement of the list without and with the write-off.
     static QStringList requisitionText();
@@ -94,19 +94,19 @@ public:
     // its detail with every control locked and no writing action. The list
     // is released afterwards.
     static void viewRequisition(QObject *owner, const QVariant &codigoEmpresa,
-                                const QVariant &anoSolicitacao, const QVariant &numeroSolicitacao);
+                                const QVariant &requisitionYear, const QVariant &requisitionNumber);
     // The same on a list that exists: opens its query on the requisition
     // and shows the detail read-only; false when the requisition is not
     // listed (no permitted company, unknown number).
-    bool openReadOnly(const QVariant &codigoEmpresa, const QVariant &anoSolicitacao,
-                      const QVariant &numeroSolicitacao);
+    bool openReadOnly(const QVariant &codigoEmpresa, const QVariant &requisitionYear,
+                      const QVariant &requisitionNumber);
 
-    // The colour of a row's texts (invalid: the grid's own). baixa: the
-    // write-off is in use; selecionada: the row is selected in the focused
+    // The colour of a row's texts (invalid: the grid's own). writeOffOn: the
+    // write-off is in use; selected: the row is selected in the focused
     // grid.
-    static QColor rowColour(bool baixa, bool selecionada, const QVariant &dataBaixa,
-                            const QString &aprovado, const QVariant &dataAprovacao,
-                            const QVariant &numeroProcesso, const QVariant &ordemCompra);
+    static QColor rowColour(bool writeOffOn, bool selected, const QVariant &writeOffDate,
+                            const QString &approved, const QVariant &approvalDate,
+                            const QVariant &processNumber, const QVariant &purchaseOrder);
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
@@ -133,32 +133,32 @@ private:
     void buildHeader();
     void buildGrid();
     void buildToolBar();
-    void ligaParametros(const QVariant &empresa);
-    void abre();
+    void bindParameters(const QVariant &company);
+    void openList();
     void collectNumber();
     // What the box names among the listed rows: each part "year/number",
     // or a bare number that names one listed row (refused with its box
     // when it names rows of several years); throws when the box is no list
     // of numbers.
     struct Listed {
-        QList<QPair<QVariant, QVariant>> chaves; // (year, number), each once
-        QStringList naoEncontradas;              // the parts no listed row matches
+        QList<QPair<QVariant, QVariant>> keys; // (year, number), each once
+        QStringList notFound;                  // the parts no listed row matches
     };
-    Listed listedRequisitions(const QString &texto);
-    [[noreturn]] void refuseAmbiguous(const QString &numero, const QStringList &nomes);
+    Listed listedRequisitions(const QString &text);
+    [[noreturn]] void refuseAmbiguous(const QString &number, const QStringList &names);
     // What a write-off (or its cancel) did, each as "year/number": the rows
     // it changed, those another user had already brought to that state (a
     // write-off with that user's name and date) and those gone or of a
     // company the user may not use.
     struct WriteOff {
-        QStringList alteradas;
-        QStringList porOutroUsuario;
-        QStringList ausentes;
+        QStringList changed;
+        QStringList byAnotherUser;
+        QStringList missing;
     };
     // Locks each row and changes it only when it is still in the state the
     // user asked to leave: not written off for a write-off, written off for
     // a cancel.
-    WriteOff baixa(bool cancelar, const QList<QPair<QVariant, QVariant>> &chaves);
+    WriteOff writeOff(bool cancel, const QList<QPair<QVariant, QVariant>> &keys);
 
     // The status parameters of the last run (the company's drop-down
     // reopens with them).

@@ -10,7 +10,7 @@ TF_Solicitacao_Compra2_Novo_Legenda::TF_Solicitacao_Compra2_Novo_Legenda(QWidget
     const struct {
         QColor color;
         const char *text;
-    } itens[] = {{QColor(0x80, 0, 0x80), "Aguardando Aprovação"},
+    } items[] = {{QColor(0x80, 0, 0x80), "Aguardando Aprovação"},
                  {QColor(0, 0x80, 0), "Aprovadas"},
                  {QColor(0xFF, 0, 0), "Não Aprovadas"},
                  {QColor(0, 0, 0xFF), "Em Compra"},
@@ -20,7 +20,7 @@ TF_Solicitacao_Compra2_Novo_Legenda::TF_Solicitacao_Compra2_Novo_Legenda(QWidget
     grid->setContentsMargins(16, 12, 16, 12);
     grid->setHorizontalSpacing(10);
     int row = 0;
-    for (const auto &item : itens) {
+    for (const auto &item : items) {
         auto *square = new QLabel(clientArea());
         square->setObjectName(QStringLiteral("Shape%1").arg(row + 1));
         square->setFixedSize(16, 16);
@@ -33,8 +33,8 @@ TF_Solicitacao_Compra2_Novo_Legenda::TF_Solicitacao_Compra2_Novo_Legenda(QWidget
         label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
         grid->addWidget(square, row, 0);
         grid->addWidget(label, row, 1);
-        Quadrados << square;
-        Legendas << label;
+        Squares << square;
+        Captions << label;
         ++row;
     }
     grid->setColumnStretch(1, 1);

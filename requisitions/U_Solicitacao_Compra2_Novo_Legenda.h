@@ -11,6 +11,6 @@ class TF_Solicitacao_Compra2_Novo_Legenda : public TF_Single_Form {
 public:
     explicit TF_Solicitacao_Compra2_Novo_Legenda(QWidget *parent = nullptr);
 
-    QList<QLabel *> Quadrados;
-    QList<QLabel *> Legendas;
+    QList<QLabel *> Squares;
+    QList<QLabel *> Captions;
 };

@@ -41,7 +41,7 @@ class tst_U_Rel_Historico_Consumo_Compras : public LibrarySuite {
              " VALUES ($1, 1, ($2 || '-10')::timestamp, 0, $3)",
              {QString::number(codigo), mes, quantidade});
     }
-    void requisitiontest(int numero, int codigo, const QString &data, const QString &quantidade,
+    void requisitiontest(int numberOf, int codigo, const QString &data, const QString &quantidade,
                          const QString &processo = {}) {
         exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
              " forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
@@ -50,12 +50,13 @@ class tst_U_Rel_Historico_Consumo_Compras : public LibrarySuite {
              " VALUES (2025, $1, 1, 1, 1, $2::timestamp, $3, $4, 'UN', 1, $2::timestamp + interval "
              "'7 days',"
              " 1, 'S', $7, $5, $6)",
-             {QString::number(numero), data, QString::number(codigo), quantidade,
-              processo.isEmpty() ? QString() : "2026", processo, "OBS " + QString::number(numero)});
+             {QString::number(numberOf), data, QString::number(codigo), quantidade,
+              processo.isEmpty() ? QString() : "2026", processo,
+              "OBS " + QString::number(numberOf)});
     }
     // A purchase received: order, invoice and delivery.
-    void compra(int numero, int codigo, const QString &entrada, const QString &valor) {
-        const QString n = QString::number(numero);
+    void purchase(int numberOf, int codigo, const QString &entrada, const QString &value) {
+        const QString n = QString::number(numberOf);
         exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
              " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
              " previsao_entrega, aprovado, enviada) VALUES (2026, $1, 2026, 11, 1, 1001,"
@@ -68,22 +69,22 @@ class tst_U_Rel_Historico_Consumo_Compras : public LibrarySuite {
         exec("INSERT INTO dorva_mat.item_entrada (sequencial_nota_entrada, sequencial_item_entrada,"
              " codigo_material, quantidade, quantidade_conversao, valor_unitario, valor_total)"
              " VALUES ($1, 1, $2, 10, 10, $3::numeric, $3::numeric * 10)",
-             {n, QString::number(codigo), valor});
+             {n, QString::number(codigo), value});
         exec("INSERT INTO dorva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra,"
              " sequencial_entrega, data_entrada, sequencial_nota_entrada) VALUES (2026, $1, 1, "
              "$2::timestamp, $1)",
              {n, entrada});
     }
-    QString monthsOf(int codigo, double *media) {
+    QString monthsOf(int codigo, double *average) {
         auto relatorio =
             plat::makeForm<TF_Rel_Historico_Consumo_Compras>(&plat::Application::instance());
         plat::Query &q = *relatorio->Q_Mes;
         q.paramByName("EMPRESA").setValue(1);
         q.paramByName("MATERIAL").setValue(codigo);
         q.open();
-        const auto consumo = TF_Rel_Historico_Consumo_Compras::sixMonths(q);
-        *media = consumo.media;
-        return consumo.texto;
+        const auto consumption = TF_Rel_Historico_Consumo_Compras::sixMonths(q);
+        *average = consumption.average;
+        return consumption.text;
     }
 
 private slots:
@@ -94,11 +95,11 @@ private slots:
         material(9302, "POUCO CONSUMO");
         material(9303, "SEM CONSUMO");
         // Eight months with outputs, with gaps; the newest six count.
-        const QList<QPair<QString, QString>> meses = {
+        const QList<QPair<QString, QString>> months = {
             {"2024-10", "1"},  {"2024-12", "2"},  {"2025-01", "10"}, {"2025-02", "20"},
             {"2025-04", "30"}, {"2025-05", "40"}, {"2025-06", "50"}, {"2025-07", "60.5"}};
-        for (const auto &[mes, valor] : meses)
-            saida(9301, mes, valor);
+        for (const auto &[mes, value] : months)
+            saida(9301, mes, value);
         saida(9302, "2025-05", "3");
         saida(9302, "2025-06", "6");
         saida(9302, "2025-07", "9");
@@ -110,10 +111,10 @@ private slots:
         // Received 100 on the first of the year.
         exec("INSERT INTO dorva_mat.saldo_estoque (codigo_material, codigo_almoxarifado,"
              " data_saldo, quantidade_entrada) VALUES (9301, 1, '2025-01-01', 1000)");
-        compra(9301, 9301, "2025-03-01", "11.00");
-        compra(9302, 9301, "2025-05-01", "12.00");
-        compra(9303, 9301, "2025-06-01", "13.00");
-        compra(9304, 9301, "2025-07-01", "14.00");
+        purchase(9301, 9301, "2025-03-01", "11.00");
+        purchase(9302, 9301, "2025-05-01", "12.00");
+        purchase(9303, 9301, "2025-06-01", "13.00");
+        purchase(9304, 9301, "2025-07-01", "14.00");
         // Five requests without a process (the four newest print) and an
         // order not delivered yet.
         requisitiontest(9311, 9301, "2025-08-01", "1");
@@ -132,8 +133,8 @@ private slots:
 
     void sixMonths_data() {
         QTest::addColumn<int>("material");
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<double>("media");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("average");
         QTest::newRow("more than six months")
             << 9301
             << "JUL/2025: 60,50 - JUN/2025: 50,00 - MAI/2025: 40,00 - ABR/2025: 30,00 - "
@@ -150,11 +151,11 @@ private slots:
     }
     void sixMonths() {
         QFETCH(int, material);
-        QFETCH(QString, texto);
-        QFETCH(double, media);
+        QFETCH(QString, text);
+        QFETCH(double, average);
         double lida = -1;
-        QCOMPARE(monthsOf(material, &lida), texto);
-        QCOMPARE(lida, media);
+        QCOMPARE(monthsOf(material, &lida), text);
+        QCOMPARE(lida, average);
     }
 
     void paginas() {
@@ -176,30 +177,29 @@ private slots:
         // One page a requisition.
         QCOMPARE(pdftext::info(pdf, "Pages"), QString("2"));
         for (int pagina = 1; pagina <= 2; ++pagina) {
-            const QString texto = pdftext::text(pdf, pagina).simplified();
-            const QString numero = pagina == 1 ? "2025/9311" : "2025/9312";
+            const QString text = pdftext::text(pdf, pagina).simplified();
+            const QString numberOf = pagina == 1 ? "2025/9311" : "2025/9312";
             for (const QString &esperado :
-                 {QString("( 01) Comércio de Peças Ação Ltda"), numero,
+                 {QString("( 01) Comércio de Peças Ação Ltda"), numberOf,
                   QString("PAPEL DO RELATORIO"), QString("Consumo nos últimos 6 meses"),
                   QString("JUL/2025: 60,50 - JUN/2025: 50,00 - MAI/2025: 40,00"),
                   QString("Média de Consumo: 35,08"), QString("Est. Mínimo: 12,00"),
                   QString("Qtd Estoque: 786,50"), QString("Lead Time: 8"),
                   QString("3 Últimas Compras"), QString("4 Últimas Solicitações")})
-                QVERIFY2(texto.contains(esperado), qPrintable(esperado + " in: " + texto));
+                QVERIFY2(text.contains(esperado), qPrintable(esperado + " in: " + text));
             // The three latest purchases, newest first.
-            QVERIFY(texto.indexOf("14,00") < texto.indexOf("13,00"));
-            QVERIFY(texto.contains("12,00"));
-            QVERIFY(!texto.contains("11,00"));
-            QVERIFY2(texto.contains("Ordem Compra: 2026/9304"), qPrintable(texto));
+            QVERIFY(text.indexOf("14,00") < text.indexOf("13,00"));
+            QVERIFY(text.contains("12,00"));
+            QVERIFY(!text.contains("11,00"));
+            QVERIFY2(text.contains("Ordem Compra: 2026/9304"), qPrintable(text));
             // The four newest open requests.
-            for (const QString &pedido :
-                 {QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9314"),
-                  QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9313"),
-                  QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9312"),
-                  QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9311")})
-                QVERIFY2(texto.contains(pedido), qPrintable(pedido));
-            QVERIFY(!texto.contains("2025/9315"));
-            QVERIFY(!texto.contains("ORDEM_COMPRA NÃO ENTREGUE"));
+            for (const QString &order : {QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9314"),
+                                         QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9313"),
+                                         QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9312"),
+                                         QString("PEDIDOS SEM PROCESSO, SOLICITAÇÃO Nº:2025/9311")})
+                QVERIFY2(text.contains(order), qPrintable(order));
+            QVERIFY(!text.contains("2025/9315"));
+            QVERIFY(!text.contains("ORDEM_COMPRA NÃO ENTREGUE"));
             QCOMPARE(pdftext::overprints(pdftext::words(pdf, pagina)), QStringList());
         }
     }

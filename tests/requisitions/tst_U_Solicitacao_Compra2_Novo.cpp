@@ -184,10 +184,10 @@ private slots:
     void permittedCompanies() {
         TF_Solicitacao_Compra2_Novo *l = b().shownList();
         // The combo: the user's companies and "<Todos>"; the current one chosen.
-        QStringList itens;
+        QStringList items;
         for (int i = 0; i < l->DBLookupComboBox1->count(); ++i)
-            itens << l->DBLookupComboBox1->itemText(i);
-        QCOMPARE(itens, (QStringList{"( 01) Comércio de Peças Ação Ltda",
+            items << l->DBLookupComboBox1->itemText(i);
+        QCOMPARE(items, (QStringList{"( 01) Comércio de Peças Ação Ltda",
                                      "( 02) Indústria Metalúrgica São João S.A.", "<Todos>"}));
         QCOMPARE(l->DBLookupComboBox1->keyValue().toInt(), 1);
         // "<Todos>" lists every permitted company, never company 7.
@@ -274,8 +274,8 @@ private slots:
             auto *legenda = qobject_cast<TF_Solicitacao_Compra2_Novo_Legenda *>(modal);
             QVERIFY(legenda);
             QCOMPARE(legenda->windowTitle(), QString("Legenda"));
-            quadrados = legenda->Quadrados.size();
-            for (QLabel *l : legenda->Legendas)
+            quadrados = legenda->Squares.size();
+            for (QLabel *l : legenda->Captions)
                 textos << l->text();
             legenda->close();
         });
