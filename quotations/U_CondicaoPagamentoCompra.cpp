@@ -20,19 +20,18 @@
 
 TF_CondicaoPagamentoCompra *F_CondicaoPagamentoCompra = nullptr;
 
-const QString FornecedorInativado =
+const QString InactiveSupplier =
     QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
                    "Cadastro de Entidades! ");
 
-void checkSupplierActive(const QVariant &CodigoFornecedor) {
-    if (CodigoFornecedor.isNull() || CodigoFornecedor.toString().trimmed().isEmpty() ||
-        CodigoFornecedor.toDouble() == 0)
+void checkSupplierActive(const QVariant &supplier) {
+    if (supplier.isNull() || supplier.toString().trimmed().isEmpty() || supplier.toDouble() == 0)
         return;
-    const QVariant entidade =
+    const QVariant entity =
         BuscaDescricao(QStringLiteral("DORVA_MAT.FORNECEDOR"), QStringLiteral("ID_ENTIDADE"),
-                       QStringLiteral("CODIGO_FORNECEDOR"), QString(), CodigoFornecedor);
-    if (EntidadeAtiva(entidade.isNull() ? 0 : entidade.toDouble()) == 0) {
-        plat::showError(FornecedorInativado);
+                       QStringLiteral("CODIGO_FORNECEDOR"), QString(), supplier);
+    if (EntidadeAtiva(entity.isNull() ? 0 : entity.toDouble()) == 0) {
+        plat::showError(InactiveSupplier);
         plat::abort();
     }
 }
@@ -184,9 +183,9 @@ void TF_CondicaoPagamentoCompra::FormDestroy(QObject *sender) {
         // The global names the editor of the list created last.
         if (F_CondicaoPagamentoCompraDetalhe == m_detail)
             F_CondicaoPagamentoCompraDetalhe = nullptr;
-        TF_CondicaoPagamentoCompraDetalhe *detalhe = m_detail;
+        TF_CondicaoPagamentoCompraDetalhe *detail = m_detail;
         m_detail = nullptr;
-        detalhe->free();
+        detail->free();
     }
 }
 
@@ -206,19 +205,19 @@ void TF_CondicaoPagamentoCompra::B_ExcluiClick(QObject *sender) {
 
 void TF_CondicaoPagamentoCompra::B_LocalizaClick(QObject *sender) {
     TF_EntryGrid5::B_LocalizaClick(sender);
-    const QVariant grupo = DBLookupComboBox1->keyValue();
+    const QVariant group = DBLookupComboBox1->keyValue();
     Q_Grupo->close();
     Q_Grupo->open();
-    reopenList(grupo);
-    DBLookupComboBox1->setKeyValue(grupo);
+    reopenList(group);
+    DBLookupComboBox1->setKeyValue(group);
 }
 
-void TF_CondicaoPagamentoCompra::reopenList(const QVariant &grupo) {
+void TF_CondicaoPagamentoCompra::reopenList(const QVariant &group) {
     MainTable->close();
-    if (grupo.isNull())
+    if (group.isNull())
         MainTable->paramByName(QStringLiteral("codigo_grupo")).setAsInteger(0);
     else
-        MainTable->paramByName(QStringLiteral("codigo_grupo")).setValue(grupo);
+        MainTable->paramByName(QStringLiteral("codigo_grupo")).setValue(group);
     MainTable->open();
 }
 

@@ -41,7 +41,7 @@ public:
     void B_LocalizaClick(QObject *sender) override;
 
 private:
-    void reopenList(const QVariant &grupo);
+    void reopenList(const QVariant &group);
     // This list's editor (owned by the list).
     TF_CondicaoPagamentoCompraDetalhe *m_detail = nullptr;
     void MainTableAfterInsert(plat::Query &query);
@@ -56,7 +56,7 @@ void registerPaymentTerms();
 
 // The refusal for a supplier whose entity is inactive, on leaving the
 // supplier field and on saving a term.
-extern const QString FornecedorInativado;
+extern const QString InactiveSupplier;
 // Refuses (after the error) a supplier code whose entity is not active
 // (or that names no supplier); a null or 0 code passes.
-void checkSupplierActive(const QVariant &CodigoFornecedor);
+void checkSupplierActive(const QVariant &supplier);

@@ -40,17 +40,17 @@ TF_CondicaoPagamentoCompraDetalhe *F_CondicaoPagamentoCompraDetalhe = nullptr;
 
 namespace {
 
-const QString FormaNaoCadastrada = QStringLiteral("Atenção! Forma de Pagamento não cadatrada!");
-const QString SemAdiantamento =
+const QString UnknownPaymentForm = QStringLiteral("Atenção! Forma de Pagamento não cadatrada!");
+const QString NoAdvance =
     QStringLiteral("Atenção! Não é permitido selecionar Gerar Adiantamento em Condição de "
                    "Pagamento diferente de à vista");
-const QString PercentualIncompleto =
+const QString IncompletePercentage =
     QStringLiteral("Soma do percentual das parcelas não atingiu 100%");
-const QString FornecedorInexistente = QStringLiteral("Fornecedor inexistente ou inativo!");
+const QString UnknownSupplier = QStringLiteral("Fornecedor inexistente ou inativo!");
 
 // DESCRICAO, DATA and TIPO of a payment form; no row when there is none
 // (or the code is no number).
-std::unique_ptr<plat::Query> formaPagamento(const QVariant &codigo) {
+std::unique_ptr<plat::Query> readPaymentForm(const QVariant &code) {
     auto q = std::make_unique<plat::Query>();
     q->setDatabaseName(DATA_BASE);
     q->sql() = QStringList{
@@ -58,10 +58,10 @@ std::unique_ptr<plat::Query> formaPagamento(const QVariant &codigo) {
         QStringLiteral("  FROM DORVA_MAT.FORMA_PAGAMENTO"),
         QStringLiteral(" WHERE CODIGO_FORMA_PAGAMENTO = :codigo"),
     };
-    bool numero = false;
-    const double valor = codigo.toString().trimmed().toDouble(&numero);
-    if (numero)
-        q->paramByName(QStringLiteral("codigo")).setAsFloat(valor);
+    bool isNumber = false;
+    const double value = code.toString().trimmed().toDouble(&isNumber);
+    if (isNumber)
+        q->paramByName(QStringLiteral("codigo")).setAsFloat(value);
     else
         q->paramByName(QStringLiteral("codigo")).clear();
     q->open();
@@ -78,7 +78,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
-        if (!forma(index)) {
+        if (!isFormColumn(index)) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -97,7 +97,7 @@ public:
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override {
-        if (forma(index) && event->type() == QEvent::MouseButtonRelease &&
+        if (isFormColumn(index) && event->type() == QEvent::MouseButtonRelease &&
             TF_CondicaoPagamentoCompraDetalhe::paymentFormButtonArea(option.rect)
                 .contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
             if (!m_view->isReadOnly()) {
@@ -111,7 +111,7 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
-        if (percentual(index)) {
+        if (isPercentage(index)) {
             auto *edit = new TNumEdit(parent);
             edit->setObjectName(QStringLiteral("edtPercentual"));
             edit->setDecimals(2);
@@ -119,7 +119,7 @@ public:
                 edit->setLimits(plat::numberLimits(*share));
             return edit;
         }
-        if (forma(index)) {
+        if (isFormColumn(index)) {
             auto *edit = new QLineEdit(parent);
             edit->setObjectName(QStringLiteral("edtFormaPagamento"));
             edit->setValidator(new QRegularExpressionValidator(
@@ -136,8 +136,8 @@ public:
         return edit;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override {
-        if (auto *numero = qobject_cast<TNumEdit *>(editor))
-            numero->setValue(index.data(Qt::EditRole).toDouble());
+        if (auto *isNumber = qobject_cast<TNumEdit *>(editor))
+            isNumber->setValue(index.data(Qt::EditRole).toDouble());
         else if (auto *edit = qobject_cast<QLineEdit *>(editor))
             edit->setText(data(index) ? index.data(Qt::DisplayRole).toString()
                                       : index.data(Qt::EditRole).toString());
@@ -146,9 +146,9 @@ public:
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override {
-        if (auto *numero = qobject_cast<TNumEdit *>(editor)) {
+        if (auto *isNumber = qobject_cast<TNumEdit *>(editor)) {
             model->setData(index,
-                           numero->text().trimmed().isEmpty() ? QVariant() : numero->value());
+                           isNumber->text().trimmed().isEmpty() ? QVariant() : isNumber->value());
             return;
         }
         auto *edit = qobject_cast<QLineEdit *>(editor);
@@ -157,18 +157,22 @@ public:
             return;
         }
         // A blank code or a mask left blank is no value.
-        const bool vazio = !edit->text().contains(QRegularExpression(QStringLiteral("\\d")));
-        model->setData(index, vazio ? QVariant() : QVariant(edit->text()));
+        const bool blank = !edit->text().contains(QRegularExpression(QStringLiteral("\\d")));
+        model->setData(index, blank ? QVariant() : QVariant(edit->text()));
     }
 
 private:
-    bool campo(const QModelIndex &index, const char *nome) const {
+    bool isField(const QModelIndex &index, const char *name) const {
         const plat::GridColumn *column = m_view->columnAt(index.column());
-        return column && column->fieldName() == QLatin1String(nome);
+        return column && column->fieldName() == QLatin1String(name);
     }
-    bool forma(const QModelIndex &index) const { return campo(index, "CODIGO_FORMA_PAGAMENTO"); }
-    bool data(const QModelIndex &index) const { return campo(index, "DATA"); }
-    bool percentual(const QModelIndex &index) const { return campo(index, "PERCENTUAL_PAGAMENTO"); }
+    bool isFormColumn(const QModelIndex &index) const {
+        return isField(index, "CODIGO_FORMA_PAGAMENTO");
+    }
+    bool data(const QModelIndex &index) const { return isField(index, "DATA"); }
+    bool isPercentage(const QModelIndex &index) const {
+        return isField(index, "PERCENTUAL_PAGAMENTO");
+    }
 
     TF_CondicaoPagamentoCompraDetalhe *m_form;
     plat::GridTableView *m_view;
@@ -183,35 +187,37 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
     setWindowTitle(QStringLiteral("Detalhes Condição Pagamento"));
 
     // The term.
-    auto *dados = new QWidget(clientArea());
-    dados->setObjectName(QStringLiteral("Panel1"));
-    auto rotulo = [dados](const QString &name, const QString &caption) {
-        auto *label = new QLabel(caption, dados);
+    auto *dataPanel = new QWidget(clientArea());
+    dataPanel->setObjectName(QStringLiteral("Panel1"));
+    auto makeLabel = [dataPanel](const QString &name, const QString &caption) {
+        auto *label = new QLabel(caption, dataPanel);
         label->setObjectName(name);
         return label;
     };
-    Label1 = rotulo(QStringLiteral("Label1"), QStringLiteral("Código"));
-    DBText_Codigo = new plat::DBText(source, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"), dados);
+    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("Código"));
+    DBText_Codigo =
+        new plat::DBText(source, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"), dataPanel);
     DBText_Codigo->setObjectName(QStringLiteral("DBText_Codigo"));
-    Label2 = rotulo(QStringLiteral("Label2"), QStringLiteral("Descrição"));
-    DBEdit_Descricao = new plat::DBEdit(source, QStringLiteral("DESCRICAO"), dados);
+    Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("Descrição"));
+    DBEdit_Descricao = new plat::DBEdit(source, QStringLiteral("DESCRICAO"), dataPanel);
     DBEdit_Descricao->setObjectName(QStringLiteral("DBEdit_Descricao"));
     DBEdit_Descricao->setMaxLength(60);
     DBEdit_Descricao->setMinimumWidth(360);
-    Label3 = rotulo(QStringLiteral("Label3"), QStringLiteral("Desconto"));
-    DBEdit_Desconto = new plat::DBEdit(source, QStringLiteral("DESCONTO"), dados);
+    Label3 = makeLabel(QStringLiteral("Label3"), QStringLiteral("Desconto"));
+    DBEdit_Desconto = new plat::DBEdit(source, QStringLiteral("DESCONTO"), dataPanel);
     DBEdit_Desconto->setObjectName(QStringLiteral("DBEdit_Desconto"));
     DBEdit_Desconto->setDisplayFormat(QStringLiteral(",0.00"));
     DBEdit_Desconto->setMaximumWidth(90);
-    Label4 = rotulo(QStringLiteral("Label4"), QStringLiteral("%"));
-    Label5 = rotulo(QStringLiteral("Label5"), QStringLiteral("Fornecedor"));
-    DBEdit_Fornecedor = new plat::DBEdit(source, QStringLiteral("CODIGO_FORNECEDOR"), dados);
+    Label4 = makeLabel(QStringLiteral("Label4"), QStringLiteral("%"));
+    Label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("Fornecedor"));
+    DBEdit_Fornecedor = new plat::DBEdit(source, QStringLiteral("CODIGO_FORNECEDOR"), dataPanel);
     DBEdit_Fornecedor->setObjectName(QStringLiteral("DBEdit_Fornecedor"));
     DBEdit_Fornecedor->setMaximumWidth(90);
-    B_PesquisaFornecedor = new plat::ToolButton(dados, QStringLiteral("B_PesquisaFornecedor"),
+    B_PesquisaFornecedor = new plat::ToolButton(dataPanel, QStringLiteral("B_PesquisaFornecedor"),
                                                 QString(), QStringLiteral("Pesquisa Fornecedor"));
     B_PesquisaFornecedor->setGlyph(plat::glyph(plat::Glyph::Find));
-    DBText_RazaoSocial = new plat::DBText(source, QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), dados);
+    DBText_RazaoSocial =
+        new plat::DBText(source, QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), dataPanel);
     DBText_RazaoSocial->setObjectName(QStringLiteral("DBText_RazaoSocial"));
 
     // Its instalments.
@@ -294,18 +300,18 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
     cxGrid1DBTableView1 = cxGrid1->createTableView(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setDataSet(Q_PagamentoItem);
     const QString view = cxGrid1DBTableView1->objectName();
-    auto coluna = [&](const QString &field, const QString &caption) {
+    auto addColumn = [&](const QString &field, const QString &caption) {
         return cxGrid1DBTableView1->createColumn(view + field, field, caption);
     };
-    coluna(QStringLiteral("CODIGO_FORMA_PAGAMENTO"), QStringLiteral("Forma Pagamento"));
-    coluna(QStringLiteral("DESCRICAO_FORMA_PAGAMENTO"), QStringLiteral("Descrição"))
+    addColumn(QStringLiteral("CODIGO_FORMA_PAGAMENTO"), QStringLiteral("Forma Pagamento"));
+    addColumn(QStringLiteral("DESCRICAO_FORMA_PAGAMENTO"), QStringLiteral("Descrição"))
         ->setReadOnly(true);
-    plat::GridColumn *percentual =
-        coluna(QStringLiteral("PERCENTUAL_PAGAMENTO"), QStringLiteral("Percentual"));
-    percentual->setDisplayFormat(QStringLiteral(",0.00%"));
-    percentual->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    coluna(QStringLiteral("DATA"), QStringLiteral("Data"));
-    coluna(QStringLiteral("GERAR_ADIANTAMENTO"), QStringLiteral("Gerar Adiantamento"))
+    plat::GridColumn *percentageColumn =
+        addColumn(QStringLiteral("PERCENTUAL_PAGAMENTO"), QStringLiteral("Percentual"));
+    percentageColumn->setDisplayFormat(QStringLiteral(",0.00%"));
+    percentageColumn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addColumn(QStringLiteral("DATA"), QStringLiteral("Data"));
+    addColumn(QStringLiteral("GERAR_ADIANTAMENTO"), QStringLiteral("Gerar Adiantamento"))
         ->setCheckBox(1, 0);
     cxGrid1DBTableView1->setItemDelegate(new InstalmentsDelegate(this, cxGrid1DBTableView1));
     PopupMenu2->attachTo(cxGrid1DBTableView1);
@@ -317,13 +323,13 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
         Label2, Span(4, DBEdit_Descricao), br,
         Label3, Span(4, Row{DBEdit_Desconto, Label4, st}), br,
         Label5, DBEdit_Fornecedor, B_PesquisaFornecedor, Span(2, DBText_RazaoSocial),
-    }.attachTo(dados);
+    }.attachTo(dataPanel);
     Row{
         Column{B_Adiciona, B_Exclui, st},
         Grow(cxGrid1),
     }.attachTo(GroupBox_Parcelas);
     Column{
-        dados,
+        dataPanel,
         Grow(GroupBox_Parcelas),
     }.attachTo(clientArea());
     // clang-format on
@@ -356,8 +362,8 @@ TF_CondicaoPagamentoCompraDetalhe::TF_CondicaoPagamentoCompraDetalhe(QWidget *pa
 }
 
 QRect TF_CondicaoPagamentoCompraDetalhe::paymentFormButtonArea(const QRect &cell) {
-    const int lado = qMin(cell.height() - 2, 20);
-    return QRect(cell.right() - lado, cell.top() + (cell.height() - lado) / 2, lado, lado);
+    const int side = qMin(cell.height() - 2, 20);
+    return QRect(cell.right() - side, cell.top() + (cell.height() - side) / 2, side, side);
 }
 
 bool TF_CondicaoPagamentoCompraDetalhe::dateEditable(int row) const {
@@ -397,7 +403,7 @@ void TF_CondicaoPagamentoCompraDetalhe::FormClose(QObject *sender, plat::CloseAc
     Q_Percentual->open();
     // The server adds the shares as exact decimals.
     if (Q_Percentual->fieldByName(QStringLiteral("PERCENTUAL")).asFloat() != 100.0) {
-        plat::showError(PercentualIncompleto);
+        plat::showError(IncompletePercentage);
         if (!MainTable->isEditing())
             Altera();
         action = plat::CloseAction::None;
@@ -406,31 +412,31 @@ void TF_CondicaoPagamentoCompraDetalhe::FormClose(QObject *sender, plat::CloseAc
 
 void TF_CondicaoPagamentoCompraDetalhe::B_PesquisaFornecedorClick(QObject *) {
     DBEdit_Fornecedor->setFocus();
-    const QVariant codigo = F_PesquisaGlobal5->Open(
+    const QVariant code = F_PesquisaGlobal5->Open(
         QStringLiteral("SELECT f.codigo_fornecedor AS \"Código\", f.razao_social AS \"Razão "
                        "Social\" FROM DORVA_MAT.FORNECEDOR f JOIN DORVA_VEN.V_ENTIDADE e ON "
                        "e.id_entidade = f.id_entidade WHERE f.situacao = 'A'"),
         1, 1, 3, pgWordSearch);
-    if (codigo.isNull())
+    if (code.isNull())
         return;
     if (!MainTable->isEditing())
         Altera();
-    MainTable->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(codigo);
+    MainTable->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(code);
     DBEdit_FornecedorExit(DBEdit_Fornecedor);
 }
 
 void TF_CondicaoPagamentoCompraDetalhe::DBEdit_FornecedorExit(QObject *) {
-    plat::Field &codigo = MainTable->fieldByName(QStringLiteral("CODIGO_FORNECEDOR"));
-    const QVariant razao = BuscaDescricao(
+    plat::Field &code = MainTable->fieldByName(QStringLiteral("CODIGO_FORNECEDOR"));
+    const QVariant legalName = BuscaDescricao(
         QStringLiteral("DORVA_MAT.FORNECEDOR"), QStringLiteral("RAZAO_SOCIAL"),
-        QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("SITUACAO = 'A'"), codigo.value());
-    if (!razao.isNull()) {
+        QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("SITUACAO = 'A'"), code.value());
+    if (!legalName.isNull()) {
         if (!MainTable->isEditing())
             Altera();
-        MainTable->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).setValue(razao);
-        if (!razao.toString().isEmpty()) {
+        MainTable->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).setValue(legalName);
+        if (!legalName.toString().isEmpty()) {
             try {
-                checkSupplierActive(codigo.value());
+                checkSupplierActive(code.value());
             } catch (const plat::SilentAbort &) {
                 // The focus stays in the field.
                 DBEdit_Fornecedor->setFocus();
@@ -444,8 +450,8 @@ void TF_CondicaoPagamentoCompraDetalhe::DBEdit_FornecedorExit(QObject *) {
     if (!MainTable->isEditing())
         Altera();
     MainTable->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).clear();
-    codigo.clear();
-    plat::showError(FornecedorInexistente);
+    code.clear();
+    plat::showError(UnknownSupplier);
 }
 
 void TF_CondicaoPagamentoCompraDetalhe::B_AdicionaClick(QObject *) {
@@ -464,7 +470,7 @@ void TF_CondicaoPagamentoCompraDetalhe::Q_PagamentoItemAfterInsert(plat::Query &
         }
         Altera();
     }
-    const QScopedValueRollback<bool> carregando(m_carregando, true);
+    const QScopedValueRollback<bool> loading(m_loading, true);
     query.fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA_I"))
         .setAsFloat(ProximoSequencial(QStringLiteral("DORVA_MAT.SQ_CONDICAO_PAGAMENTO_COMPRA_I")));
     query.fieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"))
@@ -476,22 +482,22 @@ void TF_CondicaoPagamentoCompraDetalhe::Q_PagamentoItemAfterInsert(plat::Query &
 void TF_CondicaoPagamentoCompraDetalhe::FormaPagamentoButtonClick(QObject *) {
     if (!Q_PagamentoItem->isEditing())
         Q_PagamentoItem->edit();
-    const QVariant codigo = F_PesquisaGlobal5->Open(
+    const QVariant code = F_PesquisaGlobal5->Open(
         QStringLiteral("SELECT codigo_forma_pagamento AS \"Código\", descricao AS \"Descrição\" "
                        "FROM DORVA_MAT.FORMA_PAGAMENTO"),
         1, 2, 3, pgWordSearch);
-    if (codigo.isNull())
+    if (code.isNull())
         return;
     {
-        const QScopedValueRollback<bool> carregando(m_carregando, true);
-        Q_PagamentoItem->fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).setValue(codigo);
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        Q_PagamentoItem->fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).setValue(code);
     }
-    CarregaFormaPagamento(codigo);
+    CarregaFormaPagamento(code);
 }
 
 void TF_CondicaoPagamentoCompraDetalhe::fieldChanged(plat::Field *field) {
     // A code typed into the row fills in its payment form.
-    if (m_carregando || !field || !Q_PagamentoItem->isEditing())
+    if (m_loading || !field || !Q_PagamentoItem->isEditing())
         return;
     if (field->fieldName().compare(QLatin1String("CODIGO_FORMA_PAGAMENTO"), Qt::CaseInsensitive) ==
         0) {
@@ -503,26 +509,26 @@ void TF_CondicaoPagamentoCompraDetalhe::fieldChanged(plat::Field *field) {
     }
 }
 
-void TF_CondicaoPagamentoCompraDetalhe::CarregaFormaPagamento(const QVariant &Codigo) {
-    const QScopedValueRollback<bool> carregando(m_carregando, true);
+void TF_CondicaoPagamentoCompraDetalhe::CarregaFormaPagamento(const QVariant &code) {
+    const QScopedValueRollback<bool> loading(m_loading, true);
     if (!Q_PagamentoItem->isEditing())
         Q_PagamentoItem->edit();
-    auto forma = formaPagamento(Codigo);
+    auto paymentForm = readPaymentForm(code);
     plat::Query &item = *Q_PagamentoItem;
-    if (forma->isEmpty()) {
+    if (paymentForm->isEmpty()) {
         item.fieldByName(QStringLiteral("DESCRICAO_FORMA_PAGAMENTO")).clear();
         item.fieldByName(QStringLiteral("DATA")).clear();
         item.fieldByName(QStringLiteral("DATA_FORMA_PAGAMENTO")).clear();
-        plat::showWarning(FormaNaoCadastrada);
+        plat::showWarning(UnknownPaymentForm);
         return;
     }
     item.fieldByName(QStringLiteral("DESCRICAO_FORMA_PAGAMENTO"))
-        .setValue(forma->fieldByName(QStringLiteral("DESCRICAO")).value());
+        .setValue(paymentForm->fieldByName(QStringLiteral("DESCRICAO")).value());
     item.fieldByName(QStringLiteral("TIPO"))
-        .setValue(forma->fieldByName(QStringLiteral("TIPO")).value());
-    item.fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).setValue(Codigo);
+        .setValue(paymentForm->fieldByName(QStringLiteral("TIPO")).value());
+    item.fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).setValue(code);
     // Whether this row's date can be typed follows its own payment form.
-    const int data = forma->fieldByName(QStringLiteral("DATA")).asInteger();
+    const int data = paymentForm->fieldByName(QStringLiteral("DATA")).asInteger();
     item.fieldByName(QStringLiteral("DATA_FORMA_PAGAMENTO")).setAsInteger(data);
     if (data != 1)
         item.fieldByName(QStringLiteral("DATA")).clear();
@@ -530,15 +536,15 @@ void TF_CondicaoPagamentoCompraDetalhe::CarregaFormaPagamento(const QVariant &Co
 
 void TF_CondicaoPagamentoCompraDetalhe::Q_PagamentoItemBeforePost(plat::Query &query) {
     // An instalment names a payment form that exists.
-    auto forma =
-        formaPagamento(query.fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).value());
-    if (forma->isEmpty()) {
-        plat::showWarning(FormaNaoCadastrada);
+    auto paymentForm =
+        readPaymentForm(query.fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).value());
+    if (paymentForm->isEmpty()) {
+        plat::showWarning(UnknownPaymentForm);
         plat::abort();
     }
-    if (forma->fieldByName(QStringLiteral("TIPO")).asString() != QLatin1String("VI") &&
+    if (paymentForm->fieldByName(QStringLiteral("TIPO")).asString() != QLatin1String("VI") &&
         query.fieldByName(QStringLiteral("GERAR_ADIANTAMENTO")).asInteger() == 1) {
-        plat::showWarning(SemAdiantamento);
+        plat::showWarning(NoAdvance);
         plat::abort();
     }
 }
@@ -554,11 +560,11 @@ void TF_CondicaoPagamentoCompraDetalhe::B_ExcluiClick(QObject *) {
     if (!plat::confirm(QStringLiteral("Deseja excluir registro?")))
         return;
     try {
-        plat::TransactionScope transacao(*Q_PagamentoItem->database(),
-                                         plat::TransactionPolicy::Own);
+        plat::TransactionScope transaction(*Q_PagamentoItem->database(),
+                                           plat::TransactionPolicy::Own);
         Q_PagamentoItem->remove();
         Q_PagamentoItem->applyUpdates();
-        transacao.commit();
+        transaction.commit();
     } catch (...) {
         Q_PagamentoItem->cancelUpdates();
         throw;

@@ -67,14 +67,13 @@ public:
     bool dateEditable(int row) const;
 
 private:
-    void CarregaFormaPagamento(const QVariant &Codigo);
+    void CarregaFormaPagamento(const QVariant &code);
     void Q_PagamentoItemAfterInsert(plat::Query &query);
     void Q_PagamentoItemBeforePost(plat::Query &query);
     void Q_PagamentoItemAfterPost(plat::Query &query);
     void fieldChanged(plat::Field *field);
-    QString somaPercentual();
 
-    bool m_carregando = false;
+    bool m_loading = false;
 };
 
 extern TF_CondicaoPagamentoCompraDetalhe *F_CondicaoPagamentoCompraDetalhe;

@@ -14,39 +14,38 @@
 
 TF_CotacaoCompraDetalheFechamentoCondicao::TF_CotacaoCompraDetalheFechamentoCondicao(
     QWidget *parent)
-    : TF_DetailGrid5(parent),
-      m_fechamento(qobject_cast<TF_CotacaoCompraDetalheFechamento *>(parent)) {
+    : TF_DetailGrid5(parent), m_closing(qobject_cast<TF_CotacaoCompraDetalheFechamento *>(parent)) {
     setObjectName(QStringLiteral("F_CotacaoCompraDetalheFechamentoCondicao"));
     setWindowTitle(QStringLiteral("Condição de Pagamento"));
-    plat::DataSource *ds = m_fechamento ? m_fechamento->DS_CondicaoPagamento : nullptr;
+    plat::DataSource *ds = m_closing ? m_closing->DS_CondicaoPagamento : nullptr;
 
-    auto *dados = new QWidget(clientArea());
-    dados->setObjectName(QStringLiteral("Panel1"));
-    auto *grade = new QGridLayout(dados);
-    lbDescricao = new QLabel(QStringLiteral("Descrição"), dados);
+    auto *dataPanel = new QWidget(clientArea());
+    dataPanel->setObjectName(QStringLiteral("Panel1"));
+    auto *grid = new QGridLayout(dataPanel);
+    lbDescricao = new QLabel(QStringLiteral("Descrição"), dataPanel);
     lbDescricao->setObjectName(QStringLiteral("lbDescricao"));
-    DBTxtDescricao = new plat::DBText(ds, QStringLiteral("DESCRICAO_PAGAMENTO"), dados);
+    DBTxtDescricao = new plat::DBText(ds, QStringLiteral("DESCRICAO_PAGAMENTO"), dataPanel);
     DBTxtDescricao->setObjectName(QStringLiteral("DBTxtDescricao"));
-    lbVencimento = new QLabel(QStringLiteral("Vencimento"), dados);
+    lbVencimento = new QLabel(QStringLiteral("Vencimento"), dataPanel);
     lbVencimento->setObjectName(QStringLiteral("lbVencimento"));
-    DBDEVencimento = new plat::DBDateEdit(ds, QStringLiteral("DATA_VENCIMENTO"), dados);
+    DBDEVencimento = new plat::DBDateEdit(ds, QStringLiteral("DATA_VENCIMENTO"), dataPanel);
     DBDEVencimento->setObjectName(QStringLiteral("DBDEVencimento"));
-    lbValorParcela = new QLabel(QStringLiteral("Valor Parcela"), dados);
+    lbValorParcela = new QLabel(QStringLiteral("Valor Parcela"), dataPanel);
     lbValorParcela->setObjectName(QStringLiteral("lbValorParcela"));
-    DBEValorParcela = new plat::DBEdit(ds, QStringLiteral("VALOR_PARCELA"), dados);
+    DBEValorParcela = new plat::DBEdit(ds, QStringLiteral("VALOR_PARCELA"), dataPanel);
     DBEValorParcela->setObjectName(QStringLiteral("DBEValorParcela"));
     DBEValorParcela->setDisplayFormat(QStringLiteral(",0.00"));
     DBEValorParcela->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grade->addWidget(lbDescricao, 0, 0);
-    grade->addWidget(DBTxtDescricao, 0, 1, 1, 2);
-    grade->addWidget(lbVencimento, 1, 0);
-    grade->addWidget(DBDEVencimento, 1, 1);
-    grade->addWidget(lbValorParcela, 2, 0);
-    grade->addWidget(DBEValorParcela, 2, 1);
-    grade->setColumnStretch(2, 1);
-    grade->setRowStretch(3, 1);
+    grid->addWidget(lbDescricao, 0, 0);
+    grid->addWidget(DBTxtDescricao, 0, 1, 1, 2);
+    grid->addWidget(lbVencimento, 1, 0);
+    grid->addWidget(DBDEVencimento, 1, 1);
+    grid->addWidget(lbValorParcela, 2, 0);
+    grid->addWidget(DBEValorParcela, 2, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(3, 1);
     auto *layout = new QVBoxLayout(clientArea());
-    layout->addWidget(dados, 1);
+    layout->addWidget(dataPanel, 1);
     setClientSize(380, 130);
     DesignedActiveControl = DBDEVencimento;
 
@@ -55,7 +54,7 @@ TF_CotacaoCompraDetalheFechamentoCondicao::TF_CotacaoCompraDetalheFechamentoCond
 
 void TF_CotacaoCompraDetalheFechamentoCondicao::FormShow(QObject *sender) {
     TF_DetailGrid5::FormShow(sender);
-    if (MainTable && m_fechamento)
-        m_fechamento->vDataOld =
+    if (MainTable && m_closing)
+        m_closing->vDataOld =
             MainTable->fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime();
 }

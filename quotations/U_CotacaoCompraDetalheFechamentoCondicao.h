@@ -31,5 +31,5 @@ public:
     void FormShow(QObject *sender) override;
 
 private:
-    TF_CotacaoCompraDetalheFechamento *m_fechamento;
+    TF_CotacaoCompraDetalheFechamento *m_closing;
 };

@@ -30,11 +30,11 @@
 namespace {
 
 const QString FormName = QStringLiteral("F_CotacaoCompraDetalheFechamentoDadosBancarios");
-const QString BancoNaoEncontrado =
+const QString BankNotFound =
     QStringLiteral("Atenção! Banco não cadastrado! Por favor, verifique!!");
 
 // The columns the dialog writes, as the audit entry names them.
-const char *const ColunasPagamento[] = {
+const char *const PaymentColumns[] = {
     "FORMA_LANCAMENTO",          "CODIGO_BANCO",          "CODIGO_AGENCIA", "DIGITO_AGENCIA",
     "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_CORRENTE", "TIPO_CHAVE",     "CHAVE_PIX"};
 
@@ -44,10 +44,10 @@ QString textOf(const QVariant &value) {
 
 // The refusal of a missing or wrong value: the box, the focus on its
 // control when it can take it, and the silent abort.
-[[noreturn]] void recusa(const QString &mensagem, QWidget *controle = nullptr) {
-    plat::showError(mensagem);
-    if (controle && controle->isEnabled() && controle->isVisible())
-        controle->setFocus();
+[[noreturn]] void refuse(const QString &message, QWidget *control = nullptr) {
+    plat::showError(message);
+    if (control && control->isEnabled() && control->isVisible())
+        control->setFocus();
     plat::abort();
 }
 
@@ -115,26 +115,26 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
     TabOCFornecedor->setExpanding(false);
     TabOCFornecedor->addTab(QStringLiteral("OC"));
 
-    auto *dados = new QWidget(clientArea());
-    dados->setObjectName(QStringLiteral("Panel_Dados"));
-    auto rotulo = [dados](const QString &name, const QString &caption) {
-        auto *label = new QLabel(caption, dados);
+    auto *dataPanel = new QWidget(clientArea());
+    dataPanel->setObjectName(QStringLiteral("Panel_Dados"));
+    auto makeLabel = [dataPanel](const QString &name, const QString &caption) {
+        auto *label = new QLabel(caption, dataPanel);
         label->setObjectName(name);
         return label;
     };
-    auto edit = [dados, ds](const QString &name, const QString &field, int maxLength) {
-        auto *e = new plat::DBEdit(ds, field, dados);
+    auto edit = [dataPanel, ds](const QString &name, const QString &field, int maxLength) {
+        auto *e = new plat::DBEdit(ds, field, dataPanel);
         e->setObjectName(name);
         e->setCharCase(plat::DBEdit::CharCase::Upper);
         if (maxLength > 0)
             e->setMaxLength(maxLength);
         return e;
     };
-    Label_Fornecedor = rotulo(QStringLiteral("Label_Fornecedor"), QStringLiteral("Fornecedor"));
-    DBT_NomeFornecedor = new plat::DBText(ds, QStringLiteral("NOME_FORNECEDOR"), dados);
+    Label_Fornecedor = makeLabel(QStringLiteral("Label_Fornecedor"), QStringLiteral("Fornecedor"));
+    DBT_NomeFornecedor = new plat::DBText(ds, QStringLiteral("NOME_FORNECEDOR"), dataPanel);
     DBT_NomeFornecedor->setObjectName(QStringLiteral("DBT_NomeFornecedor"));
 
-    DBRG_FormaLancamento = new plat::DBRadioGroup(dados, QStringLiteral("DBRG_FormaLancamento"),
+    DBRG_FormaLancamento = new plat::DBRadioGroup(dataPanel, QStringLiteral("DBRG_FormaLancamento"),
                                                   QStringLiteral("Forma de Pagamento"));
     DBRG_FormaLancamento->setItems(
         {QStringLiteral("Depósito"), QStringLiteral("Boleto Bancário"), QStringLiteral("PIX")});
@@ -144,27 +144,28 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
     DBRG_FormaLancamento->setDataSource(ds);
     DBRG_FormaLancamento->setDataField(QStringLiteral("FORMA_LANCAMENTO"));
 
-    Label_Banco = rotulo(QStringLiteral("Label_Banco"), QStringLiteral("Banco"));
+    Label_Banco = makeLabel(QStringLiteral("Label_Banco"), QStringLiteral("Banco"));
     DBE_Banco = edit(QStringLiteral("DBE_Banco"), QStringLiteral("CODIGO_BANCO"), 3);
     DBE_Banco->setMaximumWidth(60);
-    SB_Banco = new plat::ToolButton(dados, QStringLiteral("SB_Banco"), QString(),
+    SB_Banco = new plat::ToolButton(dataPanel, QStringLiteral("SB_Banco"), QString(),
                                     QStringLiteral("Pesquisa Banco"));
     SB_Banco->setGlyph(plat::glyph(plat::Glyph::Find));
-    DBT_DescricaoBanco = new plat::DBText(ds, QStringLiteral("DESCRICAO_BANCO"), dados);
+    DBT_DescricaoBanco = new plat::DBText(ds, QStringLiteral("DESCRICAO_BANCO"), dataPanel);
     DBT_DescricaoBanco->setObjectName(QStringLiteral("DBT_DescricaoBanco"));
-    Label_Agencia = rotulo(QStringLiteral("Label_Agencia"), QStringLiteral("Agência"));
+    Label_Agencia = makeLabel(QStringLiteral("Label_Agencia"), QStringLiteral("Agência"));
     DBE_Agencia = edit(QStringLiteral("DBE_Agencia"), QStringLiteral("CODIGO_AGENCIA"), 10);
-    Label_DigitoAgencia = rotulo(QStringLiteral("Label_DigitoAgencia"), QStringLiteral("Digito"));
+    Label_DigitoAgencia =
+        makeLabel(QStringLiteral("Label_DigitoAgencia"), QStringLiteral("Digito"));
     DBE_DigitoAgencia =
         edit(QStringLiteral("DBE_DigitoAgencia"), QStringLiteral("DIGITO_AGENCIA"), 10);
-    Label_Conta = rotulo(QStringLiteral("Label_Conta"), QStringLiteral("Conta"));
+    Label_Conta = makeLabel(QStringLiteral("Label_Conta"), QStringLiteral("Conta"));
     DBE_ContaCorrente =
         edit(QStringLiteral("DBE_ContaCorrente"), QStringLiteral("CONTA_CORRENTE_FORNECEDOR"), 20);
-    Label_DigitoConta = rotulo(QStringLiteral("Label_DigitoConta"), QStringLiteral("Digito"));
+    Label_DigitoConta = makeLabel(QStringLiteral("Label_DigitoConta"), QStringLiteral("Digito"));
     DBE_DigitoConta =
         edit(QStringLiteral("DBE_DigitoConta"), QStringLiteral("DIGITO_CONTA_CORRENTE"), 10);
 
-    DBRG_TipoChavePix = new plat::DBRadioGroup(dados, QStringLiteral("DBRG_TipoChavePix"),
+    DBRG_TipoChavePix = new plat::DBRadioGroup(dataPanel, QStringLiteral("DBRG_TipoChavePix"),
                                                QStringLiteral("Tipo Chave Pix"));
     DBRG_TipoChavePix->setItems({QStringLiteral("Telefone"), QStringLiteral("E-mail"),
                                  QStringLiteral("CPF/CNPJ"), QStringLiteral("Chave Aleatória")});
@@ -174,15 +175,15 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
     DBRG_TipoChavePix->setDataSource(ds);
     DBRG_TipoChavePix->setDataField(QStringLiteral("TIPO_CHAVE"));
     DBRG_TipoChavePix->setEnabled(false);
-    Label_ChavePix = rotulo(QStringLiteral("Label_ChavePix"), QStringLiteral("Chave Pix"));
-    DBM_ChavePix = new plat::DBMemo(ds, QStringLiteral("CHAVE_PIX"), dados);
+    Label_ChavePix = makeLabel(QStringLiteral("Label_ChavePix"), QStringLiteral("Chave Pix"));
+    DBM_ChavePix = new plat::DBMemo(ds, QStringLiteral("CHAVE_PIX"), dataPanel);
     DBM_ChavePix->setObjectName(QStringLiteral("DBM_ChavePix"));
     DBM_ChavePix->setEnabled(false);
     DBM_ChavePix->setFixedHeight(DBM_ChavePix->fontMetrics().lineSpacing() * 2 + 12);
     DBM_ChavePix->installEventFilter(this);
 
-    for (plat::DBEdit *digito : {DBE_DigitoAgencia, DBE_DigitoConta})
-        digito->setMaximumWidth(80);
+    for (plat::DBEdit *digitEdit : {DBE_DigitoAgencia, DBE_DigitoConta})
+        digitEdit->setMaximumWidth(80);
     using namespace plat::layout;
     // clang-format off
     Grid{ColumnStretch{5, 1},
@@ -193,10 +194,10 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
         Label_Conta, DBE_ContaCorrente, Label_DigitoConta, DBE_DigitoConta, br,
         Span(6, DBRG_TipoChavePix), br,
         Label_ChavePix, Span(5, DBM_ChavePix),
-    }.attachTo(dados);
+    }.attachTo(dataPanel);
     Column{
         TabOCFornecedor,
-        Grow(dados),
+        Grow(dataPanel),
     }.attachTo(clientArea());
     // clang-format on
     setClientSize(560, 420);
@@ -213,10 +214,10 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
         return true;
     };
     connect(TabOCFornecedor, &QTabBar::currentChanged, this,
-            [this](int aba) { plat::guarded(this, [&] { switchTab(aba); }); });
+            [this](int tab) { plat::guarded(this, [&] { switchTab(tab); }); });
 
     DBRG_FormaLancamento->OnClick = [this](QObject *) {
-        habilita(DBRG_FormaLancamento->value());
+        enableFor(DBRG_FormaLancamento->value());
         V_Alterou = true;
         V_IndiceAbaErro = TabOCFornecedor->currentIndex();
     };
@@ -232,9 +233,9 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
     // Entering and leaving each value tracks whether the tab changed.
     const struct {
         plat::DBEdit *edit;
-        QString *antigo;
-        QString *novo;
-        const char *campo;
+        QString *oldValue;
+        QString *newValue;
+        const char *fieldName;
     } edits[] = {
         {DBE_Agencia, &Old_Agencia, &New_Agencia, "CODIGO_AGENCIA"},
         {DBE_DigitoAgencia, &Old_DigitoAgencia, &New_DigitoAgencia, "DIGITO_AGENCIA"},
@@ -242,19 +243,25 @@ TF_CotacaoCompraDetalheFechamentoDadosBancarios::TF_CotacaoCompraDetalheFechamen
         {DBE_DigitoConta, &Old_DigitoConta, &New_DigitoConta, "DIGITO_CONTA_CORRENTE"},
     };
     for (const auto &e : edits) {
-        QString *antigo = e.antigo;
-        QString *novo = e.novo;
-        const QString campo = QString::fromLatin1(e.campo);
-        e.edit->OnEnter = [this, antigo, campo](QObject *) { entra(*antigo, campo); };
-        e.edit->OnExit = [this, antigo, novo, campo](QObject *) { sai(*antigo, *novo, campo); };
+        QString *oldValue = e.oldValue;
+        QString *newValue = e.newValue;
+        const QString fieldName = QString::fromLatin1(e.fieldName);
+        e.edit->OnEnter = [this, oldValue, fieldName](QObject *) {
+            enterField(*oldValue, fieldName);
+        };
+        e.edit->OnExit = [this, oldValue, newValue, fieldName](QObject *) {
+            leaveField(*oldValue, *newValue, fieldName);
+        };
     }
-    DBE_Banco->OnEnter = [this](QObject *) { entra(Old_Banco, QStringLiteral("CODIGO_BANCO")); };
+    DBE_Banco->OnEnter = [this](QObject *) {
+        enterField(Old_Banco, QStringLiteral("CODIGO_BANCO"));
+    };
     DBE_Banco->OnExit = [this](QObject *sender) { DBE_BancoExit(sender); };
     DBM_ChavePix->OnEnter = [this](QObject *) {
-        Old_ChavePix = texto(QStringLiteral("CHAVE_PIX"), QString());
+        Old_ChavePix = fieldText(QStringLiteral("CHAVE_PIX"), QString());
     };
     DBM_ChavePix->OnExit = [this](QObject *) {
-        New_ChavePix = texto(QStringLiteral("CHAVE_PIX"), QString());
+        New_ChavePix = fieldText(QStringLiteral("CHAVE_PIX"), QString());
         if (New_ChavePix != Old_ChavePix) {
             V_Alterou = true;
             V_IndiceAbaErro = TabOCFornecedor->currentIndex();
@@ -269,19 +276,19 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::FormCreate(QObject *sender
     enableAuditLog();
 }
 
-void TF_CotacaoCompraDetalheFechamentoDadosBancarios::setOrders(const QStringList &Chaves) {
-    const QSignalBlocker bloqueio(TabOCFornecedor);
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::setOrders(const QStringList &keys) {
+    const QSignalBlocker blocker(TabOCFornecedor);
     while (TabOCFornecedor->count() > 0)
         TabOCFornecedor->removeTab(0);
-    for (const QString &chave : Chaves)
-        TabOCFornecedor->addTab(chave);
+    for (const QString &key : keys)
+        TabOCFornecedor->addTab(key);
 }
 
-QString TF_CotacaoCompraDetalheFechamentoDadosBancarios::texto(const QString &campo,
-                                                               const QString &nulo) const {
-    const plat::Field *field = Qr_FornecedorDadosBancario->findField(campo);
+QString TF_CotacaoCompraDetalheFechamentoDadosBancarios::fieldText(const QString &fieldName,
+                                                                   const QString &ifNull) const {
+    const plat::Field *field = Qr_FornecedorDadosBancario->findField(fieldName);
     if (!field || field->isNull())
-        return nulo;
+        return ifNull;
     return field->asString();
 }
 
@@ -289,24 +296,24 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::FormShow(QObject *sender) 
     TF_Single_Form5::FormShow(sender);
     NO_Update = loadRights().NO_Update;
     {
-        const QSignalBlocker bloqueio(TabOCFornecedor);
+        const QSignalBlocker blocker(TabOCFornecedor);
         TabOCFornecedor->setCurrentIndex(0);
     }
     CarregaDadosBancariosFornecedor(0, QStringLiteral("N"));
-    habilita(texto(QStringLiteral("FORMA_LANCAMENTO"), QString()));
+    enableFor(fieldText(QStringLiteral("FORMA_LANCAMENTO"), QString()));
     V_Alterou = false;
     V_IndiceAbaErro = 0;
 }
 
 void TF_CotacaoCompraDetalheFechamentoDadosBancarios::CarregaDadosBancariosFornecedor(
-    int Aba, const QString &Flag) {
-    if (Flag != QLatin1String("N"))
+    int tab, const QString &flag) {
+    if (flag != QLatin1String("N"))
         return;
-    const QString chave = TabOCFornecedor->tabText(Aba);
+    const QString key = TabOCFornecedor->tabText(tab);
     plat::Query &q = *Qr_FornecedorDadosBancario;
     q.close();
-    q.paramByName(QStringLiteral("ano_ordem_compra")).setAsString(chave.left(4));
-    q.paramByName(QStringLiteral("numero_ordem_compra")).setAsString(chave.mid(5).trimmed());
+    q.paramByName(QStringLiteral("ano_ordem_compra")).setAsString(key.left(4));
+    q.paramByName(QStringLiteral("numero_ordem_compra")).setAsString(key.mid(5).trimmed());
     // Without the update right the data are shown and cannot be changed.
     q.setReadOnly(NO_Update);
     q.open();
@@ -316,33 +323,33 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::CarregaDadosBancariosForne
 
 void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrAfterOpen(plat::Query &) {
     V_Alterou = false;
-    Old_FormaLancamento = New_FormaLancamento = texto(QStringLiteral("FORMA_LANCAMENTO"));
-    Old_Banco = New_Banco = texto(QStringLiteral("CODIGO_BANCO"));
-    Old_Agencia = New_Agencia = texto(QStringLiteral("CODIGO_AGENCIA"));
-    Old_DigitoAgencia = New_DigitoAgencia = texto(QStringLiteral("DIGITO_AGENCIA"));
-    Old_ContaCorrente = New_ContaCorrente = texto(QStringLiteral("CONTA_CORRENTE_FORNECEDOR"));
-    Old_DigitoConta = New_DigitoConta = texto(QStringLiteral("DIGITO_CONTA_CORRENTE"));
-    Old_ChavePix = New_ChavePix = texto(QStringLiteral("CHAVE_PIX"), QString());
-    Old_TipoChavePix = New_TipoChavePix = texto(QStringLiteral("TIPO_CHAVE"));
-    habilita(texto(QStringLiteral("FORMA_LANCAMENTO"), QString()));
+    Old_FormaLancamento = New_FormaLancamento = fieldText(QStringLiteral("FORMA_LANCAMENTO"));
+    Old_Banco = New_Banco = fieldText(QStringLiteral("CODIGO_BANCO"));
+    Old_Agencia = New_Agencia = fieldText(QStringLiteral("CODIGO_AGENCIA"));
+    Old_DigitoAgencia = New_DigitoAgencia = fieldText(QStringLiteral("DIGITO_AGENCIA"));
+    Old_ContaCorrente = New_ContaCorrente = fieldText(QStringLiteral("CONTA_CORRENTE_FORNECEDOR"));
+    Old_DigitoConta = New_DigitoConta = fieldText(QStringLiteral("DIGITO_CONTA_CORRENTE"));
+    Old_ChavePix = New_ChavePix = fieldText(QStringLiteral("CHAVE_PIX"), QString());
+    Old_TipoChavePix = New_TipoChavePix = fieldText(QStringLiteral("TIPO_CHAVE"));
+    enableFor(fieldText(QStringLiteral("FORMA_LANCAMENTO"), QString()));
 }
 
-void TF_CotacaoCompraDetalheFechamentoDadosBancarios::habilita(const QString &formaLancamento) {
-    const bool pix = formaLancamento == QLatin1String("P");
-    const bool deposito = formaLancamento == QLatin1String("D");
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::enableFor(const QString &entryForm) {
+    const bool pix = entryForm == QLatin1String("P");
+    const bool deposit = entryForm == QLatin1String("D");
     DBRG_TipoChavePix->setEnabled(pix);
     if (!pix && DBRG_TipoChavePix->itemIndex() >= 0) {
-        plat::Field *tipo = Qr_FornecedorDadosBancario->findField(QStringLiteral("TIPO_CHAVE"));
-        if (tipo && Qr_FornecedorDadosBancario->isEditing())
-            tipo->clear();
+        plat::Field *keyType = Qr_FornecedorDadosBancario->findField(QStringLiteral("TIPO_CHAVE"));
+        if (keyType && Qr_FornecedorDadosBancario->isEditing())
+            keyType->clear();
         DBRG_TipoChavePix->setItemIndex(-1);
     }
     adjustPixKey();
     for (plat::DBEdit *e : {DBE_Agencia, DBE_DigitoAgencia, DBE_ContaCorrente, DBE_DigitoConta}) {
-        e->setEnabled(deposito);
+        e->setEnabled(deposit);
         QPalette cores = e->palette();
         cores.setColor(QPalette::Base,
-                       QApplication::palette().color(deposito ? QPalette::Base : QPalette::Button));
+                       QApplication::palette().color(deposit ? QPalette::Base : QPalette::Button));
         e->setPalette(cores);
     }
     DBE_Banco->setEnabled(true);
@@ -350,44 +357,46 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::habilita(const QString &fo
 }
 
 void TF_CotacaoCompraDetalheFechamentoDadosBancarios::adjustPixKey() {
-    static const int tamanhos[] = {14, 77, 14, 40};
-    const int tipo = DBRG_TipoChavePix->itemIndex();
-    DBM_ChavePix->setEnabled(tipo >= 0);
-    if (tipo >= 0)
-        DBM_ChavePix->setMaxLength(tamanhos[tipo]);
+    static const int lengths[] = {14, 77, 14, 40};
+    const int keyType = DBRG_TipoChavePix->itemIndex();
+    DBM_ChavePix->setEnabled(keyType >= 0);
+    if (keyType >= 0)
+        DBM_ChavePix->setMaxLength(lengths[keyType]);
 }
 
 bool TF_CotacaoCompraDetalheFechamentoDadosBancarios::eventFilter(QObject *watched, QEvent *event) {
     if (watched != DBM_ChavePix || event->type() != QEvent::KeyPress)
         return TF_Single_Form5::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    const QString tipo = DBRG_TipoChavePix->value();
+    const QString keyType = DBRG_TipoChavePix->value();
     const QString typed = key->text();
-    const bool caractere = !typed.isEmpty() && typed.at(0).isPrint();
-    if ((tipo == QLatin1String("01") || tipo == QLatin1String("03")) && caractere &&
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+    if ((keyType == QLatin1String("01") || keyType == QLatin1String("03")) && printable &&
         !(typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9'))
         return true; // only digits (and backspace) for a phone or a tax number
-    if (tipo == QLatin1String("01") && caractere) {
-        const QString atual = DBM_ChavePix->toPlainText();
-        if (atual.size() == 1 && atual.at(0).isDigit()) {
-            DBM_ChavePix->setPlainText(QStringLiteral("+55") + atual);
+    if (keyType == QLatin1String("01") && printable) {
+        const QString current = DBM_ChavePix->toPlainText();
+        if (current.size() == 1 && current.at(0).isDigit()) {
+            DBM_ChavePix->setPlainText(QStringLiteral("+55") + current);
             DBM_ChavePix->moveCursor(QTextCursor::End);
         }
     }
     return TF_Single_Form5::eventFilter(watched, event);
 }
 
-void TF_CotacaoCompraDetalheFechamentoDadosBancarios::entra(QString &antigo, const QString &campo) {
-    antigo = texto(campo);
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::enterField(QString &oldValue,
+                                                                 const QString &fieldName) {
+    oldValue = fieldText(fieldName);
 }
 
-void TF_CotacaoCompraDetalheFechamentoDadosBancarios::sai(QString &antigo, QString &novo,
-                                                          const QString &campo) {
-    novo = texto(campo);
-    if (novo != antigo) {
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::leaveField(QString &oldValue,
+                                                                 QString &newValue,
+                                                                 const QString &fieldName) {
+    newValue = fieldText(fieldName);
+    if (newValue != oldValue) {
         V_Alterou = true;
         V_IndiceAbaErro = TabOCFornecedor->currentIndex();
-        antigo = novo;
+        oldValue = newValue;
     }
 }
 
@@ -395,15 +404,15 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::SB_BancoClick(QObject *) {
     if (!SB_Banco->isEnabled())
         return;
     DBE_Banco->setFocus();
-    const QVariant codigo = F_PesquisaGlobal2->Open(
+    const QVariant code = F_PesquisaGlobal2->Open(
         QStringLiteral("SELECT NOME AS \"Nome\", CODIGO_BANCO AS \"Código\" FROM DORVA_FIN.BANCO "
                        "ORDER BY NOME ASC"),
         2, 2, 1, pgWordSearch);
-    if (codigo.isNull() || Qr_FornecedorDadosBancario->isReadOnly())
+    if (code.isNull() || Qr_FornecedorDadosBancario->isReadOnly())
         return;
     if (!Qr_FornecedorDadosBancario->isEditing())
         Qr_FornecedorDadosBancario->edit();
-    Qr_FornecedorDadosBancario->fieldByName(QStringLiteral("CODIGO_BANCO")).setValue(codigo);
+    Qr_FornecedorDadosBancario->fieldByName(QStringLiteral("CODIGO_BANCO")).setValue(code);
     DBE_BancoExit(DBE_Banco);
 }
 
@@ -411,65 +420,65 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::DBE_BancoExit(QObject *) {
     plat::Query &q = *Qr_FornecedorDadosBancario;
     if (!q.isActive() || q.isEmpty())
         return;
-    const QString codigo = texto(QStringLiteral("CODIGO_BANCO"), QString()).trimmed();
-    bool numero = false;
-    const double valor = codigo.toDouble(&numero);
-    const bool digitos = QRegularExpression(QStringLiteral("^\\d+$")).match(codigo).hasMatch();
-    auto poeDescricao = [&q](const QVariant &nome) {
+    const QString code = fieldText(QStringLiteral("CODIGO_BANCO"), QString()).trimmed();
+    bool isNumber = false;
+    const double value = code.toDouble(&isNumber);
+    const bool digitsOnly = QRegularExpression(QStringLiteral("^\\d+$")).match(code).hasMatch();
+    auto putDescription = [&q](const QVariant &name) {
         if (q.isReadOnly())
             return;
         if (!q.isEditing())
             q.edit();
-        q.fieldByName(QStringLiteral("DESCRICAO_BANCO")).setValue(nome);
+        q.fieldByName(QStringLiteral("DESCRICAO_BANCO")).setValue(name);
     };
-    if (!codigo.isEmpty() && !(numero && digitos && valor == 0)) {
+    if (!code.isEmpty() && !(isNumber && digitsOnly && value == 0)) {
         // A code that is no number names no bank.
-        const QVariant nome =
-            digitos ? BuscaDescricao(QStringLiteral("DORVA_FIN.BANCO"), QStringLiteral("NOME"),
-                                     QStringLiteral("CODIGO_BANCO"), QString(), codigo)
-                    : QVariant();
-        if (nome.isNull()) {
-            poeDescricao(QVariant());
-            plat::showError(BancoNaoEncontrado);
+        const QVariant name =
+            digitsOnly ? BuscaDescricao(QStringLiteral("DORVA_FIN.BANCO"), QStringLiteral("NOME"),
+                                        QStringLiteral("CODIGO_BANCO"), QString(), code)
+                       : QVariant();
+        if (name.isNull()) {
+            putDescription(QVariant());
+            plat::showError(BankNotFound);
             DBE_Banco->setFocus();
             plat::abort();
         }
-        poeDescricao(nome);
+        putDescription(name);
     } else {
-        poeDescricao(QVariant());
+        putDescription(QVariant());
     }
-    sai(Old_Banco, New_Banco, QStringLiteral("CODIGO_BANCO"));
+    leaveField(Old_Banco, New_Banco, QStringLiteral("CODIGO_BANCO"));
 }
 
 void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrBeforePost(plat::Query &q) {
     // Every value is tested and stored trimmed.
-    for (const char *coluna : ColunasPagamento) {
-        plat::Field &f = q.fieldByName(QLatin1String(coluna));
-        const QString valor = textOf(f.value());
-        if (valor.trimmed() != valor)
-            f.setAsString(valor.trimmed());
+    for (const char *column : PaymentColumns) {
+        plat::Field &f = q.fieldByName(QLatin1String(column));
+        const QString value = textOf(f.value());
+        if (value.trimmed() != value)
+            f.setAsString(value.trimmed());
     }
-    auto valor = [&q](const char *coluna) {
-        return textOf(q.fieldByName(QLatin1String(coluna)).value()).trimmed();
+    auto value = [&q](const char *column) {
+        return textOf(q.fieldByName(QLatin1String(column)).value()).trimmed();
     };
-    auto limpa = [&q](std::initializer_list<const char *> colunas) {
-        for (const char *c : colunas)
+    auto clearFields = [&q](std::initializer_list<const char *> columns) {
+        for (const char *c : columns)
             q.fieldByName(QLatin1String(c)).clear();
     };
-    const QString forma = valor("FORMA_LANCAMENTO");
+    const QString forma = value("FORMA_LANCAMENTO");
     if (forma == QLatin1String("B")) {
-        if (valor("CODIGO_BANCO").isEmpty())
-            recusa(
+        if (value("CODIGO_BANCO").isEmpty())
+            refuse(
                 QStringLiteral("Atenção! É obrigatório informar o Banco! Por favor, verifique!!"),
                 DBE_Banco);
-        limpa({"CODIGO_AGENCIA", "DIGITO_AGENCIA", "CONTA_CORRENTE_FORNECEDOR",
-               "DIGITO_CONTA_CORRENTE", "TIPO_CHAVE", "CHAVE_PIX"});
+        clearFields({"CODIGO_AGENCIA", "DIGITO_AGENCIA", "CONTA_CORRENTE_FORNECEDOR",
+                     "DIGITO_CONTA_CORRENTE", "TIPO_CHAVE", "CHAVE_PIX"});
     } else if (forma == QLatin1String("D")) {
         const struct {
-            const char *coluna;
-            const char *mensagem;
-            QWidget *controle;
-        } exigidos[] = {
+            const char *column;
+            const char *message;
+            QWidget *control;
+        } required[] = {
             {"CODIGO_BANCO", "Atenção! É obrigatório informar o Banco! Por favor, verifique!!",
              DBE_Banco},
             {"CODIGO_AGENCIA", "Atenção! É obrigatório informar a Agência! Por favor, verifique!!",
@@ -483,60 +492,59 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrBeforePost(plat::Query &
              "Atenção! É obrigatório informar o Digito da Conta! Por favor, verifique!!",
              DBE_DigitoConta},
         };
-        for (const auto &e : exigidos)
-            if (valor(e.coluna).isEmpty())
-                recusa(QString::fromUtf8(e.mensagem), e.controle);
-        limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+        for (const auto &e : required)
+            if (value(e.column).isEmpty())
+                refuse(QString::fromUtf8(e.message), e.control);
+        clearFields({"TIPO_CHAVE", "CHAVE_PIX"});
     } else if (forma == QLatin1String("P")) {
-        const QString tipo = valor("TIPO_CHAVE");
-        const QString chave = valor("CHAVE_PIX");
-        if (tipo.isEmpty())
-            recusa(QStringLiteral(
+        const QString keyType = value("TIPO_CHAVE");
+        const QString key = value("CHAVE_PIX");
+        if (keyType.isEmpty())
+            refuse(QStringLiteral(
                        "Atenção! É obrigatório informar o Tipo Chave Pix! Por favor, verifique!!"),
                    DBRG_TipoChavePix);
-        if (chave.isEmpty())
-            recusa(QStringLiteral(
+        if (key.isEmpty())
+            refuse(QStringLiteral(
                        "Atenção! É obrigatório informar a Chave Pix! Por favor, verifique!!"),
                    DBM_ChavePix);
-        if (tipo == QLatin1String("02") && !chave.contains(u'@'))
-            recusa(
+        if (keyType == QLatin1String("02") && !key.contains(u'@'))
+            refuse(
                 QStringLiteral("Padrão tipo chave E-mail está incorreto! Por favor, verifique!"));
-        if (tipo == QLatin1String("03") && chave.size() != 11 && chave.size() != 14)
-            recusa(
+        if (keyType == QLatin1String("03") && key.size() != 11 && key.size() != 14)
+            refuse(
                 QStringLiteral("Padrão tipo chave CPF/CNPJ está incorreto! Por favor, verifique!"));
         // A phone key is "+55" and its digits, however it was typed.
-        if (tipo == QLatin1String("01") &&
-            (chave.size() < 14 ||
-             !QRegularExpression(QStringLiteral("^\\+55\\d+$")).match(chave).hasMatch()))
-            recusa(
+        if (keyType == QLatin1String("01") &&
+            (key.size() < 14 ||
+             !QRegularExpression(QStringLiteral("^\\+55\\d+$")).match(key).hasMatch()))
+            refuse(
                 QStringLiteral("Padrão tipo chave Telefone está incorreto! Por favor, verifique!"));
-        limpa({"CODIGO_AGENCIA", "DIGITO_AGENCIA", "CONTA_CORRENTE_FORNECEDOR",
-               "DIGITO_CONTA_CORRENTE"});
+        clearFields({"CODIGO_AGENCIA", "DIGITO_AGENCIA", "CONTA_CORRENTE_FORNECEDOR",
+                     "DIGITO_CONTA_CORRENTE"});
     }
 }
 
 void TF_CotacaoCompraDetalheFechamentoDadosBancarios::QrAfterPost(plat::Query &q) {
     // What changed, old and new, for the audit entry.
-    QStringList mudancas;
-    for (const char *coluna : ColunasPagamento) {
-        const plat::Field &f = q.fieldByName(QLatin1String(coluna));
-        const QString antes = textOf(f.oldValue());
-        const QString depois = textOf(f.value());
-        if (antes != depois)
-            mudancas
-                << QStringLiteral("%1: '%2' -> '%3'").arg(QLatin1String(coluna), antes, depois);
+    QStringList changes;
+    for (const char *column : PaymentColumns) {
+        const plat::Field &f = q.fieldByName(QLatin1String(column));
+        const QString before = textOf(f.oldValue());
+        const QString after = textOf(f.value());
+        if (before != after)
+            changes << QStringLiteral("%1: '%2' -> '%3'").arg(QLatin1String(column), before, after);
     }
     // The change and its audit entry are written together or not at all:
     // a payment is never redirected without a trace.
     try {
-        plat::TransactionScope transacao(*q.database(), plat::TransactionPolicy::Own);
+        plat::TransactionScope transaction(*q.database(), plat::TransactionPolicy::Own);
         q.applyUpdates();
-        if (!mudancas.isEmpty())
+        if (!changes.isEmpty())
             writeAuditEntry(QStringLiteral("Fornecedor %1 - dados de pagamento alterados: %2")
                                 .arg(q.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asString(),
-                                     mudancas.join(QStringLiteral("; "))),
+                                     changes.join(QStringLiteral("; "))),
                             QStringLiteral("UPDATE"), FormName);
-        transacao.commit();
+        transaction.commit();
     } catch (...) {
         q.edit();
         throw;
@@ -562,18 +570,18 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::saveRecord() {
     }
 }
 
-void TF_CotacaoCompraDetalheFechamentoDadosBancarios::switchTab(int aba) {
+void TF_CotacaoCompraDetalheFechamentoDadosBancarios::switchTab(int tab) {
     if (V_Alterou) {
         try {
             saveRecord();
         } catch (...) {
             // The switch is cancelled: the previous tab with its data.
-            const QSignalBlocker bloqueio(TabOCFornecedor);
+            const QSignalBlocker blocker(TabOCFornecedor);
             TabOCFornecedor->setCurrentIndex(V_IndiceAbaErro);
             return;
         }
     }
-    CarregaDadosBancariosFornecedor(aba, QStringLiteral("N"));
+    CarregaDadosBancariosFornecedor(tab, QStringLiteral("N"));
 }
 
 void TF_CotacaoCompraDetalheFechamentoDadosBancarios::SpB_GravarClick(QObject *) {
@@ -582,12 +590,12 @@ void TF_CotacaoCompraDetalheFechamentoDadosBancarios::SpB_GravarClick(QObject *)
         return;
     }
     saveRecord();
-    for (int aba = 0; aba < TabOCFornecedor->count(); ++aba) {
+    for (int tab = 0; tab < TabOCFornecedor->count(); ++tab) {
         {
-            const QSignalBlocker bloqueio(TabOCFornecedor);
-            TabOCFornecedor->setCurrentIndex(aba);
+            const QSignalBlocker blocker(TabOCFornecedor);
+            TabOCFornecedor->setCurrentIndex(tab);
         }
-        CarregaDadosBancariosFornecedor(aba, QStringLiteral("N"));
+        CarregaDadosBancariosFornecedor(tab, QStringLiteral("N"));
         saveRecord();
     }
     close();

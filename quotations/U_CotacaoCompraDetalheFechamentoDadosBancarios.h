@@ -59,7 +59,7 @@ public:
     plat::DataSource *DS_FornecedorDadosBancario;
 
     // The tabs of the orders to complete, replacing the tab "OC".
-    void setOrders(const QStringList &Chaves);
+    void setOrders(const QStringList &keys);
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;
@@ -72,16 +72,16 @@ public:
     int errorTabIndex() const { return V_IndiceAbaErro; }
 
 private:
-    void CarregaDadosBancariosFornecedor(int Aba, const QString &Flag);
+    void CarregaDadosBancariosFornecedor(int tab, const QString &flag);
     // Validates, clears and writes the record on screen; a refusal or a
     // database error leaves it on screen in edit mode and is passed on.
     void saveRecord();
-    void switchTab(int aba);
-    void habilita(const QString &formaLancamento);
+    void switchTab(int tab);
+    void enableFor(const QString &entryForm);
     void adjustPixKey();
-    void entra(QString &antigo, const QString &campo);
-    void sai(QString &antigo, QString &novo, const QString &campo);
-    QString texto(const QString &campo, const QString &nulo = QStringLiteral("0")) const;
+    void enterField(QString &oldValue, const QString &fieldName);
+    void leaveField(QString &oldValue, QString &newValue, const QString &fieldName);
+    QString fieldText(const QString &fieldName, const QString &ifNull = QStringLiteral("0")) const;
     void QrAfterOpen(plat::Query &query);
     void QrBeforePost(plat::Query &query);
     void QrAfterPost(plat::Query &query);

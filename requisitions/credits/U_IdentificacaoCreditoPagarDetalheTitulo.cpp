@@ -326,13 +326,13 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::Atualiza_Valor() {
     AjustaContaPadrao(QStringLiteral("DESCONTO2"), QStringLiteral("CONTA_CD2"), v_conta_desconto2);
 }
 
-void TF_IdentificacaoCreditoPagarDetalheTitulo::AjustaContaPadrao(const QString &Valor,
-                                                                  const QString &Conta,
-                                                                  const QVariant &Padrao) {
+void TF_IdentificacaoCreditoPagarDetalheTitulo::AjustaContaPadrao(const QString &amountField,
+                                                                  const QString &accountField,
+                                                                  const QVariant &defaultAccount) {
     plat::Query &q = *MainTable;
-    plat::Field &account = q.fieldByName(Conta);
-    plat::Field &description = q.fieldByName(QStringLiteral("DESCRICAO_") + Conta);
-    const double amount = fieldAmount(q.fieldByName(Valor));
+    plat::Field &account = q.fieldByName(accountField);
+    plat::Field &description = q.fieldByName(QStringLiteral("DESCRICAO_") + accountField);
+    const double amount = fieldAmount(q.fieldByName(amountField));
     if (amount == 0) {
         account.clear();
         description.clear();
@@ -340,9 +340,9 @@ void TF_IdentificacaoCreditoPagarDetalheTitulo::AjustaContaPadrao(const QString 
     }
     if (!account.isNull() && !account.asString().trimmed().isEmpty())
         return;
-    account.setValue(Padrao);
+    account.setValue(defaultAccount);
     TF_IdentificacaoCreditoPagarDetalhe *credit = identification();
-    description.setValue(credit ? credit->accountDescription(Padrao) : QVariant());
+    description.setValue(credit ? credit->accountDescription(defaultAccount) : QVariant());
 }
 
 void TF_IdentificacaoCreditoPagarDetalheTitulo::accountExit(plat::DBEdit *edit) {

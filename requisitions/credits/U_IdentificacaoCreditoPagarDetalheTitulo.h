@@ -77,7 +77,8 @@ public:
     void Atualiza_Valor();
     // A value other than 0 without an account gets the default account and
     // its description; a value of 0 clears both; an account given stays.
-    void AjustaContaPadrao(const QString &Valor, const QString &Conta, const QVariant &Padrao);
+    void AjustaContaPadrao(const QString &amountField, const QString &accountField,
+                           const QVariant &defaultAccount);
     // The commit step of the save: links a new payment to the credit.
     void GravaCreditoIdentificado(bool deleted);
     // The description of the account number typed into the edit.

@@ -138,7 +138,7 @@ private slots:
         answer.then("&Não"); // keep nothing
         m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
-        QCOMPARE(answer.text(1), FornecedorInativado);
+        QCOMPARE(answer.text(1), InactiveSupplier);
         QCOMPARE(answer.type(1), QString("Error"));
         QVERIFY(aberto);
         QCOMPARE(answer.text(3), QString("Dados alterados. Deseja gravar o registro?"));

@@ -231,9 +231,8 @@ private slots:
                                 << ""
                                 << "Rolamentos Paraná Comércio Ltda"
                                 << "1002";
-        QTest::newRow("inactive entity")
-            << "1003" << FornecedorInativado << "Elétrica Luz & Força ME"
-            << "1003";
+        QTest::newRow("inactive entity") << "1003" << InactiveSupplier << "Elétrica Luz & Força ME"
+                                         << "1003";
         QTest::newRow("unknown") << "4242"
                                  << "Fornecedor inexistente ou inativo!"
                                  << ""
@@ -274,7 +273,7 @@ private slots:
             QCOMPARE(answer.text(1), mensagem);
         QCOMPARE(nome, razao);
         QCOMPARE(campo, fica);
-        QCOMPARE(focoNoCampo, mensagem == FornecedorInativado);
+        QCOMPARE(focoNoCampo, mensagem == InactiveSupplier);
     }
 
     // F3 in the supplier field searches the active suppliers.
