@@ -145,7 +145,7 @@ int main(int argc, char **argv) {
             const int number = 9000 + std::max(g, 1);
             QElapsedTimer timer;
             timer.start();
-            envio->Relatorio->Abre(2, number, 2026, 2026, 90);
+            envio->Relatorio->openOrders(2, number, 2026, 2026, 90);
             const qint64 read = timer.nsecsElapsed();
             const plat::ReportDocument doc = envio->Relatorio->ppReport1->layout();
             const qint64 laid = timer.nsecsElapsed();

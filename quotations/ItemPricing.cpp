@@ -161,8 +161,8 @@ std::optional<double> imposedDiscount(const QVariant &term, const QVariant &term
     return termDiscount;
 }
 
-bool validityRefused(bool changed, int encerrada, const QDate &validade, const QDate &today) {
-    return changed && encerrada == 1 && validade.isValid() && validade < today;
+bool validityRefused(bool changed, int closed, const QDate &validUntil, const QDate &today) {
+    return changed && closed == 1 && validUntil.isValid() && validUntil < today;
 }
 
 } // namespace pricing

@@ -105,6 +105,6 @@ std::optional<double> imposedDiscount(const QVariant &term, const QVariant &term
 
 // A quote header being closed (ENCERRADA 1, changed in this edit) whose
 // validity date is set and before today is refused; today passes.
-bool validityRefused(bool changed, int encerrada, const QDate &validade, const QDate &today);
+bool validityRefused(bool changed, int closed, const QDate &validUntil, const QDate &today);
 
 } // namespace pricing

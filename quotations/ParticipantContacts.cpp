@@ -48,11 +48,11 @@ void write(plat::Database &database, const Contacts &contacts) {
     plat::dialect::runBlock(
         database, statements(),
         {{QStringLiteral("id_entidade"), contacts.idEntidade},
-         {QStringLiteral("codigo_fornecedor"), contacts.codigoFornecedor},
-         {QStringLiteral("telefone"), contactOrNull(contacts.telefone)},
+         {QStringLiteral("codigo_fornecedor"), contacts.supplierCode},
+         {QStringLiteral("telefone"), contactOrNull(contacts.phone)},
          {QStringLiteral("fax"), contactOrNull(contacts.fax)},
          {QStringLiteral("e_mail"), contactOrNull(contacts.eMail)},
-         {QStringLiteral("nome_vendedor"), contactOrNull(contacts.nomeVendedor)}});
+         {QStringLiteral("nome_vendedor"), contactOrNull(contacts.sellerName)}});
 }
 
 } // namespace participantcontacts

@@ -16,11 +16,11 @@ namespace participantcontacts {
 
 struct Contacts {
     QVariant idEntidade;
-    QVariant codigoFornecedor;
-    QString telefone;
+    QVariant supplierCode;
+    QString phone;
     QString fax;
     QString eMail;
-    QString nomeVendedor;
+    QString sellerName;
 };
 
 // The statements of the write-back, in the order they run.

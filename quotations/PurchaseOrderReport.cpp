@@ -548,8 +548,8 @@ void PurchaseOrderReport::buildInstalments() {
                   QStringLiteral("Valor Parcela"))
         .font = reportBold();
     title.beforePrint = [this](plat::ReportBand &band) {
-        const plat::Query *parcelas = SubReportParcelas->dataSet;
-        band.visible = parcelas && parcelas->isActive() && !parcelas->isEmpty();
+        const plat::Query *instalments = SubReportParcelas->dataSet;
+        band.visible = instalments && instalments->isActive() && !instalments->isEmpty();
     };
     plat::ReportBand &row = SubReportParcelas->detail;
     row.height = ReportLineHeight;
@@ -642,22 +642,22 @@ void PurchaseOrderReport::buildDetail() {
     s.beforePrint = [this](plat::ReportBand &band) {
         band.element(QStringLiteral("L_Empenho"))->text =
             m_unifiedChart ? QStringLiteral("Conta Contábil:") : QStringLiteral("Empenho:");
-        plat::Query &solicitacao = *SubReportSolicitacao->dataSet;
-        const bool eletronico =
-            !solicitacao.fieldByName(QStringLiteral("APROV_ELETRONICAMENTE_POR"))
+        plat::Query &requisition = *SubReportSolicitacao->dataSet;
+        const bool approvedOnline =
+            !requisition.fieldByName(QStringLiteral("APROV_ELETRONICAMENTE_POR"))
                  .asString()
                  .isEmpty();
-        const bool observacao = !solicitacao.fieldByName(QStringLiteral("OBSERVACAO")).isNull();
+        const bool hasRemarks = !requisition.fieldByName(QStringLiteral("OBSERVACAO")).isNull();
         for (const char *name : {"L_AprovEletronico", "DB_AprovEletronico"})
-            band.element(QLatin1String(name))->visible = eletronico;
+            band.element(QLatin1String(name))->visible = approvedOnline;
         // The observation takes the line under the approval, or its place.
-        const double y = eletronico ? 12 : 8;
+        const double y = approvedOnline ? 12 : 8;
         for (const char *name : {"L_ObsSolicitacao", "DB_ObsSolicitacao"}) {
             plat::ReportElement *e = band.element(QLatin1String(name));
-            e->visible = observacao;
+            e->visible = hasRemarks;
             e->geometry.moveTop(y);
         }
-        band.height = 8 + (eletronico ? 4 : 0) + (observacao ? 4 : 0) + 0.5;
+        band.height = 8 + (approvedOnline ? 4 : 0) + (hasRemarks ? 4 : 0) + 0.5;
     };
 }
 
@@ -788,15 +788,15 @@ void PurchaseOrderReport::buildPageBands() {
     };
 }
 
-bool PurchaseOrderReport::Abre(int chave, const QVariant &numero, const QVariant &ano,
-                               const QVariant &anoProcesso, const QVariant &numeroProcesso,
-                               const OrderBands *expected) {
+bool PurchaseOrderReport::openOrders(int key, const QVariant &number, const QVariant &year,
+                                     const QVariant &processYear, const QVariant &processNumber,
+                                     const OrderBands *expected) {
     Q_Relatorio->close();
-    Q_Relatorio->paramByName(QStringLiteral("chave")).setAsInteger(chave);
-    Q_Relatorio->paramByName(QStringLiteral("numero")).setValue(numero);
-    Q_Relatorio->paramByName(QStringLiteral("ano")).setValue(ano);
-    Q_Relatorio->paramByName(QStringLiteral("ano_processo")).setValue(anoProcesso);
-    Q_Relatorio->paramByName(QStringLiteral("numero_processo")).setValue(numeroProcesso);
+    Q_Relatorio->paramByName(QStringLiteral("chave")).setAsInteger(key);
+    Q_Relatorio->paramByName(QStringLiteral("numero")).setValue(number);
+    Q_Relatorio->paramByName(QStringLiteral("ano")).setValue(year);
+    Q_Relatorio->paramByName(QStringLiteral("ano_processo")).setValue(processYear);
+    Q_Relatorio->paramByName(QStringLiteral("numero_processo")).setValue(processNumber);
     m_reads.reset();
     plat::Database &db = plat::Database::named(DATA_BASE);
     std::unique_ptr<OrderReads> expectedReads;
@@ -824,12 +824,12 @@ bool PurchaseOrderReport::Abre(int chave, const QVariant &numero, const QVariant
         readOrders(db);
     }
     Q_Relatorio->first();
-    const bool datas = value("IMPRIME_PRAZO_PGTO_OC").toString() == QLatin1String("D");
+    const bool byDate = value("IMPRIME_PRAZO_PGTO_OC").toString() == QLatin1String("D");
     LabelTituloParcela->text =
-        datas ? QStringLiteral("Data Vencimento") : QStringLiteral("Dias Vencimento");
-    DBTextParcela->fieldName = datas ? QStringLiteral("DATA_VENCIMENTO") : QStringLiteral("DIAS");
+        byDate ? QStringLiteral("Data Vencimento") : QStringLiteral("Dias Vencimento");
+    DBTextParcela->fieldName = byDate ? QStringLiteral("DATA_VENCIMENTO") : QStringLiteral("DIAS");
     // The days print as the number they are.
-    DBTextParcela->displayFormat = datas ? QStringLiteral("dd/mm/yyyy") : QString();
+    DBTextParcela->displayFormat = byDate ? QStringLiteral("dd/mm/yyyy") : QString();
     return true;
 }
 
@@ -886,31 +886,31 @@ void PurchaseOrderReport::readOrders(plat::Database &db) {
 void PurchaseOrderReport::queueBandReads(OrderReads &reads, plat::Pipeline &pipeline,
                                          const OrderBands &o, bool requisitions) const {
     const QString &order = o.order;
-    plat::Query &parcelas = reads.add("Q_PagamentoCompra", ReportInstalmentsSql);
-    parcelas.paramByName(QStringLiteral("ano_processo")).setValue(o.processYear);
-    parcelas.paramByName(QStringLiteral("numero_processo")).setValue(o.processNumber);
-    parcelas.paramByName(QStringLiteral("codigo_fornecedor")).setValue(o.supplier);
-    parcelas.open(pipeline);
-    reads.instalments.insert(order, &parcelas);
-    plat::Query &especiais = reads.add("Q_CondicaoFE", ReportSpecialConditionsSql);
-    especiais.paramByName(QStringLiteral("empresa")).setValue(o.company);
-    especiais.paramByName(QStringLiteral("numero")).setValue(o.number);
-    especiais.paramByName(QStringLiteral("ano")).setValue(o.year);
-    especiais.open(pipeline);
-    reads.special.insert(order, &especiais);
+    plat::Query &instalments = reads.add("Q_PagamentoCompra", ReportInstalmentsSql);
+    instalments.paramByName(QStringLiteral("ano_processo")).setValue(o.processYear);
+    instalments.paramByName(QStringLiteral("numero_processo")).setValue(o.processNumber);
+    instalments.paramByName(QStringLiteral("codigo_fornecedor")).setValue(o.supplier);
+    instalments.open(pipeline);
+    reads.instalments.insert(order, &instalments);
+    plat::Query &special = reads.add("Q_CondicaoFE", ReportSpecialConditionsSql);
+    special.paramByName(QStringLiteral("empresa")).setValue(o.company);
+    special.paramByName(QStringLiteral("numero")).setValue(o.number);
+    special.paramByName(QStringLiteral("ano")).setValue(o.year);
+    special.open(pipeline);
+    reads.special.insert(order, &special);
     if (requisitions) {
-        plat::Query &solicitacoes = reads.add("Q_Solicitacao", ReportRequisitionsSql);
-        solicitacoes.paramByName(QStringLiteral("ano_ordem_compra")).setValue(o.year);
-        solicitacoes.paramByName(QStringLiteral("numero_ordem_compra")).setValue(o.number);
-        solicitacoes.open(pipeline);
-        reads.requisitions.insert(order, &solicitacoes);
+        plat::Query &requisitions = reads.add("Q_Solicitacao", ReportRequisitionsSql);
+        requisitions.paramByName(QStringLiteral("ano_ordem_compra")).setValue(o.year);
+        requisitions.paramByName(QStringLiteral("numero_ordem_compra")).setValue(o.number);
+        requisitions.open(pipeline);
+        reads.requisitions.insert(order, &requisitions);
     }
     const QString company = o.company.toString();
     if (!reads.general.contains(company)) {
-        plat::Query &gerais = reads.add("Q_CondicaoF", ReportGeneralConditionsSql);
-        gerais.paramByName(QStringLiteral("empresa")).setValue(o.company);
-        gerais.open(pipeline);
-        reads.general.insert(company, &gerais);
+        plat::Query &general = reads.add("Q_CondicaoF", ReportGeneralConditionsSql);
+        general.paramByName(QStringLiteral("empresa")).setValue(o.company);
+        general.open(pipeline);
+        reads.general.insert(company, &general);
     }
 }
 
@@ -964,17 +964,17 @@ void PurchaseOrderReport::beforeItem() {
 
 void PurchaseOrderReport::beforeGroupFooter() {
     // This order's own conditions and currency, whichever order came first.
-    plat::Query *especiais =
+    plat::Query *special =
         m_reads ? m_reads->special.value(value("ORDEM_COMPRA").toString()) : nullptr;
-    plat::Query *condicoes =
-        especiais && !especiais->isEmpty()
-            ? especiais
+    plat::Query *conditions =
+        special && !special->isEmpty()
+            ? special
             : (m_reads ? m_reads->general.value(value("CODIGO_EMPRESA").toString()) : nullptr);
-    QStringList textos;
-    if (condicoes)
-        for (condicoes->first(); !condicoes->eof(); condicoes->next())
-            textos << condicoes->fieldByName(QStringLiteral("TEXTO")).asString();
-    MemoCondicoes->text = textos.join(u'\n');
+    QStringList texts;
+    if (conditions)
+        for (conditions->first(); !conditions->eof(); conditions->next())
+            texts << conditions->fieldByName(QStringLiteral("TEXTO")).asString();
+    MemoCondicoes->text = texts.join(u'\n');
     // The border runs beside the conditions shown, however many lines they
     // take.
     const double conditionsHeight =
@@ -985,23 +985,23 @@ void PurchaseOrderReport::beforeGroupFooter() {
                      plat::TextMeasurer::lineHeight(MemoCondicoes->font));
     LinhaCondicoes->geometry.setBottom(MemoCondicoes->geometry.top() + conditionsHeight);
 
-    const QString moeda = value("DESCRICAO_MOEDA").toString();
-    LabelTotal->text = moeda == QLatin1String("DOLAR")     ? QStringLiteral("Total USD:")
-                       : moeda == QLatin1String("GUARANI") ? QStringLiteral("Total GS:")
-                                                           : QStringLiteral("Total:");
+    const QString currency = value("DESCRICAO_MOEDA").toString();
+    LabelTotal->text = currency == QLatin1String("DOLAR")     ? QStringLiteral("Total USD:")
+                       : currency == QLatin1String("GUARANI") ? QStringLiteral("Total GS:")
+                                                              : QStringLiteral("Total:");
 
-    const bool eletronica = !value("USUARIO_APROVACAO").toString().trimmed().isEmpty();
+    const bool approvedOnline = !value("USUARIO_APROVACAO").toString().trimmed().isEmpty();
     plat::ReportBand &f = ppReport1->groups().front()->footer;
     for (const auto &owned : f.elements()) {
         const QString &name = owned->name();
         if (name.startsWith(QLatin1String("L_Assinatura")) ||
             name.startsWith(QLatin1String("ppLinhaAssinatura")) ||
             name == QLatin1String("ppDataAssinatura"))
-            owned->visible = !eletronica;
+            owned->visible = !approvedOnline;
         else if (name == QLatin1String("L_AprovadaEletronicamente") ||
                  name == QLatin1String("DB_UsuarioAprovacao") ||
                  name == QLatin1String("L_Comprador") || name == QLatin1String("DB_Fantasia"))
-            owned->visible = eletronica;
+            owned->visible = approvedOnline;
     }
 }
 
@@ -1015,17 +1015,17 @@ void PurchaseOrderReport::AtualizarOrdemCompra(double Numero, double Ano) {
     q->paramByName(QStringLiteral("numero_ordem_compra")).setAsFloat(Numero);
     // In a pipeline it travels with the commit of the send's transaction.
     q->queueSQL();
-    TF_CotacaoCompraDetalhe *detalhe = F_CotacaoCompraDetalhe;
-    plat::Query *linha = detalhe ? detalhe->MainTable : nullptr;
-    if (!linha || !linha->isActive() || linha->isEmpty())
+    TF_CotacaoCompraDetalhe *sheet = F_CotacaoCompraDetalhe;
+    plat::Query *process = sheet ? sheet->MainTable : nullptr;
+    if (!process || !process->isActive() || process->isEmpty())
         return;
-    plat::Field &situacao = linha->fieldByName(QStringLiteral("SITUACAO_COMPRA"));
+    plat::Field &situacao = process->fieldByName(QStringLiteral("SITUACAO_COMPRA"));
     if (situacao.asString() != QLatin1String("Aprovado"))
         return;
-    if (!linha->isEditing())
-        linha->edit();
+    if (!process->isEditing())
+        process->edit();
     situacao.setValue(QStringLiteral("Aguardando Recebimento"));
-    linha->post();
+    process->post();
 }
 
 QString PurchaseOrderReport::maskedText(const QString &value, const QString &mask) {

@@ -36,7 +36,7 @@ public:
     // year (null: any), :ano_processo and :numero_processo the process
     // they belong to.
     //
-    // Abre reads with them, in one more round trip, what the bands show
+    // openOrders reads with them, in one more round trip, what the bands show
     // beside: each order's instalments (Q_PagamentoCompra) and special
     // supply conditions (Q_CondicaoFE), the company's general ones
     // (Q_CondicaoF) and each item's requisitions (Q_Solicitacao); in the
@@ -63,25 +63,26 @@ public:
         QVariant company;
     };
 
-    // Opens the report data for the orders of the key (numero 0: every
+    // Opens the report data for the orders of the key (number 0: every
     // order of it) and sets the instalment column by the first row's
     // IMPRIME_PRAZO_PGTO_OC. False when there is nothing to print. With
     // expected, the one order the data is about to hold: its bands' reads
     // travel with its rows, and are read again after them only when the
     // rows are another's.
-    bool Abre(int chave, const QVariant &numero, const QVariant &ano, const QVariant &anoProcesso,
-              const QVariant &numeroProcesso, const OrderBands *expected = nullptr);
+    bool openOrders(int key, const QVariant &number, const QVariant &year,
+                    const QVariant &processYear, const QVariant &processNumber,
+                    const OrderBands *expected = nullptr);
     // The configuration the report follows (codigo_pais_empresa,
-    // mascara_cnpj, plano_contas_unificado) is read with the first Abre
-    // and kept; after this call the next Abre reads it again. The sending
+    // mascara_cnpj, plano_contas_unificado) is read with the first openOrders
+    // and kept; after this call the next openOrders reads it again. The sending
     // dialog calls it once per send.
     void rereadSettings();
 
     struct OrderKey {
-        QVariant ano;
-        QVariant numero;
+        QVariant year;
+        QVariant number;
         bool operator==(const OrderKey &other) const {
-            return ano == other.ano && numero == other.numero;
+            return year == other.year && number == other.number;
         }
     };
     // The orders of the last layout, in the order they were produced.

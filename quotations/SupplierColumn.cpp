@@ -29,7 +29,7 @@ namespace {
 
 const QString Database = QStringLiteral("Data_Base");
 
-const char *const FornecedorSql = R"SQL(SELECT /*PRG# 7131*/ CF.*,
+const char *const ParticipantSql = R"SQL(SELECT /*PRG# 7131*/ CF.*,
        I.DESCRICAO DESCRICAO_MOEDA,
        P.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,
        NVL(F.NOME_FANTASIA, F.RAZAO_SOCIAL) RAZAO_SOCIAL_FORNECEDOR,
@@ -61,7 +61,7 @@ const char *const FornecedorSql = R"SQL(SELECT /*PRG# 7131*/ CF.*,
 // total another user changed since it was read. The document's name is
 // never the header's to write: it changes with its bytes, through the
 // column's attach and remove alone.
-const char *const FornecedorModify = R"SQL(UPDATE /*PRG# 7131*/ DORVA_MAT.COTACAO_COMPRA_FORNECEDOR
+const char *const ParticipantModify = R"SQL(UPDATE /*PRG# 7131*/ DORVA_MAT.COTACAO_COMPRA_FORNECEDOR
    SET CODIGO_MOEDA = :CODIGO_MOEDA,
        TIPO_FRETE = :TIPO_FRETE,
        VALOR_FRETE = :VALOR_FRETE,
@@ -83,7 +83,7 @@ const char *const FornecedorModify = R"SQL(UPDATE /*PRG# 7131*/ DORVA_MAT.COTACA
    AND ENCERRADA IS NOT DISTINCT FROM :OLD_ENCERRADA
    AND VALOR_TOTAL IS NOT DISTINCT FROM :OLD_VALOR_TOTAL)SQL";
 
-const char *const FornecedorInsert =
+const char *const ParticipantInsert =
     R"SQL(INSERT /*PRG# 7131*/ INTO DORVA_MAT.COTACAO_COMPRA_FORNECEDOR
   (ID_COTACAO_COMPRA_FORNECEDOR, ID_COTACAO_COMPRA, CODIGO_MOEDA, TIPO_FRETE, VALOR_FRETE,
    DESCONTO, PRAZO_ENTREGA, VALOR_TOTAL, TIPO_DESCONTO, DATA_VALIDADE, ENVIOU_PROPOSTA,
@@ -95,11 +95,11 @@ VALUES
    :SEQUENCIAL_LOCAL_ENTREGA, :ID_CONDICAO_PAGAMENTO_COMPRA, :ACRESCIMO, :TIPO_ACRESCIMO,
    :OBSERVACAO_FORNECEDOR))SQL";
 
-const char *const FornecedorDelete =
+const char *const ParticipantDelete =
     R"SQL(DELETE /*PRG# 7131*/ FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR
  WHERE ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR)SQL";
 
-const char *const PrazoPagamentoSql = R"SQL(SELECT ID_CONDICAO_PAGAMENTO_COMPRA, DESCRICAO, DESCONTO
+const char *const PaymentTermSql = R"SQL(SELECT ID_CONDICAO_PAGAMENTO_COMPRA, DESCRICAO, DESCONTO
   FROM DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA
  WHERE CODIGO_FORNECEDOR IS NULL
     OR CODIGO_FORNECEDOR = :codigo_fornecedor
@@ -170,11 +170,11 @@ Metrics metrics(const QFont &font) {
 }
 
 QStringList headerSql() {
-    return lines(FornecedorSql);
+    return lines(ParticipantSql);
 }
 
 QStringList headerModifySql() {
-    return lines(FornecedorModify);
+    return lines(ParticipantModify);
 }
 
 QStringList termTitles() {
@@ -250,8 +250,8 @@ void SupplierColumn::buildDataSets(QObject *owner) {
     Upd_Fornecedor = new plat::UpdateSQL(owner);
     Upd_Fornecedor->setObjectName(name(QStringLiteral("Upd_Fornecedor")));
     Upd_Fornecedor->setModifySQL(headerModifySql());
-    Upd_Fornecedor->setInsertSQL(lines(FornecedorInsert));
-    Upd_Fornecedor->setDeleteSQL(lines(FornecedorDelete));
+    Upd_Fornecedor->setInsertSQL(lines(ParticipantInsert));
+    Upd_Fornecedor->setDeleteSQL(lines(ParticipantDelete));
 
     Q_Fornecedor = new plat::Query(owner);
     Q_Fornecedor->setObjectName(name(QStringLiteral("Q_Fornecedor")));
@@ -265,7 +265,7 @@ void SupplierColumn::buildDataSets(QObject *owner) {
     Q_PrazoPagamento = new plat::Query(owner);
     Q_PrazoPagamento->setObjectName(name(QStringLiteral("Q_PrazoPagamento")));
     Q_PrazoPagamento->setDatabaseName(Database);
-    Q_PrazoPagamento->setSql(lines(PrazoPagamentoSql));
+    Q_PrazoPagamento->setSql(lines(PaymentTermSql));
     DS_PrazoPagamento = new plat::DataSource(Q_PrazoPagamento, owner);
     DS_PrazoPagamento->setObjectName(name(QStringLiteral("DS_PrazoPagamento")));
 }
@@ -344,9 +344,9 @@ void SupplierColumn::buildGrid(plat::DataSource *sheetData, const Metrics &metri
                 column->setReadOnly(true);
         }
         // The material's winner, as a supplier number.
-        plat::GridColumn *geral =
+        plat::GridColumn *generalColumn =
             cxGridFor->createColumn(view + QStringLiteral("VENCEDOR"), QStringLiteral("VENCEDOR"));
-        geral->setVisible(false);
+        generalColumn->setVisible(false);
     }
     // The columns are as wide as their captions and the values they show
     // (the view fits them when the comparison opens and when a value grows);

@@ -38,12 +38,12 @@
 
 namespace {
 
-const QString ErroProcessoWeb =
+const QString WebProcessError =
     QStringLiteral("Erro ao comunicar com o servidor referente ao Processo WEB!");
 
 // The web-process service's account and how long to wait for it.
-const QString SettingUsuarioWeb = QStringLiteral("DORVA_PROCESSO_WEB_USUARIO");
-const QString SettingSenhaWeb = QStringLiteral("DORVA_PROCESSO_WEB_SENHA");
+const QString WebUserSetting = QStringLiteral("DORVA_PROCESSO_WEB_USUARIO");
+const QString WebPasswordSetting = QStringLiteral("DORVA_PROCESSO_WEB_SENHA");
 const QString SettingTimeoutWeb = QStringLiteral("DORVA_PROCESSO_WEB_TIMEOUT");
 
 const char *const MainSql = R"SQL(SELECT *
@@ -307,11 +307,11 @@ void TF_CotacaoCompra::buildFilterPanel() {
     DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
     DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
     DBLookupComboBox1->setMinimumWidth(260);
-    DBLookupComboBox1->OnCloseUp = [this](QObject *) { reabreMaintable(); };
-    DBLookupComboBox1->OnExit = [this](QObject *) { reabreMaintable(); };
+    DBLookupComboBox1->OnCloseUp = [this](QObject *) { reopenMaintable(); };
+    DBLookupComboBox1->OnExit = [this](QObject *) { reopenMaintable(); };
 
-    auto *periodo = new QLabel(QStringLiteral("Período"), panel);
-    periodo->setObjectName(QStringLiteral("Label2"));
+    auto *period = new QLabel(QStringLiteral("Período"), panel);
+    period->setObjectName(QStringLiteral("Label2"));
     cxDateEdit1 = new plat::DBDateEdit(panel);
     cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
     cxDateEdit2 = new plat::DBDateEdit(panel);
@@ -343,15 +343,15 @@ void TF_CotacaoCompra::buildFilterPanel() {
 
     // Company and period on the left, one under the other; the status
     // boxes beside them.
-    auto *campos = new QGridLayout;
-    campos->addWidget(empresa, 0, 0);
-    campos->addWidget(DBLookupComboBox1, 0, 1, 1, 3);
-    campos->addWidget(periodo, 1, 0);
-    campos->addWidget(cxDateEdit1, 1, 1);
-    campos->addWidget(cxDateEdit2, 1, 2);
-    campos->setColumnStretch(3, 1);
+    auto *fields = new QGridLayout;
+    fields->addWidget(empresa, 0, 0);
+    fields->addWidget(DBLookupComboBox1, 0, 1, 1, 3);
+    fields->addWidget(period, 1, 0);
+    fields->addWidget(cxDateEdit1, 1, 1);
+    fields->addWidget(cxDateEdit2, 1, 2);
+    fields->setColumnStretch(3, 1);
     auto *row = new QHBoxLayout(panel);
-    row->addLayout(campos);
+    row->addLayout(fields);
     row->addWidget(situacao);
     row->addStretch(1);
 
@@ -388,10 +388,10 @@ void TF_CotacaoCompra::buildGrid() {
     DTVMaintable->OnCellStyle = [](const plat::GridCell &cell, plat::CellStyle &style) {
         if (cell.column->fieldName() != QLatin1String("QTDE_GRID"))
             return;
-        const QString cor = cell.valueOf(QStringLiteral("SITUACAO_COR_GRID")).toString();
-        style.textColor = cor == QLatin1String("vermelho") ? QColor(Qt::red)
-                          : cor == QLatin1String("verde")  ? QColor(Qt::darkGreen)
-                                                           : QColor(Qt::darkYellow);
+        const QString colour = cell.valueOf(QStringLiteral("SITUACAO_COR_GRID")).toString();
+        style.textColor = colour == QLatin1String("vermelho") ? QColor(Qt::red)
+                          : colour == QLatin1String("verde")  ? QColor(Qt::darkGreen)
+                                                              : QColor(Qt::darkYellow);
     };
     connect(DTVMaintable, &QAbstractItemView::doubleClicked, this, [this] {
         if (B_Altera->isEnabled())
@@ -513,18 +513,18 @@ void TF_CotacaoCompra::FormCreate(QObject *sender) {
 void TF_CotacaoCompra::FormDestroy(QObject *sender) {
     TF_EntryGrid2::FormDestroy(sender);
     if (F_CotacaoCompraDetalhe) {
-        TF_CotacaoCompraDetalhe *detalhe = F_CotacaoCompraDetalhe;
+        TF_CotacaoCompraDetalhe *sheet = F_CotacaoCompraDetalhe;
         F_CotacaoCompraDetalhe = nullptr;
-        detalhe->free();
+        sheet->free();
     }
 }
 
 void TF_CotacaoCompra::FormShow(QObject *sender) {
     b_HistoricoProrrogacao->setHint(
         siLang_F_CotacaoCompra->string(QStringLiteral("IDS_HISTORICO")));
-    const QDate hoje = DataHoraServidor().date();
-    cxDateEdit2->setDate(hoje);
-    cxDateEdit1->setDate(hoje.addDays(-30));
+    const QDate today = DataHoraServidor().date();
+    cxDateEdit2->setDate(today);
+    cxDateEdit1->setDate(today.addDays(-30));
     Q_Empresa->close();
     Q_Empresa->open();
     DBLookupComboBox1->setKeyValue(EmpresaAtual());
@@ -543,7 +543,7 @@ void TF_CotacaoCompra::validatePeriod() const {
             throw plat::Error(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
 }
 
-void TF_CotacaoCompra::reabreMaintable() {
+void TF_CotacaoCompra::reopenMaintable() {
     validatePeriod();
     // Never under a record being edited.
     if (Q_Maintable->isEditing())
@@ -554,22 +554,22 @@ void TF_CotacaoCompra::reabreMaintable() {
 
 void TF_CotacaoCompra::B_LocalizaClick(QObject *) {
     // The current process by its quotation, found again after the reopen.
-    QVariant atual;
+    QVariant current;
     if (Q_Maintable->isActive() && !Q_Maintable->isEmpty())
-        atual = Q_Maintable->fieldByName(QStringLiteral("ID_COTACAO_COMPRA")).value();
+        current = Q_Maintable->fieldByName(QStringLiteral("ID_COTACAO_COMPRA")).value();
 
     validatePeriod();
     // The status filter's rows travel with the list's query: one round trip.
-    plat::Pipeline lote(plat::Database::named(DATA_BASE));
+    plat::Pipeline batch(plat::Database::named(DATA_BASE));
     LimpaClausulaIn(99);
     for (int code : tickedStatuses())
         InsereClausulaIn(99, code);
-    reabreMaintable();
-    lote.send();
+    reopenMaintable();
+    batch.send();
 
-    if (!atual.isNull()) {
+    if (!current.isNull()) {
         try {
-            Q_Maintable->locate(QStringLiteral("ID_COTACAO_COMPRA"), atual);
+            Q_Maintable->locate(QStringLiteral("ID_COTACAO_COMPRA"), current);
         } catch (const std::exception &) {
             // Not listed any more: the first row stays current.
         }
@@ -589,11 +589,11 @@ void TF_CotacaoCompra::Q_MaintableAfterInsert(plat::Query &query) {
     auto set = [&](const char *name, const QVariant &value) {
         query.fieldByName(QString::fromLatin1(name)).setValue(value);
     };
-    const QDate hoje = DataHoraServidor().date();
-    const double numero = ProximoSequencial(QStringLiteral("DORVA_MAT.SQ_NUMERO_PROCESSO_COMPRA"));
-    set("NUMERO_PROCESSO", qint64(numero));
-    set("ANO_PROCESSO", hoje.year());
-    set("PROCESSO_COMPRA", QStringLiteral("%1/%2").arg(hoje.year()).arg(qint64(numero)));
+    const QDate today = DataHoraServidor().date();
+    const double number = ProximoSequencial(QStringLiteral("DORVA_MAT.SQ_NUMERO_PROCESSO_COMPRA"));
+    set("NUMERO_PROCESSO", qint64(number));
+    set("ANO_PROCESSO", today.year());
+    set("PROCESSO_COMPRA", QStringLiteral("%1/%2").arg(today.year()).arg(qint64(number)));
 
     auto local = newQuery({
         QStringLiteral("SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL"),
@@ -609,9 +609,9 @@ void TF_CotacaoCompra::Q_MaintableAfterInsert(plat::Query &query) {
                                ? QVariant(QString())
                                : local->fieldByName(QStringLiteral("DESCRICAO_LOCAL")).value());
 
-    set("DATA_ABERTURA", QDateTime(hoje, QTime(0, 0)));
-    set("MES_ABERTURA", hoje.toString(QStringLiteral("MM")));
-    set("ANO_ABERTURA", hoje.toString(QStringLiteral("yyyy")));
+    set("DATA_ABERTURA", QDateTime(today, QTime(0, 0)));
+    set("MES_ABERTURA", today.toString(QStringLiteral("MM")));
+    set("ANO_ABERTURA", today.toString(QStringLiteral("yyyy")));
     set("CODIGO_EMPRESA", DBLookupComboBox1->keyValue());
     set("NOME_USUARIO", UsuarioBanco());
     set("SITUACAO", QStringLiteral("D"));
@@ -626,14 +626,14 @@ void TF_CotacaoCompra::Q_MaintableAfterPost(plat::Query &query) {
     // transaction, the editor's own when it runs one, so both or neither
     // reach the database.
     plat::TransactionScope transaction(*query.database(), plat::TransactionPolicy::Own);
-    const QVariantMap chave{
+    const QVariantMap key{
         {QStringLiteral("ano_processo"),
          paramValue(query.fieldByName(QStringLiteral("ANO_PROCESSO")))},
         {QStringLiteral("numero_processo"),
          paramValue(query.fieldByName(QStringLiteral("NUMERO_PROCESSO")))},
     };
-    QVariantMap novaCotacao = chave;
-    novaCotacao.insert(QStringLiteral("sequencia"), QStringLiteral("DORVA_MAT.SQ_COTACAO_COMPRA"));
+    QVariantMap newQuotation = key;
+    newQuotation.insert(QStringLiteral("sequencia"), QStringLiteral("DORVA_MAT.SQ_COTACAO_COMPRA"));
     plat::Database &db = *query.database();
     query.applyUpdates();
     db.execute(QStringLiteral("INSERT INTO DORVA_MAT.COTACAO_COMPRA"
@@ -644,12 +644,12 @@ void TF_CotacaoCompra::Q_MaintableAfterPost(plat::Query &query) {
                               " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
                               " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric))")
                    .arg(plat::dialect::nextval(QStringLiteral("sequencia"))),
-               novaCotacao);
+               newQuotation);
     const QVariant id =
         db.selectValue(QStringLiteral("SELECT ID_COTACAO_COMPRA FROM DORVA_MAT.COTACAO_COMPRA"
                                       " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
                                       " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric)"),
-                       chave);
+                       key);
     query.commitUpdates();
     if (!id.isNull()) {
         query.edit();
@@ -660,13 +660,13 @@ void TF_CotacaoCompra::Q_MaintableAfterPost(plat::Query &query) {
 }
 
 void TF_CotacaoCompra::Q_MaintableBeforeDelete(plat::Query &query) {
-    const QVariantMap chave{
+    const QVariantMap key{
         {QStringLiteral("ano_processo"),
          paramValue(query.fieldByName(QStringLiteral("ANO_PROCESSO")))},
         {QStringLiteral("numero_processo"),
          paramValue(query.fieldByName(QStringLiteral("NUMERO_PROCESSO")))},
     };
-    const QString daCotacao = QStringLiteral(
+    const QString ofQuotation = QStringLiteral(
         " WHERE ID_COTACAO_COMPRA IN (SELECT ID_COTACAO_COMPRA FROM DORVA_MAT.COTACAO_COMPRA"
         " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
         " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric))");
@@ -678,26 +678,26 @@ void TF_CotacaoCompra::Q_MaintableBeforeDelete(plat::Query &query) {
                               " SET ANO_PROCESSO = NULL, NUMERO_PROCESSO = NULL"
                               " WHERE ANO_PROCESSO = CAST(:ano_processo AS numeric)"
                               " AND NUMERO_PROCESSO = CAST(:numero_processo AS numeric)"),
-               chave);
-    db.execute(QStringLiteral("DELETE FROM DORVA_MAT.HIST_ALT_COTACAO_COMPRA") + daCotacao, chave);
-    db.execute(QStringLiteral("DELETE FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR") + daCotacao,
-               chave);
-    db.execute(QStringLiteral("DELETE FROM DORVA_MAT.COTACAO_COMPRA") + daCotacao, chave);
+               key);
+    db.execute(QStringLiteral("DELETE FROM DORVA_MAT.HIST_ALT_COTACAO_COMPRA") + ofQuotation, key);
+    db.execute(QStringLiteral("DELETE FROM DORVA_MAT.COTACAO_COMPRA_FORNECEDOR") + ofQuotation,
+               key);
+    db.execute(QStringLiteral("DELETE FROM DORVA_MAT.COTACAO_COMPRA") + ofQuotation, key);
 }
 
 void TF_CotacaoCompra::Q_MaintableAfterScroll(plat::Query &query) {
     const bool hasRow = plat::rows::hasRows(&query);
     const QString situacao =
         hasRow ? query.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() : QString();
-    const bool enviar = hasRow && situacao != QLatin1String("Pendente") &&
-                        situacao != QString::fromUtf8("Liberado Aprovação") &&
-                        situacao != QLatin1String("Reprovado");
-    b_EnviarOrdemCompra->setEnabled(enviar);
-    EnviarOC1->setEnabled(enviar);
-    const bool historico =
+    const bool canSend = hasRow && situacao != QLatin1String("Pendente") &&
+                         situacao != QString::fromUtf8("Liberado Aprovação") &&
+                         situacao != QLatin1String("Reprovado");
+    b_EnviarOrdemCompra->setEnabled(canSend);
+    EnviarOC1->setEnabled(canSend);
+    const bool hasHistory =
         hasRow && query.fieldByName(QStringLiteral("EXISTE_HISTORICO")).asInteger() > 0;
-    b_HistoricoProrrogacao->setEnabled(historico);
-    HistricoProrrogao1->setEnabled(historico);
+    b_HistoricoProrrogacao->setEnabled(hasHistory);
+    HistricoProrrogao1->setEnabled(hasHistory);
 }
 
 void TF_CotacaoCompra::B_NovoClick(QObject *) {
@@ -725,22 +725,23 @@ void TF_CotacaoCompra::b_EnviarOrdemCompraClick(QObject *sender) {
 }
 
 void TF_CotacaoCompra::openOrderSending() {
-    auto envio = plat::makeForm<TF_CotacaoCompraEnviarOrdemCompra>(&plat::Application::instance());
-    envio->Q_Fornecedor->close();
-    envio->Q_Fornecedor->paramByName(QStringLiteral("ano_processo"))
+    auto sending =
+        plat::makeForm<TF_CotacaoCompraEnviarOrdemCompra>(&plat::Application::instance());
+    sending->Q_Fornecedor->close();
+    sending->Q_Fornecedor->paramByName(QStringLiteral("ano_processo"))
         .setValue(Q_Maintable->fieldByName(QStringLiteral("ANO_PROCESSO")).value());
-    envio->Q_Fornecedor->paramByName(QStringLiteral("numero_processo"))
+    sending->Q_Fornecedor->paramByName(QStringLiteral("numero_processo"))
         .setValue(Q_Maintable->fieldByName(QStringLiteral("NUMERO_PROCESSO")).value());
-    envio->Q_Fornecedor->open();
-    envio->showModal();
+    sending->Q_Fornecedor->open();
+    sending->showModal();
 }
 
 void TF_CotacaoCompra::b_HistoricoProrrogacaoClick(QObject *) {
-    auto historico = plat::makeForm<TF_CotacaoCompraHistorico>(this);
-    historico->Q_Historico->paramByName(QStringLiteral("ID_COTACAO_COMPRA"))
+    auto hasHistory = plat::makeForm<TF_CotacaoCompraHistorico>(this);
+    hasHistory->Q_Historico->paramByName(QStringLiteral("ID_COTACAO_COMPRA"))
         .setValue(Q_Maintable->fieldByName(QStringLiteral("ID_COTACAO_COMPRA")).value());
-    historico->Q_Historico->open();
-    historico->showModal();
+    hasHistory->Q_Historico->open();
+    hasHistory->showModal();
 }
 
 void TF_CotacaoCompra::LinkCotacaoWebFornecedor(const QString &IdCotacaoCompra) {
@@ -750,20 +751,20 @@ void TF_CotacaoCompra::LinkCotacaoWebFornecedor(const QString &IdCotacaoCompra) 
         .setValue(Q_Maintable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     Q_Parametros->open();
     try {
-        const QString servico =
+        const QString service =
             Q_Parametros->fieldByName(QStringLiteral("URL_CRIPTOGRAFIA_COTACAO")).asString();
-        const QString processoWeb =
+        const QString webProcess =
             Q_Parametros->fieldByName(QStringLiteral("URL_PROCESSO_WEB")).asString();
-        if (servico.trimmed().isEmpty() || processoWeb.trimmed().isEmpty())
+        if (service.trimmed().isEmpty() || webProcess.trimmed().isEmpty())
             throw plat::Error(QStringLiteral("web-process addresses not set"));
-        IdHTTP1->setBasicAuth(plat::setting(SettingUsuarioWeb), plat::setting(SettingSenhaWeb));
+        IdHTTP1->setBasicAuth(plat::setting(WebUserSetting), plat::setting(WebPasswordSetting));
         const int timeout = plat::setting(SettingTimeoutWeb).toInt();
         IdHTTP1->setTimeout(timeout > 0 ? timeout : plat::HttpClient::DefaultTimeoutMs);
-        const QString resposta = QString::fromUtf8(IdHTTP1->get(QUrl(servico + IdCotacaoCompra)));
+        const QString reply = QString::fromUtf8(IdHTTP1->get(QUrl(service + IdCotacaoCompra)));
         // The link part stands between a delimiter at each end.
-        URLcriptografado = processoWeb + resposta.mid(1, resposta.size() - 2);
+        URLcriptografado = webProcess + reply.mid(1, reply.size() - 2);
     } catch (const std::exception &) {
         URLcriptografado.clear();
-        throw plat::Error(ErroProcessoWeb);
+        throw plat::Error(WebProcessError);
     }
 }

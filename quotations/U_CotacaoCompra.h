@@ -84,7 +84,7 @@ private:
     void buildGrid();
     void buildDataSets();
     void buildTranslator();
-    void reabreMaintable();
+    void reopenMaintable();
     // Throws "Data Inválida!" when a date edit of the period holds a text
     // that is no date; the list is then left as it was.
     void validatePeriod() const;

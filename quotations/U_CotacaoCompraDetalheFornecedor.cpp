@@ -170,12 +170,12 @@ void TF_CotacaoCompraDetalheFornecedor::FormClose(QObject *sender, plat::CloseAc
 void TF_CotacaoCompraDetalheFornecedor::Q_FornecedorAfterPost(plat::Query &q) {
     participantcontacts::Contacts contacts;
     contacts.idEntidade = TF_CotacaoCompraDetalhe::currentValue(&q, QStringLiteral("ID_ENTIDADE"));
-    contacts.codigoFornecedor =
+    contacts.supplierCode =
         TF_CotacaoCompraDetalhe::currentValue(&q, QStringLiteral("CODIGO_FORNECEDOR"));
-    contacts.telefone = contactText(q, "FONE");
+    contacts.phone = contactText(q, "FONE");
     contacts.fax = contactText(q, "FAX");
     contacts.eMail = contactText(q, "E_MAIL");
-    contacts.nomeVendedor = contactText(q, "NOME_VENDEDOR");
+    contacts.sellerName = contactText(q, "NOME_VENDEDOR");
     participantcontacts::write(*q.database(), contacts);
 }
 

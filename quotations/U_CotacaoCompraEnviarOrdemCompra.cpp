@@ -323,18 +323,18 @@ void TF_CotacaoCompraEnviarOrdemCompra::FormShow(QObject *sender) {
     b_Enviar->setEnabled(mayWrite);
     Enviar1->setEnabled(mayWrite);
 
-    const QVariant ano = Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value();
-    const QVariant numero = Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value();
-    auto processo =
+    const QVariant year = Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value();
+    const QVariant number = Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value();
+    auto process =
         newQuery({QStringLiteral("SELECT CODIGO_EMPRESA,"),
                   QStringLiteral("       ANO_PROCESSO || '/' || NUMERO_PROCESSO PROCESSO_COMPRA"),
                   QStringLiteral("  FROM DORVA_MAT.PROCESSO_COMPRA"),
                   QStringLiteral(" WHERE ANO_PROCESSO = :ano AND NUMERO_PROCESSO = :numero")});
-    processo->paramByName(QStringLiteral("ano")).setValue(ano);
-    processo->paramByName(QStringLiteral("numero")).setValue(numero);
-    processo->open();
-    m_empresa = processo->isEmpty() ? QVariant() : processo->field(0).value();
-    m_processo = processo->isEmpty() ? QString() : processo->field(1).asString();
+    process->paramByName(QStringLiteral("ano")).setValue(year);
+    process->paramByName(QStringLiteral("numero")).setValue(number);
+    process->open();
+    m_company = process->isEmpty() ? QVariant() : process->field(0).value();
+    m_process = process->isEmpty() ? QString() : process->field(1).asString();
 
     qryRemetente->close();
     qryRemetente->paramByName(QStringLiteral("ID_PROCESSO")).setAsInteger(2);
@@ -348,12 +348,13 @@ void TF_CotacaoCompraEnviarOrdemCompra::FormShow(QObject *sender) {
 
     // The blob size of the attachments' connection, in kilobytes: the
     // company's limit plus 5 megabytes.
-    auto limite = newQuery({QStringLiteral("SELECT TAMANHO_MAXIMO_ANEXO"),
-                            QStringLiteral("  FROM DORVA_MAT.PARAMETRO_MATERIAIS"),
-                            QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
-    limite->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
-    limite->open();
-    const qint64 blobSize = limite->isEmpty() ? 0 : (limite->field(0).asLargeInt() + 5) * 1024;
+    auto limitQuery = newQuery({QStringLiteral("SELECT TAMANHO_MAXIMO_ANEXO"),
+                                QStringLiteral("  FROM DORVA_MAT.PARAMETRO_MATERIAIS"),
+                                QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+    limitQuery->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_company);
+    limitQuery->open();
+    const qint64 blobSize =
+        limitQuery->isEmpty() ? 0 : (limitQuery->field(0).asLargeInt() + 5) * 1024;
 
     // The host's credentials, in this connection's parameters only.
     closeAttachmentConnection();
@@ -371,8 +372,8 @@ void TF_CotacaoCompraEnviarOrdemCompra::FormShow(QObject *sender) {
     DBSolicitacao->setParams(params);
 
     qryAnexos->close();
-    qryAnexos->paramByName(QStringLiteral("ano_solicitacao")).setValue(ano);
-    qryAnexos->paramByName(QStringLiteral("numero_solicitacao")).setValue(numero);
+    qryAnexos->paramByName(QStringLiteral("ano_solicitacao")).setValue(year);
+    qryAnexos->paramByName(QStringLiteral("numero_solicitacao")).setValue(number);
     qryAnexos->open();
 }
 
@@ -420,8 +421,8 @@ void TF_CotacaoCompraEnviarOrdemCompra::b_SelecionarTodosClick(QObject *) {
 void TF_CotacaoCompraEnviarOrdemCompra::b_EnviarClick(QObject *) {
     if (Q_Fornecedor->isEditing())
         Q_Fornecedor->post();
-    int marcados = 0;
-    bool algumEmail = false;
+    int ticked = 0;
+    bool anyMail = false;
     QList<TickedOrder> printed;
     {
         // The IN-list keys and what the mails share travel together,
@@ -436,25 +437,25 @@ void TF_CotacaoCompraEnviarOrdemCompra::b_EnviarClick(QObject *) {
             if (row("ENVIAR_ORDEM").toInt() != 1)
                 continue;
             const bool email = row("FORMA_ENVIO").toString() != SendingPrinted;
-            algumEmail = algumEmail || email;
+            anyMail = anyMail || email;
             if (email)
                 InsereClausulaIn(SendingMailKey, row("NUMERO_ORDEM_COMPRA").toDouble());
             else
                 printed << TickedOrder{row("ANO_ORDEM_COMPRA"), row("NUMERO_ORDEM_COMPRA"),
                                        row("ORDEM_COMPRA_FORNECEDOR").toString(), shownUnsent()};
-            ++marcados;
+            ++ticked;
         }
-        if (algumEmail)
+        if (anyMail)
             openSharedReads(pipeline);
         pipeline.send();
     }
-    if (marcados == 0) {
+    if (ticked == 0) {
         plat::showError(QStringLiteral(
             "É necessário informar o(s) fornecedor(es) que deseja enviar a ordem de compra !"));
         plat::abort();
     }
-    if (algumEmail && plat::confirm(QStringLiteral(
-                          "Deseja enviar o E-Mail para todos os fornecedores selecionados ?"))) {
+    if (anyMail && plat::confirm(QStringLiteral(
+                       "Deseja enviar o E-Mail para todos os fornecedores selecionados ?"))) {
         // One composer, unseen, queues every order's mail.
         auto notify = plat::makeForm<TF_Notify>(this);
         for (Q_Fornecedor->first(); !Q_Fornecedor->eof(); Q_Fornecedor->next())
@@ -471,12 +472,12 @@ void TF_CotacaoCompraEnviarOrdemCompra::openSharedReads(plat::Pipeline &pipeline
     TF_CotacaoCompraDetalhe *detail = F_CotacaoCompraDetalhe;
     if (plat::Query *company = detail ? detail->Q_Dados_Empresa : nullptr) {
         company->close();
-        company->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
+        company->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_company);
         company->open(pipeline);
     }
     openRecipients(&pipeline);
     qryDadosEmail->close();
-    qryDadosEmail->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
+    qryDadosEmail->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_company);
     qryDadosEmail->paramByName(QStringLiteral("ANO_PROCESSO")).setValue(processYear);
     qryDadosEmail->paramByName(QStringLiteral("NUMERO_PROCESSO")).setValue(processNumber);
     qryDadosEmail->open(pipeline);
@@ -495,60 +496,60 @@ void TF_CotacaoCompraEnviarOrdemCompra::openRecipients(plat::Pipeline *pipeline)
 }
 
 bool TF_CotacaoCompraEnviarOrdemCompra::sendByMail(TF_Notify &notify) {
-    const QString fornecedor = row("RAZAO_SOCIAL_FORNECEDOR").toString();
-    const QString ordem = row("ORDEM_COMPRA_FORNECEDOR").toString();
-    TF_CotacaoCompraDetalhe *detalhe = F_CotacaoCompraDetalhe;
-    plat::Query *empresa = detalhe ? detalhe->Q_Dados_Empresa : nullptr;
+    const QString supplier = row("RAZAO_SOCIAL_FORNECEDOR").toString();
+    const QString orderText = row("ORDEM_COMPRA_FORNECEDOR").toString();
+    TF_CotacaoCompraDetalhe *sheet = F_CotacaoCompraDetalhe;
+    plat::Query *company = sheet ? sheet->Q_Dados_Empresa : nullptr;
     // The order's report data and what its bands show beside, together.
     const PurchaseOrderReport::OrderBands order{
-        ordem,
+        orderText,
         row("ANO_ORDEM_COMPRA"),
         row("NUMERO_ORDEM_COMPRA"),
         Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value(),
         Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value(),
         row("CODIGO_FORNECEDOR"),
         row("CODIGO_EMPRESA")};
-    const bool dados = Relatorio->Abre(SendingMailKey, order.number, order.year, order.processYear,
-                                       order.processNumber, &order);
+    const bool hasData = Relatorio->openOrders(SendingMailKey, order.number, order.year,
+                                               order.processYear, order.processNumber, &order);
     // Nobody to send it to: this supplier is left out, the others go on.
     if (EmailsEntidade(row("ID_ENTIDADE")).isEmpty()) {
         plat::showError(QStringLiteral("ATENÇÃO! O fornecedor %1 não possui e-mail de Compras "
                                        "cadastrado. A ordem de compra %2 não foi enviada.")
-                            .arg(fornecedor, ordem));
+                            .arg(supplier, orderText));
         return false;
     }
 
-    SendFolder pasta;
-    const QString arquivo = pasta.reserve(SendingOrderFile);
+    SendFolder folder;
+    const QString file = folder.reserve(SendingOrderFile);
     const bool rendered =
-        dados && plat::ReportPdfWriter::write(Relatorio->ppReport1->layout(), arquivo);
+        hasData && plat::ReportPdfWriter::write(Relatorio->ppReport1->layout(), file);
     // A mail is never queued without its order.
     if (!rendered) {
         plat::showError(QStringLiteral("ATENÇÃO! Não foi possível gerar o arquivo da ordem de "
                                        "compra %1. O e-mail do fornecedor %2 não foi enviado.")
-                            .arg(ordem, fornecedor));
+                            .arg(orderText, supplier));
         return false;
     }
 
-    auto entidade = std::make_shared<TEntidade>(row("ID_ENTIDADE"));
-    auto dadoEmpresa = [empresa](const char *field) {
-        return empresa && empresa->isActive() && !empresa->isEmpty()
-                   ? empresa->fieldByName(QLatin1String(field)).value()
+    auto entity = std::make_shared<TEntidade>(row("ID_ENTIDADE"));
+    auto companyValue = [company](const char *field) {
+        return company && company->isActive() && !company->isEmpty()
+                   ? company->fieldByName(QLatin1String(field)).value()
                    : QVariant(QString());
     };
-    entidade->adicionarTag(SendingAttachmentTag, SendingOrderFile);
-    entidade->adicionarTag(QStringLiteral("<NUMERO_PROCESSO>"), m_processo);
-    entidade->adicionarTag(QStringLiteral("<NUMERO_ORDEM_COMPRA>"), ordem);
+    entity->adicionarTag(SendingAttachmentTag, SendingOrderFile);
+    entity->adicionarTag(QStringLiteral("<NUMERO_PROCESSO>"), m_process);
+    entity->adicionarTag(QStringLiteral("<NUMERO_ORDEM_COMPRA>"), orderText);
     for (const char *tag : {"LINK_COTACAO_WEB", "NOME_COMPRADOR", "E_MAIL_COMPRADOR",
                             "RAZAO_SOCIAL_EMPRESA", "ENDERECO_EMPRESA", "FONE_EMPRESA"}) {
         const QString name = QLatin1String(tag) == QLatin1String("LINK_COTACAO_WEB")
                                  ? QStringLiteral("<LINK_COTACAO>")
                                  : u'<' + QLatin1String(tag) + u'>';
-        entidade->adicionarTag(name, dadoEmpresa(tag));
+        entity->adicionarTag(name, companyValue(tag));
     }
-    entidade->adicionarTag(QStringLiteral("<RAZAO_SOCIAL_FORNECEDOR>"), fornecedor);
-    entidade->adicionarTag(QStringLiteral("<NOME_VENDEDOR>"), row("NOME_VENDEDOR"));
-    EnviarEmailOrdemCompra(notify, entidade, arquivo, pasta);
+    entity->adicionarTag(QStringLiteral("<RAZAO_SOCIAL_FORNECEDOR>"), supplier);
+    entity->adicionarTag(QStringLiteral("<NOME_VENDEDOR>"), row("NOME_VENDEDOR"));
+    EnviarEmailOrdemCompra(notify, entity, file, folder);
     return true;
 }
 
@@ -572,24 +573,24 @@ QString TF_CotacaoCompraEnviarOrdemCompra::EmailsEntidade(const QVariant &idEnti
 }
 
 void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(TF_Notify &notify,
-                                                               std::shared_ptr<TEntidade> entidade,
-                                                               const QString &arquivo,
-                                                               SendFolder &pasta) {
-    const QVariant anoOrdem = row("ANO_ORDEM_COMPRA");
-    const QVariant numeroOrdem = row("NUMERO_ORDEM_COMPRA");
+                                                               std::shared_ptr<TEntidade> entity,
+                                                               const QString &file,
+                                                               SendFolder &folder) {
+    const QVariant orderYear = row("ANO_ORDEM_COMPRA");
+    const QVariant orderNumber = row("NUMERO_ORDEM_COMPRA");
     // Every order's mail data was read with the IN-list keys.
-    auto dado = [this](const char *field) {
+    auto setting = [this](const char *field) {
         return qryDadosEmail->fieldByName(QLatin1String(field)).value();
     };
     if (!qryDadosEmail->isActive() ||
         !qryDadosEmail->locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"),
-                               QVariantList{anoOrdem, numeroOrdem})) {
-        auto parametro = newQuery({QStringLiteral("SELECT ID_AUTO_TEXTO_ORDEM_COMPRA"),
-                                   QStringLiteral("  FROM DORVA_MAT.PARAMETRO_MATERIAIS"),
-                                   QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
-        parametro->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_empresa);
-        parametro->open();
-        if (!parametro->isEmpty() && parametro->field(0).isNull())
+                               QVariantList{orderYear, orderNumber})) {
+        auto parameters = newQuery({QStringLiteral("SELECT ID_AUTO_TEXTO_ORDEM_COMPRA"),
+                                    QStringLiteral("  FROM DORVA_MAT.PARAMETRO_MATERIAIS"),
+                                    QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+        parameters->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(m_company);
+        parameters->open();
+        if (!parameters->isEmpty() && parameters->field(0).isNull())
             plat::showError(QStringLiteral(
                 "ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem Compra, aba Compras nos "
                 "Parâmetros Materiais. Por favor verifique."));
@@ -608,71 +609,72 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(TF_Notify &notify
                                        "Processo notificação. Por favor verifique."));
         plat::abort();
     }
-    if (dado("ID_AUTO_TEXTO_ORDEM_COMPRA").toDouble() <= 0) {
+    if (setting("ID_AUTO_TEXTO_ORDEM_COMPRA").toDouble() <= 0) {
         plat::showError(QStringLiteral("ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem "
                                        "Compra nos Parâmetros Materiais. Por favor verifique."));
         plat::abort();
     }
-    const qint64 limite =
-        dado("TAMANHO_MAXIMO_ANEXO").isNull() ? 0 : dado("TAMANHO_MAXIMO_ANEXO").toLongLong();
-    const qint64 limiteBytes = limite * 1048576;
+    const qint64 limitQuery =
+        setting("TAMANHO_MAXIMO_ANEXO").isNull() ? 0 : setting("TAMANHO_MAXIMO_ANEXO").toLongLong();
+    const qint64 byteLimit = limitQuery * 1048576;
 
-    auto notificacao = std::make_shared<TNotificacoes>();
-    notificacao->chave = dado("ID_ORDEM_COMPRA");
-    notificacao->tabela = QStringLiteral("DORVA_MAT.ORDEM_COMPRA");
-    notificacao->remetente = remetente;
-    notificacao->destinatario = EmailsEntidade(entidade->idEntidade);
-    notificacao->assunto = dado("ASSUNTO");
-    notificacao->mensagem = dado("MENSAGEM");
-    notificacao->nome = dado("RAZAO_SOCIAL");
-    notificacao->codigoEmpresa = dado("CODIGO_EMPRESA");
-    notificacao->idProcesso = dado("ID_PROCESSO_NOTIFICACAO");
-    notificacao->Entidade = entidade;
+    auto notification = std::make_shared<TNotificacoes>();
+    notification->chave = setting("ID_ORDEM_COMPRA");
+    notification->tabela = QStringLiteral("DORVA_MAT.ORDEM_COMPRA");
+    notification->remetente = remetente;
+    notification->destinatario = EmailsEntidade(entity->idEntidade);
+    notification->assunto = setting("ASSUNTO");
+    notification->mensagem = setting("MENSAGEM");
+    notification->nome = setting("RAZAO_SOCIAL");
+    notification->codigoEmpresa = setting("CODIGO_EMPRESA");
+    notification->idProcesso = setting("ID_PROCESSO_NOTIFICACAO");
+    notification->Entidade = entity;
 
     // The order itself always goes: the limit is the requisitions'.
-    auto ordem = std::make_shared<TAnexo>();
-    ordem->caminhoArquivo = arquivo;
-    ordem->nomeArquivo = SendingOrderFile;
-    ordem->tamanhoArquivo = TF_Notify::getTamanhoArquivoFormatado(arquivo);
-    notificacao->ListaAnexos.adicionar(SendingOrderFile, ordem);
+    auto order = std::make_shared<TAnexo>();
+    order->caminhoArquivo = file;
+    order->nomeArquivo = SendingOrderFile;
+    order->tamanhoArquivo = TF_Notify::getTamanhoArquivoFormatado(file);
+    notification->ListaAnexos.adicionar(SendingOrderFile, order);
 
-    QString excedentes;
+    QString oversized;
     for (qryAnexos->first(); !qryAnexos->eof(); qryAnexos->next()) {
-        auto anexo = [this](const char *field) {
+        auto attachment = [this](const char *field) {
             return qryAnexos->fieldByName(QLatin1String(field)).value();
         };
         // Only the requisitions this order buys.
-        if (anexo("ANO_ORDEM_COMPRA") != anoOrdem || anexo("NUMERO_ORDEM_COMPRA") != numeroOrdem ||
-            anexo("ENVIAR_FORNECEDOR").toInt() != 1)
+        if (attachment("ANO_ORDEM_COMPRA") != orderYear ||
+            attachment("NUMERO_ORDEM_COMPRA") != orderNumber ||
+            attachment("ENVIAR_FORNECEDOR").toInt() != 1)
             continue;
         // Queued under the name it is written with: the name becomes a
         // header of the outside mailer, and the message lists it.
-        const QString nome = SendFolder::cleanName(anexo("NOME_ARQUIVO").toString());
-        const QByteArray conteudo = anexo("ANEXO").toByteArray();
-        if (qint64(conteudo.size()) > limiteBytes) {
-            if (!excedentes.isEmpty())
-                excedentes += QStringLiteral(", ");
-            excedentes += QStringLiteral("Arquivo: ") + nome + QStringLiteral(" Solicitação: ") +
-                          anexo("ANO_SOLICITACAO").toString() + u'/' +
-                          anexo("NUMERO_SOLICITACAO").toString();
+        const QString fileName = SendFolder::cleanName(attachment("NOME_ARQUIVO").toString());
+        const QByteArray content = attachment("ANEXO").toByteArray();
+        if (qint64(content.size()) > byteLimit) {
+            if (!oversized.isEmpty())
+                oversized += QStringLiteral(", ");
+            oversized += QStringLiteral("Arquivo: ") + fileName + QStringLiteral(" Solicitação: ") +
+                         attachment("ANO_SOLICITACAO").toString() + u'/' +
+                         attachment("NUMERO_SOLICITACAO").toString();
             continue;
         }
         auto item = std::make_shared<TAnexo>();
-        item->caminhoArquivo = pasta.write(nome, conteudo);
-        item->nomeArquivo = nome;
+        item->caminhoArquivo = folder.write(fileName, content);
+        item->nomeArquivo = fileName;
         item->tamanhoArquivo =
             TF_Notify::getTamanhoArquivoFormatado(item->caminhoArquivo.toString());
-        notificacao->ListaAnexos.adicionar(nome, item);
-        entidade->adicionarTag(SendingAttachmentTag, nome);
+        notification->ListaAnexos.adicionar(fileName, item);
+        entity->adicionarTag(SendingAttachmentTag, fileName);
     }
-    if (!excedentes.isEmpty())
+    if (!oversized.isEmpty())
         plat::showWarning(QStringLiteral("ATENÇÃO: Cada arquivo anexado deverá ter no máximo ") +
-                          QString::number(limite) + QStringLiteral(" Mb.") + u'\r' +
+                          QString::number(limitQuery) + QStringLiteral(" Mb.") + u'\r' +
                           QStringLiteral("Os Arquivos abaixo não serão anexados.") + u'\r' +
-                          excedentes);
+                          oversized);
 
-    ObjectList<TNotificacoes> lista;
-    lista.adicionar(NotificationQueue::keyText(notificacao->chave), notificacao);
+    ObjectList<TNotificacoes> notifications;
+    notifications.adicionar(NotificationQueue::keyText(notification->chave), notification);
     // The order counts as sent exactly when its mail is queued; another
     // buyer's send of it waits for this one, and this one for theirs. The
     // transaction begins with the order's row locked and its mark read
@@ -681,16 +683,16 @@ void TF_CotacaoCompraEnviarOrdemCompra::EnviarEmailOrdemCompra(TF_Notify &notify
     plat::Pipeline pipeline(db);
     plat::TransactionScope transaction(db, plat::TransactionPolicy::Own);
     const bool alreadySent = db.selectValue(QString::fromUtf8(SendingLockedMarkSql),
-                                            {{QStringLiteral("ano_ordem_compra"), anoOrdem},
-                                             {QStringLiteral("numero_ordem_compra"), numeroOrdem}})
+                                            {{QStringLiteral("ano_ordem_compra"), orderYear},
+                                             {QStringLiteral("numero_ordem_compra"), orderNumber}})
                                  .toInt() == 1;
     if (alreadySent && shownUnsent()) {
         transaction.rollback();
         tellSentMeanwhile({row("ORDEM_COMPRA_FORNECEDOR").toString()});
         return;
     }
-    const bool queued = notify.notificar(lista, [&] {
-        PurchaseOrderReport::AtualizarOrdemCompra(numeroOrdem.toDouble(), anoOrdem.toDouble());
+    const bool queued = notify.notificar(notifications, [&] {
+        PurchaseOrderReport::AtualizarOrdemCompra(orderNumber.toDouble(), orderYear.toDouble());
         transaction.commit();
     });
     if (!queued) {
@@ -708,15 +710,15 @@ void TF_CotacaoCompraEnviarOrdemCompra::printChosen(const QList<TickedOrder> &pr
     // Read again right before the preview, which cannot hold the orders'
     // rows while the buyer prints: an order another user sent meanwhile is
     // not printed again.
-    const QVariant anoProcesso = Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value();
-    const QVariant numeroProcesso =
+    const QVariant processYear = Q_Fornecedor->paramByName(QStringLiteral("ano_processo")).value();
+    const QVariant processNumber =
         Q_Fornecedor->paramByName(QStringLiteral("numero_processo")).value();
     QSet<QString> sentNow;
     if (std::any_of(printed.cbegin(), printed.cend(),
                     [](const TickedOrder &o) { return o.shownUnsent; })) {
         auto q = newQuery({QString::fromUtf8(SendingSentOrdersSql)});
-        q->paramByName(QStringLiteral("ano_processo")).setValue(anoProcesso);
-        q->paramByName(QStringLiteral("numero_processo")).setValue(numeroProcesso);
+        q->paramByName(QStringLiteral("ano_processo")).setValue(processYear);
+        q->paramByName(QStringLiteral("numero_processo")).setValue(processNumber);
         for (q->open(); !q->eof(); q->next())
             sentNow << q->field(0).asString() + u'/' + q->field(1).asString();
     }
@@ -737,7 +739,8 @@ void TF_CotacaoCompraEnviarOrdemCompra::printChosen(const QList<TickedOrder> &pr
     // The keys hold order numbers only: the orders chosen are this
     // process's of those numbers, whatever their year (never another
     // process's order of the last row's year).
-    const bool rows = Relatorio->Abre(SendingPrintKey, 0, QVariant(), anoProcesso, numeroProcesso);
+    const bool rows =
+        Relatorio->openOrders(SendingPrintKey, 0, QVariant(), processYear, processNumber);
     if (!rows)
         return;
     if (!previewReport(*Relatorio->ppReport1))
@@ -748,6 +751,6 @@ void TF_CotacaoCompraEnviarOrdemCompra::printChosen(const QList<TickedOrder> &pr
     plat::Pipeline pipeline(db);
     plat::TransactionScope transaction(db, plat::TransactionPolicy::Own);
     for (const PurchaseOrderReport::OrderKey &key : Relatorio->producedOrders())
-        PurchaseOrderReport::AtualizarOrdemCompra(key.numero.toDouble(), key.ano.toDouble());
+        PurchaseOrderReport::AtualizarOrdemCompra(key.number.toDouble(), key.year.toDouble());
     transaction.commit();
 }

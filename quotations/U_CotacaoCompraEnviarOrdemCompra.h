@@ -93,8 +93,8 @@ private:
     // was refused (a message said why) and the others go on; a missing
     // setting stops the whole sending.
     bool sendByMail(TF_Notify &notify);
-    void EnviarEmailOrdemCompra(TF_Notify &notify, std::shared_ptr<TEntidade> entidade,
-                                const QString &arquivo, SendFolder &pasta);
+    void EnviarEmailOrdemCompra(TF_Notify &notify, std::shared_ptr<TEntidade> entity,
+                                const QString &file, SendFolder &folder);
     // The entity's purchasing addresses joined by ';' (qryEntidade).
     QString EmailsEntidade(const QVariant &idEntidade);
     // What every mailed order of a send shares, read once, waiting in the
@@ -118,6 +118,6 @@ private:
     bool shownUnsent() const;
 
     // The process's company and its "year/number" text, read when shown.
-    QVariant m_empresa;
-    QString m_processo;
+    QVariant m_company;
+    QString m_process;
 };

@@ -253,10 +253,11 @@ void TF_CotacaoCompraObservacao::buildReport() {
                               {"Valor Anterior", "VALOR_ANTERIOR", 141, 24},
                               {"Valor Novo", "VALOR_ATUAL", 166, 24},
                               {"Observações", "OBSERVACAO", 191, width - 191}};
-    const auto onlyFor = [this](int quebra) {
-        return [this, quebra](plat::ReportBand &band) {
-            band.visible = Q_Relatorio->isActive() && !Q_Relatorio->isEmpty() &&
-                           Q_Relatorio->fieldByName(QStringLiteral("QUEBRA")).asInteger() == quebra;
+    const auto onlyFor = [this](int breakRow) {
+        return [this, breakRow](plat::ReportBand &band) {
+            band.visible =
+                Q_Relatorio->isActive() && !Q_Relatorio->isEmpty() &&
+                Q_Relatorio->fieldByName(QStringLiteral("QUEBRA")).asInteger() == breakRow;
         };
     };
 
@@ -292,18 +293,18 @@ void TF_CotacaoCompraObservacao::buildReport() {
     detail.beforePrint = onlyFor(1);
 
     // The buyer's observation, then the supplier's: a title, the text below.
-    const auto observation = [&](int quebra, const QString &title, const QString &name) {
+    const auto observation = [&](int breakRow, const QString &title, const QString &name) {
         plat::ReportGroup &group = r.addGroup(QStringLiteral("QUEBRA"));
         group.header.height = 9;
         group.header.addLabel(name + QStringLiteral("Titulo"), QRectF(0, 2, width, 6), title)
             .font.setBold(true);
         group.header.addLine(name + QStringLiteral("Linha"), QPointF(0, 8.5), QPointF(width, 8.5));
-        group.header.beforePrint = onlyFor(quebra);
+        group.header.beforePrint = onlyFor(breakRow);
         group.footer.height = 6;
         plat::ReportElement &memo =
             group.footer.addMemo(name + QStringLiteral("Memo"), QRectF(0, 0.5, width, 5));
         memo.fieldName = QStringLiteral("OBSERVACAO");
-        group.footer.beforePrint = onlyFor(quebra);
+        group.footer.beforePrint = onlyFor(breakRow);
     };
     observation(2, QStringLiteral("Observações Proposta"), QStringLiteral("ppProposta"));
     observation(3, QStringLiteral("Observações Fornecedor"), QStringLiteral("ppFornecedor"));

@@ -338,7 +338,7 @@ void tst_PurchaseClosing::ordersShowTheQuotedCents() {
         PurchaseOrderReport report;
         LimpaClausulaIn(1);
         InsereClausulaIn(1, order.toInt());
-        QVERIFY(report.Abre(1, 0, QVariant(), 2026, 709));
+        QVERIFY(report.openOrders(1, 0, QVariant(), 2026, 709));
         QVERIFY(plat::ReportPdfWriter::write(report.ppReport1->layout(), pdf));
     }
     const QString text = pdftext::text(pdf);

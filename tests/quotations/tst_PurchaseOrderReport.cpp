@@ -72,7 +72,7 @@ class tst_PurchaseOrderReport : public LibrarySuite {
             InsereClausulaIn(1, o[0].toDouble());
         PurchaseOrderReport report;
         const QString pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
-        if (!report.Abre(1, 0, 2026, 2026, process) ||
+        if (!report.openOrders(1, 0, 2026, 2026, process) ||
             !plat::ReportPdfWriter::write(report.ppReport1->layout(), pdf))
             return QString();
         return pdf;

@@ -351,7 +351,7 @@ private slots:
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
         InsereClausulaIn(1, 1003);
-        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
         const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
         exec("UPDATE dorva_fis.empresa SET fax = '4133224456' WHERE codigo_empresa = 1");
         exec(
@@ -394,7 +394,7 @@ private slots:
         Envio &envio = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
-        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
         const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
@@ -416,7 +416,7 @@ private slots:
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
         InsereClausulaIn(1, 1003);
-        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
         const plat::ReportDocument document = envio.Relatorio->ppReport1->layout();
         QList<double> heights;
         for (const plat::ReportPage &page : document.pages) {
@@ -477,7 +477,7 @@ private slots:
         Envio &envio = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
-        const bool opened = envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40);
+        const bool opened = envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40);
         const QString previsao = envio.Relatorio->Q_Relatorio->fieldByName("PREVISAO").asString();
         exec("UPDATE dorva_mat.parametro_materiais SET metodo_calc_prazo_entrega_oc = 'E'"
              " WHERE codigo_empresa = 1");
@@ -494,12 +494,12 @@ private slots:
         Envio &envio = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
-        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
         envio.Relatorio->ppReport1->layout(); // the logo, once per report
         InsereClausulaIn(1, 1003);
         plat::Trace::setEnabled(true);
         plat::Trace::clear();
-        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
         const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
         const int trips = plat::Trace::roundTrips();
         const QStringList statements = plat::Trace::statements();
@@ -530,7 +530,7 @@ private slots:
         Envio &envio = openDialog();
         LimpaClausulaIn(2);
         InsereClausulaIn(2, 1002);
-        QVERIFY(envio.Relatorio->Abre(2, 1002, 2026, 2026, 40));
+        QVERIFY(envio.Relatorio->openOrders(2, 1002, 2026, 2026, 40));
         const auto untold = pageTexts(envio.Relatorio->ppReport1->layout());
         plat::Query &q = *envio.Q_Fornecedor;
         QVERIFY(q.locate("ORDEM_COMPRA_FORNECEDOR", told));
@@ -543,7 +543,7 @@ private slots:
                                                     q.fieldByName("CODIGO_EMPRESA").value()};
         plat::Trace::setEnabled(true);
         plat::Trace::clear();
-        QVERIFY(envio.Relatorio->Abre(2, 1002, 2026, 2026, 40, &bands));
+        QVERIFY(envio.Relatorio->openOrders(2, 1002, 2026, 2026, 40, &bands));
         QCOMPARE(plat::Trace::roundTrips(), trips);
         plat::Trace::setEnabled(false);
         QCOMPARE(pageTexts(envio.Relatorio->ppReport1->layout()), untold);
@@ -616,7 +616,7 @@ private slots:
         Envio &envio = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 3);
-        QVERIFY(envio.Relatorio->Abre(1, 0, 2026, 2026, 3));
+        QVERIFY(envio.Relatorio->openOrders(1, 0, 2026, 2026, 3));
         const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
         exec("UPDATE dorva.config_dorva SET codigo_pais_empresa = 1058");
         QStringList all;
@@ -632,7 +632,7 @@ private slots:
         Envio &envio = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 5);
-        QVERIFY(envio.Relatorio->Abre(1, 0, 2026, 2026, 5));
+        QVERIFY(envio.Relatorio->openOrders(1, 0, 2026, 2026, 5));
         QStringList all;
         for (const QStringList &page : pageTexts(envio.Relatorio->ppReport1->layout()))
             all << page;
@@ -660,7 +660,7 @@ private slots:
         Envio &envio = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1003);
-        QVERIFY(envio.Relatorio->Abre(1, 0, QVariant(), 2026, 40));
+        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
         QStringList orders;
         for (plat::Query &q = *envio.Relatorio->Q_Relatorio; !q.eof(); q.next())
             if (!orders.contains(q.fieldByName("ORDEM_COMPRA").asString()))

@@ -126,7 +126,7 @@ bool writeDemoOrders(LibraryFixture &library, const QString &pdf, int process = 
                                      " AND aprovado = 'S'"),
                       {QString::number(process)}))
         InsereClausulaIn(1, order[0].toDouble());
-    return report.Abre(1, 0, QVariant(), 2026, process) &&
+    return report.openOrders(1, 0, QVariant(), 2026, process) &&
            plat::ReportPdfWriter::write(report.ppReport1->layout(), pdf);
 }
 
