@@ -52,20 +52,20 @@ void generate(LibraryFixture &lib, int numero, int participantes, int materiais)
           " FROM generate_series(1, $2) j, generate_series(1, $3) m");
 }
 
-struct Medida {
+struct Measure {
     double ms = 0;
     int roundTrips = 0;
     int statements = 0;
 };
 
 // Clicks the button and measures it from the trace.
-Medida mede(QAbstractButton *button) {
+Measure measure(QAbstractButton *button) {
     plat::Trace::clear();
     plat::Trace::setEnabled(true);
     QElapsedTimer timer;
     timer.start();
     button->click();
-    Medida m;
+    Measure m;
     m.ms = timer.nsecsElapsed() / 1e6;
     m.roundTrips = plat::Trace::roundTrips();
     m.statements = int(plat::Trace::entries().size());
@@ -74,21 +74,21 @@ Medida mede(QAbstractButton *button) {
 }
 
 // Obtaining and closing on the process's detail, opened from the list.
-std::pair<Medida, Medida> obtainAndClose(TF_CotacaoCompra &list, int numero) {
+std::pair<Measure, Measure> obtainAndClose(TF_CotacaoCompra &list, int numero) {
     // Each closing ticks "Liberado Aprovação" and refreshes the list.
     list.ckbLiberadoAprovacao->setChecked(false);
     list.B_Localiza->click();
     if (!list.Q_Maintable->locate(QStringLiteral("NUMERO_PROCESSO"), numero))
         throw std::runtime_error("the process is not listed");
     TF_CotacaoCompraDetalhe &detail = *F_CotacaoCompraDetalhe;
-    std::pair<Medida, Medida> result;
+    std::pair<Measure, Measure> result;
     std::function<void()> shown = [&] {
         if (!detail.isVisible() || detail.FLoading) {
             QTimer::singleShot(0, &detail, shown);
             return;
         }
-        result.first = mede(detail.b_vencedor);
-        result.second = mede(detail.b_FecharCotacao);
+        result.first = measure(detail.b_vencedor);
+        result.second = measure(detail.b_FecharCotacao);
         QTimer::singleShot(0, &detail, [&detail] { detail.close(); });
     };
     QTimer::singleShot(0, &detail, shown);
@@ -118,28 +118,27 @@ int main(int argc, char **argv) {
         // Yes to every question the buttons ask; any other box is kept.
         const bench::AnsweringYes yes;
         std::vector<double> obtainMs, closeMs;
-        Medida obtem, fecha;
+        Measure get, fecha;
         for (int run = 0; run < Runs; ++run) {
-            std::tie(obtem, fecha) = obtainAndClose(*list, 911 + run);
-            obtainMs.push_back(obtem.ms);
+            std::tie(get, fecha) = obtainAndClose(*list, 911 + run);
+            obtainMs.push_back(get.ms);
             closeMs.push_back(fecha.ms);
         }
-        const auto [obtemPequeno, fechaPequeno] = obtainAndClose(*list, 919);
+        const auto [getSmall, closeSmall] = obtainAndClose(*list, 919);
         const QString ordens =
             testdb::scalar(lib.admin(), QStringLiteral("SELECT count(*) FROM dorva_mat.ordem_compra"
                                                        " WHERE numero_processo = 911"));
         std::printf("%d x %d: obtaining the winners, %d statements in %d round trips; closing "
                     "into %s orders, %d statements in %d round trips\n",
-                    participants, materials, obtem.statements, obtem.roundTrips, qPrintable(ordens),
+                    participants, materials, get.statements, get.roundTrips, qPrintable(ordens),
                     fecha.statements, fecha.roundTrips);
         bench::printRunsHeader(Runs);
         bench::printRuns("obtaining the winners:", obtainMs);
         bench::printRuns("closing into orders:", closeMs);
-        std::printf("round trips 3 x 50: obtaining %d, closing %d\n", obtemPequeno.roundTrips,
-                    fechaPequeno.roundTrips);
+        std::printf("round trips 3 x 50: obtaining %d, closing %d\n", getSmall.roundTrips,
+                    closeSmall.roundTrips);
         int result = 0;
-        if (obtemPequeno.roundTrips != obtem.roundTrips ||
-            fechaPequeno.roundTrips != fecha.roundTrips) {
+        if (getSmall.roundTrips != get.roundTrips || closeSmall.roundTrips != fecha.roundTrips) {
             std::printf("TARGET MISSED: the round trips grow with the process\n");
             result = 1;
         } else {

@@ -125,12 +125,12 @@ int main(int argc, char **argv) {
         lib.sync();
         createOrders(lib.admin(), orders);
 
-        auto envio =
+        auto sending =
             plat::makeForm<TF_CotacaoCompraEnviarOrdemCompra>(&plat::Application::instance());
-        envio->Q_Fornecedor->paramByName("ano_processo").setValue(2026);
-        envio->Q_Fornecedor->paramByName("numero_processo").setValue(90);
-        envio->Q_Fornecedor->open();
-        envio->show();
+        sending->Q_Fornecedor->paramByName("ano_processo").setValue(2026);
+        sending->Q_Fornecedor->paramByName("numero_processo").setValue(90);
+        sending->Q_Fornecedor->open();
+        sending->show();
 
         // Each order's PDF alone, as the send renders it, against the bare pass.
         std::vector<double> pdfMs, bareMs, dataMs, layoutMs, writeMs;
@@ -145,9 +145,9 @@ int main(int argc, char **argv) {
             const int number = 9000 + std::max(g, 1);
             QElapsedTimer timer;
             timer.start();
-            envio->Relatorio->openOrders(2, number, 2026, 2026, 90);
+            sending->Relatorio->openOrders(2, number, 2026, 2026, 90);
             const qint64 read = timer.nsecsElapsed();
-            const plat::ReportDocument doc = envio->Relatorio->ppReport1->layout();
+            const plat::ReportDocument doc = sending->Relatorio->ppReport1->layout();
             const qint64 laid = timer.nsecsElapsed();
             plat::ReportPdfWriter::write(doc, pdf);
             const qint64 written = timer.nsecsElapsed();
@@ -174,14 +174,14 @@ int main(int argc, char **argv) {
                                       " data_envio = NULL WHERE numero_processo = 90");
             testdb::exec(lib.admin(), "DELETE FROM dorva.notificacao_anexo");
             testdb::exec(lib.admin(), "DELETE FROM dorva.notificacao");
-            envio->Q_Fornecedor->close();
-            envio->Q_Fornecedor->open();
+            sending->Q_Fornecedor->close();
+            sending->Q_Fornecedor->open();
             plat::Trace::setEnabled(true);
             plat::Trace::clear();
             log.mark();
             QElapsedTimer timer;
             timer.start();
-            envio->b_Enviar->click();
+            sending->b_Enviar->click();
             sendMs.push_back(timer.nsecsElapsed() / 1e6);
             const QList<plat::TraceEntry> entries = plat::Trace::entries();
             sendTrips = plat::Trace::roundTrips();

@@ -43,9 +43,9 @@ constexpr double TimeTarget = 1.3;
 constexpr double StatementTarget = 0.5;
 constexpr double EstimateTarget = 10;
 constexpr int Runs = 5;
-const QStringList Situacoes = {QStringLiteral("AGUARDANDO"),   QStringLiteral("APROVADA"),
-                               QStringLiteral("NAO_APROVADA"), QStringLiteral("EM_COMPRA"),
-                               QStringLiteral("COMPRADA"),     QStringLiteral("BAIXADA")};
+const QStringList Statuses = {QStringLiteral("AGUARDANDO"),   QStringLiteral("APROVADA"),
+                              QStringLiteral("NAO_APROVADA"), QStringLiteral("EM_COMPRA"),
+                              QStringLiteral("COMPRADA"),     QStringLiteral("BAIXADA")};
 
 // Copies of the demo requisitions of companies 1 and 2, in every state, as
 // last year's requisitions 1 to n.
@@ -101,7 +101,7 @@ plat::TraceEntry listStatement(const QString &text) {
     entry.statement = text;
     entry.paramNames << QStringLiteral("CODIGO_EMPRESA");
     entry.paramValues << QStringLiteral("0");
-    for (const QString &situacao : Situacoes) {
+    for (const QString &situacao : Statuses) {
         entry.paramNames << situacao;
         entry.paramValues << QStringLiteral("'S'");
     }
@@ -111,7 +111,7 @@ plat::TraceEntry listStatement(const QString &text) {
 // The statement with its parameters written in.
 QString literal(QString sql) {
     sql.replace(QStringLiteral(":CODIGO_EMPRESA"), QStringLiteral("0"));
-    for (const QString &situacao : Situacoes)
+    for (const QString &situacao : Statuses)
         sql.replace(u':' + situacao, QStringLiteral("'S'"));
     return sql;
 }

@@ -180,8 +180,8 @@ private slots:
     }
 
     void deletion_data() {
-        QTest::addColumn<bool>("pergunta");
-        QTest::addColumn<int>("retorno");
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<int>("result");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("rows");
         QTest::newRow("asked, yes") << true << int(plat::mrNo) << "Yes"
@@ -194,15 +194,15 @@ private slots:
                                      << "1:ANA:a 2:BRUNO:b 3:CARLA:c";
     }
     void deletion() {
-        QFETCH(bool, pergunta);
-        QFETCH(int, retorno);
+        QFETCH(bool, question);
+        QFETCH(int, result);
         QFETCH(QString, answer);
         QFETCH(QString, rows);
         std::unique_ptr<ModalAnswerer> answerer;
         if (!answer.isEmpty())
             answerer = std::make_unique<ModalAnswerer>(answer);
         list->query.first();
-        editor->ExcluiRegistro(list->query, pergunta, retorno);
+        editor->ExcluiRegistro(list->query, question, result);
         if (answerer) {
             QVERIFY(answerer->waitDone());
             QCOMPARE(answerer->text(), QString("Deseja excluir registro?"));
@@ -222,13 +222,13 @@ private slots:
     void rightsAreCheckedByTheOperations() {
         QFETCH(QString, operation);
         QFETCH(QString, message);
-        const bool novo = operation == "novo";
-        setXeRights(*lib, "COMPRADOR", novo, false, !novo);
+        const bool isNew = operation == "novo";
+        setXeRights(*lib, "COMPRADOR", isNew, false, !isNew);
         ModalAnswerer answer("OK");
         // The caller's buttons may be enabled: the operation refuses itself.
         QVERIFY_THROWS_EXCEPTION(plat::SilentAbort,
-                                 novo ? editor->NovoRegistro(list->query)
-                                      : editor->ExcluiRegistro(list->query, false, plat::mrYes));
+                                 isNew ? editor->NovoRegistro(list->query)
+                                       : editor->ExcluiRegistro(list->query, false, plat::mrYes));
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.text(), message);
         QCOMPARE(answer.type(), QString("Warning"));

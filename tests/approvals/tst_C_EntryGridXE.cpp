@@ -63,7 +63,7 @@ private slots:
         QTest::addColumn<int>("ate");
         QTest::addColumn<bool>("noInsert");
         QTest::addColumn<bool>("noDelete");
-        QTest::addColumn<bool>("hideImprime");
+        QTest::addColumn<bool>("hidePrint");
         QTest::addColumn<QString>("enabled"); // novo altera exclui imprime
         QTest::newRow("rows, all rights") << 10 << false << false << false << "1111";
         QTest::newRow("empty list") << 0 << false << false << false << "1000";
@@ -76,12 +76,12 @@ private slots:
         QFETCH(int, ate);
         QFETCH(bool, noInsert);
         QFETCH(bool, noDelete);
-        QFETCH(bool, hideImprime);
+        QFETCH(bool, hidePrint);
         QFETCH(QString, enabled);
         setXeRights(*lib, "COMPRADOR", noInsert, false, noDelete);
         plat::FormPtr<List> list = plat::makeForm<List>(nullptr);
         list->ate = ate;
-        if (hideImprime)
+        if (hidePrint)
             list->btnImprime->hide();
         list->show();
         const QList<plat::ToolButton *> buttons = {list->btnNovo, list->btnAltera, list->btnExclui,

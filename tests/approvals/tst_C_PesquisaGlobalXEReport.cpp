@@ -15,7 +15,7 @@
 #include <QtTest>
 
 namespace {
-const QString Familias = QStringLiteral(
+const QString Families = QStringLiteral(
     "select f.codigo_familia \"Família\", f.nome \"Descrição\" from dorva_mat.familia f "
     "order by f.codigo_familia");
 
@@ -57,7 +57,7 @@ private slots:
         QString defaults;
         QColor odd, even;
         QPoint centre, screenCentre;
-        pick(Familias, [&](QWidget *modal) {
+        pick(Families, [&](QWidget *modal) {
             defaults =
                 dialog()->ComboBox1->currentText() + '|' + dialog()->ComboBox2->currentText();
             plat::GridTableView *grid = dialog()->DBGrid1;
@@ -81,7 +81,7 @@ private slots:
     }
 
     void singleSelectionReturnsTheRowsTexts() {
-        const auto chosen = pick(Familias, [](QWidget *modal) {
+        const auto chosen = pick(Families, [](QWidget *modal) {
             dialog()->DBGrid1->setCurrentIndex(dialog()->DBGrid1->model()->index(1, 1));
             pressOk(modal);
         });
@@ -91,13 +91,13 @@ private slots:
 
     void everyPickStartsFromAnEmptyText() {
         // The previous pick looked for a word that fits one family only.
-        pick(Familias, [](QWidget *modal) {
+        pick(Families, [](QWidget *modal) {
             searchFor(modal, "LIMPEZA");
             modal->close();
         });
         int rows = -1;
         QString text = "x";
-        pick(Familias, [&](QWidget *modal) {
+        pick(Families, [&](QWidget *modal) {
             rows = dialog()->Query->recordCount();
             text = dialog()->Word_Search->text();
             modal->close();
@@ -109,7 +109,7 @@ private slots:
     void aSingleHitIsShownNotChosen() {
         bool stillOpen = false;
         int current = -1;
-        const auto chosen = pick(Familias, [&](QWidget *modal) {
+        const auto chosen = pick(Families, [&](QWidget *modal) {
             searchFor(modal, "segurança");
             stillOpen = modal->isVisible();
             current = dialog()->Query->recordCount();
@@ -125,7 +125,7 @@ private slots:
     void aQuoteIsMatchedLiterally() {
         lib->exec("INSERT INTO dorva_mat.familia VALUES (9, 'D''ÁGUA')");
         int rows = -1;
-        pick(Familias, [&](QWidget *modal) {
+        pick(Families, [&](QWidget *modal) {
             searchFor(modal, "D'ÁG");
             rows = dialog()->Query->recordCount();
             modal->close();
@@ -164,7 +164,7 @@ private slots:
     }
     void cancelAndClosingReturnNone() {
         QFETCH(QString, how);
-        const auto chosen = pick(Familias, [&](QWidget *modal) {
+        const auto chosen = pick(Families, [&](QWidget *modal) {
             if (how == "Esc")
                 QTest::keyClick(modal, Qt::Key_Escape);
             else if (how == "close")

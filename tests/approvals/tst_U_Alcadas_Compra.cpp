@@ -341,7 +341,7 @@ private slots:
     }
 
     void copy_data() {
-        QTest::addColumn<int>("destino");
+        QTest::addColumn<int>("target");
         QTest::addColumn<QString>("message");
         QTest::newRow("to a company without rules") << 7 << "Cópia realizada com sucesso.";
         QTest::newRow("to a company with rules")
@@ -350,20 +350,20 @@ private slots:
                "de efetuar a cópia.";
     }
     void copy() {
-        QFETCH(int, destino);
+        QFETCH(int, target);
         QFETCH(QString, message);
         open();
         selectCompany(1);
         ModalAnswerer answer([&](QWidget *modal) {
             auto *dialog = qobject_cast<TF_Alcadas_Compra_Copia *>(modal);
-            dialog->Combo_Empresa->setKeyValue(destino);
+            dialog->Combo_Empresa->setKeyValue(target);
             clickLater(dialog->btnCopiar);
         });
         answer.then("OK");
         list->btnCopiar->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.text(1), message);
-        if (destino == 7) {
+        if (target == 7) {
             QCOMPARE(header(7), QString("0,0"));
             // Every rule and band, marked as changed.
             QCOMPARE(lib->scalar("SELECT count(*) || '/' || sum(alterado) FROM "
@@ -408,7 +408,7 @@ private slots:
         QCOMPARE(list->MainTable->state(), plat::Query::State::Browse);
 
         QVariantMap fresh;
-        ModalAnswerer novo([&](QWidget *) {
+        ModalAnswerer isNew([&](QWidget *) {
             for (const char *f :
                  {"ID_ALCADA_WF", "CODIGO_EMPRESA", "USUARIO_CRIACAO", "SITUACAO", "ATIVO"})
                 fresh.insert(f, list->MainTable->fieldByName(f).value());
@@ -416,7 +416,7 @@ private slots:
             list->F_Alcadas_Compra_Detalhe->B_Sair->click();
         });
         list->btnNovo->click();
-        QVERIFY(novo.waitDone());
+        QVERIFY(isNew.waitDone());
         QVERIFY(companyEnabled);
         QCOMPARE(fresh.value("ID_ALCADA_WF").toInt(), 3);
         QCOMPARE(fresh.value("CODIGO_EMPRESA").toInt(), 1);

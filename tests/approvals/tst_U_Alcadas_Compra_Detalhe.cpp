@@ -30,8 +30,8 @@
 
 namespace {
 
-using Detalhe = TF_Alcadas_Compra_Detalhe;
-using Step = std::function<void(Detalhe &)>;
+using Detail = TF_Alcadas_Compra_Detalhe;
+using Step = std::function<void(Detail &)>;
 
 void clickLater(QAbstractButton *button) {
     QTimer::singleShot(0, button, [button] { button->click(); });
@@ -61,7 +61,7 @@ void clickLevelButton(plat::GridTableView *view, int row, int level) {
     const int column = view->indexOf(view->columnByField(QStringLiteral("NOME_N%1").arg(level)));
     const QModelIndex index = view->model()->index(row, column);
     view->scrollTo(index);
-    const QRect button = Detalhe::levelButtonArea(view->visualRect(index));
+    const QRect button = Detail::levelButtonArea(view->visualRect(index));
     QTimer::singleShot(0, view, [view, button] {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
     });
@@ -73,7 +73,7 @@ class tst_U_Alcadas_Compra_Detalhe : public AlcaplugDatabaseSuite {
     Q_OBJECT
     plat::FormPtr<TF_Alcadas_Compra> list;
 
-    Detalhe &detail() { return *list->F_Alcadas_Compra_Detalhe; }
+    Detail &detail() { return *list->F_Alcadas_Compra_Detalhe; }
 
     void openList(const QString &user = QStringLiteral("GERENTE")) {
         startLibrary(user);
@@ -104,7 +104,7 @@ private slots:
         QStringList stock, direct, captions;
         bool bandsShown = true;
         ModalAnswerer answer([&](QWidget *) {
-            Detalhe &d = detail();
+            Detail &d = detail();
             tab = d.pgcAlcadas->tabText(d.pgcAlcadas->currentIndex());
             company = d.Combo_Empresa->currentText();
             situation = d.txtSituacao->text();
@@ -139,7 +139,7 @@ private slots:
         QColor bandHeader, ruleHeader, cellOdd, cellEven;
         bool areaEnabled = false;
         ModalAnswerer answer([&](QWidget *) {
-            Detalhe &d = detail();
+            Detail &d = detail();
             d.Q_Estoque->setRecNo(2);
             areaEnabled = d.stockTab.bandsGrid->isEnabled() &&
                           d.stockTab.addBandButton->isEnabled() &&
@@ -199,7 +199,7 @@ private slots:
                 pickRow("2")(modal); // 2/2 MATERIAL ELÉTRICO
             })
             .then([&](QWidget *) {
-                Detalhe &d = detail();
+                Detail &d = detail();
                 focusedLevel = d.stockTab.rulesView->focusedColumn()->fieldName() == "NOME_N1";
                 clickLevelButton(d.stockTab.rulesView, d.Q_Estoque->currentIndex(), 1);
             })
@@ -424,7 +424,7 @@ private slots:
         bool enabledAfterTick = false, bandsOpen = false;
         QString valueAfterRefusal;
         ModalAnswerer answer([&](QWidget *) {
-            Detalhe &d = detail();
+            Detail &d = detail();
             plat::GridTableView *v = d.stockTab.rulesView;
             const int column = v->indexOf(v->columnByField("ALCADA_VALOR"));
             // Rule 1 has no bands: ticking opens an empty band area.
@@ -586,7 +586,7 @@ private slots:
         const bool stock = family == "Estoque";
         int lastRow = -1;
         ModalAnswerer answer([&](QWidget *) {
-            Detalhe &d = detail();
+            Detail &d = detail();
             ApprovalTab &tab = stock ? d.stockTab : d.directApplicationTab;
             d.pgcAlcadas->setCurrentWidget(tab.page);
             // Rule 2 of either family splits into bands.
@@ -667,7 +667,7 @@ private slots:
         selectCompany(1);
         QStringList disabled;
         ModalAnswerer answer([&](QWidget *) {
-            Detalhe &d = detail();
+            Detail &d = detail();
             d.Q_Estoque->setRecNo(2);
             for (ApprovalTab *tab : {&d.stockTab, &d.directApplicationTab})
                 for (plat::ToolButton *b : {tab->addButton, tab->deleteButton, tab->copyButton,
@@ -701,7 +701,7 @@ private slots:
         setXeRights(*lib, "GERENTE", false, false, false);
         bool allEnabled = false;
         ModalAnswerer again([&](QWidget *) {
-            Detalhe &d = detail();
+            Detail &d = detail();
             allEnabled = d.B_Novo->isEnabled() && d.B_Grava->isEnabled() &&
                          d.stockTab.addButton->isEnabled() && !d.stockTab.rulesView->isReadOnly();
             d.B_Sair->click();
@@ -720,7 +720,7 @@ private slots:
         list->show();
         selectCompany(1);
         struct BeforeActivation : QObject {
-            Detalhe *d = nullptr;
+            Detail *d = nullptr;
             QStringList enabled;
             bool seen = false;
             bool eventFilter(QObject *watched, QEvent *event) override {

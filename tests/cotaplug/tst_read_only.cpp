@@ -57,13 +57,13 @@ private slots:
         for (const catalog::Window &window : catalog::windows())
             if (window.name == QStringLiteral("F_CotacaoCompraEnviarOrdemCompra"))
                 window.open(*m_lib, [&](QWidget *shown) {
-                    auto *envio = qobject_cast<TF_CotacaoCompraEnviarOrdemCompra *>(shown);
-                    QVERIFY(envio);
+                    auto *sending = qobject_cast<TF_CotacaoCompraEnviarOrdemCompra *>(shown);
+                    QVERIFY(sending);
                     visited = true;
-                    QCOMPARE(envio->Q_Fornecedor->recordCount(), 2);
-                    QVERIFY(!envio->b_Enviar->isEnabled());
-                    QVERIFY(!envio->Enviar1->isEnabled());
-                    LAYOUT_CHECK(envio);
+                    QCOMPARE(sending->Q_Fornecedor->recordCount(), 2);
+                    QVERIFY(!sending->b_Enviar->isEnabled());
+                    QVERIFY(!sending->Enviar1->isEnabled());
+                    LAYOUT_CHECK(sending);
                 });
         QVERIFY(visited);
     }

@@ -35,10 +35,10 @@ private:
         return testdb::scalar(user(), sql, params);
     }
     // The participants of quotation 14 as "supplier:ordem", in ORDEM order.
-    QString ordens(int cotacao = 14) {
+    QString ordens(int quotation = 14) {
         return value("SELECT string_agg(codigo_fornecedor || ':' || ordem, ',' ORDER BY ordem)"
                      " FROM dorva_mat.cotacao_compra_fornecedor WHERE id_cotacao_compra = $1",
-                     {QString::number(cotacao)});
+                     {QString::number(quotation)});
     }
 
 private slots:
@@ -128,7 +128,7 @@ private slots:
     void dueDateMovesToAWorkingDay_data() {
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("empresa");
-        QTest::addColumn<QString>("vencimento");
+        QTest::addColumn<QString>("dueDate");
         QTest::newRow("a Wednesday stays") << "2026-12-16 10:30"
                                            << "1"
                                            << "2026-12-16";
@@ -151,7 +151,7 @@ private slots:
     void dueDateMovesToAWorkingDay() {
         QFETCH(QString, data);
         QFETCH(QString, empresa);
-        QFETCH(QString, vencimento);
+        QFETCH(QString, dueDate);
         testdb::exec(admin(), "DELETE FROM dorva_fin.feriado");
         testdb::exec(admin(), "INSERT INTO dorva_fin.feriado (data, codigo_empresa) VALUES"
                               " ('2026-12-25', NULL), ('2026-12-22', 1)");
@@ -159,7 +159,7 @@ private slots:
                                 "SELECT to_char(pkg_financeiro.vencimento_prorrogado($1::numeric,"
                                 " $2::timestamp), 'YYYY-MM-DD HH24:MI')",
                                 {empresa, data}),
-                 vencimento + " 00:00");
+                 dueDate + " 00:00");
         testdb::exec(admin(), "DELETE FROM dorva_fin.feriado");
     }
     void currencyValue_data() {

@@ -20,8 +20,8 @@ private:
 private slots:
 
     void pendency_data() {
-        QTest::addColumn<QStringList>("dados");
-        QTest::addColumn<QString>("pendente");
+        QTest::addColumn<QStringList>("data");
+        QTest::addColumn<QString>("pending");
         // form, bank, agency, agency digit, account, account digit, key type, key
         QTest::newRow("no form") << QStringList{"", "001", "1", "2", "3", "4", "", ""} << "1";
         QTest::newRow("boleto") << QStringList{"B", "237", "", "", "", "", "", ""} << "0";
@@ -33,8 +33,8 @@ private slots:
         QTest::newRow("PIX, no key") << QStringList{"P", "", "", "", "", "", "04", ""} << "1";
     }
     void pendency() {
-        QFETCH(QStringList, dados);
-        QFETCH(QString, pendente);
+        QFETCH(QStringList, data);
+        QFETCH(QString, pending);
         testdb::exec(
             admin(),
             "UPDATE dorva_mat.fornecedor SET (forma_lancamento, codigo_banco,"
@@ -43,10 +43,10 @@ private slots:
             " = (nullif($1, ''), nullif($2, ''), nullif($3, ''), nullif($4, ''), nullif($5, ''),"
             "    nullif($6, ''), nullif($7, ''), nullif($8, ''))"
             " WHERE codigo_fornecedor = 1003",
-            dados);
+            data);
         QCOMPARE(testdb::scalar(m_user.get(),
                                 "SELECT pkg_fornecedor.verifica_pendencia_forma_pagto(1003)::text"),
-                 pendente);
+                 pending);
         // An order of the supplier is listed as the closing asks.
         testdb::exec(admin(), "UPDATE dorva_mat.ordem_compra SET codigo_fornecedor = 1003"
                               " WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 4");
@@ -55,7 +55,7 @@ private slots:
                                 " WHERE oc.numero_ordem_compra = 4"
                                 "   AND pkg_fornecedor.verifica_pendencia_forma_pagto("
                                 "oc.codigo_fornecedor) = 1"),
-                 pendente);
+                 pending);
     }
 
     void unknownSupplierPending() {

@@ -41,9 +41,9 @@ private:
     }
     // A requisition of the fixture material: number, state, days before
     // 2026-06-15, warehouse, company, quantity, process and write-off.
-    void requisitiontest(int numero, const QString &aprovado, int dias, int almoxarifado,
-                         int empresa, const QString &quantidade, const QString &processo = {},
-                         bool baixada = false, bool item = false) {
+    void requisitiontest(int numero, const QString &approved, int days, int warehouse, int empresa,
+                         const QString &quantidade, const QString &processo = {},
+                         bool writtenOff = false, bool item = false) {
         testdb::exec(
             admin(),
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
@@ -51,11 +51,11 @@ private:
             " aprovado, ano_processo, numero_processo, data_baixa, id_item_compra)"
             " VALUES (2026, $1, 1, 1, $2, TIMESTAMP '2026-06-15 09:30:00' - make_interval(days =>"
             " $3::integer), $4, $5, $6, $7, $8, $9, $10, $11)",
-            {QString::number(numero), QString::number(empresa), QString::number(dias), Material,
-             quantidade, QString::number(almoxarifado), aprovado,
+            {QString::number(numero), QString::number(empresa), QString::number(days), Material,
+             quantidade, QString::number(warehouse), approved,
              processo.isEmpty() ? QString() : QStringLiteral("2026"),
              processo.isEmpty() ? QString() : processo,
-             baixada ? QStringLiteral("2026-06-01") : QString(), item ? "77" : QString()});
+             writtenOff ? QStringLiteral("2026-06-01") : QString(), item ? "77" : QString()});
     }
 
 private slots:
@@ -84,9 +84,9 @@ private slots:
                      {Material});
     }
 
-    void estoque_data() {
+    void stock_data() {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("expected");
         QTest::newRow("central at the end of May")
             << "SELECT dorva_mat.estoque_atual_almoxarifado($1, 1, TIMESTAMP '2026-05-31')"
             << "50";
@@ -119,15 +119,15 @@ private slots:
             << "16.67";
     }
 
-    void estoque() {
+    void stock() {
         QFETCH(QString, sql);
-        QFETCH(QString, esperado);
-        QCOMPARE(value(sql, {Material}).toDouble(), esperado.toDouble());
+        QFETCH(QString, expected);
+        QCOMPARE(value(sql, {Material}).toDouble(), expected.toDouble());
     }
 
-    void quantidadeSolicitacao_data() {
+    void requisitionQuantity_data() {
         QTest::addColumn<QString>("args");
-        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("expected");
         // The fixtures of quantidadeSolicitacao(): 901 (5, waiting), 902 (7,
         // approved), 903 (11, not approved), 904 (13, written off), 905 (17,
         // already an order item), 906 (19, made after the day), 907 (23,
@@ -148,9 +148,9 @@ private slots:
                                          << "";
     }
 
-    void quantidadeSolicitacao() {
+    void requisitionQuantity() {
         QFETCH(QString, args);
-        QFETCH(QString, esperado);
+        QFETCH(QString, expected);
         static bool prontas = false;
         if (!prontas) {
             prontas = true;
@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(value("SELECT pkg_solicitacao_compra.quantidade_solicitacao($1, " + args + ")",
                        {Material})
                      .toDouble(),
-                 esperado.toDouble());
-        if (esperado.isEmpty())
+                 expected.toDouble());
+        if (expected.isEmpty())
             QVERIFY(value("SELECT pkg_solicitacao_compra.quantidade_solicitacao($1, " + args + ")",
                           {Material})
                         .isNull());
@@ -237,11 +237,11 @@ private slots:
 
     void newMaterialCodes() {
         const int primeiro = value("SELECT dorva_mat.ultima_material() FROM DUAL").toInt();
-        const int segundo = value("SELECT dorva_mat.ultima_material() FROM DUAL").toInt();
+        const int second = value("SELECT dorva_mat.ultima_material() FROM DUAL").toInt();
         QVERIFY(primeiro > 114);
-        QVERIFY(segundo > primeiro);
+        QVERIFY(second > primeiro);
         QCOMPARE(value("SELECT count(*) FROM dorva_mat.material WHERE codigo_material IN ($1, $2)",
-                       {QString::number(primeiro), QString::number(segundo)}),
+                       {QString::number(primeiro), QString::number(second)}),
                  QString("0"));
     }
 
@@ -279,7 +279,7 @@ private slots:
                       " FROM dorva_mat.solicitacao_compra") == "t");
     }
 
-    void demonstracao() {
+    void demo() {
         // Every state the list shows has demo requisitions: waiting,
         // approved, not approved, in a purchase, bought, written off.
         QCOMPARE(

@@ -220,10 +220,10 @@ void tst_U_Erro::lostConnection() {
                  " tipo_mail, email) values (9001, 9201, 'CP', 'compras@um.example')");
     // A session of its own, handed over as the host does: the other tests
     // keep theirs.
-    testdb::Connection sessao(testdb::connect(m_lib->database()));
-    cotaplug::DBSync(sessao.get());
+    testdb::Connection session(testdb::connect(m_lib->database()));
+    cotaplug::DBSync(session.get());
     const auto devolve = qScopeGuard([this] { cotaplug::DBSync(host()); });
-    const QString pid = testdb::scalar(sessao.get(), "select pg_backend_pid()");
+    const QString pid = testdb::scalar(session.get(), "select pg_backend_pid()");
     auto dropConnection = [&] {
         testdb::exec(m_lib->admin(), "select pg_terminate_backend($1::int)", {pid});
     };
@@ -231,14 +231,14 @@ void tst_U_Erro::lostConnection() {
     // Opened while the server answers.
     auto shownList = plat::makeForm<TF_CotacaoCompra>(nullptr);
     shownList->show();
-    ObjectList<TEntidade> destinos;
-    destinos.adicionar("9201", std::make_shared<TEntidade>(9201));
+    ObjectList<TEntidade> targets;
+    targets.adicionar("9201", std::make_shared<TEntidade>(9201));
     auto composer = plat::makeForm<TF_Notify>(nullptr);
-    composer->gerenciarNotificacoes(2, "DORVA_MAT.PROCESSO_COMPRA", destinos, 1, true);
+    composer->gerenciarNotificacoes(2, "DORVA_MAT.PROCESSO_COMPRA", targets, 1, true);
     composer->show();
 
     QStringList mostrados, tecnicos;
-    const ModalAnswerer::Action leErro = [&](QWidget *modal) {
+    const ModalAnswerer::Action readError = [&](QWidget *modal) {
         mostrados << (modal == F_Erro ? F_Erro->Memo1->toPlainText() : modal->objectName());
         tecnicos << F_Erro->technicalMessage();
         F_Erro->SpeedButton1->click();
@@ -247,35 +247,35 @@ void tst_U_Erro::lostConnection() {
     // The record editor of a new process: the connection goes while the
     // user types; saving fails twice and keeps the record as typed.
     QString estado, descricao;
-    bool aberto = false, fechouNaPrimeira = false;
+    bool aberto = false, closedAtFirst = false;
     ModalAnswerer editor([&](QWidget *) {
-        plat::Query &registro = *F_CotacaoCompraDetalhe->MainTable;
-        registro.fieldByName("DESCRICAO").setAsString("PROCESSO DIGITADO");
+        plat::Query &record = *F_CotacaoCompraDetalhe->MainTable;
+        record.fieldByName("DESCRICAO").setAsString("PROCESSO DIGITADO");
         dropConnection();
-        ModalAnswerer erros(leErro);
-        erros.then(leErro);
+        ModalAnswerer errors(readError);
+        errors.then(readError);
         F_CotacaoCompraDetalhe->B_Grava->click();
         // Each click an action of its own, the event loop running between
         // them as between the user's clicks.
         QCoreApplication::processEvents();
         F_CotacaoCompraDetalhe->B_Grava->click();
-        erros.waitDone();
+        errors.waitDone();
         aberto = F_CotacaoCompraDetalhe->isVisible();
-        estado = registro.state() == plat::Query::State::Insert ? "insert" : "other";
-        descricao = registro.fieldByName("DESCRICAO").asString();
+        estado = record.state() == plat::Query::State::Insert ? "insert" : "other";
+        descricao = record.fieldByName("DESCRICAO").asString();
         // Leaving it unsaved is the user's choice. The window's closing
         // reads the database: the loss is told and the window closes.
-        ModalAnswerer sair("&Não");
-        sair.then(leErro);
+        ModalAnswerer leave("&Não");
+        leave.then(readError);
         QCoreApplication::processEvents();
         F_CotacaoCompraDetalhe->B_Sair->click();
-        fechouNaPrimeira = !F_CotacaoCompraDetalhe->isVisible();
-        sair.waitDone();
+        closedAtFirst = !F_CotacaoCompraDetalhe->isVisible();
+        leave.waitDone();
     });
     shownList->B_Novo->click();
     QVERIFY(editor.waitDone());
     QVERIFY(aberto);
-    QVERIFY(fechouNaPrimeira);
+    QVERIFY(closedAtFirst);
     QVERIFY(!F_CotacaoCompraDetalhe->isVisible());
     QCOMPARE(estado, QString("insert"));
     QCOMPARE(descricao, QString("PROCESSO DIGITADO"));
@@ -286,7 +286,7 @@ void tst_U_Erro::lostConnection() {
              "F_Erro: " + plat::connectionLostText(1));
     QCoreApplication::processEvents();
     {
-        ModalAnswerer erro(leErro);
+        ModalAnswerer erro(readError);
         shownList->B_Localiza->click();
         QVERIFY(erro.waitDone());
     }
@@ -296,10 +296,10 @@ void tst_U_Erro::lostConnection() {
     QTest::keyClicks(composer->edtAssunto, "Resposta urgente");
     QTest::keyClicks(composer->meMensagens, "Favor responder hoje");
     {
-        ModalAnswerer envio("Yes");
-        envio.then(leErro);
+        ModalAnswerer sending("Yes");
+        sending.then(readError);
         composer->btnEnviar->click();
-        QVERIFY(envio.waitDone());
+        QVERIFY(sending.waitDone());
     }
     QVERIFY(composer->isVisible());
     QCOMPARE(composer->edtAssunto->text(), QString("Resposta urgente"));

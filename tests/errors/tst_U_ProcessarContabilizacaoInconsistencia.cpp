@@ -37,18 +37,18 @@ void tst_U_ProcessarContabilizacaoInconsistencia::cleanupTestCase() {
 void tst_U_ProcessarContabilizacaoInconsistencia::printsWithoutPreview() {
     // The second row's description fills several lines and ends in a word
     // the grid's 250 characters would have cut off.
-    const QString longa = QStringLiteral("conta sem centro de custo ").repeated(20) +
-                          QStringLiteral("FIMDADESCRICAO");
+    const QString longValue = QStringLiteral("conta sem centro de custo ").repeated(20) +
+                              QStringLiteral("FIMDADESCRICAO");
     // The third key is far wider than its column.
-    const QString chaveLonga = QStringLiteral("1003/LOTE-2026-000000000012345678-SEQ-000042");
-    const QStringList chaves{QStringLiteral("1001"), QStringLiteral("1002"), chaveLonga};
+    const QString longKey = QStringLiteral("1003/LOTE-2026-000000000012345678-SEQ-000042");
+    const QStringList keys{QStringLiteral("1001"), QStringLiteral("1002"), longKey};
     for (int i = 0; i < 3; ++i)
         testdb::exec(m_lib->hostConnection(),
                      "select pkg_inconsistencia_contabil.registra(1, $1::timestamp, $2, $3, "
                      "$4, $5)",
-                     {QStringLiteral("2026-02-0%1").arg(i + 1), chaves[i],
+                     {QStringLiteral("2026-02-0%1").arg(i + 1), keys[i],
                       QStringLiteral("NF%1").arg(i), QStringLiteral("DOC-%1").arg(i),
-                      i == 1 ? longa : QStringLiteral("lançamento sem conta")});
+                      i == 1 ? longValue : QStringLiteral("lançamento sem conta")});
     testdb::exec(m_lib->hostConnection(),
                  "select pkg_inconsistencia_contabil.grava_inconsistencia()");
 
@@ -65,19 +65,19 @@ void tst_U_ProcessarContabilizacaoInconsistencia::printsWithoutPreview() {
     const QString text = pdftext::text(file);
     QVERIFY2(!text.isEmpty(), "nothing printed");
     const QString empresa = NomeEmpresa(1);
-    const QString hoje = plat::dateToStr(DataHoraServidor());
-    const QStringList esperados{QStringLiteral("Relação Inconsistências Contabilização"),
-                                QStringLiteral("Empresa:"),
-                                empresa,
-                                QStringLiteral("Período:"),
-                                hoje + QStringLiteral(" a ") + hoje,
-                                QStringLiteral("Dorva - Sistemas Corporativos - RB"),
-                                QStringLiteral("Emissão:"),
-                                QStringLiteral("Pag.:"),
-                                QStringLiteral("FIMDADESCRICAO"),
-                                QStringLiteral("lançamento sem conta"),
-                                QStringLiteral("02/02/2026")};
-    for (const QString &e : esperados)
+    const QString today = plat::dateToStr(DataHoraServidor());
+    const QStringList expectedRows{QStringLiteral("Relação Inconsistências Contabilização"),
+                                   QStringLiteral("Empresa:"),
+                                   empresa,
+                                   QStringLiteral("Período:"),
+                                   today + QStringLiteral(" a ") + today,
+                                   QStringLiteral("Dorva - Sistemas Corporativos - RB"),
+                                   QStringLiteral("Emissão:"),
+                                   QStringLiteral("Pag.:"),
+                                   QStringLiteral("FIMDADESCRICAO"),
+                                   QStringLiteral("lançamento sem conta"),
+                                   QStringLiteral("02/02/2026")};
+    for (const QString &e : expectedRows)
         QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
     // The column titles in their order, on one line.
     QVERIFY(QRegularExpression(
@@ -102,14 +102,14 @@ void tst_U_ProcessarContabilizacaoInconsistencia::printsWithoutPreview() {
     const QStringList over = pdftext::overprints(words);
     QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
     const double ptPerMm = 72 / 25.4;
-    const double chaveDe = (6.35 + 50) * ptPerMm;
-    const double chaveAte = (6.35 + 72) * ptPerMm;
-    QString naColuna;
+    const double keyFrom = (6.35 + 50) * ptPerMm;
+    const double keyTo = (6.35 + 72) * ptPerMm;
+    QString inColumn;
     for (const pdftext::Word &w : words)
-        if (w.box.left() >= chaveDe - 0.5 && w.box.right() <= chaveAte + 0.5 &&
+        if (w.box.left() >= keyFrom - 0.5 && w.box.right() <= keyTo + 0.5 &&
             w.box.top() > 30 * ptPerMm)
-            naColuna += w.text;
-    QVERIFY2(naColuna.contains(chaveLonga), qPrintable(naColuna));
+            inColumn += w.text;
+    QVERIFY2(inColumn.contains(longKey), qPrintable(inColumn));
 
     testdb::exec(m_lib->hostConnection(),
                  "select pkg_inconsistencia_contabil.zera_inconsistencia()");

@@ -86,10 +86,10 @@ struct Either {
     Editor5 *e5 = nullptr;
     plat::Form *form() const { return e2 ? static_cast<plat::Form *>(e2) : e5; }
     template <class F> void with(F f) const { e2 ? f(*e2) : f(*e5); }
-    void novo(plat::Query &q) const {
+    void isNew(plat::Query &q) const {
         with([&](auto &e) { e.NovoRegistro(q); });
     }
-    void altera(plat::Query &q) const {
+    void change(plat::Query &q) const {
         with([&](auto &e) { e.AlteraRegistro(q); });
     }
     plat::DBEdit *nome() const { return e2 ? e2->E_NOME : e5->E_NOME; }
@@ -195,7 +195,7 @@ void tst_C_DetailGrid::newRecordUntouchedAsksNothing() {
     QFETCH(int, generation);
     const Either e = editor(generation);
     ModalAnswerer answer("B_Sair");
-    e.novo(list->query);
+    e.isNew(list->query);
     QVERIFY(answer.waitDone());
     QCOMPARE(answer.answered(), 1);
     QCOMPARE(list->query.state(), plat::Query::State::Browse);
@@ -237,7 +237,7 @@ void tst_C_DetailGrid::closeQuestion() {
                 clickLater(e.form()->findChild<plat::ToolButton *>("B_Sair"));
             })
             .then("No");
-    e.novo(list->query);
+    e.isNew(list->query);
     QVERIFY(answerer.waitDone());
     QCOMPARE(answerer.text(1), "Dados alterados. Deseja gravar o registro?");
     QCOMPARE(stayedOpen, answer == "Cancel");
@@ -270,7 +270,7 @@ void tst_C_DetailGrid::refusedSaveKeepsEditing() {
             clickLater(e.form()->findChild<plat::ToolButton *>("B_Sair"));
         })
         .then("No");
-    e.novo(list->query);
+    e.isNew(list->query);
     QVERIFY(answer.waitDone());
     QVERIFY2(error.contains("TESTE_REGISTRO_NOME_CHECK"), qPrintable(error));
     QVERIFY(editingAfterError);
@@ -348,21 +348,21 @@ void tst_C_DetailGrid::deletion() {
 }
 
 void tst_C_DetailGrid::deletionAnsweredByCaller_data() {
-    QTest::addColumn<int>("retorno");
+    QTest::addColumn<int>("result");
     QTest::addColumn<QString>("rows");
     QTest::newRow("yes") << int(plat::mrYes) << "2:BRUNO:b 3:CARLA:c";
     QTest::newRow("no") << int(plat::mrNo) << "1:ANA:a 2:BRUNO:b 3:CARLA:c";
 }
 
 void tst_C_DetailGrid::deletionAnsweredByCaller() {
-    QFETCH(int, retorno);
+    QFETCH(int, result);
     QFETCH(QString, rows);
     bool deleted = false;
     editor5->OnCommit = [&](bool d) { deleted = d; };
     list->query.first();
-    editor5->ExcluiRegistro(list->query, false, retorno);
+    editor5->ExcluiRegistro(list->query, false, result);
     QCOMPARE(recordRows(*m_lib), rows);
-    QCOMPARE(deleted, retorno == plat::mrYes);
+    QCOMPARE(deleted, result == plat::mrYes);
 }
 
 void tst_C_DetailGrid::readOnlyViewAndGivingBack_data() {
@@ -382,7 +382,7 @@ void tst_C_DetailGrid::readOnlyViewAndGivingBack() {
 
     setRights(*m_lib, false, true, false);
     QStringList offInView;
-    bool sairOn = false, gridReadOnly = false, ownOn = false;
+    bool leaveOn = false, gridReadOnly = false, ownOn = false;
     ModalAnswerer answer([&](QWidget *) {
         for (const QString &name : buttons)
             if (!form->findChild<plat::ToolButton *>(name)->isEnabled())
@@ -390,19 +390,19 @@ void tst_C_DetailGrid::readOnlyViewAndGivingBack() {
         for (const QString &name : items)
             if (!form->findChild<plat::MenuItem *>(name)->isEnabled())
                 offInView << name;
-        sairOn = form->findChild<plat::ToolButton *>("B_Sair")->isEnabled() &&
-                 form->findChild<plat::MenuItem *>("Sair1")->isEnabled();
+        leaveOn = form->findChild<plat::ToolButton *>("B_Sair")->isEnabled() &&
+                  form->findChild<plat::MenuItem *>("Sair1")->isEnabled();
         gridReadOnly = grid->isReadOnly();
         ownOn = own->isEnabled();
         type(e.obs(), "mudou");
         clickLater(form->findChild<plat::ToolButton *>("B_Sair"));
     });
     list->query.first();
-    e.altera(list->query);
+    e.change(list->query);
     QVERIFY(answer.waitDone());
     QCOMPARE(answer.answered(), 1); // no question
     QCOMPARE(offInView, buttons + items);
-    QVERIFY(sairOn);
+    QVERIFY(leaveOn);
     QVERIFY(gridReadOnly);
     QVERIFY(ownOn);
     QCOMPARE(list->query.state(), plat::Query::State::Browse);
@@ -412,7 +412,7 @@ void tst_C_DetailGrid::readOnlyViewAndGivingBack() {
     // The next new entry gives every state back, the disabled item too.
     setRights(*m_lib, false, false, false);
     QStringList onAgain;
-    bool exclui1 = true, gridWritable = false, shown = false;
+    bool deleteEnabled = true, gridWritable = false, shown = false;
     e.with([&](auto &editor) {
         const auto show = editor.OnShow;
         QVERIFY(!show); // the view took it
@@ -421,15 +421,15 @@ void tst_C_DetailGrid::readOnlyViewAndGivingBack() {
         for (const QString &name : buttons)
             if (form->findChild<plat::ToolButton *>(name)->isEnabled())
                 onAgain << name;
-        exclui1 = form->findChild<plat::MenuItem *>("Exclui1")->isEnabled();
+        deleteEnabled = form->findChild<plat::MenuItem *>("Exclui1")->isEnabled();
         gridWritable = !grid->isReadOnly();
         shown = e.nome()->hasFocus(); // the show handler ran again
         clickLater(form->findChild<plat::ToolButton *>("B_Sair"));
     });
-    e.novo(list->query);
+    e.isNew(list->query);
     QVERIFY(again.waitDone());
     QCOMPARE(onAgain, buttons);
-    QVERIFY(!exclui1);
+    QVERIFY(!deleteEnabled);
     QVERIFY(gridWritable);
     QVERIFY(shown);
 }
@@ -453,7 +453,7 @@ void tst_C_DetailGrid::exitHandlerRunsOnceAndIsSaved() {
         type(e.obs(), "EVA");
         clickLater(e.form()->findChild<plat::ToolButton *>("B_Grava"));
     });
-    e.novo(list->query);
+    e.isNew(list->query);
     QVERIFY(answer.waitDone());
     QCOMPARE(calls, 1);
     QCOMPARE(sender, e.obs());
@@ -469,8 +469,8 @@ void tst_C_DetailGrid::consultaRegistro() {
     QFETCH(int, generation);
     const Either e = editor(generation);
     plat::Form *form = e.form();
-    auto *novo = form->findChild<plat::ToolButton *>("B_Novo");
-    novo->setEnabled(false); // the fifth generation gives this back as it was
+    auto *isNew = form->findChild<plat::ToolButton *>("B_Novo");
+    isNew->setEnabled(false); // the fifth generation gives this back as it was
     bool offWhileShown = false;
     plat::Query::State state{};
     ModalAnswerer answer([&](QWidget *) {
@@ -485,7 +485,7 @@ void tst_C_DetailGrid::consultaRegistro() {
     QVERIFY(offWhileShown);
     QCOMPARE(state, plat::Query::State::Browse);
     QVERIFY(form->findChild<plat::ToolButton *>("B_Grava")->isEnabled());
-    QCOMPARE(novo->isEnabled(), generation == 2);
+    QCOMPARE(isNew->isEnabled(), generation == 2);
 }
 
 void tst_C_DetailGrid::newButtonSavesAndStartsAnother() {
@@ -535,7 +535,7 @@ void tst_C_DetailGrid::untouchedRecordOfEveryTypeAsksNothing() {
     ModalAnswerer answer(
         [&](QWidget *) { clickLater(e.form()->findChild<plat::ToolButton *>("B_Sair")); }, 2000);
     answer.then("No");
-    e.altera(query);
+    e.change(query);
     QVERIFY(!answer.waitDone());
     QVERIFY(!answer.takeError().isEmpty());
     QCOMPARE(answer.texts(), QStringList{e.form()->windowTitle()});
@@ -608,7 +608,7 @@ void tst_C_DetailGrid::twoReadOnlyViewsThenNew() {
         ModalAnswerer answer(
             [&](QWidget *) { clickLater(form->findChild<plat::ToolButton *>("B_Sair")); });
         list->query.first();
-        e.altera(list->query);
+        e.change(list->query);
         QVERIFY(answer.waitDone());
     }
     setRights(*m_lib, false, false, false);
@@ -617,7 +617,7 @@ void tst_C_DetailGrid::twoReadOnlyViewsThenNew() {
         onNew = states();
         clickLater(form->findChild<plat::ToolButton *>("B_Sair"));
     });
-    e.novo(list->query);
+    e.isNew(list->query);
     QVERIFY(again.waitDone());
     QCOMPARE(onNew, before);
 }

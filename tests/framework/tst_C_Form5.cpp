@@ -84,14 +84,14 @@ void tst_C_Form5::enterInMemoBreaksLineInEditMovesOn() {
 
 void tst_C_Form5::escClosesAsSair() {
     auto dialog = plat::makeForm<Dialog5>(nullptr);
-    int sair = 0;
+    int leave = 0;
     dialog->B_Sair->OnClick = [&](QObject *sender) {
-        ++sair;
+        ++leave;
         dialog->B_SairClick(sender);
     };
     ModalAnswerer answer(ModalAnswerer::pressEscape());
     QCOMPARE(dialog->showModal(), plat::mrCancel);
-    QCOMPARE(sair, 1);
+    QCOMPARE(leave, 1);
 }
 
 void tst_C_Form5::consultLayout() {

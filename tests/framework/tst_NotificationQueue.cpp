@@ -16,11 +16,11 @@ using NotificationQueue::Row;
 
 namespace {
 
-std::shared_ptr<TAnexo> anexo(const QString &caminho, double entidade = 0) {
+std::shared_ptr<TAnexo> anexo(const QString &caminho, double entity = 0) {
     auto a = std::make_shared<TAnexo>();
     a->caminhoArquivo = caminho;
     a->nomeArquivo = QFileInfo(caminho).fileName();
-    a->idEntidade = entidade;
+    a->idEntidade = entity;
     return a;
 }
 
@@ -94,8 +94,8 @@ void tst_NotificationQueue::build_data() {
     QTest::addColumn<QStringList>("tags"); // name=value, in order
     QTest::addColumn<QString>("assunto");
     QTest::addColumn<QString>("mensagem");
-    QTest::addColumn<QString>("assuntoQueued");
-    QTest::addColumn<QString>("mensagemQueued");
+    QTest::addColumn<QString>("subjectQueued");
+    QTest::addColumn<QString>("messageQueued");
     QTest::newRow("attachment list, tag in any case") << QStringList{"<lista_anexo>="} << "Anexos"
                                                       << "Segue <LISTA_ANEXO>."
                                                       << "Anexos"
@@ -115,8 +115,8 @@ void tst_NotificationQueue::build() {
     QFETCH(QStringList, tags);
     QFETCH(QString, assunto);
     QFETCH(QString, mensagem);
-    QFETCH(QString, assuntoQueued);
-    QFETCH(QString, mensagemQueued);
+    QFETCH(QString, subjectQueued);
+    QFETCH(QString, messageQueued);
     TNotificacoes n;
     n.chave = 2026000015.0;
     n.assunto = assunto;
@@ -130,8 +130,8 @@ void tst_NotificationQueue::build() {
     n.ListaAnexos.adicionar("meu.txt", anexo("/x/meu.txt", 9201));
 
     const Row row = NotificationQueue::build(n);
-    QCOMPARE(row.assunto, assuntoQueued);
-    QCOMPARE(row.mensagem, mensagemQueued);
+    QCOMPARE(row.assunto, subjectQueued);
+    QCOMPARE(row.mensagem, messageQueued);
     QCOMPARE(row.chave, QString("2026000015"));
     QCOMPARE(row.destinatario, QString("a@um.example"));
     QStringList nomes;
@@ -159,7 +159,7 @@ void tst_NotificationQueue::writesRowsAndContents() {
 void tst_NotificationQueue::failureLeavesNothing_data() {
     QTest::addColumn<QString>("chave");
     QTest::addColumn<QString>("arquivo");
-    QTest::addColumn<bool>("apaga");
+    QTest::addColumn<bool>("erase");
     QTest::addColumn<int>("stage");
     QTest::addColumn<QString>("causa");
     QTest::addColumn<bool>("retryable");
@@ -183,12 +183,12 @@ void tst_NotificationQueue::failureLeavesNothing_data() {
 void tst_NotificationQueue::failureLeavesNothing() {
     QFETCH(QString, chave);
     QFETCH(QString, arquivo);
-    QFETCH(bool, apaga);
+    QFETCH(bool, erase);
     QFETCH(int, stage);
     QFETCH(QString, causa);
     QFETCH(bool, retryable);
     const QString caminho = writeFile(m_folder.filePath(arquivo), "x");
-    if (apaga)
+    if (erase)
         QFile::remove(caminho);
     const QString bom = writeFile(m_folder.filePath("primeiro.txt"), "x");
     try {
@@ -235,10 +235,10 @@ void tst_NotificationQueue::headersRefused_data() {
     QTest::addColumn<QString>("assunto");
     QTest::addColumn<QString>("tag"); // the value of <X>, replaced in the subject
     QTest::addColumn<QString>("causa");
-    QTest::addColumn<QString>("nomeAnexo"); // an attachment of that name, when given
+    QTest::addColumn<QString>("attachmentName"); // an attachment of that name, when given
     const QString destinatario = QString::fromUtf8("O destinatário contém");
     const QString assunto = QString::fromUtf8("O assunto contém");
-    const QString causaAnexo = QString::fromUtf8("O nome do anexo");
+    const QString attachmentCause = QString::fromUtf8("O nome do anexo");
     QTest::newRow("recipient with CR LF") << "a@um.example\r\nBcc: x@y.example"
                                           << "Pedido"
                                           << "" << destinatario << "";
@@ -263,11 +263,11 @@ void tst_NotificationQueue::headersRefused_data() {
     QTest::newRow("attachment name with CR LF")
         << "a@um.example"
         << "Pedido"
-        << "" << causaAnexo << "planta\r\nBcc: x@y.example.txt";
+        << "" << attachmentCause << "planta\r\nBcc: x@y.example.txt";
     QTest::newRow("attachment name with the line separator")
         << "a@um.example"
         << "Pedido"
-        << "" << causaAnexo << QString::fromUtf8("planta\u2028.txt");
+        << "" << attachmentCause << QString::fromUtf8("planta\u2028.txt");
 }
 
 void tst_NotificationQueue::headersRefused() {
@@ -275,17 +275,17 @@ void tst_NotificationQueue::headersRefused() {
     QFETCH(QString, assunto);
     QFETCH(QString, tag);
     QFETCH(QString, causa);
-    QFETCH(QString, nomeAnexo);
+    QFETCH(QString, attachmentName);
     TNotificacoes n;
     n.chave = 7;
     n.destinatario = destinatario;
     n.assunto = assunto;
     n.mensagem = "Linhas\r\nna mensagem passam.";
     n.Entidade->adicionarTag("<X>", tag);
-    if (!nomeAnexo.isEmpty()) {
+    if (!attachmentName.isEmpty()) {
         auto a = anexo(writeFile(m_folder.filePath("planta.txt"), "x"));
-        a->nomeArquivo = nomeAnexo;
-        n.ListaAnexos.adicionar(nomeAnexo, a);
+        a->nomeArquivo = attachmentName;
+        n.ListaAnexos.adicionar(attachmentName, a);
     }
     try {
         NotificationQueue::write(*m_db->database, {linha("1"), NotificationQueue::build(n)},

@@ -103,7 +103,7 @@ void tst_NotificationRoutines::fileSize() {
 void tst_NotificationRoutines::replacesVariable_data() {
     QTest::addColumn<QStringList>("tags"); // name, value, name, value ...
     QTest::addColumn<QString>("original");
-    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<QString>("expected");
     QTest::newRow("every occurrence, any case")
         << QStringList{"<LISTA_ANEXO>", "a.pdf; b.pdf"} << "Anexos: <lista_anexo> e <Lista_Anexo>."
         << "Anexos: a.pdf; b.pdf e a.pdf; b.pdf.";
@@ -123,11 +123,11 @@ void tst_NotificationRoutines::replacesVariable_data() {
 void tst_NotificationRoutines::replacesVariable() {
     QFETCH(QStringList, tags);
     QFETCH(QString, original);
-    QFETCH(QString, esperado);
-    TEntidade entidade(1);
+    QFETCH(QString, expected);
+    TEntidade entity(1);
     for (int i = 0; i + 1 < tags.size(); i += 2)
-        entidade.adicionarTag(tags[i], tags[i + 1]);
-    QCOMPARE(TF_Notify::SubstituiVariavelMensagem(entidade.ListaTags, original), esperado);
+        entity.adicionarTag(tags[i], tags[i + 1]);
+    QCOMPARE(TF_Notify::SubstituiVariavelMensagem(entity.ListaTags, original), expected);
 }
 
 QTEST_MAIN(tst_NotificationRoutines)

@@ -30,23 +30,23 @@ using plat::ReportDocument;
 namespace {
 
 // How a listing is built: its generation and the kind of grid it is given.
-enum class Fonte { Listagem, DBGrid5, TableView5, BandedView5 };
+enum class Font { Listing, DBGrid5, TableView5, BandedView5 };
 
 struct Coluna {
     const char *campo;
     int largura;
-    bool visivel;
+    bool visible;
 };
 
 // A dataset of n rows: ID, NOME, VALOR, DATA (date-time) and DIA (date).
-void fillIn(Query &q, int linhas) {
+void fillIn(Query &q, int lines) {
     q.createDataSet({{QStringLiteral("ID"), FieldType::Integer},
                      {QStringLiteral("NOME"), FieldType::String, 40},
                      {QStringLiteral("VALOR"), FieldType::Numeric},
                      {QStringLiteral("DATA"), FieldType::DateTime},
                      {QStringLiteral("DIA"), FieldType::Date}});
     q.open();
-    for (int i = 1; i <= linhas; ++i) {
+    for (int i = 1; i <= lines; ++i) {
         q.append();
         q.fieldByName(QStringLiteral("ID")).setAsInteger(i);
         q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Item %1").arg(i));
@@ -59,15 +59,15 @@ void fillIn(Query &q, int linhas) {
     q.first();
 }
 
-std::unique_ptr<GridTableView> gridText(Fonte fonte, Query &q, const QList<Coluna> &colunas) {
+std::unique_ptr<GridTableView> gridText(Font fonte, Query &q, const QList<Coluna> &colunas) {
     std::unique_ptr<GridTableView> view;
-    if (fonte == Fonte::BandedView5) {
+    if (fonte == Font::BandedView5) {
         auto *banded = new plat::GridBandedView(nullptr, QStringLiteral("View"));
         banded->addBand(QStringLiteral("Banda"));
         view.reset(banded);
     } else {
         view = std::make_unique<GridTableView>(nullptr, QStringLiteral("View"));
-        if (fonte == Fonte::Listagem || fonte == Fonte::DBGrid5)
+        if (fonte == Font::Listing || fonte == Font::DBGrid5)
             view->setGridKind(plat::GridNavigation::Kind::Plain);
     }
     for (const Coluna &c : colunas) {
@@ -75,8 +75,8 @@ std::unique_ptr<GridTableView> gridText(Fonte fonte, Query &q, const QList<Colun
         plat::GridColumn *column =
             view->createColumn(QStringLiteral("Col") + campo, campo, QStringLiteral("T_") + campo);
         column->setWidth(c.largura);
-        column->setVisible(c.visivel);
-        if (fonte == Fonte::BandedView5)
+        column->setVisible(c.visible);
+        if (fonte == Font::BandedView5)
             column->setBandIndex(0);
     }
     view->setDataSet(&q);
@@ -84,15 +84,15 @@ std::unique_ptr<GridTableView> gridText(Fonte fonte, Query &q, const QList<Colun
 }
 
 // A listing built from the grid, titled as the list windows title it.
-std::unique_ptr<plat::Form> listagem(Fonte fonte, GridTableView *view) {
-    if (fonte == Fonte::Listagem) {
+std::unique_ptr<plat::Form> listing(Font fonte, GridTableView *view) {
+    if (fonte == Font::Listing) {
         auto *report = plat::createForm<TF_Listagem>(nullptr);
         report->CriaRelatorio(view);
         report->QRLabel1->text = QStringLiteral("Listagem Teste");
         return std::unique_ptr<plat::Form>(report);
     }
     auto *report = plat::createForm<TF_Listagem5>(nullptr);
-    if (fonte == Fonte::BandedView5)
+    if (fonte == Font::BandedView5)
         report->CriaRelatorio(qobject_cast<plat::GridBandedView *>(view));
     else
         report->CriaRelatorio(view);
@@ -128,7 +128,7 @@ QStringList textos(const ReportDocument &doc, int page, plat::BandKind band) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Fonte)
+Q_DECLARE_METATYPE(Font)
 
 // Listings built from a grid's columns, on a started library: pages,
 // footer, orientation, dropped columns, alignments, the empty-dataset rule
@@ -165,23 +165,23 @@ void tst_U_Listagem::initTestCase() {
 }
 
 void tst_U_Listagem::pagesWithTitleAndFooter_data() {
-    QTest::addColumn<Fonte>("fonte");
+    QTest::addColumn<Font>("fonte");
     QTest::addColumn<QString>("docTitle");
     QTest::addColumn<QString>("footer");
-    QTest::newRow("listing") << Fonte::Listagem << QString() << "DORVA - Sistemas Corporativos";
-    QTest::newRow("listing 5") << Fonte::TableView5 << "Visualização"
+    QTest::newRow("listing") << Font::Listing << QString() << "DORVA - Sistemas Corporativos";
+    QTest::newRow("listing 5") << Font::TableView5 << "Visualização"
                                << " DORVA - Sistemas Corporativos";
 }
 
 void tst_U_Listagem::pagesWithTitleAndFooter() {
-    QFETCH(Fonte, fonte);
+    QFETCH(Font, fonte);
     QFETCH(QString, docTitle);
     QFETCH(QString, footer);
     Query q;
     fillIn(q, 200);
     q.setRecNo(17);
     auto view = gridText(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}, {"VALOR", 90, true}});
-    auto report = listagem(fonte, view.get());
+    auto report = listing(fonte, view.get());
     const ReportDocument doc = prepareListing(report.get());
     const int pages = doc.pageCount();
     QVERIFY(pages > 2);
@@ -196,14 +196,14 @@ void tst_U_Listagem::pagesWithTitleAndFooter() {
              QStringLiteral("DORVA - Sistemas Corporativos"));
     QVERIFY(
         pdftext::info(file, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 842")));
-    const QRegularExpression emissao(
+    const QRegularExpression issue(
         QStringLiteral("Emissão:\\s*\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"));
     for (int p = 1; p <= pages; ++p) {
         const QString text = pdftext::text(file, p);
         QVERIFY2(text.contains(QStringLiteral("Listagem Teste")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("T_NOME")));
         QVERIFY(text.contains(QStringLiteral("DORVA - Sistemas Corporativos")));
-        QVERIFY2(emissao.match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(issue.match(text).hasMatch(), qPrintable(text));
         QVERIFY(QRegularExpression(QStringLiteral("Página:\\s+%1\\s*$").arg(p))
                     .match(text.trimmed())
                     .hasMatch());
@@ -213,15 +213,15 @@ void tst_U_Listagem::pagesWithTitleAndFooter() {
 }
 
 void tst_U_Listagem::longNameStaysInItsColumn_data() {
-    QTest::addColumn<Fonte>("fonte");
-    QTest::newRow("listing") << Fonte::Listagem;
-    QTest::newRow("listing 5") << Fonte::TableView5;
+    QTest::addColumn<Font>("fonte");
+    QTest::newRow("listing") << Font::Listing;
+    QTest::newRow("listing 5") << Font::TableView5;
 }
 
 // A company name wider than its grid column is cut at the column's edge,
 // so the amount beside it prints whole and nothing prints over it.
 void tst_U_Listagem::longNameStaysInItsColumn() {
-    QFETCH(Fonte, fonte);
+    QFETCH(Font, fonte);
     Query q;
     fillIn(q, 3);
     q.setRecNo(2);
@@ -232,7 +232,7 @@ void tst_U_Listagem::longNameStaysInItsColumn() {
     q.fieldByName(QStringLiteral("VALOR")).setAsFloat(987654.25);
     q.post();
     auto view = gridText(fonte, q, {{"ID", 40, true}, {"NOME", 150, true}, {"VALOR", 90, true}});
-    auto report = listagem(fonte, view.get());
+    auto report = listing(fonte, view.get());
     const QString file = m_dir.filePath(QStringLiteral("nome-longo.pdf"));
     QVERIFY(plat::ReportPdfWriter::write(prepareListing(report.get()), file));
     const QList<pdftext::Word> words = pdftext::words(file, 1);
@@ -253,15 +253,15 @@ void tst_U_Listagem::longNameStaysInItsColumn() {
 }
 
 void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns_data() {
-    QTest::addColumn<Fonte>("fonte");
-    QTest::newRow("listing") << Fonte::Listagem;
-    QTest::newRow("listing 5") << Fonte::TableView5;
+    QTest::addColumn<Font>("fonte");
+    QTest::newRow("listing") << Font::Listing;
+    QTest::newRow("listing 5") << Font::TableView5;
 }
 
 // Portrait bands are 718 units wide, landscape ones 1046: the third
 // column ends at 1121 and goes, the two after it still fit.
 void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns() {
-    QFETCH(Fonte, fonte);
+    QFETCH(Font, fonte);
     Query q;
     fillIn(q, 3);
     auto view = gridText(fonte, q,
@@ -270,7 +270,7 @@ void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns() {
                           {"VALOR", 500, true},
                           {"DATA", 200, true},
                           {"DIA", 100, true}});
-    auto report = listagem(fonte, view.get());
+    auto report = listing(fonte, view.get());
     plat::Report &rep = relatorio(report.get());
     QCOMPARE(rep.page.orientation, plat::PageOrientation::Landscape);
     constexpr double u = TF_Relatorio_Default::mmPorUnidade;
@@ -294,21 +294,21 @@ void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns() {
 }
 
 void tst_U_Listagem::columnsAndAlignment_data() {
-    QTest::addColumn<Fonte>("fonte");
+    QTest::addColumn<Font>("fonte");
     // The columns listed with their alignment: L left, R right.
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("listing: visible, the grid's alignment")
-        << Fonte::Listagem << QStringList{"ID:L", "NOME:R", "DATA:L", "DIA:L"};
+        << Font::Listing << QStringList{"ID:L", "NOME:R", "DATA:L", "DIA:L"};
     QTest::newRow("listing 5, data grid: hidden too, numbers right")
-        << Fonte::DBGrid5 << QStringList{"ID:R", "NOME:L", "VALOR:R", "DATA:L", "DIA:L"};
+        << Font::DBGrid5 << QStringList{"ID:R", "NOME:L", "VALOR:R", "DATA:L", "DIA:L"};
     QTest::newRow("listing 5, table view: hidden too, texts and date-times right")
-        << Fonte::TableView5 << QStringList{"ID:R", "NOME:R", "VALOR:R", "DATA:R", "DIA:L"};
+        << Font::TableView5 << QStringList{"ID:R", "NOME:R", "VALOR:R", "DATA:R", "DIA:L"};
     QTest::newRow("listing 5, banded view: visible only")
-        << Fonte::BandedView5 << QStringList{"ID:R", "NOME:R", "DATA:R", "DIA:L"};
+        << Font::BandedView5 << QStringList{"ID:R", "NOME:R", "DATA:R", "DIA:L"};
 }
 
 void tst_U_Listagem::columnsAndAlignment() {
-    QFETCH(Fonte, fonte);
+    QFETCH(Font, fonte);
     QFETCH(QStringList, listed);
     Query q;
     fillIn(q, 1);
@@ -321,7 +321,7 @@ void tst_U_Listagem::columnsAndAlignment() {
     // Only the first generation takes the grid's own alignments.
     view->columnByField(QStringLiteral("NOME"))->setAlignment(Qt::AlignRight);
     view->columnByField(QStringLiteral("NOME"))->setHeaderAlignment(Qt::AlignRight);
-    auto report = listagem(fonte, view.get());
+    auto report = listing(fonte, view.get());
     const plat::Report &rep = relatorio(report.get());
     QStringList found;
     for (const auto &e : rep.columnHeader.elements()) {
@@ -343,19 +343,19 @@ void tst_U_Listagem::columnsAndAlignment() {
 }
 
 void tst_U_Listagem::emptyDataset_data() {
-    QTest::addColumn<Fonte>("fonte");
+    QTest::addColumn<Font>("fonte");
     QTest::addColumn<int>("pages");
-    QTest::newRow("listing prints nothing") << Fonte::Listagem << 0;
-    QTest::newRow("listing 5 prints its page") << Fonte::TableView5 << 1;
+    QTest::newRow("listing prints nothing") << Font::Listing << 0;
+    QTest::newRow("listing 5 prints its page") << Font::TableView5 << 1;
 }
 
 void tst_U_Listagem::emptyDataset() {
-    QFETCH(Fonte, fonte);
+    QFETCH(Font, fonte);
     QFETCH(int, pages);
     Query q;
     fillIn(q, 0);
     auto view = gridText(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}});
-    auto report = listagem(fonte, view.get());
+    auto report = listing(fonte, view.get());
     const QString file = m_dir.filePath(QStringLiteral("vazio.pdf"));
     const ReportDocument doc = prepareListing(report.get());
     QCOMPARE(doc.pageCount(), pages);
@@ -384,11 +384,11 @@ void tst_U_Listagem::logo() {
                  "values (903, 'Logo Quebrado', '\\x0102030405') on conflict do nothing");
     testdb::exec(m_lib->hostConnection(), "select pkg_dorva.set_empresa($1)",
                  {QString::number(empresa)});
-    for (Fonte fonte : {Fonte::Listagem, Fonte::TableView5}) {
+    for (Font fonte : {Font::Listing, Font::TableView5}) {
         Query q;
         fillIn(q, 120);
         auto view = gridText(fonte, q, {{"NOME", 200, true}});
-        auto report = listagem(fonte, view.get());
+        auto report = listing(fonte, view.get());
         const ReportDocument doc = prepareListing(report.get());
         QVERIFY(doc.pageCount() > 1);
         for (const plat::ReportPage &page : doc.pages) {
@@ -406,7 +406,7 @@ void tst_U_Listagem::logo() {
 void tst_U_Listagem::previewShowsPagesAndCloses() {
     Query q;
     fillIn(q, 200);
-    auto view = gridText(Fonte::Listagem, q, {{"NOME", 200, true}});
+    auto view = gridText(Font::Listing, q, {{"NOME", 200, true}});
     int pages = 0;
     QString status;
     bool maximized = false;
@@ -475,7 +475,7 @@ void tst_U_Listagem::saveButtonWritesTheChosenType() {
     QVERIFY(QDir().mkpath(dir));
     Query q;
     fillIn(q, 20);
-    auto view = gridText(Fonte::Listagem, q, {{"NOME", 200, true}});
+    auto view = gridText(Font::Listing, q, {{"NOME", 200, true}});
     ModalAnswerer answer([](QWidget *modal) {
         auto *save = modal->findChild<QAbstractButton *>(QStringLiteral("Save"));
         QVERIFY(save);

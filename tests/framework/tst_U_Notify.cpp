@@ -24,16 +24,16 @@
 
 namespace {
 
-using Entidades = ObjectList<TEntidade>;
+using Entities = ObjectList<TEntidade>;
 
 // The caller's recipients: key texts as given, the tag <NOME> on each.
-Entidades entidades(const QList<QPair<QString, int>> &itens) {
-    Entidades shownList;
+Entities entities(const QList<QPair<QString, int>> &itens) {
+    Entities shownList;
     for (const auto &[texto, id] : itens) {
-        auto entidade = std::make_shared<TEntidade>(id);
-        entidade->adicionarTag("<LISTA_ANEXO>", "");
-        entidade->adicionarTag("<NOME>", QString::number(id));
-        shownList.adicionar(texto, entidade);
+        auto entity = std::make_shared<TEntidade>(id);
+        entity->adicionarTag("<LISTA_ANEXO>", "");
+        entity->adicionarTag("<NOME>", QString::number(id));
+        shownList.adicionar(texto, entity);
     }
     return shownList;
 }
@@ -49,14 +49,14 @@ TAnexo anexo(const QString &caminho) {
 // Each recipient row as "code|address", addresses sorted (the database
 // returns an entity's addresses in no set order).
 QStringList recipientRows(TF_Notify &f) {
-    QStringList linhas;
+    QStringList lines;
     plat::Query &q = *f.qryDestinatario;
     for (q.first(); !q.eof(); q.next()) {
-        QStringList enderecos = q.fieldByName("EMAIL").asString().split(';');
-        enderecos.sort();
-        linhas << q.fieldByName("CODIGO_CLIENTE").asString() + "|" + enderecos.join(';');
+        QStringList addresses = q.fieldByName("EMAIL").asString().split(';');
+        addresses.sort();
+        lines << q.fieldByName("CODIGO_CLIENTE").asString() + "|" + addresses.join(';');
     }
-    return linhas;
+    return lines;
 }
 
 void defineEmail(TF_Notify &f, int linha, const QString &email) {
@@ -91,23 +91,23 @@ void nothingInTheText(const QStringList &valores) {
             QVERIFY2(!e.statement.contains(valor, Qt::CaseInsensitive), qPrintable(e.toString()));
 }
 
-QList<int> selecao(TF_Notify &f) {
-    QList<int> marcas;
+QList<int> selection(TF_Notify &f) {
+    QList<int> marks;
     for (int linha = 0; linha < f.qryDestinatario->recordCount(); ++linha)
-        marcas << f.qryDestinatario->valueAt(linha, 0).toInt();
-    return marcas;
+        marks << f.qryDestinatario->valueAt(linha, 0).toInt();
+    return marks;
 }
 
 } // namespace
 
 class tst_U_Notify : public LibrarySuite {
     Q_OBJECT
-    QTemporaryDir pasta;
+    QTemporaryDir folder;
 
     QString countOf(const QString &tabela) {
         return testdb::scalar(admin(), "select count(*) from " + tabela);
     }
-    plat::FormPtr<TF_Notify> composer(double processo, const Entidades &shownList) {
+    plat::FormPtr<TF_Notify> composer(double processo, const Entities &shownList) {
         auto f = plat::makeForm<TF_Notify>(nullptr);
         f->gerenciarNotificacoes(processo, "DORVA_MAT.PROCESSO_COMPRA", shownList, 1, true);
         return f;
@@ -176,7 +176,7 @@ void tst_U_Notify::init() {
 
 void tst_U_Notify::recipients_data() {
     QTest::addColumn<double>("processo");
-    QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<QStringList>("lines");
     // 9299 is no entity: it gives no row.
     QTest::newRow("purchasing") << 2.0
                                 << QStringList{"9201|compras@um.example",
@@ -187,36 +187,36 @@ void tst_U_Notify::recipients_data() {
 
 void tst_U_Notify::recipients() {
     QFETCH(double, processo);
-    QFETCH(QStringList, linhas);
+    QFETCH(QStringList, lines);
     auto f = composer(processo,
-                      entidades({{"9201", 9201}, {"9299", 9299}, {"9202", 9202}, {"9203", 9203}}));
-    QCOMPARE(recipientRows(*f), linhas);
+                      entities({{"9201", 9201}, {"9299", 9299}, {"9202", 9202}, {"9203", 9203}}));
+    QCOMPARE(recipientRows(*f), lines);
     QVERIFY(f->ExisteDestinatarioSelecionado());
 }
 
 void tst_U_Notify::recipientSelection() {
-    auto f = composer(2, entidades({{"9201", 9201}, {"9202", 9202}, {"9203", 9203}}));
+    auto f = composer(2, entities({{"9201", 9201}, {"9202", 9202}, {"9203", 9203}}));
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     plat::GridTableView *view = f->grdDestinatarioDBTableView;
     const QRect caixa = view->visualRect(view->model()->index(1, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, caixa.center());
-    QCOMPARE(selecao(*f), (QList<int>{1, 0, 1}));
+    QCOMPARE(selection(*f), (QList<int>{1, 0, 1}));
     // A tick counts at once.
     QTRY_COMPARE(f->qryDestinatario->state(), plat::Query::State::Browse);
     f->b_InverterSelecao->click();
-    QCOMPARE(selecao(*f), (QList<int>{0, 1, 0}));
+    QCOMPARE(selection(*f), (QList<int>{0, 1, 0}));
     f->b_SelecionarTodos->click();
-    QCOMPARE(selecao(*f), (QList<int>{1, 1, 1}));
+    QCOMPARE(selection(*f), (QList<int>{1, 1, 1}));
     f->b_DesmarcarTodos->click();
-    QCOMPARE(selecao(*f), (QList<int>{0, 0, 0}));
+    QCOMPARE(selection(*f), (QList<int>{0, 0, 0}));
     QVERIFY(!f->ExisteDestinatarioSelecionado());
 }
 
 void tst_U_Notify::senders_data() {
     QTest::addColumn<double>("processo");
-    QTest::addColumn<QString>("escolhido");
-    QTest::addColumn<int>("opcoes");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("options");
     // The buyer's own addresses (entity 900 of the demo employee) follow.
     QTest::newRow("purchasing") << 2.0 << "compras@dorva.example" << 3;
     QTest::newRow("unknown process") << 99.0 << "" << 2;
@@ -224,21 +224,21 @@ void tst_U_Notify::senders_data() {
 
 void tst_U_Notify::senders() {
     QFETCH(double, processo);
-    QFETCH(QString, escolhido);
-    QFETCH(int, opcoes);
-    auto f = composer(processo, entidades({{"9201", 9201}}));
-    QCOMPARE(f->qryRemetente->recordCount(), opcoes);
-    if (!escolhido.isEmpty())
-        QCOMPARE(f->cmbRemetente->keyValue().toString(), escolhido);
+    QFETCH(QString, chosen);
+    QFETCH(int, options);
+    auto f = composer(processo, entities({{"9201", 9201}}));
+    QCOMPARE(f->qryRemetente->recordCount(), options);
+    if (!chosen.isEmpty())
+        QCOMPARE(f->cmbRemetente->keyValue().toString(), chosen);
 }
 
 void tst_U_Notify::repeatedAttachmentsRefused() {
-    QDir(pasta.path()).mkpath("outra");
-    const QString primeiro = writeFile(pasta.filePath("proposta.txt"), "um");
-    const QString mesmoNome = writeFile(pasta.filePath("outra/PROPOSTA.TXT"), "dois");
-    auto f = composer(2, entidades({{"9201", 9201}}));
+    QDir(folder.path()).mkpath("outra");
+    const QString primeiro = writeFile(folder.filePath("proposta.txt"), "um");
+    const QString sameName = writeFile(folder.filePath("outra/PROPOSTA.TXT"), "dois");
+    auto f = composer(2, entities({{"9201", 9201}}));
     // An attachment the caller added is listed when the dialog shows.
-    QVERIFY(f->adicionarAnexo(anexo(writeFile(pasta.filePath("convite.pdf"), "pdf")), 0));
+    QVERIFY(f->adicionarAnexo(anexo(writeFile(folder.filePath("convite.pdf"), "pdf")), 0));
     f->show();
     QCOMPARE(f->lvAnexos->topLevelItemCount(), 1);
     QCOMPARE(f->lvAnexos->topLevelItem(0)->text(1), QString("3 bytes"));
@@ -266,7 +266,7 @@ void tst_U_Notify::repeatedAttachmentsRefused() {
     QCOMPARE(f->lvAnexos->topLevelItemCount(), 2);
     QCOMPARE(f->lvAnexos->topLevelItem(1)->text(0), QString("proposta.txt"));
     {
-        ModalAnswerer answer(chooseFrom(mesmoNome));
+        ModalAnswerer answer(chooseFrom(sameName));
         answer.then("OK");
         f->btnAnexarArquivo->click();
         QVERIFY(answer.waitDone());
@@ -286,10 +286,10 @@ void tst_U_Notify::repeatedAttachmentsRefused() {
 }
 
 void tst_U_Notify::sendingQueuesAndSavesAddresses() {
-    const QString a = writeFile(pasta.filePath("a.txt"), "conteudo a");
-    const QString b = writeFile(pasta.filePath("b.txt"), QByteArray("b\0\xff", 3));
+    const QString a = writeFile(folder.filePath("a.txt"), "conteudo a");
+    const QString b = writeFile(folder.filePath("b.txt"), QByteArray("b\0\xff", 3));
     // Keys as the caller wrote them: matched by their number.
-    auto f = composer(2, entidades({{"09201", 9201}, {"9202.0", 9202}}));
+    auto f = composer(2, entities({{"09201", 9201}, {"9202.0", 9202}}));
     QVERIFY(f->adicionarAnexo(anexo(a), 0));
     QVERIFY(f->adicionarAnexo(anexo(b), 9202));
     f->show();
@@ -307,19 +307,19 @@ void tst_U_Notify::sendingQueuesAndSavesAddresses() {
                                           QString::fromUtf8("Notificações Geradas com Sucesso!")}));
     QVERIFY(!f->isVisible());
 
-    const auto filas = testdb::rows(
+    const auto queues = testdb::rows(
         admin(),
         "select chave, destinatario, assunto, mensagem, remetente, tabela, codigo_empresa, "
         "tipo, enviado, usuario_criacao, id_processo_notificacao, "
         "data_criacao is not null from dorva.notificacao order by id_notificacao");
-    QCOMPARE(filas.size(), 2);
-    QCOMPARE(filas[0],
+    QCOMPARE(queues.size(), 2);
+    QCOMPARE(queues[0],
              (QStringList{"9201", "compras@um.example;Novo@Um.Example; COMPRAS@UM.EXAMPLE",
                           QString::fromUtf8("Cotação 9201"),
                           QString::fromUtf8("Olá 9201, anexos: a.txt"), "compras@dorva.example",
                           "DORVA_MAT.PROCESSO_COMPRA", "1", "E", "0", "COMPRADOR", "2", "t"}));
-    QCOMPARE(filas[1][0], QString("9202"));
-    QCOMPARE(filas[1][3], QString::fromUtf8("Olá 9202, anexos: a.txt; b.txt"));
+    QCOMPARE(queues[1][0], QString("9202"));
+    QCOMPARE(queues[1][3], QString::fromUtf8("Olá 9202, anexos: a.txt; b.txt"));
 
     const auto anexos = testdb::rows(
         admin(),
@@ -345,10 +345,10 @@ void tst_U_Notify::sendingRefused_data() {
     QTest::addColumn<QString>("assunto");
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<QString>("email"); // of the first row; null keeps it
-    QTest::addColumn<bool>("desmarca");
+    QTest::addColumn<bool>("untick");
     QTest::addColumn<QString>("warningText");
     const QString ok = "compras@um.example";
-    const QString entidade = "9201 - Fornecedor Um!";
+    const QString entity = "9201 - Fornecedor Um!";
     QTest::newRow("nothing selected")
         << 2.0 << "A"
         << "M" << QString() << true
@@ -358,31 +358,31 @@ void tst_U_Notify::sendingRefused_data() {
                                 << "  \n " << QString() << false
                                 << QString::fromUtf8("É Necessário Informar uma Mensagem para a "
                                                      "Entidade: ") +
-                                       entidade;
+                                       entity;
     QTest::newRow("no sender") << 8.0 << "A"
                                << "M" << ok << false
                                << QString::fromUtf8("É Necessário Informar o Remetente para a "
                                                     "Entidade: ") +
-                                      entidade;
+                                      entity;
     QTest::newRow("no subject") << 2.0 << " "
                                 << "M" << QString() << false
                                 << QString::fromUtf8("É Necessário Informar o Assunto para a "
                                                      "Entidade: ") +
-                                       entidade;
+                                       entity;
     QTest::newRow("no address") << 2.0 << "A"
                                 << "M"
                                 << " " << false
                                 << QString::fromUtf8("É Necessário informar o Email para a "
                                                      "Entidade: ") +
-                                       entidade;
-    const QString invalido = QString::fromUtf8("Email Inválido para a Entidade: ") + entidade;
+                                       entity;
+    const QString invalid = QString::fromUtf8("Email Inválido para a Entidade: ") + entity;
     QTest::newRow("trailing semicolon") << 2.0 << "A"
-                                        << "M" << ok + ";" << false << invalido;
+                                        << "M" << ok + ";" << false << invalid;
     QTest::newRow("second address bad") << 2.0 << "A"
-                                        << "M" << ok + ";a.@b.example" << false << invalido;
+                                        << "M" << ok + ";a.@b.example" << false << invalid;
     QTest::newRow("header smuggled") << 2.0 << "A"
-                                     << "M" << ok + "\nBcc: x@y.example" << false << invalido;
-    const QString assunto = QString::fromUtf8("Assunto Inválido para a Entidade: ") + entidade;
+                                     << "M" << ok + "\nBcc: x@y.example" << false << invalid;
+    const QString assunto = QString::fromUtf8("Assunto Inválido para a Entidade: ") + entity;
     QTest::newRow("header smuggled in the subject") << 2.0 << "A\r\nBcc: x@y.example"
                                                     << "M" << QString() << false << assunto;
     QTest::newRow("subject with a line separator")
@@ -394,15 +394,15 @@ void tst_U_Notify::sendingRefused() {
     QFETCH(QString, assunto);
     QFETCH(QString, mensagem);
     QFETCH(QString, email);
-    QFETCH(bool, desmarca);
+    QFETCH(bool, untick);
     QFETCH(QString, warningText);
-    auto f = composer(processo, entidades({{"9201", 9201}}));
+    auto f = composer(processo, entities({{"9201", 9201}}));
     f->show();
     f->edtAssunto->setText(assunto);
     f->meMensagens->setPlainText(mensagem);
     if (!email.isNull())
         defineEmail(*f, 1, email);
-    if (desmarca)
+    if (untick)
         f->b_DesmarcarTodos->click();
 
     ModalAnswerer answer("Yes");
@@ -419,8 +419,8 @@ void tst_U_Notify::sendingRefused() {
 
 void tst_U_Notify::failureLeavesNothingQueued_data() {
     QTest::addColumn<QString>("arquivo");
-    QTest::addColumn<bool>("apaga");
-    QTest::addColumn<bool>("segundoDestinatario");
+    QTest::addColumn<bool>("erase");
+    QTest::addColumn<bool>("secondRecipient");
     QTest::addColumn<QString>("erro");
     QTest::addColumn<QString>("tipo");
     QTest::newRow("file gone") << "sumiu.txt" << true << false
@@ -442,29 +442,29 @@ void tst_U_Notify::failureLeavesNothingQueued_data() {
 
 void tst_U_Notify::failureLeavesNothingQueued() {
     QFETCH(QString, arquivo);
-    QFETCH(bool, apaga);
-    QFETCH(bool, segundoDestinatario);
+    QFETCH(bool, erase);
+    QFETCH(bool, secondRecipient);
     QFETCH(QString, erro);
     QFETCH(QString, tipo);
-    const bool semSequencia = tipo == "Warning";
-    const QString caminho = writeFile(pasta.filePath(arquivo), "x");
-    auto f = composer(2, segundoDestinatario ? entidades({{"9201", 9201}, {"9202", 9202}})
-                                             : entidades({{"9201", 9201}}));
+    const bool withoutSequence = tipo == "Warning";
+    const QString caminho = writeFile(folder.filePath(arquivo), "x");
+    auto f = composer(2, secondRecipient ? entities({{"9201", 9201}, {"9202", 9202}})
+                                         : entities({{"9201", 9201}}));
     QVERIFY(f->adicionarAnexo(anexo(caminho), 0));
-    if (apaga)
+    if (erase)
         QFile::remove(caminho);
     f->show();
     f->edtAssunto->setText("A");
     f->meMensagens->setPlainText("recusar");
     defineEmail(*f, 1, "compras@um.example;outro@um.example");
 
-    if (semSequencia)
+    if (withoutSequence)
         testdb::exec(admin(), "alter sequence dorva.sq_notificacao rename to sq_guardada");
     ModalAnswerer answer("Yes");
     answer.then("OK");
     f->btnEnviar->click();
     QVERIFY(answer.waitDone());
-    if (semSequencia)
+    if (withoutSequence)
         testdb::exec(admin(), "alter sequence dorva.sq_guardada rename to sq_notificacao");
     QCOMPARE(answer.answered(), 2);
     QVERIFY2(answer.text(1).startsWith(erro), qPrintable(answer.text(1)));
@@ -477,8 +477,8 @@ void tst_U_Notify::failureLeavesNothingQueued() {
 }
 
 void tst_U_Notify::notifyWithoutWindow() {
-    const QString pdf = writeFile(pasta.filePath("ORDEM_COMPRA.PDF"), "%PDF");
-    const QString alheio = writeFile(pasta.filePath("alheio.txt"), "x");
+    const QString pdf = writeFile(folder.filePath("ORDEM_COMPRA.PDF"), "%PDF");
+    const QString foreign = writeFile(folder.filePath("alheio.txt"), "x");
     auto f = plat::makeForm<TF_Notify>(nullptr);
     auto n = std::make_shared<TNotificacoes>();
     n->chave = 2026000015.0;
@@ -495,7 +495,7 @@ void tst_U_Notify::notifyWithoutWindow() {
     auto a = std::make_shared<TAnexo>(anexo(pdf));
     n->ListaAnexos.adicionar("ORDEM_COMPRA.PDF", a);
     // Meant for another recipient: not attached.
-    auto b = std::make_shared<TAnexo>(anexo(alheio));
+    auto b = std::make_shared<TAnexo>(anexo(foreign));
     b->idEntidade = 9202;
     n->ListaAnexos.adicionar("alheio.txt", b);
     ObjectList<TNotificacoes> shownList;
@@ -512,7 +512,7 @@ void tst_U_Notify::notifyWithoutWindow() {
 }
 
 void tst_U_Notify::notifyInTheCallersTransaction() {
-    const QString bom = writeFile(pasta.filePath("bom.txt"), "x");
+    const QString bom = writeFile(folder.filePath("bom.txt"), "x");
     auto f = plat::makeForm<TF_Notify>(nullptr);
     const auto shownList = [](const QString &caminho) {
         auto n = std::make_shared<TNotificacoes>();
@@ -528,7 +528,7 @@ void tst_U_Notify::notifyInTheCallersTransaction() {
     {
         // A failure undoes only the composer's own rows.
         ModalAnswerer answer("OK");
-        QVERIFY(!f->notificar(shownList(pasta.filePath("nao_existe.txt"))));
+        QVERIFY(!f->notificar(shownList(folder.filePath("nao_existe.txt"))));
         QVERIFY(answer.waitDone());
     }
     QVERIFY(db->inTransaction());
@@ -577,7 +577,7 @@ void tst_U_Notify::notifyRefusesLineBreak() {
 }
 
 void tst_U_Notify::choosesSubject_data() {
-    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("assunto");
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("chosen") << "B_OK"
@@ -589,14 +589,14 @@ void tst_U_Notify::choosesSubject_data() {
 }
 
 void tst_U_Notify::choosesSubject() {
-    QFETCH(QString, botao);
+    QFETCH(QString, button);
     QFETCH(QString, assunto);
     QFETCH(QString, mensagem);
-    auto f = composer(7, entidades({{"9201", 9201}}));
+    auto f = composer(7, entities({{"9201", 9201}}));
     f->show();
     f->edtAssunto->setText("Antigo");
     f->meMensagens->setPlainText("Linha 1");
-    ModalAnswerer answer(botao);
+    ModalAnswerer answer(button);
     f->btnLocalizarAssunto->click();
     QVERIFY(answer.waitDone());
     QCOMPARE(f->edtAssunto->text(), assunto);
@@ -605,7 +605,7 @@ void tst_U_Notify::choosesSubject() {
 }
 
 void tst_U_Notify::choosesEmail_data() {
-    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("antes");
     QTest::addColumn<QString>("later");
     // Under purchasing the picker offers the entity's other types only.
@@ -621,13 +621,13 @@ void tst_U_Notify::choosesEmail_data() {
 }
 
 void tst_U_Notify::choosesEmail() {
-    QFETCH(QString, botao);
+    QFETCH(QString, button);
     QFETCH(QString, antes);
     QFETCH(QString, later);
-    auto f = composer(2, entidades({{"9201", 9201}}));
+    auto f = composer(2, entities({{"9201", 9201}}));
     f->show();
     defineEmail(*f, 1, antes);
-    ModalAnswerer answer(botao);
+    ModalAnswerer answer(button);
     f->btnEmailDestinatario->click();
     QVERIFY(answer.waitDone());
     QCOMPARE(f->qryDestinatario->state(), plat::Query::State::Browse);

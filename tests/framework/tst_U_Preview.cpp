@@ -23,19 +23,19 @@ void buildPreview(plat::Report &report, double pages) {
     report.titleBand.height = (277 - 8) * (pages - 0.5);
 }
 
-enum class Rolagem { Topo, Fundo, Passo, DezPassos, DezAcimaDoFundo };
+enum class Scrolling { Topo, Background, Step, TenSteps, TenAboveBottom };
 
-int posicao(QScrollBar *bar, Rolagem at) {
+int position(QScrollBar *bar, Scrolling at) {
     switch (at) {
-    case Rolagem::Topo:
+    case Scrolling::Topo:
         return bar->minimum();
-    case Rolagem::Fundo:
+    case Scrolling::Background:
         return bar->maximum();
-    case Rolagem::Passo:
+    case Scrolling::Step:
         return bar->minimum() + bar->singleStep();
-    case Rolagem::DezPassos:
+    case Scrolling::TenSteps:
         return bar->minimum() + 10 * bar->singleStep();
-    case Rolagem::DezAcimaDoFundo:
+    case Scrolling::TenAboveBottom:
         return bar->maximum() - 10 * bar->singleStep();
     }
     return -1;
@@ -43,7 +43,7 @@ int posicao(QScrollBar *bar, Rolagem at) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Rolagem)
+Q_DECLARE_METATYPE(Scrolling)
 
 // The report preview window on the offscreen platform: pages produced when
 // it opens, page buttons and the page box, zoom, printing and its keys.
@@ -120,43 +120,43 @@ void tst_U_Preview::opensOnFirstPageAndNavigates() {
 
 void tst_U_Preview::pageBoxKeys_data() {
     QTest::addColumn<int>("startPage");
-    QTest::addColumn<Rolagem>("startAt");
+    QTest::addColumn<Scrolling>("startAt");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("ctrl");
     QTest::addColumn<int>("page");
-    QTest::addColumn<Rolagem>("at");
-    using R = Rolagem;
+    QTest::addColumn<Scrolling>("at");
+    using R = Scrolling;
     QTest::newRow("page down scrolls ten steps")
-        << 1 << R::Topo << int(Qt::Key_PageDown) << false << 1 << R::DezPassos;
+        << 1 << R::Topo << int(Qt::Key_PageDown) << false << 1 << R::TenSteps;
     QTest::newRow("page down at the bottom: next page, top")
-        << 1 << R::Fundo << int(Qt::Key_PageDown) << false << 2 << R::Topo;
+        << 1 << R::Background << int(Qt::Key_PageDown) << false << 2 << R::Topo;
     QTest::newRow("page down at the bottom of the last page: its top")
-        << 3 << R::Fundo << int(Qt::Key_PageDown) << false << 3 << R::Topo;
+        << 3 << R::Background << int(Qt::Key_PageDown) << false << 3 << R::Topo;
     QTest::newRow("page up scrolls ten steps")
-        << 2 << R::Fundo << int(Qt::Key_PageUp) << false << 2 << R::DezAcimaDoFundo;
+        << 2 << R::Background << int(Qt::Key_PageUp) << false << 2 << R::TenAboveBottom;
     QTest::newRow("page up at the top: previous page, bottom")
-        << 2 << R::Topo << int(Qt::Key_PageUp) << false << 1 << R::Fundo;
+        << 2 << R::Topo << int(Qt::Key_PageUp) << false << 1 << R::Background;
     QTest::newRow("page up at the top of the first page: its bottom")
-        << 1 << R::Topo << int(Qt::Key_PageUp) << false << 1 << R::Fundo;
+        << 1 << R::Topo << int(Qt::Key_PageUp) << false << 1 << R::Background;
     QTest::newRow("ctrl+end: last page")
         << 1 << R::Topo << int(Qt::Key_End) << true << 3 << R::Topo;
     QTest::newRow("ctrl+home: first page")
         << 3 << R::Topo << int(Qt::Key_Home) << true << 1 << R::Topo;
     QTest::newRow("end: bottom of the page")
-        << 2 << R::Topo << int(Qt::Key_End) << false << 2 << R::Fundo;
+        << 2 << R::Topo << int(Qt::Key_End) << false << 2 << R::Background;
     QTest::newRow("home: top of the page")
-        << 2 << R::Fundo << int(Qt::Key_Home) << false << 2 << R::Topo;
+        << 2 << R::Background << int(Qt::Key_Home) << false << 2 << R::Topo;
     QTest::newRow("down arrow: one step")
-        << 2 << R::Topo << int(Qt::Key_Down) << false << 2 << R::Passo;
+        << 2 << R::Topo << int(Qt::Key_Down) << false << 2 << R::Step;
 }
 
 void tst_U_Preview::pageBoxKeys() {
     QFETCH(int, startPage);
-    QFETCH(Rolagem, startAt);
+    QFETCH(Scrolling, startAt);
     QFETCH(int, key);
     QFETCH(bool, ctrl);
     QFETCH(int, page);
-    QFETCH(Rolagem, at);
+    QFETCH(Scrolling, at);
     plat::Report report;
     buildPreview(report, 3);
     execute(report, [&](TF_Preview *f) {
@@ -164,11 +164,11 @@ void tst_U_Preview::pageBoxKeys() {
         // At page width the page is taller than the window.
         QVERIFY(bar->maximum() > 10 * bar->singleStep());
         f->ppViewer1->setCurrentPage(startPage);
-        bar->setValue(posicao(bar, startAt));
+        bar->setValue(position(bar, startAt));
         QTest::keyClick(f->NumEdit1, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
         QCOMPARE(f->ppViewer1->currentPage(), page);
         QCOMPARE(f->NumEdit1->value(), double(page));
-        QCOMPARE(bar->value(), posicao(bar, at));
+        QCOMPARE(bar->value(), position(bar, at));
     });
 }
 

@@ -56,11 +56,11 @@ inline void tickCell(int row, const QString &field) {
 }
 
 // Adds an instalment of a payment form with a share.
-inline void addInstalment(const QString &forma, double percentual) {
+inline void addInstalment(const QString &forma, double percentage) {
     editor()->B_Adiciona->click();
     const int row = editor()->Q_PagamentoItem->currentIndex();
     setCell(row, QStringLiteral("CODIGO_FORMA_PAGAMENTO"), forma);
-    setCell(row, QStringLiteral("PERCENTUAL_PAGAMENTO"), percentual);
+    setCell(row, QStringLiteral("PERCENTUAL_PAGAMENTO"), percentage);
 }
 
 // Types into an edit of the editor and leaves it for the next control.

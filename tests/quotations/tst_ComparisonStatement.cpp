@@ -88,10 +88,10 @@ private slots:
     // One participant's fields, in order, carry its quote rows.
     void oneParticipant() {
         auto sheet = abre(db(), 13, 1);
-        QStringList esperados;
+        QStringList expectedRows;
         for (const QString &stem : comparison::participantStems())
-            esperados << comparison::field(stem, 1).toLower();
-        QCOMPARE(sheet->fieldNames().mid(11), esperados);
+            expectedRows << comparison::field(stem, 1).toLower();
+        QCOMPARE(sheet->fieldNames().mid(11), expectedRows);
         QCOMPARE(sheet->recordCount(), 2);
         QVERIFY(goesTo(*sheet, 104));
         const QStringList cm =
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(fieldValue(*sheet, "QUANTIDADE_SOLICITACAO"), 30.0);
         QCOMPARE(fieldValue(*sheet, "QTDE_CONVERTIDA_SOLICITACAO"), 3.0);
         QCOMPARE(sheet->fieldByName("UNIDADE_COMPRA_3").asString(), QStringLiteral("CX"));
-        const double dolar =
+        const double dollar =
             db()
                 .selectValue(QStringLiteral(
                     "SELECT dorva_fin.valor_indice(2, data_abertura) FROM "
@@ -128,31 +128,31 @@ private slots:
                 .toDouble();
         for (int material : {101, 102, 103}) {
             QVERIFY(goesTo(*sheet, material));
-            QList<double> convertidos;
+            QList<double> convertedRows;
             for (int n = 1; n <= 3; ++n) {
                 const double total = fieldValue(*sheet, comparison::field("VALOR_TOTAL", n));
-                const double esperado = n == 3 ? std::round(total * dolar * 100) / 100 : total;
-                const double convertido =
+                const double expected = n == 3 ? std::round(total * dollar * 100) / 100 : total;
+                const double converted =
                     fieldValue(*sheet, comparison::field("VALOR_TOTAL_CONVERTIDO", n));
-                QCOMPARE(convertido, esperado);
-                convertidos << convertido;
+                QCOMPARE(converted, expected);
+                convertedRows << converted;
             }
-            const double menor = pricing::leastNonZero(convertidos).value_or(0);
-            QCOMPARE(fieldValue(*sheet, "MENOR_VALOR"), menor);
+            const double smaller = pricing::leastNonZero(convertedRows).value_or(0);
+            QCOMPARE(fieldValue(*sheet, "MENOR_VALOR"), smaller);
             for (int n = 1; n <= 3; ++n) {
-                const QVariant esperado = pricing::percentAboveLeast(convertidos[n - 1], menor);
+                const QVariant expected = pricing::percentAboveLeast(convertedRows[n - 1], smaller);
                 const plat::Field &pct =
                     sheet->fieldByName(comparison::field("PERCENTUAL_MENOR_VALOR", n));
-                QCOMPARE(pct.isNull(), esperado.isNull());
-                if (!esperado.isNull())
-                    QVERIFY(qAbs(pct.asFloat() - esperado.toDouble()) < 1e-9);
+                QCOMPARE(pct.isNull(), expected.isNull());
+                if (!expected.isNull())
+                    QVERIFY(qAbs(pct.asFloat() - expected.toDouble()) < 1e-9);
             }
         }
         // One currency: the totals as they stand.
-        auto direto = abre(db(), 14, 3, QStringLiteral("N"));
-        QVERIFY(goesTo(*direto, 103));
-        QCOMPARE(fieldValue(*direto, "VALOR_TOTAL_CONVERTIDO_3"),
-                 fieldValue(*direto, "VALOR_TOTAL_3"));
+        auto direct = abre(db(), 14, 3, QStringLiteral("N"));
+        QVERIFY(goesTo(*direct, 103));
+        QCOMPARE(fieldValue(*direct, "VALOR_TOTAL_CONVERTIDO_3"),
+                 fieldValue(*direct, "VALOR_TOTAL_3"));
     }
 
     // Totals 0, 120 and 100: the lowest is 100; the unpriced participant
@@ -209,9 +209,9 @@ private slots:
         QStringList nomes;
         for (int row = 0; row < sheet->recordCount(); ++row)
             nomes << sheet->valueAt(row, sheet->fieldByName("NOME_MATERIAL").index()).toString();
-        QStringList ordenados = nomes;
-        std::sort(ordenados.begin(), ordenados.end());
-        QCOMPARE(nomes, ordenados);
+        QStringList sorted = nomes;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(nomes, sorted);
     }
 
     // A participant without a quote row of a material reads 0 in its

@@ -73,7 +73,7 @@ const QString OrderItems =
                    " AND ic.numero_ordem_compra = oc.numero_ordem_compra"
                    " WHERE oc.ano_processo = 2026 AND oc.numero_processo = 20");
 
-using Passo = ModalAnswerer::Action;
+using Step = ModalAnswerer::Action;
 
 // The one participant of process 2026/number quotes its materials 101 on
 // as the sheet stores them: ICMS and IPI as amounts on 8 x 312,45 with a
@@ -114,7 +114,7 @@ public:
 
 private:
     // The closing form the closing opens: its tabs kept, then closed.
-    static Passo fechamento(QStringList &abas) {
+    static Step closing(QStringList &abas) {
         return [&abas](QWidget *m) {
             auto *f = qobject_cast<TF_CotacaoCompraDetalheFechamento *>(m);
             QVERIFY2(f, qPrintable(m->objectName()));
@@ -162,18 +162,18 @@ void tst_PurchaseClosing::closeIntoThreeOrders() {
     onScreen(701, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
         QVERIFY(d.b_FecharCotacao->isEnabled());
-        QString pergunta;
+        QString question;
         QStringList abas;
-        QString cabecalho;
+        QString header;
         clickAnswering(d.b_FecharCotacao, {[&](QWidget *m) {
-                                               pergunta = qobject_cast<QMessageBox *>(m)->text();
+                                               question = qobject_cast<QMessageBox *>(m)->text();
                                                ModalAnswerer::clickButton("Yes")(m);
                                            },
                                            [&](QWidget *m) {
-                                               cabecalho = d.DBTxtOrdemCompra->text();
-                                               fechamento(abas)(m);
+                                               header = d.DBTxtOrdemCompra->text();
+                                               closing(abas)(m);
                                            }});
-        QCOMPARE(pergunta, QStringLiteral("Deseja fechar a compra?"));
+        QCOMPARE(question, QStringLiteral("Deseja fechar a compra?"));
         QCOMPARE(ordens(701), 3);
         QStringList textos;
         for (d.Q_ExisteOrdemCompra->first(); !d.Q_ExisteOrdemCompra->eof();
@@ -186,7 +186,7 @@ void tst_PurchaseClosing::closeIntoThreeOrders() {
                      .split(';'));
         // The closing form opened on them, one tab per order, in order.
         QCOMPARE(abas, textos);
-        QCOMPARE(cabecalho, textos.join(QStringLiteral("; ")));
+        QCOMPARE(header, textos.join(QStringLiteral("; ")));
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
         QVERIFY(!d.b_vencedor->isEnabled());
         QVERIFY(!d.DBCkB_Redespacho->isEnabled());
@@ -227,14 +227,14 @@ void tst_PurchaseClosing::reopenGeneratesNothing() {
     exec("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 702)");
     onScreen(702, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
-        QString pergunta;
+        QString question;
         QStringList abas;
         clickAnswering(d.b_FecharCotacao, {[&](QWidget *m) {
-                                               pergunta = qobject_cast<QMessageBox *>(m)->text();
+                                               question = qobject_cast<QMessageBox *>(m)->text();
                                                ModalAnswerer::clickButton("Yes")(m);
                                            },
-                                           fechamento(abas)});
-        QCOMPARE(pergunta, QStringLiteral("Deseja reabrir a compra?"));
+                                           closing(abas)});
+        QCOMPARE(question, QStringLiteral("Deseja reabrir a compra?"));
         QCOMPARE(abas.size(), 2);
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
     });
@@ -406,7 +406,7 @@ void tst_PurchaseClosing::processLeftTheList() {
         QString texto;
         QStringList abas;
         clickAnswering(d.b_FecharCotacao,
-                       {ModalAnswerer::clickButton("Yes"), fechamento(abas), noteText(texto)});
+                       {ModalAnswerer::clickButton("Yes"), closing(abas), noteText(texto)});
         QCOMPARE(abas.size(), 2);
         QCOMPARE(texto, QStringLiteral("O processo de compra 2026/706 não está mais na lista. Por "
                                        "favor, entre novamente neste Processo de Compra."));

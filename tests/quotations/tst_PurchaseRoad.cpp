@@ -50,10 +50,10 @@ using closingsheet::noteText;
 using Sheet = TF_CotacaoCompraDetalhe;
 
 // The demo's suppliers and materials on the road.
-constexpr int Ferragens = 1001;  // Ferragens Progresso
-constexpr int Rolamentos = 1002; // Rolamentos Paraná
-constexpr int Paper = 101;       // 30 packs requested (requisition 2), ICMS 18 %
-constexpr int Pens = 104;        // 10 boxes requested, ICMS 18 %
+constexpr int Hardware = 1001; // Ferragens Progresso
+constexpr int Bearings = 1002; // Rolamentos Paraná
+constexpr int Paper = 101;     // 30 packs requested (requisition 2), ICMS 18 %
+constexpr int Pens = 104;      // 10 boxes requested, ICMS 18 %
 
 // Does what opens no window (a click, a key that saves); one that opens
 // anyway is closed and its text reported, so the road never waits on it.
@@ -270,8 +270,8 @@ void tst_PurchaseRoad::fillNewProcess() {
         addRequisitions(*d);
         if (QTest::currentTestFailed())
             return;
-        addParticipant(*d, Ferragens, 1);
-        addParticipant(*d, Rolamentos, 2);
+        addParticipant(*d, Hardware, 1);
+        addParticipant(*d, Bearings, 2);
         if (QTest::currentTestFailed())
             return;
         for (int n : {1, 2}) {

@@ -47,7 +47,7 @@ namespace {
 using closingsheet::noteText;
 using storedquotation::StoredQuotation;
 
-using Passo = ModalAnswerer::Action;
+using Step = ModalAnswerer::Action;
 
 // Presses the button once the step that found its window has returned, so
 // that the windows it opens reach the next steps.
@@ -56,7 +56,7 @@ void clickLater(QAbstractButton *button) {
 }
 
 // Types the text into the dialog's memo and presses OK.
-Passo justify(const QString &texto, const QString &memo = QStringLiteral("Memo1")) {
+Step justify(const QString &texto, const QString &memo = QStringLiteral("Memo1")) {
     return [texto, memo](QWidget *modal) {
         auto *m = modal->findChild<QPlainTextEdit *>(memo);
         QVERIFY2(m, qPrintable(modal->objectName()));
@@ -111,12 +111,12 @@ void tst_QuoteWinners::obtainAndCancel() {
     onScreen(601, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.b_vencedor->isEnabled());
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
-        QString pergunta;
+        QString question;
         clickAnswering(d.b_vencedor, {[&](QWidget *m) {
-                           pergunta = qobject_cast<QMessageBox *>(m)->text();
+                           question = qobject_cast<QMessageBox *>(m)->text();
                            ModalAnswerer::clickButton("Yes")(m);
                        }});
-        QCOMPARE(pergunta, QStringLiteral("Deseja apurar o vencedor deste processo de compra ?"));
+        QCOMPARE(question, QStringLiteral("Deseja apurar o vencedor deste processo de compra ?"));
         QCOMPARE(storedWinners(601), QStringLiteral("101:1001 102:1002 103:1003 104:1001"));
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
         QVERIFY(d.b_FecharCotacao->isEnabled());
@@ -132,10 +132,10 @@ void tst_QuoteWinners::obtainAndCancel() {
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 2);
 
         clickAnswering(d.b_vencedor, {[&](QWidget *m) {
-                           pergunta = qobject_cast<QMessageBox *>(m)->text();
+                           question = qobject_cast<QMessageBox *>(m)->text();
                            ModalAnswerer::clickButton("Yes")(m);
                        }});
-        QCOMPARE(pergunta, QStringLiteral("Deseja cancelar o processo de apuração do vencedor "
+        QCOMPARE(question, QStringLiteral("Deseja cancelar o processo de apuração do vencedor "
                                           "deste processo de compra ?"));
         QCOMPARE(storedWinners(601), QString());
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("&Obter Vencedor"));
@@ -200,7 +200,7 @@ void tst_QuoteWinners::obtainRefused() {
         for (const QString &s : meanwhile.split(';', Qt::SkipEmptyParts))
             exec(s);
         QString texto;
-        QList<Passo> steps;
+        QList<Step> steps;
         if (asks)
             steps << ModalAnswerer::clickButton("Yes");
         steps << noteText(texto);
@@ -302,7 +302,7 @@ void tst_QuoteWinners::changeWinner() {
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(631, current_date, 'N')");
     onScreen(631, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
-        QString curto, pergunta, prompt;
+        QString curto, question, prompt;
         bool memoLooksEditable = false;
         clickAnswering(d.Coluna(3)->btnVencedor,
                        {[&](QWidget *m) {
@@ -318,14 +318,14 @@ void tst_QuoteWinners::changeWinner() {
                         ModalAnswerer::clickButton("Yes"), noteText(curto),
                         justify(QStringLiteral(" quinze    chars ")),
                         [&](QWidget *m) {
-                            pergunta = qobject_cast<QMessageBox *>(m)->text();
+                            question = qobject_cast<QMessageBox *>(m)->text();
                             ModalAnswerer::clickButton("Yes")(m);
                         }});
         QCOMPARE(prompt, QStringLiteral("Digite a justificativa para mudar o vencedor da proposta "
                                         "de compra"));
         QVERIFY(memoLooksEditable);
         QCOMPARE(curto, QStringLiteral("A justificativa deve ter no minimo 15 caracteres"));
-        QCOMPARE(pergunta, QStringLiteral("Deseja mudar o vencedor do material PAPEL SULFITE A4 "
+        QCOMPARE(question, QStringLiteral("Deseja mudar o vencedor do material PAPEL SULFITE A4 "
                                           "75G ?"));
         QCOMPARE(storedWinners(631), QStringLiteral("101:1003 102:1002"));
         QVERIFY(d.v_informouJustificativa);
@@ -359,7 +359,7 @@ void tst_QuoteWinners::changeWinnerRefusedWithoutValue() {
 void tst_QuoteWinners::quantityJustification() {
     createProcess(633, 2, 1);
     onScreen(633, [&](TF_CotacaoCompraDetalhe &d) {
-        QString curto, pergunta;
+        QString curto, question;
         auto dialogo = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
         dialogo->vencedor = false;
         dialogo->QueryFornecedor = d.Coluna(2)->Q_Fornecedor;
@@ -368,22 +368,22 @@ void tst_QuoteWinners::quantityJustification() {
             .then(noteText(curto))
             .then(justify(QStringLiteral(" comprar doze caixas ")))
             .then([&](QWidget *m) {
-                pergunta = qobject_cast<QMessageBox *>(m)->text();
+                question = qobject_cast<QMessageBox *>(m)->text();
                 ModalAnswerer::clickButton("Yes")(m);
             });
         dialogo->showModal();
         QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
         QCOMPARE(curto, QStringLiteral("A justificativa deve ter no mínimo 15 caracteres"));
-        QCOMPARE(pergunta, QStringLiteral("Deseja realmente informar uma quantidade diferente da "
+        QCOMPARE(question, QStringLiteral("Deseja realmente informar uma quantidade diferente da "
                                           "solicitada do material PAPEL SULFITE A4 75G ?"));
         QVERIFY(d.v_informouJustificativa);
 
-        auto outro = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
-        outro->vencedor = false;
-        outro->QueryFornecedor = d.Coluna(1)->Q_Fornecedor;
+        auto other = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
+        other->vencedor = false;
+        other->QueryFornecedor = d.Coluna(1)->Q_Fornecedor;
         ModalAnswerer nao(justify(QStringLiteral("uma justificativa qualquer")));
         nao.then(ModalAnswerer::clickButton("No"));
-        outro->showModal();
+        other->showModal();
         QVERIFY(nao.waitDone());
         QVERIFY(!d.v_informouJustificativa);
     });
@@ -410,9 +410,9 @@ void tst_QuoteWinners::winnersDialog() {
     onScreen(641, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
         QVERIFY(d.Coluna(1)->btnAlteraVencedor->isVisible());
-        QStringList codigos;
-        QString vazio;
-        bool grupo1 = false, grupo2 = true, cancela = false;
+        QStringList codes;
+        QString empty;
+        bool group1 = false, group2 = true, cancela = false;
         clickAnswering(d.Coluna(1)->btnAlteraVencedor,
                        {[&](QWidget *m) {
                             auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
@@ -420,8 +420,8 @@ void tst_QuoteWinners::winnersDialog() {
                             QVERIFY(v->vencedor);
                             plat::Query &q = *v->Q_Vencedores;
                             for (q.first(); !q.eof(); q.next())
-                                codigos << q.fieldByName("CODIGO_FORNECEDOR").asString() + ":" +
-                                               q.fieldByName("VENCEDOR").asString();
+                                codes << q.fieldByName("CODIGO_FORNECEDOR").asString() + ":" +
+                                             q.fieldByName("VENCEDOR").asString();
                             q.first();
                             q.edit();
                             q.fieldByName("VENCEDOR").setValue(1);
@@ -436,17 +436,17 @@ void tst_QuoteWinners::winnersDialog() {
                             clickLater(v->B_OK);
                         },
                         [&](QWidget *m) {
-                            grupo1 = m->findChild<QGroupBox *>("GroupBox1")->isVisible();
-                            grupo2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
+                            group1 = m->findChild<QGroupBox *>("GroupBox1")->isVisible();
+                            group2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
                             cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
                             clickLater(m->findChild<plat::Button *>("B_OK"));
                         },
-                        noteText(vazio), justify(QStringLiteral("dois fornecedores"))});
-        QCOMPARE(codigos, (QStringList{"1001:0", "1002:1"}));
-        QCOMPARE(vazio, QStringLiteral("É necessário informar a justificativa por "
+                        noteText(empty), justify(QStringLiteral("dois fornecedores"))});
+        QCOMPARE(codes, (QStringList{"1001:0", "1002:1"}));
+        QCOMPARE(empty, QStringLiteral("É necessário informar a justificativa por "
                                        "adicionar/remover vencedores no Processo de Compra!"));
-        QVERIFY(grupo1);
-        QVERIFY(!grupo2); // 4 + 6 is the requested 10
+        QVERIFY(group1);
+        QVERIFY(!group2); // 4 + 6 is the requested 10
         QVERIFY(cancela);
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR_1").asInteger(), 1);
@@ -476,7 +476,7 @@ void tst_QuoteWinners::winnersDialogQuantityExcess() {
          " WHERE codigo_empresa = 1");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(642, current_date, 'N')");
     onScreen(642, [&](TF_CotacaoCompraDetalhe &d) {
-        bool grupo2 = false, cancela = true;
+        bool group2 = false, cancela = true;
         QString falta;
         clickAnswering(d.Coluna(1)->btnAlteraVencedor,
                        {[&](QWidget *m) {
@@ -489,12 +489,12 @@ void tst_QuoteWinners::winnersDialogQuantityExcess() {
                             clickLater(v->B_OK);
                         },
                         [&](QWidget *m) {
-                            grupo2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
+                            group2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
                             cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
                             justify(QStringLiteral("mais de um"))(m);
                         },
                         noteText(falta), justify(QStringLiteral("estoque de segurança"), "Memo2")});
-        QVERIFY(grupo2);
+        QVERIFY(group2);
         QVERIFY(!cancela);
         QCOMPARE(falta, QStringLiteral("É necessário informar a justificativa por informar "
                                        "quantidade maior que a solicitada!"));

@@ -20,7 +20,7 @@ class tst_U_CondicaoPagamentoCompra : public PaymentTermSuite {
     Q_OBJECT
 
     plat::Query &shownList() { return *m_list->MainTable; }
-    QStringList codigos() {
+    QStringList codes() {
         QStringList c;
         // The demo's global terms.
         for (shownList().first(); !shownList().eof(); shownList().next())
@@ -36,15 +36,15 @@ class tst_U_CondicaoPagamentoCompra : public PaymentTermSuite {
                      q.fieldByName("DESCRICAO_GRUPO").asString();
         return g;
     }
-    void chooseGroup(int grupo) {
-        m_list->DBLookupComboBox1->setKeyValue(grupo);
+    void chooseGroup(int group) {
+        m_list->DBLookupComboBox1->setKeyValue(group);
         plat::guarded(m_list->DBLookupComboBox1,
                       [this] { m_list->DBLookupComboBox1->OnCloseUp(m_list->DBLookupComboBox1); });
     }
 
 private slots:
     void openWithGlobals() {
-        QCOMPARE(codigos(), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(codes(), (QStringList{"1", "2", "3", "4", "5"}));
         QCOMPARE(m_list->DBLookupComboBox1->text(), QString("Globais"));
         QCOMPARE(grupos(), (QStringList{"0 Globais", "1001 Ferragens Progresso Ltda"}));
         QCOMPARE(m_list->cxGrid1DBTableView1->model()
@@ -59,22 +59,22 @@ private slots:
 
     void supplierGroup() {
         chooseGroup(1001);
-        QCOMPARE(codigos(), QStringList{"6"});
+        QCOMPARE(codes(), QStringList{"6"});
         // Refreshing keeps the group chosen.
         m_list->B_Localiza->click();
-        QCOMPARE(codigos(), QStringList{"6"});
+        QCOMPARE(codes(), QStringList{"6"});
         QCOMPARE(m_list->DBLookupComboBox1->text(), QString("Ferragens Progresso Ltda"));
         chooseGroup(0);
-        QCOMPARE(codigos().size(), 5);
+        QCOMPARE(codes().size(), 5);
     }
 
     void newTerm() {
         // A new term starts global, whatever group is shown.
         chooseGroup(1001);
-        QString codigo, desconto, fornecedor;
+        QString code, discount, fornecedor;
         ModalAnswerer answer([&](QWidget *) {
-            codigo = editor()->DBText_Codigo->text();
-            desconto = shownList().fieldByName("DESCONTO").asString();
+            code = editor()->DBText_Codigo->text();
+            discount = shownList().fieldByName("DESCONTO").asString();
             fornecedor = editor()->DBEdit_Fornecedor->text();
             QCOMPARE(QApplication::focusWidget(), editor()->DBEdit_Descricao);
             typeInto(editor()->DBEdit_Descricao, "PRAZO TESTE");
@@ -82,16 +82,16 @@ private slots:
         });
         m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
-        QCOMPARE(desconto, QString("0"));
+        QCOMPARE(discount, QString("0"));
         QCOMPARE(fornecedor, QString());
         QCOMPARE(testdb::rows(admin(),
                               "SELECT descricao, desconto, coalesce(codigo_fornecedor::text, '-')"
                               "  FROM dorva_mat.condicao_pagamento_compra"
                               " WHERE id_condicao_pagamento_compra = $1",
-                              {codigo}),
+                              {code}),
                  (QList<QStringList>{{"PRAZO TESTE", "0.00", "-"}}));
-        QCOMPARE(codigo, testdb::scalar(admin(), "SELECT last_value::text FROM"
-                                                 " dorva_mat.sq_condicao_pagamento_compra"));
+        QCOMPARE(code, testdb::scalar(admin(), "SELECT last_value::text FROM"
+                                               " dorva_mat.sq_condicao_pagamento_compra"));
     }
 
     // The group list names a supplier once one of its terms was saved and
@@ -199,8 +199,8 @@ private slots:
         testdb::exec(admin(), "UPDATE dorva.direito_usuario SET no_insert = 1, no_update = 1,"
                               " no_delete = 1 WHERE usuario = 'COMPRADOR'");
         m_list = openList();
-        const bool novo = m_list->B_Novo->isEnabled();
-        const bool exclui = m_list->B_Exclui->isEnabled();
+        const bool isNew = m_list->B_Novo->isEnabled();
+        const bool canDelete = m_list->B_Exclui->isEnabled();
         QVERIFY(shownList().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 4));
         bool grava = true, adiciona = true, gradeSoLeitura = false;
         ModalAnswerer answer([&](QWidget *) {
@@ -215,8 +215,8 @@ private slots:
         testdb::exec(admin(), "UPDATE dorva.direito_usuario SET no_insert = 0, no_update = 0,"
                               " no_delete = 0 WHERE usuario = 'COMPRADOR'");
         QVERIFY(respondido);
-        QVERIFY(!novo);
-        QVERIFY(!exclui);
+        QVERIFY(!isNew);
+        QVERIFY(!canDelete);
         QVERIFY(!grava);
         QVERIFY(!adiciona);
         QVERIFY(gradeSoLeitura);
@@ -227,24 +227,24 @@ private slots:
     }
 
     // As the quote terms open it: modal, in the global, released after.
-    void cadastroModal() {
-        QString titulo;
+    void modalRegister() {
+        QString title;
         bool global = false;
         ModalAnswerer answer([&](QWidget *modal) {
-            titulo = modal->windowTitle();
+            title = modal->windowTitle();
             global = modal == F_CondicaoPagamentoCompra;
             clickLater(F_CondicaoPagamentoCompra->B_Sair);
         });
         registerPaymentTerms();
         QVERIFY(answer.waitDone());
-        QCOMPARE(titulo, QString("Condições Pagamento"));
+        QCOMPARE(title, QString("Condições Pagamento"));
         QVERIFY(global);
         QVERIFY(!F_CondicaoPagamentoCompra);
     }
 
     void sortsByTitle_data() {
         QTest::addColumn<QString>("campo");
-        QTest::addColumn<QStringList>("ascendente");
+        QTest::addColumn<QStringList>("ascending");
         QTest::newRow("Código") << "ID_CONDICAO_PAGAMENTO_COMPRA"
                                 << QStringList{"1", "2", "3", "4", "5"};
         QTest::newRow("Descrição") << "DESCRICAO" << QStringList{"2", "3", "4", "5", "1"};
@@ -253,37 +253,37 @@ private slots:
     }
     void sortsByTitle() {
         QFETCH(QString, campo);
-        QFETCH(QStringList, ascendente);
-        QStringList descendente = ascendente;
-        std::reverse(descendente.begin(), descendente.end());
+        QFETCH(QStringList, ascending);
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
         plat::GridTableView *view = m_list->cxGrid1DBTableView1;
-        auto confere = [this](const QStringList &esperado) {
-            QStringList lidos = codigos();
-            for (int i = 0; i < lidos.size() && i < esperado.size(); ++i)
-                if (esperado[i] == "*")
-                    lidos[i] = "*";
-            return lidos == esperado ? QString() : lidos.join(',');
+        auto check = [this](const QStringList &expected) {
+            QStringList readCount = codes();
+            for (int i = 0; i < readCount.size() && i < expected.size(); ++i)
+                if (expected[i] == "*")
+                    readCount[i] = "*";
+            return readCount == expected ? QString() : readCount.join(',');
         };
         QCOMPARE(clickTitle(view, campo), QString());
-        QCOMPARE(confere(ascendente), QString());
+        QCOMPARE(check(ascending), QString());
         QCOMPARE(clickTitle(view, campo), QString());
-        QCOMPARE(confere(descendente), QString());
+        QCOMPARE(check(descending), QString());
         // The group still applies.
         QCOMPARE(shownList().paramByName("codigo_grupo").value().toInt(), 0);
     }
 
     void languages_data() {
-        QTest::addColumn<int>("idioma");
-        QTest::addColumn<QString>("altera");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("change");
         QTest::newRow("pt") << 1 << "&Altera";
         QTest::newRow("es") << 2 << "&Edita";
         QTest::newRow("en") << 3 << "&Edit";
     }
     void languages() {
-        QFETCH(int, idioma);
-        QFETCH(QString, altera);
-        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(idioma);
-        QCOMPARE(m_list->B_Altera->caption(), altera);
+        QFETCH(int, language);
+        QFETCH(QString, change);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+        QCOMPARE(m_list->B_Altera->caption(), change);
     }
 };
 

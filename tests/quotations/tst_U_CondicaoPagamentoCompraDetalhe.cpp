@@ -30,14 +30,14 @@ class tst_U_CondicaoPagamentoCompraDetalhe : public PaymentTermSuite {
                      " (id_condicao_pagamento_compra, descricao, desconto) VALUES ($1, 'TESTE', 0)",
                      {QString::number(id)});
         int n = 0;
-        for (const auto &[forma, percentual] : parcelas)
+        for (const auto &[forma, percentage] : parcelas)
             testdb::exec(
                 admin(),
                 "INSERT INTO dorva_mat.condicao_pagamento_compra_item"
                 " (id_condicao_pagamento_compra_i, id_condicao_pagamento_compra,"
                 "  codigo_forma_pagamento, percentual_pagamento)"
                 " VALUES ($1::numeric * 100 + $2::numeric, $1, $3, $4)",
-                {QString::number(id), QString::number(++n), QString::number(forma), percentual});
+                {QString::number(id), QString::number(++n), QString::number(forma), percentage});
         m_list->B_Localiza->click();
         termTable().locate("ID_CONDICAO_PAGAMENTO_COMPRA", id);
         return id;
@@ -66,7 +66,7 @@ private slots:
         QFETCH(QStringList, gravadas);
         const QStringList formas = {"3", "5", "6"};
         int id = 0;
-        bool gravadoComPrimeira = false;
+        bool storedWithTheFirst = false;
         ModalAnswerer answer([&](QWidget *) {
             typeInto(editor()->DBEdit_Descricao, "PARCELADO");
             for (int i = 0; i < parcelas.size(); ++i) {
@@ -74,7 +74,7 @@ private slots:
                 if (i == 0) {
                     // The term is written with its first instalment.
                     id = termTable().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger();
-                    gravadoComPrimeira =
+                    storedWithTheFirst =
                         testdb::scalar(admin(),
                                        "SELECT descricao FROM dorva_mat.condicao_pagamento_compra"
                                        " WHERE id_condicao_pagamento_compra = $1",
@@ -83,11 +83,11 @@ private slots:
             }
             clickLater(editor()->B_Sair);
         });
-        bool abertoAposRecusa = false;
+        bool openAfterRefusal = false;
         if (!fecha) {
             answer.then("OK");
             answer.then([&](QWidget *modal) {
-                abertoAposRecusa = modal == editor();
+                openAfterRefusal = modal == editor();
                 double soma = 0;
                 for (double p : parcelas)
                     soma += p;
@@ -97,11 +97,11 @@ private slots:
         }
         m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
-        QVERIFY(gravadoComPrimeira);
+        QVERIFY(storedWithTheFirst);
         if (!fecha) {
             QCOMPARE(answer.text(1), QString("Soma do percentual das parcelas não atingiu 100%"));
             QCOMPARE(answer.type(1), QString("Error"));
-            QVERIFY(abertoAposRecusa);
+            QVERIFY(openAfterRefusal);
         }
         QVERIFY(!editor()->isVisible());
         QCOMPARE(savedInstalments(admin(), id), gravadas);
@@ -126,14 +126,14 @@ private slots:
 
     // Only an instalment at sight may generate an advance; the box is
     // written as soon as it is ticked.
-    void adiantamento_data() {
+    void advance_data() {
         QTest::addColumn<int>("forma");
         QTest::addColumn<bool>("aceito");
         QTest::newRow("at sight") << 1 << true;
         QTest::newRow("on term") << 3 << false;
         QTest::newRow("in advance") << 8 << false;
     }
-    void adiantamento() {
+    void advance() {
         QFETCH(int, forma);
         QFETCH(bool, aceito);
         const int id = savedTerm({{forma, "100"}});
@@ -162,14 +162,14 @@ private slots:
     // form without a date clears it.
     void datePerRow() {
         int id = 0;
-        bool primeiraEditavel = false, segundaEditavel = true, limpa = false;
+        bool firstEditable = false, segundaEditavel = true, limpa = false;
         ModalAnswerer answer([&](QWidget *) {
             typeInto(editor()->DBEdit_Descricao, "DATA FIXA E 30");
             addInstalment("7", 50);
             id = termTable().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger();
             setCell(0, "DATA", "15/04/2026");
             addInstalment("3", 50);
-            primeiraEditavel = editor()->dateEditable(0);
+            firstEditable = editor()->dateEditable(0);
             segundaEditavel = editor()->dateEditable(1);
             // The grid opens no editor on the second row's date.
             plat::GridTableView *view = editor()->cxGrid1DBTableView1;
@@ -185,7 +185,7 @@ private slots:
         });
         m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
-        QVERIFY(primeiraEditavel);
+        QVERIFY(firstEditable);
         QVERIFY(!segundaEditavel);
         QVERIFY(limpa);
         QCOMPARE(savedInstalments(admin(), id),
@@ -196,12 +196,12 @@ private slots:
     // is not saved with it.
     void unknownPaymentForm() {
         const int id = savedTerm({{3, "100"}});
-        QString codigo, descricao;
+        QString code, descricao;
         ModalAnswerer answer(
             [&](QWidget *) { later([] { setCell(0, "CODIGO_FORMA_PAGAMENTO", "99"); }); });
         answer.then("OK");
         answer.then([&](QWidget *) {
-            codigo = itens().fieldByName("CODIGO_FORMA_PAGAMENTO").asString();
+            code = itens().fieldByName("CODIGO_FORMA_PAGAMENTO").asString();
             descricao = itens().fieldByName("DESCRICAO_FORMA_PAGAMENTO").asString();
             later([] { itens().post(); });
         });
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(answer.text(1), QString("Atenção! Forma de Pagamento não cadatrada!"));
         QCOMPARE(answer.type(1), QString("Warning"));
         QCOMPARE(answer.text(3), QString("Atenção! Forma de Pagamento não cadatrada!"));
-        QCOMPARE(codigo, QString("99"));
+        QCOMPARE(code, QString("99"));
         QCOMPARE(descricao, QString());
         QCOMPARE(savedInstalments(admin(), id), QStringList{"3 100.00 - 0"});
     }
@@ -223,9 +223,9 @@ private slots:
     // Leaving the supplier field: a supplier shows its name; one whose
     // entity is inactive keeps the focus; an unknown code is cleared.
     void fornecedor_data() {
-        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("mensagem");
-        QTest::addColumn<QString>("razao");
+        QTest::addColumn<QString>("legalName");
         QTest::addColumn<QString>("fica");
         QTest::newRow("active") << "1002"
                                 << ""
@@ -239,15 +239,15 @@ private slots:
                                  << "";
     }
     void fornecedor() {
-        QFETCH(QString, codigo);
+        QFETCH(QString, code);
         QFETCH(QString, mensagem);
-        QFETCH(QString, razao);
+        QFETCH(QString, legalName);
         QFETCH(QString, fica);
         QString nome, campo;
-        bool focoNoCampo = false;
+        bool focusOnField = false;
         ModalAnswerer answer([&](QWidget *) {
             typeInto(editor()->DBEdit_Descricao, "FORNECEDOR");
-            typeInto(editor()->DBEdit_Fornecedor, codigo);
+            typeInto(editor()->DBEdit_Fornecedor, code);
             later([] { editor()->DBEdit_Desconto->setFocus(); });
             if (mensagem.isEmpty())
                 later([&] {
@@ -261,7 +261,7 @@ private slots:
             answer.then([&](QWidget *) {
                 nome = editor()->DBText_RazaoSocial->text();
                 campo = termTable().fieldByName("CODIGO_FORNECEDOR").asString();
-                focoNoCampo = editor()->focusWidget() == editor()->DBEdit_Fornecedor;
+                focusOnField = editor()->focusWidget() == editor()->DBEdit_Fornecedor;
                 editor()->DBEdit_Descricao->setFocus();
                 clickLater(editor()->B_Sair);
             });
@@ -271,13 +271,13 @@ private slots:
         QVERIFY(answer.waitDone());
         if (!mensagem.isEmpty())
             QCOMPARE(answer.text(1), mensagem);
-        QCOMPARE(nome, razao);
+        QCOMPARE(nome, legalName);
         QCOMPARE(campo, fica);
-        QCOMPARE(focoNoCampo, mensagem == InactiveSupplier);
+        QCOMPARE(focusOnField, mensagem == InactiveSupplier);
     }
 
     // F3 in the supplier field searches the active suppliers.
-    void pesquisaFornecedor() {
+    void searchSupplier() {
         QString nome;
         ModalAnswerer answer([&](QWidget *) {
             editor()->DBEdit_Fornecedor->setFocus();
@@ -347,17 +347,17 @@ private slots:
     }
 
     void languages_data() {
-        QTest::addColumn<int>("idioma");
-        QTest::addColumn<QString>("sair");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("leave");
         QTest::newRow("pt") << 1 << "&Sair";
         QTest::newRow("es") << 2 << "&Salir";
         QTest::newRow("en") << 3 << "E&xit";
     }
     void languages() {
-        QFETCH(int, idioma);
-        QFETCH(QString, sair);
-        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(idioma);
-        QCOMPARE(editor()->B_Sair->caption(), sair);
+        QFETCH(int, language);
+        QFETCH(QString, leave);
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+        QCOMPARE(editor()->B_Sair->caption(), leave);
         QCOMPARE(editor()->GroupBox_Parcelas->title(), QString("Parcelas"));
         QVERIFY(!editor()->Modifica1->isVisible());
     }

@@ -44,7 +44,7 @@ namespace {
 
 // Today for the library's server clock: periods and delivery dates count
 // from it.
-const QString Hoje = QStringLiteral("2026-03-15");
+const QString Today = QStringLiteral("2026-03-15");
 
 // The list with the order-sending hook counted instead of opened.
 class ListaDeTeste : public TF_CotacaoCompra {
@@ -64,7 +64,7 @@ struct Fixture {
     int numero;
     const char *situacao; // nullptr for NULL
     const char *ordens;
-    const char *esperado; // "" when never listed
+    const char *expected; // "" when never listed
 };
 
 const Fixture Fixtures[] = {
@@ -116,8 +116,8 @@ private slots:
     void status();
     void filterByStatus_data();
     void filterByStatus();
-    void cotacoes_data();
-    void cotacoes();
+    void quotations_data();
+    void quotations();
     void orderListAsTheServerGivesIt();
     void newProcessSavesOneQuotation();
     void newProcessAllOrNothing();
@@ -129,7 +129,7 @@ private slots:
     void buttonsPerRow_data();
     void buttonsPerRow();
     void buttonsOnEmptyList();
-    void historico();
+    void history();
     void refreshKeepsSelection();
     void windowShowsTheList();
     void refreshInOneTrip();
@@ -156,7 +156,7 @@ void tst_U_CotacaoCompra::newProcess(int numero, const char *situacao, int parti
                  " data_abertura, descricao, situacao, codigo_usuario, codigo_empresa,"
                  " sequencial_local_entrega, redespacho)"
                  " VALUES (2026, $1::numeric, DATE '" +
-                     Hoje + "' - 1, 'TESTE ' || $1::numeric, $2, 'COMPRADOR', 1, 1, 0)",
+                     Today + "' - 1, 'TESTE ' || $1::numeric, $2, 'COMPRADOR', 1, 1, 0)",
                  {n, situacao ? QString::fromLatin1(situacao) : QString()});
     testdb::exec(admin(),
                  "INSERT INTO dorva_mat.cotacao_compra (id_cotacao_compra, ano_processo,"
@@ -175,17 +175,17 @@ void tst_U_CotacaoCompra::ordens(int numero, const QString &descricao) {
     int ordem = 0;
     for (const QString &o : descricao.split(';', Qt::SkipEmptyParts)) {
         const QStringList f = o.split(',');
-        const QString numeroOrdem = QString::number(numero * 10 + ++ordem);
+        const QString orderNumber = QString::number(numero * 10 + ++ordem);
         testdb::exec(admin(),
                      "INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
                      " ano_processo, numero_processo, codigo_empresa, data_emissao,"
                      " previsao_entrega, data_baixa, aprovado, enviada)"
                      " VALUES (2026, $1, 2026, $2, 1, DATE '" +
-                         Hoje +
+                         Today +
                          "' - 1,"
                          " DATE '" +
-                         Hoje + "' + $3::integer, $4::timestamp, $5, $6)",
-                     {numeroOrdem, QString::number(numero), f[3], f[0] == "B" ? Hoje : QString(),
+                         Today + "' + $3::integer, $4::timestamp, $5, $6)",
+                     {orderNumber, QString::number(numero), f[3], f[0] == "B" ? Today : QString(),
                       f[1] == "-" ? QString() : f[1], f[2]});
         int item = 0;
         for (const QString &i : f[4].split('/')) {
@@ -195,21 +195,21 @@ void tst_U_CotacaoCompra::ordens(int numero, const QString &descricao) {
                 "INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
                 " sequencial_item_compra, quantidade, quantidade_recebida)"
                 " VALUES (2026, $1, $2, $3, $4)",
-                {numeroOrdem, QString::number(++item), q[0], q[1] == "null" ? QString() : q[1]});
+                {orderNumber, QString::number(++item), q[0], q[1] == "null" ? QString() : q[1]});
         }
         for (int e = 1; e <= f[5].toInt(); ++e)
             testdb::exec(admin(),
                          "INSERT INTO dorva_mat.ordem_compra_entregue (ano_ordem_compra,"
                          " numero_ordem_compra, sequencial_entrega, data_entrada)"
                          " VALUES (2026, $1, $2, DATE '" +
-                             Hoje + "')",
-                         {numeroOrdem, QString::number(e)});
+                             Today + "')",
+                         {orderNumber, QString::number(e)});
     }
 }
 
 void tst_U_CotacaoCompra::initTestCase() {
     LibrarySuite::initTestCase();
-    testdb::exec(host(), "SET dorva.fixed_clock = '" + Hoje + " 10:00:00'");
+    testdb::exec(host(), "SET dorva.fixed_clock = '" + Today + " 10:00:00'");
     // Only this test's processes in the period.
     testdb::exec(admin(), "UPDATE dorva_mat.processo_compra SET data_abertura = DATE '2020-01-01'");
     for (const Fixture &f : Fixtures) {
@@ -279,31 +279,31 @@ bool tst_U_CotacaoCompra::locateNumber(int numero) {
 
 void tst_U_CotacaoCompra::status_data() {
     QTest::addColumn<int>("numero");
-    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<QString>("expected");
     for (const Fixture &f : Fixtures)
         QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
                                      .arg(f.numero)
                                      .arg(QString::fromLatin1(f.ordens))
                                      .arg(f.situacao ? f.situacao : "null")))
-            << f.numero << QString::fromUtf8(f.esperado);
+            << f.numero << QString::fromUtf8(f.expected);
 }
 
 void tst_U_CotacaoCompra::status() {
     QFETCH(int, numero);
-    QFETCH(QString, esperado);
+    QFETCH(QString, expected);
     tickAll();
-    if (esperado.isEmpty()) {
+    if (expected.isEmpty()) {
         QVERIFY(!locateNumber(numero));
         return;
     }
     QVERIFY(locateNumber(numero));
-    QCOMPARE(shownList().fieldByName("SITUACAO_COMPRA").asString(), esperado);
+    QCOMPARE(shownList().fieldByName("SITUACAO_COMPRA").asString(), expected);
     QCOMPARE(shownList().fieldByName("PROCESSO_COMPRA").asString(), QString("2026/%1").arg(numero));
 }
 
 void tst_U_CotacaoCompra::filterByStatus_data() {
     QTest::addColumn<QString>("box");
-    QTest::addColumn<QList<int>>("codigos");
+    QTest::addColumn<QList<int>>("codes");
     QTest::newRow("Pendente") << "ckbPendente" << QList<int>{1};
     QTest::newRow("Liberado Aprovação") << "ckbLiberadoAprovacao" << QList<int>{2};
     QTest::newRow("Aprovado") << "ckbAprovado" << QList<int>{3};
@@ -316,23 +316,23 @@ void tst_U_CotacaoCompra::filterByStatus_data() {
 
 void tst_U_CotacaoCompra::filterByStatus() {
     QFETCH(QString, box);
-    QFETCH(QList<int>, codigos);
+    QFETCH(QList<int>, codes);
     tickOnly(box.isEmpty() ? nullptr : m_form->findChild<QCheckBox *>(box));
-    QCOMPARE(m_form->tickedStatuses(), codigos);
+    QCOMPARE(m_form->tickedStatuses(), codes);
 
     QSet<int> listados;
     for (shownList().first(); !shownList().eof(); shownList().next())
         listados.insert(shownList().fieldByName("CODIGO_SITUACAO_COMPRA").asInteger());
-    QCOMPARE(listados, QSet<int>(codigos.cbegin(), codigos.cend()));
+    QCOMPARE(listados, QSet<int>(codes.cbegin(), codes.cend()));
     plat::GridTableView *view = m_form->DTVMaintable;
     QCOMPARE(view->footerText(view->columnByField("SITUACAO_COMPRA")),
              QString("Total: %1").arg(shownList().recordCount()));
     // Key 99 holds exactly the codes of the ticked boxes.
     QCOMPARE(testdb::scalar(host(), "SELECT count(*) FROM dorva.clausula_in WHERE chave = 99"),
-             QString::number(codigos.size()));
+             QString::number(codes.size()));
 }
 
-void tst_U_CotacaoCompra::cotacoes_data() {
+void tst_U_CotacaoCompra::quotations_data() {
     QTest::addColumn<int>("numero");
     QTest::addColumn<int>("participantes");
     QTest::addColumn<int>("encerrados");
@@ -344,7 +344,7 @@ void tst_U_CotacaoCompra::cotacoes_data() {
     QTest::newRow("3/3") << 204 << 3 << 3 << "3/3" << QColor(Qt::darkGreen);
 }
 
-void tst_U_CotacaoCompra::cotacoes() {
+void tst_U_CotacaoCompra::quotations() {
     QFETCH(int, numero);
     QFETCH(int, participantes);
     QFETCH(int, encerrados);
@@ -377,7 +377,7 @@ void tst_U_CotacaoCompra::orderListAsTheServerGivesIt() {
                      "INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
                      " ano_processo, numero_processo, codigo_empresa, data_emissao, enviada)"
                      " VALUES ($1, $2, 2026, 601, 1, DATE '" +
-                         Hoje + "', 0)",
+                         Today + "', 0)",
                      {key[0], key[1]});
     }
     tickAll();
@@ -430,7 +430,7 @@ void tst_U_CotacaoCompra::newProcessSavesOneQuotation() {
             " USING (ano_processo, numero_processo)"
             " WHERE p.ano_processo = 2026 AND p.numero_processo = $1",
             {numero}),
-        (QList<QStringList>{{"NOVO PROCESSO", "D", "COMPRADOR", "1", "1", "0", Hoje,
+        (QList<QStringList>{{"NOVO PROCESSO", "D", "COMPRADOR", "1", "1", "0", Today,
                              shownList().fieldByName("ID_COTACAO_COMPRA").asString()}}));
     QVERIFY(!shownList().updatesPending());
 
@@ -555,7 +555,7 @@ void tst_U_CotacaoCompra::deleteReleasesRequisitions() {
 void tst_U_CotacaoCompra::linkWeb_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("resposta");
-    QTest::addColumn<QString>("falha"); // "", "refused", "silent", "no address"
+    QTest::addColumn<QString>("failure"); // "", "refused", "silent", "no address"
     QTest::addColumn<QString>("link");
     const QString base = "https://web.example/p?c=";
     QTest::newRow("abc") << 200 << QByteArray("abc") << "" << base + "b";
@@ -571,20 +571,21 @@ void tst_U_CotacaoCompra::linkWeb_data() {
 void tst_U_CotacaoCompra::linkWeb() {
     QFETCH(int, status);
     QFETCH(QByteArray, resposta);
-    QFETCH(QString, falha);
+    QFETCH(QString, failure);
     QFETCH(QString, link);
 
     LoopbackHttpServer server;
     server.status = status;
     server.body = resposta;
-    server.silent = falha == "silent";
+    server.silent = failure == "silent";
     QUrl url = server.url("/cripto?id=");
-    if (falha == "refused")
+    if (failure == "refused")
         url.setPort(LoopbackHttpServer::closedPort());
-    testdb::exec(admin(),
-                 "UPDATE dorva_mat.parametro_materiais SET url_processo_web = $1,"
-                 " url_criptografia_cotacao = $2 WHERE codigo_empresa = 1",
-                 {"https://web.example/p?c=", falha == "no address" ? QString() : url.toString()});
+    testdb::exec(
+        admin(),
+        "UPDATE dorva_mat.parametro_materiais SET url_processo_web = $1,"
+        " url_criptografia_cotacao = $2 WHERE codigo_empresa = 1",
+        {"https://web.example/p?c=", failure == "no address" ? QString() : url.toString()});
     qputenv("DORVA_PROCESSO_WEB_USUARIO", "cotacao");
     qputenv("DORVA_PROCESSO_WEB_SENHA", "Segredo12345");
     // Short only where no answer comes, so a slow machine cannot turn a
@@ -615,7 +616,7 @@ void tst_U_CotacaoCompra::linkWeb() {
 
 void tst_U_CotacaoCompra::buttonsPerRow_data() {
     QTest::addColumn<int>("numero");
-    QTest::addColumn<bool>("enviar");
+    QTest::addColumn<bool>("send");
     QTest::newRow("Pendente") << 101 << false;
     QTest::newRow("Liberado Aprovação") << 103 << false;
     QTest::newRow("Reprovado") << 106 << false;
@@ -625,14 +626,14 @@ void tst_U_CotacaoCompra::buttonsPerRow_data() {
 
 void tst_U_CotacaoCompra::buttonsPerRow() {
     QFETCH(int, numero);
-    QFETCH(bool, enviar);
+    QFETCH(bool, send);
     tickAll();
     QVERIFY(locateNumber(numero));
-    QCOMPARE(m_form->b_EnviarOrdemCompra->isEnabled(), enviar);
-    QCOMPARE(m_form->EnviarOC1->isEnabled(), enviar);
+    QCOMPARE(m_form->b_EnviarOrdemCompra->isEnabled(), send);
+    QCOMPARE(m_form->EnviarOC1->isEnabled(), send);
     // Neither the button nor Ctrl+O opens the sending when disabled.
     m_form->EnviarOC1->OnClick(m_form->EnviarOC1);
-    QCOMPARE(m_form->envios, enviar ? 1 : 0);
+    QCOMPARE(m_form->envios, send ? 1 : 0);
     // Sending refreshes the list and keeps the process current.
     QCOMPARE(shownList().fieldByName("NUMERO_PROCESSO").asInteger(), numero);
 }
@@ -646,7 +647,7 @@ void tst_U_CotacaoCompra::buttonsOnEmptyList() {
     QVERIFY(!m_form->HistricoProrrogao1->isEnabled());
 }
 
-void tst_U_CotacaoCompra::historico() {
+void tst_U_CotacaoCompra::history() {
     newProcess(401, "D");
     testdb::exec(admin(), "INSERT INTO dorva_mat.hist_alt_cotacao_compra (id_cotacao_compra,"
                           " data_alteracao, usuario, nome_campo, valor_anterior, valor_atual)"
@@ -659,25 +660,25 @@ void tst_U_CotacaoCompra::historico() {
     QVERIFY(locateNumber(401));
     QVERIFY(m_form->b_HistoricoProrrogacao->isEnabled());
 
-    QList<QStringList> linhas;
-    QList<QStringList> celulas;
-    ModalAnswerer answer([&linhas, &celulas](QWidget *modal) {
+    QList<QStringList> lines;
+    QList<QStringList> cells;
+    ModalAnswerer answer([&lines, &cells](QWidget *modal) {
         auto *form = qobject_cast<TF_CotacaoCompraHistorico *>(modal);
         QVERIFY(form);
         layoutcheck::showAndSettle(form);
         LAYOUT_CHECK(form);
         plat::Query &q = *form->Q_Historico;
         for (q.first(); !q.eof(); q.next())
-            linhas << QStringList{q.fieldByName("USUARIO").asString(),
-                                  q.fieldByName("VALOR_ANTERIOR").asString(),
-                                  q.fieldByName("VALOR_ATUAL").asString()};
+            lines << QStringList{q.fieldByName("USUARIO").asString(),
+                                 q.fieldByName("VALOR_ANTERIOR").asString(),
+                                 q.fieldByName("VALOR_ATUAL").asString()};
         // What the grid shows: the values with the decimal comma.
         const QAbstractItemModel *model = form->cxGrid1DBTableView1->model();
         for (int row = 0; row < model->rowCount(); ++row) {
             QStringList setCell;
             for (int column = 0; column < model->columnCount(); ++column)
                 setCell << model->index(row, column).data().toString();
-            celulas << setCell.mid(1);
+            cells << setCell.mid(1);
         }
         modal->close();
     });
@@ -685,20 +686,20 @@ void tst_U_CotacaoCompra::historico() {
     QVERIFY2(answer.error().isEmpty(), qPrintable(answer.error()));
     QCOMPARE(answer.text(), QString("Histórico de Alterações Efetuadas"));
     // A blank value is null, as in the product's database: 0 too.
-    QCOMPARE(linhas,
+    QCOMPARE(lines,
              (QList<QStringList>{
                  {"GERENTE", "1.5", "2.25"}, {"COMPRADOR", "10", "0"}, {"DORVA", "0", "0"}}));
-    QCOMPARE(celulas, (QList<QStringList>{{"GERENTE", "VALOR", "1,5", "2,25"},
-                                          {"COMPRADOR", "PRAZO", "10", "0"},
-                                          {"DORVA", "OBS", "0", "0"}}));
+    QCOMPARE(cells, (QList<QStringList>{{"GERENTE", "VALOR", "1,5", "2,25"},
+                                        {"COMPRADOR", "PRAZO", "10", "0"},
+                                        {"DORVA", "OBS", "0", "0"}}));
 }
 
 void tst_U_CotacaoCompra::windowShowsTheList() {
-    const QString longa =
+    const QString longText =
         QStringLiteral("ROLAMENTOS, RETENTORES E CORREIAS DA LINHA 3 ").repeated(3);
     testdb::exec(admin(),
                  "UPDATE dorva_mat.processo_compra SET descricao = $1 WHERE numero_processo = 102",
-                 {longa});
+                 {longText});
     openList();
     tickAll();
     LAYOUT_CHECK(m_form);
@@ -767,7 +768,7 @@ void tst_U_CotacaoCompra::refreshInOneTrip() {
     QVERIFY2(idas <= 3, qPrintable(QString("%1 round trips").arg(idas)));
     // Every fixture with a status is listed.
     for (const Fixture &f : Fixtures)
-        QCOMPARE(locateNumber(f.numero), *f.esperado != '\0');
+        QCOMPARE(locateNumber(f.numero), *f.expected != '\0');
 }
 
 void tst_U_CotacaoCompra::refreshKeepsSelection() {
@@ -868,11 +869,11 @@ void tst_U_CotacaoCompra::listOfTheCompany() {
 }
 
 void tst_U_CotacaoCompra::languages_data() {
-    QTest::addColumn<int>("idioma");
-    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("recebidas");
     QTest::addColumn<QString>("localiza");
-    QTest::addColumn<QString>("altera");
+    QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QStringList>("columns");
     QTest::newRow("pt") << 1 << "Compra de Suprimentos"
@@ -896,22 +897,22 @@ void tst_U_CotacaoCompra::languages_data() {
 }
 
 void tst_U_CotacaoCompra::languages() {
-    QFETCH(int, idioma);
-    QFETCH(QString, titulo);
+    QFETCH(int, language);
+    QFETCH(QString, title);
     QFETCH(QString, recebidas);
     QFETCH(QString, localiza);
-    QFETCH(QString, altera);
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(idioma);
-    QCOMPARE(m_form->windowTitle(), titulo);
+    QFETCH(QString, change);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+    QCOMPARE(m_form->windowTitle(), title);
     QCOMPARE(m_form->ckbRecebidas->text(), recebidas);
     QCOMPARE(m_form->B_Localiza->caption(), localiza);
     QCOMPARE(m_form->Localiza1->caption(), localiza);
-    QCOMPARE(m_form->B_Altera->caption(), altera);
-    QCOMPARE(m_form->Altera1->caption(), altera);
+    QCOMPARE(m_form->B_Altera->caption(), change);
+    QCOMPARE(m_form->Altera1->caption(), change);
     QFETCH(QString, hint);
     QFETCH(QStringList, columns);
     QCOMPARE(m_form->B_Altera->hint(), hint);
-    QCOMPARE(m_form->Imprime1->caption(), idioma == 3 ? "&Print" : "&Imprime");
+    QCOMPARE(m_form->Imprime1->caption(), language == 3 ? "&Print" : "&Imprime");
     // The headers the grid shows.
     QStringList headers;
     plat::GridTableView *view = m_form->DTVMaintable;
@@ -923,7 +924,7 @@ void tst_U_CotacaoCompra::languages() {
     // Opened in the language, the change button keeps it; without the
     // update right it reads "&Visualiza", which no other language has.
     openList();
-    QCOMPARE(m_form->B_Altera->caption(), altera);
+    QCOMPARE(m_form->B_Altera->caption(), change);
     testdb::exec(admin(),
                  "UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
     openList();
@@ -947,19 +948,19 @@ void tst_U_CotacaoCompra::sortsByTitle_data() {
 void tst_U_CotacaoCompra::sortsByTitle() {
     QFETCH(QString, campo);
     tickAll();
-    const int linhas = shownList().recordCount();
+    const int lines = shownList().recordCount();
     plat::GridTableView *view = m_form->DTVMaintable;
     QString valores;
-    for (bool ascendente : {true, false, true}) {
+    for (bool ascending : {true, false, true}) {
         QCOMPARE(clickTitle(view, campo), QString());
-        QCOMPARE(shownList().recordCount(), linhas);
-        QVERIFY2(inSortedOrder(shownList(), campo, ascendente, &valores), qPrintable(valores));
-        QVERIFY(shownList().sql().last().endsWith(ascendente ? " ASC /* ORDER ASC */"
-                                                             : " DESC /* ORDER DESC */"));
+        QCOMPARE(shownList().recordCount(), lines);
+        QVERIFY2(inSortedOrder(shownList(), campo, ascending, &valores), qPrintable(valores));
+        QVERIFY(shownList().sql().last().endsWith(ascending ? " ASC /* ORDER ASC */"
+                                                            : " DESC /* ORDER DESC */"));
     }
     // The list still refreshes with its status filter.
     m_form->B_Localiza->click();
-    QCOMPARE(shownList().recordCount(), linhas);
+    QCOMPARE(shownList().recordCount(), lines);
 }
 
 void tst_U_CotacaoCompra::sortsAfterTheFilter_data() {
@@ -971,7 +972,7 @@ void tst_U_CotacaoCompra::sortsAfterTheFilter_data() {
 void tst_U_CotacaoCompra::sortsAfterTheFilter() {
     QFETCH(QString, ordem);
     tickAll();
-    ModalAnswerer filtro([&](QWidget *modal) {
+    ModalAnswerer filter([&](QWidget *modal) {
         modal->findChild<QPlainTextEdit *>("MemoWhere")->setPlainText("\"numero_processo\" < 110");
         auto *dialog = static_cast<TF_FiltroGlobal *>(modal);
         if (!ordem.isEmpty())
@@ -979,15 +980,15 @@ void tst_U_CotacaoCompra::sortsAfterTheFilter() {
         modal->findChild<plat::Button *>("B_OK")->click();
     });
     m_form->B_Filtro->click();
-    QVERIFY(filtro.waitDone());
-    const int linhas = shownList().recordCount();
-    QVERIFY(linhas >= 5);
+    QVERIFY(filter.waitDone());
+    const int lines = shownList().recordCount();
+    QVERIFY(lines >= 5);
     plat::GridTableView *view = m_form->DTVMaintable;
     QString valores;
-    for (bool ascendente : {true, false}) {
+    for (bool ascending : {true, false}) {
         QCOMPARE(clickTitle(view, "PROCESSO_COMPRA"), QString());
-        QCOMPARE(shownList().recordCount(), linhas);
-        QVERIFY2(inSortedOrder(shownList(), "PROCESSO_COMPRA", ascendente, &valores),
+        QCOMPARE(shownList().recordCount(), lines);
+        QVERIFY2(inSortedOrder(shownList(), "PROCESSO_COMPRA", ascending, &valores),
                  qPrintable(valores));
     }
     for (shownList().first(); !shownList().eof(); shownList().next())
@@ -1040,8 +1041,8 @@ void tst_U_CotacaoCompra::invalidPeriod() {
     QFETCH(QString, edit);
     QFETCH(QString, how);
     tickAll();
-    const int linhas = shownList().recordCount();
-    QVERIFY(linhas > 0);
+    const int lines = shownList().recordCount();
+    QVERIFY(lines > 0);
     auto *data = m_form->findChild<plat::DBDateEdit *>(edit);
     data->setText("31/02/2026");
     QString texto;
@@ -1062,7 +1063,7 @@ void tst_U_CotacaoCompra::invalidPeriod() {
     QVERIFY2(texto.startsWith("Data Inválida!"), qPrintable(texto));
     // The list stays as it was.
     QVERIFY(shownList().isActive());
-    QCOMPARE(shownList().recordCount(), linhas);
+    QCOMPARE(shownList().recordCount(), lines);
 }
 
 // The buyer enlarges and moves the list, or maximises it: the next time

@@ -36,10 +36,10 @@ namespace {
 
 using closingsheet::noteText;
 
-using Fechamento = TF_CotacaoCompraDetalheFechamento;
-using Corpo = std::function<void(TF_CotacaoCompraDetalhe &)>;
+using Closing = TF_CotacaoCompraDetalheFechamento;
+using Body = std::function<void(TF_CotacaoCompraDetalhe &)>;
 
-const int Processo = 19;
+const int Process = 19;
 
 // The cells and footers of the view whose text is wider than its column
 // at its opening size, as "FIELD \"text\": needs n px, has m".
@@ -85,45 +85,44 @@ class tst_U_CotacaoCompraDetalheFechamento : public closingsheet::SheetSuite {
         return scalar("SELECT string_agg(ano_ordem_compra || '/' || numero_ordem_compra, ','"
                       " ORDER BY numero_ordem_compra) FROM dorva_mat.ordem_compra"
                       " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
-                      {QString::number(Processo)})
+                      {QString::number(Process)})
             .split(',', Qt::SkipEmptyParts);
     }
     // Opens the process in the list's detail and runs body on it.
-    void onScreen(const Corpo &body);
+    void onScreen(const Body &body);
     // The detail's closing form on the process's orders, shown modally;
     // body runs on it, then it is closed unless body closed it.
-    void noFechamento(TF_CotacaoCompraDetalhe &detailForm,
-                      const std::function<void(Fechamento &)> &body);
+    void inClosing(TF_CotacaoCompraDetalhe &detailForm, const std::function<void(Closing &)> &body);
     // Both at once.
-    void fechamento(const std::function<void(Fechamento &)> &body) {
-        onScreen([&](TF_CotacaoCompraDetalhe &d) { noFechamento(d, body); });
+    void closing(const std::function<void(Closing &)> &body) {
+        onScreen([&](TF_CotacaoCompraDetalhe &d) { inClosing(d, body); });
     }
     // The first instalment's expected due date: the order's expected
     // delivery plus the payment form's days, as the finance rule makes it.
-    QDate expectedDueDate(Fechamento &f);
+    QDate expectedDueDate(Closing &f);
     // Opens the instalment editor on the first instalment, enters the due
     // date (and the value, when given) and saves; the editor is closed
     // afterwards whatever happened. The box the save shows lands in warningText;
     // with recusa it must show one, otherwise a short wait tells.
     // meanwhile runs while the editor is open, before the save.
-    void changeInstalment(Fechamento &f, const QDate &vencimento, QString &warningText, bool recusa,
+    void changeInstalment(Closing &f, const QDate &dueDate, QString &warningText, bool recusa,
                           const QVariant &valorParcela = {},
                           const std::function<void()> &meanwhile = {});
     // The first order's instalment of the payment form as stored:
     // due date (ISO) and value.
-    QStringList savedInstalment(Fechamento &f);
+    QStringList savedInstalment(Closing &f);
     // Runs sql as another buyer, on a connection of its own.
     void otherSession(const QString &sql) {
         testdb::Connection other(testdb::connect(m_lib->database(), QStringLiteral("GERENTE")));
         testdb::exec(other.get(), sql);
     }
-    QString storedStatus(int process = Processo) {
+    QString storedStatus(int process = Process) {
         return scalar("SELECT situacao FROM dorva_mat.processo_compra WHERE ano_processo = 2026"
                       " AND numero_processo = $1::numeric",
                       {QString::number(process)});
     }
     // The first instalment's due date as listed.
-    static QDate listedDueDate(Fechamento &f) {
+    static QDate listedDueDate(Closing &f) {
         f.Q_CondicaoPagamento->first();
         return f.Q_CondicaoPagamento->fieldByName("DATA_VENCIMENTO").asDateTime().date();
     }
@@ -158,26 +157,26 @@ private slots:
     void actionsFollowTheStatus();
 };
 
-void tst_U_CotacaoCompraDetalheFechamento::onScreen(const Corpo &body) {
-    closingsheet::openOnSheet(m_list, Processo, body);
+void tst_U_CotacaoCompraDetalheFechamento::onScreen(const Body &body) {
+    closingsheet::openOnSheet(m_list, Process, body);
 }
 
-void tst_U_CotacaoCompraDetalheFechamento::noFechamento(
-    TF_CotacaoCompraDetalhe &detailForm, const std::function<void(Fechamento &)> &body) {
+void tst_U_CotacaoCompraDetalheFechamento::inClosing(TF_CotacaoCompraDetalhe &detailForm,
+                                                     const std::function<void(Closing &)> &body) {
     // The detail's own closing form, as its closing shows it.
-    Fechamento *form = detailForm.F_CotacaoCompraDetalheFechamento;
+    Closing *form = detailForm.F_CotacaoCompraDetalheFechamento;
     form->setOrders(ordens());
-    bool rodou = false;
+    bool ran = false;
     ModalAnswerer answer([&](QWidget *modal) {
         QCOMPARE(modal, form);
-        rodou = true;
+        ran = true;
         body(*form);
         if (form->isVisible())
             form->close();
     });
     form->showModal();
     QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
-    QVERIFY(rodou);
+    QVERIFY(ran);
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::initTestCase() {
@@ -185,12 +184,12 @@ void tst_U_CotacaoCompraDetalheFechamento::initTestCase() {
     // Only the process worked on is in the list's period.
     exec("UPDATE dorva_mat.processo_compra SET data_abertura = CASE WHEN ano_processo = 2026"
          " AND numero_processo = $1::numeric THEN current_date ELSE DATE '2020-01-01' END",
-         {QString::number(Processo)});
+         {QString::number(Process)});
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::init() {
     // The process closed afresh: its orders generated again from its winners.
-    const QStringList p{QString::number(Processo)};
+    const QStringList p{QString::number(Process)};
     exec("UPDATE dorva_mat.ordem_compra SET aprovado = NULL, enviada = 0"
          " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
          p);
@@ -210,7 +209,7 @@ void tst_U_CotacaoCompraDetalheFechamento::cleanup() {
 
 void tst_U_CotacaoCompraDetalheFechamento::tabKeyGivesYearAndNumber_data() {
     QTest::addColumn<QString>("chave");
-    QTest::addColumn<int>("ano");
+    QTest::addColumn<int>("year");
     QTest::addColumn<int>("numero");
     QTest::newRow("two digits") << "2024/15" << 2024 << 15;
     QTest::newRow("four digits") << "2024/1234" << 2024 << 1234;
@@ -218,58 +217,58 @@ void tst_U_CotacaoCompraDetalheFechamento::tabKeyGivesYearAndNumber_data() {
 
 void tst_U_CotacaoCompraDetalheFechamento::tabKeyGivesYearAndNumber() {
     QFETCH(QString, chave);
-    QFETCH(int, ano);
+    QFETCH(int, year);
     QFETCH(int, numero);
-    auto form = plat::makeForm<Fechamento>(&plat::Application::instance());
+    auto form = plat::makeForm<Closing>(&plat::Application::instance());
     form->setOrders({QStringLiteral("2026/1"), chave});
     form->atualizaDados(1);
-    QCOMPARE(form->Q_OrdemCompra->paramByName("ano_ordem_compra").value().toInt(), ano);
+    QCOMPARE(form->Q_OrdemCompra->paramByName("ano_ordem_compra").value().toInt(), year);
     QCOMPARE(form->Q_OrdemCompra->paramByName("numero_ordem_compra").value().toInt(), numero);
     QCOMPARE(form->Q_Materiais->paramByName("numero_ordem_compra").value().toInt(), numero);
     QCOMPARE(form->Q_CondicaoPagamento->paramByName("NUMERO_ORDEM_COMPRA").value().toInt(), numero);
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::showsEachOrderWithItemsInstalmentsAndTotals() {
-    const QStringList chaves = ordens();
-    QCOMPARE(chaves.size(), 2);
+    const QStringList keys = ordens();
+    QCOMPARE(keys.size(), 2);
     // The second order gets freight, a discount, an unapproved item with
     // ICMS and an item with IPI and ST, so every part of the total shows.
-    const QString ano = chaves[1].section('/', 0, 0), numero = chaves[1].section('/', 1);
+    const QString year = keys[1].section('/', 0, 0), numero = keys[1].section('/', 1);
     exec("UPDATE dorva_mat.ordem_compra SET frete = 10, valor_descontos = 2.5, tipo_frete = 'F',"
          " observacao = 'Entregar pela manhã' WHERE ano_ordem_compra = $1::numeric"
          " AND numero_ordem_compra = $2::numeric",
-         {ano, numero});
+         {year, numero});
     exec("UPDATE dorva_mat.item_compra SET percentual_ipi = 10, valor_icms_st = 1.25"
          " WHERE ano_ordem_compra = $1::numeric AND numero_ordem_compra = $2::numeric"
          " AND sequencial_item_compra = 1",
-         {ano, numero});
+         {year, numero});
     exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
          " sequencial_item_compra, codigo_material, quantidade, valor_unitario, percentual_icms,"
          " aprovado) VALUES ($1::numeric, $2::numeric, 99, 101, 2, 50, 12, 0)",
-         {ano, numero});
-    const QList<QStringList> esperado = testdb::rows(
+         {year, numero});
+    const QList<QStringList> expected = testdb::rows(
         admin(),
         "SELECT sum(round(valor_total, 2)), sum(round(quantidade * valor_unitario * percentual_icms"
         " / 100, 2)), count(*) FILTER (WHERE aprovado = 1)"
         " FROM dorva_mat.item_compra WHERE ano_ordem_compra = $1::numeric"
         " AND numero_ordem_compra = $2::numeric",
-        {ano, numero});
-    const double subtotal = esperado[0][0].toDouble();
-    const double icms = esperado[0][1].toDouble();
+        {year, numero});
+    const double subtotal = expected[0][0].toDouble();
+    const double icms = expected[0][1].toDouble();
     QCOMPARE(icms, 12.0);
 
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         QCOMPARE(f.tabOC->count(), 2);
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(f.tabOC->tabText(i), chaves[i]);
-        QCOMPARE(f.DBTxtOC->text(), chaves[0]);
+            QCOMPARE(f.tabOC->tabText(i), keys[i]);
+        QCOMPARE(f.DBTxtOC->text(), keys[0]);
         QVERIFY(f.btnEnviarParaAprovacao->isEnabled());
         QVERIFY(f.B_AlteraServico->isEnabled());
         QVERIFY(f.btnDesfazerFechamento->isEnabled());
         LAYOUT_CHECK(&f);
 
         f.tabOC->setCurrentIndex(1);
-        QCOMPARE(f.DBTxtOC->text(), chaves[1]);
+        QCOMPARE(f.DBTxtOC->text(), keys[1]);
         QCOMPARE(f.DBTxtProcesso->text(), QStringLiteral("2026 / 19"));
         QVERIFY(f.DBTxtFornecedor->text().startsWith(QStringLiteral("1002 - ")));
         QCOMPARE(f.DBTxtTipoFrete->text(), QStringLiteral("FOB"));
@@ -281,7 +280,7 @@ void tst_U_CotacaoCompraDetalheFechamento::showsEachOrderWithItemsInstalmentsAnd
 
         // Items: only the approved ones; the total carries IPI and ST.
         plat::Query &itens = *f.Q_Materiais;
-        QCOMPARE(itens.recordCount(), esperado[0][2].toInt());
+        QCOMPARE(itens.recordCount(), expected[0][2].toInt());
         itens.first();
         const double base = itens.fieldByName("QUANTIDADE").asFloat() *
                             itens.fieldByName("VALOR_UNITARIO").asFloat();
@@ -317,19 +316,19 @@ void tst_U_CotacaoCompraDetalheFechamento::showsEachOrderWithItemsInstalmentsAnd
 // percentages, the largest price, quantity, ST and total), in the
 // instalments and their sum, and in the totals.
 void tst_U_CotacaoCompraDetalheFechamento::largestFiguresShowWhole() {
-    const QStringList chaves = ordens();
-    const QString ano = chaves[0].section('/', 0, 0), numero = chaves[0].section('/', 1);
+    const QStringList keys = ordens();
+    const QString year = keys[0].section('/', 0, 0), numero = keys[0].section('/', 1);
     exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
          " sequencial_item_compra, codigo_material, quantidade, valor_unitario, percentual_icms,"
          " percentual_ipi, valor_icms_st, valor_total) SELECT $1::numeric, $2::numeric, s, m, q,"
          " p, icms, ipi, st, round(q * p, 2) FROM (VALUES (97, 102, 3, 0.05, 66666.6667,"
          " 99999.99, NULL), (98, 103, 9, 9999999.99999, 18, 5, 9999999.99),"
          " (99, 104, 999999.9999, 99.99999, 12, 300, 99999999.99)) v (s, m, q, p, icms, ipi, st)",
-         {ano, numero});
+         {year, numero});
     exec("UPDATE dorva_mat.ordem_compra SET frete = 99999999.99, valor_descontos = 44.33,"
          " valor_acrescimos = 12.50, ipi = 3004500000.00 WHERE ano_ordem_compra = $1::numeric"
          " AND numero_ordem_compra = $2::numeric",
-         {ano, numero});
+         {year, numero});
     // A second instalment, 30 days after the first, under a payment form
     // the supplier's instalments do not use yet.
     exec("INSERT INTO dorva_mat.pagamento_compra (ano_processo, numero_processo,"
@@ -341,14 +340,14 @@ void tst_U_CotacaoCompraDetalheFechamento::largestFiguresShowWhole() {
          " ON p.ano_processo = o.ano_processo AND p.numero_processo = o.numero_processo"
          " AND p.codigo_fornecedor = o.codigo_fornecedor"
          " WHERE o.ano_ordem_compra = $1::numeric AND o.numero_ordem_compra = $2::numeric",
-         {ano, numero});
+         {year, numero});
     exec("UPDATE dorva_mat.pagamento_compra p SET valor_parcela = 999999999.99"
          " FROM dorva_mat.ordem_compra o WHERE o.ano_ordem_compra = $1::numeric"
          " AND o.numero_ordem_compra = $2::numeric AND p.ano_processo = o.ano_processo"
          " AND p.numero_processo = o.numero_processo AND p.codigo_fornecedor = o.codigo_fornecedor",
-         {ano, numero});
-    fechamento([&](Fechamento &f) {
-        QCOMPARE(f.DBTxtOC->text(), chaves[0]);
+         {year, numero});
+    closing([&](Closing &f) {
+        QCOMPARE(f.DBTxtOC->text(), keys[0]);
         QVERIFY(f.Q_Materiais->recordCount() >= 4);
         // The instalments' sum is wider than each of them.
         QVERIFY(f.Q_CondicaoPagamento->recordCount() >= 2);
@@ -363,21 +362,21 @@ void tst_U_CotacaoCompraDetalheFechamento::largestFiguresShowWhole() {
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::sendRefusesInstalmentsNotMatchingTheTotal() {
-    const QStringList chaves = ordens();
+    const QStringList keys = ordens();
     // The last order's supplier pays one cent less than its total.
     exec("UPDATE dorva_mat.pagamento_compra SET valor_parcela = valor_parcela - 0.01"
          " WHERE (ano_processo, numero_processo, codigo_fornecedor, codigo_forma_pagamento) ="
          " (SELECT ano_processo, numero_processo, codigo_fornecedor, max(codigo_forma_pagamento)"
          " FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026 AND numero_processo = 19"
          " AND codigo_fornecedor = 1002 GROUP BY 1, 2, 3)");
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         QString warningText;
         clickAnswering(f.btnEnviarParaAprovacao,
                        {ModalAnswerer::clickButton("Yes"), noteText(warningText)});
         QCOMPARE(f.tabOC->currentIndex(), 1);
         // The amounts as the screens show them.
         QCOMPARE(warningText,
-                 QStringLiteral("Atenção! Ordem de Compra (") + chaves[1] +
+                 QStringLiteral("Atenção! Ordem de Compra (") + keys[1] +
                      QStringLiteral("), não confere os valores das parcelas com os valores "
                                     "da compra, total das parcelas (399,99), total da "
                                     "compra (400,00)."));
@@ -389,7 +388,7 @@ void tst_U_CotacaoCompraDetalheFechamento::sendRefusesInstalmentsNotMatchingTheT
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::sendReleasesTheOrders() {
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         QString ignorado;
         clickAnswering(f.btnEnviarParaAprovacao, {ModalAnswerer::clickButton("Yes")});
         QTRY_VERIFY(!f.isVisible());
@@ -404,7 +403,7 @@ void tst_U_CotacaoCompraDetalheFechamento::sendReleasesTheOrders() {
 
 void tst_U_CotacaoCompraDetalheFechamento::sendStopsOnPendingPaymentData() {
     // Two orders of one supplier whose payment data are incomplete.
-    const QStringList chaves = ordens();
+    const QStringList keys = ordens();
     exec("UPDATE dorva_mat.parametro_materiais SET ativa_validacao_pagamento_oc = 1"
          " WHERE codigo_empresa = 1");
     exec("UPDATE dorva_mat.ordem_compra SET codigo_fornecedor = 1001"
@@ -412,7 +411,7 @@ void tst_U_CotacaoCompraDetalheFechamento::sendStopsOnPendingPaymentData() {
     const QString salvo = scalar("SELECT forma_lancamento FROM dorva_mat.fornecedor"
                                  " WHERE codigo_fornecedor = 1001");
     exec("UPDATE dorva_mat.fornecedor SET forma_lancamento = NULL WHERE codigo_fornecedor = 1001");
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         QString warningText;
         QStringList abas;
         clickAnswering(
@@ -423,10 +422,10 @@ void tst_U_CotacaoCompraDetalheFechamento::sendStopsOnPendingPaymentData() {
                      abas << tabs->tabText(i);
                  dialogo->close();
              }});
-        QCOMPARE(abas, (QStringList{chaves[0], chaves[1]}));
+        QCOMPARE(abas, (QStringList{keys[0], keys[1]}));
         QCOMPARE(warningText,
-                 QStringLiteral("Não foi possível Enviar as Ordens de Compra ") + chaves[0] + " ," +
-                     chaves[1] +
+                 QStringLiteral("Não foi possível Enviar as Ordens de Compra ") + keys[0] + " ," +
+                     keys[1] +
                      QStringLiteral(" para aprovação porque os Fornecedores 1001 ,1001 "
                                     "estão com a Preferência de Pagamento e Dados "
                                     "Bancários incompletos! Por favor preencha essas "
@@ -442,9 +441,9 @@ void tst_U_CotacaoCompraDetalheFechamento::sendStopsOnPendingPaymentData() {
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::undoDeletesTheOrdersAndWritesTheAudit() {
-    const QStringList chaves = ordens();
+    const QStringList keys = ordens();
     onScreen([&](TF_CotacaoCompraDetalhe &d) {
-        noFechamento(d, [&](Fechamento &f) {
+        inClosing(d, [&](Closing &f) {
             clickAnswering(f.btnDesfazerFechamento, {ModalAnswerer::clickButton("Yes")});
             QTRY_VERIFY(!f.isVisible());
         });
@@ -458,28 +457,28 @@ void tst_U_CotacaoCompraDetalheFechamento::undoDeletesTheOrdersAndWritesTheAudit
     QCOMPARE(lastLog("F_CotacaoCompraDetalhe"),
              QStringLiteral("Reaberto a cotaçao do Processo de Compra: 2026/19.\r"
                             "Excluída as ordens de compra: ") +
-                 chaves.join("; "));
+                 keys.join("; "));
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::undoRefusedKeepsTheOrders() {
-    const QStringList chaves = ordens();
+    const QStringList keys = ordens();
     const QString antes = lastLog("F_CotacaoCompraDetalhe");
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         // Sent to its supplier meanwhile.
         exec("UPDATE dorva_mat.ordem_compra SET enviada = 1 WHERE ano_ordem_compra || '/' ||"
              " numero_ordem_compra = $1",
-             {chaves[1]});
+             {keys[1]});
         QString warningText;
         clickAnswering(f.btnDesfazerFechamento,
                        {ModalAnswerer::clickButton("Yes"), noteText(warningText)});
         QCOMPARE(warningText,
                  QStringLiteral("Não é possível desfazer o fechamento: a Ordem de Compra ") +
-                     chaves[1] + QStringLiteral(" já foi aprovada, enviada ou recebida!"));
+                     keys[1] + QStringLiteral(" já foi aprovada, enviada ou recebida!"));
         QVERIFY(f.isVisible());
         QCOMPARE(f.tabOC->count(), 2);
     });
     // Nothing undone: every order with its instalments, no audit entry.
-    QCOMPARE(ordens(), chaves);
+    QCOMPARE(ordens(), keys);
     QCOMPARE(scalar("SELECT count(DISTINCT codigo_fornecedor) FROM dorva_mat.pagamento_compra"
                     " WHERE ano_processo = 2026 AND numero_processo = 19"),
              QStringLiteral("2"));
@@ -500,7 +499,7 @@ void tst_U_CotacaoCompraDetalheFechamento::ordersAgreeWithTheirInstalments() {
         clickAnswering(
             d.b_FecharCotacao,
             {ModalAnswerer::clickButton("Yes"), [&](QWidget *m) {
-                 auto *f = qobject_cast<Fechamento *>(m);
+                 auto *f = qobject_cast<Closing *>(m);
                  QVERIFY(f);
                  for (int tab = 0; tab < f->tabOC->count(); ++tab) {
                      f->tabOC->setCurrentIndex(tab);
@@ -548,7 +547,7 @@ void tst_U_CotacaoCompraDetalheFechamento::ordersAgreeWithTheirInstalments() {
 // tabs show the orders there are now.
 void tst_U_CotacaoCompraDetalheFechamento::sendRefusedWhenUndoneMeanwhile() {
     const QStringList before = ordens();
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         otherSession("SELECT pkg_cotacao_compra.excluir_ordem_compra(2026, 19)");
         otherSession("SELECT pkg_cotacao_compra.gerar_ordem_compra(2026, 19)");
         QString text;
@@ -585,7 +584,7 @@ void tst_U_CotacaoCompraDetalheFechamento::actionsRefusedWhenReleasedMeanwhile()
     const QString refusal = "As Ordens de Compra desta Compra já foram enviadas para aprovação por "
                             "outro usuário! Por favor, saia e entre novamente neste Processo de "
                             "Compra para Atualizar sua tela! ";
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         const QStringList stored = savedInstalment(f);
         QString text;
         if (action == "save") {
@@ -611,7 +610,7 @@ void tst_U_CotacaoCompraDetalheFechamento::actionsRefusedWhenReleasedMeanwhile()
 void tst_U_CotacaoCompraDetalheFechamento::noInstalmentsToChange() {
     exec("DELETE FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
          " AND numero_processo = 19 AND codigo_fornecedor = 1001");
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         QCOMPARE(f.Q_CondicaoPagamento->recordCount(), 0);
         QString warningText;
         clickAnswering(f.B_AlteraServico, {noteText(warningText)});
@@ -633,7 +632,7 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule_data() {
     QTest::newRow("percent of the average days, one past") << "P" << 10 << 0 << false;
 }
 
-QDate tst_U_CotacaoCompraDetalheFechamento::expectedDueDate(Fechamento &f) {
+QDate tst_U_CotacaoCompraDetalheFechamento::expectedDueDate(Closing &f) {
     plat::Query &p = *f.Q_CondicaoPagamento;
     p.first();
     return QDate::fromString(
@@ -646,7 +645,7 @@ QDate tst_U_CotacaoCompraDetalheFechamento::expectedDueDate(Fechamento &f) {
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::changeInstalment(
-    Fechamento &f, const QDate &vencimento, QString &warningText, bool recusa,
+    Closing &f, const QDate &dueDate, QString &warningText, bool recusa,
     const QVariant &valorParcela, const std::function<void()> &meanwhile) {
     plat::Query &p = *f.Q_CondicaoPagamento;
     QVERIFY(!p.isEmpty());
@@ -657,25 +656,25 @@ void tst_U_CotacaoCompraDetalheFechamento::changeInstalment(
             aberto = true;
             // Whatever the checks below find, the editor closes, what a
             // failed save left unwritten discarded.
-            struct Fecha {
+            struct Close {
                 QWidget *e;
                 plat::Query &p;
-                ~Fecha() {
+                ~Close() {
                     if (!e->isVisible())
                         return;
                     if (p.isEditing())
                         p.cancel();
-                    ModalAnswerer descarta(ModalAnswerer::clickButton("No"), 500);
+                    ModalAnswerer discard(ModalAnswerer::clickButton("No"), 500);
                     e->close();
-                    descarta.waitDone();
-                    descarta.takeError();
+                    discard.waitDone();
+                    discard.takeError();
                 }
             } fecha{editor, p};
             auto *e = qobject_cast<TF_CotacaoCompraDetalheFechamentoCondicao *>(editor);
             QVERIFY2(e, qPrintable(editor->objectName()));
             QCOMPARE(f.vDataOld.date(), p.fieldByName("DATA_VENCIMENTO").asDateTime().date());
             // The time of day the date edit gives makes no other day.
-            p.fieldByName("DATA_VENCIMENTO").setValue(QDateTime(vencimento, QTime(10, 30)));
+            p.fieldByName("DATA_VENCIMENTO").setValue(QDateTime(dueDate, QTime(10, 30)));
             if (valorParcela.isValid())
                 p.fieldByName("VALOR_PARCELA").setValue(valorParcela);
             if (meanwhile)
@@ -690,7 +689,7 @@ void tst_U_CotacaoCompraDetalheFechamento::changeInstalment(
     QVERIFY(aberto);
 }
 
-QStringList tst_U_CotacaoCompraDetalheFechamento::savedInstalment(Fechamento &f) {
+QStringList tst_U_CotacaoCompraDetalheFechamento::savedInstalment(Closing &f) {
     plat::Query &p = *f.Q_CondicaoPagamento;
     return testdb::rows(admin(),
                         "SELECT to_char(data_vencimento, 'YYYY-MM-DD'), valor_parcela::text"
@@ -712,7 +711,7 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
     exec("UPDATE dorva_mat.parametro_materiais SET tipo_tolerancia_prazo_pagto = $1,"
          " valor_tolerancia_prazo_pagto = $2::numeric WHERE codigo_empresa = 1",
          {tipo, QString::number(tolerancia)});
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         const QDate previsto = expectedDueDate(f);
         QVERIFY(previsto.isValid());
         const double media = f.Q_CondicaoPagamento->fieldByName("MEDIA").asFloat();
@@ -726,11 +725,11 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
         if (aceita) {
             QVERIFY2(warningText.isEmpty(), qPrintable(warningText));
             // Stored as the finance rule makes it: a weekend moves on.
-            const QString esperado =
+            const QString expected =
                 scalar("SELECT to_char(pkg_financeiro.vencimento_prorrogado(1, $1::timestamp),"
                        " 'YYYY-MM-DD')",
                        {nova.toString(Qt::ISODate)});
-            QCOMPARE(gravado, esperado);
+            QCOMPARE(gravado, expected);
         } else {
             QCOMPARE(warningText,
                      QStringLiteral("Atenção! O prazo médio dos vencimentos ultrapassou o "
@@ -751,7 +750,7 @@ void tst_U_CotacaoCompraDetalheFechamento::sameDayPostsWithoutTheRule() {
     exec("UPDATE dorva_mat.pagamento_compra p SET data_vencimento = date_trunc('week',"
          " p.data_vencimento) + interval '6 days' WHERE ano_processo = 2026"
          " AND numero_processo = 19");
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         const QStringList antes = savedInstalment(f);
         const QDate dia = QDate::fromString(antes.value(0), Qt::ISODate);
         QCOMPARE(dia.dayOfWeek(), 7);
@@ -767,7 +766,7 @@ void tst_U_CotacaoCompraDetalheFechamento::sameDayPostsWithoutTheRule() {
 void tst_U_CotacaoCompraDetalheFechamento::acceptedSaturdayMovesToMonday() {
     exec("UPDATE dorva_mat.parametro_materiais SET tipo_tolerancia_prazo_pagto = 'D',"
          " valor_tolerancia_prazo_pagto = 10 WHERE codigo_empresa = 1");
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         const QDate previsto = expectedDueDate(f);
         QDate sabado = previsto.addDays(6 - previsto.dayOfWeek());
         if (sabado == listedDueDate(f) || sabado <= previsto)
@@ -785,7 +784,7 @@ void tst_U_CotacaoCompraDetalheFechamento::acceptedSaturdayMovesToMonday() {
 void tst_U_CotacaoCompraDetalheFechamento::noExpectedDeliveryIsRefused() {
     exec("UPDATE dorva_mat.parametro_materiais SET tipo_tolerancia_prazo_pagto = 'D',"
          " valor_tolerancia_prazo_pagto = 30 WHERE codigo_empresa = 1");
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         exec("UPDATE dorva_mat.ordem_compra SET previsao_entrega = NULL"
              " WHERE ano_ordem_compra || '/' || numero_ordem_compra = $1",
              {f.tabOC->tabText(0)});
@@ -808,7 +807,7 @@ void tst_U_CotacaoCompraDetalheFechamento::instalmentEditWritesOnlyItsRow() {
                            " AND numero_processo = 19 AND codigo_fornecedor <> 1001";
     const QString antes = scalar(outros);
     QVERIFY(!antes.isEmpty());
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         QVERIFY(f.DBTxtFornecedor->text().startsWith(QStringLiteral("1001 - ")));
         QString warningText;
         changeInstalment(f, listedDueDate(f), warningText, false, 77.70);
@@ -821,7 +820,7 @@ void tst_U_CotacaoCompraDetalheFechamento::instalmentEditWritesOnlyItsRow() {
 // The instalment removed by another session after it was listed: the
 // write changes no row, so it fails and says why instead of passing.
 void tst_U_CotacaoCompraDetalheFechamento::instalmentGoneMeanwhileFails() {
-    fechamento([&](Fechamento &f) {
+    closing([&](Closing &f) {
         exec("DELETE FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
              " AND numero_processo = 19 AND codigo_fornecedor = 1001");
         QString erro;
@@ -836,7 +835,7 @@ void tst_U_CotacaoCompraDetalheFechamento::instalmentGoneMeanwhileFails() {
 
 void tst_U_CotacaoCompraDetalheFechamento::actionsFollowTheStatus_data() {
     QTest::addColumn<QString>("situacao");
-    QTest::addColumn<bool>("pendente");
+    QTest::addColumn<bool>("pending");
     QTest::addColumn<bool>("desfaz");
     QTest::newRow("pending") << "Pendente" << true << true;
     QTest::newRow("released for approval") << "Liberado Aprovação" << false << true;
@@ -848,15 +847,15 @@ void tst_U_CotacaoCompraDetalheFechamento::actionsFollowTheStatus_data() {
 // orders can still be undone.
 void tst_U_CotacaoCompraDetalheFechamento::actionsFollowTheStatus() {
     QFETCH(QString, situacao);
-    QFETCH(bool, pendente);
+    QFETCH(bool, pending);
     QFETCH(bool, desfaz);
     onScreen([&](TF_CotacaoCompraDetalhe &d) {
         if (!d.MainTable->isEditing())
             d.MainTable->edit();
         d.MainTable->fieldByName("SITUACAO_COMPRA").setValue(situacao);
-        noFechamento(d, [&](Fechamento &f) {
-            QCOMPARE(f.btnEnviarParaAprovacao->isEnabled(), pendente);
-            QCOMPARE(f.B_AlteraServico->isEnabled(), pendente);
+        inClosing(d, [&](Closing &f) {
+            QCOMPARE(f.btnEnviarParaAprovacao->isEnabled(), pending);
+            QCOMPARE(f.B_AlteraServico->isEnabled(), pending);
             QCOMPARE(f.btnDesfazerFechamento->isEnabled(), desfaz);
         });
         d.MainTable->cancel();

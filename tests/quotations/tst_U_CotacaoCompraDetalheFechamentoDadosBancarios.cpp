@@ -24,10 +24,10 @@
 
 namespace {
 
-using Dialogo = TF_CotacaoCompraDetalheFechamentoDadosBancarios;
+using Dialog = TF_CotacaoCompraDetalheFechamentoDadosBancarios;
 
 // The payment columns of a supplier, in the order the table lists them.
-const QString Colunas = QStringLiteral(
+const QString Columns = QStringLiteral(
     "forma_lancamento, codigo_banco, codigo_agencia, digito_agencia, conta_corrente_fornecedor,"
     " digito_conta_corrente, tipo_chave, chave_pix");
 
@@ -42,20 +42,20 @@ class tst_U_CotacaoCompraDetalheFechamentoDadosBancarios : public LibrarySuite {
     Q_OBJECT
 
     // A supplier's payment data set as given ("-" for null).
-    void fornecedor(int codigo, const QStringList &valores) {
+    void fornecedor(int code, const QStringList &valores) {
         QStringList v;
         for (const QString &x : valores)
             v << (x == "-" ? QString() : x);
         testdb::exec(admin(),
-                     "UPDATE dorva_mat.fornecedor SET (" + Colunas +
+                     "UPDATE dorva_mat.fornecedor SET (" + Columns +
                          ") = ($2, $3, $4, $5, $6, $7, $8, $9) WHERE codigo_fornecedor = $1",
-                     QStringList{QString::number(codigo)} + v);
+                     QStringList{QString::number(code)} + v);
     }
-    QStringList gravado(int codigo) {
+    QStringList gravado(int code) {
         const QList<QStringList> r = testdb::rows(
             admin(),
-            "SELECT " + Colunas + " FROM dorva_mat.fornecedor WHERE codigo_fornecedor = $1",
-            {QString::number(codigo)});
+            "SELECT " + Columns + " FROM dorva_mat.fornecedor WHERE codigo_fornecedor = $1",
+            {QString::number(code)});
         QStringList v;
         for (const QString &x : r.value(0))
             v << (x.isNull() ? "-" : x);
@@ -63,27 +63,27 @@ class tst_U_CotacaoCompraDetalheFechamentoDadosBancarios : public LibrarySuite {
     }
     // Shows the dialog on the orders' tabs and runs the steps on it.
     void showOrders(const QStringList &ordens, ModalAnswerer &answer) {
-        auto dialogo = plat::makeForm<Dialogo>(&plat::Application::instance());
+        auto dialogo = plat::makeForm<Dialog>(&plat::Application::instance());
         m_dialogo = dialogo.get();
         dialogo->setOrders(ordens);
         dialogo->showModal();
         QVERIFY(answer.waitDone());
         m_dialogo = nullptr;
     }
-    plat::Query &registro() { return *m_dialogo->Qr_FornecedorDadosBancario; }
+    plat::Query &record() { return *m_dialogo->Qr_FornecedorDadosBancario; }
     void campo(const char *nome, const QString &valor) {
-        registro().fieldByName(nome).setAsString(valor == "-" ? QString() : valor);
+        record().fieldByName(nome).setAsString(valor == "-" ? QString() : valor);
     }
 
-    Dialogo *m_dialogo = nullptr;
+    Dialog *m_dialogo = nullptr;
 
 private slots:
     // What each payment form enables, as the dialog opens on it.
-    void habilitacao_data() {
-        QTest::addColumn<QStringList>("dados");
+    void enabling_data() {
+        QTest::addColumn<QStringList>("data");
         QTest::addColumn<bool>("pix");
         QTest::addColumn<bool>("chave");
-        QTest::addColumn<bool>("deposito");
+        QTest::addColumn<bool>("deposit");
         QTest::newRow("none") << QStringList{"-", "-", "-", "-", "-", "-", "-", "-"} << false
                               << false << false;
         QTest::newRow("deposit") << QStringList{"D", "001", "1", "2", "3", "4", "-", "-"} << false
@@ -93,74 +93,72 @@ private slots:
         QTest::newRow("PIX") << QStringList{"P", "-", "-", "-", "-", "-", "02", "a@b.example"}
                              << true << true << false;
     }
-    void habilitacao() {
-        QFETCH(QStringList, dados);
+    void enabling() {
+        QFETCH(QStringList, data);
         QFETCH(bool, pix);
         QFETCH(bool, chave);
-        QFETCH(bool, deposito);
-        fornecedor(1002, dados);
-        bool vistos[6] = {};
+        QFETCH(bool, deposit);
+        fornecedor(1002, data);
+        bool seen[6] = {};
         QString forma;
         ModalAnswerer answer([&](QWidget *) {
-            Dialogo &d = *m_dialogo;
-            vistos[0] = d.DBRG_TipoChavePix->isEnabled();
-            vistos[1] = d.DBM_ChavePix->isEnabled();
-            vistos[2] = d.DBE_Agencia->isEnabled() && d.DBE_DigitoConta->isEnabled();
-            vistos[3] = d.DBE_Banco->isEnabled() && d.SB_Banco->isEnabled();
-            vistos[4] = d.changed();
+            Dialog &d = *m_dialogo;
+            seen[0] = d.DBRG_TipoChavePix->isEnabled();
+            seen[1] = d.DBM_ChavePix->isEnabled();
+            seen[2] = d.DBE_Agencia->isEnabled() && d.DBE_DigitoConta->isEnabled();
+            seen[3] = d.DBE_Banco->isEnabled() && d.SB_Banco->isEnabled();
+            seen[4] = d.changed();
             forma = d.DBRG_FormaLancamento->value();
             // Saving it unchanged succeeds.
             later([&d] { d.SpB_Gravar->click(); });
         });
         showOrders({"2026/4"}, answer);
-        QCOMPARE(vistos[0], pix);
-        QCOMPARE(vistos[1], chave);
-        QCOMPARE(vistos[2], deposito);
-        QVERIFY(vistos[3]);
-        QVERIFY(!vistos[4]);
-        QCOMPARE(forma, dados[0] == "-" ? QString() : dados[0]);
-        QCOMPARE(gravado(1002), dados);
+        QCOMPARE(seen[0], pix);
+        QCOMPARE(seen[1], chave);
+        QCOMPARE(seen[2], deposit);
+        QVERIFY(seen[3]);
+        QVERIFY(!seen[4]);
+        QCOMPARE(forma, data[0] == "-" ? QString() : data[0]);
+        QCOMPARE(gravado(1002), data);
     }
 
     // Saving by payment form: what is required, in which order, and what
     // is cleared; values are stored trimmed.
-    void validacao_data() {
+    void validation_data() {
         QTest::addColumn<QStringList>("digitado");
         QTest::addColumn<QString>("mensagem");
-        QTest::addColumn<QStringList>("esperado");
-        const QStringList antigo = {"D", "001", "1234", "5", "56789", "0", "-", "-"};
+        QTest::addColumn<QStringList>("expected");
+        const QStringList old = {"D", "001", "1234", "5", "56789", "0", "-", "-"};
         QTest::newRow("boleto without bank")
             << QStringList{"B", "-", "1234", "5", "56789", "0", "-", "-"}
-            << "Atenção! É obrigatório informar o Banco! Por favor, verifique!!" << antigo;
+            << "Atenção! É obrigatório informar o Banco! Por favor, verifique!!" << old;
         QTest::newRow("boleto clears the rest")
             << QStringList{"B", "237", "1234", "5", "56789", "0", "02", "x@y"} << ""
             << QStringList{"B", "237", "-", "-", "-", "-", "-", "-"};
         QTest::newRow("deposit without agency")
             << QStringList{"D", "001", "  ", "5", "56789", "0", "-", "-"}
-            << "Atenção! É obrigatório informar a Agência! Por favor, verifique!!" << antigo;
+            << "Atenção! É obrigatório informar a Agência! Por favor, verifique!!" << old;
         QTest::newRow("deposit without agency digit")
             << QStringList{"D", "001", "1234", "-", "56789", "0", "-", "-"}
-            << "Atenção! É obrigatório informar o Digito da Agência! Por favor, verifique!!"
-            << antigo;
+            << "Atenção! É obrigatório informar o Digito da Agência! Por favor, verifique!!" << old;
         QTest::newRow("deposit without account")
             << QStringList{"D", "001", "1234", "5", "-", "-", "-", "-"}
-            << "Atenção! É obrigatório informar a Conta! Por favor, verifique!!" << antigo;
+            << "Atenção! É obrigatório informar a Conta! Por favor, verifique!!" << old;
         QTest::newRow("deposit without account digit")
             << QStringList{"D", "001", "1234", "5", "56789", "-", "-", "-"}
-            << "Atenção! É obrigatório informar o Digito da Conta! Por favor, verifique!!"
-            << antigo;
+            << "Atenção! É obrigatório informar o Digito da Conta! Por favor, verifique!!" << old;
         QTest::newRow("deposit trimmed, PIX cleared")
             << QStringList{"D", "341", " 4321 ", "1", "98765 ", "2", "02", "x@y"} << ""
             << QStringList{"D", "341", "4321", "1", "98765", "2", "-", "-"};
         QTest::newRow("PIX without type")
             << QStringList{"P", "-", "1234", "5", "56789", "0", "-", "-"}
-            << "Atenção! É obrigatório informar o Tipo Chave Pix! Por favor, verifique!!" << antigo;
+            << "Atenção! É obrigatório informar o Tipo Chave Pix! Por favor, verifique!!" << old;
         QTest::newRow("PIX without key")
             << QStringList{"P", "-", "1234", "5", "56789", "0", "04", "-"}
-            << "Atenção! É obrigatório informar a Chave Pix! Por favor, verifique!!" << antigo;
+            << "Atenção! É obrigatório informar a Chave Pix! Por favor, verifique!!" << old;
         QTest::newRow("e-mail without at sign")
             << QStringList{"P", "-", "-", "-", "-", "-", "02", "financeiro.example"}
-            << "Padrão tipo chave E-mail está incorreto! Por favor, verifique!" << antigo;
+            << "Padrão tipo chave E-mail está incorreto! Por favor, verifique!" << old;
         QTest::newRow("e-mail, the bank stays")
             << QStringList{"P", "001", "1234", "5", "56789", "0", "02", "fin@rolpar.example"} << ""
             << QStringList{"P", "001", "-", "-", "-", "-", "02", "fin@rolpar.example"};
@@ -171,25 +169,23 @@ private slots:
         for (const char *ruim : {"1234567890", "123456789012"})
             QTest::newRow(qPrintable(QString("tax number of %1").arg(strlen(ruim))))
                 << QStringList{"P", "-", "-", "-", "-", "-", "03", ruim}
-                << "Padrão tipo chave CPF/CNPJ está incorreto! Por favor, verifique!" << antigo;
+                << "Padrão tipo chave CPF/CNPJ está incorreto! Por favor, verifique!" << old;
         QTest::newRow("phone of 14")
             << QStringList{"P", "-", "-", "-", "-", "-", "01", "+5541999998888"} << ""
             << QStringList{"P", "-", "-", "-", "-", "-", "01", "+5541999998888"};
         const QString telefone = "Padrão tipo chave Telefone está incorreto! Por favor, verifique!";
         QTest::newRow("phone of 13")
-            << QStringList{"P", "-", "-", "-", "-", "-", "01", "+554199999888"} << telefone
-            << antigo;
+            << QStringList{"P", "-", "-", "-", "-", "-", "01", "+554199999888"} << telefone << old;
         QTest::newRow("phone without prefix")
-            << QStringList{"P", "-", "-", "-", "-", "-", "01", "00041999998888"} << telefone
-            << antigo;
+            << QStringList{"P", "-", "-", "-", "-", "-", "01", "00041999998888"} << telefone << old;
         QTest::newRow("random key")
             << QStringList{"P", "-", "-", "-", "-", "-", "04", "7d9f-aa"} << ""
             << QStringList{"P", "-", "-", "-", "-", "-", "04", "7d9f-aa"};
     }
-    void validacao() {
+    void validation() {
         QFETCH(QStringList, digitado);
         QFETCH(QString, mensagem);
-        QFETCH(QStringList, esperado);
+        QFETCH(QStringList, expected);
         fornecedor(1002, {"D", "001", "1234", "5", "56789", "0", "-", "-"});
         const char *campos[] = {"FORMA_LANCAMENTO",
                                 "CODIGO_BANCO",
@@ -208,7 +204,7 @@ private slots:
         if (!mensagem.isEmpty()) {
             answer.then("OK");
             answer.then([&](QWidget *) {
-                emEdicao = registro().isEditing();
+                emEdicao = record().isEditing();
                 later([this] { m_dialogo->B_Sair->click(); });
             });
         }
@@ -218,7 +214,7 @@ private slots:
             QCOMPARE(answer.type(1), QString("Error"));
             QVERIFY(emEdicao);
         }
-        QCOMPARE(gravado(1002), esperado);
+        QCOMPARE(gravado(1002), expected);
     }
 
     // The PIX key as typed: digits only for a phone or a tax number, and
@@ -241,29 +237,29 @@ private slots:
         QFETCH(QString, teclas);
         QFETCH(QString, chave);
         fornecedor(1002, {"-", "-", "-", "-", "-", "-", "-", "-"});
-        QString digitada;
+        QString typed;
         ModalAnswerer answer([&](QWidget *) {
-            Dialogo &d = *m_dialogo;
+            Dialog &d = *m_dialogo;
             d.DBRG_FormaLancamento->button(2)->click();
             d.DBRG_TipoChavePix->button(tipo)->click();
             QTest::keyClicks(d.DBM_ChavePix, teclas);
-            digitada = d.DBM_ChavePix->toPlainText();
+            typed = d.DBM_ChavePix->toPlainText();
             later([&d] { d.B_Sair->click(); });
         });
         showOrders({"2026/4"}, answer);
-        QCOMPARE(digitada, chave);
+        QCOMPARE(typed, chave);
     }
 
     // Switching from PIX to deposit deselects the key type and enables the
     // deposit fields.
     void pixForDeposit() {
         fornecedor(1002, {"P", "-", "-", "-", "-", "-", "02", "a@b.example"});
-        bool tipoVazio = false, agencia = false, changed = false;
+        bool emptyType = false, branch = false, changed = false;
         ModalAnswerer answer([&](QWidget *) {
-            Dialogo &d = *m_dialogo;
+            Dialog &d = *m_dialogo;
             d.DBRG_FormaLancamento->button(0)->click();
-            tipoVazio = d.DBRG_TipoChavePix->itemIndex() == -1 && !d.DBM_ChavePix->isEnabled();
-            agencia = d.DBE_Agencia->isEnabled();
+            emptyType = d.DBRG_TipoChavePix->itemIndex() == -1 && !d.DBM_ChavePix->isEnabled();
+            branch = d.DBE_Agencia->isEnabled();
             changed = d.changed();
             for (auto [nome, valor] : {std::pair{"CODIGO_BANCO", "104"},
                                        {"CODIGO_AGENCIA", "10"},
@@ -274,15 +270,15 @@ private slots:
             later([&d] { d.SpB_Gravar->click(); });
         });
         showOrders({"2026/4"}, answer);
-        QVERIFY(tipoVazio);
-        QVERIFY(agencia);
+        QVERIFY(emptyType);
+        QVERIFY(branch);
         QVERIFY(changed);
         QCOMPARE(gravado(1002), (QStringList{"D", "104", "10", "1", "20", "2", "-", "-"}));
     }
 
     // The bank code leaves the field only naming a bank.
     void banco_data() {
-        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("encontrado");
         QTest::addColumn<QString>("nome");
         QTest::newRow("a bank") << "237" << true << "Banco Bradesco S.A.";
@@ -291,21 +287,21 @@ private slots:
         QTest::newRow("zero") << "0" << true << "";
     }
     void banco() {
-        QFETCH(QString, codigo);
+        QFETCH(QString, code);
         QFETCH(bool, encontrado);
         QFETCH(QString, nome);
         fornecedor(1002, {"D", "001", "1", "2", "3", "4", "-", "-"});
-        QString mostrado;
-        bool foco = false;
+        QString shown;
+        bool focus = false;
         auto le = [&] {
-            mostrado = m_dialogo->DBT_DescricaoBanco->text();
-            foco = m_dialogo->focusWidget() == m_dialogo->DBE_Banco;
+            shown = m_dialogo->DBT_DescricaoBanco->text();
+            focus = m_dialogo->focusWidget() == m_dialogo->DBE_Banco;
         };
         ModalAnswerer answer([&](QWidget *) {
-            Dialogo &d = *m_dialogo;
+            Dialog &d = *m_dialogo;
             d.DBE_Banco->setFocus();
             d.DBE_Banco->selectAll();
-            QTest::keyClicks(d.DBE_Banco, codigo);
+            QTest::keyClicks(d.DBE_Banco, code);
             later([&d] { d.DBE_Agencia->setFocus(); });
             if (encontrado)
                 later([&, this] {
@@ -324,12 +320,12 @@ private slots:
         if (!encontrado)
             QCOMPARE(answer.text(1),
                      QString("Atenção! Banco não cadastrado! Por favor, verifique!!"));
-        QCOMPARE(mostrado, nome);
-        QCOMPARE(foco, !encontrado);
+        QCOMPARE(shown, nome);
+        QCOMPARE(focus, !encontrado);
     }
 
     // F3 in the bank code searches the banks.
-    void pesquisaBanco() {
+    void searchBank() {
         fornecedor(1002, {"B", "001", "-", "-", "-", "-", "-", "-"});
         QString nome;
         ModalAnswerer answer([&](QWidget *) {
@@ -354,10 +350,10 @@ private slots:
     void tabChange() {
         fornecedor(1001, {"D", "001", "1234", "5", "56789", "0", "-", "-"});
         fornecedor(1002, {"-", "-", "-", "-", "-", "-", "-", "-"});
-        int abaAposRecusa = -1;
-        QString agenciaAposRecusa, fornecedorMostrado;
+        int tabAfterRefusal = -1;
+        QString branchAfterRefusal, shownSupplier;
         ModalAnswerer answer([&](QWidget *) {
-            Dialogo &d = *m_dialogo;
+            Dialog &d = *m_dialogo;
             d.DBE_Agencia->setFocus();
             d.DBE_Agencia->selectAll();
             QTest::keyClick(d.DBE_Agencia, Qt::Key_Delete);
@@ -366,22 +362,22 @@ private slots:
         });
         answer.then("OK");
         answer.then([&](QWidget *) {
-            Dialogo &d = *m_dialogo;
-            abaAposRecusa = d.TabOCFornecedor->currentIndex();
-            agenciaAposRecusa = d.DBE_Agencia->text() + "|" + (registro().isEditing() ? "E" : "B");
+            Dialog &d = *m_dialogo;
+            tabAfterRefusal = d.TabOCFornecedor->currentIndex();
+            branchAfterRefusal = d.DBE_Agencia->text() + "|" + (record().isEditing() ? "E" : "B");
             d.DBE_Agencia->setFocus();
             QTest::keyClicks(d.DBE_Agencia, "9999");
             d.DBE_DigitoAgencia->setFocus();
             d.TabOCFornecedor->setCurrentIndex(1);
-            fornecedorMostrado = d.DBT_NomeFornecedor->text();
+            shownSupplier = d.DBT_NomeFornecedor->text();
             later([&d] { d.B_Sair->click(); });
         });
         showOrders({"2026/2", "2026/4"}, answer);
         QCOMPARE(answer.text(1),
                  QString("Atenção! É obrigatório informar a Agência! Por favor, verifique!!"));
-        QCOMPARE(abaAposRecusa, 0);
-        QCOMPARE(agenciaAposRecusa, QString("|E"));
-        QCOMPARE(fornecedorMostrado, QString("1002   Rolamentos Paraná Comércio Ltda"));
+        QCOMPARE(tabAfterRefusal, 0);
+        QCOMPARE(branchAfterRefusal, QString("|E"));
+        QCOMPARE(shownSupplier, QString("1002   Rolamentos Paraná Comércio Ltda"));
         QCOMPARE(gravado(1001).value(2), QString("9999"));
     }
 
@@ -393,26 +389,24 @@ private slots:
         fornecedor(1002, {"D", "-", "-", "-", "-", "-", "-", "-"});
         testdb::exec(admin(), "DELETE FROM dorva.log_dorva");
         testdb::exec(admin(), "UPDATE dorva.config_dorva SET ativa_log_auditoria = 1");
-        struct LogLigado {
+        struct LogOn {
             PGconn *c;
-            ~LogLigado() {
-                testdb::exec(c, "UPDATE dorva.config_dorva SET ativa_log_auditoria = 0");
-            }
+            ~LogOn() { testdb::exec(c, "UPDATE dorva.config_dorva SET ativa_log_auditoria = 0"); }
         } religa{admin()};
-        int abaDaRecusa = -1;
+        int refusalTab = -1;
         ModalAnswerer answer([&](QWidget *) {
             campo("CODIGO_BANCO", "237");
             later([this] { m_dialogo->SpB_Gravar->click(); });
         });
         answer.then("OK");
         answer.then([&](QWidget *) {
-            abaDaRecusa = m_dialogo->TabOCFornecedor->currentIndex();
+            refusalTab = m_dialogo->TabOCFornecedor->currentIndex();
             later([this] { m_dialogo->B_Sair->click(); });
         });
         showOrders({"2026/2", "2026/3", "2026/4"}, answer);
         QCOMPARE(answer.text(1),
                  QString("Atenção! É obrigatório informar o Banco! Por favor, verifique!!"));
-        QCOMPARE(abaDaRecusa, 2);
+        QCOMPARE(refusalTab, 2);
         QCOMPARE(gravado(1001).value(1), QString("237"));
         QCOMPARE(testdb::rows(admin(), "SELECT form, action, observacao FROM dorva.log_dorva"),
                  (QList<QStringList>{

@@ -18,10 +18,10 @@
 
 namespace {
 
-using Corpo = std::function<void(TF_CotacaoCompraDetalheFornecedor &)>;
+using Body = std::function<void(TF_CotacaoCompraDetalheFornecedor &)>;
 
 // What the entity 1 and its roles hold, one line each.
-const char *const Contatos =
+const char *const Contacts =
     "SELECT string_agg(linha, ' | ' ORDER BY ordem) FROM ("
     " SELECT 1 ordem, concat_ws(';', nome, fantasia, fone, fax, e_mail) linha"
     " FROM dorva_ven.entidade WHERE id_entidade = 1"
@@ -57,10 +57,10 @@ void typeInto(plat::DBEdit *edit, const QString &texto) {
 class tst_U_CotacaoCompraDetalheFornecedor : public closingsheet::SheetSuite {
     Q_OBJECT
 
-    QString contatos() { return scalar(QString::fromLatin1(Contatos)); }
+    QString contacts() { return scalar(QString::fromLatin1(Contacts)); }
     // Clicks participant 1's name on process 701's sheet and runs body on
     // the details while they are shown (body closes them).
-    void onScreen(const std::function<void(TF_CotacaoCompraDetalhe &)> &antes, const Corpo &body,
+    void onScreen(const std::function<void(TF_CotacaoCompraDetalhe &)> &antes, const Body &body,
                   const std::function<void(TF_CotacaoCompraDetalhe &)> &later = {}) {
         closingsheet::openOnSheet(m_list, 701, [&](TF_CotacaoCompraDetalhe &d) {
             if (antes)
@@ -145,7 +145,7 @@ void tst_U_CotacaoCompraDetalheFornecedor::writesContactsNotNames() {
                      QStringLiteral("MÁRCIO SOUZA - (11) 3333-0000"));
         });
     QCOMPARE(
-        contatos(),
+        contacts(),
         QStringLiteral("FERRAGENS PROGRESSO COMÉRCIO E INDÚSTRIA LTDA;PROGRESSO;(11) 3333-0000;"
                        "1133330001;compras@progresso.example"
                        " | PROGRESSO LOJA DE FERRAGENS;LOJA PROGRESSO;(11) 3333-0000;1133330001;"
@@ -177,7 +177,7 @@ void tst_U_CotacaoCompraDetalheFornecedor::clearedEmailIsNull() {
 
 // What was typed and not saved is dropped on "Sair", without a question.
 void tst_U_CotacaoCompraDetalheFornecedor::closingWithoutSavingAsksNothing() {
-    const QString antes = contatos();
+    const QString antes = contacts();
     onScreen({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
         windowvisit::Watchdog semPerguntas;
         typeInto(f.DBEdit3, QStringLiteral("999"));
@@ -185,7 +185,7 @@ void tst_U_CotacaoCompraDetalheFornecedor::closingWithoutSavingAsksNothing() {
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
-    QCOMPARE(contatos(), antes);
+    QCOMPARE(contacts(), antes);
 }
 
 // A role the server refuses to write (the carrier here) undoes the whole
@@ -196,7 +196,7 @@ void tst_U_CotacaoCompraDetalheFornecedor::refusedWriteLeavesEverything() {
          " $$BEGIN RAISE EXCEPTION 'transportadora bloqueada'; END$$");
     exec("CREATE TRIGGER recusa_teste BEFORE UPDATE ON dorva_ven.transportadora"
          " FOR EACH ROW EXECUTE FUNCTION dorva_ven.recusa_teste()");
-    const QString antes = contatos();
+    const QString antes = contacts();
     QString erro;
     onScreen({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
         typeInto(f.DBEdit3, QStringLiteral("1144445555"));
@@ -212,7 +212,7 @@ void tst_U_CotacaoCompraDetalheFornecedor::refusedWriteLeavesEverything() {
     exec("DROP TRIGGER recusa_teste ON dorva_ven.transportadora");
     exec("DROP FUNCTION dorva_ven.recusa_teste()");
     QVERIFY2(erro.contains(QStringLiteral("transportadora bloqueada")), qPrintable(erro));
-    QCOMPARE(contatos(), antes);
+    QCOMPARE(contacts(), antes);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompraDetalheFornecedor)

@@ -26,7 +26,7 @@
 
 namespace {
 
-using Envio = TF_CotacaoCompraEnviarOrdemCompra;
+using Sending = TF_CotacaoCompraEnviarOrdemCompra;
 
 // The texts of each laid-out page.
 QList<QStringList> pageTexts(const plat::ReportDocument &document) {
@@ -110,11 +110,11 @@ class tst_U_CotacaoCompraEnviarOrdemCompra : public closingsheet::SheetSuite {
     Q_OBJECT
 
     QTemporaryDir m_tmp;
-    Envio *m_envio = nullptr;
+    Sending *m_envio = nullptr;
 
     // The dialog on process 2026/40, shown; every row unticked.
-    Envio &openDialog() {
-        m_envio = plat::createForm<Envio>(&plat::Application::instance());
+    Sending &openDialog() {
+        m_envio = plat::createForm<Sending>(&plat::Application::instance());
         m_envio->Q_Fornecedor->paramByName("ano_processo").setValue(2026);
         m_envio->Q_Fornecedor->paramByName("numero_processo").setValue(40);
         m_envio->Q_Fornecedor->open();
@@ -122,8 +122,8 @@ class tst_U_CotacaoCompraEnviarOrdemCompra : public closingsheet::SheetSuite {
         return *m_envio;
     }
     // Ticks the row of the order with its send format, unticks the others.
-    void choose(Envio &envio, const QMap<QString, QString> &formats) {
-        plat::Query &q = *envio.Q_Fornecedor;
+    void choose(Sending &sending, const QMap<QString, QString> &formats) {
+        plat::Query &q = *sending.Q_Fornecedor;
         for (q.first(); !q.eof(); q.next()) {
             const QString order = q.fieldByName("ORDEM_COMPRA_FORNECEDOR").asString();
             q.edit();
@@ -137,13 +137,13 @@ class tst_U_CotacaoCompraEnviarOrdemCompra : public closingsheet::SheetSuite {
     // answering as the buyer would; meanwhile runs between the window's
     // read and the click. What the boxes said.
     QStringList send(const QMap<QString, QString> &formats,
-                     const std::function<void(Envio &)> &meanwhile = {}) {
-        Envio &envio = openDialog();
-        choose(envio, formats);
+                     const std::function<void(Sending &)> &meanwhile = {}) {
+        Sending &sending = openDialog();
+        choose(sending, formats);
         if (meanwhile)
-            meanwhile(envio);
+            meanwhile(sending);
         SendBoxes boxes;
-        envio.b_Enviar->click();
+        sending.b_Enviar->click();
         return boxes.texts();
     }
     QString sent(const QString &number) {
@@ -213,15 +213,16 @@ private slots:
     void rowsAreTheApprovedOrders() {
         exec("UPDATE dorva_mat.ordem_compra SET enviada = 1, data_envio = current_date"
              " WHERE numero_ordem_compra = 1003");
-        Envio &envio = openDialog();
-        QCOMPARE(envio.Q_Fornecedor->recordCount(), 2);
+        Sending &sending = openDialog();
+        QCOMPARE(sending.Q_Fornecedor->recordCount(), 2);
         QStringList rows;
-        for (envio.Q_Fornecedor->first(); !envio.Q_Fornecedor->eof(); envio.Q_Fornecedor->next())
-            rows << envio.Q_Fornecedor->fieldByName("ORDEM_COMPRA_FORNECEDOR").asString() + u' ' +
-                        envio.Q_Fornecedor->fieldByName("FORMA_ENVIO").asString() + u' ' +
-                        envio.Q_Fornecedor->fieldByName("ENVIAR_ORDEM").asString();
+        for (sending.Q_Fornecedor->first(); !sending.Q_Fornecedor->eof();
+             sending.Q_Fornecedor->next())
+            rows << sending.Q_Fornecedor->fieldByName("ORDEM_COMPRA_FORNECEDOR").asString() + u' ' +
+                        sending.Q_Fornecedor->fieldByName("FORMA_ENVIO").asString() + u' ' +
+                        sending.Q_Fornecedor->fieldByName("ENVIAR_ORDEM").asString();
         QCOMPARE(rows, (QStringList{"2026/1002 E-mail 1", "2026/1003 Impresso 0"}));
-        LAYOUT_CHECK(&envio);
+        LAYOUT_CHECK(&sending);
     }
 
     // One mail per order: its own key, the supplier's purchasing
@@ -246,10 +247,10 @@ private slots:
         exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
              " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor)"
              " VALUES (9002, 2026, 9002, 'outro_processo.txt', 'x', 1)");
-        Envio &envio = openDialog();
-        choose(envio, {{"2026/1002", "E-mail"}});
+        Sending &sending = openDialog();
+        choose(sending, {{"2026/1002", "E-mail"}});
         ModalAnswerer answer("&Sim");
-        envio.b_Enviar->click();
+        sending.b_Enviar->click();
         QVERIFY2(answer.waitDone(), qPrintable(answer.error() + QStringLiteral(" | ") +
                                                answer.texts().join(QStringLiteral(" | "))));
         const auto rows = queued();
@@ -271,11 +272,11 @@ private slots:
     // unsent; the next supplier's mail still goes.
     void supplierWithoutAddressIsRefused() {
         exec("UPDATE dorva_ven.entidade_email SET tipo_mail = 'CO' WHERE id_entidade = 1");
-        Envio &envio = openDialog();
-        choose(envio, {{"2026/1002", "E-Mail"}, {"2026/1003", "Web"}});
+        Sending &sending = openDialog();
+        choose(sending, {{"2026/1002", "E-Mail"}, {"2026/1003", "Web"}});
         ModalAnswerer answer("&Sim");
         answer.then("OK");
-        envio.b_Enviar->click();
+        sending.b_Enviar->click();
         QVERIFY2(answer.waitDone(), qPrintable(answer.error() + QStringLiteral(" | ") +
                                                answer.texts().join(QStringLiteral(" | "))));
         exec("UPDATE dorva_ven.entidade_email SET tipo_mail = 'CP' WHERE id_entidade_email IN (1, "
@@ -295,11 +296,11 @@ private slots:
     void limitLeavesTheOrderWhole() {
         exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 0 WHERE "
              "codigo_empresa = 1");
-        Envio &envio = openDialog();
-        choose(envio, {{"2026/1002", "E-mail"}});
+        Sending &sending = openDialog();
+        choose(sending, {{"2026/1002", "E-mail"}});
         ModalAnswerer answer("&Sim");
         answer.then("OK");
-        envio.b_Enviar->click();
+        sending.b_Enviar->click();
         QVERIFY2(answer.waitDone(), qPrintable(answer.error() + QStringLiteral(" | ") +
                                                answer.texts().join(QStringLiteral(" | "))));
         exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 5 WHERE "
@@ -322,15 +323,15 @@ private slots:
     void printMarksWhenPrinted() {
         QFETCH(bool, printed);
         QFETCH(QString, mark);
-        Envio &envio = openDialog();
-        choose(envio, {{"2026/1003", "Impresso"}});
+        Sending &sending = openDialog();
+        choose(sending, {{"2026/1003", "Impresso"}});
         QStringList shown;
-        envio.previewReport = [&](plat::Report &report) {
+        sending.previewReport = [&](plat::Report &report) {
             for (const QStringList &page : pageTexts(report.layout()))
                 shown << page;
             return printed;
         };
-        envio.b_Enviar->click();
+        sending.b_Enviar->click();
         QVERIFY(shown.contains("2026/1003"));
         QVERIFY(!shown.contains("2026/1002"));
         QCOMPARE(sent("1003"), mark);
@@ -347,12 +348,12 @@ private slots:
              " 'USD')");
         exec("UPDATE dorva_mat.ordem_compra SET codigo_indice = 94 WHERE numero_ordem_compra = "
              "1003");
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
         InsereClausulaIn(1, 1003);
-        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
-        const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
+        QVERIFY(sending.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
+        const auto pages = pageTexts(sending.Relatorio->ppReport1->layout());
         exec("UPDATE dorva_fis.empresa SET fax = '4133224456' WHERE codigo_empresa = 1");
         exec(
             "UPDATE dorva_mat.ordem_compra SET codigo_indice = 2 WHERE numero_ordem_compra = 1003");
@@ -391,12 +392,12 @@ private slots:
     void reportRegistrationsByLanguage() {
         QFETCH(int, language);
         QFETCH(bool, shown);
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
-        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
+        QVERIFY(sending.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
-        const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
+        const auto pages = pageTexts(sending.Relatorio->ppReport1->layout());
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
         const QStringList texts = orderPages(pages, "2026/1002");
         QVERIFY(!texts.isEmpty());
@@ -412,12 +413,12 @@ private slots:
     // the footer's top to the last line of the conditions shown: three
     // general ones on the order in reais, one special on the other.
     void reportConditionsBorder() {
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
         InsereClausulaIn(1, 1003);
-        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
-        const plat::ReportDocument document = envio.Relatorio->ppReport1->layout();
+        QVERIFY(sending.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
+        const plat::ReportDocument document = sending.Relatorio->ppReport1->layout();
         QList<double> heights;
         for (const plat::ReportPage &page : document.pages) {
             const plat::ReportPrimitive *border = drawn(page, "ppLineCondicoes");
@@ -474,33 +475,33 @@ private slots:
             "SELECT (previsao_entrega::pg_catalog.date - (" + from +
             ")::pg_catalog.date) || ' Dia(s) (' || to_char(previsao_entrega, 'DD/MM/YYYY') || ')'"
             " FROM dorva_mat.ordem_compra WHERE numero_ordem_compra = 1002");
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
-        const bool opened = envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40);
-        const QString previsao = envio.Relatorio->Q_Relatorio->fieldByName("PREVISAO").asString();
+        const bool opened = sending.Relatorio->openOrders(1, 0, QVariant(), 2026, 40);
+        const QString forecast = sending.Relatorio->Q_Relatorio->fieldByName("PREVISAO").asString();
         exec("UPDATE dorva_mat.parametro_materiais SET metodo_calc_prazo_entrega_oc = 'E'"
              " WHERE codigo_empresa = 1");
         exec("UPDATE dorva_mat.ordem_compra SET data_emissao = $1::timestamp, data_aprovado ="
              " $2::timestamp WHERE numero_ordem_compra = 1002",
              saved);
         QVERIFY(opened);
-        QCOMPARE(previsao, expected);
+        QCOMPARE(forecast, expected);
     }
 
     // The print's data travels in two round trips, however many orders
     // and items it has, and without the configuration once it was read.
     void reportReadsInTwoRoundTrips() {
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1002);
-        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
-        envio.Relatorio->ppReport1->layout(); // the logo, once per report
+        QVERIFY(sending.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
+        sending.Relatorio->ppReport1->layout(); // the logo, once per report
         InsereClausulaIn(1, 1003);
         plat::Trace::setEnabled(true);
         plat::Trace::clear();
-        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
-        const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
+        QVERIFY(sending.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
+        const auto pages = pageTexts(sending.Relatorio->ppReport1->layout());
         const int trips = plat::Trace::roundTrips();
         const QStringList statements = plat::Trace::statements();
         plat::Trace::setEnabled(false);
@@ -527,12 +528,12 @@ private slots:
     void reportToldItsOrder() {
         QFETCH(QString, told);
         QFETCH(int, trips);
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         LimpaClausulaIn(2);
         InsereClausulaIn(2, 1002);
-        QVERIFY(envio.Relatorio->openOrders(2, 1002, 2026, 2026, 40));
-        const auto untold = pageTexts(envio.Relatorio->ppReport1->layout());
-        plat::Query &q = *envio.Q_Fornecedor;
+        QVERIFY(sending.Relatorio->openOrders(2, 1002, 2026, 2026, 40));
+        const auto untold = pageTexts(sending.Relatorio->ppReport1->layout());
+        plat::Query &q = *sending.Q_Fornecedor;
         QVERIFY(q.locate("ORDEM_COMPRA_FORNECEDOR", told));
         const PurchaseOrderReport::OrderBands bands{told,
                                                     q.fieldByName("ANO_ORDEM_COMPRA").value(),
@@ -543,21 +544,21 @@ private slots:
                                                     q.fieldByName("CODIGO_EMPRESA").value()};
         plat::Trace::setEnabled(true);
         plat::Trace::clear();
-        QVERIFY(envio.Relatorio->openOrders(2, 1002, 2026, 2026, 40, &bands));
+        QVERIFY(sending.Relatorio->openOrders(2, 1002, 2026, 2026, 40, &bands));
         QCOMPARE(plat::Trace::roundTrips(), trips);
         plat::Trace::setEnabled(false);
-        QCOMPARE(pageTexts(envio.Relatorio->ppReport1->layout()), untold);
+        QCOMPARE(pageTexts(sending.Relatorio->ppReport1->layout()), untold);
     }
 
     // One send reads the configuration once, and queues each mail with its
     // sent mark in a transaction of its own.
     void sendReadsSettingsOnce() {
-        Envio &envio = openDialog();
-        choose(envio, {{"2026/1002", "E-mail"}, {"2026/1003", "E-mail"}});
+        Sending &sending = openDialog();
+        choose(sending, {{"2026/1002", "E-mail"}, {"2026/1003", "E-mail"}});
         plat::Trace::setEnabled(true);
         plat::Trace::clear();
         ModalAnswerer answer("&Sim");
-        envio.b_Enviar->click();
+        sending.b_Enviar->click();
         const bool done = answer.waitDone();
         const QStringList statements = plat::Trace::statements();
         plat::Trace::setEnabled(false);
@@ -590,15 +591,15 @@ private slots:
         }
         exec("DROP TABLE copied_order, copied_item");
         const QStringList orders{"2026/1002", "2026/1003", "2026/1801", "2026/1802"};
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         QMap<QString, QString> formats;
         for (const QString &order : orders)
             formats.insert(order, "E-mail");
-        choose(envio, formats);
+        choose(sending, formats);
         plat::Trace::setEnabled(true);
         plat::Trace::clear();
         ModalAnswerer answer("&Sim");
-        envio.b_Enviar->click();
+        sending.b_Enviar->click();
         const bool done = answer.waitDone();
         const int trips = plat::Trace::roundTrips();
         plat::Trace::setEnabled(false);
@@ -613,11 +614,11 @@ private slots:
     // the company's country prints none.
     void reportApproverAndCountry() {
         exec("UPDATE dorva.config_dorva SET codigo_pais_empresa = 5860");
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 3);
-        QVERIFY(envio.Relatorio->openOrders(1, 0, 2026, 2026, 3));
-        const auto pages = pageTexts(envio.Relatorio->ppReport1->layout());
+        QVERIFY(sending.Relatorio->openOrders(1, 0, 2026, 2026, 3));
+        const auto pages = pageTexts(sending.Relatorio->ppReport1->layout());
         exec("UPDATE dorva.config_dorva SET codigo_pais_empresa = 1058");
         QStringList all;
         for (const QStringList &page : pages)
@@ -629,12 +630,12 @@ private slots:
     // An order approved without any approval on record prints the blank
     // signature fields instead.
     void reportSignaturesWithoutApprovers() {
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 5);
-        QVERIFY(envio.Relatorio->openOrders(1, 0, 2026, 2026, 5));
+        QVERIFY(sending.Relatorio->openOrders(1, 0, 2026, 2026, 5));
         QStringList all;
-        for (const QStringList &page : pageTexts(envio.Relatorio->ppReport1->layout()))
+        for (const QStringList &page : pageTexts(sending.Relatorio->ppReport1->layout()))
             all << page;
         QVERIFY(all.contains("Gerente") && all.contains("Aprovação") && all.contains("Data"));
         QVERIFY(all.filter("Aprovada Eletronicamente").isEmpty());
@@ -657,12 +658,12 @@ private slots:
         exec("INSERT INTO dorva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
              " sequencial_item_compra, codigo_material, quantidade, valor_unitario, valor_total)"
              " VALUES (2025, 1003, 1, 101, 1, 10, 10)");
-        Envio &envio = openDialog();
+        Sending &sending = openDialog();
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 1003);
-        QVERIFY(envio.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
+        QVERIFY(sending.Relatorio->openOrders(1, 0, QVariant(), 2026, 40));
         QStringList orders;
-        for (plat::Query &q = *envio.Relatorio->Q_Relatorio; !q.eof(); q.next())
+        for (plat::Query &q = *sending.Relatorio->Q_Relatorio; !q.eof(); q.next())
             if (!orders.contains(q.fieldByName("ORDEM_COMPRA").asString()))
                 orders << q.fieldByName("ORDEM_COMPRA").asString();
         QCOMPARE(orders, QStringList{"2026/1003"});
@@ -678,18 +679,18 @@ private slots:
         const QString connections = "SELECT count(*) FROM pg_stat_activity WHERE datname = $1"
                                     " AND usename = 'COMPRADOR'";
         const QString before = scalar(connections, {m_lib->database()});
-        Envio &envio = openDialog();
-        QVERIFY(envio.DBSolicitacao->isConnected());
-        QCOMPARE(envio.DBSolicitacao
+        Sending &sending = openDialog();
+        QVERIFY(sending.DBSolicitacao->isConnected());
+        QCOMPARE(sending.DBSolicitacao
                      ->selectValue("SELECT current_user || ':' || pkg_dorva.get_empresa()")
                      .toString(),
                  QStringLiteral("dorva_user:1"));
-        QVERIFY(envio.qryAnexos->recordCount() >= 1);
-        QVERIFY(envio.DBSolicitacao->paramValue("PASSWORD").isEmpty());
+        QVERIFY(sending.qryAnexos->recordCount() >= 1);
+        QVERIFY(sending.DBSolicitacao->paramValue("PASSWORD").isEmpty());
         for (const QString &statement : plat::Trace::statements())
             QVERIFY2(!statement.contains(password), qPrintable(statement));
         plat::Trace::setEnabled(false);
-        envio.free();
+        sending.free();
         m_envio = nullptr;
         QTRY_COMPARE(scalar(connections, {m_lib->database()}), before);
     }
@@ -709,8 +710,8 @@ private slots:
         QFETCH(QString, order);
         QFETCH(QString, format);
         bool previewed = false;
-        const QStringList told = send({{order, format}}, [&](Envio &envio) {
-            envio.previewReport = [&](plat::Report &) { return previewed = true; };
+        const QStringList told = send({{order, format}}, [&](Sending &sending) {
+            sending.previewReport = [&](plat::Report &) { return previewed = true; };
             testdb::Connection other(testdb::connect(m_lib->database(), "GERENTE"));
             testdb::exec(other.get(), SentYesterday, {order.mid(5)});
         });
@@ -737,7 +738,7 @@ private slots:
     void orderSentAtOnceGoesOnce() {
         testdb::Connection other(testdb::connect(m_lib->database(), "GERENTE"));
         std::thread commit;
-        const QStringList told = send({{"2026/1002", "E-mail"}}, [&](Envio &) {
+        const QStringList told = send({{"2026/1002", "E-mail"}}, [&](Sending &) {
             testdb::exec(other.get(), "BEGIN");
             testdb::exec(other.get(), SentYesterday, {"1002"});
             commit = std::thread([&] {
@@ -830,7 +831,7 @@ private slots:
     void queueRefusalIsOneBox() {
         QFETCH(QString, change);
         QFETCH(QString, reason);
-        const QStringList told = send({{"2026/1002", "E-mail"}}, [&](Envio &) { exec(change); });
+        const QStringList told = send({{"2026/1002", "E-mail"}}, [&](Sending &) { exec(change); });
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].contains(reason), qPrintable(told[0]));
         QVERIFY2(!told[0].contains("CONTEXT") && !told[0].contains("tente novamente"),
@@ -849,13 +850,13 @@ private slots:
             QVERIFY(m_list->Q_Maintable->locate("NUMERO_PROCESSO", 40));
             closingsheet::Told told;
             ModalAnswerer answer([&](QWidget *modal) {
-                auto *envio = qobject_cast<Envio *>(modal);
-                QVERIFY(envio);
-                choose(*envio, {{"2026/1002", "E-mail"}});
+                auto *sending = qobject_cast<Sending *>(modal);
+                QVERIFY(sending);
+                choose(*sending, {{"2026/1002", "E-mail"}});
                 exec("SELECT pg_terminate_backend($1::int)", {pid});
-                envio->b_Enviar->click();
+                sending->b_Enviar->click();
                 QTest::qWait(100);
-                envio->close();
+                sending->close();
             });
             const QStringList shown = told.after([&] { m_list->b_EnviarOrdemCompra->click(); });
             QVERIFY2(answer.waitDone(), qPrintable(answer.error()));

@@ -34,7 +34,7 @@ inline bool aborts(const std::function<void()> &work) {
 
 // The detail's record left without changes and the window closed, so no
 // question is asked.
-inline void descarta(TF_Detalhe_Solicitacao_Compra2_Novo &detailForm) {
+inline void discard(TF_Detalhe_Solicitacao_Compra2_Novo &detailForm) {
     if (plat::Query *q = detailForm.MainTable) {
         if (q->isEditing())
             q->cancel();
@@ -55,11 +55,11 @@ inline bool inDetail(const std::function<void()> &abre,
         if (!detailForm)
             throw std::runtime_error("the requisition detail did not show");
         shown = true;
-        struct Fecha {
+        struct Close {
             TF_Detalhe_Solicitacao_Compra2_Novo &d;
-            ~Fecha() {
+            ~Close() {
                 if (d.isVisible())
-                    descarta(d);
+                    discard(d);
             }
         } fecha{*detailForm};
         work(*detailForm);

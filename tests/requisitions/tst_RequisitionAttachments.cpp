@@ -66,7 +66,7 @@ private slots:
 
     void cleanName_data() {
         QTest::addColumn<QString>("nome");
-        QTest::addColumn<QString>("limpo");
+        QTest::addColumn<QString>("clean");
         QTest::newRow("plain") << "orçamento.pdf"
                                << "orçamento.pdf";
         QTest::newRow("folders") << "../../etc/passwd"
@@ -90,15 +90,15 @@ private slots:
     }
     void cleanName() {
         QFETCH(QString, nome);
-        QFETCH(QString, limpo);
-        QCOMPARE(RequisitionAttachments::cleanName(nome), limpo);
+        QFETCH(QString, clean);
+        QCOMPARE(RequisitionAttachments::cleanName(nome), clean);
     }
 
     // What opens: PDF, pictures, text, spreadsheets and documents without
     // macros; everything else is refused as a program is.
     void permittedTypes_data() {
         QTest::addColumn<QString>("nome");
-        QTest::addColumn<bool>("permitido");
+        QTest::addColumn<bool>("allowed");
         for (const char *nome :
              {"a.pdf", "foto.PNG", "foto.jpeg", "foto.jpg", "desenho.tif", "leia.txt", "itens.csv",
               "cotacao.xlsx", "cotacao.ods", "contrato.docx", "contrato.odt", "carta.rtf"})
@@ -113,15 +113,15 @@ private slots:
     }
     void permittedTypes() {
         QFETCH(QString, nome);
-        QFETCH(bool, permitido);
-        QCOMPARE(RequisitionAttachments::permittedType(nome), permitido);
+        QFETCH(bool, allowed);
+        QCOMPARE(RequisitionAttachments::permittedType(nome), allowed);
     }
 
     // TAMANHO_MAXIMO_ANEXO of the requisition's company, in megabytes; no
     // limit when the company sets none.
     void sizeLimit_data() {
         QTest::addColumn<qint64>("tamanho");
-        QTest::addColumn<QString>("limite");
+        QTest::addColumn<QString>("limit");
         QTest::addColumn<QString>("recusa");
         QTest::newRow("exactly the limit") << qint64(2097152) << "2"
                                            << "";
@@ -134,12 +134,12 @@ private slots:
     }
     void sizeLimit() {
         QFETCH(qint64, tamanho);
-        QFETCH(QString, limite);
+        QFETCH(QString, limit);
         QFETCH(QString, recusa);
         testdb::exec(m_lib->admin(),
                      "UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = $1::numeric"
                      " WHERE codigo_empresa = 2",
-                     {limite});
+                     {limit});
         QCOMPARE(RequisitionAttachments::exceedsLimit(tamanho, "/tmp/a.pdf", 2), recusa);
     }
 
@@ -147,20 +147,20 @@ private slots:
         m_opened.clear();
         const QString primeiro =
             RequisitionAttachments::openAttachment("../relatorio.txt", "primeiro");
-        const QString pasta = RequisitionAttachments::temporaryFolder();
-        QCOMPARE(QFileInfo(primeiro).path(), pasta);
+        const QString folder = RequisitionAttachments::temporaryFolder();
+        QCOMPARE(QFileInfo(primeiro).path(), folder);
         QCOMPARE(QFileInfo(primeiro).fileName(), QString("relatorio.txt"));
-        QVERIFY(pasta.startsWith(m_tmp.path()));
-        QCOMPARE(QFile::permissions(pasta) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                              QFileDevice::WriteGroup | QFileDevice::WriteOther),
+        QVERIFY(folder.startsWith(m_tmp.path()));
+        QCOMPARE(QFile::permissions(folder) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
         QCOMPARE(m_opened, QStringList{primeiro});
         // The same name again replaces the copy.
-        const QString segundo = RequisitionAttachments::openAttachment("relatorio.txt", "segundo");
-        QCOMPARE(segundo, primeiro);
-        QFile lido(segundo);
-        QVERIFY(lido.open(QIODevice::ReadOnly));
-        QCOMPARE(lido.readAll(), QByteArray("segundo"));
+        const QString second = RequisitionAttachments::openAttachment("relatorio.txt", "segundo");
+        QCOMPARE(second, primeiro);
+        QFile readText(second);
+        QVERIFY(readText.open(QIODevice::ReadOnly));
+        QCOMPARE(readText.readAll(), QByteArray("segundo"));
         // A name too long for the folder is shortened, never its type: the
         // proposal opens, no refusal.
         ModalAnswerer refusal("OK");
@@ -187,18 +187,18 @@ private slots:
 
     void othersFolderRefused() {
         // A link planted where the folder belongs is not followed.
-        const QString pasta = RequisitionAttachments::temporaryFolder();
-        QVERIFY(QDir(pasta).removeRecursively());
-        QTemporaryDir alheia;
-        QVERIFY(QFile::link(alheia.path(), pasta));
-        bool recusou = false;
+        const QString folder = RequisitionAttachments::temporaryFolder();
+        QVERIFY(QDir(folder).removeRecursively());
+        QTemporaryDir foreign;
+        QVERIFY(QFile::link(foreign.path(), folder));
+        bool refused = false;
         try {
             RequisitionAttachments::temporaryFolder();
         } catch (const plat::Error &) {
-            recusou = true;
+            refused = true;
         }
-        QFile::remove(pasta);
-        QVERIFY(recusou);
+        QFile::remove(folder);
+        QVERIFY(refused);
         QVERIFY(!RequisitionAttachments::temporaryFolder().isEmpty());
     }
 };

@@ -28,17 +28,17 @@
 using requisitiontest::aborts;
 using requisitiontest::answering;
 using requisitiontest::inDetail;
-using Detalhe = TF_Detalhe_Solicitacao_Compra2_Novo;
+using Detail = TF_Detalhe_Solicitacao_Compra2_Novo;
 
 namespace {
 
 // A material of the tests: paper's family and group unless given.
 struct Material {
-    int codigo;
+    int code;
     int familia;
-    int grupo;
-    QString almoxarifado; // standard warehouse; "" for none
-    QString leadTime;     // "" for none
+    int group;
+    QString warehouse; // standard warehouse; "" for none
+    QString leadTime;  // "" for none
 };
 
 } // namespace
@@ -50,13 +50,13 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
     requisitiontest::Base &b() { return *m_base; }
 
     void material(const Material &m) {
-        const QString c = QString::number(m.codigo);
+        const QString c = QString::number(m.code);
         b().exec("INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia,"
                  " codigo_grupo, codigo_unidade_medida, codigo_identificacao, codigo_almoxarifado,"
                  " estoque_minimo, estoque_maximo, lead_time, data_visto)"
                  " VALUES ($1, $2, $3, $4, 'UN', 1, $5, 5, 50, $6, '2024-01-01')",
-                 {c, "MATERIAL " + c, QString::number(m.familia), QString::number(m.grupo),
-                  m.almoxarifado, m.leadTime});
+                 {c, "MATERIAL " + c, QString::number(m.familia), QString::number(m.group),
+                  m.warehouse, m.leadTime});
         b().exec("INSERT INTO dorva_mat.conversao_unidade (codigo_material,"
                  " unidade_medida_conversao, unidade_default) VALUES ($1, 'UN', 1)",
                  {c});
@@ -66,46 +66,46 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
     }
     // A stored requisition of company 1's central warehouse.
     void requisitiontest(int numero, const QMap<QString, QString> &valores = {}) {
-        QMap<QString, QString> todos = {{"ano_solicitacao", "2025"},
-                                        {"numero_solicitacao", QString::number(numero)},
-                                        {"tipo", "1"},
-                                        {"forma", "1"},
-                                        {"codigo_empresa", "1"},
-                                        {"data", "2025-06-18"},
-                                        {"codigo_material", "9410"},
-                                        {"quantidade", "5"},
-                                        {"codigo_unidade_medida", "UN"},
-                                        {"codigo_almoxarifado", "1"},
-                                        {"codigo_funcionario", "1"},
-                                        {"codigo_empenho", "3102"},
-                                        {"aprovado", "P"},
-                                        {"previsao_entrega", "2025-06-25"},
-                                        {"codigo_objeto_custo_orcamento", "10"}};
+        QMap<QString, QString> all = {{"ano_solicitacao", "2025"},
+                                      {"numero_solicitacao", QString::number(numero)},
+                                      {"tipo", "1"},
+                                      {"forma", "1"},
+                                      {"codigo_empresa", "1"},
+                                      {"data", "2025-06-18"},
+                                      {"codigo_material", "9410"},
+                                      {"quantidade", "5"},
+                                      {"codigo_unidade_medida", "UN"},
+                                      {"codigo_almoxarifado", "1"},
+                                      {"codigo_funcionario", "1"},
+                                      {"codigo_empenho", "3102"},
+                                      {"aprovado", "P"},
+                                      {"previsao_entrega", "2025-06-25"},
+                                      {"codigo_objeto_custo_orcamento", "10"}};
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            todos.insert(it.key(), it.value());
-        QStringList colunas, marcas;
-        for (int i = 1; i <= todos.size(); ++i)
-            marcas << QStringLiteral("$%1").arg(i);
-        b().exec("INSERT INTO dorva_mat.solicitacao_compra (" + todos.keys().join(',') +
-                     ") VALUES (" + marcas.join(',') + ")",
-                 todos.values());
+            all.insert(it.key(), it.value());
+        QStringList colunas, marks;
+        for (int i = 1; i <= all.size(); ++i)
+            marks << QStringLiteral("$%1").arg(i);
+        b().exec("INSERT INTO dorva_mat.solicitacao_compra (" + all.keys().join(',') +
+                     ") VALUES (" + marks.join(',') + ")",
+                 all.values());
     }
     // Opens the stored requisition for change and runs work on it.
-    bool editing(int numero, const std::function<void(Detalhe &)> &work) {
+    bool editing(int numero, const std::function<void(Detail &)> &work) {
         b().shownList()->DBLookupComboBox1->setKeyValue(0);
         b().tickAllStatuses();
         if (!b().locateNumber(numero))
             return false;
         return inDetail([this] { b().shownList()->B_Altera->click(); }, work);
     }
-    bool novo(const std::function<void(Detalhe &)> &work) {
+    bool isNew(const std::function<void(Detail &)> &work) {
         return inDetail([this] { b().shownList()->B_Novo->click(); }, work);
     }
-    static plat::Field &campo(Detalhe &d, const char *name) {
+    static plat::Field &campo(Detail &d, const char *name) {
         return d.MainTable->fieldByName(QLatin1String(name));
     }
     // A new requisition filled as a user would, up to its save.
-    static void fillIn(Detalhe &d, int material, int tipo = 1) {
+    static void fillIn(Detail &d, int material, int tipo = 1) {
         if (tipo == 2)
             QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
         campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
@@ -127,7 +127,7 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
             static_cast<QDialog *>(dialogo)->accept();
         };
     }
-    static QStringList panelTexts(Detalhe &d) {
+    static QStringList panelTexts(Detail &d) {
         QStringList t;
         for (QLabel *l : {d.stEstoqueInicial, d.stEstoqueMinimo, d.stEstoqueMaximo,
                           d.stConsumoAtual, d.stConsumoAnterior, d.stConsumoTrimestral,
@@ -187,8 +187,8 @@ private slots:
         b().closeList();
     }
 
-    void abertura() {
-        QVERIFY(novo([](Detalhe &d) {
+    void opening() {
+        QVERIFY(isNew([](Detail &d) {
             QCOMPARE(d.windowTitle(), QString("Detalhe Solicitação de Compra"));
             QCOMPARE(d.height(), 660);
             QCOMPARE(d.PageControl1->currentWidget(), d.TabSheet1);
@@ -216,7 +216,7 @@ private slots:
     }
 
     void stockPanelFigures() {
-        QVERIFY(novo([](Detalhe &d) {
+        QVERIFY(isNew([](Detail &d) {
             // Without a material the nine texts read 0 in the panel's one
             // format, and the button hides.
             QCOMPARE(panelTexts(d), QStringList(9, "0,00"));
@@ -232,16 +232,16 @@ private slots:
             QCOMPARE(d.pendingOrders(), 3.0);
 
             // The button lists them for the requisition's material.
-            int linhas = -1;
-            ModalAnswerer pendentes([&](QWidget *modal) {
+            int lines = -1;
+            ModalAnswerer pending([&](QWidget *modal) {
                 auto *dialogo = qobject_cast<TF_SolicitacoesPendentes *>(modal);
                 if (dialogo)
-                    linhas = dialogo->Q_SolicitacoesPendentes->recordCount();
+                    lines = dialogo->Q_SolicitacoesPendentes->recordCount();
                 modal->close();
             });
             d.B_SolicitacoesPendentes->click();
-            QVERIFY(pendentes.waitDone());
-            QCOMPARE(linhas, 1);
+            QVERIFY(pending.waitDone());
+            QCOMPARE(lines, 1);
         }));
     }
 
@@ -250,7 +250,7 @@ private slots:
         // compares numbers.
         b().exec("UPDATE dorva_mat.solicitacao_compra SET quantidade = 0.004"
                  " WHERE numero_solicitacao = 9402");
-        QVERIFY(novo([](Detalhe &d) {
+        QVERIFY(isNew([](Detail &d) {
             campo(d, "CODIGO_MATERIAL").setValue(9401);
             campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
             campo(d, "DATA").setValue(QDateTime(QDate(2025, 6, 18), QTime(9, 0)));
@@ -263,7 +263,7 @@ private slots:
                  " WHERE numero_solicitacao = 9402");
     }
 
-    void almoxarifadoEEmpresa_data() {
+    void warehouseAndCompany_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QVariant>("valor");
         QTest::addColumn<int>("material");
@@ -298,14 +298,14 @@ private slots:
                                               << "Ordem de Serviço Inexistente ou Encerrada!"
                                               << "Error" << false;
     }
-    void almoxarifadoEEmpresa() {
+    void warehouseAndCompany() {
         QFETCH(QString, campo);
         QFETCH(QVariant, valor);
         QFETCH(int, material);
         QFETCH(QString, mensagem);
         QFETCH(QString, tipo);
         QFETCH(bool, limpa);
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, "CODIGO_MATERIAL").setValue(material);
             tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, qPrintable(campo)).setValue(valor);
             ModalAnswerer answer("OK");
@@ -330,7 +330,7 @@ private slots:
     }
 
     void checkMaterial_data() {
-        QTest::addColumn<int>("baixa");
+        QTest::addColumn<int>("writeOff");
         QTest::addColumn<int>("material");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("blocked")
@@ -350,14 +350,14 @@ private slots:
                "compra ! ";
     }
     void checkMaterial() {
-        QFETCH(int, baixa);
+        QFETCH(int, writeOff);
         QFETCH(int, material);
         QFETCH(QString, mensagem);
-        b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(baixa));
+        b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(writeOff));
         // The list reads the setting when it opens.
         b().closeList();
         b().openList();
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             d.DBEdit13->clear();
             campo(d, "CODIGO_MATERIAL").setValue(material);
             bool aborted = false;
@@ -373,7 +373,7 @@ private slots:
     }
 
     void aplicacaoDireta() {
-        QVERIFY(novo([](Detalhe &d) {
+        QVERIFY(isNew([](Detail &d) {
             campo(d, "CODIGO_MATERIAL").setValue(112);
             campo(d, "TIPO").setValue(2);
             ModalAnswerer warningText("OK");
@@ -390,7 +390,7 @@ private slots:
     void leadTime_data() {
         QTest::addColumn<int>("usa");
         QTest::addColumn<int>("material");
-        QTest::addColumn<int>("dias"); // -1: cleared
+        QTest::addColumn<int>("days"); // -1: cleared
         QTest::newRow("lead time") << 1 << 9432 << 4;
         QTest::newRow("no lead time") << 1 << 9410 << 0;
         QTest::newRow("not in use") << 0 << 9432 << -1;
@@ -398,27 +398,27 @@ private slots:
     void leadTime() {
         QFETCH(int, usa);
         QFETCH(int, material);
-        QFETCH(int, dias);
+        QFETCH(int, days);
         b().config(QStringLiteral("utiliza_lead_time = %1").arg(usa));
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             fillIn(d, material, material == 9432 ? 2 : 1);
             ModalAnswerer answer("OK");
             aborts([&] { d.DBEdit2Exit(d.DBEdit2); });
             QCOMPARE(answer.answered(), 0);
             answer.takeError();
-            if (dias < 0) {
+            if (days < 0) {
                 QVERIFY(campo(d, "PREVISAO_ENTREGA").isNull());
                 QVERIFY(d.AdrockDBDateTimeEdit2->isEnabled());
             } else {
                 QCOMPARE(campo(d, "PREVISAO_ENTREGA").asDateTime(),
-                         campo(d, "DATA").asDateTime().addDays(dias));
+                         campo(d, "DATA").asDateTime().addDays(days));
                 QVERIFY(!d.AdrockDBDateTimeEdit2->isEnabled());
             }
         }));
     }
 
     void deliveryDate_data() {
-        QTest::addColumn<int>("dias");
+        QTest::addColumn<int>("days");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("one day before") << -1
                                         << "A data de solicitação (%1)\nnão pode ser maior do que "
@@ -429,17 +429,17 @@ private slots:
                                  "favor, verifique!";
     }
     void deliveryDate() {
-        QFETCH(int, dias);
+        QFETCH(int, days);
         QFETCH(QString, mensagem);
         b().config("utiliza_lead_time = 0");
         QString numero;
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
-            const QDate hoje = QDate::currentDate();
+            const QDate today = QDate::currentDate();
             campo(d, "PREVISAO_ENTREGA")
-                .setValue(dias == 99 ? QVariant()
-                                     : QVariant(QDateTime(hoje.addDays(dias), QTime())));
+                .setValue(days == 99 ? QVariant()
+                                     : QVariant(QDateTime(today.addDays(days), QTime())));
             ModalAnswerer answer("OK");
             d.B_Grava->click();
             if (mensagem.isEmpty()) {
@@ -449,10 +449,10 @@ private slots:
                 return;
             }
             QVERIFY(answer.waitDone());
-            QCOMPARE(answer.text(), dias < 0 ? mensagem.arg(d.AdrockDBDateTimeEdit1->text(),
+            QCOMPARE(answer.text(), days < 0 ? mensagem.arg(d.AdrockDBDateTimeEdit1->text(),
                                                             d.AdrockDBDateTimeEdit2->text())
                                              : mensagem);
-            QCOMPARE(answer.type(), QString(dias < 0 ? "Warning" : "Error"));
+            QCOMPARE(answer.type(), QString(days < 0 ? "Warning" : "Error"));
             QVERIFY(d.isVisible());
         }));
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"
@@ -465,7 +465,7 @@ private slots:
         // The close question's Yes and New run the same checks as Grava.
         b().config("utiliza_lead_time = 0");
         QString numero;
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9410);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
             campo(d, "CODIGO_FUNCIONARIO").clear();
@@ -490,17 +490,17 @@ private slots:
 
     void newSavesAndStartsAnother() {
         b().config("utiliza_lead_time = 0");
-        QString primeiro, segundo;
-        QVERIFY(novo([&](Detalhe &d) {
+        QString primeiro, second;
+        QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
             primeiro = campo(d, "NUMERO_SOLICITACAO").asString();
             d.B_Novo->click();
             QCOMPARE(d.MainTable->state(), plat::Query::State::Insert);
-            segundo = campo(d, "NUMERO_SOLICITACAO").asString();
+            second = campo(d, "NUMERO_SOLICITACAO").asString();
             QCOMPARE(campo(d, "TIPO").asInteger(), 1);
             QCOMPARE(campo(d, "CODIGO_FUNCIONARIO").asInteger(), 1);
         }));
-        QVERIFY(segundo.toInt() > primeiro.toInt());
+        QVERIFY(second.toInt() > primeiro.toInt());
         QCOMPARE(testdb::rows(b().admin(),
                               "SELECT aprovado, codigo_empenho::text,"
                               " codigo_objeto_custo_orcamento::text, tipo::text, forma::text"
@@ -521,13 +521,13 @@ private slots:
         QFETCH(QString, tipo);
         requisitiontest(numero,
                         {{"aprovado", "S"}, {"data_aprovacao", "2025-06-19"}, {"tipo", tipo}});
-        QVERIFY(editing(numero, [](Detalhe &d) {
+        QVERIFY(editing(numero, [](Detail &d) {
             for (QWidget *w : d.findChildren<QWidget *>()) {
-                const bool campoOuBusca =
+                const bool fieldOrSearch =
                     qobject_cast<plat::DBEdit *>(w) || qobject_cast<plat::DBMemo *>(w) ||
                     qobject_cast<plat::DBCheckBox *>(w) || qobject_cast<plat::DBRadioGroup *>(w) ||
                     qobject_cast<plat::ToolButton *>(w);
-                if (!campoOuBusca || w == d.B_Novo || w == d.B_Sair || w == d.B_VisualizaAnexo)
+                if (!fieldOrSearch || w == d.B_Novo || w == d.B_Sair || w == d.B_VisualizaAnexo)
                     continue;
                 QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
             }
@@ -536,7 +536,7 @@ private slots:
             QVERIFY(!d.B_Grava->isEnabled());
         }));
         // Closing gives the next requisition its controls back.
-        QVERIFY(novo([](Detalhe &d) {
+        QVERIFY(isNew([](Detail &d) {
             QVERIFY(d.DBEdit2->isEnabled());
             QVERIFY(d.B_Grava->isEnabled());
             QVERIFY(d.SpeedButton6->isEnabled());
@@ -549,10 +549,10 @@ private slots:
         // Year, number and the material's texts only show: Tab passes them
         // by and they look read-only, also once a closing enabled them.
         requisitiontest(9423);
-        const auto confere = [](Detalhe &d) {
-            const QList<plat::DBEdit *> caixas = {d.DBEdit8, d.DBEdit7, d.DBEdit4,
-                                                  d.DBEdit6, d.DBEdit9, d.DBEdit10};
-            for (plat::DBEdit *e : caixas) {
+        const auto check = [](Detail &d) {
+            const QList<plat::DBEdit *> boxes = {d.DBEdit8, d.DBEdit7, d.DBEdit4,
+                                                 d.DBEdit6, d.DBEdit9, d.DBEdit10};
+            for (plat::DBEdit *e : boxes) {
                 QVERIFY2(e->isReadOnly(), qPrintable(e->objectName()));
                 QVERIFY2(e->palette().color(QPalette::Active, QPalette::Base) != QColor(Qt::white),
                          qPrintable(e->objectName()));
@@ -566,22 +566,22 @@ private slots:
                 QTest::keyClick(atual, Qt::Key_Tab);
             }
             QVERIFY(visitados.contains(d.DBEdit2));
-            for (plat::DBEdit *e : caixas)
+            for (plat::DBEdit *e : boxes)
                 QVERIFY2(!visitados.contains(e), qPrintable(e->objectName()));
         };
-        QVERIFY(editing(9423, confere));
-        QVERIFY(editing(9423, confere));
-        QVERIFY(novo(confere));
+        QVERIFY(editing(9423, check));
+        QVERIFY(editing(9423, check));
+        QVERIFY(isNew(check));
     }
 
-    void emProcesso() {
+    void inProcess() {
         requisitiontest(9421, {{"ano_processo", "2026"},
                                {"numero_processo", "1"},
                                {"aprovado", "S"},
                                {"data_aprovacao", "2025-06-19"}});
         b().exec("UPDATE dorva_mat.solicitacao_compra SET aprovado = 'P'"
                  " WHERE numero_solicitacao = 9421");
-        QVERIFY(editing(9421, [](Detalhe &d) {
+        QVERIFY(editing(9421, [](Detail &d) {
             QVERIFY(!d.DBEdit2->isEnabled());
             QVERIFY(!d.DBEdit3->isEnabled());
             QVERIFY(!d.SpeedButton6->isEnabled());
@@ -591,7 +591,7 @@ private slots:
     }
 
     void unifiedClassification_data() {
-        QTest::addColumn<int>("conta");
+        QTest::addColumn<int>("account");
         QTest::addColumn<QString>("objeto");
         QTest::addColumn<bool>("searchFor");
         QTest::addColumn<bool>("readOnly");
@@ -604,17 +604,17 @@ private slots:
         QTest::newRow("no cost centre") << 3104 << "" << false << true << "";
     }
     void unifiedClassification() {
-        QFETCH(int, conta);
+        QFETCH(int, account);
         QFETCH(QString, objeto);
         QFETCH(bool, searchFor);
         QFETCH(bool, readOnly);
         QFETCH(QString, descricao);
         b().config("plano_contas_unificado = 1");
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             QCOMPARE(d.Label15->text(), QString("Conta Contábil"));
             campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(30);
             d.Label17->clear();
-            d.verifica_conta_contabil(conta);
+            d.verifica_conta_contabil(account);
             QCOMPARE(campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").asString(), objeto);
             QCOMPARE(d.SpeedButton4->isEnabled(), searchFor);
             QCOMPARE(d.DBEdit12->isReadOnly(), readOnly);
@@ -626,7 +626,7 @@ private slots:
         // Under the unified chart a stock requisition has no classification
         // box and a shorter window.
         b().config("plano_contas_unificado = 1");
-        QVERIFY(novo([](Detalhe &d) {
+        QVERIFY(isNew([](Detail &d) {
             QVERIFY(d.GroupBox1->isHidden());
             QVERIFY(d.height() < 660);
             QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
@@ -638,46 +638,45 @@ private slots:
     void permittedAccounts_data() {
         QTest::addColumn<int>("empresa");
         QTest::addColumn<int>("familia");
-        QTest::addColumn<int>("grupo");
+        QTest::addColumn<int>("group");
         QTest::addColumn<int>("material");
-        QTest::addColumn<QStringList>("contas");
-        const QStringList financeiras = {"3101:0", "3102:0", "3103:0",
-                                         "3104:0", "3105:0", "3106:0"};
+        QTest::addColumn<QStringList>("accounts");
+        const QStringList financial = {"3101:0", "3102:0", "3103:0", "3104:0", "3105:0", "3106:0"};
         // Configured accounts allow only those.
         QTest::newRow("configured") << 1 << 1 << 1 << 9401 << QStringList{"3101:1"};
         // None configured: every active financial last-level account of the
         // company or its parent.
-        QTest::newRow("none configured") << 1 << 2 << 3 << 9431 << financeiras;
-        QTest::newRow("branch") << 2 << 2 << 3 << 9431 << financeiras;
+        QTest::newRow("none configured") << 1 << 2 << 3 << 9431 << financial;
+        QTest::newRow("branch") << 2 << 2 << 3 << 9431 << financial;
         // Every account allowed: every active last-level one.
         QTest::newRow("every account")
             << 1 << 2 << 2 << 9432
-            << financeiras + QStringList{"1101:1", "3101:1", "3102:1", "3103:1",
-                                         "3104:1", "3105:1", "3106:1", "3200:1"};
+            << financial + QStringList{"1101:1", "3101:1", "3102:1", "3103:1",
+                                       "3104:1", "3105:1", "3106:1", "3200:1"};
     }
     void permittedAccounts() {
         QFETCH(int, empresa);
         QFETCH(int, familia);
-        QFETCH(int, grupo);
+        QFETCH(int, group);
         QFETCH(int, material);
-        QFETCH(QStringList, contas);
-        auto q = newQuery(Detalhe::accountCheckText(false));
+        QFETCH(QStringList, accounts);
+        auto q = newQuery(Detail::accountCheckText(false));
         q->paramByName("CODIGO_EMPRESA").setValue(empresa);
         q->paramByName("CODIGO_FAMILIA").setValue(familia);
-        q->paramByName("CODIGO_GRUPO").setValue(grupo);
+        q->paramByName("CODIGO_GRUPO").setValue(group);
         q->paramByName("codigo_material").setValue(material);
         q->open();
-        QStringList lidas;
+        QStringList readRows;
         for (q->first(); !q->eof(); q->next())
-            lidas << q->field(1).asString() + u':' + q->fieldByName("mensagem").asString();
-        std::sort(lidas.begin(), lidas.end(), [](const QString &a, const QString &b) {
+            readRows << q->field(1).asString() + u':' + q->fieldByName("mensagem").asString();
+        std::sort(readRows.begin(), readRows.end(), [](const QString &a, const QString &b) {
             return a.section(':', 1) + a < b.section(':', 1) + b;
         });
-        QCOMPARE(lidas, contas);
+        QCOMPARE(readRows, accounts);
         // With its last line, one account.
-        auto uma = newQuery(Detalhe::accountCheckText(true));
+        auto uma = newQuery(Detail::accountCheckText(true));
         uma->params().assignValues(q->params());
-        uma->paramByName("CODIGO_EMPENHO").setValue(contas.first().section(':', 0, 0).toInt());
+        uma->paramByName("CODIGO_EMPENHO").setValue(accounts.first().section(':', 0, 0).toInt());
         uma->open();
         QVERIFY(!uma->isEmpty());
     }
@@ -685,11 +684,11 @@ private slots:
     void defaultStockAccount() {
         // A stock requisition takes the first allowed account; with none the
         // code 0, which the account check refuses.
-        QVERIFY(novo([](Detalhe &d) {
+        QVERIFY(isNew([](Detail &d) {
             campo(d, "CODIGO_MATERIAL").setValue(9431);
-            ModalAnswerer nenhuma("OK");
+            ModalAnswerer none("OK");
             QVERIFY(!aborts([&] { d.DBEdit2Exit(d.DBEdit2); }));
-            nenhuma.takeError();
+            none.takeError();
             QCOMPARE(campo(d, "CODIGO_EMPENHO").asInteger(), 3101);
             QCOMPARE(d.Label18->text(), QString("MATERIAL DE ESCRITÓRIO"));
         }));
@@ -702,7 +701,7 @@ private slots:
                  " VALUES (8, 'ALMOXARIFADO SEM CONTAS', 8)");
         b().exec("INSERT INTO dorva_mat.estoque (codigo_material, codigo_almoxarifado)"
                  " VALUES (9431, 8)");
-        QVERIFY(novo([](Detalhe &d) {
+        QVERIFY(isNew([](Detail &d) {
             campo(d, "CODIGO_EMPRESA").setValue(8);
             campo(d, "CODIGO_ALMOXARIFADO").setValue(8);
             campo(d, "CODIGO_MATERIAL").setValue(9431);
@@ -718,7 +717,7 @@ private slots:
         // Direct application under the unified chart: an account outside
         // the group's says which configuration applies.
         b().config("plano_contas_unificado = 1");
-        QVERIFY(novo([](Detalhe &d) {
+        QVERIFY(isNew([](Detail &d) {
             fillIn(d, 9401, 2);
             campo(d, "MATERIAL").setValue("MATERIAL 9401");
             campo(d, "GRUPO").setValue("PAPELARIA");
@@ -736,7 +735,7 @@ private slots:
     }
 
     void costObjectOnSave_data() {
-        QTest::addColumn<int>("conta");
+        QTest::addColumn<int>("account");
         QTest::addColumn<QVariant>("objeto");
         QTest::addColumn<bool>("semFuncionario");
         QTest::addColumn<QString>("mensagem");
@@ -758,16 +757,16 @@ private slots:
         QTest::newRow("allowed") << 3102 << QVariant(20) << false << "";
     }
     void costObjectOnSave() {
-        QFETCH(int, conta);
+        QFETCH(int, account);
         QFETCH(QVariant, objeto);
         QFETCH(bool, semFuncionario);
         QFETCH(QString, mensagem);
         b().config("plano_contas_unificado = 1, utiliza_lead_time = 0");
         QString numero;
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9432, 2);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
-            campo(d, "CODIGO_EMPENHO").setValue(conta);
+            campo(d, "CODIGO_EMPENHO").setValue(account);
             campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(objeto);
             if (semFuncionario)
                 b().exec(
@@ -798,7 +797,7 @@ private slots:
         b().config("utiliza_lead_time = 0");
         QString numero;
         QStringList textos;
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
             campo(d, "CODIGO_EMPENHO").setValue(3103);
@@ -825,31 +824,31 @@ private slots:
     }
 
     void costObjectSearch_data() {
-        QTest::addColumn<int>("conta");
-        QTest::addColumn<QStringList>("objetos");
+        QTest::addColumn<int>("account");
+        QTest::addColumn<QStringList>("objects");
         // The user's own (10) and linked ones (20, 30); an account with
         // several allowed narrows them.
         QTest::newRow("several allowed") << 3102 << QStringList{"10", "20"};
         QTest::newRow("none listed") << 3103 << QStringList{"10", "20", "30"};
     }
     void costObjectSearch() {
-        QFETCH(int, conta);
-        QFETCH(QStringList, objetos);
+        QFETCH(int, account);
+        QFETCH(QStringList, objects);
         b().config("plano_contas_unificado = 1");
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
-            campo(d, "CODIGO_EMPENHO").setValue(conta);
-            QStringList lidos;
+            campo(d, "CODIGO_EMPENHO").setValue(account);
+            QStringList readCount;
             ModalAnswerer searchFor([&](QWidget *) {
                 plat::Query &q = *F_PesquisaGlobal->Query;
                 for (q.first(); !q.eof(); q.next())
-                    lidos << q.field(1).asString();
+                    readCount << q.field(1).asString();
                 F_PesquisaGlobal->B_Cancela->click();
             });
             d.SpeedButton4->click();
             QVERIFY(searchFor.waitDone());
-            std::sort(lidos.begin(), lidos.end());
-            QCOMPARE(lidos, objetos);
+            std::sort(readCount.begin(), readCount.end());
+            QCOMPARE(readCount, objects);
         }));
     }
 
@@ -859,7 +858,7 @@ private slots:
         requisitiontest(9450, {{"codigo_empenho", "3101"}});
         b().exec("UPDATE dorva_rh.funcionario SET alterar_empenho_solicit_compra = 0"
                  " WHERE username = 'COMPRADOR'");
-        QVERIFY(editing(9450, [](Detalhe &d) {
+        QVERIFY(editing(9450, [](Detail &d) {
             QVERIFY(!d.DBEdit14->isEnabled());
             QVERIFY(!d.SpeedButton5->isEnabled());
             campo(d, "CODIGO_EMPENHO").setValue(3102);
@@ -875,7 +874,7 @@ private slots:
         QCOMPARE(b().scalar("SELECT codigo_empenho FROM dorva_mat.solicitacao_compra"
                             " WHERE numero_solicitacao = 9450"),
                  QString("3101"));
-        QVERIFY(editing(9450, [](Detalhe &d) { QVERIFY(d.DBEdit14->isEnabled()); }));
+        QVERIFY(editing(9450, [](Detail &d) { QVERIFY(d.DBEdit14->isEnabled()); }));
     }
 
     void readOnly() {
@@ -893,7 +892,7 @@ private slots:
         });
         bool viu = false;
         ModalAnswerer answer([&](QWidget *modal) {
-            auto *d = qobject_cast<Detalhe *>(modal);
+            auto *d = qobject_cast<Detail *>(modal);
             if (!d)
                 throw std::runtime_error("no detail");
             viu = true;
@@ -913,7 +912,7 @@ private slots:
                      d->B_ExcluiAnexo, d->B_NovoMaterial})
                 QVERIFY2(!t->isEnabled(), qPrintable(t->objectName()));
             // No handler does anything: nothing changes, no box shows.
-            ModalAnswerer nada([](QWidget *m) { m->close(); });
+            ModalAnswerer nothing([](QWidget *m) { m->close(); });
             q.fieldByName("CODIGO_MATERIAL").value();
             d->DBEdit2Exit(d->DBEdit2);
             d->DBEdit13Exit(d->DBEdit13);
@@ -925,8 +924,8 @@ private slots:
             d->newMaterialClick(d->B_NovoMaterial);
             QTest::keyClick(d->DBEdit2, Qt::Key_F3);
             QTest::keyClick(d->DBEdit14, Qt::Key_F3);
-            QCOMPARE(nada.answered(), 0);
-            nada.takeError();
+            QCOMPARE(nothing.answered(), 0);
+            nothing.takeError();
             QCOMPARE(q.state(), plat::Query::State::Browse);
             QVERIFY(!q.updatesPending());
             // Tabs and the attachment viewer work.
@@ -965,35 +964,35 @@ private slots:
             aberto = path;
             return true;
         });
-        const auto confere = [&](Detalhe &d) {
+        const auto check = [&](Detail &d) {
             d.PageControl1->setCurrentIndex(1);
             QCOMPARE(d.Q_Anexos->recordCount(), 1);
             QVERIFY(!d.B_AdicionaAnexo->isEnabled());
             QVERIFY(!d.B_ExcluiAnexo->isEnabled());
             QVERIFY(d.B_VisualizaAnexo->isEnabled());
-            ModalAnswerer nada([](QWidget *m) { m->close(); });
+            ModalAnswerer nothing([](QWidget *m) { m->close(); });
             d.cxGrid5DBTableView1->setFocus();
             QTest::keyClick(d.cxGrid5DBTableView1, Qt::Key_Insert);
             QTest::keyClick(d.cxGrid5DBTableView1, Qt::Key_Delete, Qt::ControlModifier);
             d.B_AdicionaAnexo->click();
             d.B_ExcluiAnexo->click();
-            QCOMPARE(nada.answered(), 0);
-            nada.takeError();
+            QCOMPARE(nothing.answered(), 0);
+            nothing.takeError();
             QVERIFY(d.cxGrid5DBTableView1->isReadOnly());
             d.B_VisualizaAnexo->click();
         };
         if (semDireito) {
             b().exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
             b().openList();
-            const bool viu = editing(numero, confere);
+            const bool viu = editing(numero, check);
             b().exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
             QVERIFY(viu);
         } else {
             ModalAnswerer answer([&](QWidget *modal) {
-                auto *d = qobject_cast<Detalhe *>(modal);
+                auto *d = qobject_cast<Detail *>(modal);
                 if (!d)
                     throw std::runtime_error("no detail");
-                confere(*d);
+                check(*d);
                 d->B_Sair->click();
             });
             TF_Solicitacao_Compra2_Novo::viewRequisition(&plat::Application::instance(), 1, 2025,
@@ -1014,14 +1013,14 @@ private slots:
         b().config("utiliza_lead_time = 0");
         b().exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 1"
                  " WHERE codigo_empresa = 1");
-        QTemporaryDir pasta;
-        const QString caminho = pasta.filePath("grande.pdf");
+        QTemporaryDir folder;
+        const QString caminho = folder.filePath("grande.pdf");
         QFile arquivo(caminho);
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(QByteArray(1048576 + 1, 'x'));
         arquivo.close();
         QString numero;
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
             ModalAnswerer chooseFrom(chooseFile(caminho));
@@ -1046,15 +1045,15 @@ private slots:
         // The new requisition is saved first (with its rules) and stays
         // open for changes; the file is stored whole.
         b().config("utiliza_lead_time = 0");
-        QTemporaryDir pasta;
-        const QString caminho = pasta.filePath("cotação.bin");
+        QTemporaryDir folder;
+        const QString caminho = folder.filePath("cotação.bin");
         const QByteArray contentsOf = QByteArray("\x00\x01\xfe\xff anexo", 10);
         QFile arquivo(caminho);
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(contentsOf);
         arquivo.close();
         QString numero;
-        QVERIFY(novo([&](Detalhe &d) {
+        QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
             numero = campo(d, "NUMERO_SOLICITACAO").asString();
             ModalAnswerer chooseFrom(chooseFile(caminho));
@@ -1075,7 +1074,7 @@ private slots:
 
     void attachmentRefusedWithTheRequisition() {
         // A save the rules refuse stops the adding before the file dialog.
-        QVERIFY(novo([](Detalhe &d) {
+        QVERIFY(isNew([](Detail &d) {
             fillIn(d, 9433);
             campo(d, "CODIGO_FUNCIONARIO").clear();
             ModalAnswerer answer("OK");
@@ -1099,7 +1098,7 @@ private slots:
                                 " WHERE id_solicitacao_compra_anexos = $1",
                                 {QString::number(id)});
         };
-        QVERIFY(editing(9470, [&](Detalhe &d) {
+        QVERIFY(editing(9470, [&](Detail &d) {
             plat::Query &a = *d.Q_Anexos;
             QCOMPARE(a.recordCount(), 2);
             // A description typed and the supplier flag cleared reach the table.

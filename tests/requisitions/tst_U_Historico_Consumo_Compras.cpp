@@ -29,25 +29,25 @@ class tst_U_Historico_Consumo_Compras : public LibrarySuite {
 
     plat::FormPtr<TF_Historico_Consumo_Compras> m_form;
 
-    void requisitiontest(int ano, int numero, int empresa, int material, int almoxarifado) {
+    void requisitiontest(int year, int numero, int empresa, int material, int warehouse) {
         testdb::exec(
             m_lib->admin(),
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
             " tipo, forma, codigo_empresa, data, codigo_material, quantidade,"
             " codigo_almoxarifado, aprovado) VALUES ($1, $2, 1, 1, $3, '2025-06-10 08:00',"
             " $4, 1, $5, 'S')",
-            {QString::number(ano), QString::number(numero), QString::number(empresa),
-             QString::number(material), QString::number(almoxarifado)});
+            {QString::number(year), QString::number(numero), QString::number(empresa),
+             QString::number(material), QString::number(warehouse)});
     }
-    QStringList listadas() {
-        QStringList numeros;
+    QStringList listed() {
+        QStringList numbers;
         plat::Query &q = *m_form->Q_Solicitacao;
         for (q.first(); !q.eof(); q.next())
-            numeros << q.fieldByName("ANO_SOLICITACAO").asString() + u'/' +
+            numbers << q.fieldByName("ANO_SOLICITACAO").asString() + u'/' +
                            q.fieldByName("NUMERO_SOLICITACAO").asString();
-        return numeros;
+        return numbers;
     }
-    void periodo() {
+    void period() {
         m_form->DateEdit1->setDate(QDate(2025, 6, 1));
         m_form->DateEdit2->setDate(QDate(2025, 6, 30));
     }
@@ -72,7 +72,7 @@ private slots:
     void cleanup() { m_form.reset(); }
 
     void dates_data() {
-        QTest::addColumn<QDate>("inicial");
+        QTest::addColumn<QDate>("initial");
         QTest::addColumn<QDate>("final");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("no initial date")
@@ -83,10 +83,10 @@ private slots:
                                   << "Data Inicial não pode ser maior que Data Final !";
     }
     void dates() {
-        QFETCH(QDate, inicial);
+        QFETCH(QDate, initial);
         QFETCH(QDate, final);
         QFETCH(QString, mensagem);
-        m_form->DateEdit1->setDate(inicial);
+        m_form->DateEdit1->setDate(initial);
         m_form->DateEdit2->setDate(final);
         ModalAnswerer answer("OK");
         m_form->SpeedButton2->click();
@@ -98,10 +98,10 @@ private slots:
     }
 
     void selection_data() {
-        QTest::addColumn<QList<int>>("faixa");
+        QTest::addColumn<QList<int>>("band");
         QTest::addColumn<QString>("empresa");
         QTest::addColumn<QString>("material");
-        QTest::addColumn<QStringList>("numeros");
+        QTest::addColumn<QStringList>("numbers");
         // Year 2007 number 5 is not inside 2000/0 to 2000/999999.
         QTest::newRow("year 2000") << QList<int>{2000, 0, 2000, 999999} << ""
                                    << "" << QStringList{"2000/12"};
@@ -120,23 +120,23 @@ private slots:
                                        << "" << QStringList{"2025/9351"};
     }
     void selection() {
-        QFETCH(QList<int>, faixa);
+        QFETCH(QList<int>, band);
         QFETCH(QString, empresa);
         QFETCH(QString, material);
-        QFETCH(QStringList, numeros);
-        periodo();
-        m_form->Edit_Ano_Sol_Inicial->setValue(faixa[0]);
-        m_form->Edit_Numero_Sol_Inicial->setValue(faixa[1]);
-        m_form->Edit_Ano_Sol_Final->setValue(faixa[2]);
-        m_form->Edit_Numero_Sol_Final->setValue(faixa[3]);
+        QFETCH(QStringList, numbers);
+        period();
+        m_form->Edit_Ano_Sol_Inicial->setValue(band[0]);
+        m_form->Edit_Numero_Sol_Inicial->setValue(band[1]);
+        m_form->Edit_Ano_Sol_Final->setValue(band[2]);
+        m_form->Edit_Numero_Sol_Final->setValue(band[3]);
         m_form->Edit2->setText(empresa);
         m_form->Edit1->setText(material);
         m_form->SpeedButton2->click();
-        QStringList lidas = listadas();
-        lidas.removeIf([](const QString &n) {
+        QStringList readRows = listed();
+        readRows.removeIf([](const QString &n) {
             return !n.startsWith("2000/") && !n.startsWith("2007/") && !n.startsWith("2025/93");
         });
-        QCOMPARE(lidas, numeros);
+        QCOMPARE(readRows, numbers);
         QVERIFY(m_form->Button1->isEnabled());
     }
 
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(m_form->Label8->text(), QString("< Todas >"));
     }
 
-    void rotulos() {
+    void labels() {
         m_form->Edit1->setText("101");
         m_form->Edit1Exit(m_form->Edit1);
         QCOMPARE(m_form->Label4->text(), QString("PAPEL SULFITE A4 75G"));
@@ -168,7 +168,7 @@ private slots:
     }
 
     void withoutSelection() {
-        periodo();
+        period();
         m_form->Edit_Ano_Sol_Final->setValue(9999);
         m_form->SpeedButton2->click();
         ModalAnswerer answer("OK");
@@ -178,7 +178,7 @@ private slots:
     }
 
     void viewsAndPrints() {
-        periodo();
+        period();
         m_form->Edit_Ano_Sol_Final->setValue(9999);
         m_form->Edit1->setText("104");
         m_form->SpeedButton2->click();
@@ -196,16 +196,16 @@ private slots:
         QCOMPARE(previa, QString("PreviewHistoricoConsumo"));
 
         // Printing asks for the printer first; cancelled, nothing prints.
-        QTemporaryDir pasta;
-        const QString pdf = pasta.filePath("impresso.pdf");
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("impresso.pdf");
         plat::ReportPrinter::setOutputFile(pdf);
         ModalAnswerer cancela([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
         m_form->B_Imprime->click();
         QVERIFY(cancela.waitDone());
         QVERIFY(!QFile::exists(pdf));
-        ModalAnswerer confirma([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+        ModalAnswerer confirm([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
         m_form->B_Imprime->click();
-        QVERIFY(confirma.waitDone());
+        QVERIFY(confirm.waitDone());
         plat::ReportPrinter::setOutputFile(QString());
         QVERIFY(QFile::exists(pdf));
         QCOMPARE(pdftext::info(pdf, "Pages"),

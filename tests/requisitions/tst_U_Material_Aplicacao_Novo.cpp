@@ -10,7 +10,7 @@
 #include <QLabel>
 
 using requisitiontest::inDetail;
-using Detalhe = TF_Detalhe_Solicitacao_Compra2_Novo;
+using Detail = TF_Detalhe_Solicitacao_Compra2_Novo;
 
 class tst_U_Material_Aplicacao_Novo : public QObject {
     Q_OBJECT
@@ -23,10 +23,10 @@ class tst_U_Material_Aplicacao_Novo : public QObject {
     // afterwards.
     QVariant newMaterial(const QString &resposta,
                          const std::function<void(TF_Material_Aplicacao_Novo &)> &dialogo,
-                         QString *pergunta = nullptr) {
+                         QString *question = nullptr) {
         QVariant material;
         bool ok = inDetail([this] { b().shownList()->B_Novo->click(); },
-                           [&](Detalhe &d) {
+                           [&](Detail &d) {
                                ModalAnswerer answer(resposta);
                                if (dialogo)
                                    answer.then([&](QWidget *modal) {
@@ -37,8 +37,8 @@ class tst_U_Material_Aplicacao_Novo : public QObject {
                                    });
                                d.B_NovoMaterial->click();
                                answer.waitDone();
-                               if (pergunta)
-                                   *pergunta = answer.text();
+                               if (question)
+                                   *question = answer.text();
                                material = d.MainTable->fieldByName("CODIGO_MATERIAL").value();
                                if (!d.current_material)
                                    QVERIFY(material.isNull());
@@ -47,7 +47,7 @@ class tst_U_Material_Aplicacao_Novo : public QObject {
             return QStringLiteral("detail not shown");
         return material;
     }
-    QString materiais() { return b().scalar("SELECT count(*) FROM dorva_mat.material"); }
+    QString materialCount() { return b().scalar("SELECT count(*) FROM dorva_mat.material"); }
 
 private slots:
     void initTestCase() { m_base = new requisitiontest::Base(); }
@@ -55,21 +55,21 @@ private slots:
     void init() { b().openList(); }
     void cleanup() { b().closeList(); }
 
-    void pergunta() {
-        QString texto;
-        const QString antes = materiais();
-        QVERIFY(newMaterial("&Não", {}, &texto).isNull());
-        QCOMPARE(texto, QString("Deseja criar um novo material ?"));
-        QCOMPARE(materiais(), antes);
+    void declinedQuestionCreatesNothing() {
+        QString asked;
+        const QString before = materialCount();
+        QVERIFY(newMaterial("&Não", {}, &asked).isNull());
+        QCOMPARE(asked, QString("Deseja criar um novo material ?"));
+        QCOMPARE(materialCount(), before);
     }
 
     void savesWithDefaultUnit() {
-        const int proximo = b().scalar("SELECT last_value + 1 FROM dorva_mat.sq_material").toInt();
-        QStringList rotulos;
+        const int next = b().scalar("SELECT last_value + 1 FROM dorva_mat.sq_material").toInt();
+        QStringList labels;
         const QVariant material = newMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
             QCOMPARE(m.windowTitle(), QString("Materiais Aplicação Direta"));
             QCOMPARE(m.B_Sair->caption(), QString("&Ok"));
-            QCOMPARE(m.DBEdit1->text().toInt(), proximo);
+            QCOMPARE(m.DBEdit1->text().toInt(), next);
             QVERIFY(!m.DBEdit1->isEnabled());
             plat::Query &q = *F_Detalhe_Solicitacao_Compra2_Novo->Q_Material;
             q.fieldByName("NOME").setValue("BOMBA DE ÁGUA 1/2 CV");
@@ -81,65 +81,65 @@ private slots:
             q.fieldByName("CODIGO_GRUPO").setValue(2);
             m.DBEdit3->setText("2");
             m.DBEdit3Exit(m.DBEdit3);
-            rotulos << m.Label5->text() << m.Label6->text();
+            labels << m.Label5->text() << m.Label6->text();
             q.fieldByName("CODIGO_FAMILIA").setValue(2);
             m.DBEdit2->setText("2");
             m.DBEdit3Exit(m.DBEdit3);
-            rotulos << m.Label6->text();
+            labels << m.Label6->text();
             // Activating again (after a search) keeps the row and its code.
             m.FormActivate(&m);
-            QCOMPARE(m.DBEdit1->text().toInt(), proximo);
+            QCOMPARE(m.DBEdit1->text().toInt(), next);
             m.B_Sair->click();
         });
-        QCOMPARE(rotulos, (QStringList{"MATERIAL DE ESCRITÓRIO", "SUPRIMENTOS DE INFORMÁTICA",
-                                       "MATERIAL ELÉTRICO"}));
-        QCOMPARE(material.toInt(), proximo);
+        QCOMPARE(labels, (QStringList{"MATERIAL DE ESCRITÓRIO", "SUPRIMENTOS DE INFORMÁTICA",
+                                      "MATERIAL ELÉTRICO"}));
+        QCOMPARE(material.toInt(), next);
         QCOMPARE(testdb::rows(b().admin(),
                               "SELECT m.nome, m.aplicacao_direta::text, m.codigo_familia::text,"
                               " m.codigo_grupo::text, c.unidade_medida_conversao,"
                               " c.unidade_default::text"
                               " FROM dorva_mat.material m JOIN dorva_mat.conversao_unidade c"
                               " USING (codigo_material) WHERE m.codigo_material = $1",
-                              {QString::number(proximo)}),
+                              {QString::number(next)}),
                  (QList<QStringList>{{"BOMBA DE ÁGUA 1/2 CV", "1", "2", "2", "UN", "1"}}));
     }
 
     void escCancels() {
-        const QString antes = materiais();
+        const QString before = materialCount();
         const QVariant material = newMaterial("&Sim", [](TF_Material_Aplicacao_Novo &m) {
             F_Detalhe_Solicitacao_Compra2_Novo->Q_Material->fieldByName("NOME").setValue("NADA");
             QTest::keyClick(m.DBEdit11, Qt::Key_Escape);
         });
         QVERIFY(material.isNull());
-        QCOMPARE(materiais(), antes);
+        QCOMPARE(materialCount(), before);
     }
 
-    void cancela() {
-        const QString antes = materiais();
+    void cancelCreatesNothing() {
+        const QString before = materialCount();
         QVERIFY(newMaterial("&Sim", [](TF_Material_Aplicacao_Novo &m) {
                     F_Detalhe_Solicitacao_Compra2_Novo->Q_Material->fieldByName("NOME").setValue(
                         "X");
                     m.SpeedButton1->click();
                 }).isNull());
-        QCOMPARE(materiais(), antes);
+        QCOMPARE(materialCount(), before);
     }
 
     void failureLeavesNoHalfMaterial() {
         // A material the database refuses (no family) stores nothing, not
         // even its unit, and the dialog stays open to correct it.
-        const QString antes = materiais();
+        const QString before = materialCount();
         const QString unidades = b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade");
         QString erro;
         const QVariant material = newMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
             plat::Query &q = *F_Detalhe_Solicitacao_Compra2_Novo->Q_Material;
             q.fieldByName("NOME").setValue("SEM FAMÍLIA");
             m.DBLookupComboBox1->setKeyValue("UN");
-            ModalAnswerer janela([&](QWidget *modal) {
+            ModalAnswerer window([&](QWidget *modal) {
                 erro = modal->objectName();
                 modal->close();
             });
             m.B_Sair->click();
-            QVERIFY(janela.waitDone());
+            QVERIFY(window.waitDone());
             QVERIFY(m.isVisible());
             QVERIFY(q.isEditing());
             m.SpeedButton1->click();
@@ -147,7 +147,7 @@ private slots:
         });
         QCOMPARE(erro, QString("F_Erro"));
         QVERIFY(material.isNull());
-        QCOMPARE(materiais(), antes);
+        QCOMPARE(materialCount(), before);
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade"), unidades);
         QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
     }

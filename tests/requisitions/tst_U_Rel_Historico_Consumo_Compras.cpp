@@ -26,22 +26,22 @@ class tst_U_Rel_Historico_Consumo_Compras : public LibrarySuite {
     void exec(const QString &sql, const QStringList &params = {}) {
         testdb::exec(m_lib->admin(), sql, params);
     }
-    void material(int codigo, const QString &nome) {
+    void material(int code, const QString &nome) {
         exec("INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo,"
              " codigo_unidade_medida, codigo_identificacao, codigo_almoxarifado, estoque_minimo,"
              " lead_time, icms_entrada) VALUES ($1, $2, 2, 1, 'UN', 1, 1, 12, 8, 17)",
-             {QString::number(codigo), nome});
+             {QString::number(code), nome});
         exec("INSERT INTO dorva_mat.estoque (codigo_material, codigo_almoxarifado) VALUES ($1, 1)",
-             {QString::number(codigo)});
+             {QString::number(code)});
     }
     // An output of a month (YYYY-MM) of company 1's central warehouse.
-    void saida(int codigo, const QString &mes, const QString &quantidade) {
+    void output(int code, const QString &month, const QString &quantidade) {
         exec("INSERT INTO dorva_mat.saldo_estoque (codigo_material, codigo_almoxarifado,"
              " data_saldo, quantidade_entrada, quantidade_saida)"
              " VALUES ($1, 1, ($2 || '-10')::timestamp, 0, $3)",
-             {QString::number(codigo), mes, quantidade});
+             {QString::number(code), month, quantidade});
     }
-    void requisitiontest(int numberOf, int codigo, const QString &data, const QString &quantidade,
+    void requisitiontest(int numberOf, int code, const QString &data, const QString &quantidade,
                          const QString &processo = {}) {
         exec("INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, tipo,"
              " forma, codigo_empresa, data, codigo_material, quantidade, codigo_unidade_medida,"
@@ -50,37 +50,37 @@ class tst_U_Rel_Historico_Consumo_Compras : public LibrarySuite {
              " VALUES (2025, $1, 1, 1, 1, $2::timestamp, $3, $4, 'UN', 1, $2::timestamp + interval "
              "'7 days',"
              " 1, 'S', $7, $5, $6)",
-             {QString::number(numberOf), data, QString::number(codigo), quantidade,
+             {QString::number(numberOf), data, QString::number(code), quantidade,
               processo.isEmpty() ? QString() : "2026", processo,
               "OBS " + QString::number(numberOf)});
     }
     // A purchase received: order, invoice and delivery.
-    void purchase(int numberOf, int codigo, const QString &entrada, const QString &value) {
+    void purchase(int numberOf, int code, const QString &entry, const QString &value) {
         const QString n = QString::number(numberOf);
         exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra,"
              " ano_processo, numero_processo, codigo_empresa, codigo_fornecedor, data_emissao,"
              " previsao_entrega, aprovado, enviada) VALUES (2026, $1, 2026, 11, 1, 1001,"
              " $2::timestamp - interval '10 days', $2::timestamp, 'S', 1)",
-             {n, entrada});
+             {n, entry});
         exec("INSERT INTO dorva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa,"
              " codigo_fornecedor, nota_entrada, data_emissao, data_entrada)"
              " VALUES ($1, 1, 1001, $1, $2::timestamp, $2::timestamp)",
-             {n, entrada});
+             {n, entry});
         exec("INSERT INTO dorva_mat.item_entrada (sequencial_nota_entrada, sequencial_item_entrada,"
              " codigo_material, quantidade, quantidade_conversao, valor_unitario, valor_total)"
              " VALUES ($1, 1, $2, 10, 10, $3::numeric, $3::numeric * 10)",
-             {n, QString::number(codigo), value});
+             {n, QString::number(code), value});
         exec("INSERT INTO dorva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra,"
              " sequencial_entrega, data_entrada, sequencial_nota_entrada) VALUES (2026, $1, 1, "
              "$2::timestamp, $1)",
-             {n, entrada});
+             {n, entry});
     }
-    QString monthsOf(int codigo, double *average) {
+    QString monthsOf(int code, double *average) {
         auto relatorio =
             plat::makeForm<TF_Rel_Historico_Consumo_Compras>(&plat::Application::instance());
         plat::Query &q = *relatorio->Q_Mes;
         q.paramByName("EMPRESA").setValue(1);
-        q.paramByName("MATERIAL").setValue(codigo);
+        q.paramByName("MATERIAL").setValue(code);
         q.open();
         const auto consumption = TF_Rel_Historico_Consumo_Compras::sixMonths(q);
         *average = consumption.average;
@@ -98,16 +98,16 @@ private slots:
         const QList<QPair<QString, QString>> months = {
             {"2024-10", "1"},  {"2024-12", "2"},  {"2025-01", "10"}, {"2025-02", "20"},
             {"2025-04", "30"}, {"2025-05", "40"}, {"2025-06", "50"}, {"2025-07", "60.5"}};
-        for (const auto &[mes, value] : months)
-            saida(9301, mes, value);
-        saida(9302, "2025-05", "3");
-        saida(9302, "2025-06", "6");
-        saida(9302, "2025-07", "9");
+        for (const auto &[month, value] : months)
+            output(9301, month, value);
+        output(9302, "2025-05", "3");
+        output(9302, "2025-06", "6");
+        output(9302, "2025-07", "9");
         material(9304, "ENTRE DOIS ANOS");
-        saida(9304, "2025-09", "1");
-        saida(9304, "2025-10", "2");
-        saida(9304, "2025-12", "3");
-        saida(9304, "2026-02", "4");
+        output(9304, "2025-09", "1");
+        output(9304, "2025-10", "2");
+        output(9304, "2025-12", "3");
+        output(9304, "2026-02", "4");
         // Received 100 on the first of the year.
         exec("INSERT INTO dorva_mat.saldo_estoque (codigo_material, codigo_almoxarifado,"
              " data_saldo, quantidade_entrada) VALUES (9301, 1, '2025-01-01', 1000)");
@@ -158,35 +158,36 @@ private slots:
         QCOMPARE(lida, average);
     }
 
-    void paginas() {
-        auto selecao = plat::makeForm<TF_Historico_Consumo_Compras>(&plat::Application::instance());
-        selecao->Edit1->setText("9301");
-        selecao->DateEdit1->setDate(QDate(2025, 7, 1));
-        selecao->DateEdit2->setDate(QDate(2025, 8, 31));
-        selecao->Edit_Ano_Sol_Inicial->setValue(2025);
-        selecao->Edit_Ano_Sol_Final->setValue(2025);
-        selecao->Edit_Numero_Sol_Inicial->setValue(9311);
-        selecao->Edit_Numero_Sol_Final->setValue(9312);
-        selecao->SpeedButton2->click();
-        selecao->Button1->click();
-        QCOMPARE(selecao->Q_Solicitacao->recordCount(), 2);
-        auto relatorio = selecao->prepareReport();
-        QTemporaryDir pasta;
-        const QString pdf = pasta.filePath("consumo.pdf");
+    void pages() {
+        auto selection =
+            plat::makeForm<TF_Historico_Consumo_Compras>(&plat::Application::instance());
+        selection->Edit1->setText("9301");
+        selection->DateEdit1->setDate(QDate(2025, 7, 1));
+        selection->DateEdit2->setDate(QDate(2025, 8, 31));
+        selection->Edit_Ano_Sol_Inicial->setValue(2025);
+        selection->Edit_Ano_Sol_Final->setValue(2025);
+        selection->Edit_Numero_Sol_Inicial->setValue(9311);
+        selection->Edit_Numero_Sol_Final->setValue(9312);
+        selection->SpeedButton2->click();
+        selection->Button1->click();
+        QCOMPARE(selection->Q_Solicitacao->recordCount(), 2);
+        auto relatorio = selection->prepareReport();
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("consumo.pdf");
         QVERIFY(relatorio->exportPdf(pdf));
         // One page a requisition.
         QCOMPARE(pdftext::info(pdf, "Pages"), QString("2"));
-        for (int pagina = 1; pagina <= 2; ++pagina) {
-            const QString text = pdftext::text(pdf, pagina).simplified();
-            const QString numberOf = pagina == 1 ? "2025/9311" : "2025/9312";
-            for (const QString &esperado :
+        for (int page = 1; page <= 2; ++page) {
+            const QString text = pdftext::text(pdf, page).simplified();
+            const QString numberOf = page == 1 ? "2025/9311" : "2025/9312";
+            for (const QString &expected :
                  {QString("( 01) Comércio de Peças Ação Ltda"), numberOf,
                   QString("PAPEL DO RELATORIO"), QString("Consumo nos últimos 6 meses"),
                   QString("JUL/2025: 60,50 - JUN/2025: 50,00 - MAI/2025: 40,00"),
                   QString("Média de Consumo: 35,08"), QString("Est. Mínimo: 12,00"),
                   QString("Qtd Estoque: 786,50"), QString("Lead Time: 8"),
                   QString("3 Últimas Compras"), QString("4 Últimas Solicitações")})
-                QVERIFY2(text.contains(esperado), qPrintable(esperado + " in: " + text));
+                QVERIFY2(text.contains(expected), qPrintable(expected + " in: " + text));
             // The three latest purchases, newest first.
             QVERIFY(text.indexOf("14,00") < text.indexOf("13,00"));
             QVERIFY(text.contains("12,00"));
@@ -200,7 +201,7 @@ private slots:
                 QVERIFY2(text.contains(order), qPrintable(order));
             QVERIFY(!text.contains("2025/9315"));
             QVERIFY(!text.contains("ORDEM_COMPRA NÃO ENTREGUE"));
-            QCOMPARE(pdftext::overprints(pdftext::words(pdf, pagina)), QStringList());
+            QCOMPARE(pdftext::overprints(pdftext::words(pdf, page)), QStringList());
         }
     }
 };

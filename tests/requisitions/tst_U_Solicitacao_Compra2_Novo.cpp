@@ -52,30 +52,30 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
     requisitiontest::Base &b() { return *m_base; }
 
     void requisitiontest(int numero, const QMap<QString, QString> &valores = {}) {
-        QMap<QString, QString> todos = Padrao;
-        todos.insert("numero_solicitacao", QString::number(numero));
+        QMap<QString, QString> all = Padrao;
+        all.insert("numero_solicitacao", QString::number(numero));
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            todos.insert(it.key(), it.value());
-        QStringList colunas, marcas, params;
-        for (auto it = todos.cbegin(); it != todos.cend(); ++it) {
+            all.insert(it.key(), it.value());
+        QStringList colunas, marks, params;
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
             colunas << it.key();
-            marcas << QStringLiteral("$%1").arg(colunas.size());
+            marks << QStringLiteral("$%1").arg(colunas.size());
             params << it.value();
         }
         b().exec("INSERT INTO dorva_mat.solicitacao_compra (" + colunas.join(',') + ") VALUES (" +
-                     marcas.join(',') + ")",
+                     marks.join(',') + ")",
                  params);
     }
     // The numbers of the fixtures listed now.
-    QList<int> listadas() {
-        QList<int> numeros;
+    QList<int> listed() {
+        QList<int> numbers;
         for (b().q().first(); !b().q().eof(); b().q().next()) {
             const int n = b().q().fieldByName("NUMERO_SOLICITACAO").asInteger();
             if (n >= 9000)
-                numeros << n;
+                numbers << n;
         }
-        std::sort(numeros.begin(), numeros.end());
-        return numeros;
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
     }
     void tickOnly(QCheckBox *box) {
         for (QCheckBox *c : b().shownList()->findChildren<QCheckBox *>())
@@ -148,9 +148,9 @@ private slots:
     }
 
     void status_data() {
-        QTest::addColumn<int>("baixa");
+        QTest::addColumn<int>("writeOff");
         QTest::addColumn<QString>("caixa");
-        QTest::addColumn<QList<int>>("numeros");
+        QTest::addColumn<QList<int>>("numbers");
         // Without the write-off, written-off requisitions stay under their
         // other states; with it they show only under "Baixadas".
         QTest::newRow("aguardando") << 0 << "CheckBox1" << QList<int>{9001, 9007};
@@ -167,18 +167,18 @@ private slots:
         QTest::newRow("none") << 1 << "" << QList<int>{};
     }
     void status() {
-        QFETCH(int, baixa);
+        QFETCH(int, writeOff);
         QFETCH(QString, caixa);
-        QFETCH(QList<int>, numeros);
-        b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(baixa));
+        QFETCH(QList<int>, numbers);
+        b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(writeOff));
         TF_Solicitacao_Compra2_Novo *l = b().openList();
         // The write-off's controls only with the write-off.
         for (QWidget *w : QList<QWidget *>{l->b_baixar, l->b_LimparSolicitacoes, l->Combo_Tipo,
                                            l->Edit_Solicitacao, l->CheckBox6})
-            QCOMPARE(w->isVisibleTo(l), baixa == 1);
+            QCOMPARE(w->isVisibleTo(l), writeOff == 1);
         l->DBLookupComboBox1->setKeyValue(0);
         tickOnly(caixa.isEmpty() ? nullptr : l->findChild<QCheckBox *>(caixa));
-        QCOMPARE(listadas(), numeros);
+        QCOMPARE(listed(), numbers);
     }
 
     void permittedCompanies() {
@@ -193,55 +193,55 @@ private slots:
         // "<Todos>" lists every permitted company, never company 7.
         l->DBLookupComboBox1->setKeyValue(0);
         b().tickAllStatuses();
-        QCOMPARE(listadas(), (QList<int>{9001, 9002, 9003, 9004, 9005, 9006, 9007, 9009}));
+        QCOMPARE(listed(), (QList<int>{9001, 9002, 9003, 9004, 9005, 9006, 9007, 9009}));
         l->DBLookupComboBox1->setKeyValue(2);
         l->DBLookupComboBox1->OnCloseUp(l->DBLookupComboBox1);
-        QCOMPARE(listadas(), (QList<int>{9009}));
+        QCOMPARE(listed(), (QList<int>{9009}));
     }
 
     void colours_data() {
-        QTest::addColumn<bool>("baixa");
+        QTest::addColumn<bool>("writeOff");
         QTest::addColumn<bool>("selecionada");
-        QTest::addColumn<QVariant>("dataBaixa");
-        QTest::addColumn<QString>("aprovado");
-        QTest::addColumn<QVariant>("dataAprovacao");
+        QTest::addColumn<QVariant>("writeOffDate");
+        QTest::addColumn<QString>("approved");
+        QTest::addColumn<QVariant>("approvalDate");
         QTest::addColumn<QVariant>("processo");
         QTest::addColumn<int>("ordens");
         QTest::addColumn<QColor>("cor");
-        const QVariant nulo;
+        const QVariant null;
         const QVariant data = QDate(2025, 6, 1);
-        QTest::newRow("selected") << true << true << data << "N" << nulo << nulo << 0
+        QTest::newRow("selected") << true << true << data << "N" << null << null << 0
                                   << QColor(Qt::white);
         QTest::newRow("written off")
-            << true << false << data << "N" << nulo << nulo << 0 << QColor(0x80, 0x80, 0x80);
+            << true << false << data << "N" << null << null << 0 << QColor(0x80, 0x80, 0x80);
         QTest::newRow("written off, no write-off")
-            << false << false << data << "N" << nulo << nulo << 0 << QColor(0xFF, 0, 0);
+            << false << false << data << "N" << null << null << 0 << QColor(0xFF, 0, 0);
         QTest::newRow("not approved")
-            << true << false << nulo << "N" << nulo << nulo << 0 << QColor(0xFF, 0, 0);
-        QTest::newRow("approved") << true << false << nulo << "S" << data << QVariant(0) << 0
+            << true << false << null << "N" << null << null << 0 << QColor(0xFF, 0, 0);
+        QTest::newRow("approved") << true << false << null << "S" << data << QVariant(0) << 0
                                   << QColor(0, 0x80, 0);
         QTest::newRow("approval date only")
-            << true << false << nulo << "P" << data << nulo << 0 << QColor(0, 0x80, 0);
-        QTest::newRow("waiting") << true << false << nulo << "P" << nulo << nulo << 0
+            << true << false << null << "P" << data << null << 0 << QColor(0, 0x80, 0);
+        QTest::newRow("waiting") << true << false << null << "P" << null << null << 0
                                  << QColor(0x80, 0, 0x80);
         QTest::newRow("no state, no process")
-            << true << false << nulo << "" << nulo << nulo << 0 << QColor();
+            << true << false << null << "" << null << null << 0 << QColor();
         QTest::newRow("in a purchase")
-            << true << false << nulo << "S" << data << QVariant(3) << 0 << QColor(0, 0, 0xFF);
-        QTest::newRow("bought") << true << false << nulo << "S" << data << QVariant(3) << 2
+            << true << false << null << "S" << data << QVariant(3) << 0 << QColor(0, 0, 0xFF);
+        QTest::newRow("bought") << true << false << null << "S" << data << QVariant(3) << 2
                                 << QColor(Qt::black);
     }
     void colours() {
-        QFETCH(bool, baixa);
+        QFETCH(bool, writeOff);
         QFETCH(bool, selecionada);
-        QFETCH(QVariant, dataBaixa);
-        QFETCH(QString, aprovado);
-        QFETCH(QVariant, dataAprovacao);
+        QFETCH(QVariant, writeOffDate);
+        QFETCH(QString, approved);
+        QFETCH(QVariant, approvalDate);
         QFETCH(QVariant, processo);
         QFETCH(int, ordens);
         QFETCH(QColor, cor);
-        QCOMPARE(TF_Solicitacao_Compra2_Novo::rowColour(baixa, selecionada, dataBaixa, aprovado,
-                                                        dataAprovacao, processo, ordens),
+        QCOMPARE(TF_Solicitacao_Compra2_Novo::rowColour(writeOff, selecionada, writeOffDate,
+                                                        approved, approvalDate, processo, ordens),
                  cor);
     }
 
@@ -251,12 +251,12 @@ private slots:
         TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
         b().tickAllStatuses();
-        const QList<QPair<int, QColor>> casos = {
+        const QList<QPair<int, QColor>> cases = {
             {9006, QColor(0x80, 0x80, 0x80)}, {9003, QColor(0xFF, 0, 0)},
             {9002, QColor(0, 0x80, 0)},       {9001, QColor(0x80, 0, 0x80)},
             {9004, QColor(0, 0, 0xFF)},       {9005, QColor(Qt::black)}};
         l->DBGrid1->clearFocus();
-        for (const auto &[numero, cor] : casos) {
+        for (const auto &[numero, cor] : cases) {
             QVERIFY(b().locateNumber(numero));
             l->DBGrid1->clearSelection();
             const plat::GridCell cell{l->DBGrid1, b().q().currentIndex(),
@@ -267,20 +267,20 @@ private slots:
         }
     }
 
-    void legenda() {
-        int quadrados = 0;
+    void legend() {
+        int squares = 0;
         QStringList textos;
         ModalAnswerer answer([&](QWidget *modal) {
-            auto *legenda = qobject_cast<TF_Solicitacao_Compra2_Novo_Legenda *>(modal);
-            QVERIFY(legenda);
-            QCOMPARE(legenda->windowTitle(), QString("Legenda"));
-            quadrados = legenda->Squares.size();
-            for (QLabel *l : legenda->Captions)
+            auto *legend = qobject_cast<TF_Solicitacao_Compra2_Novo_Legenda *>(modal);
+            QVERIFY(legend);
+            QCOMPARE(legend->windowTitle(), QString("Legenda"));
+            squares = legend->Squares.size();
+            for (QLabel *l : legend->Captions)
                 textos << l->text();
-            legenda->close();
+            legend->close();
         });
         b().shownList()->b_legenda->click();
-        QCOMPARE(quadrados, 6);
+        QCOMPARE(squares, 6);
         QCOMPARE(textos, (QStringList{"Aguardando Aprovação", "Aprovadas", "Não Aprovadas",
                                       "Em Compra", "Compradas", "Baixadas"}));
     }
@@ -290,15 +290,14 @@ private slots:
         // cancelled one leaves a gap.
         const int antes =
             b().scalar("SELECT last_value FROM dorva_mat.sq_solicitacao_compra").toInt();
-        QVariantMap vistos;
-        for (int vez = 1; vez <= 2; ++vez) {
+        QVariantMap seen;
+        for (int time = 1; time <= 2; ++time) {
             QVERIFY(requisitiontest::inDetail(
                 [&] { b().shownList()->B_Novo->click(); },
                 [&](TF_Detalhe_Solicitacao_Compra2_Novo &d) {
                     plat::Query &q = *d.MainTable;
                     QCOMPARE(q.state(), plat::Query::State::Insert);
-                    vistos.insert(QString::number(vez),
-                                  q.fieldByName("NUMERO_SOLICITACAO").value());
+                    seen.insert(QString::number(time), q.fieldByName("NUMERO_SOLICITACAO").value());
                     QCOMPARE(q.fieldByName("ANO_SOLICITACAO").asInteger(),
                              QDate::currentDate().year());
                     QCOMPARE(q.fieldByName("TIPO").asInteger(), 1);
@@ -313,8 +312,8 @@ private slots:
                     QVERIFY(!d.DBEdit7->isEnabled());
                 }));
         }
-        QCOMPARE(vistos.value("1").toInt(), antes + 1);
-        QCOMPARE(vistos.value("2").toInt(), antes + 2);
+        QCOMPARE(seen.value("1").toInt(), antes + 1);
+        QCOMPARE(seen.value("2").toInt(), antes + 2);
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"
                             " WHERE numero_solicitacao IN ($1, $2)",
                             {QString::number(antes + 1), QString::number(antes + 2)}),
@@ -322,7 +321,7 @@ private slots:
     }
 
     void rulesThatRefuse_data() {
-        QTest::addColumn<int>("baixa");
+        QTest::addColumn<int>("writeOff");
         QTest::addColumn<QVariantMap>("valores");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("quantity 0")
@@ -365,10 +364,10 @@ private slots:
             << "Usuário não tem Permissão para esta Empresa! - Verifique!";
     }
     void rulesThatRefuse() {
-        QFETCH(int, baixa);
+        QFETCH(int, writeOff);
         QFETCH(QVariantMap, valores);
         QFETCH(QString, mensagem);
-        b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(baixa));
+        b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(writeOff));
         b().openList();
         const QString antes = b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra");
         newOnTheList(valores);
@@ -382,8 +381,8 @@ private slots:
 
     void approvalState_data() {
         QTest::addColumn<int>("material");
-        QTest::addColumn<int>("almoxarifado");
-        QTest::addColumn<QString>("aprovado");
+        QTest::addColumn<int>("warehouse");
+        QTest::addColumn<QString>("approved");
         QTest::addColumn<bool>("comData");
         QTest::addColumn<QString>("objeto");
         // A stock requisition is charged to its warehouse's cost object.
@@ -392,12 +391,12 @@ private slots:
     }
     void approvalState() {
         QFETCH(int, material);
-        QFETCH(int, almoxarifado);
-        QFETCH(QString, aprovado);
+        QFETCH(int, warehouse);
+        QFETCH(QString, approved);
         QFETCH(bool, comData);
         QFETCH(QString, objeto);
         testdb::exec(b().host(), "SET dorva.fixed_clock = '2025-07-02 15:30:00'");
-        newOnTheList({{"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", almoxarifado}});
+        newOnTheList({{"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", warehouse}});
         const QString numero = b().q().fieldByName("NUMERO_SOLICITACAO").asString();
         QCOMPARE(grava("&Sim"), QString());
         testdb::exec(b().host(), "RESET dorva.fixed_clock");
@@ -409,7 +408,7 @@ private slots:
                               " codigo_objeto_custo_orcamento::text"
                               " FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao = $1",
                               {numero}),
-                 (QList<QStringList>{{aprovado, comData ? "2025-07-02 00:00" : QString(),
+                 (QList<QStringList>{{approved, comData ? "2025-07-02 00:00" : QString(),
                                       b().scalar("SELECT codigo_unidade_medida FROM"
                                                  " dorva_mat.material WHERE codigo_material = $1",
                                                  {QString::number(material)}),
@@ -444,14 +443,14 @@ private slots:
         QVERIFY(b().detailForm()->pendingRequisitions() > 0);
         const QString antes = b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra");
         bool aborted = false;
-        const QString pergunta = answering(
+        const QString question = answering(
             "&Não",
             [&] {
                 RecordSaving::save(
                     b().q(), [](bool) {}, [this] { b().q().edit(); });
             },
             &aborted);
-        QCOMPARE(pergunta, QString("Já existem Solicitações de Compra/Ordens de Compra pendentes "
+        QCOMPARE(question, QString("Já existem Solicitações de Compra/Ordens de Compra pendentes "
                                    "deste material. Realmente deseja continuar? "));
         QVERIFY(aborted);
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
@@ -461,11 +460,11 @@ private slots:
         // A change of it does not ask.
         b().q().edit();
         b().q().fieldByName("QUANTIDADE").setValue(4);
-        ModalAnswerer nenhuma([](QWidget *modal) { modal->close(); });
+        ModalAnswerer none([](QWidget *modal) { modal->close(); });
         RecordSaving::save(
             b().q(), [](bool) {}, [this] { b().q().edit(); });
-        QCOMPARE(nenhuma.answered(), 0);
-        nenhuma.takeError();
+        QCOMPARE(none.answered(), 0);
+        none.takeError();
     }
 
     void deleteTakesAttachments() {
@@ -497,26 +496,26 @@ private slots:
         b().exec("CREATE TRIGGER recusa BEFORE DELETE ON dorva_mat.solicitacao_compra"
                  " FOR EACH ROW EXECUTE FUNCTION public.recusa()");
         QVERIFY(b().locateNumber(9031));
-        ModalAnswerer falha("&Sim");
-        falha.then([](QWidget *modal) { modal->close(); }); // the error window
+        ModalAnswerer failure("&Sim");
+        failure.then([](QWidget *modal) { modal->close(); }); // the error window
         b().shownList()->B_Exclui->click();
-        QVERIFY(falha.waitDone());
+        QVERIFY(failure.waitDone());
         b().exec("DROP TRIGGER recusa ON dorva_mat.solicitacao_compra");
         b().exec("DROP FUNCTION public.recusa()");
-        QCOMPARE(falha.names().value(1), QString("F_Erro"));
+        QCOMPARE(failure.names().value(1), QString("F_Erro"));
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
                             " WHERE numero_solicitacao = 9031"),
                  QString("1"));
         QVERIFY(b().locateNumber(9031));
     }
 
-    void baixa_data() {
+    void writeOff_data() {
         QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("resposta");
-        QTest::addColumn<QStringList>("mensagens");
-        QTest::addColumn<bool>("baixada");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("writtenOff");
         QTest::newRow("write off") << 9040 << "Baixar"
                                    << "9040"
                                    << "&Sim"
@@ -558,13 +557,13 @@ private slots:
                            "Baixa(s) cancelada(s)!"}
             << true;
     }
-    void baixa() {
+    void writeOff() {
         QFETCH(int, numero);
         QFETCH(QString, tipo);
         QFETCH(QString, caixa);
         QFETCH(QString, resposta);
-        QFETCH(QStringList, mensagens);
-        QFETCH(bool, baixada);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, writtenOff);
         b().exec(
             "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9040, 9041)");
         requisitiontest(9040);
@@ -578,24 +577,24 @@ private slots:
         l->Combo_Tipo->setCurrentText(tipo);
         l->Edit_Solicitacao->setText(caixa);
         ModalAnswerer answer(resposta.isEmpty() ? QString("OK") : resposta);
-        if (mensagens.size() > 1)
+        if (messages.size() > 1)
             answer.then("OK");
         l->b_baixar->click();
         QVERIFY(answer.waitDone());
-        QCOMPARE(answer.texts(), mensagens);
+        QCOMPARE(answer.texts(), messages);
         QCOMPARE(b().scalar("SELECT data_baixa IS NOT NULL FROM dorva_mat.solicitacao_compra"
                             " WHERE numero_solicitacao = $1",
                             {QString::number(numero)}),
-                 baixada ? QString("t") : QString("f"));
+                 writtenOff ? QString("t") : QString("f"));
         if (resposta == "&Sim") {
             // The box is emptied and the list read again.
             QCOMPARE(l->Edit_Solicitacao->text(), QString());
             QVERIFY(b().locateNumber(numero));
-            QCOMPARE(b().q().fieldByName("DATA_BAIXA").isNull(), !baixada);
+            QCOMPARE(b().q().fieldByName("DATA_BAIXA").isNull(), !writtenOff);
             QCOMPARE(b().scalar("SELECT usuario_baixa FROM dorva_mat.solicitacao_compra"
                                 " WHERE numero_solicitacao = $1",
                                 {QString::number(numero)}),
-                     baixada ? QString("COMPRADOR") : QString());
+                     writtenOff ? QString("COMPRADOR") : QString());
         }
     }
 
@@ -644,7 +643,7 @@ private slots:
     // and exactly the rows named change.
     void writeOffByYearAndNumber_data() {
         QTest::addColumn<QString>("caixa"); // "": what Ctrl+A collects on 2026/9101
-        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("baixadas");
         QTest::newRow("Ctrl+A") << ""
                                 << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
@@ -681,7 +680,7 @@ private slots:
     }
     void writeOffByYearAndNumber() {
         QFETCH(QString, caixa);
-        QFETCH(QStringList, mensagens);
+        QFETCH(QStringList, messages);
         QFETCH(QStringList, baixadas);
         b().exec(
             "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9101, 9102)");
@@ -699,22 +698,22 @@ private slots:
         } else {
             l->Edit_Solicitacao->setText(caixa);
         }
-        ModalAnswerer answer(mensagens.size() > 1 ? "&Sim" : "OK");
-        if (mensagens.size() > 1)
+        ModalAnswerer answer(messages.size() > 1 ? "&Sim" : "OK");
+        if (messages.size() > 1)
             answer.then("OK");
         l->b_baixar->click();
         QVERIFY(answer.waitDone());
-        QCOMPARE(answer.texts(), mensagens);
-        if (baixadas.isEmpty() && mensagens.size() > 1)
+        QCOMPARE(answer.texts(), messages);
+        if (baixadas.isEmpty() && messages.size() > 1)
             QCOMPARE(answer.types().value(1), QString("Error"));
-        QStringList mudaram;
+        QStringList changed;
         for (const QStringList &row :
              testdb::rows(b().admin(), "SELECT ano_solicitacao || '/' || numero_solicitacao"
                                        "  FROM dorva_mat.solicitacao_compra"
                                        " WHERE numero_solicitacao IN (9101, 9102)"
                                        "   AND data_baixa IS NOT NULL ORDER BY 1"))
-            mudaram << row.value(0);
-        QCOMPARE(mudaram, baixadas);
+            changed << row.value(0);
+        QCOMPARE(changed, baixadas);
         // The box keeps what changed nothing, so it can be mended.
         QCOMPARE(l->Edit_Solicitacao->text().isEmpty(), !baixadas.isEmpty());
     }
@@ -752,16 +751,16 @@ private slots:
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("mensagem");
-        QTest::addColumn<QString>("tipoMensagem");
+        QTest::addColumn<QString>("messageType");
         QTest::addColumn<QList<QStringList>>("stored");
-        const QString baixaOutro =
+        const QString writeOffByOther =
             "UPDATE dorva_mat.solicitacao_compra SET data_baixa = '2026-05-10 14:30',"
             " usuario_baixa = 'GERENTE' WHERE numero_solicitacao = 9104";
-        const QString cancelaOutro = "UPDATE dorva_mat.solicitacao_compra SET data_baixa = NULL,"
-                                     " usuario_baixa = NULL WHERE numero_solicitacao = 9104";
+        const QString cancelByOther = "UPDATE dorva_mat.solicitacao_compra SET data_baixa = NULL,"
+                                      " usuario_baixa = NULL WHERE numero_solicitacao = 9104";
         QTest::newRow("one written off meanwhile")
             << "Baixar"
-            << "9104, 9105" << baixaOutro
+            << "9104, 9105" << writeOffByOther
             << "Registro(s) baixado(s)!!\n1 solicitação(ões): 2025/9105\n"
                "Já baixada(s) por outro usuário: 2025/9104 (GERENTE em 10/05/2026)"
             << "Message"
@@ -769,14 +768,14 @@ private slots:
                                   {"9105", "today", "COMPRADOR"}};
         QTest::newRow("all written off meanwhile")
             << "Baixar"
-            << "9104" << baixaOutro
+            << "9104" << writeOffByOther
             << "Nenhum registro foi baixado!\n"
                "Já baixada(s) por outro usuário: 2025/9104 (GERENTE em 10/05/2026)"
             << "Error"
             << QList<QStringList>{{"9104", "2026-05-10 14:30:00", "GERENTE"}, {"9105", "", ""}};
         QTest::newRow("one cancelled meanwhile")
             << "Cancelar"
-            << "9104, 9105" << cancelaOutro
+            << "9104, 9105" << cancelByOther
             << "Registro(s) cancelado(s)!!\n1 solicitação(ões): 2025/9105\n"
                "Baixa já cancelada por outro usuário: 2025/9104"
             << "Message" << QList<QStringList>{{"9104", "", ""}, {"9105", "", ""}};
@@ -786,14 +785,14 @@ private slots:
         QFETCH(QString, caixa);
         QFETCH(QString, meanwhile);
         QFETCH(QString, mensagem);
-        QFETCH(QString, tipoMensagem);
+        QFETCH(QString, messageType);
         QFETCH(QList<QStringList>, stored);
         b().exec(
             "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9104, 9105)");
-        const QMap<QString, QString> baixada = {{"data_baixa", "2025-06-15 08:10"},
-                                                {"usuario_baixa", "CONSULTA"}};
-        requisitiontest(9104, tipo == "Cancelar" ? baixada : QMap<QString, QString>{});
-        requisitiontest(9105, tipo == "Cancelar" ? baixada : QMap<QString, QString>{});
+        const QMap<QString, QString> writtenOff = {{"data_baixa", "2025-06-15 08:10"},
+                                                   {"usuario_baixa", "CONSULTA"}};
+        requisitiontest(9104, tipo == "Cancelar" ? writtenOff : QMap<QString, QString>{});
+        requisitiontest(9105, tipo == "Cancelar" ? writtenOff : QMap<QString, QString>{});
         TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
         b().tickAllStatuses();
@@ -808,7 +807,7 @@ private slots:
         l->b_baixar->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.texts().value(1), mensagem);
-        QCOMPARE(answer.types().value(1), tipoMensagem);
+        QCOMPARE(answer.types().value(1), messageType);
         const QString today = b().scalar("SELECT current_date::text");
         QList<QStringList> rows = testdb::rows(
             b().admin(), "SELECT numero_solicitacao::text, coalesce(data_baixa::text, ''),"
@@ -862,9 +861,9 @@ private slots:
     }
 
     void keyNeverChanges() {
-        const QString modifica = b().shownList()->UpdateSQL1->modifySQL().join(' ');
-        QVERIFY(!modifica.contains("ANO_SOLICITACAO = :ANO_SOLICITACAO"));
-        QVERIFY(!modifica.contains("NUMERO_SOLICITACAO = :NUMERO_SOLICITACAO"));
+        const QString modify = b().shownList()->UpdateSQL1->modifySQL().join(' ');
+        QVERIFY(!modify.contains("ANO_SOLICITACAO = :ANO_SOLICITACAO"));
+        QVERIFY(!modify.contains("NUMERO_SOLICITACAO = :NUMERO_SOLICITACAO"));
         requisitiontest(9060, {{"quantidade", "2"}});
         b().exec(
             "INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
@@ -887,15 +886,15 @@ private slots:
                  (QList<QStringList>{{"2025", "6", "1"}}));
     }
 
-    void imprimeListagem() {
-        QString titulo;
+    void printListing() {
+        QString title;
         ModalAnswerer answer([&](QWidget *modal) {
-            titulo = modal->windowTitle();
+            title = modal->windowTitle();
             modal->close();
         });
         b().shownList()->B_Print->click();
         QVERIFY(answer.waitDone());
-        QVERIFY(!titulo.isEmpty());
+        QVERIFY(!title.isEmpty());
     }
 };
 

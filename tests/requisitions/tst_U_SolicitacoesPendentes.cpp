@@ -15,17 +15,17 @@
 namespace {
 
 const QString Material = QStringLiteral("9201");
-const QString SemEstoque = QStringLiteral("9202");
+const QString OutOfStock = QStringLiteral("9202");
 
 } // namespace
 
 class tst_U_SolicitacoesPendentes : public LibrarySuite {
     Q_OBJECT
 
-    void requisitiontest(int numero, const QString &material, const QString &aprovado,
-                         const QString &data, int almoxarifado, int empresa,
-                         const QString &quantidade, const QString &baixa = {},
-                         const QString &processo = {}, bool item = false) {
+    void requisitiontest(int numero, const QString &material, const QString &approved,
+                         const QString &data, int warehouse, int empresa, const QString &quantidade,
+                         const QString &writeOff = {}, const QString &processo = {},
+                         bool item = false) {
         testdb::exec(
             m_lib->admin(),
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
@@ -35,40 +35,40 @@ class tst_U_SolicitacoesPendentes : public LibrarySuite {
             " VALUES (2025, $1, 1, 1, $2, $3::timestamp + interval '9 hours', $4, $5, $6,"
             " $7, $8, $9, $10, $11)",
             {QString::number(numero), QString::number(empresa), data, material, quantidade,
-             QString::number(almoxarifado), aprovado, baixa,
+             QString::number(warehouse), approved, writeOff,
              processo.isEmpty() ? QString() : "2026", processo, item ? "1" : QString()});
     }
     // The rows as "company year/number quantity", and the footer.
-    QStringList shownList(int baixa, double almoxarifado, double empresa,
+    QStringList shownList(int writeOff, double warehouse, double empresa,
                           const QString &material = Material, QString *rodape = nullptr) {
         testdb::exec(m_lib->admin(),
                      "UPDATE dorva.config_dorva SET utiliza_baixa_solicit_compra = $1",
-                     {QString::number(baixa)});
+                     {QString::number(writeOff)});
         auto dialogo = plat::makeForm<TF_SolicitacoesPendentes>(&plat::Application::instance());
-        dialogo->atualiza_Grid(9299, 2025, QDate(2025, 6, 10), almoxarifado, empresa,
+        dialogo->atualiza_Grid(9299, 2025, QDate(2025, 6, 10), warehouse, empresa,
                                material.toDouble());
-        QStringList linhas;
+        QStringList lines;
         plat::Query &q = *dialogo->Q_SolicitacoesPendentes;
         plat::GridTableView *view = dialogo->cxGrid1DBTableView1;
         plat::GridColumn *quantidade = view->columnByField("QUANTIDADE");
         for (q.first(); !q.eof(); q.next())
-            linhas << QStringLiteral("%1 %2/%3 %4")
-                          .arg(q.fieldByName("CODIGO_EMPRESA").asString(),
-                               q.fieldByName("ANO_SOLICITACAO").asString(),
-                               q.fieldByName("NUMERO_SOLICITACAO").asString(),
-                               view->model()
-                                   ->index(q.currentIndex(), view->indexOf(quantidade))
-                                   .data()
-                                   .toString());
+            lines << QStringLiteral("%1 %2/%3 %4")
+                         .arg(q.fieldByName("CODIGO_EMPRESA").asString(),
+                              q.fieldByName("ANO_SOLICITACAO").asString(),
+                              q.fieldByName("NUMERO_SOLICITACAO").asString(),
+                              view->model()
+                                  ->index(q.currentIndex(), view->indexOf(quantidade))
+                                  .data()
+                                  .toString());
         if (rodape)
             *rodape = view->footerText(quantidade);
-        return linhas;
+        return lines;
     }
 
 private slots:
     void initTestCase() {
         LibrarySuite::initTestCase();
-        for (const QString &m : {Material, SemEstoque})
+        for (const QString &m : {Material, OutOfStock})
             testdb::exec(m_lib->admin(),
                          "INSERT INTO dorva_mat.material (codigo_material, nome, codigo_familia,"
                          " codigo_grupo, codigo_unidade_medida, codigo_identificacao,"
@@ -88,15 +88,15 @@ private slots:
         requisitiontest(9208, Material, "S", "2025-06-03", 3, 2, "17");
         requisitiontest(9209, Material, "S", "2025-06-04", 1, 1, "23", {}, "2");
         requisitiontest(9299, Material, "S", "2025-06-10", 1, 1, "19");
-        requisitiontest(9210, SemEstoque, "S", "2025-06-01", 1, 1, "29");
+        requisitiontest(9210, OutOfStock, "S", "2025-06-01", 1, 1, "29");
     }
 
     void pending_data() {
-        QTest::addColumn<int>("baixa");
-        QTest::addColumn<double>("almoxarifado");
+        QTest::addColumn<int>("writeOff");
+        QTest::addColumn<double>("warehouse");
         QTest::addColumn<double>("empresa");
         QTest::addColumn<QString>("material");
-        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("rodape");
         // With the write-off: what is not written off by the base date, the
         // requisition viewed included, a written-off one with 0.
@@ -116,19 +116,19 @@ private slots:
                            "1 2025/9203 11,00", "2 2025/9208 17,00"}
             << " 53,00";
         QTest::newRow("write-off, no stock row")
-            << 1 << 1.0 << 1.0 << SemEstoque << QStringList{} << " 0,00";
+            << 1 << 1.0 << 1.0 << OutOfStock << QStringList{} << " 0,00";
         QTest::newRow("no write-off, no stock row")
-            << 0 << 1.0 << 1.0 << SemEstoque << QStringList{"1 2025/9210 29,00"} << " 29,00";
+            << 0 << 1.0 << 1.0 << OutOfStock << QStringList{"1 2025/9210 29,00"} << " 29,00";
     }
     void pending() {
-        QFETCH(int, baixa);
-        QFETCH(double, almoxarifado);
+        QFETCH(int, writeOff);
+        QFETCH(double, warehouse);
         QFETCH(double, empresa);
         QFETCH(QString, material);
-        QFETCH(QStringList, linhas);
+        QFETCH(QStringList, lines);
         QFETCH(QString, rodape);
         QString total;
-        QCOMPARE(shownList(baixa, almoxarifado, empresa, material, &total), linhas);
+        QCOMPARE(shownList(writeOff, warehouse, empresa, material, &total), lines);
         QCOMPARE(total, rodape);
     }
 

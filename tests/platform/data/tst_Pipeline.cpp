@@ -78,20 +78,20 @@ void tst_Pipeline::cleanupTestCase() {
 // that reads them, all in one round trip.
 void tst_Pipeline::writesTravelWithTheNextAnswer() {
     testdb::exec(m_db->admin.get(), QStringLiteral("INSERT INTO public.fila VALUES (9, 'velho')"));
-    Query apaga, insere, le;
-    for (Query *q : {&apaga, &insere, &le})
+    Query erase, insert, le;
+    for (Query *q : {&erase, &insert, &le})
         q->setDatabase(&db());
-    apaga.setSql(QStringLiteral("DELETE FROM public.fila"));
-    insere.setSql(QStringLiteral("INSERT INTO public.fila VALUES (:id, :txt)"));
+    erase.setSql(QStringLiteral("DELETE FROM public.fila"));
+    insert.setSql(QStringLiteral("INSERT INTO public.fila VALUES (:id, :txt)"));
     le.setSql(QStringLiteral("SELECT id, txt FROM public.fila ORDER BY id"));
     {
         Pipeline pipeline(db());
-        apaga.queueSQL();
-        QCOMPARE(apaga.rowsAffected(), -1);
+        erase.queueSQL();
+        QCOMPARE(erase.rowsAffected(), -1);
         for (int id = 1; id <= 3; ++id) {
-            insere.paramByName("id").setValue(id);
-            insere.paramByName("txt").setValue(QString::number(id * 10));
-            insere.queueSQL();
+            insert.paramByName("id").setValue(id);
+            insert.paramByName("txt").setValue(QString::number(id * 10));
+            insert.queueSQL();
         }
         QVERIFY(Trace::entries().isEmpty()); // nothing sent yet
         le.open();
@@ -100,8 +100,8 @@ void tst_Pipeline::writesTravelWithTheNextAnswer() {
     QCOMPARE(le.recordCount(), 3);
     le.last();
     QCOMPARE(le.fieldByName("txt").asString(), QString("30"));
-    QCOMPARE(apaga.rowsAffected(), 1);
-    QCOMPARE(insere.rowsAffected(), 1);
+    QCOMPARE(erase.rowsAffected(), 1);
+    QCOMPARE(insert.rowsAffected(), 1);
     QCOMPARE(Trace::entries().size(), 5);
     QCOMPARE(Trace::roundTrips(), 1);
     QCOMPARE(Trace::entries().at(2).paramValue("id"), QString("2"));
@@ -173,11 +173,11 @@ void tst_Pipeline::failureStopsTheRest() {
 }
 
 void tst_Pipeline::withoutAPipelineStatementsRunAtOnce() {
-    Query insere;
-    insere.setDatabase(&db());
-    insere.setSql(QStringLiteral("INSERT INTO public.fila VALUES (5, 'e')"));
-    insere.queueSQL();
-    QCOMPARE(insere.rowsAffected(), 1);
+    Query insert;
+    insert.setDatabase(&db());
+    insert.setSql(QStringLiteral("INSERT INTO public.fila VALUES (5, 'e')"));
+    insert.queueSQL();
+    QCOMPARE(insert.rowsAffected(), 1);
     QCOMPARE(rows(), QString("5"));
     QCOMPARE(Trace::roundTrips(), 1);
 }

@@ -102,10 +102,10 @@ private slots:
                                                       QStringLiteral("c.codigo")));
         q.paramByName(QStringLiteral("p")).setValue(valor);
         q.open();
-        QStringList lidos;
+        QStringList readCount;
         for (q.first(); !q.eof(); q.next())
-            lidos << q.field(0).asString();
-        QCOMPARE(lidos.join(u','), nomes);
+            readCount << q.field(0).asString();
+        QCOMPARE(readCount.join(u','), nomes);
     }
 };
 

@@ -708,8 +708,8 @@ void tst_GridTableView::fittedColumnsFollowTheRows() {
     GridTableView *view = m_window->view;
     GridColumn *id = view->columnByName("DTVMaintableID");
     GridColumn *descricao = view->columnByName("DTVMaintableDESCRICAO");
-    GridColumn *abertura = view->columnByName("DTVMaintableABERTURA");
-    const int before = abertura->width();
+    GridColumn *opening = view->columnByName("DTVMaintableABERTURA");
+    const int before = opening->width();
     QVERIFY(before >= view->fontMetrics().horizontalAdvance("01/02/2026 10:30:00"));
     // Numbers without an alignment of their own stand right, texts left.
     QCOMPARE(cell(0, "DTVMaintableID").data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
@@ -727,12 +727,12 @@ void tst_GridTableView::fittedColumnsFollowTheRows() {
     QCOMPARE(descricao->width(), 120);
 
     // A column the user drags keeps that width from then on.
-    view->horizontalHeader()->resizeSection(view->indexOf(abertura), before + 40);
-    QVERIFY(abertura->hasOwnWidth());
+    view->horizontalHeader()->resizeSection(view->indexOf(opening), before + 40);
+    QVERIFY(opening->hasOwnWidth());
     m_query->cancelUpdates();
     m_query->close();
     m_query->open();
-    QCOMPARE(abertura->width(), before + 40);
+    QCOMPARE(opening->width(), before + 40);
 
     // A new caption fits its column again.
     const QString longCaption = QStringLiteral("Número do processo de compra");

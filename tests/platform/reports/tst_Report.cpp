@@ -328,24 +328,24 @@ void tst_Report::numbersByTheProductRule() {
     const ReportDocument doc = report.layout();
     QLocale::setDefault(QLocale::system());
 
-    const QStringList esperados{QStringLiteral("6172,835"),
-                                QStringLiteral("12,50"),
-                                QStringLiteral("1.234.567,89"),
-                                QStringLiteral("1234"),
-                                QStringLiteral("01/02/2026 09:05:00"),
-                                QStringLiteral("01/02/2026"),
-                                QStringLiteral("01/02/2026"),
-                                QStringLiteral("01/02/2026 09:05"),
-                                QStringLiteral("Caneta")};
-    for (int i = 0; i < esperados.size(); ++i)
-        QCOMPARE(itemsOf(doc, QStringLiteral("C%1").arg(i)).first().text, esperados[i]);
+    const QStringList expectedRows{QStringLiteral("6172,835"),
+                                   QStringLiteral("12,50"),
+                                   QStringLiteral("1.234.567,89"),
+                                   QStringLiteral("1234"),
+                                   QStringLiteral("01/02/2026 09:05:00"),
+                                   QStringLiteral("01/02/2026"),
+                                   QStringLiteral("01/02/2026"),
+                                   QStringLiteral("01/02/2026 09:05"),
+                                   QStringLiteral("Caneta")};
+    for (int i = 0; i < expectedRows.size(); ++i)
+        QCOMPARE(itemsOf(doc, QStringLiteral("C%1").arg(i)).first().text, expectedRows[i]);
     QCOMPARE(itemsOf(doc, QStringLiteral("Soma")).first().text, QStringLiteral("2.469.135,78"));
     QCOMPARE(itemsOf(doc, QStringLiteral("SomaBruta")).first().text, QStringLiteral("12345,67"));
     // Printed as laid out.
     const QString file = m_dir.filePath(QStringLiteral("numeros-%1.pdf").arg(workstation));
     QVERIFY(plat::ReportPdfWriter::write(doc, file));
     const QString text = pdftext::text(file);
-    for (const QString &e : esperados)
+    for (const QString &e : expectedRows)
         QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
 }
 

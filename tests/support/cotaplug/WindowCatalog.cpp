@@ -218,18 +218,18 @@ void withProcessListing(const std::function<void(TF_Listagem5 &)> &use) {
 }
 
 void registerInconsistencies(LibraryFixture &library) {
-    const QString longa =
+    const QString longValue =
         QStringLiteral("Conta contábil 3.1.02.004 sem centro de custo para o lançamento; ")
             .repeated(5);
-    const QList<QStringList> linhas = {
+    const QList<QStringList> lines = {
         {QStringLiteral("2026-02-02"), QStringLiteral("20260202001"), QStringLiteral("NFE"),
          QStringLiteral("000123456"), QStringLiteral("Lançamento sem conta de contrapartida")},
         {QStringLiteral("2026-02-03"), QStringLiteral("20260203017"), QStringLiteral("NFS"),
-         QStringLiteral("000000078"), longa},
+         QStringLiteral("000000078"), longValue},
         {QStringLiteral("2026-02-05"), QStringLiteral("20260205002"), QStringLiteral("DUP"),
          QStringLiteral("4512/3"), QStringLiteral("Histórico padrão inexistente")},
     };
-    for (const QStringList &l : linhas)
+    for (const QStringList &l : lines)
         testdb::exec(library.hostConnection(),
                      "select pkg_inconsistencia_contabil.registra(1, $1::timestamp, $2, $3, $4, "
                      "$5)",
@@ -252,7 +252,7 @@ std::unique_ptr<plat::Query> consulta(const QString &sql) {
     return query;
 }
 
-const QString Entidades = QStringLiteral(
+const QString Entities = QStringLiteral(
     "SELECT CODIGO_ENTIDADE AS \"Código\", NOME AS \"Razão Social\", FANTASIA AS \"Fantasia\", "
     "FONE AS \"Telefone\", E_MAIL AS \"E-mail\" FROM DORVA_VEN.ENTIDADE ORDER BY NOME");
 
@@ -344,10 +344,10 @@ QList<Window> windows() {
                                1, 2, 3, pgWordSearch);
                        });
                    }};
-    list << Window{
-        QStringLiteral("F_PesquisaGlobal5"), [](LibraryFixture &, const Visit &visit) {
-            visitModal(visit, [] { F_PesquisaGlobal5->Open(Entidades, 1, 2, 3, pgWordSearch); });
-        }};
+    list << Window{QStringLiteral("F_PesquisaGlobal5"), [](LibraryFixture &, const Visit &visit) {
+                       visitModal(visit,
+                                  [] { F_PesquisaGlobal5->Open(Entities, 1, 2, 3, pgWordSearch); });
+                   }};
     list << Window{
         QStringLiteral("F_PesquisaGlobal5Report"), [](LibraryFixture &, const Visit &visit) {
             visitModal(visit, [] {
@@ -393,14 +393,14 @@ QList<Window> windows() {
                    [](LibraryFixture &, const Visit &visit) {
                        TF_CotacaoCompra *form = openProcessList(false);
                        layoutcheck::showAndSettle(form);
-                       const Visit noFim = [&visit](QWidget *shown) {
+                       const Visit atEnd = [&visit](QWidget *shown) {
                            if (auto *sheet = qobject_cast<TF_CotacaoCompraDetalhe *>(shown)) {
                                sheet->SpeedButton2->click();
                                QCoreApplication::processEvents();
                            }
                            visit(shown);
                        };
-                       visitModal(noFim, [form] { form->B_Altera->click(); });
+                       visitModal(atEnd, [form] { form->B_Altera->click(); });
                        closeProcessList(form);
                    }};
     // The detail of process 18 in the state winners obtained, and of 19,
@@ -502,26 +502,25 @@ QList<Window> windows() {
     // The closing form of the demo's closed process, as its detail opens
     // it on the process's orders, and its instalment editor on the first
     // instalment.
-    const auto noFechamento =
-        [](const std::function<void(TF_CotacaoCompraDetalheFechamento &)> &use) {
-            withDetail(19, [&use](TF_CotacaoCompraDetalhe &d) {
-                QStringList ordens;
-                plat::Query &q = *d.Q_ExisteOrdemCompra;
-                for (q.first(); !q.eof(); q.next())
-                    ordens << q.fieldByName(QStringLiteral("ORDEM_COMPRA")).asString();
-                d.F_CotacaoCompraDetalheFechamento->setOrders(ordens);
-                use(*d.F_CotacaoCompraDetalheFechamento);
-            });
-        };
+    const auto inClosing = [](const std::function<void(TF_CotacaoCompraDetalheFechamento &)> &use) {
+        withDetail(19, [&use](TF_CotacaoCompraDetalhe &d) {
+            QStringList ordens;
+            plat::Query &q = *d.Q_ExisteOrdemCompra;
+            for (q.first(); !q.eof(); q.next())
+                ordens << q.fieldByName(QStringLiteral("ORDEM_COMPRA")).asString();
+            d.F_CotacaoCompraDetalheFechamento->setOrders(ordens);
+            use(*d.F_CotacaoCompraDetalheFechamento);
+        });
+    };
     list << Window{QStringLiteral("F_CotacaoCompraDetalheFechamento"),
-                   [noFechamento](LibraryFixture &, const Visit &visit) {
-                       noFechamento([&visit](TF_CotacaoCompraDetalheFechamento &form) {
+                   [inClosing](LibraryFixture &, const Visit &visit) {
+                       inClosing([&visit](TF_CotacaoCompraDetalheFechamento &form) {
                            visitModal(visit, [&form] { form.showModal(); });
                        });
                    }};
     list << Window{QStringLiteral("F_CotacaoCompraDetalheFechamentoCondicao"),
-                   [noFechamento](LibraryFixture &, const Visit &visit) {
-                       noFechamento([&visit](TF_CotacaoCompraDetalheFechamento &form) {
+                   [inClosing](LibraryFixture &, const Visit &visit) {
+                       inClosing([&visit](TF_CotacaoCompraDetalheFechamento &form) {
                            ModalAnswerer answer([&](QWidget *modal) {
                                layoutcheck::showAndSettle(modal);
                                visitModal(visit, [&form] { form.B_AlteraServico->click(); });
@@ -605,12 +604,11 @@ QList<Window> windows() {
                            file.write(QByteArray(48 * 1024, 'x'));
                        file.close();
                        auto *form = plat::createForm<TF_Notify>(&app());
-                       ObjectList<TEntidade> entidades;
+                       ObjectList<TEntidade> entities;
                        for (int id : {1, 2, 4})
-                           entidades.adicionar(QString::number(id),
-                                               std::make_shared<TEntidade>(id));
+                           entities.adicionar(QString::number(id), std::make_shared<TEntidade>(id));
                        form->gerenciarNotificacoes(2, QStringLiteral("DORVA_MAT.PROCESSO_COMPRA"),
-                                                   entidades, 1, true);
+                                                   entities, 1, true);
                        TAnexo a;
                        a.caminhoArquivo = anexo;
                        a.nomeArquivo = QStringLiteral("COTACAO.PDF");
@@ -672,8 +670,8 @@ QList<Window> windows() {
     }
     list << Window{QStringLiteral("F_Solicitacao_Compra2_Novo_Legenda"),
                    [](LibraryFixture &, const Visit &visit) {
-                       auto legenda = plat::makeForm<TF_Solicitacao_Compra2_Novo_Legenda>(&app());
-                       visitModal(visit, [&] { legenda->showModal(); });
+                       auto legend = plat::makeForm<TF_Solicitacao_Compra2_Novo_Legenda>(&app());
+                       visitModal(visit, [&] { legend->showModal(); });
                    }};
     list << Window{
         QStringLiteral("F_Material_Aplicacao_Novo"), [](LibraryFixture &, const Visit &visit) {
@@ -738,7 +736,7 @@ QList<Report> reports() {
             return written;
         }};
     list << Report{QStringLiteral("Listagem.Entidades"), [](LibraryFixture &, const QString &pdf) {
-                       auto query = consulta(Entidades);
+                       auto query = consulta(Entities);
                        plat::DBGrid grid(nullptr, QStringLiteral("DBGrid1"));
                        grid.setDataSet(query.get());
                        for (plat::Field *field : query->fields())
