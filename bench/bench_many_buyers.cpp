@@ -146,7 +146,7 @@ Recording record() {
     });
     inSheet(*list, Recorded, [&](TF_CotacaoCompraDetalhe &d) {
         for (int n = 1; n <= Participants; ++n)
-            r.quoteClose.append(traced([&] { d.Coluna(n)->btnEncerrarCotacao->click(); }));
+            r.quoteClose.append(traced([&] { d.supplierColumn(n)->btnEncerrarCotacao->click(); }));
     });
     bench::AnsweringYes yes;
     inSheet(*list, Recorded, [&](TF_CotacaoCompraDetalhe &d) {

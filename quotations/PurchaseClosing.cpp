@@ -64,7 +64,7 @@ void showClosed(QuotationSheetView &sheet, const QStringList &orders) {
     for (int n = 1; n <= sheet.participants(); ++n)
         if (sheet::SupplierColumn *c = sheet.column(n))
             c->PanelFornecedorBotoes->setEnabled(false);
-    sheet.setCaption(QuotationSheetView::Button::Closing, sheet::caption::ReabrirCompra);
+    sheet.setCaption(QuotationSheetView::Button::Closing, sheet::caption::ReopenPurchase);
     sheet.setEnabled(QuotationSheetView::Button::Winner, false);
 }
 
@@ -75,7 +75,7 @@ QString closedByAnother() {
 }
 
 QString staleCaptionRefusal(bool orders, bool winner, const QString &caption) {
-    const bool showsOpen = caption == sheet::caption::FecharCompra;
+    const bool showsOpen = caption == sheet::caption::ClosePurchase;
     if (!orders && !winner && showsOpen)
         return QStringLiteral("Não é possível Fechar a Compra sem antes Apurar o Vencedor! ") +
                PleaseRefresh;
@@ -166,7 +166,7 @@ QString closeOrReopen(QuotationSheetView &sheet,
     struct Redispatch {
         QuotationSheetView &sheet;
         ~Redispatch() {
-            sheet.enableRedispatch(sheet.caption(Button::Closing) == sheet::caption::FecharCompra);
+            sheet.enableRedispatch(sheet.caption(Button::Closing) == sheet::caption::ClosePurchase);
         }
     } redispatch{sheet};
 
@@ -192,7 +192,7 @@ QString closeOrReopen(QuotationSheetView &sheet,
         plat::showError(open);
         return {};
     }
-    if (!plat::rows::hasRows(&sheet.comparison()) && caption == sheet::caption::FecharCompra) {
+    if (!plat::rows::hasRows(&sheet.comparison()) && caption == sheet::caption::ClosePurchase) {
         plat::showError(noItemsRefusal());
         return {};
     }

@@ -42,7 +42,7 @@ plat::ToolButton *sheetButton(const TF_CotacaoCompraDetalhe &form,
 } // namespace
 
 plat::Database &QuotationSheetPrivate::database() const {
-    return TF_CotacaoCompraDetalhe::banco();
+    return TF_CotacaoCompraDetalhe::sheetDatabase();
 }
 
 QWidget *QuotationSheetPrivate::window() {
@@ -98,11 +98,11 @@ void QuotationSheetPrivate::setTrackedItems(int count) {
 }
 
 int QuotationSheetPrivate::participants() const {
-    return form->Participantes();
+    return form->participantTotal();
 }
 
 sheet::SupplierColumn *QuotationSheetPrivate::column(int n) const {
-    return form->Coluna(n);
+    return form->supplierColumn(n);
 }
 
 void QuotationSheetPrivate::buildMissingColumns(int n) {
@@ -122,7 +122,7 @@ void QuotationSheetPrivate::totalQuote(plat::Query &header) {
 }
 
 void QuotationSheetPrivate::applyFreight(int n) {
-    if (sheet::SupplierColumn *c = form->Coluna(n))
+    if (sheet::SupplierColumn *c = form->supplierColumn(n))
         form->rdgFretePorContaClick(c->rdgFretePorConta);
 }
 
@@ -175,13 +175,13 @@ void QuotationSheetPrivate::releaseOverlay() {
 }
 
 QVariant QuotationSheetPrivate::listed(const char *field) const {
-    const TF_CotacaoCompra *list = form->Lista();
+    const TF_CotacaoCompra *list = form->ownerList();
     return TF_CotacaoCompraDetalhe::currentValue(list ? list->Q_Maintable : nullptr,
                                                  QLatin1String(field));
 }
 
 QString QuotationSheetPrivate::webLink(const QString &key) {
-    TF_CotacaoCompra *list = form->Lista();
+    TF_CotacaoCompra *list = form->ownerList();
     if (!list)
         throw plat::Error(QStringLiteral("F_CotacaoCompra not found"));
     list->LinkCotacaoWebFornecedor(key);
@@ -191,14 +191,14 @@ QString QuotationSheetPrivate::webLink(const QString &key) {
 }
 
 QString QuotationSheetPrivate::webAddress() const {
-    const TF_CotacaoCompra *list = form->Lista();
+    const TF_CotacaoCompra *list = form->ownerList();
     return TF_CotacaoCompraDetalhe::currentValue(list ? list->Q_Parametros : nullptr,
                                                  QStringLiteral("URL_PROCESSO_WEB"))
         .toString();
 }
 
 bool QuotationSheetPrivate::relocateProcess(const QVariant &year, const QVariant &number) {
-    TF_CotacaoCompra *list = form->Lista();
+    TF_CotacaoCompra *list = form->ownerList();
     plat::Query *record = form->MainTable;
     if (!list || !record)
         return true;

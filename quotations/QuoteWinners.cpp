@@ -199,7 +199,7 @@ QString cancelledByAnother() {
 }
 
 QString staleCaptionRefusal(bool storedWinner, const QString &caption) {
-    const bool showsNone = caption == sheet::caption::ObterVencedor;
+    const bool showsNone = caption == sheet::caption::GetWinner;
     if (!storedWinner && !showsNone)
         return cancelledByAnother();
     if (storedWinner && showsNone)
@@ -353,7 +353,7 @@ QStringList openQuotes(const QuotationSheetView &sheet) {
 void showState(QuotationSheetView &sheet, bool obtained) {
     using Button = QuotationSheetView::Button;
     sheet.setCaption(Button::Winner,
-                     obtained ? sheet::caption::LimparVencedor : sheet::caption::ObterVencedor);
+                     obtained ? sheet::caption::ClearWinner : sheet::caption::GetWinner);
     sheet.setEnabled(Button::Invite, !obtained);
     sheet.setEnabled(Button::AddSupplier, !obtained);
     sheet.setEnabled(Button::Closing, obtained);

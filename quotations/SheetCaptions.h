@@ -7,9 +7,9 @@
 // texts in every language.
 namespace sheet::caption {
 
-inline const QString ObterVencedor = QStringLiteral("&Obter Vencedor");
-inline const QString LimparVencedor = QStringLiteral("Limpar Venced&or");
-inline const QString FecharCompra = QStringLiteral("&Fechar Compra");
-inline const QString ReabrirCompra = QStringLiteral("&Reabrir Compra");
+inline const QString GetWinner = QStringLiteral("&Obter Vencedor");
+inline const QString ClearWinner = QStringLiteral("Limpar Venced&or");
+inline const QString ClosePurchase = QStringLiteral("&Fechar Compra");
+inline const QString ReopenPurchase = QStringLiteral("&Reabrir Compra");
 
 } // namespace sheet::caption

@@ -121,10 +121,10 @@ const QString MoedaNaoLocalizada = QStringLiteral("Moeda não localizada!");
 const QString LocalNaoLocalizado = QStringLiteral("Local Entrega não localizado!");
 const QString DescartaAoFechar = QStringLiteral(
     "Os dados digitados não puderam ser gravados. Deseja descartá-los e fechar a tela?");
-using sheet::caption::FecharCompra;
-using sheet::caption::LimparVencedor;
-using sheet::caption::ObterVencedor;
-using sheet::caption::ReabrirCompra;
+using sheet::caption::ClearWinner;
+using sheet::caption::ClosePurchase;
+using sheet::caption::GetWinner;
+using sheet::caption::ReopenPurchase;
 const QString EncerrarCotacaoTexto = QStringLiteral("Encerrar Cotação");
 const QString DesfazerEncerramento = QStringLiteral("Desfazer Encerramento Cotação");
 
@@ -149,56 +149,56 @@ std::unique_ptr<plat::Query> consulta(const QStringList &sql, const QVariantMap 
 }
 
 // The small pictures of the quote states and of the column's buttons.
-enum class Figura { Cotacao, Encerrado, EncerradoWeb, Encerrar, Reabrir, Fax, Mail, Web };
+enum class Picture { Quote, Closed, ClosedOnWeb, Close, Reopen, Fax, Mail, Web };
 
-QPixmap desenha(Figura figura, const QColor &fundo) {
+QPixmap drawPicture(Picture picture, const QColor &background) {
     QPixmap pixmap(18, 18);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    if (fundo.isValid()) {
+    if (background.isValid()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(fundo);
+        p.setBrush(background);
         p.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 3, 3);
     }
     QPen pen(QColor(0, 0, 128), 1.8);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    switch (figura) {
-    case Figura::Cotacao: // a pencil over a line
+    switch (picture) {
+    case Picture::Quote: // a pencil over a line
         p.drawLine(QPointF(4, 14), QPointF(13, 5));
         p.drawLine(QPointF(3, 15.5), QPointF(15, 15.5));
         break;
-    case Figura::Encerrado: // a padlock
+    case Picture::Closed: // a padlock
         p.drawRect(QRectF(4.5, 8.5, 9, 7));
         p.drawArc(QRectF(6, 3, 6, 8), 0, 180 * 16);
         break;
-    case Figura::EncerradoWeb: // a globe with a tick
+    case Picture::ClosedOnWeb: // a globe with a tick
         p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
         p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
         p.setPen(QPen(QColor(0, 128, 0), 2));
         p.drawPolyline(QPolygonF{QPointF(9, 13), QPointF(11.5, 15.5), QPointF(16, 10)});
         break;
-    case Figura::Encerrar: // a tick
+    case Picture::Close: // a tick
         p.setPen(QPen(QColor(0, 128, 0), 2.2));
         p.drawPolyline(QPolygonF{QPointF(3, 9), QPointF(7, 13), QPointF(15, 4)});
         break;
-    case Figura::Reabrir: // an arrow turning back
+    case Picture::Reopen: // an arrow turning back
         p.setPen(QPen(QColor(160, 0, 0), 2));
         p.drawArc(QRectF(4, 4, 10, 10), 90 * 16, 270 * 16);
         p.drawLine(QPointF(9, 4), QPointF(12, 2));
         p.drawLine(QPointF(9, 4), QPointF(12, 6.5));
         break;
-    case Figura::Fax: // a printer
+    case Picture::Fax: // a printer
         p.drawRect(QRectF(3, 7, 12, 6));
         p.drawRect(QRectF(5.5, 3, 7, 4));
         p.drawRect(QRectF(5.5, 11, 7, 4));
         break;
-    case Figura::Mail: // an envelope
+    case Picture::Mail: // an envelope
         p.drawRect(QRectF(2.5, 4.5, 13, 9));
         p.drawPolyline(QPolygonF{QPointF(2.5, 4.5), QPointF(9, 10), QPointF(15.5, 4.5)});
         break;
-    case Figura::Web: // a globe
+    case Picture::Web: // a globe
         p.drawEllipse(QRectF(2.5, 2.5, 13, 13));
         p.drawEllipse(QRectF(6.5, 2.5, 5, 13));
         p.drawLine(QPointF(2.5, 9), QPointF(15.5, 9));
@@ -207,27 +207,27 @@ QPixmap desenha(Figura figura, const QColor &fundo) {
     return pixmap;
 }
 
-QLabel *figura(QWidget *parent, const QString &name, Figura kind, const QColor &fundo,
-               const QString &hint) {
+QLabel *pictureLabel(QWidget *parent, const QString &name, Picture kind, const QColor &background,
+                     const QString &hint) {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setPixmap(desenha(kind, fundo));
+    label->setPixmap(drawPicture(kind, background));
     label->setToolTip(hint);
     label->hide();
     return label;
 }
 
-void copiaFigura(QLabel *destino, const QLabel *origem) {
-    if (!origem) {
-        destino->setPixmap(QPixmap());
-        destino->setToolTip(QString());
+void copyPicture(QLabel *target, const QLabel *source) {
+    if (!source) {
+        target->setPixmap(QPixmap());
+        target->setToolTip(QString());
         return;
     }
-    destino->setPixmap(origem->pixmap());
-    destino->setToolTip(origem->toolTip());
+    target->setPixmap(source->pixmap());
+    target->setToolTip(source->toolTip());
 }
 
-void pinta(QWidget *w, const QColor &color) {
+void paintWidget(QWidget *w, const QColor &color) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, color);
     p.setColor(QPalette::Window, color);
@@ -255,7 +255,7 @@ void QuotationSheetPrivate::prepareSuppliers(plat::Pipeline &pipeline) {
     m_batchingSuppliers = true;
     m_pendingSuppliers.clear();
     for (int n = 1; n <= m_participants; ++n) {
-        sheet::SupplierColumn *c = form->Coluna(n);
+        sheet::SupplierColumn *c = form->supplierColumn(n);
         if (!c)
             continue;
         plat::Query &q = *c->Q_Fornecedor;
@@ -274,7 +274,7 @@ void QuotationSheetPrivate::showSuppliers() {
         ~Layout() { f->PosicionaPaineisFornecedores(false); }
     } layout{form};
     for (int n = 1; n <= m_participants; ++n) {
-        sheet::SupplierColumn *c = form->Coluna(n);
+        sheet::SupplierColumn *c = form->supplierColumn(n);
         if (!c)
             continue;
         plat::Query &q = *c->Q_Fornecedor;
@@ -306,9 +306,9 @@ void QuotationSheetPrivate::completeSuppliers(const QList<int> &columns) {
         return;
     std::vector<std::unique_ptr<plat::Query>> homologacoes;
     {
-        plat::Pipeline pipeline(form->banco());
+        plat::Pipeline pipeline(form->sheetDatabase());
         for (int n : columns) {
-            sheet::SupplierColumn *c = form->Coluna(n);
+            sheet::SupplierColumn *c = form->supplierColumn(n);
             const QVariant fornecedor =
                 plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"));
             c->Q_PrazoPagamento->close();
@@ -324,7 +324,7 @@ void QuotationSheetPrivate::completeSuppliers(const QList<int> &columns) {
         pipeline.send();
     }
     for (int i = 0; i < columns.size(); ++i) {
-        sheet::SupplierColumn *c = form->Coluna(columns[i]);
+        sheet::SupplierColumn *c = form->supplierColumn(columns[i]);
         const double fornecedor =
             plat::rows::valueOrNull(*c->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"))
                 .toDouble();
@@ -369,7 +369,7 @@ void QuotationSheetPrivate::releaseLoading() {
 // parameters and data, the participant count, orders and winners.
 void QuotationSheetPrivate::readProcessState() {
     const sheetopening::State state = sheetopening::readState(
-        form->banco(),
+        form->sheetDatabase(),
         {*form->Q_TotalFornecedores, *form->Q_VerificaConversao, *form->Q_Parametros,
          *form->Q_ExisteOrdemCompra, *form->Q_ExisteVencedor, *form->Q_Dados_Empresa},
         openingProcess(), m_user);
@@ -505,7 +505,7 @@ void QuotationSheetPrivate::buildComparison(int participantes, const QVariant &c
 
 std::unique_ptr<sheet::RowPostChecks> QuotationSheetPrivate::newChecks() {
     return std::make_unique<sheet::RowPostChecks>(
-        form->banco(), *form->Q_Material, rowParticipants(*form->Q_Material),
+        form->sheetDatabase(), *form->Q_Material, rowParticipants(*form->Q_Material),
         process("CODIGO_EMPRESA"), process("DATA_ABERTURA").toDate());
 }
 
@@ -523,7 +523,7 @@ void QuotationSheetPrivate::prefetch() {
     form->Q_ExisteVencedor->paramByName(QStringLiteral("id_cotacao_compra"))
         .setValue(process("ID_COTACAO_COMPRA"));
     {
-        plat::Pipeline pipeline(form->banco());
+        plat::Pipeline pipeline(form->sheetDatabase());
         form->Q_ExisteVencedor->open(pipeline);
         checks->open(pipeline);
         pipeline.send();
@@ -540,7 +540,7 @@ void QuotationSheetPrivate::validateTypesAndUnits() {
         return;
     plat::showError(refusal->message);
     if (refusal->unit)
-        if (sheet::SupplierColumn *c = form->Coluna(refusal->number))
+        if (sheet::SupplierColumn *c = form->supplierColumn(refusal->number))
             c->cxGridFor->setFocus();
     plat::abort();
 }
@@ -593,7 +593,7 @@ QList<sheet::RowParticipant> QuotationSheetPrivate::rowParticipants(plat::Query 
         plat::valuetext::displayText(plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MATERIAL")));
     QList<sheet::RowParticipant> participants;
     for (int n = 1; n <= m_participants; ++n) {
-        sheet::SupplierColumn *c = form->Coluna(n);
+        sheet::SupplierColumn *c = form->supplierColumn(n);
         sheet::RowParticipant p;
         p.number = n;
         if (c && plat::rows::hasRows(c->Q_Fornecedor)) {
@@ -615,7 +615,7 @@ void QuotationSheetPrivate::saveMaterial(plat::Query &q) {
     sheet::QuoteRowWriter writer(q, rowParticipants(q));
     m_clearedJustifications.clear();
     try {
-        writer.apply(form->banco());
+        writer.apply(form->sheetDatabase());
     } catch (const plat::DatabaseError &e) {
         // A value the server refused is told by its cell's column, among
         // the participants written.
@@ -631,7 +631,7 @@ void QuotationSheetPrivate::saveMaterial(plat::Query &q) {
         if (!w.values)
             continue;
         m_saved.insert(material + u'/' + QString::number(w.number), w.written);
-        if (sheet::SupplierColumn *c = form->Coluna(w.number))
+        if (sheet::SupplierColumn *c = form->supplierColumn(w.number))
             applyQuoteTotal(*c->Q_Fornecedor, writer.items(w.number));
     }
 }
@@ -754,7 +754,7 @@ void QuotationSheetPrivate::buildToolbar() {
     form->b_EnviarConvite =
         add(QStringLiteral("b_EnviarConvite"), QStringLiteral("Enviar Convites"),
             QStringLiteral("Enviar convites da orden de compra "), plat::Glyph::Print);
-    form->b_vencedor = add(QStringLiteral("b_vencedor"), ObterVencedor, QString(), plat::Glyph::Ok);
+    form->b_vencedor = add(QStringLiteral("b_vencedor"), GetWinner, QString(), plat::Glyph::Ok);
     form->b_FecharCotacao =
         add(QStringLiteral("b_FecharCotacao"), QStringLiteral("&Liberar para Aprovação"), QString(),
             plat::Glyph::Save);
@@ -884,33 +884,33 @@ void QuotationSheetPrivate::buildHeader() {
                      [this] { form->SpeedButton2Click(); });
 
     form->ImageCotacaoAzul =
-        figura(form->Panel1, QStringLiteral("ImageCotacaoAzul"), Figura::Cotacao, form->AzulClaro,
-               QStringLiteral("Liberado para digitação de preços"));
+        pictureLabel(form->Panel1, QStringLiteral("ImageCotacaoAzul"), Picture::Quote,
+                     form->AzulClaro, QStringLiteral("Liberado para digitação de preços"));
     form->ImageCotacaoAmarelo =
-        figura(form->Panel1, QStringLiteral("ImageCotacaoAmarelo"), Figura::Cotacao,
-               form->AmereloClaro, QStringLiteral("Liberado para digitação de preços"));
+        pictureLabel(form->Panel1, QStringLiteral("ImageCotacaoAmarelo"), Picture::Quote,
+                     form->AmereloClaro, QStringLiteral("Liberado para digitação de preços"));
     form->ImageEncerradoAzul =
-        figura(form->Panel1, QStringLiteral("ImageEncerradoAzul"), Figura::Encerrado,
-               form->AzulClaro, QStringLiteral("Cotação encerrada"));
+        pictureLabel(form->Panel1, QStringLiteral("ImageEncerradoAzul"), Picture::Closed,
+                     form->AzulClaro, QStringLiteral("Cotação encerrada"));
     form->ImageEncerradoAmarelo =
-        figura(form->Panel1, QStringLiteral("ImageEncerradoAmarelo"), Figura::Encerrado,
-               form->AmereloClaro, QStringLiteral("Cotação encerrada"));
+        pictureLabel(form->Panel1, QStringLiteral("ImageEncerradoAmarelo"), Picture::Closed,
+                     form->AmereloClaro, QStringLiteral("Cotação encerrada"));
     form->ImageEncerradoWebAzul =
-        figura(form->Panel1, QStringLiteral("ImageEncerradoWebAzul"), Figura::EncerradoWeb,
-               form->AzulClaro, QStringLiteral("Fornecedor finalizou digitação"));
+        pictureLabel(form->Panel1, QStringLiteral("ImageEncerradoWebAzul"), Picture::ClosedOnWeb,
+                     form->AzulClaro, QStringLiteral("Fornecedor finalizou digitação"));
     form->ImageEncerradoWebAmarelo =
-        figura(form->Panel1, QStringLiteral("ImageEncerradoWebAmarelo"), Figura::EncerradoWeb,
-               form->AmereloClaro, QStringLiteral("Fornecedor finalizou digitação"));
+        pictureLabel(form->Panel1, QStringLiteral("ImageEncerradoWebAmarelo"), Picture::ClosedOnWeb,
+                     form->AmereloClaro, QStringLiteral("Fornecedor finalizou digitação"));
     form->Image1 =
-        figura(form->Panel1, QStringLiteral("Image1"), Figura::Encerrar, QColor(), QString());
+        pictureLabel(form->Panel1, QStringLiteral("Image1"), Picture::Close, QColor(), QString());
     form->Image2 =
-        figura(form->Panel1, QStringLiteral("Image2"), Figura::Reabrir, QColor(), QString());
+        pictureLabel(form->Panel1, QStringLiteral("Image2"), Picture::Reopen, QColor(), QString());
     form->ImageFax =
-        figura(form->Panel1, QStringLiteral("ImageFax"), Figura::Fax, QColor(), QString());
+        pictureLabel(form->Panel1, QStringLiteral("ImageFax"), Picture::Fax, QColor(), QString());
     form->ImageMail =
-        figura(form->Panel1, QStringLiteral("ImageMail"), Figura::Mail, QColor(), QString());
+        pictureLabel(form->Panel1, QStringLiteral("ImageMail"), Picture::Mail, QColor(), QString());
     form->ImageWeb =
-        figura(form->Panel1, QStringLiteral("ImageWeb"), Figura::Web, QColor(), QString());
+        pictureLabel(form->Panel1, QStringLiteral("ImageWeb"), Picture::Web, QColor(), QString());
     static_cast<QVBoxLayout *>(form->clientArea()->layout() ? form->clientArea()->layout()
                                                             : new QVBoxLayout(form->clientArea()))
         ->addWidget(form->Panel1);
@@ -1392,7 +1392,7 @@ QObject *TF_CotacaoCompraDetalhe::BuscaComponenteFornecedor(const QString &name)
     return findChild<QObject *>(name);
 }
 
-sheet::SupplierColumn *TF_CotacaoCompraDetalhe::Coluna(int n) const {
+sheet::SupplierColumn *TF_CotacaoCompraDetalhe::supplierColumn(int n) const {
     return n >= 1 && n <= int(d->m_columns.size()) ? d->m_columns[size_t(n - 1)].get() : nullptr;
 }
 
@@ -1436,7 +1436,7 @@ void TF_CotacaoCompraDetalhe::buildMissingColumns(int n) {
     CriaPainelFornecedor(n);
     const QStringList formats = ListaFormatosEnvio().split(u'\r');
     for (int i = built + 1; i <= n; ++i) {
-        sheet::SupplierColumn *c = Coluna(i);
+        sheet::SupplierColumn *c = supplierColumn(i);
         c->ComboProposta->clear();
         c->ComboProposta->addItems(formats);
         c->btnVencedor->setEnabled(false);
@@ -1452,7 +1452,7 @@ void TF_CotacaoCompraDetalhe::buildMissingColumns(int n) {
 
 void TF_CotacaoCompraDetalhe::PosicionaPaineisFornecedores(bool ocultarTodos) {
     for (int i = 1; i <= FUltimoIndiceFornecedorCriado; ++i) {
-        sheet::SupplierColumn *c = Coluna(i);
+        sheet::SupplierColumn *c = supplierColumn(i);
         if (!c)
             continue;
         // A column whose participant was not found stays hidden.
@@ -1465,7 +1465,7 @@ void TF_CotacaoCompraDetalhe::PosicionaPaineisFornecedores(bool ocultarTodos) {
 void TF_CotacaoCompraDetalhe::OpenQueryFornecedor() {
     PosicionaPaineisFornecedores(true);
     try {
-        plat::Pipeline pipeline(banco());
+        plat::Pipeline pipeline(sheetDatabase());
         d->prepareSuppliers(pipeline);
         pipeline.send();
     } catch (...) {
@@ -1482,7 +1482,7 @@ int TF_CotacaoCompraDetalhe::VerificaHologBRCFornecedor(double codigoFornecedor)
 
 void TF_CotacaoCompraDetalhe::AtualizaGridsFornecedores() {
     for (int n = 1; n <= d->m_participants; ++n)
-        if (sheet::SupplierColumn *c = Coluna(n))
+        if (sheet::SupplierColumn *c = supplierColumn(n))
             c->cxGridFor->refreshCells();
 }
 
@@ -1495,7 +1495,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
     for (const char *name : {"DESCONTO", "ACRESCIMO", "VALOR_FRETE", "VALOR_TOTAL"})
         if (plat::Field *f = q.findField(QLatin1String(name)))
             f->setDisplayFormat(QStringLiteral(",0.00"));
-    sheet::SupplierColumn *c = Coluna(n);
+    sheet::SupplierColumn *c = supplierColumn(n);
     if (!c)
         return;
     const bool impar = n % 2 == 1;
@@ -1513,21 +1513,21 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
         for (QWidget *w :
              std::initializer_list<QWidget *>{c->edtPrazoEntrega, c->cmbPrazoPagamento}) {
             w->setEnabled(prorroga);
-            pinta(w, prorroga ? janela : claro);
+            paintWidget(w, prorroga ? janela : claro);
         }
         for (QWidget *w :
              std::initializer_list<QWidget *>{c->edtMoeda, c->edtObservacao, c->edtValorFrete,
                                               c->edtValidade, c->edtLocalEntrega})
-            pinta(w, claro);
+            paintWidget(w, claro);
         c->btnEncerrarCotacao->setGlyph(QIcon(Image2->pixmap()));
         c->btnEncerrarCotacao->setCaption(DesfazerEncerramento);
-        copiaFigura(c->imgFornecedor, impar ? ImageEncerradoAzul : ImageEncerradoAmarelo);
+        copyPicture(c->imgFornecedor, impar ? ImageEncerradoAzul : ImageEncerradoAmarelo);
     } else {
         for (QWidget *w : std::initializer_list<QWidget *>{c->edtPrazoEntrega, c->cmbPrazoPagamento,
                                                            c->edtMoeda, c->edtObservacao,
                                                            c->edtValidade, c->edtLocalEntrega}) {
             w->setEnabled(true);
-            pinta(w, janela);
+            paintWidget(w, janela);
         }
         for (QWidget *w : std::initializer_list<QWidget *>{
                  c->btnMoeda, c->btnLocalEntrega, c->rdgFretePorConta, c->ComboProposta,
@@ -1537,15 +1537,15 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
         const int frete =
             pricing::freightItem(plat::rows::valueOrNull(q, QStringLiteral("TIPO_FRETE")));
         c->edtValorFrete->setEnabled(frete == 1);
-        pinta(c->edtValorFrete, janela);
+        paintWidget(c->edtValorFrete, janela);
         c->btnEncerrarCotacao->setGlyph(QIcon(Image1->pixmap()));
         c->btnEncerrarCotacao->setCaption(EncerrarCotacaoTexto);
         if (plat::rows::valueOrNull(q, QStringLiteral("ENCERRADA_WEB")).toInt() == 1)
-            copiaFigura(c->imgFornecedor, impar ? ImageEncerradoWebAzul : ImageEncerradoWebAmarelo);
+            copyPicture(c->imgFornecedor, impar ? ImageEncerradoWebAzul : ImageEncerradoWebAmarelo);
         else if (plat::rows::valueOrNull(q, QStringLiteral("ENVIOU_PROPOSTA")).toInt() == 1)
-            copiaFigura(c->imgFornecedor, impar ? ImageCotacaoAzul : ImageCotacaoAmarelo);
+            copyPicture(c->imgFornecedor, impar ? ImageCotacaoAzul : ImageCotacaoAmarelo);
         else
-            copiaFigura(c->imgFornecedor, nullptr);
+            copyPicture(c->imgFornecedor, nullptr);
     }
     c->lblCreditoFornecedor->setVisible(
         plat::rows::valueOrNull(q, QStringLiteral("TEM_CREDITO")).toInt() > 0);
@@ -1565,7 +1565,7 @@ void TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(int n, const plat::
     // as they are drawn then, the winners' bold included. The cell's values
     // are read by name and read null when absent, so a half-built row is
     // no danger.
-    const sheet::SupplierColumn *c = Coluna(n);
+    const sheet::SupplierColumn *c = supplierColumn(n);
     if (!c)
         return;
     bool vencedor;
@@ -1597,7 +1597,7 @@ void TF_CotacaoCompraDetalhe::HabilitaDesabilitaGrid(QObject *) {
     if (!plat::rows::hasRows(Q_Material))
         return;
     for (int n = 1; n <= d->m_participants; ++n) {
-        sheet::SupplierColumn *c = Coluna(n);
+        sheet::SupplierColumn *c = supplierColumn(n);
         if (!c)
             continue;
         const plat::GridColumn *focada = c->cxGridFor->focusedColumn();
@@ -1631,7 +1631,7 @@ void TF_CotacaoCompraDetalhe::pnlFornecedorResize(plat::Panel *panel) {
 // Opening, refreshing, closing
 // =====================================================================
 
-int TF_CotacaoCompraDetalhe::Participantes() const {
+int TF_CotacaoCompraDetalhe::participantTotal() const {
     return d->m_participants;
 }
 
@@ -1639,7 +1639,7 @@ QuotationSheetView &TF_CotacaoCompraDetalhe::view() const {
     return *d;
 }
 
-TF_CotacaoCompra *TF_CotacaoCompraDetalhe::Lista() const {
+TF_CotacaoCompra *TF_CotacaoCompraDetalhe::ownerList() const {
     return qobject_cast<TF_CotacaoCompra *>(parentWidget());
 }
 
@@ -1659,7 +1659,7 @@ QVariant TF_CotacaoCompraDetalhe::currentValue(const plat::Query *q, const QStri
     return f && !f->isNull() ? f->value() : QVariant();
 }
 
-plat::Database &TF_CotacaoCompraDetalhe::banco() {
+plat::Database &TF_CotacaoCompraDetalhe::sheetDatabase() {
     plat::Database *db = plat::Database::find(DATA_BASE);
     if (!db)
         throw plat::Error(QStringLiteral("Database 'Data_Base' not found"));
@@ -1688,11 +1688,11 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     } overlay{this};
     // The header follows the list's current row.
     for (plat::DBText *t : {DBText2, DBText3, DBText1, DBTxtOrdemCompra})
-        t->setDataSource(Lista() ? Lista()->DS_Maintable : nullptr);
+        t->setDataSource(ownerList() ? ownerList()->DS_Maintable : nullptr);
     for (plat::DBEdit *e : {DBEdit2, DBEdit3})
-        e->setDataSource(Lista() ? Lista()->DS_Maintable : nullptr);
-    DBCkB_Redespacho->setDataSource(Lista() ? Lista()->DS_Maintable : nullptr);
-    DBT_Destino->setDataSource(Lista() ? Lista()->DSEmpresa : nullptr);
+        e->setDataSource(ownerList() ? ownerList()->DS_Maintable : nullptr);
+    DBCkB_Redespacho->setDataSource(ownerList() ? ownerList()->DS_Maintable : nullptr);
+    DBT_Destino->setDataSource(ownerList() ? ownerList()->DSEmpresa : nullptr);
     DBCkB_RedespachoClick(DBCkB_Redespacho);
 
     FInserindoFornecedor = false;
@@ -1708,7 +1708,7 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     const QStringList formatos = ListaFormatosEnvio().split(u'\r');
     for (int n = 1; n <= d->m_participants; ++n) {
         CriaPainelFornecedor(n);
-        QComboBox *lista = Coluna(n)->ComboProposta;
+        QComboBox *lista = supplierColumn(n)->ComboProposta;
         lista->clear();
         lista->addItems(formatos);
     }
@@ -1734,7 +1734,7 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     // The comparison and every participant's header travel together.
     PosicionaPaineisFornecedores(true);
     try {
-        plat::Pipeline pipeline(banco());
+        plat::Pipeline pipeline(sheetDatabase());
         d->buildComparison(d->m_participants, plat::rows::valueOrNull(*Q_VerificaConversao,
                                                                       QStringLiteral("CONVERTER")));
         Q_Material->open(pipeline);
@@ -1748,7 +1748,7 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     }
     d->showSuppliers();
     for (int n = 1; n <= d->m_participants; ++n)
-        if (sheet::SupplierColumn *c = Coluna(n))
+        if (sheet::SupplierColumn *c = supplierColumn(n))
             rdgFretePorContaClick(c->rdgFretePorConta);
     applyButtonStates();
     if (d->m_readOnly)
@@ -1774,24 +1774,24 @@ void TF_CotacaoCompraDetalhe::applyButtonStates() {
         for (plat::ToolButton *b : {b_EnviarConvite, btnAdicionaFornecedor, b_AdicionaSolicitacao,
                                     b_ExcluiSolicitacao, b_vencedor})
             b->setEnabled(false);
-        b_vencedor->setCaption(LimparVencedor);
+        b_vencedor->setCaption(ClearWinner);
         for (int n = 1; n <= d->m_participants; ++n)
-            if (sheet::SupplierColumn *c = Coluna(n)) {
+            if (sheet::SupplierColumn *c = supplierColumn(n)) {
                 for (plat::ToolButton *b :
                      {c->btnVencedor, c->btnAlteraVencedor, c->btnEncerrarCotacao})
                     b->setEnabled(false);
                 c->PanelFornecedorBotoes->setEnabled(false);
             }
         b_FecharCotacao->setEnabled(true);
-        b_FecharCotacao->setCaption(ReabrirCompra);
+        b_FecharCotacao->setCaption(ReopenPurchase);
         lbOrdemCompra->show();
         DBTxtOrdemCompra->show();
         DBCkB_Redespacho->setEnabled(false);
         return;
     }
-    b_FecharCotacao->setCaption(FecharCompra);
+    b_FecharCotacao->setCaption(ClosePurchase);
     for (int n = 1; n <= d->m_participants; ++n)
-        if (sheet::SupplierColumn *c = Coluna(n))
+        if (sheet::SupplierColumn *c = supplierColumn(n))
             c->PanelFornecedorBotoes->setEnabled(true);
     DBCkB_Redespacho->setEnabled(true);
     lbOrdemCompra->hide();
@@ -1803,7 +1803,7 @@ void TF_CotacaoCompraDetalhe::applyButtonStates() {
 void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor() {
     int comLinha = 0, encerrados = 0;
     for (int n = 1; n <= d->m_participants; ++n) {
-        sheet::SupplierColumn *c = Coluna(n);
+        sheet::SupplierColumn *c = supplierColumn(n);
         if (!c || !plat::rows::hasRows(c->Q_Fornecedor))
             continue;
         ++comLinha;
@@ -1844,7 +1844,7 @@ void TF_CotacaoCompraDetalhe::FormClose(QObject *sender, plat::CloseAction &acti
         // still extend gets through the winner lock.
         if (!vencedor || v_permiteAlterar != 0)
             for (int n = 1; n <= d->m_participants; ++n) {
-                sheet::SupplierColumn *c = Coluna(n);
+                sheet::SupplierColumn *c = supplierColumn(n);
                 if (!c || !c->Q_Fornecedor->isActive() || !c->Q_Fornecedor->isEditing() ||
                     !(c->Q_Fornecedor->updatesPending() || RegistroAlterado(c->Q_Fornecedor)))
                     continue;
@@ -1865,7 +1865,7 @@ void TF_CotacaoCompraDetalhe::FormClose(QObject *sender, plat::CloseAction &acti
     // by the question above (or has nothing to save).
     if (MainTable && MainTable->isEditing())
         MainTable->cancel();
-    if (TF_CotacaoCompra *lista = Lista())
+    if (TF_CotacaoCompra *lista = ownerList())
         lista->B_Localiza->click();
 }
 
@@ -1989,7 +1989,7 @@ void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial() {
     // The count and the currencies as the database holds them now, so that
     // a currency changed since the opening counts.
     const sheetopening::Shape shape = sheetopening::readShape(
-        banco(), *Q_TotalFornecedores, *Q_VerificaConversao, d->openingProcess());
+        sheetDatabase(), *Q_TotalFornecedores, *Q_VerificaConversao, d->openingProcess());
     // Participants another buyer added since the sheet read them get their
     // columns now.
     buildMissingColumns(shape.participants);
@@ -2093,7 +2093,7 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
             Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
         if (offered.differs) {
             v_informouJustificativa = false;
-            PedeJustificativaQuantidade(*Coluna(n)->Q_Fornecedor);
+            PedeJustificativaQuantidade(*supplierColumn(n)->Q_Fornecedor);
             if (!v_informouJustificativa)
                 qtde.setValue(qtde.oldValue());
         } else {
@@ -2169,7 +2169,7 @@ void TF_CotacaoCompraDetalhe::DBCkB_RedespachoClick(QObject *) {
 
 void TF_CotacaoCompraDetalhe::btnMoedaClick(QObject *sender) {
     AtualizaDadosMateriais();
-    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
     if (!c)
         return;
     d->search(c->edtMoeda, *c->Q_Fornecedor, QStringLiteral("CODIGO_MOEDA"),
@@ -2177,12 +2177,12 @@ void TF_CotacaoCompraDetalhe::btnMoedaClick(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::edtMoedaExit(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     plat::Query &q = *c->Q_Fornecedor;
     const QVariant moeda = plat::rows::valueOrNull(q, QStringLiteral("CODIGO_MOEDA"));
-    const quoteterms::Currency indice = quoteterms::currency(banco(), moeda);
+    const quoteterms::Currency indice = quoteterms::currency(sheetDatabase(), moeda);
     q.fieldByName(QStringLiteral("DESCRICAO_MOEDA")).setValue(indice.description);
     q.fieldByName(QStringLiteral("CIFRA_MOEDA")).setValue(indice.symbol);
     if (!indice.found && !plat::valuetext::isNull(moeda)) {
@@ -2193,7 +2193,7 @@ void TF_CotacaoCompraDetalhe::edtMoedaExit(QObject *sender) {
 }
 
 bool TF_CotacaoCompraDetalhe::edtMoedaKeyDown(QObject *sender, QKeyEvent *key) {
-    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
     if (c && key->key() == Qt::Key_F3 && c->btnMoeda->isEnabled()) {
         c->btnMoeda->click();
         return true;
@@ -2203,7 +2203,7 @@ bool TF_CotacaoCompraDetalhe::edtMoedaKeyDown(QObject *sender, QKeyEvent *key) {
 
 void TF_CotacaoCompraDetalhe::btnLocalEntregaClick(QObject *sender) {
     AtualizaDadosMateriais();
-    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
     if (!c)
         return;
     d->search(c->edtLocalEntrega, *c->Q_Fornecedor, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
@@ -2212,7 +2212,7 @@ void TF_CotacaoCompraDetalhe::btnLocalEntregaClick(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::edtLocalEntregaExit(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     if (!d->describeDeliveryPlace(*c->Q_Fornecedor)) {
@@ -2223,7 +2223,7 @@ void TF_CotacaoCompraDetalhe::edtLocalEntregaExit(QObject *sender) {
 }
 
 bool TF_CotacaoCompraDetalhe::edtLocalEntregaKeyDown(QObject *sender, QKeyEvent *key) {
-    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
     if (c && key->key() == Qt::Key_F3 && c->btnLocalEntrega->isEnabled()) {
         c->btnLocalEntrega->click();
         return true;
@@ -2232,7 +2232,7 @@ bool TF_CotacaoCompraDetalhe::edtLocalEntregaKeyDown(QObject *sender, QKeyEvent 
 }
 
 void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
     if (!c)
         return;
     plat::Query &q = *c->Q_Fornecedor;
@@ -2241,18 +2241,18 @@ void TF_CotacaoCompraDetalhe::rdgFretePorContaClick(QObject *sender) {
         if (q.isEditing())
             q.fieldByName(QStringLiteral("VALOR_FRETE")).setValue(0);
         c->edtValorFrete->setEnabled(false);
-        pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Button));
+        paintWidget(c->edtValorFrete, QApplication::palette().color(QPalette::Button));
     } else if (plat::rows::valueOrNull(q, QStringLiteral("ENCERRADA")).toInt() == 0 &&
                !d->m_readOnly) {
         c->edtValorFrete->setEnabled(true);
-        pinta(c->edtValorFrete, QApplication::palette().color(QPalette::Base));
+        paintWidget(c->edtValorFrete, QApplication::palette().color(QPalette::Base));
     }
     if (q.isEditing())
         ValorTotalFornecedor(q);
 }
 
 void TF_CotacaoCompraDetalhe::edtValorFreteExit(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
+    if (sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender)))
         ValorTotalFornecedor(*c->Q_Fornecedor);
 }
 
@@ -2273,13 +2273,13 @@ void TF_CotacaoCompraDetalhe::edtTipoAcrescimoExit(QObject *sender) {
 }
 
 void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoEnter(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
+    if (sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender)))
         oldCondicaoPagamento = plat::rows::valueOrNull(
             *c->Q_Fornecedor, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
 }
 
 void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
     if (!c || !c->Q_Fornecedor->isEditing())
         return;
     plat::Query &q = *c->Q_Fornecedor;
@@ -2290,7 +2290,7 @@ void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
         return;
     }
     const quoteterms::PaymentTerm condicao = quoteterms::paymentTerm(
-        banco(), termo, plat::rows::valueOrNull(q, QStringLiteral("CODIGO_FORNECEDOR")));
+        sheetDatabase(), termo, plat::rows::valueOrNull(q, QStringLiteral("CODIGO_FORNECEDOR")));
     if (!condicao.found) {
         plat::showError(PrazoNaoLocalizado);
         QTimer::singleShot(0, c->cmbPrazoPagamento, [c] { c->cmbPrazoPagamento->setFocus(); });
@@ -2322,7 +2322,7 @@ void TF_CotacaoCompraDetalhe::AtualizaDadosFornecedor(int AIndiceFornecedor) {
     for (int n = 1; n <= d->m_participants; ++n) {
         if (AIndiceFornecedor != 0 && n != AIndiceFornecedor)
             continue;
-        sheet::SupplierColumn *c = Coluna(n);
+        sheet::SupplierColumn *c = supplierColumn(n);
         if (c && c->Q_Fornecedor->isActive() && c->Q_Fornecedor->isEditing())
             c->Q_Fornecedor->post();
     }
@@ -2340,13 +2340,13 @@ void TF_CotacaoCompraDetalhe::ValorTotalFornecedor(plat::Query &DataSet) {
 }
 
 void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
-    sheet::SupplierColumn *c = Coluna(d->numberOf(&q));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(&q));
     if (!c)
         return;
     // The currencies with this one's new one, the server's day, the stored
     // items and the winner lock, in one round trip.
-    const quoteterms::BeforePost reads =
-        quoteterms::readBeforePost(banco(), q, *Q_ExisteVencedor, d->process("ID_COTACAO_COMPRA"));
+    const quoteterms::BeforePost reads = quoteterms::readBeforePost(
+        sheetDatabase(), q, *Q_ExisteVencedor, d->process("ID_COTACAO_COMPRA"));
     if (plat::Param *p = Q_Material->findParam(QStringLiteral("converter")))
         p->setValue(reads.converter);
     q.fieldByName(QStringLiteral("FORMATO_ENVIO"))
@@ -2374,7 +2374,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
 }
 
 void TF_CotacaoCompraDetalhe::Q_FornecedorAfterPost(plat::Query &q) {
-    quoteterms::write(banco(), q, *Q_ExisteOrdemCompra, d->process("ANO_PROCESSO"),
+    quoteterms::write(sheetDatabase(), q, *Q_ExisteOrdemCompra, d->process("ANO_PROCESSO"),
                       d->process("NUMERO_PROCESSO"));
     q.commitUpdates();
     // The comparison shows what is stored now, with the currencies' flag.
@@ -2426,7 +2426,7 @@ void TF_CotacaoCompraDetalhe::ExibeTipoEnvioFornecedor(const QString &Tipo,
 }
 
 void TF_CotacaoCompraDetalhe::ComboPropostaClick(QObject *sender) {
-    sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
     if (!c)
         return;
     switch (c->ComboProposta->currentIndex()) {
@@ -2475,7 +2475,7 @@ void TF_CotacaoCompraDetalhe::ExcluiParticipante(plat::Query &header) {
     participants::removeParticipant(*d, d->numberOf(&header));
 }
 void TF_CotacaoCompraDetalhe::btnExcluiFornecedorClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
+    if (sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender)))
         ExcluiParticipante(*c->Q_Fornecedor);
 }
 // The requisition picker over this sheet, with the overlay it shows while
@@ -2499,28 +2499,29 @@ void TF_CotacaoCompraDetalhe::b_AdicionaSolicitacaoClick(QObject *) {
 }
 void TF_CotacaoCompraDetalhe::txtRazaoFornecedorClick(QObject *sender) {
     AtualizaDadosMateriais();
-    TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this, Coluna(d->numberOf(sender)));
+    TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(*this,
+                                                          supplierColumn(d->numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::VerificarCreditos(QObject *sender) {
     AtualizaDadosMateriais();
-    TF_CotacaoCompraDetalheCredito::VerificarCreditos(*this, Coluna(d->numberOf(sender)));
+    TF_CotacaoCompraDetalheCredito::VerificarCreditos(*this, supplierColumn(d->numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::AlterarObservacao(QObject *sender) {
     AtualizaDadosMateriais();
-    TF_CotacaoCompraObservacao::AlterarObservacao(*this, Coluna(d->numberOf(sender)));
+    TF_CotacaoCompraObservacao::AlterarObservacao(*this, supplierColumn(d->numberOf(sender)));
 }
 void TF_CotacaoCompraDetalhe::btnAdicDocumentoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    if (sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
         c && plat::rows::hasRows(c->Q_Fornecedor))
         AnexarDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::btnExcDocumentoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    if (sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
         c && plat::rows::hasRows(c->Q_Fornecedor))
         ExcluirDocumentoFornecedor(*c->Q_Fornecedor);
 }
 void TF_CotacaoCompraDetalhe::txtAnexoClick(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender));
+    if (sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender));
         c && plat::rows::hasRows(c->Q_Fornecedor))
         AbrirDocumentoFornecedor(*c->Q_Fornecedor);
 }
@@ -2537,7 +2538,7 @@ void TF_CotacaoCompraDetalhe::AbrirDocumentoFornecedor(plat::Query &header) {
     attachments::open(header, this);
 }
 void TF_CotacaoCompraDetalhe::EnviarProposta(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
+    if (sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender)))
         quoteinvitations::inviteOne(*d, *c);
 }
 void TF_CotacaoCompraDetalhe::b_vencedorClick(QObject *) {
@@ -2577,7 +2578,7 @@ void TF_CotacaoCompraDetalhe::openPurchaseClosing(const QStringList &ordens) {
     F_CotacaoCompraDetalheFechamento->showModal();
 }
 void TF_CotacaoCompraDetalhe::EncerrarCotacao(QObject *sender) {
-    if (sheet::SupplierColumn *c = Coluna(d->numberOf(sender)))
+    if (sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender)))
         quoteclosing::closeOrReopen(*d, *c);
 }
 void TF_CotacaoCompraDetalhe::openLastPurchases() {

@@ -166,7 +166,7 @@ public:
     TF_CotacaoCompraDetalheFechamento *F_CotacaoCompraDetalheFechamento = nullptr;
 
     // The list that opened the detail (its owner).
-    TF_CotacaoCompra *Lista() const;
+    TF_CotacaoCompra *ownerList() const;
 
     // ---- Opening, layout and closing.
     void FormCreate(QObject *sender) override;
@@ -208,9 +208,9 @@ public:
     void cxGridForStylesGetContentStyle(int n, const plat::GridCell &cell, plat::CellStyle &style);
     void pnlFornecedorResize(plat::Panel *panel);
     // Column n; nullptr when it was never built.
-    sheet::SupplierColumn *Coluna(int n) const;
+    sheet::SupplierColumn *supplierColumn(int n) const;
     // The participants shown (the count at the last opening or refresh).
-    int Participantes() const;
+    int participantTotal() const;
     // The sheet as its units (participants, invitations, winners, the
     // closings) see it.
     QuotationSheetView &view() const;
@@ -311,7 +311,7 @@ public:
     // row or field.
     static QVariant currentValue(const plat::Query *q, const QString &field);
     // "Data_Base", on which the sheet and its dialogs work.
-    static plat::Database &banco();
+    static plat::Database &sheetDatabase();
 
 protected:
     // The closing form on the process's orders ("year/number" texts, in

@@ -36,7 +36,7 @@ const QString FormName = QStringLiteral("F_CotacaoCompraDetalheFechamento");
 const QString Pendente = QStringLiteral("Pendente");
 const QString LiberadoAprovacao = QStringLiteral("Liberado Aprovação");
 
-const char *const OrdemCompraSql = R"SQL(SELECT X.*,
+const char *const PurchaseOrderSql = R"SQL(SELECT X.*,
        ROUND(X.SUBTOTAL + X.VALOR_IPI + X.TOTAL_ICMS + X.TOTAL_ST + X.VALOR_FRETE
              - X.VALOR_DESCONTO + X.VALOR_ACRESCIMO, 2) AS TOTAL_ORDEM
   FROM (SELECT OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA AS OC,
@@ -87,7 +87,7 @@ const char *const OrdemCompraSql = R"SQL(SELECT X.*,
          GROUP BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA, F.CODIGO_FORNECEDOR,
                   I.CODIGO_INDICE, PM.ID_PARAMETRO_MATERIAIS) X)SQL";
 
-const char *const MateriaisSql = R"SQL(SELECT IC.CODIGO_MATERIAL,
+const char *const MaterialsSql = R"SQL(SELECT IC.CODIGO_MATERIAL,
        NVL(SUBSTR(DORVA_MAT.NOME_MATERIAL(IC.CODIGO_MATERIAL, F.CODIGO_FORNECEDOR), 1, 100),
            M.NOME::TEXT) AS MATERIAL,
        IC.MARCA, IC.QUANTIDADE, IC.CODIGO_UNIDADE_MEDIDA, IC.VALOR_UNITARIO,
@@ -113,7 +113,7 @@ const char *const MateriaisSql = R"SQL(SELECT IC.CODIGO_MATERIAL,
    AND IC.APROVADO = 1
  ORDER BY IC.CODIGO_MATERIAL)SQL";
 
-const char *const ParcelasSql = R"SQL(SELECT P.*,
+const char *const InstalmentsSql = R"SQL(SELECT P.*,
        (SELECT MAX(CP.DESCRICAO)
           FROM DORVA_MAT.CONDICAO_PAGAMENTO_COMPRA CP,
                DORVA_MAT.COTACAO_COMPRA_FORNECEDOR CCF,
@@ -143,7 +143,7 @@ const char *const ModificaParcelaSql = R"SQL(UPDATE DORVA_MAT.PAGAMENTO_COMPRA
    AND CODIGO_FORNECEDOR = :OLD_CODIGO_FORNECEDOR
    AND CODIGO_FORMA_PAGAMENTO = :OLD_CODIGO_FORMA_PAGAMENTO)SQL";
 
-const char *const ValidaTotalSql = R"SQL(SELECT ROUND(SUM(VALOR_PARCELA), 2) AS TOTAL
+const char *const TotalCheckSql = R"SQL(SELECT ROUND(SUM(VALOR_PARCELA), 2) AS TOTAL
   FROM DORVA_MAT.PAGAMENTO_COMPRA
  WHERE NUMERO_PROCESSO = :NUMERO_PROCESSO
    AND ANO_PROCESSO = :ANO_PROCESSO
@@ -179,18 +179,18 @@ plat::Query *createQuery(QObject *owner, const QString &name, const char *sql) {
 }
 
 void formata(plat::Query &q, std::initializer_list<const char *> campos, const QString &formato) {
-    for (const char *campo : campos)
-        if (plat::Field *f = q.findField(QString::fromLatin1(campo)))
+    for (const char *field : campos)
+        if (plat::Field *f = q.findField(QString::fromLatin1(field)))
             f->setDisplayFormat(formato);
 }
 
 // Runs one server routine with the process's year and number.
-void executa(const QString &rotina, const QVariant &ano, const QVariant &numero) {
+void executa(const QString &rotina, const QVariant &year, const QVariant &numero) {
     plat::Query q;
     q.setDatabaseName(DATA_BASE);
     q.setSql(QStringLiteral("SELECT ") + rotina +
              QStringLiteral("(:ano_processo, :numero_processo)"));
-    q.paramByName(QStringLiteral("ano_processo")).setValue(ano);
+    q.paramByName(QStringLiteral("ano_processo")).setValue(year);
     q.paramByName(QStringLiteral("numero_processo")).setValue(numero);
     q.execSQL();
 }
@@ -212,7 +212,7 @@ TF_CotacaoCompraDetalheFechamento::TF_CotacaoCompraDetalheFechamento(QWidget *pa
 }
 
 void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
-    Q_OrdemCompra = createQuery(this, QStringLiteral("Q_OrdemCompra"), OrdemCompraSql);
+    Q_OrdemCompra = createQuery(this, QStringLiteral("Q_OrdemCompra"), PurchaseOrderSql);
     DS_OrdemCompra = new plat::DataSource(Q_OrdemCompra, this);
     DS_OrdemCompra->setObjectName(QStringLiteral("DS_OrdemCompra"));
     Q_OrdemCompra->afterOpen = [this](plat::Query &q) {
@@ -227,7 +227,7 @@ void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
                                           : QStringLiteral("Condição Pagamento"));
     };
 
-    Q_Materiais = createQuery(this, QStringLiteral("Q_Materiais"), MateriaisSql);
+    Q_Materiais = createQuery(this, QStringLiteral("Q_Materiais"), MaterialsSql);
     DS_Materiais = new plat::DataSource(Q_Materiais, this);
     DS_Materiais->setObjectName(QStringLiteral("DS_Materiais"));
     // The grids measured the rows before the formats were set; every row
@@ -242,7 +242,7 @@ void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
     updCondicaoPagamento = new plat::UpdateSQL(this);
     updCondicaoPagamento->setObjectName(QStringLiteral("updCondicaoPagamento"));
     updCondicaoPagamento->setModifySQL(QString::fromUtf8(ModificaParcelaSql).split('\n'));
-    Q_CondicaoPagamento = createQuery(this, QStringLiteral("Q_CondicaoPagamento"), ParcelasSql);
+    Q_CondicaoPagamento = createQuery(this, QStringLiteral("Q_CondicaoPagamento"), InstalmentsSql);
     Q_CondicaoPagamento->setCachedUpdates(true);
     Q_CondicaoPagamento->setUpdateObject(updCondicaoPagamento);
     DS_CondicaoPagamento = new plat::DataSource(Q_CondicaoPagamento, this);
@@ -255,7 +255,7 @@ void TF_CotacaoCompraDetalheFechamento::buildDataSets() {
     Q_CondicaoPagamento->beforePost = [this](plat::Query &q) { Q_CondicaoPagamentoBeforePost(q); };
     Q_CondicaoPagamento->afterPost = [this](plat::Query &q) { Q_CondicaoPagamentoAfterPost(q); };
 
-    Q_ValidaTotalOC = createQuery(this, QStringLiteral("Q_ValidaTotalOC"), ValidaTotalSql);
+    Q_ValidaTotalOC = createQuery(this, QStringLiteral("Q_ValidaTotalOC"), TotalCheckSql);
     Qr_ExistePendenciaFormaPagamento =
         createQuery(this, QStringLiteral("Qr_ExistePendenciaFormaPagamento"), PendenciaSql);
 }
@@ -319,7 +319,7 @@ void TF_CotacaoCompraDetalheFechamento::buildLayout() {
     {
         const QString view = cxGridMateriaisDBTableView1->objectName();
         const struct {
-            const char *campo;
+            const char *field;
             const char *titulo;
             bool numero;
         } colunas[] = {
@@ -335,9 +335,9 @@ void TF_CotacaoCompraDetalheFechamento::buildLayout() {
             {"VALOR", "Valor Total", true},
         };
         for (const auto &c : colunas) {
-            const QString campo = QString::fromLatin1(c.campo);
+            const QString field = QString::fromLatin1(c.field);
             plat::GridColumn *col = cxGridMateriaisDBTableView1->createColumn(
-                view + campo, campo, QString::fromUtf8(c.titulo));
+                view + field, field, QString::fromUtf8(c.titulo));
             if (c.numero)
                 col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
@@ -458,27 +458,27 @@ void TF_CotacaoCompraDetalheFechamento::setOrders(const QStringList &ordens) {
         tabOC->addTab(ordem);
 }
 
-TF_CotacaoCompraDetalhe *TF_CotacaoCompraDetalheFechamento::detalhe() const {
+TF_CotacaoCompraDetalhe *TF_CotacaoCompraDetalheFechamento::sheetForm() const {
     for (QObject *o = parent(); o; o = o->parent())
         if (auto *d = qobject_cast<TF_CotacaoCompraDetalhe *>(o))
             return d;
     return nullptr;
 }
 
-QVariant TF_CotacaoCompraDetalheFechamento::processo(const char *campo) const {
-    TF_CotacaoCompraDetalhe *d = detalhe();
-    return d ? TF_CotacaoCompraDetalhe::currentValue(d->MainTable, QString::fromLatin1(campo))
+QVariant TF_CotacaoCompraDetalheFechamento::processValue(const char *field) const {
+    TF_CotacaoCompraDetalhe *d = sheetForm();
+    return d ? TF_CotacaoCompraDetalhe::currentValue(d->MainTable, QString::fromLatin1(field))
              : QVariant();
 }
 
-QVariant TF_CotacaoCompraDetalheFechamento::parametro(const char *campo) const {
-    TF_CotacaoCompraDetalhe *d = detalhe();
-    return d ? TF_CotacaoCompraDetalhe::currentValue(d->Q_Parametros, QString::fromLatin1(campo))
+QVariant TF_CotacaoCompraDetalheFechamento::parameterValue(const char *field) const {
+    TF_CotacaoCompraDetalhe *d = sheetForm();
+    return d ? TF_CotacaoCompraDetalhe::currentValue(d->Q_Parametros, QString::fromLatin1(field))
              : QVariant();
 }
 
 void TF_CotacaoCompraDetalheFechamento::setStatus(const QString &situacao) {
-    TF_CotacaoCompraDetalhe *d = detalhe();
+    TF_CotacaoCompraDetalhe *d = sheetForm();
     plat::Query *linha = d ? d->MainTable : nullptr;
     if (!linha || !linha->isActive() || linha->isEmpty())
         return;
@@ -500,8 +500,8 @@ void TF_CotacaoCompraDetalheFechamento::checkClosingState(ClosingAction action) 
     plat::Query q;
     q.setDatabaseName(DATA_BASE);
     q.setSql(QString::fromUtf8(ClosingStateSql));
-    q.paramByName(QStringLiteral("ano_processo")).setValue(processo("ANO_PROCESSO"));
-    q.paramByName(QStringLiteral("numero_processo")).setValue(processo("NUMERO_PROCESSO"));
+    q.paramByName(QStringLiteral("ano_processo")).setValue(processValue("ANO_PROCESSO"));
+    q.paramByName(QStringLiteral("numero_processo")).setValue(processValue("NUMERO_PROCESSO"));
     q.open();
     auto text = [&q](const char *field) {
         return q.fieldByName(QString::fromLatin1(field)).asString();
@@ -543,18 +543,18 @@ void TF_CotacaoCompraDetalheFechamento::checkClosingState(ClosingAction action) 
 
 void TF_CotacaoCompraDetalheFechamento::atualizaDados(int indice) {
     const QString chave = tabOC->tabText(indice);
-    const QVariant ano = chave.left(4).toInt();
+    const QVariant year = chave.left(4).toInt();
     const QVariant numero = chave.mid(5).trimmed().toLongLong();
     Q_OrdemCompra->close();
-    Q_OrdemCompra->paramByName(QStringLiteral("ano_ordem_compra")).setValue(ano);
+    Q_OrdemCompra->paramByName(QStringLiteral("ano_ordem_compra")).setValue(year);
     Q_OrdemCompra->paramByName(QStringLiteral("numero_ordem_compra")).setValue(numero);
     Q_OrdemCompra->open();
     Q_Materiais->close();
     Q_Materiais->paramByName(QStringLiteral("numero_ordem_compra")).setValue(numero);
-    Q_Materiais->paramByName(QStringLiteral("ano")).setValue(ano);
+    Q_Materiais->paramByName(QStringLiteral("ano")).setValue(year);
     Q_Materiais->open();
     Q_CondicaoPagamento->close();
-    Q_CondicaoPagamento->paramByName(QStringLiteral("ANO")).setValue(ano);
+    Q_CondicaoPagamento->paramByName(QStringLiteral("ANO")).setValue(year);
     Q_CondicaoPagamento->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setValue(numero);
     Q_CondicaoPagamento->open();
 }
@@ -566,7 +566,7 @@ void TF_CotacaoCompraDetalheFechamento::FormShow(QObject *sender) {
         tabOC->setCurrentIndex(0);
     }
     atualizaDados(0);
-    const QString situacao = processo("SITUACAO_COMPRA").toString();
+    const QString situacao = processValue("SITUACAO_COMPRA").toString();
     const bool pendente = situacao == Pendente;
     btnEnviarParaAprovacao->setEnabled(pendente);
     B_AlteraServico->setEnabled(pendente);
@@ -591,18 +591,18 @@ void TF_CotacaoCompraDetalheFechamento::B_AlteraServicoClick(QObject *) {
 
 void TF_CotacaoCompraDetalheFechamento::Q_CondicaoPagamentoBeforePost(plat::Query &q) {
     checkClosingState(ClosingAction::SaveInstalment);
-    const QDateTime novo = q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime();
-    if (novo.date() == vDataOld.date())
+    const QDateTime isNew = q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime();
+    if (isNew.date() == vDataOld.date())
         return;
-    if (novo.isNull()) {
+    if (isNew.isNull()) {
         plat::showWarning(QStringLiteral("Atenção! Informe a data de vencimento da parcela."));
         plat::abort();
     }
 
     // The due date the order's delivery and the payment form's days give.
-    plat::Query esperado;
-    esperado.setDatabaseName(DATA_BASE);
-    esperado.setSql(QStringLiteral(
+    plat::Query expected;
+    expected.setDatabaseName(DATA_BASE);
+    expected.setSql(QStringLiteral(
         "SELECT PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(CODIGO_EMPRESA,"
         " DATA_EMISSAO + CAST(:dias_pagto AS INTEGER) + (PREVISAO_ENTREGA - DATA_EMISSAO))"
         " AS VENCIMENTO,"
@@ -610,31 +610,32 @@ void TF_CotacaoCompraDetalheFechamento::Q_CondicaoPagamentoBeforePost(plat::Quer
         " FROM DORVA_MAT.ORDEM_COMPRA"
         " WHERE ANO_ORDEM_COMPRA = :ano_ordem_compra"
         " AND NUMERO_ORDEM_COMPRA = :numero_ordem_compra"));
-    esperado.paramByName(QStringLiteral("dias_pagto"))
+    expected.paramByName(QStringLiteral("dias_pagto"))
         .setValue(q.fieldByName(QStringLiteral("DIAS")).asInteger());
-    esperado.paramByName(QStringLiteral("ano_ordem_compra"))
+    expected.paramByName(QStringLiteral("ano_ordem_compra"))
         .setValue(Q_OrdemCompra->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).value());
-    esperado.paramByName(QStringLiteral("numero_ordem_compra"))
+    expected.paramByName(QStringLiteral("numero_ordem_compra"))
         .setValue(Q_OrdemCompra->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).value());
-    esperado.open();
-    if (esperado.isEmpty() || esperado.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).isNull()) {
+    expected.open();
+    if (expected.isEmpty() || expected.fieldByName(QStringLiteral("PREVISAO_ENTREGA")).isNull()) {
         plat::showWarning(QStringLiteral("Atenção! A Ordem de Compra não tem Previsão de Entrega; "
                                          "o vencimento não pode ser conferido."));
         plat::abort();
     }
-    const QDate previsto = esperado.fieldByName(QStringLiteral("VENCIMENTO")).asDateTime().date();
-    const qint64 desvio = std::llabs(previsto.daysTo(novo.date()));
+    const QDate previsto = expected.fieldByName(QStringLiteral("VENCIMENTO")).asDateTime().date();
+    const qint64 desvio = std::llabs(previsto.daysTo(isNew.date()));
 
-    const bool emDias = parametro("TIPO_TOLERANCIA_PRAZO_PAGTO").toString() == QLatin1String("D");
-    const QVariant tolerancia = parametro("VALOR_TOLERANCIA_PRAZO_PAGTO");
+    const bool inDays =
+        parameterValue("TIPO_TOLERANCIA_PRAZO_PAGTO").toString() == QLatin1String("D");
+    const QVariant tolerancia = parameterValue("VALOR_TOLERANCIA_PRAZO_PAGTO");
     const double valor = tolerancia.isNull() ? 0.0 : tolerancia.toDouble();
     const double media = q.fieldByName(QStringLiteral("MEDIA")).asFloat();
-    const double permitido = emDias ? valor : valor * media / 100.0;
-    if (double(desvio) > permitido) {
+    const double allowed = inDays ? valor : valor * media / 100.0;
+    if (double(desvio) > allowed) {
         plat::showWarning(QStringLiteral("Atenção! O prazo médio dos vencimentos ultrapassou o "
                                          "limite de dias de tolerância parametrizado (") +
                           plat::DisplayFormat::numberText(valor) +
-                          (emDias ? QStringLiteral(" dias) nos parâmetros de Compra.")
+                          (inDays ? QStringLiteral(" dias) nos parâmetros de Compra.")
                                   : QStringLiteral(" %) nos parâmetros de Compra.")));
         plat::abort();
     }
@@ -644,8 +645,9 @@ void TF_CotacaoCompraDetalheFechamento::Q_CondicaoPagamentoBeforePost(plat::Quer
     prorrogado.setSql(QStringLiteral(
         "SELECT PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(:codigo_empresa, :data) AS VENCIMENTO"
         " FROM DUAL"));
-    prorrogado.paramByName(QStringLiteral("codigo_empresa")).setValue(processo("CODIGO_EMPRESA"));
-    prorrogado.paramByName(QStringLiteral("data")).setValue(novo);
+    prorrogado.paramByName(QStringLiteral("codigo_empresa"))
+        .setValue(processValue("CODIGO_EMPRESA"));
+    prorrogado.paramByName(QStringLiteral("data")).setValue(isNew);
     prorrogado.open();
     q.fieldByName(QStringLiteral("DATA_VENCIMENTO"))
         .setValue(prorrogado.fieldByName(QStringLiteral("VENCIMENTO")).value());
@@ -661,42 +663,42 @@ void TF_CotacaoCompraDetalheFechamento::btnEnviarParaAprovacaoClick(QObject *) {
                                       "serão enviados para aprovação! Confirma?")))
         return;
     checkClosingState(ClosingAction::Send);
-    const QVariant ano = processo("ANO_PROCESSO");
-    const QVariant numero = processo("NUMERO_PROCESSO");
+    const QVariant year = processValue("ANO_PROCESSO");
+    const QVariant numero = processValue("NUMERO_PROCESSO");
 
-    if (parametro("ATIVA_VALIDACAO_PAGAMENTO_OC").toInt() == 1) {
+    if (parameterValue("ATIVA_VALIDACAO_PAGAMENTO_OC").toInt() == 1) {
         plat::Query &p = *Qr_ExistePendenciaFormaPagamento;
         p.close();
-        p.paramByName(QStringLiteral("ano_processo")).setValue(ano);
+        p.paramByName(QStringLiteral("ano_processo")).setValue(year);
         p.paramByName(QStringLiteral("numero_processo")).setValue(numero);
         p.open();
         if (!p.isEmpty()) {
             auto dialogo = plat::makeForm<TF_CotacaoCompraDetalheFechamentoDadosBancarios>(
                 &plat::Application::instance());
-            QStringList ordens, fornecedores;
+            QStringList ordens, suppliers;
             for (p.first(); !p.eof(); p.next()) {
                 ordens << p.fieldByName(QStringLiteral("ORDEM_COMPRA")).asString();
-                fornecedores << p.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asString();
+                suppliers << p.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asString();
             }
             dialogo->setOrders(ordens);
             const QString separador = QStringLiteral(" ,");
-            const QString chaves = ordens.join(separador);
-            const QString codigos = fornecedores.join(separador);
+            const QString keys = ordens.join(separador);
+            const QString codes = suppliers.join(separador);
             if (ordens.size() == 1)
                 plat::showWarning(
                     QStringLiteral("Não foi possível Enviar a Ordem de Compra para Aprovação "
                                    "porque o Fornecedor ") +
-                    codigos +
+                    codes +
                     QStringLiteral(" está com a Preferência de Pagamento e Dados Bancários "
                                    "incompletos! Por favor preencha essas informações para "
                                    "prosseguir!"));
             else
-                plat::showWarning(
-                    QStringLiteral("Não foi possível Enviar as Ordens de Compra ") + chaves +
-                    QStringLiteral(" para aprovação porque os Fornecedores ") + codigos +
-                    QStringLiteral(" estão com a Preferência de Pagamento e Dados "
-                                   "Bancários incompletos! Por favor preencha "
-                                   "essas informações para prosseguir!"));
+                plat::showWarning(QStringLiteral("Não foi possível Enviar as Ordens de Compra ") +
+                                  keys + QStringLiteral(" para aprovação porque os Fornecedores ") +
+                                  codes +
+                                  QStringLiteral(" estão com a Preferência de Pagamento e Dados "
+                                                 "Bancários incompletos! Por favor preencha "
+                                                 "essas informações para prosseguir!"));
             struct Reabre {
                 plat::Query &p;
                 ~Reabre() {
@@ -715,8 +717,8 @@ void TF_CotacaoCompraDetalheFechamento::btnEnviarParaAprovacaoClick(QObject *) {
         plat::Query &v = *Q_ValidaTotalOC;
         v.close();
         const plat::Query &parcelas = *Q_CondicaoPagamento;
-        auto primeira = [&parcelas](const char *campo) {
-            return TF_CotacaoCompraDetalhe::currentValue(&parcelas, QString::fromLatin1(campo));
+        auto primeira = [&parcelas](const char *field) {
+            return TF_CotacaoCompraDetalhe::currentValue(&parcelas, QString::fromLatin1(field));
         };
         Q_CondicaoPagamento->first();
         v.paramByName(QStringLiteral("NUMERO_PROCESSO")).setValue(primeira("NUMERO_PROCESSO"));
@@ -725,10 +727,10 @@ void TF_CotacaoCompraDetalheFechamento::btnEnviarParaAprovacaoClick(QObject *) {
         v.open();
         const plat::Field &soma = v.fieldByName(QStringLiteral("TOTAL"));
         const plat::Field &total = Q_OrdemCompra->fieldByName(QStringLiteral("TOTAL_ORDEM"));
-        const bool confere =
+        const bool check =
             !soma.isNull() && !total.isNull() &&
             std::llround(soma.asFloat() * 100) == std::llround(total.asFloat() * 100);
-        if (!confere) {
+        if (!check) {
             {
                 const QSignalBlocker bloqueio(tabOC);
                 tabOC->setCurrentIndex(aba);
@@ -744,7 +746,7 @@ void TF_CotacaoCompraDetalheFechamento::btnEnviarParaAprovacaoClick(QObject *) {
         }
     }
 
-    executa(QStringLiteral("PKG_COTACAO_COMPRA.LIBERAR_ORDEM_COMPRA"), ano, numero);
+    executa(QStringLiteral("PKG_COTACAO_COMPRA.LIBERAR_ORDEM_COMPRA"), year, numero);
     setStatus(LiberadoAprovacao);
     close();
 }
@@ -754,15 +756,15 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick(QObject *) {
                                       "liberadas para aprovação, deseja continuar ?")))
         return;
     checkClosingState(ClosingAction::Undo);
-    TF_CotacaoCompraDetalhe *d = detalhe();
-    const QVariant ano = processo("ANO_PROCESSO");
-    const QVariant numero = processo("NUMERO_PROCESSO");
+    TF_CotacaoCompraDetalhe *d = sheetForm();
+    const QVariant year = processValue("ANO_PROCESSO");
+    const QVariant numero = processValue("NUMERO_PROCESSO");
     {
         // Inside the caller's transaction when one is open, committed here
         // either way; a failure rolls the whole of it back.
-        plat::TransactionScope transacao(TF_CotacaoCompraDetalhe::banco(),
+        plat::TransactionScope transacao(TF_CotacaoCompraDetalhe::sheetDatabase(),
                                          plat::TransactionPolicy::JoinAndCommit);
-        executa(QStringLiteral("PKG_COTACAO_COMPRA.EXCLUIR_ORDEM_COMPRA"), ano, numero);
+        executa(QStringLiteral("PKG_COTACAO_COMPRA.EXCLUIR_ORDEM_COMPRA"), year, numero);
         if (d && d->Q_Material->isActive()) {
             d->Q_Material->close();
             d->Q_Material->open();
@@ -776,7 +778,7 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick(QObject *) {
     QStringList restantes;
     if (ordens) {
         ordens->close();
-        ordens->paramByName(QStringLiteral("ano_processo")).setValue(ano);
+        ordens->paramByName(QStringLiteral("ano_processo")).setValue(year);
         ordens->paramByName(QStringLiteral("numero_processo")).setValue(numero);
         ordens->open();
         for (ordens->first(); !ordens->eof(); ordens->next())
@@ -792,7 +794,7 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick(QObject *) {
     }
 
     QString log = QStringLiteral("Reaberto a cotaçao do Processo de Compra: ") +
-                  processo("PROCESSO_COMPRA").toString() + QStringLiteral(".") + QChar(13) +
+                  processValue("PROCESSO_COMPRA").toString() + QStringLiteral(".") + QChar(13) +
                   QStringLiteral("Excluída as ordens de compra: ") +
                   undoneOrders.join(QStringLiteral("; "));
     GravaLogAuditoria(log, QStringLiteral("UPDATE"), QStringLiteral("F_CotacaoCompraDetalhe"));

@@ -95,12 +95,12 @@ public:
 
 protected:
     // The quotation detail among the owners; null when shown on its own.
-    TF_CotacaoCompraDetalhe *detalhe() const;
+    TF_CotacaoCompraDetalhe *sheetForm() const;
     // A field of the process's row (the detail's main record); null
     // without a detail.
-    QVariant processo(const char *campo) const;
+    QVariant processValue(const char *field) const;
     // A materials parameter of the process's company; null without one.
-    QVariant parametro(const char *campo) const;
+    QVariant parameterValue(const char *field) const;
     // The process's status text in its list row, posted and left in edit.
     void setStatus(const QString &situacao);
 

@@ -179,13 +179,13 @@ void TF_CotacaoCompraDetalheFornecedor::Q_FornecedorAfterPost(plat::Query &q) {
     participantcontacts::write(*q.database(), contacts);
 }
 
-void TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(TF_CotacaoCompraDetalhe &detalhe,
-                                                           sheet::SupplierColumn *coluna) {
-    if (!coluna || !coluna->Q_Fornecedor->isActive() || coluna->Q_Fornecedor->isEmpty())
+void TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(TF_CotacaoCompraDetalhe &sheetForm,
+                                                           sheet::SupplierColumn *column) {
+    if (!column || !column->Q_Fornecedor->isActive() || column->Q_Fornecedor->isEmpty())
         return;
-    plat::Query &cabecalho = *coluna->Q_Fornecedor;
+    plat::Query &cabecalho = *column->Q_Fornecedor;
     {
-        auto form = plat::makeForm<TF_CotacaoCompraDetalheFornecedor>(&detalhe);
+        auto form = plat::makeForm<TF_CotacaoCompraDetalheFornecedor>(&sheetForm);
         plat::Query &q = *form->Q_Fornecedor;
         q.paramByName(QStringLiteral("codigo_fornecedor"))
             .setValue(TF_CotacaoCompraDetalhe::currentValue(&cabecalho,
@@ -195,10 +195,10 @@ void TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(TF_CotacaoCompraDetal
     }
     // A change of the column's terms typed before is kept, then the header
     // shows what the supplier's row holds now.
-    detalhe.AtualizaDadosFornecedor(coluna->number());
+    sheetForm.AtualizaDadosFornecedor(column->number());
     cabecalho.close();
     cabecalho.open();
-    coluna->txtRazaoFornecedor->setText(contactText(cabecalho, "RAZAO_SOCIAL_FORNECEDOR"));
-    coluna->txtRazaoFornecedor->setToolTip(coluna->txtRazaoFornecedor->text());
-    coluna->txtVendedorFornecedor->setText(contactText(cabecalho, "VENDEDOR"));
+    column->txtRazaoFornecedor->setText(contactText(cabecalho, "RAZAO_SOCIAL_FORNECEDOR"));
+    column->txtRazaoFornecedor->setToolTip(column->txtRazaoFornecedor->text());
+    column->txtVendedorFornecedor->setText(contactText(cabecalho, "VENDEDOR"));
 }

@@ -44,7 +44,8 @@ public:
     // The participant of a column of the sheet: its supplier shown and
     // edited here; afterwards the column's header is read anew and its name
     // and vendor shown again. Nothing without a participant.
-    static void AlteraParticipante(TF_CotacaoCompraDetalhe &detalhe, sheet::SupplierColumn *coluna);
+    static void AlteraParticipante(TF_CotacaoCompraDetalhe &sheetForm,
+                                   sheet::SupplierColumn *column);
 
     void FormCreate(QObject *sender) override;
     void FormShow(QObject *sender) override;

@@ -32,7 +32,7 @@ const char *const MudarVencedorSql =
 
 const QString PromptVencedor =
     QStringLiteral("Digite a justificativa para mudar o vencedor da proposta de compra");
-const QString PromptQuantidade =
+const QString PromptQuantity =
     QStringLiteral("Digite a justificativa para informar quantidade diferente da solicitada");
 const QString jInformeJustificativa = QStringLiteral("É necessário informar a justificativa!");
 
@@ -73,7 +73,7 @@ TF_CotacaoCompraDetalheJustificativa::TF_CotacaoCompraDetalheJustificativa(QWidg
                         "proposal")});
     siLang_F_CotacaoCompraDetalheJustificativa->addString(
         QStringLiteral("PromptQuantidade"),
-        {PromptQuantidade,
+        {PromptQuantity,
          QStringLiteral("Escriba la justificación para informar una cantidad distinta de la "
                         "solicitada"),
          QStringLiteral("Type the justification for a quantity other than the requested one")});
@@ -83,7 +83,7 @@ TF_CotacaoCompraDetalheJustificativa::TF_CotacaoCompraDetalheJustificativa(QWidg
     OnShow = [this](QObject *s) { FormShow(s); };
 }
 
-TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheJustificativa::detalhe() const {
+TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheJustificativa::sheetForm() const {
     return TF_CotacaoCompraDetalhe::detailOf(this);
 }
 
@@ -91,7 +91,7 @@ void TF_CotacaoCompraDetalheJustificativa::FormCreate(QObject *) {
     vencedor = true;
     alteracaoJustificativa = false;
     Memo1->clear();
-    detalhe().v_informouJustificativa = false;
+    sheetForm().v_informouJustificativa = false;
 }
 
 void TF_CotacaoCompraDetalheJustificativa::FormShow(QObject *) {
@@ -111,7 +111,7 @@ void TF_CotacaoCompraDetalheJustificativa::FormShow(QObject *) {
 }
 
 void TF_CotacaoCompraDetalheJustificativa::B_OKClick(QObject *sender) {
-    TF_CotacaoCompraDetalhe &d = detalhe();
+    TF_CotacaoCompraDetalhe &d = sheetForm();
     const QString nome =
         TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("nome_material"))
             .toString();
@@ -132,7 +132,8 @@ void TF_CotacaoCompraDetalheJustificativa::B_OKClick(QObject *sender) {
     TFilter::B_OKClick(sender);
 }
 
-QString TF_CotacaoCompraDetalheJustificativa::exigeJustificativa(const QString &curta) const {
+QString
+TF_CotacaoCompraDetalheJustificativa::requiresJustification(const QString &shortText) const {
     const QString texto = Memo1->toPlainText();
     const QString aparado = texto.trimmed();
     if (aparado.isEmpty()) {
@@ -140,28 +141,28 @@ QString TF_CotacaoCompraDetalheJustificativa::exigeJustificativa(const QString &
         plat::abort();
     }
     if (aparado.size() < 15) {
-        plat::showError(curta);
+        plat::showError(shortText);
         plat::abort();
     }
     return texto;
 }
 
 void TF_CotacaoCompraDetalheJustificativa::changeWinner() {
-    TF_CotacaoCompraDetalhe &d = detalhe();
+    TF_CotacaoCompraDetalhe &d = sheetForm();
     const QString texto =
-        exigeJustificativa(QStringLiteral("A justificativa deve ter no minimo 15 caracteres"));
+        requiresJustification(QStringLiteral("A justificativa deve ter no minimo 15 caracteres"));
     // The previous winner; a material without one names none.
     QString anterior;
-    const int posicao =
+    const int position =
         TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("vencedor")).toInt();
-    if (posicao > 0)
+    if (position > 0)
         if (auto *q = qobject_cast<plat::Query *>(
-                d.BuscaComponenteFornecedor(QStringLiteral("Q_Fornecedor_%1").arg(posicao))))
+                d.BuscaComponenteFornecedor(QStringLiteral("Q_Fornecedor_%1").arg(position))))
             anterior = TF_CotacaoCompraDetalhe::currentValue(q, QStringLiteral("codigo_fornecedor"))
                            .toString();
     const QVariant material =
         TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("codigo_material"));
-    plat::Query *processo = d.Lista() ? d.Lista()->Q_Maintable : nullptr;
+    plat::Query *processo = d.ownerList() ? d.ownerList()->Q_Maintable : nullptr;
 
     plat::Database &db = plat::Database::named(DATA_BASE);
     // The audit entry goes last: it commits the connection.
@@ -194,9 +195,9 @@ void TF_CotacaoCompraDetalheJustificativa::changeWinner() {
 }
 
 void TF_CotacaoCompraDetalheJustificativa::GravaJustificativaQuantidade() {
-    TF_CotacaoCompraDetalhe &d = detalhe();
+    TF_CotacaoCompraDetalhe &d = sheetForm();
     const QString texto =
-        exigeJustificativa(QStringLiteral("A justificativa deve ter no mínimo 15 caracteres"));
+        requiresJustification(QStringLiteral("A justificativa deve ter no mínimo 15 caracteres"));
     plat::Database::named(DATA_BASE).execute(
         plat::dialect::withSysdate(
             QString::fromUtf8(JustificativaQuantidadeSql).arg(plat::dialect::user)),

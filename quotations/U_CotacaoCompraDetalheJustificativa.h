@@ -35,10 +35,10 @@ public:
     void B_OKClick(QObject *sender) override;
 
 private:
-    TF_CotacaoCompraDetalhe &detalhe() const;
+    TF_CotacaoCompraDetalhe &sheetForm() const;
     void GravaJustificativaQuantidade();
     void changeWinner();
     // The memo's text as typed, once its trimmed text has 15 characters;
-    // refused with curta when shorter.
-    QString exigeJustificativa(const QString &curta) const;
+    // refused with shortText when shorter.
+    QString requiresJustification(const QString &shortText) const;
 };

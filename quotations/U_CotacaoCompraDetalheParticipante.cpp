@@ -274,7 +274,7 @@ void TF_CotacaoCompraDetalheParticipante::translateLists() {
             op->setItemText(i, t.string(QStringLiteral("Operator%1").arg(i)));
 }
 
-TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheParticipante::detalhe() const {
+TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheParticipante::sheetForm() const {
     return TF_CotacaoCompraDetalhe::detailOf(this);
 }
 
@@ -298,8 +298,8 @@ void TF_CotacaoCompraDetalheParticipante::FormShow(QObject *) {
 
 void TF_CotacaoCompraDetalheParticipante::reopenBoth() {
     plat::Pipeline pipeline(plat::Database::named(DATA_BASE));
-    TF_CotacaoCompraDetalhe &d = detalhe();
-    plat::Query *processo = d.Lista() ? d.Lista()->Q_Maintable : d.MainTable;
+    TF_CotacaoCompraDetalhe &d = sheetForm();
+    plat::Query *processo = d.ownerList() ? d.ownerList()->Q_Maintable : d.MainTable;
     for (plat::Query *query : {Q_Sugerido, Q_Todos}) {
         query->close();
         for (const char *name : {"id_cotacao_compra", "ano_processo", "numero_processo"})
@@ -319,8 +319,8 @@ void TF_CotacaoCompraDetalheParticipante::search(plat::Query &query, QComboBox *
                                       : suppliersearch::withOthersSearch(query.sql(), f, o);
     query.close();
     query.setSql(sql);
-    TF_CotacaoCompraDetalhe &d = detalhe();
-    plat::Query *processo = d.Lista() ? d.Lista()->Q_Maintable : d.MainTable;
+    TF_CotacaoCompraDetalhe &d = sheetForm();
+    plat::Query *processo = d.ownerList() ? d.ownerList()->Q_Maintable : d.MainTable;
     for (const char *name : {"id_cotacao_compra", "ano_processo", "numero_processo"})
         query.paramByName(QLatin1String(name))
             .setValue(currentValueOf(processo, QLatin1String(name)));
@@ -456,7 +456,7 @@ void TF_CotacaoCompraDetalheParticipante::check(double supplier) {
         plat::showError(InativoTexto);
         plat::abort();
     }
-    TF_CotacaoCompraDetalhe &d = detalhe();
+    TF_CotacaoCompraDetalhe &d = sheetForm();
     if (!d.Q_Material->isActive())
         d.Q_Material->open();
     const bool brc =
@@ -472,24 +472,24 @@ void TF_CotacaoCompraDetalheParticipante::check(double supplier) {
     // Every tracked material of the quotation, read without moving the
     // sheet's current row.
     plat::Query &materiais = *d.Q_Material;
-    const int tipoColuna = fieldIndexOf(materiais, QStringLiteral("ID_TIPO_MATERIAL_BRC"));
-    const int descricaoColuna = fieldIndexOf(materiais, QStringLiteral("DESC_TIPO_MATERIAL_BRC"));
+    const int columnType = fieldIndexOf(materiais, QStringLiteral("ID_TIPO_MATERIAL_BRC"));
+    const int columnDescription = fieldIndexOf(materiais, QStringLiteral("DESC_TIPO_MATERIAL_BRC"));
     for (int row = 0; row < materiais.recordCount(); ++row) {
-        const QVariant tipo = materiais.valueAt(row, tipoColuna);
+        const QVariant tipo = materiais.valueAt(row, columnType);
         if (tipo.isNull() || tipo.toDouble() <= 0)
             continue;
         const picking::HomologationEntry e =
             picking::homologationEntry(*d.Q_TipoMaterialHomologBRC, tipo, homologacao);
         if (e.entry.isNull() || e.entry.toDouble() <= 0) {
             plat::showError(picking::notHomologatedMessage(
-                tipo, materiais.valueAt(row, descricaoColuna).toString(), e));
+                tipo, materiais.valueAt(row, columnDescription).toString(), e));
             plat::abort();
         }
     }
 }
 
 void TF_CotacaoCompraDetalheParticipante::addSuppliers(plat::DBGrid *grid) {
-    TF_CotacaoCompraDetalhe &d = detalhe();
+    TF_CotacaoCompraDetalhe &d = sheetForm();
     const QList<double> suppliers = selected(grid);
     if (suppliers.isEmpty()) {
         plat::showError(QStringLiteral("Selecione pelo menos um Fornecedor"));

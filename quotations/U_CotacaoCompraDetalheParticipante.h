@@ -77,9 +77,9 @@ public:
 
     // The list "&OK" adds from: the one whose controls the buyer last
     // worked in (Sugeridos until then).
-    plat::DBGrid *listaEscolhida() const { return m_list; }
+    plat::DBGrid *chosenGrid() const { return m_list; }
 
-    TF_CotacaoCompraDetalhe &detalhe() const;
+    TF_CotacaoCompraDetalhe &sheetForm() const;
 
 private:
     void reopenBoth();

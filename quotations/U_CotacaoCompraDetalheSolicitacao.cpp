@@ -73,7 +73,7 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(QWidget *
     DS_Empresa = new plat::DataSource(Q_Empresa, this);
     DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
     Q_Familia_Grupo = pickerQuery(this, "Q_Familia_Grupo", picking::familyGroupSql());
-    m_textoFamiliaGrupo = Q_Familia_Grupo->sql();
+    m_familyGroupText = Q_Familia_Grupo->sql();
     DS_Familia_Grupo = new plat::DataSource(Q_Familia_Grupo, this);
     DS_Familia_Grupo->setObjectName(QStringLiteral("DS_Familia_Grupo"));
     Q_Solicitacao_Pendente = pickerQuery(this, "Q_Solicitacao_Pendente", picking::pendingSql());
@@ -84,10 +84,10 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(QWidget *
         Q_Solicitacao_PendenteBeforeOpen(q);
     };
     // The requisitions follow the family and group chosen; none without one.
-    Q_Familia_Grupo->afterScroll = [this](plat::Query &) { abrePendentes(); };
+    Q_Familia_Grupo->afterScroll = [this](plat::Query &) { openPending(); };
     Q_Familia_Grupo->afterOpen = [this](plat::Query &q) {
         if (q.isEmpty())
-            abrePendentes();
+            openPending();
     };
 
     // Company, types and the other actions.
@@ -143,11 +143,11 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(QWidget *
     const struct {
         const char *field;
         const char *caption;
-    } familias[] = {{"CODIGO_FAMILIA", "Família"},
+    } families[] = {{"CODIGO_FAMILIA", "Família"},
                     {"NOME_FAMILIA", "Nome"},
                     {"CODIGO_GRUPO", "Grupo"},
                     {"NOME_GRUPO", "Nome"}};
-    for (const auto &c : familias)
+    for (const auto &c : families)
         DBGrid3->createColumn(QStringLiteral("DBGrid3") + QLatin1String(c.field),
                               QLatin1String(c.field), QString::fromUtf8(c.caption));
     connect(DBGrid3, &plat::GridTableView::titleClicked, this, [this](plat::GridColumn *column) {
@@ -210,18 +210,18 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(QWidget *
     OnShow = [this](QObject *s) { FormShow(s); };
 }
 
-TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheSolicitacao::detalhe() const {
+TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheSolicitacao::sheetForm() const {
     return TF_CotacaoCompraDetalhe::detailOf(this);
 }
 
 QVariant TF_CotacaoCompraDetalheSolicitacao::processo(const char *field) const {
-    TF_CotacaoCompra *lista = detalhe().Lista();
+    TF_CotacaoCompra *lista = sheetForm().ownerList();
     return TF_CotacaoCompraDetalhe::currentValue(lista ? lista->Q_Maintable : nullptr,
                                                  QLatin1String(field));
 }
 
-QVariant TF_CotacaoCompraDetalheSolicitacao::empresaDaLista() const {
-    TF_CotacaoCompra *lista = detalhe().Lista();
+QVariant TF_CotacaoCompraDetalheSolicitacao::listCompany() const {
+    TF_CotacaoCompra *lista = sheetForm().ownerList();
     return TF_CotacaoCompraDetalhe::currentValue(lista ? lista->Q_Empresa : nullptr,
                                                  QStringLiteral("CODIGO_EMPRESA"));
 }
@@ -232,24 +232,24 @@ void TF_CotacaoCompraDetalheSolicitacao::FormShow(QObject *) {
     SQL_INICIAL_Filtro = MainTableFiltro->sqlText();
     Q_Empresa->close();
     Q_Empresa->open();
-    DBLookupComboBox1->setKeyValue(empresaDaLista());
-    abreListas();
+    DBLookupComboBox1->setKeyValue(listCompany());
+    openLists();
 }
 
-void TF_CotacaoCompraDetalheSolicitacao::abreListas() {
+void TF_CotacaoCompraDetalheSolicitacao::openLists() {
     Q_Familia_Grupo->close();
     Q_Familia_Grupo->open();
 }
 
-void TF_CotacaoCompraDetalheSolicitacao::abrePendentes() {
+void TF_CotacaoCompraDetalheSolicitacao::openPending() {
     plat::Query &q = *Q_Solicitacao_Pendente;
     q.close();
     const bool linha = Q_Familia_Grupo->isActive() && !Q_Familia_Grupo->isEmpty();
-    const auto doGrupo = [&](const char *field) {
+    const auto groupCondition = [&](const char *field) {
         return linha ? Q_Familia_Grupo->fieldByName(QLatin1String(field)).value() : QVariant();
     };
-    q.paramByName(QStringLiteral("CODIGO_FAMILIA")).setValue(doGrupo("CODIGO_FAMILIA"));
-    q.paramByName(QStringLiteral("CODIGO_GRUPO")).setValue(doGrupo("CODIGO_GRUPO"));
+    q.paramByName(QStringLiteral("CODIGO_FAMILIA")).setValue(groupCondition("CODIGO_FAMILIA"));
+    q.paramByName(QStringLiteral("CODIGO_GRUPO")).setValue(groupCondition("CODIGO_GRUPO"));
     q.open();
     if (DBGrid1->selectionModel())
         DBGrid1->selectionModel()->clearSelection();
@@ -270,15 +270,15 @@ void TF_CotacaoCompraDetalheSolicitacao::Q_Solicitacao_PendenteBeforeOpen(plat::
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::DBLookupComboBox1CloseUp(QObject *) {
-    abreListas();
+    openLists();
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::cbEstoqueClick(QObject *) {
-    abreListas();
+    openLists();
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::cbAplicacaoDiretaClick(QObject *) {
-    abreListas();
+    openLists();
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::DBGrid3TitleClick(plat::GridColumn *column) {
@@ -311,13 +311,13 @@ QList<int> TF_CotacaoCompraDetalheSolicitacao::selectedRows() const {
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::showLoading() {
-    TF_CotacaoCompraDetalhe &d = detalhe();
+    TF_CotacaoCompraDetalhe &d = sheetForm();
     if (d.FLoading)
         d.FLoading->ExecutaLoading(&d, QString::fromUtf8(AdicionandoMateriais), Qt::black, 170);
 }
 
-void TF_CotacaoCompraDetalheSolicitacao::escondeCarregando() {
-    if (TF_Loading *overlay = detalhe().FLoading)
+void TF_CotacaoCompraDetalheSolicitacao::hideLoading() {
+    if (TF_Loading *overlay = sheetForm().FLoading)
         overlay->hide();
 }
 
@@ -334,8 +334,8 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick(QObject *) {
         rows << picking::Requisition::fromRow(*Q_Solicitacao_Pendente);
     }
     showLoading();
-    QStringList tomadas;
-    bool incluiuAlgo = false;
+    QStringList taken;
+    bool includedAny = false;
     // Whatever ends the batch, the lists and the sheet show what is stored,
     // the sheet back on the material it showed (a contract supplier's new
     // column reopens it on its first row).
@@ -344,32 +344,33 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick(QObject *) {
         QVariant material;
         ~AtEnd() {
             plat::guarded(f, [this] {
-                f->abreListas();
-                f->atualizaPlanilha(material);
+                f->openLists();
+                f->refreshSheet(material);
             });
-            f->escondeCarregando();
+            f->hideLoading();
         }
     };
     {
-        AtEnd fim{this, TF_CotacaoCompraDetalhe::currentValue(detalhe().Q_Material,
+        AtEnd fim{this, TF_CotacaoCompraDetalhe::currentValue(sheetForm().Q_Material,
                                                               QStringLiteral("CODIGO_MATERIAL"))};
         plat::Database &db = plat::Database::named(DATA_BASE);
-        const bool alcadas = picking::approvalLevelsActive(db, empresaDaLista());
+        const bool approvalRules = picking::approvalLevelsActive(db, listCompany());
         for (const picking::Requisition &row : std::as_const(rows))
-            if (!adiciona(row, alcadas, tomadas, incluiuAlgo))
+            if (!addChosen(row, approvalRules, taken, includedAny))
                 break;
     }
-    if (!tomadas.isEmpty())
-        plat::showWarning(tomadas.join(u'\n'));
+    if (!taken.isEmpty())
+        plat::showWarning(taken.join(u'\n'));
 }
 
-bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &row, bool alcadas,
-                                                  QStringList &tomadas, bool &incluiuAlgo) {
-    TF_CotacaoCompraDetalhe &d = detalhe();
+bool TF_CotacaoCompraDetalheSolicitacao::addChosen(const picking::Requisition &row,
+                                                   bool approvalRules, QStringList &taken,
+                                                   bool &includedAny) {
+    TF_CotacaoCompraDetalhe &d = sheetForm();
     plat::Database &db = plat::Database::named(DATA_BASE);
-    const QVariant ano = processo("ANO_PROCESSO");
+    const QVariant year = processo("ANO_PROCESSO");
     const QVariant numero = processo("NUMERO_PROCESSO");
-    const QVariant empresa = empresaDaLista();
+    const QVariant empresa = listCompany();
 
     // BRC traceability.
     const bool brc = TF_CotacaoCompraDetalhe::currentValue(d.Q_Parametros,
@@ -388,7 +389,7 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
                 return picking::homologationEntry(*d.Q_TipoMaterialHomologBRC, tipo, homologacao);
             });
         if (!recusa.isEmpty()) {
-            escondeCarregando();
+            hideLoading();
             plat::showError(recusa);
             return false;
         }
@@ -398,13 +399,13 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
     // process's company, the one whose contract sets the new participant's
     // terms and price; the rules are those of the list's company.
     const picking::AddOutcome outcome =
-        picking::addRequisition(db, row, ano, numero, processo("ID_COTACAO_COMPRA"),
-                                processo("CODIGO_EMPRESA"), alcadas ? empresa : QVariant(),
+        picking::addRequisition(db, row, year, numero, processo("ID_COTACAO_COMPRA"),
+                                processo("CODIGO_EMPRESA"), approvalRules ? empresa : QVariant(),
                                 [this](const QVariant &material, const QVariant &fornecedor) {
-                                    InsereFornecedorContrato(material, fornecedor);
+                                    insertContractSuppliers(material, fornecedor);
                                 });
     if (!outcome.refusal.isEmpty()) {
-        escondeCarregando();
+        hideLoading();
         if (outcome.approvalRefusal)
             plat::showWarning(outcome.refusal);
         else
@@ -412,10 +413,10 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
         return false;
     }
     if (!outcome.linked) {
-        tomadas << picking::takenMessage(row.key());
+        taken << picking::takenMessage(row.key());
         return true;
     }
-    incluiuAlgo = true;
+    includedAny = true;
     if (outcome.contractLimit)
         plat::showWarning(picking::ContractLimitMessage);
     else if (!outcome.suppliersAdded.isEmpty())
@@ -423,22 +424,22 @@ bool TF_CotacaoCompraDetalheSolicitacao::adiciona(const picking::Requisition &ro
     return true;
 }
 
-void TF_CotacaoCompraDetalheSolicitacao::InsereFornecedorContrato(const QVariant &material,
-                                                                  const QVariant &fornecedor) {
-    detalhe().InsereFornecedor(material.toDouble(), fornecedor.toDouble());
+void TF_CotacaoCompraDetalheSolicitacao::insertContractSuppliers(const QVariant &material,
+                                                                 const QVariant &fornecedor) {
+    sheetForm().InsereFornecedor(material.toDouble(), fornecedor.toDouble());
 }
 
-void TF_CotacaoCompraDetalheSolicitacao::atualizaPlanilha(const QVariant &material) {
-    TF_CotacaoCompraDetalhe &d = detalhe();
+void TF_CotacaoCompraDetalheSolicitacao::refreshSheet(const QVariant &material) {
+    TF_CotacaoCompraDetalhe &d = sheetForm();
     d.MontarAbrirQueryMaterial();
     // The columns of participants added by contract.
-    d.CriaPainelFornecedor(d.Participantes());
+    d.CriaPainelFornecedor(d.participantTotal());
     d.OpenQueryFornecedor();
     // Each participant's total as its quote rows now add up, written only
     // where it changed (a contract price).
     bool gravou = false;
-    for (int n = 1; n <= d.Participantes(); ++n) {
-        sheet::SupplierColumn *c = d.Coluna(n);
+    for (int n = 1; n <= d.participantTotal(); ++n) {
+        sheet::SupplierColumn *c = d.supplierColumn(n);
         if (!c || !c->Q_Fornecedor->isActive() || c->Q_Fornecedor->isEmpty() ||
             c->Q_Fornecedor->isReadOnly())
             continue;
@@ -477,25 +478,25 @@ void TF_CotacaoCompraDetalheSolicitacao::b_UltimaCompraClick(QObject *) {
         return;
     plat::Query &q = *Q_Solicitacao_Pendente;
     const QDate data = q.fieldByName(QStringLiteral("DATA")).asDate();
-    auto consumo = plat::makeForm<TF_Historico_Consumo_Compras>(this);
-    F_Historico_Consumo_Compras = consumo.get();
+    auto consumption = plat::makeForm<TF_Historico_Consumo_Compras>(this);
+    F_Historico_Consumo_Compras = consumption.get();
     struct Forget {
         ~Forget() { F_Historico_Consumo_Compras = nullptr; }
     } forget;
-    consumo->Edit1->setText(q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString());
-    consumo->Edit2->setText(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString());
-    consumo->DateEdit1->setDate(data.addMonths(-6));
-    consumo->DateEdit2->setDate(data);
-    const int ano = q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).asInteger();
+    consumption->Edit1->setText(q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString());
+    consumption->Edit2->setText(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString());
+    consumption->DateEdit1->setDate(data.addMonths(-6));
+    consumption->DateEdit2->setDate(data);
+    const int year = q.fieldByName(QStringLiteral("ANO_SOLICITACAO")).asInteger();
     const int numero = q.fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asInteger();
-    consumo->Edit_Ano_Sol_Inicial->setValue(ano);
-    consumo->Edit_Ano_Sol_Final->setValue(ano);
-    consumo->Edit_Numero_Sol_Inicial->setValue(numero);
-    consumo->Edit_Numero_Sol_Final->setValue(numero);
-    consumo->SpeedButton2->click();
-    consumo->Button1->click();
-    if (consumo->Q_Solicitacao->isActive() && !consumo->Q_Solicitacao->isEmpty()) {
-        consumo->B_Visualiza->click();
+    consumption->Edit_Ano_Sol_Inicial->setValue(year);
+    consumption->Edit_Ano_Sol_Final->setValue(year);
+    consumption->Edit_Numero_Sol_Inicial->setValue(numero);
+    consumption->Edit_Numero_Sol_Final->setValue(numero);
+    consumption->SpeedButton2->click();
+    consumption->Button1->click();
+    if (consumption->Q_Solicitacao->isActive() && !consumption->Q_Solicitacao->isEmpty()) {
+        consumption->B_Visualiza->click();
         return;
     }
     plat::messageDlg(QStringLiteral("Não Houve Compras no Período de ") +
@@ -531,7 +532,7 @@ void TF_CotacaoCompraDetalheSolicitacao::B_FiltroClick(QObject *) {
         Q_Familia_Grupo->paramByName(QStringLiteral("CODIGO_FAMILIA")).setValue(0);
         Q_Familia_Grupo->paramByName(QStringLiteral("CODIGO_GRUPO")).setValue(0);
     } else {
-        Q_Familia_Grupo->setSql(m_textoFamiliaGrupo);
+        Q_Familia_Grupo->setSql(m_familyGroupText);
     }
     Q_Familia_Grupo->open();
 }

@@ -80,30 +80,30 @@ public:
     // The selected rows of the pending list, in list order (0-based).
     QList<int> selectedRows() const;
 
-    TF_CotacaoCompraDetalhe &detalhe() const;
+    TF_CotacaoCompraDetalhe &sheetForm() const;
 
 protected:
     // One contract supplier joins the quotation through the detail's own
     // InsereFornecedor (its terms, quote rows, contract price by the sheet's
     // item-total formula and its column), inside the requisition's
     // transaction.
-    virtual void InsereFornecedorContrato(const QVariant &material, const QVariant &fornecedor);
+    virtual void insertContractSuppliers(const QVariant &material, const QVariant &fornecedor);
 
 private:
     // Both lists anew with the chosen company.
-    void abreListas();
-    void abrePendentes();
+    void openLists();
+    void openPending();
     // The sheet behind as the database holds it, once, back on the material.
-    void atualizaPlanilha(const QVariant &material);
+    void refreshSheet(const QVariant &material);
     void showLoading();
-    void escondeCarregando();
+    void hideLoading();
     // The process and the list's company.
     QVariant processo(const char *field) const;
-    QVariant empresaDaLista() const;
+    QVariant listCompany() const;
     // Adds one row whole; false when the batch stops here.
-    bool adiciona(const picking::Requisition &row, bool alcadas, QStringList &tomadas,
-                  bool &incluiuAlgo);
-    QStringList m_textoFamiliaGrupo;
+    bool addChosen(const picking::Requisition &row, bool approvalRules, QStringList &taken,
+                   bool &includedAny);
+    QStringList m_familyGroupText;
 };
 
 extern TF_CotacaoCompraDetalheSolicitacao *F_CotacaoCompraDetalheSolicitacao;

@@ -120,15 +120,15 @@ TF_CotacaoCompraDetalheVencedores::TF_CotacaoCompraDetalheVencedores(QWidget *pa
     OnShow = [this](QObject *s) { FormShow(s); };
 }
 
-TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheVencedores::detalhe() const {
+TF_CotacaoCompraDetalhe &TF_CotacaoCompraDetalheVencedores::sheetForm() const {
     return TF_CotacaoCompraDetalhe::detailOf(this);
 }
 
 void TF_CotacaoCompraDetalheVencedores::FormShow(QObject *) {
     // The cancel button takes its caption's width in every language.
     B_Cancela->setFixedWidth(qMax(76, B_Cancela->sizeHint().width()));
-    TF_CotacaoCompraDetalhe &d = detalhe();
-    plat::Query *processo = d.Lista() ? d.Lista()->Q_Maintable : nullptr;
+    TF_CotacaoCompraDetalhe &d = sheetForm();
+    plat::Query *processo = d.ownerList() ? d.ownerList()->Q_Maintable : nullptr;
     Q_Vencedores->close();
     Q_Vencedores->paramByName(QStringLiteral("ano_processo"))
         .setValue(TF_CotacaoCompraDetalhe::currentValue(processo, QStringLiteral("ano_processo")));
@@ -159,7 +159,7 @@ void TF_CotacaoCompraDetalheVencedores::Q_VencedoresAfterPost(plat::Query &) {
 void TF_CotacaoCompraDetalheVencedores::cxGrid1DBTableView1StylesGetContentStyle(
     const plat::GridCell &cell, plat::CellStyle &style) {
     if (cell.valueOf(QStringLiteral("VENCEDOR")).toInt() == 1)
-        style.background = detalhe().AzulClaro;
+        style.background = sheetForm().AzulClaro;
 }
 
 void TF_CotacaoCompraDetalheVencedores::B_CancelaClick(QObject *sender) {
@@ -173,11 +173,11 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick(QObject *sender) {
     if (Q_Vencedores->isActive() && Q_Vencedores->isEditing())
         Q_Vencedores->post();
     TFilter::B_OKClick(sender);
-    TF_CotacaoCompraDetalhe &d = detalhe();
+    TF_CotacaoCompraDetalhe &d = sheetForm();
 
     // The winners before the change, by participant position.
     vencedores_anteriores.clear();
-    const int total = d.Participantes();
+    const int total = d.participantTotal();
     for (int i = 1; i <= total; ++i) {
         if (TF_CotacaoCompraDetalhe::currentValue(d.Q_Material,
                                                   QStringLiteral("vencedor_%1").arg(i))
@@ -191,9 +191,9 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick(QObject *sender) {
             vencedores_anteriores += QStringLiteral(", ");
     }
 
-    idsVencedores.clear();
-    idsNaoVencedores.clear();
-    quantidadesAlteradas.clear();
+    winnerIds.clear();
+    nonWinnerIds.clear();
+    changedQuantities.clear();
     vencedores_atuais.clear();
     material =
         TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("codigo_material"));
@@ -206,9 +206,9 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick(QObject *sender) {
                 Q_Vencedores, QStringLiteral("id_cotacao_compra_fornecedor"));
             const plat::Field &qtde = Q_Vencedores->fieldByName(QStringLiteral("QUANTIDADE"));
             if (qtde.isChanged())
-                quantidadesAlteradas.append({id, qtde.value()});
+                changedQuantities.append({id, qtde.value()});
             if (Q_Vencedores->fieldByName(QStringLiteral("VENCEDOR")).asInteger() == 1) {
-                idsVencedores << id;
+                winnerIds << id;
                 vencedores_atuais += TF_CotacaoCompraDetalhe::currentValue(
                                          Q_Vencedores, QStringLiteral("codigo_fornecedor"))
                                          .toString() +
@@ -223,7 +223,7 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick(QObject *sender) {
                 c->open(pipeline);
                 conversoes.push_back(std::move(c));
             } else {
-                idsNaoVencedores << id;
+                nonWinnerIds << id;
             }
         }
         if (!conversoes.empty())

@@ -43,10 +43,10 @@ public:
     // What OK collected for the write: the participants (their
     // id_cotacao_compra_fornecedor) ticked and not ticked, the material,
     // and the quantities changed, by participant.
-    QList<QVariant> idsVencedores;
-    QList<QVariant> idsNaoVencedores;
+    QList<QVariant> winnerIds;
+    QList<QVariant> nonWinnerIds;
     QVariant material;
-    QList<QPair<QVariant, QVariant>> quantidadesAlteradas;
+    QList<QPair<QVariant, QVariant>> changedQuantities;
 
     virtual void FormShow(QObject *sender);
     void B_OKClick(QObject *sender) override;
@@ -56,5 +56,5 @@ public:
     void cxGrid1DBTableView1StylesGetContentStyle(const plat::GridCell &cell,
                                                   plat::CellStyle &style);
 
-    TF_CotacaoCompraDetalhe &detalhe() const;
+    TF_CotacaoCompraDetalhe &sheetForm() const;
 };

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char *const QuantidadeSql = R"SQL(UPDATE  /*PRG# 8006*/ DORVA_MAT.COTACAO_COMPRA_MATERIAL
+const char *const QuantitySql = R"SQL(UPDATE  /*PRG# 8006*/ DORVA_MAT.COTACAO_COMPRA_MATERIAL
    SET QUANTIDADE = :quantidade
  WHERE ID_COTACAO_COMPRA_FORNECEDOR = :id_cotacao_compra_fornecedor
    AND CODIGO_MATERIAL = :codigo_material)SQL";
@@ -45,7 +45,7 @@ TF_CotacaoCompraDetalheVencedoresJustificativa::TF_CotacaoCompraDetalheVencedore
     setObjectName(QStringLiteral("F_CotacaoCompraDetalheVencedoresJustificativa"));
     setWindowTitle(QStringLiteral("Justificativa"));
     setBorderIcons({});
-    auto grupo = [this](const QString &name, const QString &caption, plat::DBMemo *&memo,
+    auto group = [this](const QString &name, const QString &caption, plat::DBMemo *&memo,
                         const QString &memoName) {
         auto *box = new QGroupBox(caption, clientArea());
         box->setObjectName(name);
@@ -56,11 +56,11 @@ TF_CotacaoCompraDetalheVencedoresJustificativa::TF_CotacaoCompraDetalheVencedore
         l->addWidget(memo);
         return box;
     };
-    GroupBox1 = grupo(QStringLiteral("GroupBox1"),
+    GroupBox1 = group(QStringLiteral("GroupBox1"),
                       QStringLiteral("Digite a justificativa por adicionar/remover vencedores na "
                                      "proposta de compra"),
                       Memo1, QStringLiteral("Memo1"));
-    GroupBox2 = grupo(QStringLiteral("GroupBox2"),
+    GroupBox2 = group(QStringLiteral("GroupBox2"),
                       QStringLiteral("Digite a justificativa por informar quantidade maior que a "
                                      "solicitada"),
                       Memo2, QStringLiteral("Memo2"));
@@ -99,7 +99,7 @@ TF_CotacaoCompraDetalheVencedoresJustificativa::TF_CotacaoCompraDetalheVencedore
 }
 
 TF_CotacaoCompraDetalheVencedores &
-TF_CotacaoCompraDetalheVencedoresJustificativa::vencedores() const {
+TF_CotacaoCompraDetalheVencedoresJustificativa::winnersDialog() const {
     auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(parent());
     if (!v)
         throw plat::Error(QStringLiteral("F_CotacaoCompraDetalheVencedores not found"));
@@ -109,7 +109,7 @@ TF_CotacaoCompraDetalheVencedoresJustificativa::vencedores() const {
 void TF_CotacaoCompraDetalheVencedoresJustificativa::FormShow(QObject *) {
     // The cancel button takes its caption's width in every language.
     B_Cancela->setFixedWidth(qMax(76, B_Cancela->sizeHint().width()));
-    const TF_CotacaoCompraDetalheVencedores &v = vencedores();
+    const TF_CotacaoCompraDetalheVencedores &v = winnersDialog();
     GroupBox1->setVisible(v.vencedor);
     GroupBox2->setVisible(v.quantidade);
     setClientSize(width(), v.quantidade ? 228 : 150);
@@ -119,7 +119,7 @@ void TF_CotacaoCompraDetalheVencedoresJustificativa::FormShow(QObject *) {
 }
 
 void TF_CotacaoCompraDetalheVencedoresJustificativa::B_OKClick(QObject *sender) {
-    TF_CotacaoCompraDetalheVencedores &v = vencedores();
+    TF_CotacaoCompraDetalheVencedores &v = winnersDialog();
     if (v.vencedor && Memo1->toPlainText().trimmed().isEmpty()) {
         plat::showError(QStringLiteral("É necessário informar a justificativa por "
                                        "adicionar/remover vencedores no Processo de Compra!"));
@@ -132,8 +132,8 @@ void TF_CotacaoCompraDetalheVencedoresJustificativa::B_OKClick(QObject *sender) 
         Memo2->setFocus();
         plat::abort();
     }
-    TF_CotacaoCompraDetalhe &d = v.detalhe();
-    plat::Query *processo = d.Lista() ? d.Lista()->Q_Maintable : nullptr;
+    TF_CotacaoCompraDetalhe &d = v.sheetForm();
+    plat::Query *processo = d.ownerList() ? d.ownerList()->Q_Maintable : nullptr;
     plat::Database &db = plat::Database::named(DATA_BASE);
     {
         // Quantities, winners, the justification and the audit entry take
@@ -144,18 +144,18 @@ void TF_CotacaoCompraDetalheVencedoresJustificativa::B_OKClick(QObject *sender) 
             plat::Pipeline pipeline(db);
             for (int chave : {0, 1, 2})
                 LimpaClausulaIn(chave);
-            for (const QVariant &id : std::as_const(v.idsVencedores)) {
+            for (const QVariant &id : std::as_const(v.winnerIds)) {
                 InsereClausulaIn(0, id.toDouble());
                 InsereClausulaIn(1, v.material.toDouble());
             }
-            for (const QVariant &id : std::as_const(v.idsNaoVencedores)) {
+            for (const QVariant &id : std::as_const(v.nonWinnerIds)) {
                 InsereClausulaIn(2, id.toDouble());
                 InsereClausulaIn(1, v.material.toDouble());
             }
             pipeline.send();
         }
-        for (const auto &[id, quantidade] : std::as_const(v.quantidadesAlteradas))
-            db.execute(QString::fromUtf8(QuantidadeSql),
+        for (const auto &[id, quantidade] : std::as_const(v.changedQuantities))
+            db.execute(QString::fromUtf8(QuantitySql),
                        {{QStringLiteral("quantidade"), quantidade},
                         {QStringLiteral("id_cotacao_compra_fornecedor"), id},
                         {QStringLiteral("codigo_material"), v.material}});

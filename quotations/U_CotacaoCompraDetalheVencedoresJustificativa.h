@@ -28,6 +28,6 @@ public:
     void B_OKClick(QObject *sender) override;
 
 private:
-    TF_CotacaoCompraDetalheVencedores &vencedores() const;
+    TF_CotacaoCompraDetalheVencedores &winnersDialog() const;
     void GravaJustificativasQuantidade();
 };

@@ -466,7 +466,7 @@ void TF_CotacaoCompraObservacao::ppReport1BeforePrint(plat::Report &) {
         }
     }
     TF_CotacaoCompraDetalhe &quotation = TF_CotacaoCompraDetalhe::detailOf(this);
-    plat::Query *process = quotation.Lista() ? quotation.Lista()->Q_Maintable : nullptr;
+    plat::Query *process = quotation.ownerList() ? quotation.ownerList()->Q_Maintable : nullptr;
     ppLbTitulo->text =
         QStringLiteral("Observações e Histórico do Processo ") +
         TF_CotacaoCompraDetalhe::currentValue(process, QStringLiteral("PROCESSO_COMPRA"))

@@ -277,7 +277,7 @@ void TF_CotacaoCompraUltimasCompras::FormShow(QObject *sender) {
     Q_Estoque->close();
     Q_Estoque->paramByName(QStringLiteral("MATERIAL")).setValue(code);
     {
-        plat::Pipeline pipeline(TF_CotacaoCompraDetalhe::banco());
+        plat::Pipeline pipeline(TF_CotacaoCompraDetalhe::sheetDatabase());
         Q_UltimasCompras->open(pipeline);
         Q_Estoque->open(pipeline);
         pipeline.send();

@@ -192,7 +192,7 @@ void tst_PurchaseClosing::closeIntoThreeOrders() {
         QVERIFY(!d.DBCkB_Redespacho->isEnabled());
         QVERIFY(d.lbOrdemCompra->isVisibleTo(&d));
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(!d.Coluna(n)->PanelFornecedorBotoes->isEnabled());
+            QVERIFY(!d.supplierColumn(n)->PanelFornecedorBotoes->isEnabled());
         QVERIFY(m_list->ckbLiberadoAprovacao->isChecked());
         QCOMPARE(m_list->Q_Maintable->fieldByName("NUMERO_PROCESSO").asInteger(), 701);
         QVERIFY(m_list->Q_Maintable->isEditing());

@@ -308,7 +308,7 @@ void tst_PurchaseRoad::addRequisitions(Sheet &d) {
                    }});
     QCOMPARE(said, QStringList());
     QCOMPARE(d.Q_Material->recordCount(), 2);
-    QCOMPARE(d.Participantes(), 0);
+    QCOMPARE(d.participantTotal(), 0);
 }
 
 // "+ Part.": the supplier from the list that offers it; it becomes column n.
@@ -325,16 +325,17 @@ void tst_PurchaseRoad::addParticipant(Sheet &d, int supplier, int n) {
                        s->B_OK->click();
                        QVERIFY(!s->isVisible());
                    }});
-    QCOMPARE(d.Participantes(), n);
+    QCOMPARE(d.participantTotal(), n);
     QCOMPARE(
-        Sheet::currentValue(d.Coluna(n)->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR")).toInt(),
+        Sheet::currentValue(d.supplierColumn(n)->Q_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"))
+            .toInt(),
         supplier);
 }
 
 // "Enviar Proposta" by e-mail: the request goes through the composer into
 // the queue, and the participant may now be priced.
 void tst_PurchaseRoad::invite(Sheet &d, int n) {
-    sheet::SupplierColumn &c = *d.Coluna(n);
+    sheet::SupplierColumn &c = *d.supplierColumn(n);
     chooseWithKeys(c.ComboProposta, 1);
     QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Enviar Proposta"));
     sheetdialogs::Composed seen;
@@ -350,7 +351,7 @@ void tst_PurchaseRoad::invite(Sheet &d, int n) {
 // row left is written; the last one is left as the buyer leaves it, by
 // going on to the terms.
 void tst_PurchaseRoad::typePrices(Sheet &d, int n, const QList<Typed> &quotes) {
-    sheet::SupplierColumn &c = *d.Coluna(n);
+    sheet::SupplierColumn &c = *d.supplierColumn(n);
     for (const Typed &t : quotes) {
         QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), t.material));
         typeAlongRow(c.cxGridFor, d.Q_Material->currentIndex(),
@@ -360,7 +361,7 @@ void tst_PurchaseRoad::typePrices(Sheet &d, int n, const QList<Typed> &quotes) {
 
 // Column n's terms typed and chosen: delivery days and payment term.
 void tst_PurchaseRoad::chooseTerms(Sheet &d, int n, const QString &days, const QString &term) {
-    sheet::SupplierColumn &c = *d.Coluna(n);
+    sheet::SupplierColumn &c = *d.supplierColumn(n);
     typeInto(c.edtPrazoEntrega, days);
     chooseWithKeys(c.cmbPrazoPagamento, c.cmbPrazoPagamento->findText(term));
     quietly(c.cmbPrazoPagamento->objectName(),
@@ -538,7 +539,7 @@ void tst_PurchaseRoad::roadOfOneRequest() {
     // The answers come in: prices and terms typed, each quote closed.
     onSheet([&](Sheet &d) {
         for (int n : {1, 2})
-            QCOMPARE(d.Coluna(n)->ComboProposta->currentIndex(), 1);
+            QCOMPARE(d.supplierColumn(n)->ComboProposta->currentIndex(), 1);
         typePrices(d, 1,
                    {{Paper, QStringLiteral("18,37"), QStringLiteral("18"), QStringLiteral("0")},
                     {Pens, QStringLiteral("24,9"), QStringLiteral("18"), QStringLiteral("0")}});
@@ -559,15 +560,15 @@ void tst_PurchaseRoad::roadOfOneRequest() {
         chooseTerms(d, 1, QStringLiteral("5"), QStringLiteral("30/60/90 DIAS"));
         chooseTerms(d, 2, QStringLiteral("7"), QStringLiteral("28 DDL"));
         // Ferragens gives 2 % off; Rolamentos' freight, 15.90, is paid here.
-        typeInto(d.Coluna(1)->edtDesconto, QStringLiteral("2"));
-        const auto freight = d.Coluna(2)->rdgFretePorConta->findChildren<QRadioButton *>();
+        typeInto(d.supplierColumn(1)->edtDesconto, QStringLiteral("2"));
+        const auto freight = d.supplierColumn(2)->rdgFretePorConta->findChildren<QRadioButton *>();
         for (QRadioButton *b : freight)
             if (b->text() == QStringLiteral("Destinatário"))
                 QTest::mouseClick(b, Qt::LeftButton);
-        typeInto(d.Coluna(2)->edtValorFrete, QStringLiteral("15,9"));
+        typeInto(d.supplierColumn(2)->edtValorFrete, QStringLiteral("15,9"));
         for (int n : {1, 2}) {
-            clickQuietly(d.Coluna(n)->btnEncerrarCotacao);
-            QCOMPARE(d.Coluna(n)->btnEncerrarCotacao->caption(),
+            clickQuietly(d.supplierColumn(n)->btnEncerrarCotacao);
+            QCOMPARE(d.supplierColumn(n)->btnEncerrarCotacao->caption(),
                      QStringLiteral("Desfazer Encerramento Cotação"));
         }
     });

@@ -127,8 +127,8 @@ class tst_QuotationParticipants : public closingsheet::SheetSuite {
     // colour, as drawn.
     static QStringList shownColumns(Sheet &d) {
         QStringList shown;
-        for (int n = 1; n <= d.Participantes(); ++n) {
-            const sheet::SupplierColumn *c = d.Coluna(n);
+        for (int n = 1; n <= d.participantTotal(); ++n) {
+            const sheet::SupplierColumn *c = d.supplierColumn(n);
             if (!c || !c->pnlFornecedor->isVisibleTo(&d)) {
                 shown << QStringLiteral("column %1 not shown").arg(n);
                 continue;
@@ -186,16 +186,16 @@ private slots:
                                    plat::DBGrid *grid =
                                        supplier == 1008 ? search->DBGrid2 : search->DBGrid1;
                                    selectSuppliers(grid, {supplier});
-                                   QCOMPARE(search->listaEscolhida(), grid);
+                                   QCOMPARE(search->chosenGrid(), grid);
                                    search->B_OK->click();
                                }});
             QVERIFY(!F_CotacaoCompraDetalheParticipante);
             QVERIFY(!d.FInserindoFornecedor);
             QCOMPARE(participants(801), QString("1005:1,1001:2,1002:3,1008:4,1009:5"));
-            QCOMPARE(d.Participantes(), 5);
-            QVERIFY(d.Coluna(5) && d.Coluna(5)->pnlFornecedor->isVisibleTo(&d));
-            QCOMPARE(d.Coluna(4)->txtRazaoFornecedor->text(), QString("Global Bearings"));
-            QCOMPARE(d.Coluna(4)->pnlFornecedor->objectName(), QString("pnlFornecedor_4"));
+            QCOMPARE(d.participantTotal(), 5);
+            QVERIFY(d.supplierColumn(5) && d.supplierColumn(5)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(d.supplierColumn(4)->txtRazaoFornecedor->text(), QString("Global Bearings"));
+            QCOMPARE(d.supplierColumn(4)->pnlFornecedor->objectName(), QString("pnlFornecedor_4"));
             QCOMPARE(participants::currentMaterial(d.view()).toInt(), 105);
             QCOMPARE(sheetValue(d, "VALOR_UNITARIO", 5).toDouble(), 0.27);
             QCOMPARE(sheetValue(d, "VALOR_TOTAL", 5).toDouble(),
@@ -250,7 +250,7 @@ private slots:
                                selectSuppliers(search->DBGrid1, {1009});
                                search->B_OK->click();
                            }});
-            QCOMPARE(d.Participantes(), 4);
+            QCOMPARE(d.participantTotal(), 4);
             added = shownColumns(d);
             // Each column's header and its two materials.
             QCOMPARE(added.size(), 4 * 3);
@@ -313,7 +313,7 @@ private slots:
                      QVERIFY(sheetdialogs::supplierCodes(search->DBGrid2).contains(1008));
                      anotherAdds(1008, 2);
                      selectSuppliers(search->DBGrid2, {1008});
-                     QCOMPARE(search->listaEscolhida(), search->DBGrid2);
+                     QCOMPARE(search->chosenGrid(), search->DBGrid2);
                      // Once this answer is over, so the box it
                      // brings is answered next.
                      QTimer::singleShot(0, search->B_OK, [search] { search->B_OK->click(); });
@@ -323,16 +323,17 @@ private slots:
                                scalar("SELECT razao_social FROM dorva_mat.fornecedor"
                                       " WHERE codigo_fornecedor = 1008") +
                                " já foi incluído nesta cotação por outro usuário!");
-            QCOMPARE(d.Participantes(), 2);
-            QVERIFY(d.Coluna(2) && d.Coluna(2)->pnlFornecedor->isVisibleTo(&d));
-            QCOMPARE(d.Coluna(2)->txtRazaoFornecedor->text(), shownName(1008));
+            QCOMPARE(d.participantTotal(), 2);
+            QVERIFY(d.supplierColumn(2) && d.supplierColumn(2)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(d.supplierColumn(2)->txtRazaoFornecedor->text(), shownName(1008));
 
             anotherAdds(1009, 3);
             d.B_Localiza->click();
-            QCOMPARE(d.Participantes(), 3);
-            QVERIFY(d.Coluna(3) && d.Coluna(3)->pnlFornecedor->isVisibleTo(&d));
-            QCOMPARE(d.Coluna(3)->txtRazaoFornecedor->text(), shownName(1009));
-            QCOMPARE(d.Coluna(3)->ComboProposta->count(), d.Coluna(1)->ComboProposta->count());
+            QCOMPARE(d.participantTotal(), 3);
+            QVERIFY(d.supplierColumn(3) && d.supplierColumn(3)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(d.supplierColumn(3)->txtRazaoFornecedor->text(), shownName(1009));
+            QCOMPARE(d.supplierColumn(3)->ComboProposta->count(),
+                     d.supplierColumn(1)->ComboProposta->count());
         });
         QCOMPARE(participants(809), QString("1005:1,1008:2,1009:3"));
     }
@@ -343,14 +344,14 @@ private slots:
         createProcess(803, {1001, 1002, 1004}, {101, 104});
         onSheet(803, [&](Sheet &d) {
             QString asked;
-            clickAnswering(d.Coluna(2)->btnExcluiFornecedor, {[&](QWidget *modal) {
+            clickAnswering(d.supplierColumn(2)->btnExcluiFornecedor, {[&](QWidget *modal) {
                                asked = qobject_cast<QMessageBox *>(modal)->text();
                                yes()(modal);
                            }});
             QCOMPARE(asked, QString("Deseja excluir o participante Rolamentos Paraná ?"));
-            QCOMPARE(d.Participantes(), 2);
-            QCOMPARE(d.Coluna(2)->txtRazaoFornecedor->text(), QString("Rápido Sul"));
-            QVERIFY(!d.Coluna(3)->pnlFornecedor->isVisibleTo(&d));
+            QCOMPARE(d.participantTotal(), 2);
+            QCOMPARE(d.supplierColumn(2)->txtRazaoFornecedor->text(), QString("Rápido Sul"));
+            QVERIFY(!d.supplierColumn(3)->pnlFornecedor->isVisibleTo(&d));
             QVERIFY(!d.FLoading);
         });
         QCOMPARE(participants(803), QString("1001:1,1004:2"));
@@ -382,7 +383,8 @@ private slots:
         onSheet(804, [&](Sheet &d) {
             exec(change);
             QString said;
-            clickAnswering(d.Coluna(2)->btnExcluiFornecedor, {yes(), closingsheet::noteText(said)});
+            clickAnswering(d.supplierColumn(2)->btnExcluiFornecedor,
+                           {yes(), closingsheet::noteText(said)});
             QCOMPARE(said, message);
         });
         QCOMPARE(participants(804), QString("1001:1,1002:2"));
@@ -470,7 +472,7 @@ private slots:
                           " WHERE id_cotacao_compra_fornecedor = 80801");
         };
         onSheet(808, [&](Sheet &d) {
-            sheet::SupplierColumn &c = *d.Coluna(1);
+            sheet::SupplierColumn &c = *d.supplierColumn(1);
             QTest::mouseClick(c.txtAnexo, Qt::LeftButton);
             QCOMPARE(opened, QStringList{"proposta.pdf"});
             closingsheet::SecondBuyer other(m_lib->database());
@@ -535,7 +537,7 @@ private slots:
         QString message;
         bool covered = false, painted = false, overlayAfter = true;
         onSheet(number, [&](Sheet &d) {
-            sheet::SupplierColumn &c = *d.Coluna(1);
+            sheet::SupplierColumn &c = *d.supplierColumn(1);
             testdb::Connection holder(testdb::connectAdmin(m_lib->database()));
             testdb::exec(holder.get(), "BEGIN");
             if (attaching)
@@ -631,7 +633,7 @@ private slots:
             return true;
         });
         onSheet(807, [&](Sheet &d) {
-            sheet::SupplierColumn &c = *d.Coluna(1);
+            sheet::SupplierColumn &c = *d.supplierColumn(1);
             clickAnswering(c.btnAdicDocumento, {choose(path)});
             QCOMPARE(c.txtAnexo->text(), QString("proposta.pdf"));
             QCOMPARE(scalar("SELECT nome_anexo || ' ' || length(anexo) FROM"

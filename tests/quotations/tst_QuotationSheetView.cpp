@@ -155,10 +155,10 @@ void tst_QuotationSheetView::winnerButtonRefuses_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("openQuotes"); // the refusal names the open quotes
     QTest::newRow("caption shows winners none has")
-        << 15 << 5 << sheet::caption::LimparVencedor << "OK" << false;
+        << 15 << 5 << sheet::caption::ClearWinner << "OK" << false;
     QTest::newRow("open quotes refuse obtaining")
-        << 15 << 5 << sheet::caption::ObterVencedor << "OK" << true;
-    QTest::newRow("buyer declines") << 20 << 3 << sheet::caption::ObterVencedor << "&Não" << false;
+        << 15 << 5 << sheet::caption::GetWinner << "OK" << true;
+    QTest::newRow("buyer declines") << 20 << 3 << sheet::caption::GetWinner << "&Não" << false;
 }
 
 void tst_QuotationSheetView::winnerButtonRefuses() {
@@ -197,7 +197,7 @@ void tst_QuotationSheetView::winnerButtonRefuses() {
 void tst_QuotationSheetView::obtainThenCancel() {
     FakeSheetView view({OneWinnerNoBrc});
     view.openProcess(20, 3);
-    view.setCaption(Button::Winner, sheet::caption::ObterVencedor);
+    view.setCaption(Button::Winner, sheet::caption::GetWinner);
     const QStringList shown{"rebuildComparison", "refreshSupplierGrids"};
     {
         ModalAnswerer yes("&Sim");
@@ -205,7 +205,7 @@ void tst_QuotationSheetView::obtainThenCancel() {
         QVERIFY(yes.waitDone());
     }
     QCOMPARE(view.steps, shown);
-    QCOMPARE(view.caption(Button::Winner), sheet::caption::LimparVencedor);
+    QCOMPARE(view.caption(Button::Winner), sheet::caption::ClearWinner);
     QCOMPARE(view.enabled,
              (QMap<Button, bool>{
                  {Button::Invite, false}, {Button::Closing, true}, {Button::AddSupplier, false}}));
@@ -219,7 +219,7 @@ void tst_QuotationSheetView::obtainThenCancel() {
         QVERIFY(yes.waitDone());
     }
     QCOMPARE(view.steps, shown);
-    QCOMPARE(view.caption(Button::Winner), sheet::caption::ObterVencedor);
+    QCOMPARE(view.caption(Button::Winner), sheet::caption::GetWinner);
     QCOMPARE(view.enabled.value(Button::Closing, true), false);
     QCOMPARE(storedWinners(view, 20), QStringLiteral("0"));
     QVERIFY(view.column(1)->btnEncerrarCotacao->isEnabled());
@@ -265,7 +265,7 @@ void tst_QuotationSheetView::purchaseClosing_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("no winner to close")
         << false << "OK"
-        << purchaseclosing::staleCaptionRefusal(false, false, sheet::caption::FecharCompra);
+        << purchaseclosing::staleCaptionRefusal(false, false, sheet::caption::ClosePurchase);
     QTest::newRow("buyer declines") << true << "&Não" << purchaseclosing::question(false);
     QTest::newRow("closes into orders") << true << "&Sim" << purchaseclosing::question(false);
 }
@@ -283,7 +283,7 @@ void tst_QuotationSheetView::purchaseClosing() {
         obtaining.converter = QStringLiteral("N");
         winners::obtain(view.database(), obtaining, view.comparison(), [] {});
     }
-    view.setCaption(Button::Closing, sheet::caption::FecharCompra);
+    view.setCaption(Button::Closing, sheet::caption::ClosePurchase);
     QStringList opened;
     {
         ModalAnswerer box(answer);
@@ -299,7 +299,7 @@ void tst_QuotationSheetView::purchaseClosing() {
     QCOMPARE(opened.join(u' '), stored);
     QCOMPARE(stored.isEmpty(), !closed);
     QCOMPARE(view.caption(Button::Closing),
-             closed ? sheet::caption::ReabrirCompra : sheet::caption::FecharCompra);
+             closed ? sheet::caption::ReopenPurchase : sheet::caption::ClosePurchase);
     QCOMPARE(view.redispatch, !closed);
     const QStringList steps =
         closed ? QStringList{"rebuildComparison", "showOrders", "relocateProcess"} : QStringList{};

@@ -53,7 +53,7 @@ private slots:
 void tst_QuoteClosing::closeThenReopen() {
     createOpenProcess(701, 2, 3);
     onScreen(701, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &first = *d.Coluna(1);
+        sheet::SupplierColumn &first = *d.supplierColumn(1);
         QCOMPARE(first.btnEncerrarCotacao->caption(), Close);
         QVERIFY(!d.b_vencedor->isEnabled());
         first.btnEncerrarCotacao->click();
@@ -68,7 +68,7 @@ void tst_QuoteClosing::closeThenReopen() {
         QVERIFY(!first.Q_Fornecedor->isEditing());
         QVERIFY(!d.b_vencedor->isEnabled());
 
-        d.Coluna(2)->btnEncerrarCotacao->click();
+        d.supplierColumn(2)->btnEncerrarCotacao->click();
         QVERIFY(d.b_vencedor->isEnabled());
         QVERIFY(!d.b_AdicionaSolicitacao->isEnabled());
 
@@ -133,7 +133,7 @@ void tst_QuoteClosing::refused() {
     if (!before.isEmpty())
         exec(before);
     onScreen(number, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &first = *d.Coluna(1);
+        sheet::SupplierColumn &first = *d.supplierColumn(1);
         const QString caption = first.btnEncerrarCotacao->caption();
         if (!meanwhile.isEmpty())
             exec(meanwhile);
@@ -152,7 +152,7 @@ void tst_QuoteClosing::refused() {
 // priced items decide, whatever a screen shows.
 void tst_QuoteClosing::checkReadsTheDatabase() {
     createOpenProcess(721, 1, 2);
-    plat::Database &db = TF_CotacaoCompraDetalhe::banco();
+    plat::Database &db = TF_CotacaoCompraDetalhe::sheetDatabase();
     using quoteclosing::Refusal;
     QCOMPARE(quoteclosing::check(db, 72101, true), Refusal::None);
     QCOMPARE(quoteclosing::check(db, 72101, false), Refusal::AlreadyReopened);
@@ -178,10 +178,10 @@ void tst_QuoteClosing::reopenRefusedWhileWinner() {
     onScreen(731, [&](TF_CotacaoCompraDetalhe &d) {
         exec("SELECT pkg_cotacao_compra.apurar_vencedor(731, current_date, 'N')");
         QString text;
-        clickAnswering(d.Coluna(1)->btnEncerrarCotacao, {noteText(text)});
+        clickAnswering(d.supplierColumn(1)->btnEncerrarCotacao, {noteText(text)});
         QVERIFY2(!text.isEmpty(), "the refusal is shown");
-        if (d.Coluna(1)->Q_Fornecedor->isEditing())
-            d.Coluna(1)->Q_Fornecedor->cancel();
+        if (d.supplierColumn(1)->Q_Fornecedor->isEditing())
+            d.supplierColumn(1)->Q_Fornecedor->cancel();
     });
     QCOMPARE(storedQuote(731, 1, "encerrada"), QStringLiteral("1"));
 }
@@ -197,7 +197,7 @@ void tst_QuoteClosing::changedByAnotherShowsStoredQuote() {
     closingsheet::openOnSheet(
         m_list, 741,
         [&](TF_CotacaoCompraDetalhe &d) {
-            sheet::SupplierColumn &first = *d.Coluna(1);
+            sheet::SupplierColumn &first = *d.supplierColumn(1);
             exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET tipo_frete = 'F',"
                  " valor_frete = 12.30, valor_total = 12.30"
                  " WHERE id_cotacao_compra_fornecedor = 74101");
@@ -262,7 +262,7 @@ void tst_QuoteClosing::storedTotal() {
          " valor_frete = 15.90, desconto = 37.45, tipo_desconto = 'V', acrescimo = 1.25,"
          " tipo_acrescimo = 'P' WHERE id_cotacao_compra_fornecedor = 202");
     onScreen(20, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &second = *d.Coluna(2);
+        sheet::SupplierColumn &second = *d.supplierColumn(2);
         QCOMPARE(second.Q_Fornecedor->fieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))
                      .asInteger(),
                  202);

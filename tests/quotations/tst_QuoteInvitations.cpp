@@ -108,7 +108,7 @@ void tst_QuoteInvitations::mailInvitation() {
     const QString before = queued();
     Composed seen;
     onScreen(number, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         QCOMPARE(c.ComboProposta->currentIndex(), 1);
         QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Enviar Proposta"));
         c.cmbFormatoAnexo->setCurrentIndex(format);
@@ -150,7 +150,7 @@ void tst_QuoteInvitations::cancelledComposerStillMarks() {
     const QString before = queued();
     Composed seen;
     onScreen(811, [&](TF_CotacaoCompraDetalhe &d) {
-        clickAnswering(d.Coluna(1)->btnEnviarProposta, {compose(seen, false)});
+        clickAnswering(d.supplierColumn(1)->btnEnviarProposta, {compose(seen, false)});
     });
     QCOMPARE(queued(), before);
     QVERIFY(seen.fileExisted);
@@ -168,12 +168,12 @@ void tst_QuoteInvitations::webInvitation() {
     plat::Trace::clear();
     plat::Trace::setEnabled(true);
     onScreen(821, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         QCOMPARE(c.ComboProposta->currentIndex(), 2);
         QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Enviar Convite"));
         QVERIFY(c.cmbFormatoAnexo->isHidden());
         clickAnswering(c.btnEnviarProposta, {compose(seen, false)});
-        QCOMPARE(d.Lista()->URLcriptografado, QString());
+        QCOMPARE(d.ownerList()->URLcriptografado, QString());
     });
     plat::Trace::setEnabled(false);
     QCOMPARE(server.requests.size(), 1);
@@ -197,8 +197,8 @@ void tst_QuoteInvitations::emptyWebLinkNamesParticipant() {
     createProcess(831, {"W"});
     QString text;
     onScreen(831, [&](TF_CotacaoCompraDetalhe &d) {
-        clickAnswering(d.Coluna(1)->btnEnviarProposta, {noteText(text)});
-        QCOMPARE(d.Coluna(1)->imgFornecedor->toolTip(), QString());
+        clickAnswering(d.supplierColumn(1)->btnEnviarProposta, {noteText(text)});
+        QCOMPARE(d.supplierColumn(1)->imgFornecedor->toolTip(), QString());
     });
     QCOMPARE(text, quoteinvitations::emptyLinkMessage(
                        scalar("SELECT nome_fantasia FROM dorva_mat.fornecedor"
@@ -216,7 +216,7 @@ void tst_QuoteInvitations::printedInvitation() {
          "1001");
     int pages = 0;
     onScreen(841, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         QCOMPARE(c.btnEnviarProposta->caption(), QStringLiteral("Imprimir Proposta"));
         clickAnswering(c.btnEnviarProposta, {[&](QWidget *modal) {
                            auto *preview = qobject_cast<TF_Preview *>(modal);
@@ -258,7 +258,7 @@ void tst_QuoteInvitations::noDeliveryPlace() {
         exec("UPDATE dorva_mat.processo_compra SET sequencial_local_entrega = NULL"
              " WHERE ano_processo = 2026 AND numero_processo = $1::numeric",
              {QString::number(number)});
-        clickAnswering(d.Coluna(1)->btnEnviarProposta, {noteText(text)});
+        clickAnswering(d.supplierColumn(1)->btnEnviarProposta, {noteText(text)});
     });
     QCOMPARE(text, QuoteRequestReport::noDeliveryPlaceMessage());
     QCOMPARE(storedQuote(number, 1, "enviou_proposta"), QStringLiteral("0"));
@@ -279,7 +279,7 @@ void tst_QuoteInvitations::inviteAll() {
     Composed seen;
     onScreen(861, [&](TF_CotacaoCompraDetalhe &d) {
         clickAnswering(d.b_EnviarConvite, {compose(seen, false)});
-        QCOMPARE(d.Coluna(2)->ComboProposta->currentIndex(), 1);
+        QCOMPARE(d.supplierColumn(2)->ComboProposta->currentIndex(), 1);
     });
     QCOMPARE(seen.recipients, QStringList{"2"});
     QVERIFY(seen.attachmentNames.isEmpty());

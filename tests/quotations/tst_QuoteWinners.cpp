@@ -123,9 +123,9 @@ void tst_QuoteWinners::obtainAndCancel() {
         QVERIFY(!d.b_EnviarConvite->isEnabled());
         QVERIFY(!d.btnAdicionaFornecedor->isEnabled());
         for (int n = 1; n <= 3; ++n) {
-            QVERIFY(!d.Coluna(n)->btnEncerrarCotacao->isEnabled());
-            QVERIFY(d.Coluna(n)->btnVencedor->isEnabled());
-            QVERIFY(d.Coluna(n)->btnAlteraVencedor->isEnabled());
+            QVERIFY(!d.supplierColumn(n)->btnEncerrarCotacao->isEnabled());
+            QVERIFY(d.supplierColumn(n)->btnVencedor->isEnabled());
+            QVERIFY(d.supplierColumn(n)->btnAlteraVencedor->isEnabled());
         }
         // The rebuilt comparison shows the winners.
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
@@ -142,8 +142,8 @@ void tst_QuoteWinners::obtainAndCancel() {
         QVERIFY(!d.b_FecharCotacao->isEnabled());
         QVERIFY(d.b_EnviarConvite->isEnabled());
         for (int n = 1; n <= 3; ++n) {
-            QVERIFY(d.Coluna(n)->btnEncerrarCotacao->isEnabled());
-            QVERIFY(!d.Coluna(n)->btnVencedor->isEnabled());
+            QVERIFY(d.supplierColumn(n)->btnEncerrarCotacao->isEnabled());
+            QVERIFY(!d.supplierColumn(n)->btnVencedor->isEnabled());
         }
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 0);
@@ -304,7 +304,7 @@ void tst_QuoteWinners::changeWinner() {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QString curto, question, prompt;
         bool memoLooksEditable = false;
-        clickAnswering(d.Coluna(3)->btnVencedor,
+        clickAnswering(d.supplierColumn(3)->btnVencedor,
                        {[&](QWidget *m) {
                             prompt = m->findChild<QLabel *>("Label1")->text();
                             // Drawn as an enabled edit, not
@@ -347,7 +347,7 @@ void tst_QuoteWinners::changeWinnerRefusedWithoutValue() {
     onScreen(632, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QString texto;
-        clickAnswering(d.Coluna(2)->btnVencedor, {noteText(texto)});
+        clickAnswering(d.supplierColumn(2)->btnVencedor, {noteText(texto)});
         QCOMPARE(texto, QStringLiteral("Este fornecedor não poderá ser o vencedor, pois não "
                                        "foram digitados os valores para o mesmo !"));
     });
@@ -362,7 +362,7 @@ void tst_QuoteWinners::quantityJustification() {
         QString curto, question;
         auto dialogo = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
         dialogo->vencedor = false;
-        dialogo->QueryFornecedor = d.Coluna(2)->Q_Fornecedor;
+        dialogo->QueryFornecedor = d.supplierColumn(2)->Q_Fornecedor;
         ModalAnswerer answer(justify(QStringLiteral("quatorze chars")));
         answer.then(ModalAnswerer::clickButton("Yes"))
             .then(noteText(curto))
@@ -380,7 +380,7 @@ void tst_QuoteWinners::quantityJustification() {
 
         auto other = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
         other->vencedor = false;
-        other->QueryFornecedor = d.Coluna(1)->Q_Fornecedor;
+        other->QueryFornecedor = d.supplierColumn(1)->Q_Fornecedor;
         ModalAnswerer nao(justify(QStringLiteral("uma justificativa qualquer")));
         nao.then(ModalAnswerer::clickButton("No"));
         other->showModal();
@@ -409,11 +409,11 @@ void tst_QuoteWinners::winnersDialog() {
          " WHERE id_cotacao_compra_fornecedor = 64103 AND codigo_material = 102");
     onScreen(641, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
-        QVERIFY(d.Coluna(1)->btnAlteraVencedor->isVisible());
+        QVERIFY(d.supplierColumn(1)->btnAlteraVencedor->isVisible());
         QStringList codes;
         QString empty;
         bool group1 = false, group2 = true, cancela = false;
-        clickAnswering(d.Coluna(1)->btnAlteraVencedor,
+        clickAnswering(d.supplierColumn(1)->btnAlteraVencedor,
                        {[&](QWidget *m) {
                             auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
                             QVERIFY(v);
@@ -478,7 +478,7 @@ void tst_QuoteWinners::winnersDialogQuantityExcess() {
     onScreen(642, [&](TF_CotacaoCompraDetalhe &d) {
         bool group2 = false, cancela = true;
         QString falta;
-        clickAnswering(d.Coluna(1)->btnAlteraVencedor,
+        clickAnswering(d.supplierColumn(1)->btnAlteraVencedor,
                        {[&](QWidget *m) {
                             auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
                             plat::Query &q = *v->Q_Vencedores;
@@ -498,7 +498,7 @@ void tst_QuoteWinners::winnersDialogQuantityExcess() {
         QVERIFY(!cancela);
         QCOMPARE(falta, QStringLiteral("É necessário informar a justificativa por informar "
                                        "quantidade maior que a solicitada!"));
-        clickAnswering(d.Coluna(1)->btnAlteraVencedor,
+        clickAnswering(d.supplierColumn(1)->btnAlteraVencedor,
                        {[&](QWidget *m) {
                             auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
                             plat::Query &q = *v->Q_Vencedores;
@@ -527,7 +527,7 @@ void tst_QuoteWinners::winnersDialogCancelWritesNothing() {
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(643, current_date, 'N')");
     onScreen(643, [&](TF_CotacaoCompraDetalhe &d) {
         QString negativa;
-        clickAnswering(d.Coluna(1)->btnAlteraVencedor,
+        clickAnswering(d.supplierColumn(1)->btnAlteraVencedor,
                        {[&](QWidget *m) {
                             auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
                             plat::Query &q = *v->Q_Vencedores;
@@ -564,7 +564,7 @@ void tst_QuoteWinners::layoutInThreeLanguages() {
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
         onScreen(651, [&](TF_CotacaoCompraDetalhe &d) {
             auto justificativa = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
-            justificativa->QueryFornecedor = d.Coluna(1)->Q_Fornecedor;
+            justificativa->QueryFornecedor = d.supplierColumn(1)->Q_Fornecedor;
             ModalAnswerer a([&](QWidget *m) {
                 layoutcheck::showAndSettle(m);
                 LAYOUT_CHECK(m);
@@ -573,7 +573,7 @@ void tst_QuoteWinners::layoutInThreeLanguages() {
             justificativa->showModal();
             QVERIFY(a.waitDone());
             clickAnswering(
-                d.Coluna(1)->btnAlteraVencedor, {[&](QWidget *m) {
+                d.supplierColumn(1)->btnAlteraVencedor, {[&](QWidget *m) {
                     layoutcheck::showAndSettle(m);
                     LAYOUT_CHECK(m);
                     auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
@@ -617,8 +617,9 @@ void tst_QuoteWinners::changeWinnerWithoutPrevious() {
          " WHERE id_cotacao_compra_fornecedor IN (63401, 63402) AND codigo_material = 102");
     onScreen(634, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
-        clickAnswering(d.Coluna(1)->btnVencedor, {justify(QStringLiteral("sem vencedor antes")),
-                                                  ModalAnswerer::clickButton("Yes")});
+        clickAnswering(
+            d.supplierColumn(1)->btnVencedor,
+            {justify(QStringLiteral("sem vencedor antes")), ModalAnswerer::clickButton("Yes")});
     });
     QCOMPARE(storedWinners(634), QStringLiteral("101:1001 102:1001"));
     QCOMPARE(lastLog("F_CotacaoCompraDetalheJustificativa"),

@@ -76,7 +76,7 @@ void tst_SupplierColumn::observationHeldToItsColumn() {
     const QString kept =
         (QStringLiteral("Entrega em duas vezes ") + QString(100000, u'x')).left(2000);
     closingsheet::openOnSheet(m_list, 801, [&](TF_CotacaoCompraDetalhe &sheet) {
-        plat::DBMemo *memo = sheet.Coluna(1)->edtObservacao;
+        plat::DBMemo *memo = sheet.supplierColumn(1)->edtObservacao;
         QCOMPARE(memo->objectName(), QStringLiteral("edtObservacao_1"));
         memo->setFocus(Qt::MouseFocusReason);
         memo->selectAll();
@@ -85,9 +85,10 @@ void tst_SupplierColumn::observationHeldToItsColumn() {
         QCOMPARE(memo->toPlainText(), kept);
         QTest::keyClicks(memo, QStringLiteral("mais"));
         QCOMPARE(memo->toPlainText(), kept);
-        sheet.Coluna(1)->cxGridFor->setFocus(Qt::TabFocusReason);
-        QCOMPARE(sheet.Coluna(1)->Q_Fornecedor->fieldByName("OBSERVACAO_FORNECEDOR").asString(),
-                 kept);
+        sheet.supplierColumn(1)->cxGridFor->setFocus(Qt::TabFocusReason);
+        QCOMPARE(
+            sheet.supplierColumn(1)->Q_Fornecedor->fieldByName("OBSERVACAO_FORNECEDOR").asString(),
+            kept);
     });
     QCOMPARE(scalar("SELECT observacao_fornecedor FROM dorva_mat.cotacao_compra_fornecedor"
                     " WHERE id_cotacao_compra_fornecedor = 80101"),
@@ -116,7 +117,7 @@ void tst_SupplierColumn::priceCellRefusesLetters() {
                {QString::number(number * 100 + 1)});
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
     closingsheet::openOnSheet(m_list, number, [&](TF_CotacaoCompraDetalhe &sheet) {
-        plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
+        plat::GridTableView *grid = sheet.supplierColumn(1)->cxGridFor;
         plat::GridColumn *price = grid->columnByName("cxGridFor_1VALOR_UNITARIO_1");
         QVERIFY(price);
         QVERIFY(sheet.Q_Material->locate("CODIGO_MATERIAL", 101));
@@ -159,13 +160,13 @@ void tst_SupplierColumn::lostConnectionToldOncePerAction() {
     const auto handBack = qScopeGuard([this] { hostSession(); });
     QStringList first, second;
     closingsheet::openOnSheet(m_list, 820, [&](TF_CotacaoCompraDetalhe &sheet) {
-        plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
+        plat::GridTableView *grid = sheet.supplierColumn(1)->cxGridFor;
         const int column = grid->indexOf(grid->columnByName("cxGridFor_1VALOR_UNITARIO_1"));
         const QModelIndex cell = grid->model()->index(0, column);
         // The next row, in the other supplier's column: the buyer's click
         // leaves the grid (which posts the row) and moves to another row
         // (which posts it again).
-        plat::GridTableView *other = sheet.Coluna(2)->cxGridFor;
+        plat::GridTableView *other = sheet.supplierColumn(2)->cxGridFor;
         const QModelIndex below = other->model()->index(
             1, other->indexOf(other->columnByName("cxGridFor_2VALOR_UNITARIO_2")));
         typeInto(grid, cell, "7,5");
@@ -220,16 +221,16 @@ void tst_SupplierColumn::lostConnectionClosesTheSheet() {
     bool closed = false;
     closingsheet::openOnSheet(m_list, number, [&](TF_CotacaoCompraDetalhe &sheet) {
         if (price) {
-            plat::GridTableView *grid = sheet.Coluna(1)->cxGridFor;
+            plat::GridTableView *grid = sheet.supplierColumn(1)->cxGridFor;
             typeInto(grid,
                      grid->model()->index(
                          0, grid->indexOf(grid->columnByName("cxGridFor_1VALOR_UNITARIO_1"))),
                      "7,5");
         } else {
-            plat::DBMemo *memo = sheet.Coluna(2)->edtObservacao;
+            plat::DBMemo *memo = sheet.supplierColumn(2)->edtObservacao;
             memo->setFocus(Qt::MouseFocusReason);
             QTest::keyClicks(memo, QStringLiteral("Entrega parcelada"));
-            QVERIFY(sheet.Coluna(2)->Q_Fornecedor->isEditing());
+            QVERIFY(sheet.supplierColumn(2)->Q_Fornecedor->isEditing());
         }
         exec("SELECT pg_terminate_backend($1::int)", {pid});
         told = Told().after([&] { sheet.close(); });

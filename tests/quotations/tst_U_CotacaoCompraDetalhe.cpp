@@ -95,7 +95,7 @@ class tst_U_CotacaoCompraDetalhe : public closingsheet::SheetSuite {
     // row and ends it with Enter (which moves on, the row still edited).
     static void typeIntoCell(TF_CotacaoCompraDetalhe &d, int n, const char *stem, int row,
                              const QString &text) {
-        plat::GridTableView *grid = d.Coluna(n)->cxGridFor;
+        plat::GridTableView *grid = d.supplierColumn(n)->cxGridFor;
         const int col = grid->indexOf(grid->columnByName(
             QStringLiteral("cxGridFor_%1%2_%1").arg(n).arg(QLatin1String(stem))));
         grid->setFocus();
@@ -134,9 +134,10 @@ class tst_U_CotacaoCompraDetalhe : public closingsheet::SheetSuite {
     // No cell of a supplier's grid is narrower than what it shows, in the
     // font it is drawn in (the winners' bold), on any row.
     static void celulasInteiras(TF_CotacaoCompraDetalhe &d) {
-        for (int n = 0; n <= d.Participantes(); ++n) {
+        for (int n = 0; n <= d.participantTotal(); ++n) {
             // 0: the ideal values, drawn bold.
-            plat::GridTableView *grid = n == 0 ? d.cxGrid5DBTableView1 : d.Coluna(n)->cxGridFor;
+            plat::GridTableView *grid =
+                n == 0 ? d.cxGrid5DBTableView1 : d.supplierColumn(n)->cxGridFor;
             for (int col = 0; col < grid->columnCount(); ++col) {
                 if (grid->isColumnHidden(col))
                     continue;
@@ -163,7 +164,8 @@ class tst_U_CotacaoCompraDetalhe : public closingsheet::SheetSuite {
                 }
             }
             if (n > 0)
-                QVERIFY(d.Coluna(n)->pnlFornecedor->width() >= grid->horizontalHeader()->length());
+                QVERIFY(d.supplierColumn(n)->pnlFornecedor->width() >=
+                        grid->horizontalHeader()->length());
         }
     }
     static int writes() {
@@ -304,26 +306,28 @@ void tst_U_CotacaoCompraDetalhe::initTestCase() {
 // twelve, with fields suffixed without leading zeros.
 void tst_U_CotacaoCompraDetalhe::opensOneAndTwelve() {
     onScreen(13, [](TF_CotacaoCompraDetalhe &d) {
-        QCOMPARE(d.Participantes(), 1);
+        QCOMPARE(d.participantTotal(), 1);
         QVERIFY(d.Q_Material->findField("VALOR_UNITARIO_1"));
         QVERIFY(!d.Q_Material->findField("VALOR_UNITARIO_2"));
         QCOMPARE(d.Q_Material->recordCount(), 2);
-        QVERIFY(d.Coluna(1)->pnlFornecedor->isVisible());
-        QCOMPARE(d.Coluna(1)->txtRazaoFornecedor->text(), QStringLiteral("Papelaria Central"));
+        QVERIFY(d.supplierColumn(1)->pnlFornecedor->isVisible());
+        QCOMPARE(d.supplierColumn(1)->txtRazaoFornecedor->text(),
+                 QStringLiteral("Papelaria Central"));
     });
     onScreen(16, [](TF_CotacaoCompraDetalhe &d) {
-        QCOMPARE(d.Participantes(), 12);
+        QCOMPARE(d.participantTotal(), 12);
         QCOMPARE(d.FUltimoIndiceFornecedorCriado, 12);
         QVERIFY(d.Q_Material->findField("VALOR_UNITARIO_12"));
         QVERIFY(d.Q_Material->findField("PERCENTUAL_MENOR_VALOR_10"));
         QCOMPARE(d.Q_Material->recordCount(), 10);
         for (int n = 1; n <= 12; ++n)
-            QVERIFY2(d.Coluna(n)->pnlFornecedor->isVisibleTo(&d), qPrintable(QString::number(n)));
-        QCOMPARE(d.Coluna(12)->txtRazaoFornecedor->text(), QStringLiteral("Euro Tools"));
+            QVERIFY2(d.supplierColumn(n)->pnlFornecedor->isVisibleTo(&d),
+                     qPrintable(QString::number(n)));
+        QCOMPARE(d.supplierColumn(12)->txtRazaoFornecedor->text(), QStringLiteral("Euro Tools"));
         // Every grid shows the one comparison dataset, on one current row.
         d.Q_Material->setRecNo(4);
         QCOMPARE(d.cxGridDBTableView5->currentIndex().row(), 3);
-        QCOMPARE(d.Coluna(7)->cxGridFor->currentIndex().row(), 3);
+        QCOMPARE(d.supplierColumn(7)->cxGridFor->currentIndex().row(), 3);
         QCOMPARE(d.cxGrid5DBTableView1->dataSet(), d.Q_Material);
     });
 }
@@ -336,18 +340,18 @@ void tst_U_CotacaoCompraDetalhe::columnsReused() {
     QPointer<plat::Panel> quinta;
     onScreen(501, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.FUltimoIndiceFornecedorCriado, 5);
-        quinta = d.Coluna(5)->pnlFornecedor;
+        quinta = d.supplierColumn(5)->pnlFornecedor;
         QVERIFY(quinta->isVisibleTo(&d));
     });
     onScreen(502, [&](TF_CotacaoCompraDetalhe &d) {
-        QCOMPARE(d.Participantes(), 3);
+        QCOMPARE(d.participantTotal(), 3);
         QVERIFY(quinta);
-        QCOMPARE(d.Coluna(5)->pnlFornecedor, quinta.data());
-        QVERIFY(!d.Coluna(4)->pnlFornecedor->isVisibleTo(&d));
-        QVERIFY(!d.Coluna(5)->pnlFornecedor->isVisibleTo(&d));
+        QCOMPARE(d.supplierColumn(5)->pnlFornecedor, quinta.data());
+        QVERIFY(!d.supplierColumn(4)->pnlFornecedor->isVisibleTo(&d));
+        QVERIFY(!d.supplierColumn(5)->pnlFornecedor->isVisibleTo(&d));
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(d.Coluna(n)->pnlFornecedor->isVisibleTo(&d));
-        QCOMPARE(d.Coluna(3)->txtRazaoFornecedor->text(), QStringLiteral("Luz & Força"));
+            QVERIFY(d.supplierColumn(n)->pnlFornecedor->isVisibleTo(&d));
+        QCOMPARE(d.supplierColumn(3)->txtRazaoFornecedor->text(), QStringLiteral("Luz & Força"));
         QVERIFY(!d.Q_Material->findField("VALOR_TOTAL_4"));
     });
 }
@@ -382,29 +386,33 @@ void tst_U_CotacaoCompraDetalhe::columnNamesAndColours() {
                  QStringLiteral("_3"));
         QCOMPARE(TF_CotacaoCompraDetalhe::SufixoNomeComponente("B_Sair"), QStringLiteral("_Sair"));
         QCOMPARE(TF_CotacaoCompraDetalhe::SufixoNomeComponente("Timer1"), QStringLiteral("Timer1"));
-        QCOMPARE(d.Coluna(2)->pnlFornecedor->color(), QColor(255, 255, 206));
-        QCOMPARE(d.Coluna(2)->PanelFornecedor->color(), QColor(Qt::yellow));
-        QCOMPARE(d.Coluna(3)->pnlFornecedor->color(), QColor(215, 255, 255));
-        QCOMPARE(d.Coluna(3)->PanelFornecedor->color(), QColor(Qt::cyan));
-        QCOMPARE(d.Coluna(3)->cxGridFor->columnByName("cxGridFor_3VALOR_UNITARIO_3")->fieldName(),
+        QCOMPARE(d.supplierColumn(2)->pnlFornecedor->color(), QColor(255, 255, 206));
+        QCOMPARE(d.supplierColumn(2)->PanelFornecedor->color(), QColor(Qt::yellow));
+        QCOMPARE(d.supplierColumn(3)->pnlFornecedor->color(), QColor(215, 255, 255));
+        QCOMPARE(d.supplierColumn(3)->PanelFornecedor->color(), QColor(Qt::cyan));
+        QCOMPARE(d.supplierColumn(3)
+                     ->cxGridFor->columnByName("cxGridFor_3VALOR_UNITARIO_3")
+                     ->fieldName(),
                  QStringLiteral("VALOR_UNITARIO_3"));
         // Credits pending for Química Limpa (column 2) only.
-        QVERIFY(d.Coluna(2)->lblCreditoFornecedor->isVisibleTo(&d));
-        QVERIFY(!d.Coluna(1)->lblCreditoFornecedor->isVisibleTo(&d));
+        QVERIFY(d.supplierColumn(2)->lblCreditoFornecedor->isVisibleTo(&d));
+        QVERIFY(!d.supplierColumn(1)->lblCreditoFornecedor->isVisibleTo(&d));
         // Closed quotes (1 and 2): their terms and item fields are locked.
-        QVERIFY(!d.Coluna(1)->edtMoeda->isEnabled());
-        QCOMPARE(d.Coluna(1)->btnEncerrarCotacao->caption(),
+        QVERIFY(!d.supplierColumn(1)->edtMoeda->isEnabled());
+        QCOMPARE(d.supplierColumn(1)->btnEncerrarCotacao->caption(),
                  QStringLiteral("Desfazer Encerramento Cotação"));
         QVERIFY(d.Q_Material->fieldByName("VALOR_UNITARIO_1").isReadOnly());
         QVERIFY(!d.Q_Material->fieldByName("VALOR_UNITARIO_3").isReadOnly());
-        QVERIFY(d.Coluna(3)->edtMoeda->isEnabled());
-        QCOMPARE(d.Coluna(3)->btnEncerrarCotacao->caption(), QStringLiteral("Encerrar Cotação"));
+        QVERIFY(d.supplierColumn(3)->edtMoeda->isEnabled());
+        QCOMPARE(d.supplierColumn(3)->btnEncerrarCotacao->caption(),
+                 QStringLiteral("Encerrar Cotação"));
         // Freight paid by the issuer: no freight value to type.
-        QVERIFY(!d.Coluna(3)->edtValorFrete->isEnabled());
-        QCOMPARE(d.Coluna(2)->imgFornecedor->toolTip(), QStringLiteral("Cotação encerrada"));
-        QCOMPARE(d.Coluna(3)->imgFornecedor->toolTip(),
+        QVERIFY(!d.supplierColumn(3)->edtValorFrete->isEnabled());
+        QCOMPARE(d.supplierColumn(2)->imgFornecedor->toolTip(),
+                 QStringLiteral("Cotação encerrada"));
+        QCOMPARE(d.supplierColumn(3)->imgFornecedor->toolTip(),
                  QStringLiteral("Liberado para digitação de preços"));
-        QVERIFY(d.Coluna(5)->imgFornecedor->toolTip().isEmpty());
+        QVERIFY(d.supplierColumn(5)->imgFornecedor->toolTip().isEmpty());
     });
 }
 
@@ -416,7 +424,7 @@ void tst_U_CotacaoCompraDetalhe::winnerCellsAndButtons() {
     exec("UPDATE dorva_mat.cotacao_compra_material SET vencedor = 1"
          " WHERE id_cotacao_compra_fornecedor = 50302 AND codigo_material = 101");
     auto fundo = [](TF_CotacaoCompraDetalhe &d, int n, int row) {
-        plat::GridTableView *grid = d.Coluna(n)->cxGridFor;
+        plat::GridTableView *grid = d.supplierColumn(n)->cxGridFor;
         const int col = grid->indexOf(
             grid->columnByName(QStringLiteral("cxGridFor_%1VALOR_UNITARIO_%1").arg(n)));
         return grid->model()->index(row, col).data(Qt::BackgroundRole).value<QColor>();
@@ -430,7 +438,7 @@ void tst_U_CotacaoCompraDetalhe::winnerCellsAndButtons() {
         QCOMPARE(fundo(d, 3, row), d.AzulClaro);
         QCOMPARE(fundo(d, 2, (row + 1) % 3), d.AmereloClaro);
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(!d.Coluna(n)->btnAlteraVencedor->isVisibleTo(&d));
+            QVERIFY(!d.supplierColumn(n)->btnAlteraVencedor->isVisibleTo(&d));
     });
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 1 WHERE "
          "codigo_empresa = 1");
@@ -442,7 +450,7 @@ void tst_U_CotacaoCompraDetalhe::winnerCellsAndButtons() {
         QCOMPARE(fundo(d, 1, row), d.AzulVencedor);
         QCOMPARE(fundo(d, 2, row), d.AmareloVencedor);
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(d.Coluna(n)->btnAlteraVencedor->isVisibleTo(&d));
+            QVERIFY(d.supplierColumn(n)->btnAlteraVencedor->isVisibleTo(&d));
     });
     exec("UPDATE dorva_mat.parametro_materiais SET permite_varios_vencedores = 0 WHERE "
          "codigo_empresa = 1");
@@ -458,8 +466,8 @@ void tst_U_CotacaoCompraDetalhe::buttonStates() {
         QVERIFY(!d.b_FecharCotacao->isEnabled());
         QVERIFY(d.b_EnviarConvite->isEnabled());
         QVERIFY(d.b_AdicionaSolicitacao->isEnabled());
-        QVERIFY(d.Coluna(1)->btnEncerrarCotacao->isEnabled());
-        QVERIFY(!d.Coluna(1)->btnVencedor->isEnabled());
+        QVERIFY(d.supplierColumn(1)->btnEncerrarCotacao->isEnabled());
+        QVERIFY(!d.supplierColumn(1)->btnVencedor->isEnabled());
         QVERIFY(!d.lbOrdemCompra->isVisibleTo(&d));
     });
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET encerrada = 1 WHERE id_cotacao_compra = "
@@ -473,8 +481,8 @@ void tst_U_CotacaoCompraDetalhe::buttonStates() {
         QVERIFY(!d.b_EnviarConvite->isEnabled());
         QVERIFY(!d.btnAdicionaFornecedor->isEnabled());
         QVERIFY(!d.b_AdicionaSolicitacao->isEnabled());
-        QVERIFY(d.Coluna(2)->btnVencedor->isEnabled());
-        QVERIFY(!d.Coluna(2)->btnEncerrarCotacao->isEnabled());
+        QVERIFY(d.supplierColumn(2)->btnVencedor->isEnabled());
+        QVERIFY(!d.supplierColumn(2)->btnEncerrarCotacao->isEnabled());
     });
     exec("INSERT INTO dorva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, ano_processo,"
          " numero_processo, codigo_empresa, codigo_fornecedor, data_emissao) VALUES"
@@ -488,7 +496,7 @@ void tst_U_CotacaoCompraDetalhe::buttonStates() {
         QVERIFY(d.b_FecharCotacao->isEnabled());
         QVERIFY(!d.b_vencedor->isEnabled());
         QCOMPARE(d.b_vencedor->caption(), QStringLiteral("Limpar Venced&or"));
-        QVERIFY(!d.Coluna(1)->PanelFornecedorBotoes->isEnabled());
+        QVERIFY(!d.supplierColumn(1)->PanelFornecedorBotoes->isEnabled());
         QVERIFY(d.lbOrdemCompra->isVisibleTo(&d));
         QCOMPARE(d.DBTxtOrdemCompra->text(), QStringLiteral("2026/50401"));
         QVERIFY(!d.DBCkB_Redespacho->isEnabled());
@@ -500,7 +508,7 @@ void tst_U_CotacaoCompraDetalhe::buttonStates() {
 void tst_U_CotacaoCompraDetalhe::typedPriceIsWritten() {
     createProcess(505, 2);
     onScreen(505, [&](TF_CotacaoCompraDetalhe &d) {
-        plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+        plat::GridTableView *grid = d.supplierColumn(2)->cxGridFor;
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
         const int row = d.Q_Material->currentIndex();
         const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
@@ -529,8 +537,9 @@ void tst_U_CotacaoCompraDetalhe::typedPriceIsWritten() {
         QCOMPARE(d.Q_Material->fieldByName("PERCENTUAL_MENOR_VALOR_1").asFloat(), 60.0);
         // The participant's quote total is recomputed from its stored items
         // and waits in its header.
-        QVERIFY(d.Coluna(2)->Q_Fornecedor->isEditing());
-        QCOMPARE(d.Coluna(2)->Q_Fornecedor->fieldByName("VALOR_TOTAL").asFloat(), 210.0 + 230 + 75);
+        QVERIFY(d.supplierColumn(2)->Q_Fornecedor->isEditing());
+        QCOMPARE(d.supplierColumn(2)->Q_Fornecedor->fieldByName("VALOR_TOTAL").asFloat(),
+                 210.0 + 230 + 75);
     });
     // Closing saved the header's new total.
     QCOMPARE(scalar("SELECT valor_total FROM dorva_mat.cotacao_compra_fornecedor WHERE"
@@ -606,7 +615,7 @@ void tst_U_CotacaoCompraDetalhe::typedNumbersHeldToTheirColumns() {
     onScreen(numero, [&](TF_CotacaoCompraDetalhe &d) {
         layoutcheck::showAndSettle(&d);
         LAYOUT_CHECK(&d);
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         plat::GridTableView *grid = c.cxGridFor;
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(
@@ -674,7 +683,7 @@ void tst_U_CotacaoCompraDetalhe::serverRefusalNamesTheCaption() {
     onScreen(numero, [&](TF_CotacaoCompraDetalhe &d) {
         if (!price.isEmpty()) {
             plat::Query &q = *d.Q_Material;
-            plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+            plat::GridTableView *grid = d.supplierColumn(2)->cxGridFor;
             const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
             grid->setFocus();
             grid->setCurrentIndex(grid->model()->index(0, col));
@@ -691,7 +700,7 @@ void tst_U_CotacaoCompraDetalhe::serverRefusalNamesTheCaption() {
             QVERIFY(priceKept);
         }
 
-        plat::Query &f = *d.Coluna(2)->Q_Fornecedor;
+        plat::Query &f = *d.supplierColumn(2)->Q_Fornecedor;
         f.edit();
         f.fieldByName("VALOR_FRETE").setValue(value);
         QString refused;
@@ -733,7 +742,7 @@ void tst_U_CotacaoCompraDetalhe::unitCheck() {
             QStringLiteral("A unidade de medida informada não está cadastrada para o material "
                            "102!\nPor favor informe uma unidade válida ou cadastre-a no Cadastro "
                            "de Materiais, aba Compras , grupo Conversão de Unidades!"));
-        QCOMPARE(d.focusWidget(), d.Coluna(2)->cxGridFor);
+        QCOMPARE(d.focusWidget(), d.supplierColumn(2)->cxGridFor);
         q.cancel();
         // Paper comes in boxes of ten: the box passes.
         QVERIFY(q.locate("CODIGO_MATERIAL", 101));
@@ -877,7 +886,7 @@ void tst_U_CotacaoCompraDetalhe::onlyChangedParticipantsWritten() {
 void tst_U_CotacaoCompraDetalhe::typedPriceWritesOnlyItsParticipant() {
     precoComoGravado(561);
     onScreen(561, [&](TF_CotacaoCompraDetalhe &d) {
-        plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+        plat::GridTableView *grid = d.supplierColumn(2)->cxGridFor;
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         const int row = d.Q_Material->currentIndex();
         const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
@@ -999,7 +1008,7 @@ void tst_U_CotacaoCompraDetalhe::quoteTotal() {
     exec("UPDATE dorva_mat.cotacao_compra_material SET valor_unitario = 100, valor_total = 1000"
          " WHERE id_cotacao_compra_fornecedor = 52901");
     onScreen(529, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         plat::Query &f = *c.Q_Fornecedor;
         c.rdgFretePorConta->button(1)->click();
         QCOMPARE(f.fieldByName("TIPO_FRETE").asString(), QStringLiteral("F"));
@@ -1034,7 +1043,7 @@ void tst_U_CotacaoCompraDetalhe::quoteTotal() {
 void tst_U_CotacaoCompraDetalhe::paymentTerm() {
     createProcess(530, 2, 1);
     onScreen(530, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &c = *d.Coluna(2);
+        sheet::SupplierColumn &c = *d.supplierColumn(2);
         plat::Query &f = *c.Q_Fornecedor;
         QCOMPARE(c.cmbPrazoPagamento->count(), 5); // the global terms only
         d.cmbPrazoPagamentoEnter(c.cmbPrazoPagamento);
@@ -1061,7 +1070,7 @@ void tst_U_CotacaoCompraDetalhe::paymentTerm() {
         QVERIFY(f.isEditing());
         f.cancel();
         // Supplier 1001 is offered its own term besides the global ones.
-        QCOMPARE(d.Coluna(1)->cmbPrazoPagamento->count(), 6);
+        QCOMPARE(d.supplierColumn(1)->cmbPrazoPagamento->count(), 6);
     });
 }
 
@@ -1072,7 +1081,7 @@ void tst_U_CotacaoCompraDetalhe::validityDate() {
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET data_validade = current_date - 1"
          " WHERE id_cotacao_compra_fornecedor = 53101");
     onScreen(531, [&](TF_CotacaoCompraDetalhe &d) {
-        plat::Query &f = *d.Coluna(1)->Q_Fornecedor;
+        plat::Query &f = *d.supplierColumn(1)->Q_Fornecedor;
         f.edit();
         f.fieldByName("ENCERRADA").setValue(1);
         ModalAnswerer answer("OK");
@@ -1120,7 +1129,7 @@ void tst_U_CotacaoCompraDetalhe::validityOfNoQuoteYearRefused() {
     createProcess(++numero, 1, 1);
     onScreen(numero, [&](TF_CotacaoCompraDetalhe &d) {
         layoutcheck::showAndSettle(&d);
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         c.edtValidade->setFocus();
         QTRY_VERIFY(c.edtValidade->hasFocus());
         c.edtValidade->home(false);
@@ -1150,10 +1159,10 @@ void tst_U_CotacaoCompraDetalhe::currencyFlag() {
     createProcess(532, 2, 1);
     onScreen(532, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.Q_Material->paramByName("converter").asString(), QStringLiteral("N"));
-        plat::Query &f = *d.Coluna(2)->Q_Fornecedor;
+        plat::Query &f = *d.supplierColumn(2)->Q_Fornecedor;
         f.edit();
         f.fieldByName("CODIGO_MOEDA").setValue(2);
-        d.edtMoedaExit(d.Coluna(2)->edtMoeda);
+        d.edtMoedaExit(d.supplierColumn(2)->edtMoeda);
         QCOMPARE(f.fieldByName("DESCRICAO_MOEDA").asString(), QStringLiteral("DÓLAR AMERICANO"));
         QCOMPARE(f.fieldByName("CIFRA_MOEDA").asString(), QStringLiteral("US$"));
         f.post();
@@ -1178,7 +1187,7 @@ void tst_U_CotacaoCompraDetalhe::headerRefusedWhenChangedByAnother() {
     onScreen(533, [&](TF_CotacaoCompraDetalhe &d) {
         exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 1234"
              " WHERE id_cotacao_compra_fornecedor = 53301");
-        plat::Query &f = *d.Coluna(1)->Q_Fornecedor;
+        plat::Query &f = *d.supplierColumn(1)->Q_Fornecedor;
         f.edit();
         f.fieldByName("OBSERVACAO_FORNECEDOR").setValue("ENTREGA PARCIAL");
         QString erro;
@@ -1208,7 +1217,7 @@ void tst_U_CotacaoCompraDetalhe::quoteTotalSummedWhenSaved() {
     exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET tipo_frete = 'F', valor_frete = 18.35"
          " WHERE id_cotacao_compra_fornecedor = 56601");
     onScreen(566, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         const int row = d.Q_Material->currentIndex();
         typeIntoCell(d, 1, "VALOR_UNITARIO", row, QStringLiteral("31,27"));
@@ -1238,7 +1247,7 @@ void tst_U_CotacaoCompraDetalhe::quoteTotalSummedWhenSaved() {
 void tst_U_CotacaoCompraDetalhe::unknownCodesRefused() {
     createProcess(534, 1, 1);
     onScreen(534, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         plat::Query &f = *c.Q_Fornecedor;
         f.edit();
         f.fieldByName("CODIGO_MOEDA").setValue(77);
@@ -1269,7 +1278,7 @@ void tst_U_CotacaoCompraDetalhe::unknownCodesRefused() {
 void tst_U_CotacaoCompraDetalhe::currencySearchByF3() {
     createProcess(541, 2, 1);
     onScreen(541, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &c = *d.Coluna(2);
+        sheet::SupplierColumn &c = *d.supplierColumn(2);
         c.edtMoeda->setFocus();
         int linhas = 0;
         ModalAnswerer answer([&](QWidget *modal) {
@@ -1298,7 +1307,7 @@ void tst_U_CotacaoCompraDetalhe::currencySearchByF3() {
 void tst_U_CotacaoCompraDetalhe::paymentTermRegister() {
     createProcess(542, 2, 1);
     onScreen(542, [&](TF_CotacaoCompraDetalhe &d) {
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         QString titulo;
         bool global = false;
         ModalAnswerer answer([&](QWidget *modal) {
@@ -1333,7 +1342,7 @@ void tst_U_CotacaoCompraDetalhe::extendTermsAfterWinners() {
          "'COMPRADOR'");
     onScreen(535, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.v_permiteAlterar, 1);
-        sheet::SupplierColumn &c = *d.Coluna(1);
+        sheet::SupplierColumn &c = *d.supplierColumn(1);
         QVERIFY(c.edtPrazoEntrega->isEnabled());
         QVERIFY(!c.edtMoeda->isEnabled());
         plat::Query &f = *c.Q_Fornecedor;
@@ -1382,7 +1391,7 @@ void tst_U_CotacaoCompraDetalhe::closingWritesOnlyWithoutWinner() {
 void tst_U_CotacaoCompraDetalhe::closingKeepsPriceInEditor() {
     createProcess(538, 2, 1);
     onScreen(538, [&](TF_CotacaoCompraDetalhe &d) {
-        plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+        plat::GridTableView *grid = d.supplierColumn(2)->cxGridFor;
         const int col = grid->indexOf(grid->columnByName("cxGridFor_2VALOR_UNITARIO_2"));
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(0, col));
@@ -1447,7 +1456,7 @@ void tst_U_CotacaoCompraDetalhe::closingAfterRefusedRow() {
         QVERIFY(d.isVisible());
         QCOMPARE(q.state(), plat::Query::State::Edit);
         QCOMPARE(q.fieldByName("VALOR_UNITARIO_2").asFloat(), 6.0);
-        plat::GridTableView *grid = d.Coluna(2)->cxGridFor;
+        plat::GridTableView *grid = d.supplierColumn(2)->cxGridFor;
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Escape);
         QCOMPARE(q.state(), plat::Query::State::Browse);
@@ -1478,7 +1487,7 @@ void tst_U_CotacaoCompraDetalhe::closingAfterRefusedRow() {
 void tst_U_CotacaoCompraDetalhe::closingAfterFailedTermsSave() {
     createProcess(564, 1, 1);
     onScreen(564, [&](TF_CotacaoCompraDetalhe &d) {
-        plat::Query &f = *d.Coluna(1)->Q_Fornecedor;
+        plat::Query &f = *d.supplierColumn(1)->Q_Fornecedor;
         f.edit();
         f.fieldByName("OBSERVACAO_FORNECEDOR").setValue("ENTREGA PARCIAL");
         exec("UPDATE dorva_mat.cotacao_compra_fornecedor SET valor_total = 1234"
@@ -1540,21 +1549,23 @@ void tst_U_CotacaoCompraDetalhe::readOnlyView() {
     exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
     onScreen(537, [&](TF_CotacaoCompraDetalhe &d) {
         for (plat::GridTableView *grid :
-             {d.cxGridDBTableView5, d.Coluna(1)->cxGridFor, d.Coluna(2)->cxGridFor})
+             {d.cxGridDBTableView5, d.supplierColumn(1)->cxGridFor, d.supplierColumn(2)->cxGridFor})
             QVERIFY(grid->isReadOnly());
         QVERIFY(d.Q_Material->isReadOnly());
         QVERIFY_THROWS_EXCEPTION(plat::Error, d.Q_Material->edit());
-        const int col = d.Coluna(1)->cxGridFor->indexOf(d.Coluna(1)->column("VALOR_UNITARIO"));
-        QVERIFY(!(d.Coluna(1)->cxGridFor->model()->index(0, col).flags() & Qt::ItemIsEditable));
-        for (QWidget *w : {static_cast<QWidget *>(d.Coluna(2)->edtMoeda),
-                           static_cast<QWidget *>(d.Coluna(2)->cmbPrazoPagamento),
-                           static_cast<QWidget *>(d.Coluna(2)->rdgFretePorConta)})
+        const int col =
+            d.supplierColumn(1)->cxGridFor->indexOf(d.supplierColumn(1)->column("VALOR_UNITARIO"));
+        QVERIFY(
+            !(d.supplierColumn(1)->cxGridFor->model()->index(0, col).flags() & Qt::ItemIsEditable));
+        for (QWidget *w : {static_cast<QWidget *>(d.supplierColumn(2)->edtMoeda),
+                           static_cast<QWidget *>(d.supplierColumn(2)->cmbPrazoPagamento),
+                           static_cast<QWidget *>(d.supplierColumn(2)->rdgFretePorConta)})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         for (plat::ToolButton *b :
              {d.b_EnviarConvite, d.b_vencedor, d.b_FecharCotacao, d.btnAdicionaFornecedor,
-              d.Coluna(2)->btnEncerrarCotacao, d.Coluna(2)->btnMoeda})
+              d.supplierColumn(2)->btnEncerrarCotacao, d.supplierColumn(2)->btnMoeda})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-        QVERIFY(d.Coluna(2)->Q_Fornecedor->isReadOnly());
+        QVERIFY(d.supplierColumn(2)->Q_Fornecedor->isReadOnly());
         // The process header takes nothing either.
         for (plat::DBEdit *e : {d.DBEdit2, d.DBEdit3}) {
             const QString before = e->text();
@@ -1571,8 +1582,8 @@ void tst_U_CotacaoCompraDetalhe::readOnlyView() {
     // A following opening with the right edits again.
     onScreen(537, [&](TF_CotacaoCompraDetalhe &d) {
         QVERIFY(!d.Q_Material->isReadOnly());
-        QVERIFY(!d.Coluna(1)->cxGridFor->isReadOnly());
-        QVERIFY(d.Coluna(2)->edtMoeda->isEnabled());
+        QVERIFY(!d.supplierColumn(1)->cxGridFor->isReadOnly());
+        QVERIFY(d.supplierColumn(2)->edtMoeda->isEnabled());
         QVERIFY(!d.DBEdit2->isReadOnly());
         QVERIFY(d.DBCkB_Redespacho->isEnabled());
     });
@@ -1607,10 +1618,12 @@ void tst_U_CotacaoCompraDetalhe::pricesReadWhole() {
         layoutcheck::showAndSettle(&d);
         celulasInteiras(d);
         const int room = d.ScrollBox1->viewport()->width();
-        QVERIFY2(d.Coluna(1)->pnlFornecedor->width() + d.Coluna(2)->pnlFornecedor->width() <= room,
+        QVERIFY2(d.supplierColumn(1)->pnlFornecedor->width() +
+                         d.supplierColumn(2)->pnlFornecedor->width() <=
+                     room,
                  qPrintable(QStringLiteral("%1 + %2 > %3")
-                                .arg(d.Coluna(1)->pnlFornecedor->width())
-                                .arg(d.Coluna(2)->pnlFornecedor->width())
+                                .arg(d.supplierColumn(1)->pnlFornecedor->width())
+                                .arg(d.supplierColumn(2)->pnlFornecedor->width())
                                 .arg(room)));
     });
 }
@@ -1697,18 +1710,18 @@ void tst_U_CotacaoCompraDetalhe::columnTextsInEachLanguage() {
     dispatcher.setActiveLanguage(language);
     const QString kept = QStringLiteral("kept");
     onScreen(13, [&](TF_CotacaoCompraDetalhe &d) {
-        QCOMPARE(shown(*d.Coluna(1)), texts);
-        d.Coluna(1)->lblCaminhoDocumento->setText(kept);
+        QCOMPARE(shown(*d.supplierColumn(1)), texts);
+        d.supplierColumn(1)->lblCaminhoDocumento->setText(kept);
     });
     onScreen(16, [&](TF_CotacaoCompraDetalhe &d) {
         for (int n = 2; n <= 12; ++n)
-            QCOMPARE(shown(*d.Coluna(n)), texts);
-        QCOMPARE(d.Coluna(1)->lblCaminhoDocumento->text(), kept);
+            QCOMPARE(shown(*d.supplierColumn(n)), texts);
+        QCOMPARE(d.supplierColumn(1)->lblCaminhoDocumento->text(), kept);
         dispatcher.setActiveLanguage(language % 3 + 1);
-        QVERIFY(shown(*d.Coluna(12)) != texts);
+        QVERIFY(shown(*d.supplierColumn(12)) != texts);
         dispatcher.setActiveLanguage(language);
         for (int n = 1; n <= 12; ++n)
-            QCOMPARE(shown(*d.Coluna(n)), texts);
+            QCOMPARE(shown(*d.supplierColumn(n)), texts);
     });
     dispatcher.setActiveLanguage(1);
 }

@@ -44,7 +44,7 @@ class tst_U_CotacaoCompraDetalheCredito : public closingsheet::SheetSuite {
     // and runs body while the credits are shown (body closes them).
     void onCredits(const Body &body, int participant = 3) {
         closingsheet::openOnSheet(m_list, 751, [&](TF_CotacaoCompraDetalhe &d) {
-            QLabel *label = d.Coluna(participant)->lblCreditoFornecedor;
+            QLabel *label = d.supplierColumn(participant)->lblCreditoFornecedor;
             QVERIFY(label->isVisible());
             ModalAnswerer answer([&](QWidget *modal) {
                 auto *form = qobject_cast<TF_CotacaoCompraDetalheCredito *>(modal);

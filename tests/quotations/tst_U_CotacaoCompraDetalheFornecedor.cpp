@@ -71,7 +71,7 @@ class tst_U_CotacaoCompraDetalheFornecedor : public closingsheet::SheetSuite {
                 layoutcheck::showAndSettle(form);
                 body(*form);
             });
-            QTest::mouseClick(d.Coluna(1)->txtRazaoFornecedor, Qt::LeftButton);
+            QTest::mouseClick(d.supplierColumn(1)->txtRazaoFornecedor, Qt::LeftButton);
             QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
             if (later)
                 later(d);
@@ -141,7 +141,7 @@ void tst_U_CotacaoCompraDetalheFornecedor::writesContactsNotNames() {
             QTRY_VERIFY(!f.isVisible());
         },
         [&](TF_CotacaoCompraDetalhe &d) {
-            QCOMPARE(d.Coluna(1)->txtVendedorFornecedor->text(),
+            QCOMPARE(d.supplierColumn(1)->txtVendedorFornecedor->text(),
                      QStringLiteral("MÁRCIO SOUZA - (11) 3333-0000"));
         });
     QCOMPARE(

@@ -182,7 +182,7 @@ private slots:
             s.DBGrid1->setFocus();
             selectSuppliers(s.DBGrid1, {1001});
             s.B_OK->setFocus();
-            QCOMPARE(s.listaEscolhida(), s.DBGrid1);
+            QCOMPARE(s.chosenGrid(), s.DBGrid1);
             s.B_OK->click();
             QVERIFY(!s.isVisible());
             QVERIFY(d.FLoading);

@@ -345,15 +345,15 @@ private slots:
                      QStringList{QStringLiteral("Existe fornecedor com contrato para "
                                                 "esse material. Será incluso "
                                                 "automaticamente.")});
-            QCOMPARE(d.Participantes(), 4);
+            QCOMPARE(d.participantTotal(), 4);
             for (int n : {3, 4}) {
-                QVERIFY(d.Coluna(n) && d.Coluna(n)->pnlFornecedor->isVisibleTo(&d));
-                QCOMPARE(TF_CotacaoCompraDetalhe::currentValue(d.Coluna(n)->Q_Fornecedor,
+                QVERIFY(d.supplierColumn(n) && d.supplierColumn(n)->pnlFornecedor->isVisibleTo(&d));
+                QCOMPARE(TF_CotacaoCompraDetalhe::currentValue(d.supplierColumn(n)->Q_Fornecedor,
                                                                QStringLiteral("CODIGO_FORNECEDOR"))
                              .toInt(),
                          n == 3 ? 1006 : 1010);
             }
-            QVERIFY(!d.Coluna(5) || !d.Coluna(5)->pnlFornecedor->isVisibleTo(&d));
+            QVERIFY(!d.supplierColumn(5) || !d.supplierColumn(5)->pnlFornecedor->isVisibleTo(&d));
             QCOMPARE(d.Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asInteger(), 101);
             QCOMPARE(sheetValue(d, "VALOR_TOTAL", 1), 121.93);
             QCOMPARE(sheetValue(d, "VALOR_TOTAL", 3), 0.0);

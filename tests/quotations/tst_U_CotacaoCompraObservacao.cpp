@@ -74,7 +74,7 @@ class tst_U_CotacaoCompraObservacao : public closingsheet::SheetSuite {
                 layoutcheck::showAndSettle(form);
                 body(*form);
             });
-            d.Coluna(n)->btnObservacao->click();
+            d.supplierColumn(n)->btnObservacao->click();
             QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
             if (after)
                 after(d);
@@ -250,7 +250,7 @@ void tst_U_CotacaoCompraObservacao::oneWindowForEveryParticipant() {
                 titles << modal->windowTitle();
                 modal->close();
             });
-            d.Coluna(n)->btnObservacao->click();
+            d.supplierColumn(n)->btnObservacao->click();
             QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
         }
         QCOMPARE(seen.size(), 2);

@@ -44,22 +44,23 @@ QList<Window> invitationWindows() {
             onQuotationSheet(InvitationProcess, [&](TF_CotacaoCompraDetalhe &d) {
                 QuoteRequestReport &report = QuoteRequestReport::of(&d);
                 report.open(
-                    d.Coluna(1)
+                    d.supplierColumn(1)
                         ->Q_Fornecedor->fieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))
                         .value());
                 windowvisit::visitModal(visit, [&] { report.preview(&d); });
             });
         }};
     // The e-mail participant's composer with the request attached.
-    list << Window{
-        QStringLiteral("F_Notify.convite"), [](LibraryFixture &, const Visit &visit) {
-            onQuotationSheet(InvitationProcess, [&](TF_CotacaoCompraDetalhe &d) {
-                // Guarded as the column's button is.
-                windowvisit::visitModal(visit, [&] {
-                    plat::guarded(&d, [&] { quoteinvitations::inviteOne(d.view(), *d.Coluna(2)); });
-                });
-            });
-        }};
+    list << Window{QStringLiteral("F_Notify.convite"), [](LibraryFixture &, const Visit &visit) {
+                       onQuotationSheet(InvitationProcess, [&](TF_CotacaoCompraDetalhe &d) {
+                           // Guarded as the column's button is.
+                           windowvisit::visitModal(visit, [&] {
+                               plat::guarded(&d, [&] {
+                                   quoteinvitations::inviteOne(d.view(), *d.supplierColumn(2));
+                               });
+                           });
+                       });
+                   }};
     return list;
 }
 

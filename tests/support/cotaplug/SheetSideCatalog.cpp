@@ -25,21 +25,21 @@ QList<Window> sheetSideWindows() {
                            windowvisit::visitModal(visit, [&] {
                                plat::guarded(&d, [&] {
                                    TF_CotacaoCompraDetalheFornecedor::AlteraParticipante(
-                                       d, d.Coluna(5));
+                                       d, d.supplierColumn(5));
                                });
                            });
                        });
                    }};
     // Rolamentos Paraná's quote in process 14: the buyer's note, the
     // supplier's, and its changes on the web and in the sheet.
-    list << Window{QStringLiteral("F_CotacaoCompraObservacao"),
-                   [](LibraryFixture &, const Visit &visit) {
-                       onQuotationSheet(14, [&](TF_CotacaoCompraDetalhe &d) {
-                           windowvisit::visitModal(visit, [&] {
-                               TF_CotacaoCompraObservacao::AlterarObservacao(d, d.Coluna(2));
-                           });
-                       });
-                   }};
+    list << Window{
+        QStringLiteral("F_CotacaoCompraObservacao"), [](LibraryFixture &, const Visit &visit) {
+            onQuotationSheet(14, [&](TF_CotacaoCompraDetalhe &d) {
+                windowvisit::visitModal(visit, [&] {
+                    TF_CotacaoCompraObservacao::AlterarObservacao(d, d.supplierColumn(2));
+                });
+            });
+        }};
     // Paper in process 17: bought twelve times, in two warehouses, one
     // participant's quantity adjusted; a picture of each tab.
     const QStringList tabs = {QString(), QStringLiteral("_Estoque"),
@@ -60,14 +60,14 @@ QList<Window> sheetSideWindows() {
                        }};
     // Ferragens Progresso, the first participant of process 14: one credit
     // paid in part.
-    list << Window{QStringLiteral("F_CotacaoCompraDetalheCredito"),
-                   [](LibraryFixture &, const Visit &visit) {
-                       onQuotationSheet(14, [&](TF_CotacaoCompraDetalhe &d) {
-                           windowvisit::visitModal(visit, [&] {
-                               TF_CotacaoCompraDetalheCredito::VerificarCreditos(d, d.Coluna(1));
-                           });
-                       });
-                   }};
+    list << Window{
+        QStringLiteral("F_CotacaoCompraDetalheCredito"), [](LibraryFixture &, const Visit &visit) {
+            onQuotationSheet(14, [&](TF_CotacaoCompraDetalhe &d) {
+                windowvisit::visitModal(visit, [&] {
+                    TF_CotacaoCompraDetalheCredito::VerificarCreditos(d, d.supplierColumn(1));
+                });
+            });
+        }};
     return list;
 }
 
@@ -78,7 +78,7 @@ QList<Report> sheetSideReports() {
             bool written = false;
             onQuotationSheet(14, [&](TF_CotacaoCompraDetalhe &d) {
                 TF_CotacaoCompraObservacao &form = TF_CotacaoCompraObservacao::ofSheet(d);
-                form.MainTable = d.Coluna(2)->Q_Fornecedor;
+                form.MainTable = d.supplierColumn(2)->Q_Fornecedor;
                 plat::Query &rows = *form.Q_Relatorio;
                 rows.close();
                 rows.paramByName(QStringLiteral("id_cotacao_compra_fornecedor")).setValue(142);

@@ -421,7 +421,7 @@ QList<Window> windows() {
                    [](LibraryFixture &, const Visit &visit) {
                        withDetail(18, [&](TF_CotacaoCompraDetalhe &d) {
                            auto dialog = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
-                           dialog->QueryFornecedor = d.Coluna(2)->Q_Fornecedor;
+                           dialog->QueryFornecedor = d.supplierColumn(2)->Q_Fornecedor;
                            visitModal(visit, [&] { dialog->showModal(); });
                        });
                    }};
