@@ -118,11 +118,11 @@ int main(int argc, char **argv) {
         // Yes to every question the buttons ask; any other box is kept.
         const bench::AnsweringYes yes;
         std::vector<double> obtainMs, closeMs;
-        Measure get, fecha;
+        Measure get, close;
         for (int run = 0; run < Runs; ++run) {
-            std::tie(get, fecha) = obtainAndClose(*list, 911 + run);
+            std::tie(get, close) = obtainAndClose(*list, 911 + run);
             obtainMs.push_back(get.ms);
-            closeMs.push_back(fecha.ms);
+            closeMs.push_back(close.ms);
         }
         const auto [getSmall, closeSmall] = obtainAndClose(*list, 919);
         const QString ordens =
@@ -131,14 +131,14 @@ int main(int argc, char **argv) {
         std::printf("%d x %d: obtaining the winners, %d statements in %d round trips; closing "
                     "into %s orders, %d statements in %d round trips\n",
                     participants, materials, get.statements, get.roundTrips, qPrintable(ordens),
-                    fecha.statements, fecha.roundTrips);
+                    close.statements, close.roundTrips);
         bench::printRunsHeader(Runs);
         bench::printRuns("obtaining the winners:", obtainMs);
         bench::printRuns("closing into orders:", closeMs);
         std::printf("round trips 3 x 50: obtaining %d, closing %d\n", getSmall.roundTrips,
                     closeSmall.roundTrips);
         int result = 0;
-        if (getSmall.roundTrips != get.roundTrips || closeSmall.roundTrips != fecha.roundTrips) {
+        if (getSmall.roundTrips != get.roundTrips || closeSmall.roundTrips != close.roundTrips) {
             std::printf("TARGET MISSED: the round trips grow with the process\n");
             result = 1;
         } else {

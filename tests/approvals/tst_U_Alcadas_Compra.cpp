@@ -40,10 +40,10 @@ class tst_U_Alcadas_Compra : public AlcaplugDatabaseSuite {
     Q_OBJECT
     plat::FormPtr<TF_Alcadas_Compra> list;
 
-    QString header(int empresa, const QString &columns = "situacao || ',' || ativo") {
+    QString header(int company, const QString &columns = "situacao || ',' || ativo") {
         return lib->scalar(
             QString("SELECT %1 FROM dorva_ger.alcada_wf WHERE codigo_empresa = $1").arg(columns),
-            {QString::number(empresa)});
+            {QString::number(company)});
     }
     // Active automatic groups of base table 2 per company, "company:workflows".
     QString automaticWorkflow() {
@@ -53,7 +53,7 @@ class tst_U_Alcadas_Compra : public AlcaplugDatabaseSuite {
             "ORDER BY g.codigo_empresa) FROM dorva_ger.grupo_workflow g "
             "WHERE g.id_tabela_base = 2 AND g.origem = 'A' AND g.ativo = 1");
     }
-    void selectCompany(int empresa) { QVERIFY(list->MainTable->locate("CODIGO_EMPRESA", empresa)); }
+    void selectCompany(int company) { QVERIFY(list->MainTable->locate("CODIGO_EMPRESA", company)); }
     void open() {
         list = plat::makeForm<TF_Alcadas_Compra>(nullptr);
         list->show();
@@ -102,7 +102,7 @@ private slots:
 
     void buttonsFollowTheRowAndTheRights_data() {
         QTest::addColumn<QString>("rights"); // insert update delete denied
-        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("company");
         QTest::addColumn<QString>("enabled");
         QTest::addColumn<QString>("caption");
         // Company 1 applied and active; company 2 active, not applied.
@@ -121,15 +121,15 @@ private slots:
     }
     void buttonsFollowTheRowAndTheRights() {
         QFETCH(QString, rights);
-        QFETCH(int, empresa);
+        QFETCH(int, company);
         QFETCH(QString, enabled);
         QFETCH(QString, caption);
         setXeRights(*lib, "GERENTE", rights[0] == '1', rights[1] == '1', rights[2] == '1');
-        if (empresa == 0)
+        if (company == 0)
             lib->exec("DELETE FROM dorva.empresa_usuario WHERE usuario = 'GERENTE'");
         open();
-        if (empresa)
-            selectCompany(empresa);
+        if (company)
+            selectCompany(company);
         QCOMPARE(buttons(*list), enabled);
         QCOMPARE(list->btnDesativar->caption(), caption);
     }

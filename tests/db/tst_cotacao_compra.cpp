@@ -127,7 +127,7 @@ private slots:
     // company's or everyone's holidays move to the next working day.
     void dueDateMovesToAWorkingDay_data() {
         QTest::addColumn<QString>("data");
-        QTest::addColumn<QString>("empresa");
+        QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("dueDate");
         QTest::newRow("a Wednesday stays") << "2026-12-16 10:30"
                                            << "1"
@@ -150,7 +150,7 @@ private slots:
     }
     void dueDateMovesToAWorkingDay() {
         QFETCH(QString, data);
-        QFETCH(QString, empresa);
+        QFETCH(QString, company);
         QFETCH(QString, dueDate);
         testdb::exec(admin(), "DELETE FROM dorva_fin.feriado");
         testdb::exec(admin(), "INSERT INTO dorva_fin.feriado (data, codigo_empresa) VALUES"
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(testdb::scalar(admin(),
                                 "SELECT to_char(pkg_financeiro.vencimento_prorrogado($1::numeric,"
                                 " $2::timestamp), 'YYYY-MM-DD HH24:MI')",
-                                {empresa, data}),
+                                {company, data}),
                  dueDate + " 00:00");
         testdb::exec(admin(), "DELETE FROM dorva_fin.feriado");
     }

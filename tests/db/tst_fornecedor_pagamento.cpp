@@ -68,13 +68,13 @@ private slots:
     void onlyWithTheRight() {
         const QString muda = QStringLiteral("UPDATE dorva_mat.fornecedor SET codigo_banco = '756'"
                                             " WHERE codigo_fornecedor = 1001");
-        QString estado;
+        QString state;
         try {
             testdb::exec(m_consulta.get(), muda);
         } catch (const DbError &e) {
-            estado = e.sqlState();
+            state = e.sqlState();
         }
-        QCOMPARE(estado, QString("42501"));
+        QCOMPARE(state, QString("42501"));
         testdb::exec(m_user.get(), muda);
         QCOMPARE(testdb::scalar(admin(), "SELECT codigo_banco FROM dorva_mat.fornecedor"
                                          " WHERE codigo_fornecedor = 1001"),

@@ -41,7 +41,7 @@ private:
     }
     // A requisition of the fixture material: number, state, days before
     // 2026-06-15, warehouse, company, quantity, process and write-off.
-    void requisitiontest(int numero, const QString &approved, int days, int warehouse, int empresa,
+    void requisitiontest(int numero, const QString &approved, int days, int warehouse, int company,
                          const QString &quantidade, const QString &processo = {},
                          bool writtenOff = false, bool item = false) {
         testdb::exec(
@@ -51,7 +51,7 @@ private:
             " aprovado, ano_processo, numero_processo, data_baixa, id_item_compra)"
             " VALUES (2026, $1, 1, 1, $2, TIMESTAMP '2026-06-15 09:30:00' - make_interval(days =>"
             " $3::integer), $4, $5, $6, $7, $8, $9, $10, $11)",
-            {QString::number(numero), QString::number(empresa), QString::number(days), Material,
+            {QString::number(numero), QString::number(company), QString::number(days), Material,
              quantidade, QString::number(warehouse), approved,
              processo.isEmpty() ? QString() : QStringLiteral("2026"),
              processo.isEmpty() ? QString() : processo,
@@ -208,15 +208,15 @@ private slots:
                      " valor_unitario, valor_total) VALUES (901, 1, $1, 1, 1, 11.5, 11.5),"
                      " (902, 1, $1, 1, 1, 12.75, 12.75), (903, 1, $1, 1, 1, 99, 99)",
                      {Material});
-        auto preco = [&](const QString &data, int empresa) {
+        auto price = [&](const QString &data, int company) {
             return value("SELECT pkg_solicitacao_compra.valor_ultima_compra($1, TIMESTAMP '" +
                              data + "', $2)",
-                         {Material, QString::number(empresa)});
+                         {Material, QString::number(company)});
         };
-        QCOMPARE(preco("2026-06-15 08:00", 1).toDouble(), 12.75); // the day counts, not the hour
-        QCOMPARE(preco("2026-06-14", 1).toDouble(), 11.5);
-        QCOMPARE(preco("2026-06-14", 2).toDouble(), 99.0);
-        QCOMPARE(preco("2026-06-14", 7), QString());
+        QCOMPARE(price("2026-06-15 08:00", 1).toDouble(), 12.75); // the day counts, not the hour
+        QCOMPARE(price("2026-06-14", 1).toDouble(), 11.5);
+        QCOMPARE(price("2026-06-14", 2).toDouble(), 99.0);
+        QCOMPARE(price("2026-06-14", 7), QString());
     }
 
     void accountsAndPermissions() {
@@ -228,20 +228,20 @@ private slots:
         QCOMPARE(value("SELECT string_agg(dorva.permissao_empresa(codigo_empresa)::text, ','"
                        " ORDER BY codigo_empresa) FROM dorva_fis.empresa"),
                  QString("1,1,0"));
-        Connection consulta(testdb::connect(m_db, QStringLiteral("CONSULTA")));
-        QCOMPARE(testdb::scalar(consulta.get(),
+        Connection query(testdb::connect(m_db, QStringLiteral("CONSULTA")));
+        QCOMPARE(testdb::scalar(query.get(),
                                 "SELECT string_agg(dorva.permissao_empresa(codigo_empresa)::text,"
                                 " ',' ORDER BY codigo_empresa) FROM dorva_fis.empresa"),
                  QString("1,0,0"));
     }
 
     void newMaterialCodes() {
-        const int primeiro = value("SELECT dorva_mat.ultima_material() FROM DUAL").toInt();
+        const int first = value("SELECT dorva_mat.ultima_material() FROM DUAL").toInt();
         const int second = value("SELECT dorva_mat.ultima_material() FROM DUAL").toInt();
-        QVERIFY(primeiro > 114);
-        QVERIFY(second > primeiro);
+        QVERIFY(first > 114);
+        QVERIFY(second > first);
         QCOMPARE(value("SELECT count(*) FROM dorva_mat.material WHERE codigo_material IN ($1, $2)",
-                       {QString::number(primeiro), QString::number(second)}),
+                       {QString::number(first), QString::number(second)}),
                  QString("0"));
     }
 

@@ -181,14 +181,14 @@ void tst_U_Erro::closing_data() {
 void tst_U_Erro::closing() {
     QFETCH(QString, how);
     ModalAnswerer answer([&](QWidget *modal) {
-        auto *erro = static_cast<TF_Erro *>(modal);
+        auto *error = static_cast<TF_Erro *>(modal);
         if (how == "enter") {
-            erro->Memo1->setFocus();
-            QTest::keyClick(erro->Memo1, Qt::Key_Return);
+            error->Memo1->setFocus();
+            QTest::keyClick(error->Memo1, Qt::Key_Return);
         } else if (how == "ok") {
-            erro->SpeedButton1->click();
+            error->SpeedButton1->click();
         } else {
-            erro->Fechar1->click();
+            error->Fechar1->click();
         }
     });
     F_Erro->Translate(nullptr, plat::Error("falha qualquer"));
@@ -246,8 +246,8 @@ void tst_U_Erro::lostConnection() {
 
     // The record editor of a new process: the connection goes while the
     // user types; saving fails twice and keeps the record as typed.
-    QString estado, descricao;
-    bool aberto = false, closedAtFirst = false;
+    QString state, descricao;
+    bool open = false, closedAtFirst = false;
     ModalAnswerer editor([&](QWidget *) {
         plat::Query &record = *F_CotacaoCompraDetalhe->MainTable;
         record.fieldByName("DESCRICAO").setAsString("PROCESSO DIGITADO");
@@ -260,8 +260,8 @@ void tst_U_Erro::lostConnection() {
         QCoreApplication::processEvents();
         F_CotacaoCompraDetalhe->B_Grava->click();
         errors.waitDone();
-        aberto = F_CotacaoCompraDetalhe->isVisible();
-        estado = record.state() == plat::Query::State::Insert ? "insert" : "other";
+        open = F_CotacaoCompraDetalhe->isVisible();
+        state = record.state() == plat::Query::State::Insert ? "insert" : "other";
         descricao = record.fieldByName("DESCRICAO").asString();
         // Leaving it unsaved is the user's choice. The window's closing
         // reads the database: the loss is told and the window closes.
@@ -274,10 +274,10 @@ void tst_U_Erro::lostConnection() {
     });
     shownList->B_Novo->click();
     QVERIFY(editor.waitDone());
-    QVERIFY(aberto);
+    QVERIFY(open);
     QVERIFY(closedAtFirst);
     QVERIFY(!F_CotacaoCompraDetalhe->isVisible());
-    QCOMPARE(estado, QString("insert"));
+    QCOMPARE(state, QString("insert"));
     QCOMPARE(descricao, QString("PROCESSO DIGITADO"));
 
     // The list: a title sort, then a refresh.
@@ -286,9 +286,9 @@ void tst_U_Erro::lostConnection() {
              "F_Erro: " + plat::connectionLostText(1));
     QCoreApplication::processEvents();
     {
-        ModalAnswerer erro(readError);
+        ModalAnswerer error(readError);
         shownList->B_Localiza->click();
-        QVERIFY(erro.waitDone());
+        QVERIFY(error.waitDone());
     }
 
     // The composer: the typed subject and message stay, nothing is queued.

@@ -64,11 +64,11 @@ void tst_U_ProcessarContabilizacaoInconsistencia::printsWithoutPreview() {
              true);
     const QString text = pdftext::text(file);
     QVERIFY2(!text.isEmpty(), "nothing printed");
-    const QString empresa = NomeEmpresa(1);
+    const QString company = NomeEmpresa(1);
     const QString today = plat::dateToStr(DataHoraServidor());
     const QStringList expectedRows{QStringLiteral("Relação Inconsistências Contabilização"),
                                    QStringLiteral("Empresa:"),
-                                   empresa,
+                                   company,
                                    QStringLiteral("Período:"),
                                    today + QStringLiteral(" a ") + today,
                                    QStringLiteral("Dorva - Sistemas Corporativos - RB"),

@@ -24,7 +24,7 @@ std::shared_ptr<TAnexo> anexo(const QString &caminho, double entity = 0) {
     return a;
 }
 
-Row linha(const QString &chave, QList<std::shared_ptr<TAnexo>> anexos = {}) {
+Row line(const QString &chave, QList<std::shared_ptr<TAnexo>> anexos = {}) {
     Row row;
     row.idProcesso = 2;
     row.remetente = QStringLiteral("compras@dorva.example");
@@ -142,7 +142,7 @@ void tst_NotificationQueue::build() {
 
 void tst_NotificationQueue::writesRowsAndContents() {
     const QString pdf = writeFile(m_folder.filePath("ORDEM.PDF"), "%PDF-1.4");
-    NotificationQueue::write(*m_db->database, {linha("1", {anexo(pdf)}), linha("2")}, "COMPRADOR");
+    NotificationQueue::write(*m_db->database, {line("1", {anexo(pdf)}), line("2")}, "COMPRADOR");
     QCOMPARE(testdb::rows(m_db->admin.get(),
                           "select n.chave, n.destinatario, n.assunto, n.usuario_criacao, n.tipo,"
                           " n.enviado, n.id_processo_notificacao, count(a.*),"
@@ -161,7 +161,7 @@ void tst_NotificationQueue::failureLeavesNothing_data() {
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<bool>("erase");
     QTest::addColumn<int>("stage");
-    QTest::addColumn<QString>("causa");
+    QTest::addColumn<QString>("cause");
     QTest::addColumn<bool>("retryable");
     QTest::newRow("notification row refused")
         << "recusar"
@@ -185,20 +185,19 @@ void tst_NotificationQueue::failureLeavesNothing() {
     QFETCH(QString, arquivo);
     QFETCH(bool, erase);
     QFETCH(int, stage);
-    QFETCH(QString, causa);
+    QFETCH(QString, cause);
     QFETCH(bool, retryable);
     const QString caminho = writeFile(m_folder.filePath(arquivo), "x");
     if (erase)
         QFile::remove(caminho);
     const QString bom = writeFile(m_folder.filePath("primeiro.txt"), "x");
     try {
-        NotificationQueue::write(*m_db->database,
-                                 {linha("1", {anexo(bom)}), linha(chave, {anexo(caminho)})},
-                                 "COMPRADOR");
+        NotificationQueue::write(
+            *m_db->database, {line("1", {anexo(bom)}), line(chave, {anexo(caminho)})}, "COMPRADOR");
         QFAIL("the failure did not reach the caller");
     } catch (const Failure &e) {
         QCOMPARE(int(e.stage()), stage);
-        QVERIFY2(e.cause().contains(causa), qPrintable(e.cause()));
+        QVERIFY2(e.cause().contains(cause), qPrintable(e.cause()));
         QVERIFY2(!e.cause().contains("CONTEXT") && !e.cause().startsWith("ERROR"),
                  qPrintable(e.cause()));
         QCOMPARE(e.retryable(), retryable);
@@ -214,9 +213,9 @@ void tst_NotificationQueue::savepointInTheCallersTransaction() {
     plat::Database &db = *m_db->database;
     db.startTransaction();
     db.execute("insert into dorva.clausula_in (chave, numero) values (5, 1)");
-    QVERIFY_THROWS_EXCEPTION(Failure, NotificationQueue::write(db, {linha("recusar")}, "X"));
+    QVERIFY_THROWS_EXCEPTION(Failure, NotificationQueue::write(db, {line("recusar")}, "X"));
     QVERIFY(db.inTransaction());
-    NotificationQueue::write(db, {linha("3")}, "COMPRADOR");
+    NotificationQueue::write(db, {line("3")}, "COMPRADOR");
     QVERIFY(db.inTransaction());
     QCOMPARE(countOf("dorva.notificacao"), QString("0"));
     db.commit();
@@ -234,7 +233,7 @@ void tst_NotificationQueue::headersRefused_data() {
     QTest::addColumn<QString>("destinatario");
     QTest::addColumn<QString>("assunto");
     QTest::addColumn<QString>("tag"); // the value of <X>, replaced in the subject
-    QTest::addColumn<QString>("causa");
+    QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("attachmentName"); // an attachment of that name, when given
     const QString destinatario = QString::fromUtf8("O destinatário contém");
     const QString assunto = QString::fromUtf8("O assunto contém");
@@ -274,7 +273,7 @@ void tst_NotificationQueue::headersRefused() {
     QFETCH(QString, destinatario);
     QFETCH(QString, assunto);
     QFETCH(QString, tag);
-    QFETCH(QString, causa);
+    QFETCH(QString, cause);
     QFETCH(QString, attachmentName);
     TNotificacoes n;
     n.chave = 7;
@@ -288,12 +287,12 @@ void tst_NotificationQueue::headersRefused() {
         n.ListaAnexos.adicionar(attachmentName, a);
     }
     try {
-        NotificationQueue::write(*m_db->database, {linha("1"), NotificationQueue::build(n)},
+        NotificationQueue::write(*m_db->database, {line("1"), NotificationQueue::build(n)},
                                  "COMPRADOR");
         QFAIL("a header with a control character was queued");
     } catch (const Failure &e) {
         QCOMPARE(e.stage(), Failure::Stage::Notification);
-        QVERIFY2(e.cause().startsWith(causa), qPrintable(e.cause()));
+        QVERIFY2(e.cause().startsWith(cause), qPrintable(e.cause()));
         QVERIFY(!e.retryable());
     }
     QCOMPARE(countOf("dorva.notificacao"), QString("0"));

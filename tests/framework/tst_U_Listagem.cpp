@@ -34,7 +34,7 @@ enum class Font { Listing, DBGrid5, TableView5, BandedView5 };
 
 struct Coluna {
     const char *campo;
-    int largura;
+    int width;
     bool visible;
 };
 
@@ -59,24 +59,24 @@ void fillIn(Query &q, int lines) {
     q.first();
 }
 
-std::unique_ptr<GridTableView> gridText(Font fonte, Query &q, const QList<Coluna> &colunas) {
+std::unique_ptr<GridTableView> gridText(Font font, Query &q, const QList<Coluna> &colunas) {
     std::unique_ptr<GridTableView> view;
-    if (fonte == Font::BandedView5) {
+    if (font == Font::BandedView5) {
         auto *banded = new plat::GridBandedView(nullptr, QStringLiteral("View"));
         banded->addBand(QStringLiteral("Banda"));
         view.reset(banded);
     } else {
         view = std::make_unique<GridTableView>(nullptr, QStringLiteral("View"));
-        if (fonte == Font::Listing || fonte == Font::DBGrid5)
+        if (font == Font::Listing || font == Font::DBGrid5)
             view->setGridKind(plat::GridNavigation::Kind::Plain);
     }
     for (const Coluna &c : colunas) {
         const QString campo = QString::fromLatin1(c.campo);
         plat::GridColumn *column =
             view->createColumn(QStringLiteral("Col") + campo, campo, QStringLiteral("T_") + campo);
-        column->setWidth(c.largura);
+        column->setWidth(c.width);
         column->setVisible(c.visible);
-        if (fonte == Font::BandedView5)
+        if (font == Font::BandedView5)
             column->setBandIndex(0);
     }
     view->setDataSet(&q);
@@ -84,15 +84,15 @@ std::unique_ptr<GridTableView> gridText(Font fonte, Query &q, const QList<Coluna
 }
 
 // A listing built from the grid, titled as the list windows title it.
-std::unique_ptr<plat::Form> listing(Font fonte, GridTableView *view) {
-    if (fonte == Font::Listing) {
+std::unique_ptr<plat::Form> listing(Font font, GridTableView *view) {
+    if (font == Font::Listing) {
         auto *report = plat::createForm<TF_Listagem>(nullptr);
         report->CriaRelatorio(view);
         report->QRLabel1->text = QStringLiteral("Listagem Teste");
         return std::unique_ptr<plat::Form>(report);
     }
     auto *report = plat::createForm<TF_Listagem5>(nullptr);
-    if (fonte == Font::BandedView5)
+    if (font == Font::BandedView5)
         report->CriaRelatorio(qobject_cast<plat::GridBandedView *>(view));
     else
         report->CriaRelatorio(view);
@@ -165,7 +165,7 @@ void tst_U_Listagem::initTestCase() {
 }
 
 void tst_U_Listagem::pagesWithTitleAndFooter_data() {
-    QTest::addColumn<Font>("fonte");
+    QTest::addColumn<Font>("font");
     QTest::addColumn<QString>("docTitle");
     QTest::addColumn<QString>("footer");
     QTest::newRow("listing") << Font::Listing << QString() << "DORVA - Sistemas Corporativos";
@@ -174,14 +174,14 @@ void tst_U_Listagem::pagesWithTitleAndFooter_data() {
 }
 
 void tst_U_Listagem::pagesWithTitleAndFooter() {
-    QFETCH(Font, fonte);
+    QFETCH(Font, font);
     QFETCH(QString, docTitle);
     QFETCH(QString, footer);
     Query q;
     fillIn(q, 200);
     q.setRecNo(17);
-    auto view = gridText(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}, {"VALOR", 90, true}});
-    auto report = listing(fonte, view.get());
+    auto view = gridText(font, q, {{"ID", 60, true}, {"NOME", 200, true}, {"VALOR", 90, true}});
+    auto report = listing(font, view.get());
     const ReportDocument doc = prepareListing(report.get());
     const int pages = doc.pageCount();
     QVERIFY(pages > 2);
@@ -213,7 +213,7 @@ void tst_U_Listagem::pagesWithTitleAndFooter() {
 }
 
 void tst_U_Listagem::longNameStaysInItsColumn_data() {
-    QTest::addColumn<Font>("fonte");
+    QTest::addColumn<Font>("font");
     QTest::newRow("listing") << Font::Listing;
     QTest::newRow("listing 5") << Font::TableView5;
 }
@@ -221,7 +221,7 @@ void tst_U_Listagem::longNameStaysInItsColumn_data() {
 // A company name wider than its grid column is cut at the column's edge,
 // so the amount beside it prints whole and nothing prints over it.
 void tst_U_Listagem::longNameStaysInItsColumn() {
-    QFETCH(Font, fonte);
+    QFETCH(Font, font);
     Query q;
     fillIn(q, 3);
     q.setRecNo(2);
@@ -231,8 +231,8 @@ void tst_U_Listagem::longNameStaysInItsColumn() {
                                     "Elétricos, Hidráulicos e de Construção do Nordeste"));
     q.fieldByName(QStringLiteral("VALOR")).setAsFloat(987654.25);
     q.post();
-    auto view = gridText(fonte, q, {{"ID", 40, true}, {"NOME", 150, true}, {"VALOR", 90, true}});
-    auto report = listing(fonte, view.get());
+    auto view = gridText(font, q, {{"ID", 40, true}, {"NOME", 150, true}, {"VALOR", 90, true}});
+    auto report = listing(font, view.get());
     const QString file = m_dir.filePath(QStringLiteral("nome-longo.pdf"));
     QVERIFY(plat::ReportPdfWriter::write(prepareListing(report.get()), file));
     const QList<pdftext::Word> words = pdftext::words(file, 1);
@@ -240,11 +240,11 @@ void tst_U_Listagem::longNameStaysInItsColumn() {
     QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
     // The name's column ends at 1 + 40 + 10 + 150 units from the margin.
     constexpr double u = TF_Relatorio_Default::mmPorUnidade;
-    const double fim = (10 + 201 * u) * 72 / 25.4;
+    const double end = (10 + 201 * u) * 72 / 25.4;
     bool reticencias = false;
     for (const pdftext::Word &w : words) {
         if (w.text.startsWith(QStringLiteral("Compan")) || w.text.contains(QChar(0x2026))) {
-            QVERIFY2(w.box.right() <= fim + 0.5, qPrintable(w.text));
+            QVERIFY2(w.box.right() <= end + 0.5, qPrintable(w.text));
             reticencias = reticencias || w.text.endsWith(QChar(0x2026));
         }
     }
@@ -253,7 +253,7 @@ void tst_U_Listagem::longNameStaysInItsColumn() {
 }
 
 void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns_data() {
-    QTest::addColumn<Font>("fonte");
+    QTest::addColumn<Font>("font");
     QTest::newRow("listing") << Font::Listing;
     QTest::newRow("listing 5") << Font::TableView5;
 }
@@ -261,16 +261,16 @@ void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns_data() {
 // Portrait bands are 718 units wide, landscape ones 1046: the third
 // column ends at 1121 and goes, the two after it still fit.
 void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns() {
-    QFETCH(Font, fonte);
+    QFETCH(Font, font);
     Query q;
     fillIn(q, 3);
-    auto view = gridText(fonte, q,
+    auto view = gridText(font, q,
                          {{"ID", 300, true},
                           {"NOME", 300, true},
                           {"VALOR", 500, true},
                           {"DATA", 200, true},
                           {"DIA", 100, true}});
-    auto report = listing(fonte, view.get());
+    auto report = listing(font, view.get());
     plat::Report &rep = relatorio(report.get());
     QCOMPARE(rep.page.orientation, plat::PageOrientation::Landscape);
     constexpr double u = TF_Relatorio_Default::mmPorUnidade;
@@ -294,7 +294,7 @@ void tst_U_Listagem::wideGridTurnsLandscapeAndDropsColumns() {
 }
 
 void tst_U_Listagem::columnsAndAlignment_data() {
-    QTest::addColumn<Font>("fonte");
+    QTest::addColumn<Font>("font");
     // The columns listed with their alignment: L left, R right.
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("listing: visible, the grid's alignment")
@@ -308,11 +308,11 @@ void tst_U_Listagem::columnsAndAlignment_data() {
 }
 
 void tst_U_Listagem::columnsAndAlignment() {
-    QFETCH(Font, fonte);
+    QFETCH(Font, font);
     QFETCH(QStringList, listed);
     Query q;
     fillIn(q, 1);
-    auto view = gridText(fonte, q,
+    auto view = gridText(font, q,
                          {{"ID", 40, true},
                           {"NOME", 100, true},
                           {"VALOR", 60, false},
@@ -321,7 +321,7 @@ void tst_U_Listagem::columnsAndAlignment() {
     // Only the first generation takes the grid's own alignments.
     view->columnByField(QStringLiteral("NOME"))->setAlignment(Qt::AlignRight);
     view->columnByField(QStringLiteral("NOME"))->setHeaderAlignment(Qt::AlignRight);
-    auto report = listing(fonte, view.get());
+    auto report = listing(font, view.get());
     const plat::Report &rep = relatorio(report.get());
     QStringList found;
     for (const auto &e : rep.columnHeader.elements()) {
@@ -343,19 +343,19 @@ void tst_U_Listagem::columnsAndAlignment() {
 }
 
 void tst_U_Listagem::emptyDataset_data() {
-    QTest::addColumn<Font>("fonte");
+    QTest::addColumn<Font>("font");
     QTest::addColumn<int>("pages");
     QTest::newRow("listing prints nothing") << Font::Listing << 0;
     QTest::newRow("listing 5 prints its page") << Font::TableView5 << 1;
 }
 
 void tst_U_Listagem::emptyDataset() {
-    QFETCH(Font, fonte);
+    QFETCH(Font, font);
     QFETCH(int, pages);
     Query q;
     fillIn(q, 0);
-    auto view = gridText(fonte, q, {{"ID", 60, true}, {"NOME", 200, true}});
-    auto report = listing(fonte, view.get());
+    auto view = gridText(font, q, {{"ID", 60, true}, {"NOME", 200, true}});
+    auto report = listing(font, view.get());
     const QString file = m_dir.filePath(QStringLiteral("vazio.pdf"));
     const ReportDocument doc = prepareListing(report.get());
     QCOMPARE(doc.pageCount(), pages);
@@ -369,7 +369,7 @@ void tst_U_Listagem::emptyDataset() {
 }
 
 void tst_U_Listagem::logo_data() {
-    QTest::addColumn<int>("empresa");
+    QTest::addColumn<int>("company");
     QTest::addColumn<bool>("logo");
     QTest::newRow("company with a logo") << 1 << true;
     QTest::newRow("company without one") << 2 << false;
@@ -377,18 +377,18 @@ void tst_U_Listagem::logo_data() {
 }
 
 void tst_U_Listagem::logo() {
-    QFETCH(int, empresa);
+    QFETCH(int, company);
     QFETCH(bool, logo);
     testdb::exec(m_lib->admin(),
                  "insert into dorva_fis.empresa (codigo_empresa, razao_social, logotipo) "
                  "values (903, 'Logo Quebrado', '\\x0102030405') on conflict do nothing");
     testdb::exec(m_lib->hostConnection(), "select pkg_dorva.set_empresa($1)",
-                 {QString::number(empresa)});
-    for (Font fonte : {Font::Listing, Font::TableView5}) {
+                 {QString::number(company)});
+    for (Font font : {Font::Listing, Font::TableView5}) {
         Query q;
         fillIn(q, 120);
-        auto view = gridText(fonte, q, {{"NOME", 200, true}});
-        auto report = listing(fonte, view.get());
+        auto view = gridText(font, q, {{"NOME", 200, true}});
+        auto report = listing(font, view.get());
         const ReportDocument doc = prepareListing(report.get());
         QVERIFY(doc.pageCount() > 1);
         for (const plat::ReportPage &page : doc.pages) {

@@ -59,8 +59,8 @@ QStringList recipientRows(TF_Notify &f) {
     return lines;
 }
 
-void defineEmail(TF_Notify &f, int linha, const QString &email) {
-    f.qryDestinatario->setRecNo(linha);
+void defineEmail(TF_Notify &f, int line, const QString &email) {
+    f.qryDestinatario->setRecNo(line);
     f.qryDestinatario->edit();
     f.qryDestinatario->fieldByName("EMAIL").setAsString(email);
     f.qryDestinatario->post();
@@ -68,10 +68,10 @@ void defineEmail(TF_Notify &f, int linha, const QString &email) {
 
 // Types the address into the grid's cell, as a user does; the editor
 // stays open until the send takes the focus away.
-void typeEmail(TF_Notify &f, int linha, const QString &email) {
+void typeEmail(TF_Notify &f, int line, const QString &email) {
     plat::GridTableView *view = f.grdDestinatarioDBTableView;
     const QModelIndex setCell =
-        view->model()->index(linha - 1, view->indexOf(f.grdDestinatarioEMAIL));
+        view->model()->index(line - 1, view->indexOf(f.grdDestinatarioEMAIL));
     view->setFocus();
     view->setCurrentIndex(setCell);
     view->edit(setCell);
@@ -83,18 +83,18 @@ void typeEmail(TF_Notify &f, int linha, const QString &email) {
 
 // No statement since the trace was cleared carries one of the values in
 // its text: they all travel bound.
-void nothingInTheText(const QStringList &valores) {
-    const QList<plat::TraceEntry> entradas = plat::Trace::entries();
-    QVERIFY(!entradas.isEmpty());
-    for (const plat::TraceEntry &e : entradas)
-        for (const QString &valor : valores)
+void nothingInTheText(const QStringList &values) {
+    const QList<plat::TraceEntry> entries = plat::Trace::entries();
+    QVERIFY(!entries.isEmpty());
+    for (const plat::TraceEntry &e : entries)
+        for (const QString &valor : values)
             QVERIFY2(!e.statement.contains(valor, Qt::CaseInsensitive), qPrintable(e.toString()));
 }
 
 QList<int> selection(TF_Notify &f) {
     QList<int> marks;
-    for (int linha = 0; linha < f.qryDestinatario->recordCount(); ++linha)
-        marks << f.qryDestinatario->valueAt(linha, 0).toInt();
+    for (int line = 0; line < f.qryDestinatario->recordCount(); ++line)
+        marks << f.qryDestinatario->valueAt(line, 0).toInt();
     return marks;
 }
 
@@ -199,8 +199,8 @@ void tst_U_Notify::recipientSelection() {
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     plat::GridTableView *view = f->grdDestinatarioDBTableView;
-    const QRect caixa = view->visualRect(view->model()->index(1, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, caixa.center());
+    const QRect box = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
     QCOMPARE(selection(*f), (QList<int>{1, 0, 1}));
     // A tick counts at once.
     QTRY_COMPARE(f->qryDestinatario->state(), plat::Query::State::Browse);
@@ -234,7 +234,7 @@ void tst_U_Notify::senders() {
 
 void tst_U_Notify::repeatedAttachmentsRefused() {
     QDir(folder.path()).mkpath("outra");
-    const QString primeiro = writeFile(folder.filePath("proposta.txt"), "um");
+    const QString first = writeFile(folder.filePath("proposta.txt"), "um");
     const QString sameName = writeFile(folder.filePath("outra/PROPOSTA.TXT"), "dois");
     auto f = composer(2, entities({{"9201", 9201}}));
     // An attachment the caller added is listed when the dialog shows.
@@ -259,7 +259,7 @@ void tst_U_Notify::repeatedAttachmentsRefused() {
         };
     };
     {
-        ModalAnswerer answer(chooseFrom(primeiro));
+        ModalAnswerer answer(chooseFrom(first));
         f->btnAnexarArquivo->click();
         QVERIFY(answer.waitDone());
     }
@@ -276,7 +276,7 @@ void tst_U_Notify::repeatedAttachmentsRefused() {
     }
     QCOMPARE(f->lvAnexos->topLevelItemCount(), 2);
     QCOMPARE(f->listaAnexos.size(), 2);
-    QCOMPARE(f->listaAnexos.at(1).objeto->caminhoArquivo.toString(), primeiro);
+    QCOMPARE(f->listaAnexos.at(1).objeto->caminhoArquivo.toString(), first);
 
     f->lvAnexos->setCurrentItem(f->lvAnexos->topLevelItem(1));
     f->btnRemoverAnexo->click();
@@ -421,8 +421,8 @@ void tst_U_Notify::failureLeavesNothingQueued_data() {
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<bool>("erase");
     QTest::addColumn<bool>("secondRecipient");
-    QTest::addColumn<QString>("erro");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("type");
     QTest::newRow("file gone") << "sumiu.txt" << true << false
                                << QString::fromUtf8("Erro ao gerar Notificação. Erro: ") << "Error";
     QTest::newRow("attachment row refused") << "recusado.txt" << false << false
@@ -444,9 +444,9 @@ void tst_U_Notify::failureLeavesNothingQueued() {
     QFETCH(QString, arquivo);
     QFETCH(bool, erase);
     QFETCH(bool, secondRecipient);
-    QFETCH(QString, erro);
-    QFETCH(QString, tipo);
-    const bool withoutSequence = tipo == "Warning";
+    QFETCH(QString, error);
+    QFETCH(QString, type);
+    const bool withoutSequence = type == "Warning";
     const QString caminho = writeFile(folder.filePath(arquivo), "x");
     auto f = composer(2, secondRecipient ? entities({{"9201", 9201}, {"9202", 9202}})
                                          : entities({{"9201", 9201}}));
@@ -467,8 +467,8 @@ void tst_U_Notify::failureLeavesNothingQueued() {
     if (withoutSequence)
         testdb::exec(admin(), "alter sequence dorva.sq_guardada rename to sq_notificacao");
     QCOMPARE(answer.answered(), 2);
-    QVERIFY2(answer.text(1).startsWith(erro), qPrintable(answer.text(1)));
-    QCOMPARE(answer.type(1), tipo);
+    QVERIFY2(answer.text(1).startsWith(error), qPrintable(answer.text(1)));
+    QCOMPARE(answer.type(1), type);
     QVERIFY(f->isVisible());
     QCOMPARE(countOf("dorva.notificacao"), QString("0"));
     QCOMPARE(countOf("dorva.notificacao_anexo"), QString("0"));
@@ -606,7 +606,7 @@ void tst_U_Notify::choosesSubject() {
 
 void tst_U_Notify::choosesEmail_data() {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("later");
     // Under purchasing the picker offers the entity's other types only.
     QTest::newRow("added") << "B_OK"
@@ -622,11 +622,11 @@ void tst_U_Notify::choosesEmail_data() {
 
 void tst_U_Notify::choosesEmail() {
     QFETCH(QString, button);
-    QFETCH(QString, antes);
+    QFETCH(QString, before);
     QFETCH(QString, later);
     auto f = composer(2, entities({{"9201", 9201}}));
     f->show();
-    defineEmail(*f, 1, antes);
+    defineEmail(*f, 1, before);
     ModalAnswerer answer(button);
     f->btnEmailDestinatario->click();
     QVERIFY(answer.waitDone());

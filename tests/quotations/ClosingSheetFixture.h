@@ -236,10 +236,10 @@ inline void openOnSheet(TF_CotacaoCompra *list, int number,
         ran = true;
         body(*sheet);
         QString asked;
-        ModalAnswerer fecha(noteText(asked), 3000);
+        ModalAnswerer close(noteText(asked), 3000);
         sheet->close();
         QTRY_VERIFY(!sheet->isVisible());
-        fecha.takeError();
+        close.takeError();
         if (askedOnClosing)
             *askedOnClosing = asked;
     });

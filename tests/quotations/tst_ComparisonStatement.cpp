@@ -14,7 +14,7 @@
 namespace {
 
 // The statement for a demo process, opened ('S' converts the currencies).
-std::unique_ptr<plat::Query> abre(plat::Database &db, int numero, int participantes,
+std::unique_ptr<plat::Query> open(plat::Database &db, int numero, int participantes,
                                   const QString &converter = QStringLiteral("S")) {
     auto q = std::make_unique<plat::Query>();
     q->setDatabase(&db);
@@ -37,8 +37,8 @@ bool goesTo(plat::Query &q, int material) {
     return q.locate(QStringLiteral("CODIGO_MATERIAL"), material);
 }
 
-double fieldValue(plat::Query &q, const QString &campo) {
-    return q.fieldByName(campo).asFloat();
+double fieldValue(plat::Query &q, const QString &field) {
+    return q.fieldByName(field).asFloat();
 }
 
 } // namespace
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(q.params().count(), 2);
         QVERIFY(!q.findParam(QStringLiteral("converter")));
         QVERIFY(!q.findParam(QStringLiteral("data_base")));
-        auto sheet = abre(db(), 1, 0);
+        auto sheet = open(db(), 1, 0);
         QCOMPARE(
             sheet->fieldNames(),
             QStringList({"codigo_material", "nome_material", "codigo_unidade_medida",
@@ -87,7 +87,7 @@ private slots:
 
     // One participant's fields, in order, carry its quote rows.
     void oneParticipant() {
-        auto sheet = abre(db(), 13, 1);
+        auto sheet = open(db(), 13, 1);
         QStringList expectedRows;
         for (const QString &stem : comparison::participantStems())
             expectedRows << comparison::field(stem, 1).toLower();
@@ -113,7 +113,7 @@ private slots:
     // opening date's value, rounded to cents; the lowest and the
     // percentages follow the converted totals.
     void threeParticipantsTwoCurrencies() {
-        auto sheet = abre(db(), 14, 3);
+        auto sheet = open(db(), 14, 3);
         QCOMPARE(sheet->recordCount(), 3);
         QVERIFY(goesTo(*sheet, 101));
         QCOMPARE(sheet->fieldByName("CODIGO_UNIDADE_MEDIDA").asString(), QStringLiteral("CX"));
@@ -149,7 +149,7 @@ private slots:
             }
         }
         // One currency: the totals as they stand.
-        auto direct = abre(db(), 14, 3, QStringLiteral("N"));
+        auto direct = open(db(), 14, 3, QStringLiteral("N"));
         QVERIFY(goesTo(*direct, 103));
         QCOMPARE(fieldValue(*direct, "VALOR_TOTAL_CONVERTIDO_3"),
                  fieldValue(*direct, "VALOR_TOTAL_3"));
@@ -164,7 +164,7 @@ private slots:
               " (1, 3) THEN 1 ELSE 0 END FROM dorva_mat.cotacao_compra_fornecedor cf WHERE"
               " cf.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor AND"
               " cf.id_cotacao_compra = 14 AND cm.codigo_material = 103");
-        auto sheet = abre(db(), 14, 3, QStringLiteral("N"));
+        auto sheet = open(db(), 14, 3, QStringLiteral("N"));
         QVERIFY(goesTo(*sheet, 103));
         QCOMPARE(fieldValue(*sheet, "MENOR_VALOR"), 100.0);
         QVERIFY(sheet->fieldByName("PERCENTUAL_MENOR_VALOR_1").isNull());
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(goesTo(*sheet, 102));
         QCOMPARE(sheet->fieldByName("VENCEDOR").asInteger(), 0);
 
-        auto epi = abre(db(), 15, 5);
+        auto epi = open(db(), 15, 5);
         QCOMPARE(epi->recordCount(), 4);
         for (int row = 0; row < epi->recordCount(); ++row) {
             epi->setRecNo(row + 1);
@@ -190,7 +190,7 @@ private slots:
     // Twelve participants: suffixes without leading zeros, and a material
     // requested twice is one row with both quantities.
     void twelveParticipants() {
-        auto sheet = abre(db(), 16, 12);
+        auto sheet = open(db(), 16, 12);
         QCOMPARE(sheet->fieldCount(), 11 + 12 * comparison::participantStems().size());
         QVERIFY(sheet->findField("VALOR_UNITARIO_10"));
         QVERIFY(sheet->findField("PERCENTUAL_MENOR_VALOR_12"));
@@ -224,7 +224,7 @@ private slots:
         admin("UPDATE dorva_mat.cotacao_compra_material SET prazo_entrega = NULL, marca = 'BIC'"
               " WHERE id_cotacao_compra_fornecedor IN (131, 141) AND codigo_material IN (102, "
               "104)");
-        auto sheet = abre(db(), 14, 3, QStringLiteral("N"));
+        auto sheet = open(db(), 14, 3, QStringLiteral("N"));
         QVERIFY(goesTo(*sheet, 102));
         QCOMPARE(fieldValue(*sheet, "QUANTIDADE_2"), 0.0);
         QCOMPARE(fieldValue(*sheet, "VALOR_TOTAL_2"), 0.0);
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(sheet->fieldByName("MARCA_1").asString(), QStringLiteral("BIC"));
         QVERIFY(!sheet->fieldByName("PRAZO_ENTREGA_1").isNull());
         QCOMPARE(fieldValue(*sheet, "PRAZO_ENTREGA_1"), 0.0);
-        auto alone = abre(db(), 13, 1);
+        auto alone = open(db(), 13, 1);
         QVERIFY(goesTo(*alone, 104));
         QVERIFY(alone->fieldByName("PRAZO_ENTREGA_1").isNull());
     }
@@ -244,7 +244,7 @@ private slots:
     // The write of one quote row changes it only while it still holds the
     // values the sheet loaded.
     void itemUpdateAgainstLoaded() {
-        auto sheet = abre(db(), 13, 1);
+        auto sheet = open(db(), 13, 1);
         QVERIFY(goesTo(*sheet, 101));
         QVariantMap params{
             {"ID_COTACAO_COMPRA_FORNECEDOR", 131},

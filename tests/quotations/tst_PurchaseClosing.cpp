@@ -114,12 +114,12 @@ public:
 
 private:
     // The closing form the closing opens: its tabs kept, then closed.
-    static Step closing(QStringList &abas) {
-        return [&abas](QWidget *m) {
+    static Step closing(QStringList &tabs) {
+        return [&tabs](QWidget *m) {
             auto *f = qobject_cast<TF_CotacaoCompraDetalheFechamento *>(m);
             QVERIFY2(f, qPrintable(m->objectName()));
             for (int i = 0; i < f->tabOC->count(); ++i)
-                abas << f->tabOC->tabText(i);
+                tabs << f->tabOC->tabText(i);
             f->close();
         };
     }
@@ -163,7 +163,7 @@ void tst_PurchaseClosing::closeIntoThreeOrders() {
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Fechar Compra"));
         QVERIFY(d.b_FecharCotacao->isEnabled());
         QString question;
-        QStringList abas;
+        QStringList tabs;
         QString header;
         clickAnswering(d.b_FecharCotacao, {[&](QWidget *m) {
                                                question = qobject_cast<QMessageBox *>(m)->text();
@@ -171,7 +171,7 @@ void tst_PurchaseClosing::closeIntoThreeOrders() {
                                            },
                                            [&](QWidget *m) {
                                                header = d.DBTxtOrdemCompra->text();
-                                               closing(abas)(m);
+                                               closing(tabs)(m);
                                            }});
         QCOMPARE(question, QStringLiteral("Deseja fechar a compra?"));
         QCOMPARE(ordens(701), 3);
@@ -185,7 +185,7 @@ void tst_PurchaseClosing::closeIntoThreeOrders() {
                                 " WHERE numero_processo = 701"))
                      .split(';'));
         // The closing form opened on them, one tab per order, in order.
-        QCOMPARE(abas, textos);
+        QCOMPARE(tabs, textos);
         QCOMPARE(header, textos.join(QStringLiteral("; ")));
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
         QVERIFY(!d.b_vencedor->isEnabled());
@@ -228,14 +228,14 @@ void tst_PurchaseClosing::reopenGeneratesNothing() {
     onScreen(702, [&](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
         QString question;
-        QStringList abas;
+        QStringList tabs;
         clickAnswering(d.b_FecharCotacao, {[&](QWidget *m) {
                                                question = qobject_cast<QMessageBox *>(m)->text();
                                                ModalAnswerer::clickButton("Yes")(m);
                                            },
-                                           closing(abas)});
+                                           closing(tabs)});
         QCOMPARE(question, QStringLiteral("Deseja reabrir a compra?"));
-        QCOMPARE(abas.size(), 2);
+        QCOMPARE(tabs.size(), 2);
         QCOMPARE(d.b_FecharCotacao->caption(), QStringLiteral("&Reabrir Compra"));
     });
     QCOMPARE(ordens(702), 2);
@@ -404,10 +404,10 @@ void tst_PurchaseClosing::processLeftTheList() {
     onScreen(706, [&](TF_CotacaoCompraDetalhe &d) {
         m_list->ckbPendente->setChecked(false);
         QString texto;
-        QStringList abas;
+        QStringList tabs;
         clickAnswering(d.b_FecharCotacao,
-                       {ModalAnswerer::clickButton("Yes"), closing(abas), noteText(texto)});
-        QCOMPARE(abas.size(), 2);
+                       {ModalAnswerer::clickButton("Yes"), closing(tabs), noteText(texto)});
+        QCOMPARE(tabs.size(), 2);
         QCOMPARE(texto, QStringLiteral("O processo de compra 2026/706 não está mais na lista. Por "
                                        "favor, entre novamente neste Processo de Compra."));
         QTRY_VERIFY(!d.isVisible());

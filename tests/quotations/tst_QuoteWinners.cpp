@@ -412,7 +412,7 @@ void tst_QuoteWinners::winnersDialog() {
         QVERIFY(d.supplierColumn(1)->btnAlteraVencedor->isVisible());
         QStringList codes;
         QString empty;
-        bool group1 = false, group2 = true, cancela = false;
+        bool group1 = false, group2 = true, cancel = false;
         clickAnswering(d.supplierColumn(1)->btnAlteraVencedor,
                        {[&](QWidget *m) {
                             auto *v = qobject_cast<TF_CotacaoCompraDetalheVencedores *>(m);
@@ -438,7 +438,7 @@ void tst_QuoteWinners::winnersDialog() {
                         [&](QWidget *m) {
                             group1 = m->findChild<QGroupBox *>("GroupBox1")->isVisible();
                             group2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
-                            cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
+                            cancel = m->findChild<plat::Button *>("B_Cancela")->isVisible();
                             clickLater(m->findChild<plat::Button *>("B_OK"));
                         },
                         noteText(empty), justify(QStringLiteral("dois fornecedores"))});
@@ -447,7 +447,7 @@ void tst_QuoteWinners::winnersDialog() {
                                        "adicionar/remover vencedores no Processo de Compra!"));
         QVERIFY(group1);
         QVERIFY(!group2); // 4 + 6 is the requested 10
-        QVERIFY(cancela);
+        QVERIFY(cancel);
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 102));
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR_1").asInteger(), 1);
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR_2").asInteger(), 1);
@@ -476,7 +476,7 @@ void tst_QuoteWinners::winnersDialogQuantityExcess() {
          " WHERE codigo_empresa = 1");
     exec("SELECT pkg_cotacao_compra.apurar_vencedor(642, current_date, 'N')");
     onScreen(642, [&](TF_CotacaoCompraDetalhe &d) {
-        bool group2 = false, cancela = true;
+        bool group2 = false, cancel = true;
         QString falta;
         clickAnswering(d.supplierColumn(1)->btnAlteraVencedor,
                        {[&](QWidget *m) {
@@ -490,12 +490,12 @@ void tst_QuoteWinners::winnersDialogQuantityExcess() {
                         },
                         [&](QWidget *m) {
                             group2 = m->findChild<QGroupBox *>("GroupBox2")->isVisible();
-                            cancela = m->findChild<plat::Button *>("B_Cancela")->isVisible();
+                            cancel = m->findChild<plat::Button *>("B_Cancela")->isVisible();
                             justify(QStringLiteral("mais de um"))(m);
                         },
                         noteText(falta), justify(QStringLiteral("estoque de segurança"), "Memo2")});
         QVERIFY(group2);
-        QVERIFY(!cancela);
+        QVERIFY(!cancel);
         QCOMPARE(falta, QStringLiteral("É necessário informar a justificativa por informar "
                                        "quantidade maior que a solicitada!"));
         clickAnswering(d.supplierColumn(1)->btnAlteraVencedor,

@@ -97,8 +97,8 @@ private slots:
     // The group list names a supplier once one of its terms was saved and
     // the list refreshed.
     void groupAfterSave() {
-        const QString antes = testdb::scalar(admin(), "SELECT count(*)::text FROM "
-                                                      "dorva_mat.condicao_pagamento_compra");
+        const QString before = testdb::scalar(admin(), "SELECT count(*)::text FROM "
+                                                       "dorva_mat.condicao_pagamento_compra");
         ModalAnswerer answer([&](QWidget *) {
             typeInto(editor()->DBEdit_Descricao, "ROLAMENTOS 30 DIAS");
             typeInto(editor()->DBEdit_Fornecedor, "1002");
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(answer.waitDone());
         QCOMPARE(testdb::scalar(admin(),
                                 "SELECT count(*)::text FROM dorva_mat.condicao_pagamento_compra"),
-                 QString::number(antes.toInt() + 1));
+                 QString::number(before.toInt() + 1));
         QVERIFY(!grupos().join(',').contains("1002"));
         m_list->B_Localiza->click();
         QVERIFY2(grupos().contains("1002 Rolamentos Paraná Comércio Ltda"),
@@ -122,17 +122,17 @@ private slots:
     // A supplier whose entity is inactive cannot be saved, however it came
     // into the field.
     void inactiveSupplierOnSave() {
-        const QString antes = testdb::scalar(admin(), "SELECT count(*)::text FROM "
-                                                      "dorva_mat.condicao_pagamento_compra");
+        const QString before = testdb::scalar(admin(), "SELECT count(*)::text FROM "
+                                                       "dorva_mat.condicao_pagamento_compra");
         ModalAnswerer answer([&](QWidget *) {
             typeInto(editor()->DBEdit_Descricao, "LUZ E FORÇA");
             shownList().fieldByName("CODIGO_FORNECEDOR").setAsInteger(1003);
             clickLater(editor()->B_Grava);
         });
         answer.then("OK");
-        bool aberto = false;
+        bool open = false;
         answer.then([&](QWidget *modal) {
-            aberto = modal == editor();
+            open = modal == editor();
             clickLater(editor()->B_Sair);
         });
         answer.then("&Não"); // keep nothing
@@ -140,11 +140,11 @@ private slots:
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.text(1), InactiveSupplier);
         QCOMPARE(answer.type(1), QString("Error"));
-        QVERIFY(aberto);
+        QVERIFY(open);
         QCOMPARE(answer.text(3), QString("Dados alterados. Deseja gravar o registro?"));
         QCOMPARE(testdb::scalar(admin(),
                                 "SELECT count(*)::text FROM dorva_mat.condicao_pagamento_compra"),
-                 antes);
+                 before);
     }
 
     void deletes_data() {
@@ -202,9 +202,9 @@ private slots:
         const bool isNew = m_list->B_Novo->isEnabled();
         const bool canDelete = m_list->B_Exclui->isEnabled();
         QVERIFY(shownList().locate("ID_CONDICAO_PAGAMENTO_COMPRA", 4));
-        bool grava = true, adiciona = true, gradeSoLeitura = false;
+        bool save = true, adiciona = true, gradeSoLeitura = false;
         ModalAnswerer answer([&](QWidget *) {
-            grava = editor()->B_Grava->isEnabled();
+            save = editor()->B_Grava->isEnabled();
             adiciona = editor()->B_Adiciona->isEnabled() || editor()->B_Exclui->isEnabled();
             gradeSoLeitura = editor()->cxGrid1DBTableView1->isReadOnly();
             typeInto(editor()->DBEdit_Descricao, "OUTRA");
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(respondido);
         QVERIFY(!isNew);
         QVERIFY(!canDelete);
-        QVERIFY(!grava);
+        QVERIFY(!save);
         QVERIFY(!adiciona);
         QVERIFY(gradeSoLeitura);
         QCOMPARE(testdb::scalar(admin(), "SELECT descricao FROM dorva_mat.condicao_pagamento_compra"
@@ -243,7 +243,7 @@ private slots:
     }
 
     void sortsByTitle_data() {
-        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QStringList>("ascending");
         QTest::newRow("Código") << "ID_CONDICAO_PAGAMENTO_COMPRA"
                                 << QStringList{"1", "2", "3", "4", "5"};
@@ -252,7 +252,7 @@ private slots:
         QTest::newRow("Desconto") << "DESCONTO" << QStringList{"*", "*", "*", "1", "5"};
     }
     void sortsByTitle() {
-        QFETCH(QString, campo);
+        QFETCH(QString, field);
         QFETCH(QStringList, ascending);
         QStringList descending = ascending;
         std::reverse(descending.begin(), descending.end());
@@ -264,9 +264,9 @@ private slots:
                     readCount[i] = "*";
             return readCount == expected ? QString() : readCount.join(',');
         };
-        QCOMPARE(clickTitle(view, campo), QString());
+        QCOMPARE(clickTitle(view, field), QString());
         QCOMPARE(check(ascending), QString());
-        QCOMPARE(clickTitle(view, campo), QString());
+        QCOMPARE(clickTitle(view, field), QString());
         QCOMPARE(check(descending), QString());
         // The group still applies.
         QCOMPARE(shownList().paramByName("codigo_grupo").value().toInt(), 0);

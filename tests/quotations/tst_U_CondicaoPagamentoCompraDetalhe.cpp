@@ -20,7 +20,7 @@ class tst_U_CondicaoPagamentoCompraDetalhe : public PaymentTermSuite {
 
     plat::Query &termTable() { return *m_list->MainTable; }
     // A new term of the test with its instalments stored.
-    int savedTerm(const QList<QPair<int, QString>> &parcelas) {
+    int savedTerm(const QList<QPair<int, QString>> &instalments) {
         // The key from the term sequence, as the screen takes its keys.
         const int id =
             testdb::scalar(admin(), "SELECT nextval('dorva_mat.sq_condicao_pagamento_compra')")
@@ -30,7 +30,7 @@ class tst_U_CondicaoPagamentoCompraDetalhe : public PaymentTermSuite {
                      " (id_condicao_pagamento_compra, descricao, desconto) VALUES ($1, 'TESTE', 0)",
                      {QString::number(id)});
         int n = 0;
-        for (const auto &[forma, percentage] : parcelas)
+        for (const auto &[forma, percentage] : instalments)
             testdb::exec(
                 admin(),
                 "INSERT INTO dorva_mat.condicao_pagamento_compra_item"
@@ -47,8 +47,8 @@ private slots:
     // The shares must add up to exactly 100 % when the editor closes; a
     // refused closing keeps it open until they do.
     void hundredPercent_data() {
-        QTest::addColumn<QList<double>>("parcelas");
-        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<QList<double>>("instalments");
+        QTest::addColumn<bool>("close");
         QTest::addColumn<QStringList>("gravadas");
         QTest::newRow("30 30 40") << QList<double>{30, 30, 40} << true
                                   << QStringList{"3 30.00 - 0", "5 30.00 - 0", "6 40.00 - 0"};
@@ -61,16 +61,16 @@ private slots:
                                               "6 0.01 - 0"};
     }
     void hundredPercent() {
-        QFETCH(QList<double>, parcelas);
-        QFETCH(bool, fecha);
+        QFETCH(QList<double>, instalments);
+        QFETCH(bool, close);
         QFETCH(QStringList, gravadas);
         const QStringList formas = {"3", "5", "6"};
         int id = 0;
         bool storedWithTheFirst = false;
         ModalAnswerer answer([&](QWidget *) {
             typeInto(editor()->DBEdit_Descricao, "PARCELADO");
-            for (int i = 0; i < parcelas.size(); ++i) {
-                addInstalment(formas[i], parcelas[i]);
+            for (int i = 0; i < instalments.size(); ++i) {
+                addInstalment(formas[i], instalments[i]);
                 if (i == 0) {
                     // The term is written with its first instalment.
                     id = termTable().fieldByName("ID_CONDICAO_PAGAMENTO_COMPRA").asInteger();
@@ -84,12 +84,12 @@ private slots:
             clickLater(editor()->B_Sair);
         });
         bool openAfterRefusal = false;
-        if (!fecha) {
+        if (!close) {
             answer.then("OK");
             answer.then([&](QWidget *modal) {
                 openAfterRefusal = modal == editor();
                 double soma = 0;
-                for (double p : parcelas)
+                for (double p : instalments)
                     soma += p;
                 addInstalment("6", std::round((100 - soma) * 100) / 100);
                 clickLater(editor()->B_Sair);
@@ -98,7 +98,7 @@ private slots:
         m_list->B_Novo->click();
         QVERIFY(answer.waitDone());
         QVERIFY(storedWithTheFirst);
-        if (!fecha) {
+        if (!close) {
             QCOMPARE(answer.text(1), QString("Soma do percentual das parcelas não atingiu 100%"));
             QCOMPARE(answer.type(1), QString("Error"));
             QVERIFY(openAfterRefusal);
@@ -162,7 +162,7 @@ private slots:
     // form without a date clears it.
     void datePerRow() {
         int id = 0;
-        bool firstEditable = false, segundaEditavel = true, limpa = false;
+        bool firstEditable = false, segundaEditavel = true, clear = false;
         ModalAnswerer answer([&](QWidget *) {
             typeInto(editor()->DBEdit_Descricao, "DATA FIXA E 30");
             addInstalment("7", 50);
@@ -178,7 +178,7 @@ private slots:
             // Choosing a form without a date clears the row's.
             itens().first();
             setCell(0, "CODIGO_FORMA_PAGAMENTO", "4");
-            limpa = itens().fieldByName("DATA").isNull();
+            clear = itens().fieldByName("DATA").isNull();
             setCell(0, "CODIGO_FORMA_PAGAMENTO", "7");
             setCell(0, "DATA", "20/04/2026");
             clickLater(editor()->B_Sair);
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(answer.waitDone());
         QVERIFY(firstEditable);
         QVERIFY(!segundaEditavel);
-        QVERIFY(limpa);
+        QVERIFY(clear);
         QCOMPARE(savedInstalments(admin(), id),
                  (QStringList{"7 50.00 20/04/2026 0", "3 50.00 - 0"}));
     }
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(QString, legalName);
         QFETCH(QString, fica);
-        QString nome, campo;
+        QString nome, field;
         bool focusOnField = false;
         ModalAnswerer answer([&](QWidget *) {
             typeInto(editor()->DBEdit_Descricao, "FORNECEDOR");
@@ -252,7 +252,7 @@ private slots:
             if (mensagem.isEmpty())
                 later([&] {
                     nome = editor()->DBText_RazaoSocial->text();
-                    campo = termTable().fieldByName("CODIGO_FORNECEDOR").asString();
+                    field = termTable().fieldByName("CODIGO_FORNECEDOR").asString();
                     editor()->close();
                 });
         });
@@ -260,7 +260,7 @@ private slots:
             answer.then("OK");
             answer.then([&](QWidget *) {
                 nome = editor()->DBText_RazaoSocial->text();
-                campo = termTable().fieldByName("CODIGO_FORNECEDOR").asString();
+                field = termTable().fieldByName("CODIGO_FORNECEDOR").asString();
                 focusOnField = editor()->focusWidget() == editor()->DBEdit_Fornecedor;
                 editor()->DBEdit_Descricao->setFocus();
                 clickLater(editor()->B_Sair);
@@ -272,7 +272,7 @@ private slots:
         if (!mensagem.isEmpty())
             QCOMPARE(answer.text(1), mensagem);
         QCOMPARE(nome, legalName);
-        QCOMPARE(campo, fica);
+        QCOMPARE(field, fica);
         QCOMPARE(focusOnField, mensagem == InactiveSupplier);
     }
 

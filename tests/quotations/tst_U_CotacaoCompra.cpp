@@ -337,7 +337,7 @@ void tst_U_CotacaoCompra::quotations_data() {
     QTest::addColumn<int>("participantes");
     QTest::addColumn<int>("encerrados");
     QTest::addColumn<QString>("texto");
-    QTest::addColumn<QColor>("cor");
+    QTest::addColumn<QColor>("colour");
     QTest::newRow("0/0") << 201 << 0 << 0 << "0/0" << QColor(Qt::red);
     QTest::newRow("0/2") << 202 << 2 << 0 << "0/2" << QColor(Qt::red);
     QTest::newRow("2/3") << 203 << 3 << 2 << "2/3" << QColor(Qt::darkYellow);
@@ -349,7 +349,7 @@ void tst_U_CotacaoCompra::quotations() {
     QFETCH(int, participantes);
     QFETCH(int, encerrados);
     QFETCH(QString, texto);
-    QFETCH(QColor, cor);
+    QFETCH(QColor, colour);
     newProcess(numero, "D", participantes, encerrados);
     m_form->B_Localiza->click();
     QVERIFY(locateNumber(numero));
@@ -359,7 +359,7 @@ void tst_U_CotacaoCompra::quotations() {
     const plat::GridCell cell{view, shownList().currentIndex(), view->columnByField("QTDE_GRID")};
     plat::CellStyle style;
     view->OnCellStyle(cell, style);
-    QCOMPARE(style.textColor, cor);
+    QCOMPARE(style.textColor, colour);
     // Other cells keep the grid's colours.
     plat::CellStyle other;
     view->OnCellStyle({view, cell.row, view->columnByField("DESCRICAO")}, other);
@@ -595,17 +595,17 @@ void tst_U_CotacaoCompra::linkWeb() {
     tickAll();
     QVERIFY(locateNumber(105));
 
-    QString erro;
+    QString error;
     try {
         m_form->LinkCotacaoWebFornecedor("77");
     } catch (const plat::Error &e) {
-        erro = e.message();
+        error = e.message();
     }
     if (link.isEmpty()) {
-        QCOMPARE(erro, QString("Erro ao comunicar com o servidor referente ao Processo WEB!"));
+        QCOMPARE(error, QString("Erro ao comunicar com o servidor referente ao Processo WEB!"));
         QCOMPARE(m_form->URLcriptografado, QString());
     } else {
-        QCOMPARE(erro, QString());
+        QCOMPARE(error, QString());
         QCOMPARE(m_form->URLcriptografado, link);
         QCOMPARE(server.requests.size(), 1);
         QCOMPARE(server.requests[0].line, QByteArray("GET /cripto?id=77 HTTP/1.1"));
@@ -749,21 +749,21 @@ void tst_U_CotacaoCompra::refreshInOneTrip() {
     plat::Trace::setEnabled(true);
     plat::Trace::clear();
     m_form->B_Localiza->click();
-    const QList<plat::TraceEntry> entradas = plat::Trace::entries();
+    const QList<plat::TraceEntry> entries = plat::Trace::entries();
     const int idas = plat::Trace::roundTrips();
     plat::Trace::setEnabled(false);
     plat::Trace::clear();
 
-    QCOMPARE(entradas.size(), 11);
-    QCOMPARE(entradas.first().statement,
+    QCOMPARE(entries.size(), 11);
+    QCOMPARE(entries.first().statement,
              QString("DELETE FROM DORVA.CLAUSULA_IN WHERE CHAVE = :Chave"));
-    QCOMPARE(entradas.first().paramValue("Chave"), QString("99"));
+    QCOMPARE(entries.first().paramValue("Chave"), QString("99"));
     for (int i = 1; i <= 9; ++i) {
-        QVERIFY(entradas[i].statement.startsWith("INSERT INTO DORVA.CLAUSULA_IN"));
-        QCOMPARE(entradas[i].paramValue("DADOS"), QString("'%1'").arg(i));
+        QVERIFY(entries[i].statement.startsWith("INSERT INTO DORVA.CLAUSULA_IN"));
+        QCOMPARE(entries[i].paramValue("DADOS"), QString("'%1'").arg(i));
     }
-    QCOMPARE(entradas.last().statement, TF_CotacaoCompra::mainTableText().join('\n'));
-    for (const plat::TraceEntry &e : entradas)
+    QCOMPARE(entries.last().statement, TF_CotacaoCompra::mainTableText().join('\n'));
+    for (const plat::TraceEntry &e : entries)
         QVERIFY2(e.ok, qPrintable(e.toString()));
     QVERIFY2(idas <= 3, qPrintable(QString("%1 round trips").arg(idas)));
     // Every fixture with a status is listed.
@@ -805,7 +805,7 @@ void tst_U_CotacaoCompra::clickOnListAfterCompany() {
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     QVERIFY(shownList().recordCount() > 4);
     shownList().first();
-    plat::DBLookupComboBox *empresa = m_form->DBLookupComboBox1;
+    plat::DBLookupComboBox *company = m_form->DBLookupComboBox1;
     plat::GridTableView *view = m_form->DTVMaintable;
     int reaberturas = 0; // a reopen closes and opens: two
     QObject countOf;
@@ -813,8 +813,8 @@ void tst_U_CotacaoCompra::clickOnListAfterCompany() {
 
     QElapsedTimer desdeAbertura;
     desdeAbertura.start();
-    QTest::mouseClick(empresa, Qt::LeftButton);
-    QAbstractItemView *itens = empresa->view();
+    QTest::mouseClick(company, Qt::LeftButton);
+    QAbstractItemView *itens = company->view();
     QTRY_VERIFY(itens->isVisible());
     QCOMPARE(reaberturas, 0);
     // A release right after the opening click is no choice: the list takes
@@ -830,7 +830,7 @@ void tst_U_CotacaoCompra::clickOnListAfterCompany() {
                       itens->visualRect(itens->model()->index(0, 0)).center());
     QVERIFY(!itens->isVisible());
     QCOMPARE(reaberturas, 2);
-    QVERIFY(empresa->hasFocus());
+    QVERIFY(company->hasFocus());
 
     const QModelIndex quarta =
         view->model()->index(3, view->indexOf(view->columnByField("DESCRICAO")));
@@ -851,21 +851,21 @@ void tst_U_CotacaoCompra::clickOnListAfterCompany() {
 // and the box keeps the focus.
 void tst_U_CotacaoCompra::listOfTheCompany() {
     QVERIFY(QTest::qWaitForWindowActive(m_form));
-    plat::DBLookupComboBox *empresa = m_form->DBLookupComboBox1;
-    empresa->setFocus(Qt::TabFocusReason);
+    plat::DBLookupComboBox *company = m_form->DBLookupComboBox1;
+    company->setFocus(Qt::TabFocusReason);
     int reaberturas = 0;
     QObject countOf;
     connect(&shownList(), &plat::Query::dataChanged, &countOf, [&] { ++reaberturas; });
-    QTest::mouseClick(empresa, Qt::LeftButton);
-    QTRY_VERIFY(empresa->view()->isVisible());
+    QTest::mouseClick(company, Qt::LeftButton);
+    QTRY_VERIFY(company->view()->isVisible());
     QApplication::processEvents();
     QCOMPARE(reaberturas, 0);
-    QTest::keyClick(empresa->view(), Qt::Key_Escape);
-    QTRY_VERIFY(!empresa->view()->isVisible());
+    QTest::keyClick(company->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!company->view()->isVisible());
     QTRY_COMPARE(reaberturas, 2);
     QApplication::processEvents();
     QCOMPARE(reaberturas, 2);
-    QVERIFY(empresa->hasFocus());
+    QVERIFY(company->hasFocus());
 }
 
 void tst_U_CotacaoCompra::languages_data() {
@@ -950,11 +950,11 @@ void tst_U_CotacaoCompra::sortsByTitle() {
     tickAll();
     const int lines = shownList().recordCount();
     plat::GridTableView *view = m_form->DTVMaintable;
-    QString valores;
+    QString values;
     for (bool ascending : {true, false, true}) {
         QCOMPARE(clickTitle(view, campo), QString());
         QCOMPARE(shownList().recordCount(), lines);
-        QVERIFY2(inSortedOrder(shownList(), campo, ascending, &valores), qPrintable(valores));
+        QVERIFY2(inSortedOrder(shownList(), campo, ascending, &values), qPrintable(values));
         QVERIFY(shownList().sql().last().endsWith(ascending ? " ASC /* ORDER ASC */"
                                                             : " DESC /* ORDER DESC */"));
     }
@@ -984,12 +984,12 @@ void tst_U_CotacaoCompra::sortsAfterTheFilter() {
     const int lines = shownList().recordCount();
     QVERIFY(lines >= 5);
     plat::GridTableView *view = m_form->DTVMaintable;
-    QString valores;
+    QString values;
     for (bool ascending : {true, false}) {
         QCOMPARE(clickTitle(view, "PROCESSO_COMPRA"), QString());
         QCOMPARE(shownList().recordCount(), lines);
-        QVERIFY2(inSortedOrder(shownList(), "PROCESSO_COMPRA", ascending, &valores),
-                 qPrintable(valores));
+        QVERIFY2(inSortedOrder(shownList(), "PROCESSO_COMPRA", ascending, &values),
+                 qPrintable(values));
     }
     for (shownList().first(); !shownList().eof(); shownList().next())
         QVERIFY(shownList().fieldByName("NUMERO_PROCESSO").asInteger() < 110);
@@ -1014,10 +1014,10 @@ void tst_U_CotacaoCompra::historySortsByTitle() {
         plat::Query &q = *form->Q_Historico;
         for (const char *campo : {"USUARIO", "USUARIO", "VALOR_ANTERIOR"}) {
             const QString aberta = clickTitle(view, campo);
-            QStringList linha{aberta};
+            QStringList line{aberta};
             for (q.first(); !q.eof(); q.next())
-                linha << q.fieldByName(campo).asString();
-            vistas << linha.join(" ");
+                line << q.fieldByName(campo).asString();
+            vistas << line.join(" ");
         }
         modal->close();
     });
@@ -1046,7 +1046,7 @@ void tst_U_CotacaoCompra::invalidPeriod() {
     auto *data = m_form->findChild<plat::DBDateEdit *>(edit);
     data->setText("31/02/2026");
     QString texto;
-    ModalAnswerer erro([&texto](QWidget *modal) {
+    ModalAnswerer error([&texto](QWidget *modal) {
         if (auto *memo = modal->findChild<QPlainTextEdit *>("Memo1"))
             texto = memo->toPlainText();
         modal->close();
@@ -1058,8 +1058,8 @@ void tst_U_CotacaoCompra::invalidPeriod() {
     else
         plat::guarded(m_form->DBLookupComboBox1,
                       [this] { m_form->DBLookupComboBox1->OnCloseUp(m_form->DBLookupComboBox1); });
-    QVERIFY(erro.waitDone());
-    QCOMPARE(erro.names().value(0), QString("F_Erro"));
+    QVERIFY(error.waitDone());
+    QCOMPARE(error.names().value(0), QString("F_Erro"));
     QVERIFY2(texto.startsWith("Data Inválida!"), qPrintable(texto));
     // The list stays as it was.
     QVERIFY(shownList().isActive());

@@ -621,7 +621,7 @@ void tst_U_CotacaoCompraDetalheFechamento::noInstalmentsToChange() {
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::toleranceRule_data() {
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("type");
     QTest::addColumn<int>("tolerancia");
     QTest::addColumn<int>("desvio");
     QTest::addColumn<bool>("aceita");
@@ -650,10 +650,10 @@ void tst_U_CotacaoCompraDetalheFechamento::changeInstalment(
     plat::Query &p = *f.Q_CondicaoPagamento;
     QVERIFY(!p.isEmpty());
     p.first();
-    bool aberto = false;
+    bool open = false;
     clickAnswering(
         f.B_AlteraServico, {[&](QWidget *editor) {
-            aberto = true;
+            open = true;
             // Whatever the checks below find, the editor closes, what a
             // failed save left unwritten discarded.
             struct Close {
@@ -669,7 +669,7 @@ void tst_U_CotacaoCompraDetalheFechamento::changeInstalment(
                     discard.waitDone();
                     discard.takeError();
                 }
-            } fecha{editor, p};
+            } close{editor, p};
             auto *e = qobject_cast<TF_CotacaoCompraDetalheFechamentoCondicao *>(editor);
             QVERIFY2(e, qPrintable(editor->objectName()));
             QCOMPARE(f.vDataOld.date(), p.fieldByName("DATA_VENCIMENTO").asDateTime().date());
@@ -686,7 +686,7 @@ void tst_U_CotacaoCompraDetalheFechamento::changeInstalment(
             else
                 box.takeError();
         }});
-    QVERIFY(aberto);
+    QVERIFY(open);
 }
 
 QStringList tst_U_CotacaoCompraDetalheFechamento::savedInstalment(Closing &f) {
@@ -702,7 +702,7 @@ QStringList tst_U_CotacaoCompraDetalheFechamento::savedInstalment(Closing &f) {
 }
 
 void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
-    QFETCH(QString, tipo);
+    QFETCH(QString, type);
     QFETCH(int, tolerancia);
     QFETCH(int, desvio);
     QFETCH(bool, aceita);
@@ -710,13 +710,13 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
     // expected delivery; the holidays make no difference here.
     exec("UPDATE dorva_mat.parametro_materiais SET tipo_tolerancia_prazo_pagto = $1,"
          " valor_tolerancia_prazo_pagto = $2::numeric WHERE codigo_empresa = 1",
-         {tipo, QString::number(tolerancia)});
+         {type, QString::number(tolerancia)});
     closing([&](Closing &f) {
         const QDate previsto = expectedDueDate(f);
         QVERIFY(previsto.isValid());
         const double media = f.Q_CondicaoPagamento->fieldByName("MEDIA").asFloat();
         int d = desvio;
-        if (tipo == "P")
+        if (type == "P")
             d = int(std::floor(tolerancia * media / 100)) + (aceita ? 0 : 1);
         const QDate nova = previsto.addDays(d);
         QString warningText;
@@ -735,7 +735,7 @@ void tst_U_CotacaoCompraDetalheFechamento::toleranceRule() {
                      QStringLiteral("Atenção! O prazo médio dos vencimentos ultrapassou o "
                                     "limite de dias de tolerância parametrizado (") +
                          QString::number(tolerancia) +
-                         (tipo == "D" ? QStringLiteral(" dias) nos parâmetros de Compra.")
+                         (type == "D" ? QStringLiteral(" dias) nos parâmetros de Compra.")
                                       : QStringLiteral(" %) nos parâmetros de Compra.")));
             QVERIFY(gravado != nova.toString(Qt::ISODate) || desvio == 0);
         }
@@ -823,10 +823,10 @@ void tst_U_CotacaoCompraDetalheFechamento::instalmentGoneMeanwhileFails() {
     closing([&](Closing &f) {
         exec("DELETE FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
              " AND numero_processo = 19 AND codigo_fornecedor = 1001");
-        QString erro;
-        changeInstalment(f, listedDueDate(f), erro, true, 10);
-        QVERIFY2(erro.contains(QStringLiteral("changed or deleted by another user")),
-                 qPrintable(erro));
+        QString error;
+        changeInstalment(f, listedDueDate(f), error, true, 10);
+        QVERIFY2(error.contains(QStringLiteral("changed or deleted by another user")),
+                 qPrintable(error));
     });
     QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.pagamento_compra WHERE ano_processo = 2026"
                     " AND numero_processo = 19 AND codigo_fornecedor = 1001"),

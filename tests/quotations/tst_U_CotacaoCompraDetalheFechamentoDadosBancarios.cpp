@@ -42,16 +42,16 @@ class tst_U_CotacaoCompraDetalheFechamentoDadosBancarios : public LibrarySuite {
     Q_OBJECT
 
     // A supplier's payment data set as given ("-" for null).
-    void fornecedor(int code, const QStringList &valores) {
+    void fornecedor(int code, const QStringList &values) {
         QStringList v;
-        for (const QString &x : valores)
+        for (const QString &x : values)
             v << (x == "-" ? QString() : x);
         testdb::exec(admin(),
                      "UPDATE dorva_mat.fornecedor SET (" + Columns +
                          ") = ($2, $3, $4, $5, $6, $7, $8, $9) WHERE codigo_fornecedor = $1",
                      QStringList{QString::number(code)} + v);
     }
-    QStringList gravado(int code) {
+    QStringList stored(int code) {
         const QList<QStringList> r = testdb::rows(
             admin(),
             "SELECT " + Columns + " FROM dorva_mat.fornecedor WHERE codigo_fornecedor = $1",
@@ -71,7 +71,7 @@ class tst_U_CotacaoCompraDetalheFechamentoDadosBancarios : public LibrarySuite {
         m_dialogo = nullptr;
     }
     plat::Query &record() { return *m_dialogo->Qr_FornecedorDadosBancario; }
-    void campo(const char *nome, const QString &valor) {
+    void field(const char *nome, const QString &valor) {
         record().fieldByName(nome).setAsString(valor == "-" ? QString() : valor);
     }
 
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(seen[3]);
         QVERIFY(!seen[4]);
         QCOMPARE(forma, data[0] == "-" ? QString() : data[0]);
-        QCOMPARE(gravado(1002), data);
+        QCOMPARE(stored(1002), data);
     }
 
     // Saving by payment form: what is required, in which order, and what
@@ -197,7 +197,7 @@ private slots:
                                 "CHAVE_PIX"};
         ModalAnswerer answer([&](QWidget *) {
             for (int i = 0; i < 8; ++i)
-                campo(campos[i], digitado[i]);
+                field(campos[i], digitado[i]);
             later([this] { m_dialogo->SpB_Gravar->click(); });
         });
         bool emEdicao = false;
@@ -214,13 +214,13 @@ private slots:
             QCOMPARE(answer.type(1), QString("Error"));
             QVERIFY(emEdicao);
         }
-        QCOMPARE(gravado(1002), expected);
+        QCOMPARE(stored(1002), expected);
     }
 
     // The PIX key as typed: digits only for a phone or a tax number, and
     // the phone's "+55" in front of its first digit.
     void pixKey_data() {
-        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("type");
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("chave");
         QTest::newRow("phone") << 0 << "41x9-99998888"
@@ -233,7 +233,7 @@ private slots:
                                 << "a@b.example";
     }
     void pixKey() {
-        QFETCH(int, tipo);
+        QFETCH(int, type);
         QFETCH(QString, teclas);
         QFETCH(QString, chave);
         fornecedor(1002, {"-", "-", "-", "-", "-", "-", "-", "-"});
@@ -241,7 +241,7 @@ private slots:
         ModalAnswerer answer([&](QWidget *) {
             Dialog &d = *m_dialogo;
             d.DBRG_FormaLancamento->button(2)->click();
-            d.DBRG_TipoChavePix->button(tipo)->click();
+            d.DBRG_TipoChavePix->button(type)->click();
             QTest::keyClicks(d.DBM_ChavePix, teclas);
             typed = d.DBM_ChavePix->toPlainText();
             later([&d] { d.B_Sair->click(); });
@@ -266,18 +266,18 @@ private slots:
                                        {"DIGITO_AGENCIA", "1"},
                                        {"CONTA_CORRENTE_FORNECEDOR", "20"},
                                        {"DIGITO_CONTA_CORRENTE", "2"}})
-                campo(nome, valor);
+                field(nome, valor);
             later([&d] { d.SpB_Gravar->click(); });
         });
         showOrders({"2026/4"}, answer);
         QVERIFY(emptyType);
         QVERIFY(branch);
         QVERIFY(changed);
-        QCOMPARE(gravado(1002), (QStringList{"D", "104", "10", "1", "20", "2", "-", "-"}));
+        QCOMPARE(stored(1002), (QStringList{"D", "104", "10", "1", "20", "2", "-", "-"}));
     }
 
     // The bank code leaves the field only naming a bank.
-    void banco_data() {
+    void bank_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("encontrado");
         QTest::addColumn<QString>("nome");
@@ -286,7 +286,7 @@ private slots:
         QTest::newRow("no number") << "AB1" << false << "";
         QTest::newRow("zero") << "0" << true << "";
     }
-    void banco() {
+    void bank() {
         QFETCH(QString, code);
         QFETCH(bool, encontrado);
         QFETCH(QString, nome);
@@ -342,7 +342,7 @@ private slots:
         });
         showOrders({"2026/4"}, answer);
         QCOMPARE(nome, QString("Itaú Unibanco S.A."));
-        QCOMPARE(gravado(1002).value(1), QString("341"));
+        QCOMPARE(stored(1002).value(1), QString("341"));
     }
 
     // A change on one tab is saved before another tab shows; a refusal
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(tabAfterRefusal, 0);
         QCOMPARE(branchAfterRefusal, QString("|E"));
         QCOMPARE(shownSupplier, QString("1002   Rolamentos Paraná Comércio Ltda"));
-        QCOMPARE(gravado(1001).value(2), QString("9999"));
+        QCOMPARE(stored(1001).value(2), QString("9999"));
     }
 
     // "&Grava" saves every tab, so another tab's incomplete supplier stops
@@ -395,7 +395,7 @@ private slots:
         } religa{admin()};
         int refusalTab = -1;
         ModalAnswerer answer([&](QWidget *) {
-            campo("CODIGO_BANCO", "237");
+            field("CODIGO_BANCO", "237");
             later([this] { m_dialogo->SpB_Gravar->click(); });
         });
         answer.then("OK");
@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(answer.text(1),
                  QString("Atenção! É obrigatório informar o Banco! Por favor, verifique!!"));
         QCOMPARE(refusalTab, 2);
-        QCOMPARE(gravado(1001).value(1), QString("237"));
+        QCOMPARE(stored(1001).value(1), QString("237"));
         QCOMPARE(testdb::rows(admin(), "SELECT form, action, observacao FROM dorva.log_dorva"),
                  (QList<QStringList>{
                      {"F_CotacaoCompraDetalheFechamentoDadosBancarios", "UPDATE",
@@ -427,19 +427,19 @@ private slots:
             later([this] { m_dialogo->SpB_Gravar->click(); });
         });
         showOrders({"2026/4"}, answer);
-        const QString recusa = [this] {
+        const QString refusal = [this] {
             PGresult *r = PQexec(m_lib->hostConnection(),
                                  "UPDATE dorva_mat.fornecedor SET codigo_banco = '237'"
                                  " WHERE codigo_fornecedor = 1002");
-            const QString estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+            const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
             PQclear(r);
-            return estado;
+            return state;
         }();
         testdb::exec(admin(),
                      "UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
         QVERIFY(!podeDigitar);
-        QCOMPARE(recusa, QString("42501"));
-        QCOMPARE(gravado(1002).value(1), QString("001"));
+        QCOMPARE(refusal, QString("42501"));
+        QCOMPARE(stored(1002).value(1), QString("001"));
     }
 };
 

@@ -60,11 +60,11 @@ class tst_U_CotacaoCompraDetalheFornecedor : public closingsheet::SheetSuite {
     QString contacts() { return scalar(QString::fromLatin1(Contacts)); }
     // Clicks participant 1's name on process 701's sheet and runs body on
     // the details while they are shown (body closes them).
-    void onScreen(const std::function<void(TF_CotacaoCompraDetalhe &)> &antes, const Body &body,
+    void onScreen(const std::function<void(TF_CotacaoCompraDetalhe &)> &before, const Body &body,
                   const std::function<void(TF_CotacaoCompraDetalhe &)> &later = {}) {
         closingsheet::openOnSheet(m_list, 701, [&](TF_CotacaoCompraDetalhe &d) {
-            if (antes)
-                antes(d);
+            if (before)
+                before(d);
             ModalAnswerer answer([&](QWidget *modal) {
                 auto *form = qobject_cast<TF_CotacaoCompraDetalheFornecedor *>(modal);
                 QVERIFY2(form, qPrintable(modal->objectName()));
@@ -177,7 +177,7 @@ void tst_U_CotacaoCompraDetalheFornecedor::clearedEmailIsNull() {
 
 // What was typed and not saved is dropped on "Sair", without a question.
 void tst_U_CotacaoCompraDetalheFornecedor::closingWithoutSavingAsksNothing() {
-    const QString antes = contacts();
+    const QString before = contacts();
     onScreen({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
         windowvisit::Watchdog semPerguntas;
         typeInto(f.DBEdit3, QStringLiteral("999"));
@@ -185,7 +185,7 @@ void tst_U_CotacaoCompraDetalheFornecedor::closingWithoutSavingAsksNothing() {
         f.B_Sair->click();
         QTRY_VERIFY(!f.isVisible());
     });
-    QCOMPARE(contacts(), antes);
+    QCOMPARE(contacts(), before);
 }
 
 // A role the server refuses to write (the carrier here) undoes the whole
@@ -196,11 +196,11 @@ void tst_U_CotacaoCompraDetalheFornecedor::refusedWriteLeavesEverything() {
          " $$BEGIN RAISE EXCEPTION 'transportadora bloqueada'; END$$");
     exec("CREATE TRIGGER recusa_teste BEFORE UPDATE ON dorva_ven.transportadora"
          " FOR EACH ROW EXECUTE FUNCTION dorva_ven.recusa_teste()");
-    const QString antes = contacts();
-    QString erro;
+    const QString before = contacts();
+    QString error;
     onScreen({}, [&](TF_CotacaoCompraDetalheFornecedor &f) {
         typeInto(f.DBEdit3, QStringLiteral("1144445555"));
-        ModalAnswerer errorWindow(closingsheet::noteText(erro));
+        ModalAnswerer errorWindow(closingsheet::noteText(error));
         f.B_Grava->click();
         QVERIFY2(errorWindow.waitDone(), qPrintable(errorWindow.error()));
         QVERIFY(f.isVisible());
@@ -211,8 +211,8 @@ void tst_U_CotacaoCompraDetalheFornecedor::refusedWriteLeavesEverything() {
     });
     exec("DROP TRIGGER recusa_teste ON dorva_ven.transportadora");
     exec("DROP FUNCTION dorva_ven.recusa_teste()");
-    QVERIFY2(erro.contains(QStringLiteral("transportadora bloqueada")), qPrintable(erro));
-    QCOMPARE(contacts(), antes);
+    QVERIFY2(error.contains(QStringLiteral("transportadora bloqueada")), qPrintable(error));
+    QCOMPARE(contacts(), before);
 }
 
 QTEST_MAIN(tst_U_CotacaoCompraDetalheFornecedor)

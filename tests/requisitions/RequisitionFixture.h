@@ -47,7 +47,7 @@ inline void discard(TF_Detalhe_Solicitacao_Compra2_Novo &detailForm) {
 // Opens the detail with abre (a button of the list) and runs work inside
 // its modal loop; the window is closed afterwards whatever work did,
 // discarding what it left unsaved. False when the detail never showed.
-inline bool inDetail(const std::function<void()> &abre,
+inline bool inDetail(const std::function<void()> &open,
                      const std::function<void(TF_Detalhe_Solicitacao_Compra2_Novo &)> &work) {
     bool shown = false;
     ModalAnswerer answer([&](QWidget *modal) {
@@ -61,10 +61,10 @@ inline bool inDetail(const std::function<void()> &abre,
                 if (d.isVisible())
                     discard(d);
             }
-        } fecha{*detailForm};
+        } close{*detailForm};
         work(*detailForm);
     });
-    abre();
+    open();
     return shown && answer.error().isEmpty();
 }
 

@@ -120,7 +120,7 @@ private slots:
     // TAMANHO_MAXIMO_ANEXO of the requisition's company, in megabytes; no
     // limit when the company sets none.
     void sizeLimit_data() {
-        QTest::addColumn<qint64>("tamanho");
+        QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("limit");
         QTest::addColumn<QString>("recusa");
         QTest::newRow("exactly the limit") << qint64(2097152) << "2"
@@ -133,31 +133,31 @@ private slots:
                                  << "";
     }
     void sizeLimit() {
-        QFETCH(qint64, tamanho);
+        QFETCH(qint64, size);
         QFETCH(QString, limit);
         QFETCH(QString, recusa);
         testdb::exec(m_lib->admin(),
                      "UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = $1::numeric"
                      " WHERE codigo_empresa = 2",
                      {limit});
-        QCOMPARE(RequisitionAttachments::exceedsLimit(tamanho, "/tmp/a.pdf", 2), recusa);
+        QCOMPARE(RequisitionAttachments::exceedsLimit(size, "/tmp/a.pdf", 2), recusa);
     }
 
     void opensInTheUsersFolder() {
         m_opened.clear();
-        const QString primeiro =
+        const QString first =
             RequisitionAttachments::openAttachment("../relatorio.txt", "primeiro");
         const QString folder = RequisitionAttachments::temporaryFolder();
-        QCOMPARE(QFileInfo(primeiro).path(), folder);
-        QCOMPARE(QFileInfo(primeiro).fileName(), QString("relatorio.txt"));
+        QCOMPARE(QFileInfo(first).path(), folder);
+        QCOMPARE(QFileInfo(first).fileName(), QString("relatorio.txt"));
         QVERIFY(folder.startsWith(m_tmp.path()));
         QCOMPARE(QFile::permissions(folder) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                                QFileDevice::WriteGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
-        QCOMPARE(m_opened, QStringList{primeiro});
+        QCOMPARE(m_opened, QStringList{first});
         // The same name again replaces the copy.
         const QString second = RequisitionAttachments::openAttachment("relatorio.txt", "segundo");
-        QCOMPARE(second, primeiro);
+        QCOMPARE(second, first);
         QFile readText(second);
         QVERIFY(readText.open(QIODevice::ReadOnly));
         QCOMPARE(readText.readAll(), QByteArray("segundo"));

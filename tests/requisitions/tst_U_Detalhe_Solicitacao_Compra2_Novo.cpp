@@ -65,7 +65,7 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
                  {c});
     }
     // A stored requisition of company 1's central warehouse.
-    void requisitiontest(int numero, const QMap<QString, QString> &valores = {}) {
+    void requisitiontest(int numero, const QMap<QString, QString> &values = {}) {
         QMap<QString, QString> all = {{"ano_solicitacao", "2025"},
                                       {"numero_solicitacao", QString::number(numero)},
                                       {"tipo", "1"},
@@ -81,7 +81,7 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
                                       {"aprovado", "P"},
                                       {"previsao_entrega", "2025-06-25"},
                                       {"codigo_objeto_custo_orcamento", "10"}};
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
             all.insert(it.key(), it.value());
         QStringList colunas, marks;
         for (int i = 1; i <= all.size(); ++i)
@@ -101,18 +101,18 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
     bool isNew(const std::function<void(Detail &)> &work) {
         return inDetail([this] { b().shownList()->B_Novo->click(); }, work);
     }
-    static plat::Field &campo(Detail &d, const char *name) {
+    static plat::Field &field(Detail &d, const char *name) {
         return d.MainTable->fieldByName(QLatin1String(name));
     }
     // A new requisition filled as a user would, up to its save.
-    static void fillIn(Detail &d, int material, int tipo = 1) {
-        if (tipo == 2)
+    static void fillIn(Detail &d, int material, int type = 1) {
+        if (type == 2)
             QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
-        campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
-        campo(d, "CODIGO_MATERIAL").setValue(material);
-        campo(d, "QUANTIDADE").setValue(3);
-        campo(d, "DATA").setValue(QDateTime(QDate::currentDate(), QTime(9, 0)));
-        campo(d, "PREVISAO_ENTREGA").setValue(QDateTime(QDate::currentDate().addDays(3), QTime()));
+        field(d, "CODIGO_ALMOXARIFADO").setValue(1);
+        field(d, "CODIGO_MATERIAL").setValue(material);
+        field(d, "QUANTIDADE").setValue(3);
+        field(d, "DATA").setValue(QDateTime(QDate::currentDate(), QTime(9, 0)));
+        field(d, "PREVISAO_ENTREGA").setValue(QDateTime(QDate::currentDate().addDays(3), QTime()));
     }
     // The file dialog answered as a user does: the file's name typed in.
     static ModalAnswerer::Action chooseFile(const QString &caminho) {
@@ -205,12 +205,12 @@ private slots:
             QCOMPARE(d.Label17->text(), QString("ADMINISTRAÇÃO"));
             // Direct application opens the service order.
             QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
-            QCOMPARE(campo(d, "TIPO").asInteger(), 2);
+            QCOMPARE(field(d, "TIPO").asInteger(), 2);
             QVERIFY(d.edtOrdemServico->isEnabled());
             QVERIFY(d.btnOrdemServico->isEnabled());
-            campo(d, "SEQUENCIAL_ORDEM_SERVICO").setValue(501);
+            field(d, "SEQUENCIAL_ORDEM_SERVICO").setValue(501);
             QTest::mouseClick(d.AdrockDBRadioGroup1->button(0), Qt::LeftButton);
-            QVERIFY(campo(d, "SEQUENCIAL_ORDEM_SERVICO").isNull());
+            QVERIFY(field(d, "SEQUENCIAL_ORDEM_SERVICO").isNull());
             QVERIFY(!d.edtOrdemServico->isEnabled());
         }));
     }
@@ -221,9 +221,9 @@ private slots:
             // format, and the button hides.
             QCOMPARE(panelTexts(d), QStringList(9, "0,00"));
             QVERIFY(d.B_SolicitacoesPendentes->isHidden());
-            campo(d, "CODIGO_MATERIAL").setValue(9401);
-            campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
-            campo(d, "DATA").setValue(QDateTime(QDate(2025, 6, 18), QTime(9, 0)));
+            field(d, "CODIGO_MATERIAL").setValue(9401);
+            field(d, "CODIGO_ALMOXARIFADO").setValue(1);
+            field(d, "DATA").setValue(QDateTime(QDate(2025, 6, 18), QTime(9, 0)));
             d.AtualizaPainelEstoque();
             QCOMPARE(panelTexts(d), (QStringList{"66,00", "6,00", "60,00", "4,00", "10,00", "10,00",
                                                  "7,00", "3,00", "12,50"}));
@@ -251,9 +251,9 @@ private slots:
         b().exec("UPDATE dorva_mat.solicitacao_compra SET quantidade = 0.004"
                  " WHERE numero_solicitacao = 9402");
         QVERIFY(isNew([](Detail &d) {
-            campo(d, "CODIGO_MATERIAL").setValue(9401);
-            campo(d, "CODIGO_ALMOXARIFADO").setValue(1);
-            campo(d, "DATA").setValue(QDateTime(QDate(2025, 6, 18), QTime(9, 0)));
+            field(d, "CODIGO_MATERIAL").setValue(9401);
+            field(d, "CODIGO_ALMOXARIFADO").setValue(1);
+            field(d, "DATA").setValue(QDateTime(QDate(2025, 6, 18), QTime(9, 0)));
             d.AtualizaPainelEstoque();
             QCOMPARE(d.stSolicitacoesPendentes->text(), QString("0,00"));
             QVERIFY(!d.B_SolicitacoesPendentes->isHidden());
@@ -264,12 +264,12 @@ private slots:
     }
 
     void warehouseAndCompany_data() {
-        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("valor");
         QTest::addColumn<int>("material");
         QTest::addColumn<QString>("mensagem");
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<bool>("limpa");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("clear");
         QTest::newRow("warehouse of another company")
             << "CODIGO_ALMOXARIFADO" << QVariant(3) << 9401
             << "ATENÇÃO: O almoxarifado 3 não pertence a empresa 1, ou não pertence ao material "
@@ -299,22 +299,22 @@ private slots:
                                               << "Error" << false;
     }
     void warehouseAndCompany() {
-        QFETCH(QString, campo);
+        QFETCH(QString, field);
         QFETCH(QVariant, valor);
         QFETCH(int, material);
         QFETCH(QString, mensagem);
-        QFETCH(QString, tipo);
-        QFETCH(bool, limpa);
+        QFETCH(QString, type);
+        QFETCH(bool, clear);
         QVERIFY(isNew([&](Detail &d) {
-            tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, "CODIGO_MATERIAL").setValue(material);
-            tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, qPrintable(campo)).setValue(valor);
+            tst_U_Detalhe_Solicitacao_Compra2_Novo::field(d, "CODIGO_MATERIAL").setValue(material);
+            tst_U_Detalhe_Solicitacao_Compra2_Novo::field(d, qPrintable(field)).setValue(valor);
             ModalAnswerer answer("OK");
             const bool aborted = aborts([&] {
-                if (campo == "CODIGO_ALMOXARIFADO")
+                if (field == "CODIGO_ALMOXARIFADO")
                     d.DBEdit13Exit(d.DBEdit13);
-                else if (campo == "CODIGO_EMPRESA")
+                else if (field == "CODIGO_EMPRESA")
                     d.DBEdit1Exit(d.DBEdit1);
-                else if (campo == "CODIGO_FUNCIONARIO")
+                else if (field == "CODIGO_FUNCIONARIO")
                     d.DBEdit11Exit(d.DBEdit11);
                 else
                     d.edtOrdemServicoExit(d.edtOrdemServico);
@@ -322,10 +322,10 @@ private slots:
             QVERIFY(answer.waitDone());
             QVERIFY(aborted);
             QCOMPARE(answer.text(), mensagem);
-            QCOMPARE(answer.type(), tipo);
+            QCOMPARE(answer.type(), type);
             // Only the warehouse check clears what was typed.
-            QCOMPARE(tst_U_Detalhe_Solicitacao_Compra2_Novo::campo(d, qPrintable(campo)).isNull(),
-                     limpa);
+            QCOMPARE(tst_U_Detalhe_Solicitacao_Compra2_Novo::field(d, qPrintable(field)).isNull(),
+                     clear);
         }));
     }
 
@@ -359,7 +359,7 @@ private slots:
         b().openList();
         QVERIFY(isNew([&](Detail &d) {
             d.DBEdit13->clear();
-            campo(d, "CODIGO_MATERIAL").setValue(material);
+            field(d, "CODIGO_MATERIAL").setValue(material);
             bool aborted = false;
             // The checks may run the account's on the way; every box is OK'd.
             ModalAnswerer answer("OK");
@@ -368,22 +368,22 @@ private slots:
             QVERIFY(aborted);
             QCOMPARE(answer.texts().last(), mensagem);
             if (material == 114)
-                QCOMPARE(campo(d, "MATERIAL").asString(), QString("AMOSTRA DE TINTA"));
+                QCOMPARE(field(d, "MATERIAL").asString(), QString("AMOSTRA DE TINTA"));
         }));
     }
 
     void aplicacaoDireta() {
         QVERIFY(isNew([](Detail &d) {
-            campo(d, "CODIGO_MATERIAL").setValue(112);
-            campo(d, "TIPO").setValue(2);
+            field(d, "CODIGO_MATERIAL").setValue(112);
+            field(d, "TIPO").setValue(2);
             ModalAnswerer warningText("OK");
-            campo(d, "TIPO").setValue(1);
+            field(d, "TIPO").setValue(1);
             QVERIFY(warningText.waitDone());
             QCOMPARE(warningText.text(),
                      QString("Para o material informado, o tipo de Aplicação deve "
                              "ser Direta."));
             QCOMPARE(warningText.type(), QString("Warning"));
-            QCOMPARE(campo(d, "TIPO").asInteger(), 2);
+            QCOMPARE(field(d, "TIPO").asInteger(), 2);
         }));
     }
 
@@ -407,11 +407,11 @@ private slots:
             QCOMPARE(answer.answered(), 0);
             answer.takeError();
             if (days < 0) {
-                QVERIFY(campo(d, "PREVISAO_ENTREGA").isNull());
+                QVERIFY(field(d, "PREVISAO_ENTREGA").isNull());
                 QVERIFY(d.AdrockDBDateTimeEdit2->isEnabled());
             } else {
-                QCOMPARE(campo(d, "PREVISAO_ENTREGA").asDateTime(),
-                         campo(d, "DATA").asDateTime().addDays(days));
+                QCOMPARE(field(d, "PREVISAO_ENTREGA").asDateTime(),
+                         field(d, "DATA").asDateTime().addDays(days));
                 QVERIFY(!d.AdrockDBDateTimeEdit2->isEnabled());
             }
         }));
@@ -435,9 +435,9 @@ private slots:
         QString numero;
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
-            numero = campo(d, "NUMERO_SOLICITACAO").asString();
+            numero = field(d, "NUMERO_SOLICITACAO").asString();
             const QDate today = QDate::currentDate();
-            campo(d, "PREVISAO_ENTREGA")
+            field(d, "PREVISAO_ENTREGA")
                 .setValue(days == 99 ? QVariant()
                                      : QVariant(QDateTime(today.addDays(days), QTime())));
             ModalAnswerer answer("OK");
@@ -467,8 +467,8 @@ private slots:
         QString numero;
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9410);
-            numero = campo(d, "NUMERO_SOLICITACAO").asString();
-            campo(d, "CODIGO_FUNCIONARIO").clear();
+            numero = field(d, "NUMERO_SOLICITACAO").asString();
+            field(d, "CODIGO_FUNCIONARIO").clear();
             ModalAnswerer sim("&Sim");
             sim.then("OK");
             d.close();
@@ -480,7 +480,7 @@ private slots:
             d.B_Novo->click();
             QVERIFY(newToo.waitDone());
             QCOMPARE(newToo.text(), QString("Precisa digitar Solicitante !"));
-            QCOMPARE(campo(d, "NUMERO_SOLICITACAO").asString(), numero);
+            QCOMPARE(field(d, "NUMERO_SOLICITACAO").asString(), numero);
         }));
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"
                             " WHERE numero_solicitacao = $1",
@@ -490,37 +490,37 @@ private slots:
 
     void newSavesAndStartsAnother() {
         b().config("utiliza_lead_time = 0");
-        QString primeiro, second;
+        QString first, second;
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
-            primeiro = campo(d, "NUMERO_SOLICITACAO").asString();
+            first = field(d, "NUMERO_SOLICITACAO").asString();
             d.B_Novo->click();
             QCOMPARE(d.MainTable->state(), plat::Query::State::Insert);
-            second = campo(d, "NUMERO_SOLICITACAO").asString();
-            QCOMPARE(campo(d, "TIPO").asInteger(), 1);
-            QCOMPARE(campo(d, "CODIGO_FUNCIONARIO").asInteger(), 1);
+            second = field(d, "NUMERO_SOLICITACAO").asString();
+            QCOMPARE(field(d, "TIPO").asInteger(), 1);
+            QCOMPARE(field(d, "CODIGO_FUNCIONARIO").asInteger(), 1);
         }));
-        QVERIFY(second.toInt() > primeiro.toInt());
+        QVERIFY(second.toInt() > first.toInt());
         QCOMPARE(testdb::rows(b().admin(),
                               "SELECT aprovado, codigo_empenho::text,"
                               " codigo_objeto_custo_orcamento::text, tipo::text, forma::text"
                               " FROM dorva_mat.solicitacao_compra"
                               " WHERE numero_solicitacao = $1",
-                              {primeiro}),
+                              {first}),
                  (QList<QStringList>{{"S", "1101", "10", "1", "1"}}));
     }
 
     void approvedReadOnly_data() {
         QTest::addColumn<int>("numero");
-        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("type");
         QTest::newRow("stock") << 9420 << "1";
         QTest::newRow("direct application") << 9422 << "2";
     }
     void approvedReadOnly() {
         QFETCH(int, numero);
-        QFETCH(QString, tipo);
+        QFETCH(QString, type);
         requisitiontest(numero,
-                        {{"aprovado", "S"}, {"data_aprovacao", "2025-06-19"}, {"tipo", tipo}});
+                        {{"aprovado", "S"}, {"data_aprovacao", "2025-06-19"}, {"tipo", type}});
         QVERIFY(editing(numero, [](Detail &d) {
             for (QWidget *w : d.findChildren<QWidget *>()) {
                 const bool fieldOrSearch =
@@ -612,10 +612,10 @@ private slots:
         b().config("plano_contas_unificado = 1");
         QVERIFY(isNew([&](Detail &d) {
             QCOMPARE(d.Label15->text(), QString("Conta Contábil"));
-            campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(30);
+            field(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(30);
             d.Label17->clear();
             d.verifica_conta_contabil(account);
-            QCOMPARE(campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").asString(), objeto);
+            QCOMPARE(field(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").asString(), objeto);
             QCOMPARE(d.SpeedButton4->isEnabled(), searchFor);
             QCOMPARE(d.DBEdit12->isReadOnly(), readOnly);
             QCOMPARE(d.Label17->text(), descricao);
@@ -636,7 +636,7 @@ private slots:
     }
 
     void permittedAccounts_data() {
-        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("company");
         QTest::addColumn<int>("familia");
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("material");
@@ -655,13 +655,13 @@ private slots:
                                        "3104:1", "3105:1", "3106:1", "3200:1"};
     }
     void permittedAccounts() {
-        QFETCH(int, empresa);
+        QFETCH(int, company);
         QFETCH(int, familia);
         QFETCH(int, group);
         QFETCH(int, material);
         QFETCH(QStringList, accounts);
         auto q = newQuery(Detail::accountCheckText(false));
-        q->paramByName("CODIGO_EMPRESA").setValue(empresa);
+        q->paramByName("CODIGO_EMPRESA").setValue(company);
         q->paramByName("CODIGO_FAMILIA").setValue(familia);
         q->paramByName("CODIGO_GRUPO").setValue(group);
         q->paramByName("codigo_material").setValue(material);
@@ -685,11 +685,11 @@ private slots:
         // A stock requisition takes the first allowed account; with none the
         // code 0, which the account check refuses.
         QVERIFY(isNew([](Detail &d) {
-            campo(d, "CODIGO_MATERIAL").setValue(9431);
+            field(d, "CODIGO_MATERIAL").setValue(9431);
             ModalAnswerer none("OK");
             QVERIFY(!aborts([&] { d.DBEdit2Exit(d.DBEdit2); }));
             none.takeError();
-            QCOMPARE(campo(d, "CODIGO_EMPENHO").asInteger(), 3101);
+            QCOMPARE(field(d, "CODIGO_EMPENHO").asInteger(), 3101);
             QCOMPARE(d.Label18->text(), QString("MATERIAL DE ESCRITÓRIO"));
         }));
         // A company of its own, without any account.
@@ -702,14 +702,14 @@ private slots:
         b().exec("INSERT INTO dorva_mat.estoque (codigo_material, codigo_almoxarifado)"
                  " VALUES (9431, 8)");
         QVERIFY(isNew([](Detail &d) {
-            campo(d, "CODIGO_EMPRESA").setValue(8);
-            campo(d, "CODIGO_ALMOXARIFADO").setValue(8);
-            campo(d, "CODIGO_MATERIAL").setValue(9431);
-            ModalAnswerer recusa("OK");
+            field(d, "CODIGO_EMPRESA").setValue(8);
+            field(d, "CODIGO_ALMOXARIFADO").setValue(8);
+            field(d, "CODIGO_MATERIAL").setValue(9431);
+            ModalAnswerer refusal("OK");
             QVERIFY(aborts([&] { d.DBEdit2Exit(d.DBEdit2); }));
-            QVERIFY(recusa.waitDone());
-            QCOMPARE(campo(d, "CODIGO_EMPENHO").asInteger(), 0);
-            QCOMPARE(recusa.text(), QString("Empenho Inexistente !"));
+            QVERIFY(refusal.waitDone());
+            QCOMPARE(field(d, "CODIGO_EMPENHO").asInteger(), 0);
+            QCOMPARE(refusal.text(), QString("Empenho Inexistente !"));
         }));
     }
 
@@ -719,9 +719,9 @@ private slots:
         b().config("plano_contas_unificado = 1");
         QVERIFY(isNew([](Detail &d) {
             fillIn(d, 9401, 2);
-            campo(d, "MATERIAL").setValue("MATERIAL 9401");
-            campo(d, "GRUPO").setValue("PAPELARIA");
-            campo(d, "CODIGO_EMPENHO").setValue(3102);
+            field(d, "MATERIAL").setValue("MATERIAL 9401");
+            field(d, "GRUPO").setValue("PAPELARIA");
+            field(d, "CODIGO_EMPENHO").setValue(3102);
             ModalAnswerer warningText("OK");
             QVERIFY(aborts([&] { d.DBEdit14Exit(d.DBEdit14); }));
             QVERIFY(warningText.waitDone());
@@ -765,9 +765,9 @@ private slots:
         QString numero;
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9432, 2);
-            numero = campo(d, "NUMERO_SOLICITACAO").asString();
-            campo(d, "CODIGO_EMPENHO").setValue(account);
-            campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(objeto);
+            numero = field(d, "NUMERO_SOLICITACAO").asString();
+            field(d, "CODIGO_EMPENHO").setValue(account);
+            field(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(objeto);
             if (semFuncionario)
                 b().exec(
                     "UPDATE dorva_rh.funcionario SET username = NULL WHERE username = 'COMPRADOR'");
@@ -796,25 +796,25 @@ private slots:
         // told what was stored, and the new row carries its user.
         b().config("utiliza_lead_time = 0");
         QString numero;
-        QStringList textos;
+        QStringList texts;
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
-            numero = campo(d, "NUMERO_SOLICITACAO").asString();
-            campo(d, "CODIGO_EMPENHO").setValue(3103);
-            campo(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(20);
+            numero = field(d, "NUMERO_SOLICITACAO").asString();
+            field(d, "CODIGO_EMPENHO").setValue(3103);
+            field(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(20);
             ModalAnswerer answer("OK");
             d.B_Grava->click();
             QVERIFY(answer.waitDone());
-            textos = answer.texts();
+            texts = answer.texts();
             QCOMPARE(answer.type(), QString("Information"));
             QVERIFY(!d.isVisible());
         }));
-        QCOMPARE(textos, QStringList{QString("ATENÇÃO: A solicitação %1/%2 foi gravada com a "
-                                             "classificação que as regras de consumo exigem:\n"
-                                             "Empenho: informado 3103, gravado 1101\n"
-                                             "Objeto Custo: informado 20, gravado 10")
-                                         .arg(QDate::currentDate().year())
-                                         .arg(numero)});
+        QCOMPARE(texts, QStringList{QString("ATENÇÃO: A solicitação %1/%2 foi gravada com a "
+                                            "classificação que as regras de consumo exigem:\n"
+                                            "Empenho: informado 3103, gravado 1101\n"
+                                            "Objeto Custo: informado 20, gravado 10")
+                                        .arg(QDate::currentDate().year())
+                                        .arg(numero)});
         QCOMPARE(testdb::rows(b().admin(),
                               "SELECT codigo_empenho::text, codigo_objeto_custo_orcamento::text,"
                               " codigo_usuario FROM dorva_mat.solicitacao_compra"
@@ -837,7 +837,7 @@ private slots:
         b().config("plano_contas_unificado = 1");
         QVERIFY(isNew([&](Detail &d) {
             QTest::mouseClick(d.AdrockDBRadioGroup1->button(1), Qt::LeftButton);
-            campo(d, "CODIGO_EMPENHO").setValue(account);
+            field(d, "CODIGO_EMPENHO").setValue(account);
             QStringList readCount;
             ModalAnswerer searchFor([&](QWidget *) {
                 plat::Query &q = *F_PesquisaGlobal->Query;
@@ -861,7 +861,7 @@ private slots:
         QVERIFY(editing(9450, [](Detail &d) {
             QVERIFY(!d.DBEdit14->isEnabled());
             QVERIFY(!d.SpeedButton5->isEnabled());
-            campo(d, "CODIGO_EMPENHO").setValue(3102);
+            field(d, "CODIGO_EMPENHO").setValue(3102);
             ModalAnswerer answer("OK");
             d.B_Grava->click();
             QVERIFY(answer.waitDone());
@@ -885,9 +885,9 @@ private slots:
                  " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo)"
                  " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, 9460,"
                  " 'ver.txt', convert_to('conteúdo', 'UTF8'))");
-        QString aberto;
-        RequisitionAttachments::setFileOpener([&aberto](const QString &path) {
-            aberto = path;
+        QString open;
+        RequisitionAttachments::setFileOpener([&open](const QString &path) {
+            open = path;
             return true;
         });
         bool viu = false;
@@ -938,7 +938,7 @@ private slots:
         TF_Solicitacao_Compra2_Novo::viewRequisition(&plat::Application::instance(), 1, 2025, 9460);
         QVERIFY(answer.waitDone());
         QVERIFY(viu);
-        QVERIFY(aberto.endsWith("/ver.txt"));
+        QVERIFY(open.endsWith("/ver.txt"));
         RequisitionAttachments::setFileOpener({});
     }
 
@@ -959,9 +959,9 @@ private slots:
                  " VALUES (nextval('dorva_mat.sq_solicitacao_compra_anexos'), 2025, $1,"
                  " 'planta.pdf', convert_to('%PDF', 'UTF8'))",
                  {QString::number(numero)});
-        QString aberto;
-        RequisitionAttachments::setFileOpener([&aberto](const QString &path) {
-            aberto = path;
+        QString open;
+        RequisitionAttachments::setFileOpener([&open](const QString &path) {
+            open = path;
             return true;
         });
         const auto check = [&](Detail &d) {
@@ -1000,7 +1000,7 @@ private slots:
             QVERIFY(answer.waitDone());
         }
         RequisitionAttachments::setFileOpener({});
-        QVERIFY(aberto.endsWith("/planta.pdf"));
+        QVERIFY(open.endsWith("/planta.pdf"));
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos"
                             " WHERE numero_solicitacao = $1",
                             {QString::number(numero)}),
@@ -1022,7 +1022,7 @@ private slots:
         QString numero;
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
-            numero = campo(d, "NUMERO_SOLICITACAO").asString();
+            numero = field(d, "NUMERO_SOLICITACAO").asString();
             ModalAnswerer chooseFrom(chooseFile(caminho));
             chooseFrom.then("OK");
             d.B_AdicionaAnexo->click();
@@ -1055,7 +1055,7 @@ private slots:
         QString numero;
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
-            numero = campo(d, "NUMERO_SOLICITACAO").asString();
+            numero = field(d, "NUMERO_SOLICITACAO").asString();
             ModalAnswerer chooseFrom(chooseFile(caminho));
             d.B_AdicionaAnexo->click();
             QVERIFY(chooseFrom.waitDone());
@@ -1076,7 +1076,7 @@ private slots:
         // A save the rules refuse stops the adding before the file dialog.
         QVERIFY(isNew([](Detail &d) {
             fillIn(d, 9433);
-            campo(d, "CODIGO_FUNCIONARIO").clear();
+            field(d, "CODIGO_FUNCIONARIO").clear();
             ModalAnswerer answer("OK");
             d.B_AdicionaAnexo->click();
             QVERIFY(answer.waitDone());
@@ -1091,7 +1091,7 @@ private slots:
                  " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor)"
                  " VALUES (94701, 2025, 9470, 'a.txt', '\\x41', 1),"
                  " (94702, 2025, 9470, 'b.txt', '\\x42', 1)");
-        auto linha = [this](int id) {
+        auto line = [this](int id) {
             return testdb::rows(b().admin(),
                                 "SELECT observacao, enviar_fornecedor::text"
                                 " FROM dorva_mat.solicitacao_compra_anexos"
@@ -1106,18 +1106,18 @@ private slots:
             a.edit();
             a.fieldByName("OBSERVACAO").setValue("PLANTA BAIXA");
             a.post();
-            QCOMPARE(linha(94701), (QList<QStringList>{{"PLANTA BAIXA", "1"}}));
+            QCOMPARE(line(94701), (QList<QStringList>{{"PLANTA BAIXA", "1"}}));
             a.edit();
             a.fieldByName("ENVIAR_FORNECEDOR").setValue(0);
             a.post();
-            QCOMPARE(linha(94701), (QList<QStringList>{{"PLANTA BAIXA", "0"}}));
+            QCOMPARE(line(94701), (QList<QStringList>{{"PLANTA BAIXA", "0"}}));
             // A removal too, after the question.
             QVERIFY(a.locate("ID_SOLICITACAO_COMPRA_ANEXOS", 94702));
             ModalAnswerer sim("&Sim");
             d.B_ExcluiAnexo->click();
             QVERIFY(sim.waitDone());
             QCOMPARE(sim.text(), QString("Deseja excluir o arquivo?"));
-            QCOMPARE(linha(94702), QList<QStringList>{});
+            QCOMPARE(line(94702), QList<QStringList>{});
             // A change the database refuses is reported and undone.
             b().exec("CREATE FUNCTION public.recusa_anexo() RETURNS trigger LANGUAGE plpgsql"
                      " AS $$ BEGIN RAISE EXCEPTION 'anexo bloqueado'; END $$");
@@ -1125,21 +1125,21 @@ private slots:
                      " dorva_mat.solicitacao_compra_anexos FOR EACH ROW"
                      " EXECUTE FUNCTION public.recusa_anexo()");
             QVERIFY(a.locate("ID_SOLICITACAO_COMPRA_ANEXOS", 94701));
-            ModalAnswerer erro([](QWidget *modal) { modal->close(); });
+            ModalAnswerer error([](QWidget *modal) { modal->close(); });
             plat::guarded(&d, [&] {
                 a.edit();
                 a.fieldByName("OBSERVACAO").setValue("OUTRA");
                 a.post();
             });
-            QVERIFY(erro.waitDone());
-            QCOMPARE(erro.names().value(0), QString("F_Erro"));
+            QVERIFY(error.waitDone());
+            QCOMPARE(error.names().value(0), QString("F_Erro"));
             b().exec("DROP TRIGGER recusa_anexo ON dorva_mat.solicitacao_compra_anexos");
             b().exec("DROP FUNCTION public.recusa_anexo()");
             QCOMPARE(a.fieldByName("OBSERVACAO").asString(), QString("PLANTA BAIXA"));
             QVERIFY(!a.updatesPending());
             QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
         }));
-        QCOMPARE(linha(94701), (QList<QStringList>{{"PLANTA BAIXA", "0"}}));
+        QCOMPARE(line(94701), (QList<QStringList>{{"PLANTA BAIXA", "0"}}));
     }
 };
 

@@ -29,14 +29,14 @@ class tst_U_Historico_Consumo_Compras : public LibrarySuite {
 
     plat::FormPtr<TF_Historico_Consumo_Compras> m_form;
 
-    void requisitiontest(int year, int numero, int empresa, int material, int warehouse) {
+    void requisitiontest(int year, int numero, int company, int material, int warehouse) {
         testdb::exec(
             m_lib->admin(),
             "INSERT INTO dorva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
             " tipo, forma, codigo_empresa, data, codigo_material, quantidade,"
             " codigo_almoxarifado, aprovado) VALUES ($1, $2, 1, 1, $3, '2025-06-10 08:00',"
             " $4, 1, $5, 'S')",
-            {QString::number(year), QString::number(numero), QString::number(empresa),
+            {QString::number(year), QString::number(numero), QString::number(company),
              QString::number(material), QString::number(warehouse)});
     }
     QStringList listed() {
@@ -99,7 +99,7 @@ private slots:
 
     void selection_data() {
         QTest::addColumn<QList<int>>("band");
-        QTest::addColumn<QString>("empresa");
+        QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("material");
         QTest::addColumn<QStringList>("numbers");
         // Year 2007 number 5 is not inside 2000/0 to 2000/999999.
@@ -121,7 +121,7 @@ private slots:
     }
     void selection() {
         QFETCH(QList<int>, band);
-        QFETCH(QString, empresa);
+        QFETCH(QString, company);
         QFETCH(QString, material);
         QFETCH(QStringList, numbers);
         period();
@@ -129,7 +129,7 @@ private slots:
         m_form->Edit_Numero_Sol_Inicial->setValue(band[1]);
         m_form->Edit_Ano_Sol_Final->setValue(band[2]);
         m_form->Edit_Numero_Sol_Final->setValue(band[3]);
-        m_form->Edit2->setText(empresa);
+        m_form->Edit2->setText(company);
         m_form->Edit1->setText(material);
         m_form->SpeedButton2->click();
         QStringList readRows = listed();
@@ -199,9 +199,9 @@ private slots:
         QTemporaryDir folder;
         const QString pdf = folder.filePath("impresso.pdf");
         plat::ReportPrinter::setOutputFile(pdf);
-        ModalAnswerer cancela([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+        ModalAnswerer cancel([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
         m_form->B_Imprime->click();
-        QVERIFY(cancela.waitDone());
+        QVERIFY(cancel.waitDone());
         QVERIFY(!QFile::exists(pdf));
         ModalAnswerer confirm([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
         m_form->B_Imprime->click();

@@ -129,13 +129,13 @@ private slots:
         // even its unit, and the dialog stays open to correct it.
         const QString before = materialCount();
         const QString unidades = b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade");
-        QString erro;
+        QString error;
         const QVariant material = newMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
             plat::Query &q = *F_Detalhe_Solicitacao_Compra2_Novo->Q_Material;
             q.fieldByName("NOME").setValue("SEM FAMÍLIA");
             m.DBLookupComboBox1->setKeyValue("UN");
             ModalAnswerer window([&](QWidget *modal) {
-                erro = modal->objectName();
+                error = modal->objectName();
                 modal->close();
             });
             m.B_Sair->click();
@@ -145,7 +145,7 @@ private slots:
             m.SpeedButton1->click();
             QVERIFY(!q.updatesPending());
         });
-        QCOMPARE(erro, QString("F_Erro"));
+        QCOMPARE(error, QString("F_Erro"));
         QVERIFY(material.isNull());
         QCOMPARE(materialCount(), before);
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade"), unidades);

@@ -76,9 +76,9 @@ class tst_U_Rel_Historico_Consumo_Compras : public LibrarySuite {
              {n, entry});
     }
     QString monthsOf(int code, double *average) {
-        auto relatorio =
+        auto report =
             plat::makeForm<TF_Rel_Historico_Consumo_Compras>(&plat::Application::instance());
-        plat::Query &q = *relatorio->Q_Mes;
+        plat::Query &q = *report->Q_Mes;
         q.paramByName("EMPRESA").setValue(1);
         q.paramByName("MATERIAL").setValue(code);
         q.open();
@@ -171,10 +171,10 @@ private slots:
         selection->SpeedButton2->click();
         selection->Button1->click();
         QCOMPARE(selection->Q_Solicitacao->recordCount(), 2);
-        auto relatorio = selection->prepareReport();
+        auto report = selection->prepareReport();
         QTemporaryDir folder;
         const QString pdf = folder.filePath("consumo.pdf");
-        QVERIFY(relatorio->exportPdf(pdf));
+        QVERIFY(report->exportPdf(pdf));
         // One page a requisition.
         QCOMPARE(pdftext::info(pdf, "Pages"), QString("2"));
         for (int page = 1; page <= 2; ++page) {

@@ -51,10 +51,10 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
     requisitiontest::Base *m_base = nullptr;
     requisitiontest::Base &b() { return *m_base; }
 
-    void requisitiontest(int numero, const QMap<QString, QString> &valores = {}) {
+    void requisitiontest(int numero, const QMap<QString, QString> &values = {}) {
         QMap<QString, QString> all = Padrao;
         all.insert("numero_solicitacao", QString::number(numero));
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
             all.insert(it.key(), it.value());
         QStringList colunas, marks, params;
         for (auto it = all.cbegin(); it != all.cend(); ++it) {
@@ -84,7 +84,7 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
     }
     // A new requisition in the list's query as the detail leaves it, ready
     // to be posted through the save rules.
-    void newOnTheList(const QMap<QString, QVariant> &valores) {
+    void newOnTheList(const QMap<QString, QVariant> &values) {
         plat::Query &q = b().q();
         q.append();
         const QMap<QString, QVariant> base = {
@@ -100,13 +100,13 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
             q.fieldByName(it.key()).setValue(it.value());
         q.fieldByName("NUMERO_SOLICITACAO")
             .setValue(b().scalar("SELECT nextval('dorva_mat.sq_solicitacao_compra')"));
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
             q.fieldByName(it.key()).setValue(it.value());
         b().detailForm()->AtualizaPainelEstoque();
     }
     // Saves the list's current record as the editor does; the message of a
     // refusal ("" when it saved).
-    QString grava(const QString &resposta = QStringLiteral("OK")) {
+    QString save(const QString &resposta = QStringLiteral("OK")) {
         bool aborted = false;
         const QString texto = answering(
             resposta,
@@ -207,7 +207,7 @@ private slots:
         QTest::addColumn<QVariant>("approvalDate");
         QTest::addColumn<QVariant>("processo");
         QTest::addColumn<int>("ordens");
-        QTest::addColumn<QColor>("cor");
+        QTest::addColumn<QColor>("colour");
         const QVariant null;
         const QVariant data = QDate(2025, 6, 1);
         QTest::newRow("selected") << true << true << data << "N" << null << null << 0
@@ -239,10 +239,10 @@ private slots:
         QFETCH(QVariant, approvalDate);
         QFETCH(QVariant, processo);
         QFETCH(int, ordens);
-        QFETCH(QColor, cor);
+        QFETCH(QColor, colour);
         QCOMPARE(TF_Solicitacao_Compra2_Novo::rowColour(writeOff, selecionada, writeOffDate,
                                                         approved, approvalDate, processo, ordens),
-                 cor);
+                 colour);
     }
 
     void coloursOnScreen() {
@@ -256,39 +256,39 @@ private slots:
             {9002, QColor(0, 0x80, 0)},       {9001, QColor(0x80, 0, 0x80)},
             {9004, QColor(0, 0, 0xFF)},       {9005, QColor(Qt::black)}};
         l->DBGrid1->clearFocus();
-        for (const auto &[numero, cor] : cases) {
+        for (const auto &[numero, colour] : cases) {
             QVERIFY(b().locateNumber(numero));
             l->DBGrid1->clearSelection();
             const plat::GridCell cell{l->DBGrid1, b().q().currentIndex(),
                                       l->DBGrid1->columnByField("MATERIAL")};
             plat::CellStyle style;
             l->DBGrid1->OnCellStyle(cell, style);
-            QCOMPARE(style.textColor, cor);
+            QCOMPARE(style.textColor, colour);
         }
     }
 
     void legend() {
         int squares = 0;
-        QStringList textos;
+        QStringList texts;
         ModalAnswerer answer([&](QWidget *modal) {
             auto *legend = qobject_cast<TF_Solicitacao_Compra2_Novo_Legenda *>(modal);
             QVERIFY(legend);
             QCOMPARE(legend->windowTitle(), QString("Legenda"));
             squares = legend->Squares.size();
             for (QLabel *l : legend->Captions)
-                textos << l->text();
+                texts << l->text();
             legend->close();
         });
         b().shownList()->b_legenda->click();
         QCOMPARE(squares, 6);
-        QCOMPARE(textos, (QStringList{"Aguardando Aprovação", "Aprovadas", "Não Aprovadas",
-                                      "Em Compra", "Compradas", "Baixadas"}));
+        QCOMPARE(texts, (QStringList{"Aguardando Aprovação", "Aprovadas", "Não Aprovadas",
+                                     "Em Compra", "Compradas", "Baixadas"}));
     }
 
     void newTakesNumberFromSequence() {
         // Every opening of a new requisition takes a fresh number, so a
         // cancelled one leaves a gap.
-        const int antes =
+        const int before =
             b().scalar("SELECT last_value FROM dorva_mat.sq_solicitacao_compra").toInt();
         QVariantMap seen;
         for (int time = 1; time <= 2; ++time) {
@@ -312,17 +312,17 @@ private slots:
                     QVERIFY(!d.DBEdit7->isEnabled());
                 }));
         }
-        QCOMPARE(seen.value("1").toInt(), antes + 1);
-        QCOMPARE(seen.value("2").toInt(), antes + 2);
+        QCOMPARE(seen.value("1").toInt(), before + 1);
+        QCOMPARE(seen.value("2").toInt(), before + 2);
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"
                             " WHERE numero_solicitacao IN ($1, $2)",
-                            {QString::number(antes + 1), QString::number(antes + 2)}),
+                            {QString::number(before + 1), QString::number(before + 2)}),
                  QString("0"));
     }
 
     void rulesThatRefuse_data() {
         QTest::addColumn<int>("writeOff");
-        QTest::addColumn<QVariantMap>("valores");
+        QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("quantity 0")
             << 1 << QVariantMap{{"QUANTIDADE", 0}} << "A quantidade deve ser maior ZERO !";
@@ -365,16 +365,16 @@ private slots:
     }
     void rulesThatRefuse() {
         QFETCH(int, writeOff);
-        QFETCH(QVariantMap, valores);
+        QFETCH(QVariantMap, values);
         QFETCH(QString, mensagem);
         b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(writeOff));
         b().openList();
-        const QString antes = b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra");
-        newOnTheList(valores);
-        QCOMPARE(grava(), mensagem);
+        const QString before = b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra");
+        newOnTheList(values);
+        QCOMPARE(save(), mensagem);
         // Nothing stored; the record stays in insert state to be corrected.
         QCOMPARE(b().q().state(), plat::Query::State::Insert);
-        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"), before);
         QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
         b().discardEdits();
     }
@@ -398,7 +398,7 @@ private slots:
         testdb::exec(b().host(), "SET dorva.fixed_clock = '2025-07-02 15:30:00'");
         newOnTheList({{"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", warehouse}});
         const QString numero = b().q().fieldByName("NUMERO_SOLICITACAO").asString();
-        QCOMPARE(grava("&Sim"), QString());
+        QCOMPARE(save("&Sim"), QString());
         testdb::exec(b().host(), "RESET dorva.fixed_clock");
         // Stored with the approval state, the server's date, the default
         // purchase unit and both cost-object columns alike.
@@ -429,7 +429,7 @@ private slots:
         b().q().fieldByName("QUANTIDADE").setValue(7);
         b().exec("UPDATE dorva_mat.solicitacao_compra SET aprovado = 'S', data_aprovacao ="
                  " '2025-06-30' WHERE numero_solicitacao = 9020");
-        QCOMPARE(grava(), QString());
+        QCOMPARE(save(), QString());
         QCOMPARE(testdb::rows(b().admin(), "SELECT aprovado, quantidade::int::text,"
                                            " to_char(data_aprovacao, 'YYYY-MM-DD')"
                                            " FROM dorva_mat.solicitacao_compra"
@@ -441,7 +441,7 @@ private slots:
         // Paper has other requisitions pending: a new one asks first.
         newOnTheList({});
         QVERIFY(b().detailForm()->pendingRequisitions() > 0);
-        const QString antes = b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra");
+        const QString before = b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra");
         bool aborted = false;
         const QString question = answering(
             "&Não",
@@ -453,10 +453,10 @@ private slots:
         QCOMPARE(question, QString("Já existem Solicitações de Compra/Ordens de Compra pendentes "
                                    "deste material. Realmente deseja continuar? "));
         QVERIFY(aborted);
-        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"), antes);
-        QCOMPARE(grava("&Sim"), QString());
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"), before);
+        QCOMPARE(save("&Sim"), QString());
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"),
-                 QString::number(antes.toInt() + 1));
+                 QString::number(before.toInt() + 1));
         // A change of it does not ask.
         b().q().edit();
         b().q().fieldByName("QUANTIDADE").setValue(4);
@@ -511,7 +511,7 @@ private slots:
 
     void writeOff_data() {
         QTest::addColumn<int>("numero");
-        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("resposta");
         QTest::addColumn<QStringList>("messages");
@@ -559,7 +559,7 @@ private slots:
     }
     void writeOff() {
         QFETCH(int, numero);
-        QFETCH(QString, tipo);
+        QFETCH(QString, type);
         QFETCH(QString, caixa);
         QFETCH(QString, resposta);
         QFETCH(QStringList, messages);
@@ -574,7 +574,7 @@ private slots:
         QVERIFY(b().locateNumber(numero));
         QCOMPARE(l->b_baixar->caption(),
                  numero == 9041 ? QString("&Cancelar baixa") : QString("&Baixar"));
-        l->Combo_Tipo->setCurrentText(tipo);
+        l->Combo_Tipo->setCurrentText(type);
         l->Edit_Solicitacao->setText(caixa);
         ModalAnswerer answer(resposta.isEmpty() ? QString("OK") : resposta);
         if (messages.size() > 1)
@@ -629,10 +629,10 @@ private slots:
         b().tickAllStatuses();
         QVERIFY(b().locateNumber(9050));
         l->Edit_Solicitacao->setText("9050; drop");
-        ModalAnswerer erro([](QWidget *modal) { modal->close(); });
+        ModalAnswerer error([](QWidget *modal) { modal->close(); });
         l->b_baixar->click();
-        QVERIFY(erro.waitDone());
-        QCOMPARE(erro.names().value(0), QString("F_Erro"));
+        QVERIFY(error.waitDone());
+        QCOMPARE(error.names().value(0), QString("F_Erro"));
         QCOMPARE(b().scalar("SELECT data_baixa IS NULL FROM dorva_mat.solicitacao_compra"
                             " WHERE numero_solicitacao = 9050"),
                  QString("t"));
@@ -747,7 +747,7 @@ private slots:
     // changes only those still in the state it was asked for, keeps the
     // other user's stamp and names what that user changed.
     void writeOffMeanwhile_data() {
-        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("mensagem");
@@ -781,7 +781,7 @@ private slots:
             << "Message" << QList<QStringList>{{"9104", "", ""}, {"9105", "", ""}};
     }
     void writeOffMeanwhile() {
-        QFETCH(QString, tipo);
+        QFETCH(QString, type);
         QFETCH(QString, caixa);
         QFETCH(QString, meanwhile);
         QFETCH(QString, mensagem);
@@ -791,13 +791,13 @@ private slots:
             "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9104, 9105)");
         const QMap<QString, QString> writtenOff = {{"data_baixa", "2025-06-15 08:10"},
                                                    {"usuario_baixa", "CONSULTA"}};
-        requisitiontest(9104, tipo == "Cancelar" ? writtenOff : QMap<QString, QString>{});
-        requisitiontest(9105, tipo == "Cancelar" ? writtenOff : QMap<QString, QString>{});
+        requisitiontest(9104, type == "Cancelar" ? writtenOff : QMap<QString, QString>{});
+        requisitiontest(9105, type == "Cancelar" ? writtenOff : QMap<QString, QString>{});
         TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
         b().tickAllStatuses();
         QVERIFY(b().locateNumber(9105));
-        l->Combo_Tipo->setCurrentText(tipo);
+        l->Combo_Tipo->setCurrentText(type);
         l->Edit_Solicitacao->setText(caixa);
         ModalAnswerer answer([&](QWidget *modal) {
             b().exec(meanwhile);
@@ -876,7 +876,7 @@ private slots:
         b().q().fieldByName("NUMERO_SOLICITACAO").setValue(9061);
         b().q().fieldByName("ANO_SOLICITACAO").setValue(2024);
         b().q().fieldByName("QUANTIDADE").setValue(6);
-        QCOMPARE(grava(), QString());
+        QCOMPARE(save(), QString());
         QCOMPARE(testdb::rows(b().admin(),
                               "SELECT ano_solicitacao::text, quantidade::int::text,"
                               " (SELECT count(*) FROM dorva_mat.solicitacao_compra_anexos a"

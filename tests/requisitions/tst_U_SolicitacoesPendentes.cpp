@@ -23,7 +23,7 @@ class tst_U_SolicitacoesPendentes : public LibrarySuite {
     Q_OBJECT
 
     void requisitiontest(int numero, const QString &material, const QString &approved,
-                         const QString &data, int warehouse, int empresa, const QString &quantidade,
+                         const QString &data, int warehouse, int company, const QString &quantidade,
                          const QString &writeOff = {}, const QString &processo = {},
                          bool item = false) {
         testdb::exec(
@@ -34,18 +34,18 @@ class tst_U_SolicitacoesPendentes : public LibrarySuite {
             " id_item_compra)"
             " VALUES (2025, $1, 1, 1, $2, $3::timestamp + interval '9 hours', $4, $5, $6,"
             " $7, $8, $9, $10, $11)",
-            {QString::number(numero), QString::number(empresa), data, material, quantidade,
+            {QString::number(numero), QString::number(company), data, material, quantidade,
              QString::number(warehouse), approved, writeOff,
              processo.isEmpty() ? QString() : "2026", processo, item ? "1" : QString()});
     }
     // The rows as "company year/number quantity", and the footer.
-    QStringList shownList(int writeOff, double warehouse, double empresa,
+    QStringList shownList(int writeOff, double warehouse, double company,
                           const QString &material = Material, QString *rodape = nullptr) {
         testdb::exec(m_lib->admin(),
                      "UPDATE dorva.config_dorva SET utiliza_baixa_solicit_compra = $1",
                      {QString::number(writeOff)});
         auto dialogo = plat::makeForm<TF_SolicitacoesPendentes>(&plat::Application::instance());
-        dialogo->atualiza_Grid(9299, 2025, QDate(2025, 6, 10), warehouse, empresa,
+        dialogo->atualiza_Grid(9299, 2025, QDate(2025, 6, 10), warehouse, company,
                                material.toDouble());
         QStringList lines;
         plat::Query &q = *dialogo->Q_SolicitacoesPendentes;
@@ -94,7 +94,7 @@ private slots:
     void pending_data() {
         QTest::addColumn<int>("writeOff");
         QTest::addColumn<double>("warehouse");
-        QTest::addColumn<double>("empresa");
+        QTest::addColumn<double>("company");
         QTest::addColumn<QString>("material");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("rodape");
@@ -123,12 +123,12 @@ private slots:
     void pending() {
         QFETCH(int, writeOff);
         QFETCH(double, warehouse);
-        QFETCH(double, empresa);
+        QFETCH(double, company);
         QFETCH(QString, material);
         QFETCH(QStringList, lines);
         QFETCH(QString, rodape);
         QString total;
-        QCOMPARE(shownList(writeOff, warehouse, empresa, material, &total), lines);
+        QCOMPARE(shownList(writeOff, warehouse, company, material, &total), lines);
         QCOMPARE(total, rodape);
     }
 

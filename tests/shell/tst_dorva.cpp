@@ -192,8 +192,8 @@ private slots:
         delete m_lib;
         m_lib = new LibraryFixture("CONSULTA");
         m_lib->sync();
-        const Rights consulta = loadRights();
-        QVERIFY(consulta.NO_Insert && consulta.NO_Update && consulta.NO_Delete);
+        const Rights query = loadRights();
+        QVERIFY(query.NO_Insert && query.NO_Update && query.NO_Delete);
     }
 
     void auditLogSkipsTheOwnerAccount() {

@@ -110,22 +110,22 @@ void tst_Pipeline::writesTravelWithTheNextAnswer() {
 
 void tst_Pipeline::datasetsOpenTogether() {
     testdb::exec(m_db->admin.get(), QStringLiteral("INSERT INTO public.fila VALUES (1, 'um')"));
-    Query fila, outra;
-    fila.setDatabase(&db());
+    Query queue, outra;
+    queue.setDatabase(&db());
     outra.setDatabase(&db());
-    fila.setSql(QStringLiteral("SELECT txt FROM public.fila WHERE id = :id"));
+    queue.setSql(QStringLiteral("SELECT txt FROM public.fila WHERE id = :id"));
     outra.setSql(QStringLiteral("SELECT n FROM public.outra ORDER BY n"));
     int opened = 0;
-    fila.beforeOpen = [](Query &q) { q.paramByName("id").setValue(1); };
-    fila.afterOpen = [&](Query &) { ++opened; };
+    queue.beforeOpen = [](Query &q) { q.paramByName("id").setValue(1); };
+    queue.afterOpen = [&](Query &) { ++opened; };
     Pipeline pipeline(db());
-    fila.open(pipeline);
+    queue.open(pipeline);
     outra.open(pipeline);
-    QVERIFY(!fila.isActive());
+    QVERIFY(!queue.isActive());
     QCOMPARE(opened, 0);
     pipeline.send();
     QCOMPARE(opened, 1);
-    QCOMPARE(fila.fieldByName("txt").asString(), QString("um"));
+    QCOMPARE(queue.fieldByName("txt").asString(), QString("um"));
     QCOMPARE(outra.recordCount(), 2);
     QCOMPARE(Trace::roundTrips(), 1);
     QCOMPARE(db().dataSets().size(), 2);

@@ -35,14 +35,14 @@ template <class T> Window bare(const QString &name) {
 
 // The list as Ex_F_Alcadas_Compra shows it, on the header of company
 // empresa, for use while it is shown.
-void withList(int empresa, const std::function<void(TF_Alcadas_Compra &)> &use) {
+void withList(int company, const std::function<void(TF_Alcadas_Compra &)> &use) {
     auto *list = plat::createForm<TF_Alcadas_Compra>(&app());
     F_Alcadas_Compra = list;
     {
         windowvisit::Watchdog watchdog;
         layoutcheck::showAndSettle(list);
     }
-    list->MainTable->locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    list->MainTable->locate(QStringLiteral("CODIGO_EMPRESA"), company);
     use(*list);
     list->close();
     list->free();
