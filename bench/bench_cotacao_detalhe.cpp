@@ -101,7 +101,7 @@ Opening open(TF_CotacaoCompra &list, int numero,
     Opening opening;
     // The columns' building lets events through while it runs; the loading
     // overlay is up until the end.
-    bench::PaintClock clock(&detail, [&] { return detail.isVisible() && !detail.FLoading; });
+    bench::PaintClock clock(&detail, [&] { return detail.isVisible() && !detail.loading(); });
     clock.onPainted = [&](double ms) {
         opening.ms = ms;
         opening.statements = plat::Trace::entries();
@@ -145,7 +145,7 @@ Opening firstOpening(int numero) {
 double addParticipant(TF_CotacaoCompraDetalhe &sheet) {
     bool offered = false;
     bench::PaintClock clock(&sheet, [&] {
-        return sheet.isVisible() && !sheet.FLoading && !F_CotacaoCompraDetalheParticipante;
+        return sheet.isVisible() && !sheet.loading() && !F_CotacaoCompraDetalheParticipante;
     });
     std::function<void()> choose = [&] {
         TF_CotacaoCompraDetalheParticipante *search = F_CotacaoCompraDetalheParticipante;

@@ -83,7 +83,7 @@ std::pair<Measure, Measure> obtainAndClose(TF_CotacaoCompra &list, int numero) {
     TF_CotacaoCompraDetalhe &detail = *F_CotacaoCompraDetalhe;
     std::pair<Measure, Measure> result;
     std::function<void()> shown = [&] {
-        if (!detail.isVisible() || detail.FLoading) {
+        if (!detail.isVisible() || detail.loading()) {
             QTimer::singleShot(0, &detail, shown);
             return;
         }

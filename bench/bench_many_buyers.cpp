@@ -106,7 +106,7 @@ QList<plat::TraceEntry> inSheet(TF_CotacaoCompra &list, int numero,
         throw std::runtime_error("the recorded process is not listed");
     TF_CotacaoCompraDetalhe &detail = *F_CotacaoCompraDetalhe;
     QList<plat::TraceEntry> opening;
-    bench::PaintClock clock(&detail, [&] { return detail.isVisible() && !detail.FLoading; });
+    bench::PaintClock clock(&detail, [&] { return detail.isVisible() && !detail.loading(); });
     clock.onPainted = [&](double) {
         opening = plat::Trace::entries();
         QTimer::singleShot(0, &detail, [&] {

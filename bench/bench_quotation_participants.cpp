@@ -98,7 +98,7 @@ void onDetail(TF_CotacaoCompra &list, int numero,
     TF_CotacaoCompraDetalhe &detail = *F_CotacaoCompraDetalhe;
     std::exception_ptr failure;
     std::function<void()> shown = [&] {
-        if (!detail.isVisible() || detail.FLoading) {
+        if (!detail.isVisible() || detail.loading()) {
             QTimer::singleShot(0, &detail, shown);
             return;
         }

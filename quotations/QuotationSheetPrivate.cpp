@@ -90,11 +90,11 @@ plat::Query &QuotationSheetPrivate::participantBands() {
 }
 
 int QuotationSheetPrivate::trackedItems() const {
-    return form->FItensRastreados;
+    return FItensRastreados;
 }
 
 void QuotationSheetPrivate::setTrackedItems(int count) {
-    form->FItensRastreados = count;
+    FItensRastreados = count;
 }
 
 int QuotationSheetPrivate::participants() const {
@@ -160,14 +160,14 @@ void QuotationSheetPrivate::showOrders() {
 }
 
 void QuotationSheetPrivate::setInsertingSupplier(bool inserting) {
-    form->FInserindoFornecedor = inserting;
+    FInserindoFornecedor = inserting;
 }
 
 void QuotationSheetPrivate::showOverlay(const QString &text) {
     releaseLoading();
-    form->FLoading = new TF_Loading;
+    FLoading = new TF_Loading;
     if (!text.isEmpty())
-        form->FLoading->ExecutaLoading(form, text, Qt::black, 170);
+        FLoading->ExecutaLoading(form, text, Qt::black, 170);
 }
 
 void QuotationSheetPrivate::releaseOverlay() {

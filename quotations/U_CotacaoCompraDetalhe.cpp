@@ -356,10 +356,10 @@ void QuotationSheetPrivate::showLoading(bool shown) {
 }
 
 void QuotationSheetPrivate::releaseLoading() {
-    if (!form->FLoading)
+    if (!FLoading)
         return;
-    TF_Loading *overlay = form->FLoading;
-    form->FLoading = nullptr;
+    TF_Loading *overlay = FLoading;
+    FLoading = nullptr;
     overlay->hide();
     overlay->free();
 }
@@ -373,7 +373,7 @@ void QuotationSheetPrivate::readProcessState() {
         {*form->Q_TotalFornecedores, *form->Q_VerificaConversao, *form->Q_Parametros,
          *form->Q_ExisteOrdemCompra, *form->Q_ExisteVencedor, *form->Q_Dados_Empresa},
         openingProcess(), m_user);
-    form->v_permiteAlterar = state.extendTerms;
+    v_permiteAlterar = state.extendTerms;
     m_participants = state.participants;
     showWinnerButtons();
 }
@@ -445,11 +445,11 @@ bool QuotationSheetPrivate::saveOnClose(const std::function<void()> &save,
 void QuotationSheetPrivate::hideHint() {
     form->Timer1->stop();
     QToolTip::hideText();
-    form->FHintDisplayed = false;
+    FHintDisplayed = false;
 }
 
 void QuotationSheetPrivate::showHint(plat::GridTableView *grid, const QPoint &position) {
-    if (form->FConsultandoMaterial || !plat::rows::hasRows(form->Q_Material))
+    if (FConsultandoMaterial || !plat::rows::hasRows(form->Q_Material))
         return;
     const QModelIndex index = grid->indexAt(position);
     if (!index.isValid()) {
@@ -457,12 +457,12 @@ void QuotationSheetPrivate::showHint(plat::GridTableView *grid, const QPoint &po
         return;
     }
     plat::GridColumn *coluna = grid->columnAt(index.column());
-    if (index.row() == form->FGridRecord && coluna == form->FItem && form->FHintDisplayed)
+    if (index.row() == FGridRecord && coluna == FItem && FHintDisplayed)
         return;
     QToolTip::hideText();
     form->Timer1->stop();
-    form->FGridRecord = index.row();
-    form->FItem = coluna;
+    FGridRecord = index.row();
+    FItem = coluna;
     const plat::GridColumn *focada = grid->focusedColumn();
     if (grid != form->cxGridDBTableView5 || !focada ||
         focada->fieldName().compare(QStringLiteral("NOME_MATERIAL"), Qt::CaseInsensitive) != 0)
@@ -490,7 +490,7 @@ void QuotationSheetPrivate::showHint(plat::GridTableView *grid, const QPoint &po
     QString mostrado = texto;
     mostrado.replace(u'\r', u'\n');
     QToolTip::showText(grid->viewport()->mapToGlobal(position), mostrado, grid->viewport());
-    form->FHintDisplayed = true;
+    FHintDisplayed = true;
     form->Timer1->start(form->HintHidePause);
 }
 
@@ -1419,7 +1419,7 @@ void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
         column->btnEncerrarCotacao->setEnabled(true);
         column->btnAlteraVencedor->setVisible(d->m_severalWinners);
         d->m_columns.push_back(std::move(column));
-        ++FUltimoIndiceFornecedorCriado;
+        ++d->FUltimoIndiceFornecedorCriado;
         // The screen is redrawn while many columns are built, a few times a
         // second: drawing it after every column would cost as much again.
         if (sinceRedraw.elapsed() >= RedrawMs) {
@@ -1451,7 +1451,7 @@ void TF_CotacaoCompraDetalhe::buildMissingColumns(int n) {
 }
 
 void TF_CotacaoCompraDetalhe::PosicionaPaineisFornecedores(bool ocultarTodos) {
-    for (int i = 1; i <= FUltimoIndiceFornecedorCriado; ++i) {
+    for (int i = 1; i <= d->FUltimoIndiceFornecedorCriado; ++i) {
         sheet::SupplierColumn *c = supplierColumn(i);
         if (!c)
             continue;
@@ -1509,7 +1509,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(plat::Query &q) {
                  c->btnEnviarProposta, c->btnExcluiFornecedor, c->btnAdicDocumento,
                  c->btnExcDocumento})
             w->setEnabled(false);
-        const bool prorroga = v_permiteAlterar != 0;
+        const bool prorroga = d->v_permiteAlterar != 0;
         for (QWidget *w :
              std::initializer_list<QWidget *>{c->edtPrazoEntrega, c->cmbPrazoPagamento}) {
             w->setEnabled(prorroga);
@@ -1639,6 +1639,34 @@ QuotationSheetView &TF_CotacaoCompraDetalhe::view() const {
     return *d;
 }
 
+TF_Loading *TF_CotacaoCompraDetalhe::loading() const {
+    return d->FLoading;
+}
+
+int TF_CotacaoCompraDetalhe::columnsBuilt() const {
+    return d->FUltimoIndiceFornecedorCriado;
+}
+
+bool TF_CotacaoCompraDetalhe::insertingSupplier() const {
+    return d->FInserindoFornecedor;
+}
+
+int TF_CotacaoCompraDetalhe::mayExtendTerms() const {
+    return d->v_permiteAlterar;
+}
+
+bool TF_CotacaoCompraDetalhe::justificationGiven() const {
+    return d->v_informouJustificativa;
+}
+
+void TF_CotacaoCompraDetalhe::setJustificationGiven(bool given) {
+    d->v_informouJustificativa = given;
+}
+
+bool TF_CotacaoCompraDetalhe::hintDisplayed() const {
+    return d->FHintDisplayed;
+}
+
 TF_CotacaoCompra *TF_CotacaoCompraDetalhe::ownerList() const {
     return qobject_cast<TF_CotacaoCompra *>(parentWidget());
 }
@@ -1668,7 +1696,7 @@ plat::Database &TF_CotacaoCompraDetalhe::sheetDatabase() {
 
 void TF_CotacaoCompraDetalhe::FormCreate(QObject *sender) {
     TF_DetailGrid2::FormCreate(sender);
-    FUltimoIndiceFornecedorCriado = 0;
+    d->FUltimoIndiceFornecedorCriado = 0;
     Timer1->setInterval(HintHidePause);
     F_CotacaoCompraDetalheFechamento = plat::createForm<TF_CotacaoCompraDetalheFechamento>(this);
 }
@@ -1695,8 +1723,8 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     DBT_Destino->setDataSource(ownerList() ? ownerList()->DSEmpresa : nullptr);
     DBCkB_RedespachoClick(DBCkB_Redespacho);
 
-    FInserindoFornecedor = false;
-    FItensRastreados = -1;
+    d->FInserindoFornecedor = false;
+    d->FItensRastreados = -1;
     d->m_lostProcess.clear();
     d->m_readOnly = NO_Update && MainTable && MainTable->state() != plat::Query::State::Insert;
     Q_Material->setReadOnly(d->m_readOnly);
@@ -1742,7 +1770,7 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
         pipeline.send();
     } catch (...) {
         d->m_batchingSuppliers = false;
-        FConsultandoMaterial = false;
+        d->FConsultandoMaterial = false;
         PosicionaPaineisFornecedores(false);
         throw;
     }
@@ -1842,7 +1870,7 @@ void TF_CotacaoCompraDetalhe::FormClose(QObject *sender, plat::CloseAction &acti
         }
         // Changed terms are saved; with winners only what the user may
         // still extend gets through the winner lock.
-        if (!vencedor || v_permiteAlterar != 0)
+        if (!vencedor || d->v_permiteAlterar != 0)
             for (int n = 1; n <= d->m_participants; ++n) {
                 sheet::SupplierColumn *c = supplierColumn(n);
                 if (!c || !c->Q_Fornecedor->isActive() || !c->Q_Fornecedor->isEditing() ||
@@ -1891,7 +1919,7 @@ void TF_CotacaoCompraDetalhe::cxGridExit(plat::GridTableView *) {
 }
 
 bool TF_CotacaoCompraDetalhe::cxGridForEditKeyDown(plat::GridTableView *grid, QKeyEvent *key) {
-    if (FConsultandoMaterial)
+    if (d->FConsultandoMaterial)
         return false;
     if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
         const plat::GridColumn *focada = grid->focusedColumn();
@@ -1937,7 +1965,7 @@ void TF_CotacaoCompraDetalhe::Timer1Timer() {
     Timer1->stop();
     QToolTip::hideText();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    FHintDisplayed = false;
+    d->FHintDisplayed = false;
 }
 
 void TF_CotacaoCompraDetalhe::cxGridForMouseUp(plat::GridTableView *grid, const QPoint &position) {
@@ -1998,13 +2026,13 @@ void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial() {
 }
 
 void TF_CotacaoCompraDetalhe::Q_MaterialBeforeOpen(plat::Query &) {
-    FConsultandoMaterial = true;
+    d->FConsultandoMaterial = true;
 }
 
 void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen(plat::Query &q) {
     d->m_saved.clear();
     comparison::declareWrittenColumns(q);
-    if (!FInserindoFornecedor) {
+    if (!d->FInserindoFornecedor) {
         if (plat::Field *f = q.findField(QStringLiteral("MENOR_VALOR")))
             f->setDisplayFormat(QStringLiteral(",0.00"));
         for (int n = 1; n <= d->m_participants; ++n) {
@@ -2027,15 +2055,15 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen(plat::Query &q) {
             Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() == 1;
         if (!brc) {
             imgBRCFOOD->hide();
-            FItensRastreados = -1;
+            d->FItensRastreados = -1;
         } else {
             const int rastreados =
                 q.isEmpty() ? -1 : q.fieldByName(QStringLiteral("ITENS_BRC_RASTREADO")).asInteger();
             imgBRCFOOD->setVisible(rastreados > 0);
-            FItensRastreados = rastreados;
+            d->FItensRastreados = rastreados;
         }
     }
-    FConsultandoMaterial = false;
+    d->FConsultandoMaterial = false;
 }
 
 void TF_CotacaoCompraDetalhe::Q_MaterialAfterInsert(plat::Query &q) {
@@ -2073,7 +2101,7 @@ void TF_CotacaoCompraDetalhe::ValidaMaterialBRC() {
         Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() != 1)
         return;
     const QString recusa = sheet::rowcheck::brcRefusal(
-        FItensRastreados,
+        d->FItensRastreados,
         plat::rows::valueOrNull(*Q_Material, QStringLiteral("ID_TIPO_MATERIAL_BRC")));
     if (!recusa.isEmpty()) {
         plat::showError(recusa);
@@ -2092,9 +2120,9 @@ void TF_CotacaoCompraDetalhe::ValidaQuantidadeItem() {
         plat::Field &qtde =
             Q_Material->fieldByName(comparison::field(QStringLiteral("QUANTIDADE_COMPRA"), n));
         if (offered.differs) {
-            v_informouJustificativa = false;
+            d->v_informouJustificativa = false;
             PedeJustificativaQuantidade(*supplierColumn(n)->Q_Fornecedor);
-            if (!v_informouJustificativa)
+            if (!d->v_informouJustificativa)
                 qtde.setValue(qtde.oldValue());
         } else {
             // Written with the row, in its transaction.
@@ -2274,7 +2302,7 @@ void TF_CotacaoCompraDetalhe::edtTipoAcrescimoExit(QObject *sender) {
 
 void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoEnter(QObject *sender) {
     if (sheet::SupplierColumn *c = supplierColumn(d->numberOf(sender)))
-        oldCondicaoPagamento = plat::rows::valueOrNull(
+        d->oldCondicaoPagamento = plat::rows::valueOrNull(
             *c->Q_Fornecedor, QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"));
 }
 
@@ -2298,7 +2326,7 @@ void TF_CotacaoCompraDetalhe::cmbPrazoPagamentoExit(QObject *sender) {
     }
     q.fieldByName(QStringLiteral("DESCRICAO_CONDICAO_PAGAMENTO")).setValue(condicao.description);
     const std::optional<double> desconto =
-        pricing::imposedDiscount(termo, oldCondicaoPagamento, condicao.discount);
+        pricing::imposedDiscount(termo, d->oldCondicaoPagamento, condicao.discount);
     if (desconto) {
         q.fieldByName(QStringLiteral("DESCONTO")).setValue(*desconto);
         q.fieldByName(QStringLiteral("DESCRICAO_TIPO_DESCONTO")).setValue(pricing::Percent);
@@ -2364,7 +2392,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorBeforePost(plat::Query &q) {
         q.fieldByName(QStringLiteral("ENCERRADA")).setValue(0);
         plat::abort();
     }
-    if (quoteterms::lockedByWinners(reads.winner, v_permiteAlterar, q)) {
+    if (quoteterms::lockedByWinners(reads.winner, d->v_permiteAlterar, q)) {
         plat::showInformation(CotacaoEncerrada);
         plat::abort();
     }

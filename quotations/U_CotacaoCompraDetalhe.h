@@ -3,7 +3,6 @@
 #include "C_DetailGrid2.h"
 #include "QuoteRowWriter.h"
 #include "SupplierColumn.h"
-#include "data/Bookmark.h"
 #include "grids/GridCell.h"
 
 #include <QColor>
@@ -149,19 +148,22 @@ public:
     QTimer *Timer1;
     plat::Translator *siLang_F_CotacaoCompraDetalhe;
 
-    // Fields shared with the quotation's other screens.
-    int FUltimoIndiceFornecedorCriado = 0;
-    bool FConsultandoMaterial = false;
-    bool FInserindoFornecedor = false;
-    int FItensRastreados = -1;
-    int v_permiteAlterar = 0;
-    bool v_informouJustificativa = false;
-    QVariant oldCondicaoPagamento;
-    plat::Bookmark BookMarkMat;
-    bool FHintDisplayed = false;
-    int FGridRecord = -1;
-    plat::GridColumn *FItem = nullptr;
-    TF_Loading *FLoading = nullptr;
+    // What the quotation's other screens read or set of the working fields,
+    // which the private half keeps.
+    // The overlay (FLoading) the dialogs show and hide; nullptr without one.
+    TF_Loading *loading() const;
+    // The columns built so far (FUltimoIndiceFornecedorCriado).
+    int columnsBuilt() const;
+    // "Inserting a supplier" (FInserindoFornecedor).
+    bool insertingSupplier() const;
+    // Delivery days and payment term stay editable on a closed quote
+    // (v_permiteAlterar, non-zero).
+    int mayExtendTerms() const;
+    // The justification dialog stored one (v_informouJustificativa).
+    bool justificationGiven() const;
+    void setJustificationGiven(bool given);
+    // A hint shows over the material grid (FHintDisplayed).
+    bool hintDisplayed() const;
     // The closing form, created with this window and shown by each closing.
     TF_CotacaoCompraDetalheFechamento *F_CotacaoCompraDetalheFechamento = nullptr;
 

@@ -91,7 +91,7 @@ void TF_CotacaoCompraDetalheJustificativa::FormCreate(QObject *) {
     vencedor = true;
     alteracaoJustificativa = false;
     Memo1->clear();
-    sheetForm().v_informouJustificativa = false;
+    sheetForm().setJustificationGiven(false);
 }
 
 void TF_CotacaoCompraDetalheJustificativa::FormShow(QObject *) {
@@ -191,7 +191,7 @@ void TF_CotacaoCompraDetalheJustificativa::changeWinner() {
     GravaLogAuditoria(log, QStringLiteral("UPDATE"),
                       QStringLiteral("F_CotacaoCompraDetalheJustificativa"));
     transacao.commit();
-    d.v_informouJustificativa = true;
+    d.setJustificationGiven(true);
 }
 
 void TF_CotacaoCompraDetalheJustificativa::GravaJustificativaQuantidade() {
@@ -207,5 +207,5 @@ void TF_CotacaoCompraDetalheJustificativa::GravaJustificativaQuantidade() {
                                                 QStringLiteral("id_cotacao_compra_fornecedor"))},
          {QStringLiteral("codigo_material"),
           TF_CotacaoCompraDetalhe::currentValue(d.Q_Material, QStringLiteral("codigo_material"))}});
-    d.v_informouJustificativa = true;
+    d.setJustificationGiven(true);
 }

@@ -15,7 +15,7 @@ class Translator;
 // material of the quotation detail: making another participant its winner
 // (vencedor), offering a quantity other than the requested one, or editing
 // a quantity justification already stored (alteracaoJustificativa). The
-// detail's v_informouJustificativa tells the caller whether one was stored.
+// detail's justificationGiven() tells the caller whether one was stored.
 class TF_CotacaoCompraDetalheJustificativa : public TFilter {
     Q_OBJECT
 public:

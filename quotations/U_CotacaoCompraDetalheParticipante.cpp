@@ -1,5 +1,6 @@
 #include "U_CotacaoCompraDetalheParticipante.h"
 
+#include "QuotationSheetView.h"
 #include "RequisitionPicking.h"
 #include "SupplierSearch.h"
 #include "U_CotacaoCompra.h"
@@ -462,7 +463,7 @@ void TF_CotacaoCompraDetalheParticipante::check(double supplier) {
     const bool brc =
         d.Q_Parametros->isActive() && !d.Q_Parametros->isEmpty() &&
         d.Q_Parametros->fieldByName(QStringLiteral("UTILIZA_NORMATIVA_BRC")).asInteger() == 1;
-    if (!brc || d.FItensRastreados <= 0)
+    if (!brc || d.view().trackedItems() <= 0)
         return;
     const int homologacao = d.VerificaHologBRCFornecedor(supplier);
     if (homologacao < 1) {
@@ -495,8 +496,8 @@ void TF_CotacaoCompraDetalheParticipante::addSuppliers(plat::DBGrid *grid) {
         plat::showError(QStringLiteral("Selecione pelo menos um Fornecedor"));
         plat::abort();
     }
-    if (d.FLoading)
-        d.FLoading->ExecutaLoading(
+    if (d.loading())
+        d.loading()->ExecutaLoading(
             &d, QStringLiteral("Adicionando fornecedor(es). Por favor aguarde..."), Qt::black, 170);
     // The material whose contract may set the terms: the one the sheet
     // showed when OK was pressed, for every supplier of the batch (building
@@ -515,8 +516,8 @@ void TF_CotacaoCompraDetalheParticipante::addSuppliers(plat::DBGrid *grid) {
         // The batch stops at this supplier; both lists show again who may
         // still be added, and the error (a refusal already shown) goes on.
         grid->dataSet()->enableControls();
-        if (d.FLoading)
-            d.FLoading->hide();
+        if (d.loading())
+            d.loading()->hide();
         reopenBoth();
         throw;
     }

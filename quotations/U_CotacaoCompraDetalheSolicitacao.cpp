@@ -2,6 +2,7 @@
 
 #include "C_FiltroGlobal.h"
 #include "C_PesquisaGlobal.h"
+#include "QuotationSheetView.h"
 #include "SupplierColumn.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -312,12 +313,12 @@ QList<int> TF_CotacaoCompraDetalheSolicitacao::selectedRows() const {
 
 void TF_CotacaoCompraDetalheSolicitacao::showLoading() {
     TF_CotacaoCompraDetalhe &d = sheetForm();
-    if (d.FLoading)
-        d.FLoading->ExecutaLoading(&d, QString::fromUtf8(AdicionandoMateriais), Qt::black, 170);
+    if (d.loading())
+        d.loading()->ExecutaLoading(&d, QString::fromUtf8(AdicionandoMateriais), Qt::black, 170);
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::hideLoading() {
-    if (TF_Loading *overlay = sheetForm().FLoading)
+    if (TF_Loading *overlay = sheetForm().loading())
         overlay->hide();
 }
 
@@ -385,7 +386,7 @@ bool TF_CotacaoCompraDetalheSolicitacao::addChosen(const picking::Requisition &r
             homologacoes << (painel ? painel->property("Tag").toInt() : -1);
         }
         const QString recusa = picking::brcRefusal(
-            d.FItensRastreados, row, homologacoes, [&d](int tipo, int homologacao) {
+            d.view().trackedItems(), row, homologacoes, [&d](int tipo, int homologacao) {
                 return picking::homologationEntry(*d.Q_TipoMaterialHomologBRC, tipo, homologacao);
             });
         if (!recusa.isEmpty()) {

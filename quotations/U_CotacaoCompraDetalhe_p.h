@@ -11,6 +11,7 @@
 #include "SheetOpening.h"
 #include "SupplierColumn.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "data/Bookmark.h"
 
 #include <QHash>
 #include <QList>
@@ -25,6 +26,7 @@ class QPoint;
 
 namespace plat {
 class DBEdit;
+class GridColumn;
 class GridTableView;
 class Pipeline;
 class Query;
@@ -183,4 +185,18 @@ public:
     std::unique_ptr<sheet::RowPostChecks> m_checks;
     // The process ("year/number") the refreshed list lost after closing.
     QString m_lostProcess;
+
+    // ---- The working fields the window's handlers share.
+    int FUltimoIndiceFornecedorCriado = 0;
+    bool FConsultandoMaterial = false;
+    bool FInserindoFornecedor = false;
+    int FItensRastreados = -1;
+    int v_permiteAlterar = 0;
+    bool v_informouJustificativa = false;
+    QVariant oldCondicaoPagamento;
+    plat::Bookmark BookMarkMat;
+    bool FHintDisplayed = false;
+    int FGridRecord = -1;
+    plat::GridColumn *FItem = nullptr;
+    TF_Loading *FLoading = nullptr;
 };

@@ -182,7 +182,7 @@ private slots:
                                    auto *search =
                                        qobject_cast<TF_CotacaoCompraDetalheParticipante *>(modal);
                                    QVERIFY(search);
-                                   QVERIFY(d.FInserindoFornecedor);
+                                   QVERIFY(d.insertingSupplier());
                                    plat::DBGrid *grid =
                                        supplier == 1008 ? search->DBGrid2 : search->DBGrid1;
                                    selectSuppliers(grid, {supplier});
@@ -190,7 +190,7 @@ private slots:
                                    search->B_OK->click();
                                }});
             QVERIFY(!F_CotacaoCompraDetalheParticipante);
-            QVERIFY(!d.FInserindoFornecedor);
+            QVERIFY(!d.insertingSupplier());
             QCOMPARE(participants(801), QString("1005:1,1001:2,1002:3,1008:4,1009:5"));
             QCOMPARE(d.participantTotal(), 5);
             QVERIFY(d.supplierColumn(5) && d.supplierColumn(5)->pnlFornecedor->isVisibleTo(&d));
@@ -352,7 +352,7 @@ private slots:
             QCOMPARE(d.participantTotal(), 2);
             QCOMPARE(d.supplierColumn(2)->txtRazaoFornecedor->text(), QString("Rápido Sul"));
             QVERIFY(!d.supplierColumn(3)->pnlFornecedor->isVisibleTo(&d));
-            QVERIFY(!d.FLoading);
+            QVERIFY(!d.loading());
         });
         QCOMPARE(participants(803), QString("1001:1,1004:2"));
         QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.cotacao_compra_material"

@@ -17,6 +17,7 @@
 #include "LayoutCheck.h"
 #include "LibraryFixture.h"
 #include "ModalAnswerer.h"
+#include "QuotationSheetView.h"
 #include "QuoteWinners.h"
 #include "StoredQuotationFixture.h"
 #include "SupplierColumn.h"
@@ -279,7 +280,7 @@ void tst_QuoteWinners::brcFailureLeavesNothing() {
          " WHERE codigo_empresa = 1");
     exec("UPDATE dorva_mat.material SET id_tipo_material_brc = 1 WHERE codigo_material = 102");
     onScreen(624, [&](TF_CotacaoCompraDetalhe &d) {
-        QCOMPARE(d.FItensRastreados, 1);
+        QCOMPARE(d.view().trackedItems(), 1);
         QString texto;
         clickAnswering(d.b_vencedor, {ModalAnswerer::clickButton("Yes"), noteText(texto)});
         QCOMPARE(texto, QStringLiteral("ATENÇÃO. Não foi possível obter o Vendedor para o "
@@ -328,7 +329,7 @@ void tst_QuoteWinners::changeWinner() {
         QCOMPARE(question, QStringLiteral("Deseja mudar o vencedor do material PAPEL SULFITE A4 "
                                           "75G ?"));
         QCOMPARE(storedWinners(631), QStringLiteral("101:1003 102:1002"));
-        QVERIFY(d.v_informouJustificativa);
+        QVERIFY(d.justificationGiven());
         QVERIFY(d.Q_Material->locate("CODIGO_MATERIAL", 101));
         QCOMPARE(d.Q_Material->fieldByName("VENCEDOR").asInteger(), 3);
     });
@@ -376,7 +377,7 @@ void tst_QuoteWinners::quantityJustification() {
         QCOMPARE(curto, QStringLiteral("A justificativa deve ter no mínimo 15 caracteres"));
         QCOMPARE(question, QStringLiteral("Deseja realmente informar uma quantidade diferente da "
                                           "solicitada do material PAPEL SULFITE A4 75G ?"));
-        QVERIFY(d.v_informouJustificativa);
+        QVERIFY(d.justificationGiven());
 
         auto other = plat::makeForm<TF_CotacaoCompraDetalheJustificativa>(&d);
         other->vencedor = false;
@@ -385,7 +386,7 @@ void tst_QuoteWinners::quantityJustification() {
         nao.then(ModalAnswerer::clickButton("No"));
         other->showModal();
         QVERIFY(nao.waitDone());
-        QVERIFY(!d.v_informouJustificativa);
+        QVERIFY(!d.justificationGiven());
     });
     QCOMPARE(scalar("SELECT justificativa_quantidade || '|' || usuario_justificativa_qtd"
                     " FROM dorva_mat.cotacao_compra_material"

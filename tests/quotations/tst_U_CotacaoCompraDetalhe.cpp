@@ -316,7 +316,7 @@ void tst_U_CotacaoCompraDetalhe::opensOneAndTwelve() {
     });
     onScreen(16, [](TF_CotacaoCompraDetalhe &d) {
         QCOMPARE(d.participantTotal(), 12);
-        QCOMPARE(d.FUltimoIndiceFornecedorCriado, 12);
+        QCOMPARE(d.columnsBuilt(), 12);
         QVERIFY(d.Q_Material->findField("VALOR_UNITARIO_12"));
         QVERIFY(d.Q_Material->findField("PERCENTUAL_MENOR_VALOR_10"));
         QCOMPARE(d.Q_Material->recordCount(), 10);
@@ -339,7 +339,7 @@ void tst_U_CotacaoCompraDetalhe::columnsReused() {
     createProcess(502, 3);
     QPointer<plat::Panel> quinta;
     onScreen(501, [&](TF_CotacaoCompraDetalhe &d) {
-        QCOMPARE(d.FUltimoIndiceFornecedorCriado, 5);
+        QCOMPARE(d.columnsBuilt(), 5);
         quinta = d.supplierColumn(5)->pnlFornecedor;
         QVERIFY(quinta->isVisibleTo(&d));
     });
@@ -812,7 +812,7 @@ void tst_U_CotacaoCompraDetalhe::justificationCancel() {
         QVERIFY(cancela.waitDone());
         QCOMPARE(cancela.names().value(0), QStringLiteral("F_CotacaoCompraDetalheJustificativa"));
         QCOMPARE(q.fieldByName("QUANTIDADE_COMPRA_1").asFloat(), 8.0);
-        QVERIFY(!d.v_informouJustificativa);
+        QVERIFY(!d.justificationGiven());
     });
 }
 
@@ -1341,7 +1341,7 @@ void tst_U_CotacaoCompraDetalhe::extendTermsAfterWinners() {
     exec("UPDATE dorva_rh.funcionario SET permite_prorrogar_entr_venc = 1 WHERE username = "
          "'COMPRADOR'");
     onScreen(535, [&](TF_CotacaoCompraDetalhe &d) {
-        QCOMPARE(d.v_permiteAlterar, 1);
+        QCOMPARE(d.mayExtendTerms(), 1);
         sheet::SupplierColumn &c = *d.supplierColumn(1);
         QVERIFY(c.edtPrazoEntrega->isEnabled());
         QVERIFY(!c.edtMoeda->isEnabled());
@@ -1528,7 +1528,7 @@ void tst_U_CotacaoCompraDetalhe::materialHint() {
         };
         plat::Trace::clear();
         move(at);
-        QTRY_VERIFY(d.FHintDisplayed);
+        QTRY_VERIFY(d.hintDisplayed());
         const QString texto = QToolTip::text();
         QVERIFY2(texto.startsWith(QStringLiteral("Código: 102\nDescrição: ")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("\n\nSolicitante: 1 - ")), qPrintable(texto));
@@ -1536,7 +1536,7 @@ void tst_U_CotacaoCompraDetalhe::materialHint() {
         const int lidas = int(plat::Trace::entries().size());
         move(at + QPoint(1, 0));
         QCOMPARE(int(plat::Trace::entries().size()), lidas);
-        QTRY_VERIFY(!d.FHintDisplayed);
+        QTRY_VERIFY(!d.hintDisplayed());
         QVERIFY(!d.Timer1->isActive());
     });
 }

@@ -9,6 +9,7 @@
 
 #include "ClosingSheetFixture.h"
 #include "LayoutCheck.h"
+#include "QuotationSheetView.h"
 #include "SheetDialogsFixture.h"
 #include "SupplierColumn.h"
 #include "TitleClick.h"
@@ -185,7 +186,7 @@ private slots:
             QCOMPARE(s.chosenGrid(), s.DBGrid1);
             s.B_OK->click();
             QVERIFY(!s.isVisible());
-            QVERIFY(d.FLoading);
+            QVERIFY(d.loading());
         });
         QCOMPARE(participants(812), QString("1005:1,1001:2"));
     }
@@ -206,7 +207,7 @@ private slots:
             QVERIFY(s.isVisible());
             QVERIFY(!supplierCodes(s.DBGrid1).contains(1001));
             QVERIFY(supplierCodes(s.DBGrid1).contains(1009));
-            QVERIFY(d.FLoading && !d.FLoading->isVisible());
+            QVERIFY(d.loading() && !d.loading()->isVisible());
         });
         QCOMPARE(participants(813), QString("1005:1,1001:2"));
     }
@@ -225,7 +226,7 @@ private slots:
              " ON CONFLICT DO NOTHING");
         createProcess(814, {107});
         onSearch(814, [&](Sheet &d, Search &s) {
-            QVERIFY(d.FItensRastreados > 0);
+            QVERIFY(d.view().trackedItems() > 0);
             QString said;
             selectSuppliers(s.DBGrid1, {1014});
             clickAnswering(s.B_OK, {closingsheet::noteText(said)});

@@ -96,7 +96,7 @@ class tst_U_CotacaoCompraDetalheSolicitacao : public closingsheet::SheetSuite {
             d.b_AdicionaSolicitacao->click();
             QVERIFY2(answer.waitDone(), qPrintable(answer.error()));
             QVERIFY(ran);
-            QVERIFY(!d.FLoading); // released with the dialog
+            QVERIFY(!d.loading()); // released with the dialog
         });
     }
 
@@ -155,7 +155,7 @@ private slots:
             QCOMPARE(rebuilds, 1);
             QCOMPARE(d.Q_Material->recordCount(), 4);
             QCOMPARE(d.Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asInteger(), 102);
-            QVERIFY(d.FLoading && !d.FLoading->isVisible());
+            QVERIFY(d.loading() && !d.loading()->isVisible());
             QVERIFY(!listed(p).contains(QStringLiteral("2026/7021")));
             QVERIFY(!listed(p).contains(QStringLiteral("2026/7022")));
         });
@@ -185,7 +185,7 @@ private slots:
                      QStringList{QStringLiteral(
                          "A solicitação 2026/7031 já foi incluída em outro processo de compras por "
                          "outro usuário e não foi adicionada.")});
-            QVERIFY(d.FLoading && !d.FLoading->isVisible());
+            QVERIFY(d.loading() && !d.loading()->isVisible());
             QVERIFY(!listed(p).contains(QStringLiteral("2026/7031")));
             QVERIFY(!listed(p).contains(QStringLiteral("2026/7032")));
             QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 109));
@@ -215,7 +215,7 @@ private slots:
                          "não possui Regras de Alçada de compras tipo \"Estoque\" para a "
                          "Família: 1 - ")),
                      qPrintable(texts.first()));
-            QVERIFY(d.FLoading && !d.FLoading->isVisible());
+            QVERIFY(d.loading() && !d.loading()->isVisible());
             QVERIFY(d.Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 104));
         });
         exec("UPDATE dorva_mat.parametro_materiais SET ativar_alcadas_compras = 0"
@@ -255,7 +255,7 @@ private slots:
             for (const QString &statement : meanwhile.split(u';'))
                 exec(statement);
             QCOMPARE(addRequisitions(p, 1), QStringList{refusal});
-            QVERIFY(d.FLoading && !d.FLoading->isVisible());
+            QVERIFY(d.loading() && !d.loading()->isVisible());
             QVERIFY(listed(p).contains(QStringLiteral("2026/%1").arg(requisition)));
         });
         QCOMPARE(processOf(requisition), QStringLiteral("free"));
