@@ -66,9 +66,12 @@ public:
     // became of each, in order. A failing statement stops the ones after
     // it; outside a transaction the statements form one implicit
     // transaction, so a failure undoes the ones before it as well. Throws
-    // only when nothing could be sent.
+    // only when nothing could be sent. meanwhile, when given, runs once
+    // the statements are on their way and before their answers are read,
+    // while the server works on them; it must not throw.
     virtual std::vector<PipelineOutcome>
-    execPipeline(const std::vector<PipelineStatement> &statements) = 0;
+    execPipeline(const std::vector<PipelineStatement> &statements,
+                 const std::function<void()> &meanwhile) = 0;
 
     // Transactions, one at a time. commit() of a transaction in which a
     // statement failed, or that the server rolled back at commit, ends it

@@ -327,8 +327,38 @@ void Database::queue(const QString &sql, const QVariantMap &params) {
     queue(parsed, valuesFor(parsed, params));
 }
 
+void Database::sendQueuedMeanwhile(const std::function<void()> &meanwhile) {
+    // What meanwhile throws waits until every answer reached its statement:
+    // the connection is left with none unread.
+    std::exception_ptr thrown;
+    bool ran = false;
+    const std::function<void()> guarded = [&] {
+        ran = true;
+        const QScopedValueRollback<bool> inside(m_inWaiting, true);
+        try {
+            meanwhile();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    std::exception_ptr failure;
+    try {
+        sendQueued(nullptr, nullptr, PlanReuse::None, guarded);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Nothing was sent, or nothing waited: the work is done all the same.
+    if (!ran)
+        guarded();
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundValues *ownValues,
-                                             PlanReuse ownPlan) {
+                                             PlanReuse ownPlan,
+                                             const std::function<void()> &meanwhile) {
     Connection &connection = checkedConnection();
     std::vector<Queued> batch;
     batch.swap(m_queued);
@@ -347,7 +377,7 @@ std::unique_ptr<Result> Database::sendQueued(const ParsedSql *own, const BoundVa
     const quint64 trip = Trace::nextRoundTrip();
     std::vector<PipelineOutcome> outcomes;
     try {
-        outcomes = connection.execPipeline(statements);
+        outcomes = connection.execPipeline(statements, meanwhile);
     } catch (const DatabaseError &e) {
         Trace::record(databaseName(), batch.front().sql.text(), batch.front().values, false,
                       e.sqlState(), 0, trip);

@@ -139,7 +139,11 @@ private:
     // Sends what waits, with own (when given) last; answers own's rows.
     std::unique_ptr<Result> sendQueued(const ParsedSql *own = nullptr,
                                        const BoundValues *ownValues = nullptr,
-                                       PlanReuse ownPlan = PlanReuse::None);
+                                       PlanReuse ownPlan = PlanReuse::None,
+                                       const std::function<void()> &meanwhile = {});
+    // Sends what waits and runs meanwhile while the server answers
+    // (Pipeline::send).
+    void sendQueuedMeanwhile(const std::function<void()> &meanwhile);
     // Puts a transaction command among the waiting statements of an open
     // pipeline; false when none is open or the client runs the command
     // only on its own.
@@ -163,7 +167,8 @@ private:
     bool m_beginWaits = false;
     QList<QPointer<Query>> m_dataSets;
     std::function<void()> m_waiting;
-    // Inside m_waiting, while a statement waits.
+    // Inside m_waiting, while a statement waits, or inside a pipeline's
+    // meanwhile, while its statements are answered.
     bool m_inWaiting = false;
     std::unique_ptr<ColumnCatalog> m_catalog;
 };

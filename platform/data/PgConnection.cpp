@@ -306,7 +306,7 @@ const char *const PgConnection::GenericPlanAfter =
 std::unique_ptr<Result> PgConnection::execKept(const QString &sql, const BoundValues &params,
                                                PlanReuse plan) {
     std::vector<PipelineOutcome> outcome =
-        execPipeline({{sql, params, plan == PlanReuse::None ? PlanReuse::Kept : plan}});
+        execPipeline({{sql, params, plan == PlanReuse::None ? PlanReuse::Kept : plan}}, {});
     if (outcome.front().error)
         throw *outcome.front().error;
     if (!outcome.front().result)
@@ -315,10 +315,11 @@ std::unique_ptr<Result> PgConnection::execKept(const QString &sql, const BoundVa
 }
 
 std::vector<PipelineOutcome>
-PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
+PgConnection::execPipeline(const std::vector<PipelineStatement> &statements,
+                           const std::function<void()> &meanwhile) {
     const auto generic = [](const PipelineStatement &s) { return s.plan == PlanReuse::Generic; };
     if (std::none_of(statements.begin(), statements.end(), generic))
-        return sendPipeline(statements);
+        return sendPipeline(statements, meanwhile);
     // The server plans a kept statement for each run's values its first
     // five runs, unless the session's plan mode says otherwise: a Generic
     // one runs with the mode set for it alone (the setting is the
@@ -336,7 +337,7 @@ PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
             wire.push_back({QString::fromLatin1(GenericPlanAfter), {}, PlanReuse::None});
         }
     }
-    std::vector<PipelineOutcome> sent = sendPipeline(wire);
+    std::vector<PipelineOutcome> sent = sendPipeline(wire, meanwhile);
     std::vector<PipelineOutcome> outcomes(statements.size());
     for (size_t i = 0; i < statements.size(); ++i) {
         outcomes[i] = std::move(sent[own[i]]);
@@ -354,10 +355,14 @@ PgConnection::execPipeline(const std::vector<PipelineStatement> &statements) {
 }
 
 std::vector<PipelineOutcome>
-PgConnection::sendPipeline(const std::vector<PipelineStatement> &statements) {
+PgConnection::sendPipeline(const std::vector<PipelineStatement> &statements,
+                           const std::function<void()> &meanwhile) {
     std::vector<PipelineOutcome> outcomes(statements.size());
-    if (statements.empty())
+    if (statements.empty()) {
+        if (meanwhile)
+            meanwhile();
         return outcomes;
+    }
     // Everything is encoded before anything is sent: a value that cannot
     // travel stops the pipeline before it starts.
     std::vector<EncodedParams> params;
@@ -427,6 +432,10 @@ PgConnection::sendPipeline(const std::vector<PipelineStatement> &statements) {
             outcomes[i].error = i == 0 ? std::optional<DatabaseError>(failure) : std::nullopt;
         return outcomes;
     }
+    // The sync flushed the statements: the server works on them while the
+    // client does what does not need their answers.
+    if (meanwhile)
+        meanwhile();
     const pgcodec::DateStyle style = dateStyle();
     // The answer to a preparation: the statement is kept when the server
     // took it; its failure, when given, goes there. False when the

@@ -34,8 +34,8 @@ public:
                                      PlanReuse plan = PlanReuse::Kept) override;
     std::unique_ptr<Result> execWaiting(const QString &sql, const BoundValues &params,
                                         const std::function<void()> &waiting) override;
-    std::vector<PipelineOutcome>
-    execPipeline(const std::vector<PipelineStatement> &statements) override;
+    std::vector<PipelineOutcome> execPipeline(const std::vector<PipelineStatement> &statements,
+                                              const std::function<void()> &meanwhile) override;
     QString placeholder(int index) const override;
     TransactionStatus transactionStatus() const override;
     void begin() override;
@@ -60,7 +60,8 @@ private:
     PgConnection(PGconn *handle, bool owned);
     std::unique_ptr<Result> command(const QString &sql);
     // execPipeline for statements none of which is Generic.
-    std::vector<PipelineOutcome> sendPipeline(const std::vector<PipelineStatement> &statements);
+    std::vector<PipelineOutcome> sendPipeline(const std::vector<PipelineStatement> &statements,
+                                              const std::function<void()> &meanwhile);
     // The answer of exec and execWaiting: the result's rows, or its
     // failure thrown.
     std::unique_ptr<Result> answerOf(PGresult *result);

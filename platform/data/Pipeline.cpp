@@ -30,4 +30,9 @@ void Pipeline::send() {
     m_database.sendQueued();
 }
 
+void Pipeline::send(const std::function<void()> &meanwhile) {
+    m_sent = true;
+    m_database.sendQueuedMeanwhile(meanwhile);
+}
+
 } // namespace plat

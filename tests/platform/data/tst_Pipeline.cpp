@@ -40,6 +40,9 @@ private slots:
     void keptPlansAfterTheHandleIsHandedOverAgain();
     void genericPlanFromTheFirstRun_data();
     void genericPlanFromTheFirstRun();
+    void workRunsWhileTheServerAnswers();
+    void workAndStatementFailures_data();
+    void workAndStatementFailures();
 
 private:
     QString rows() {
@@ -489,4 +492,91 @@ void tst_Pipeline::genericPlanFromTheFirstRun() {
 }
 
 QTEST_GUILESS_MAIN(tst_Pipeline)
+// The client's work between sending and taking the answers runs while the
+// server is still on the statement; a statement begun inside it is
+// refused, and the answers reach their datasets after it.
+void tst_Pipeline::workRunsWhileTheServerAnswers() {
+    Query slow;
+    slow.setDatabase(&db());
+    slow.setSql(QStringLiteral("SELECT n, pg_sleep(0.2) AS pause FROM public.outra ORDER BY n"));
+    QString seenRunning;
+    bool activeInside = true;
+    bool refusedInside = false;
+    {
+        Pipeline pipeline(db());
+        slow.open(pipeline);
+        pipeline.send([&] {
+            activeInside = slow.isActive();
+            // From another session: the statement is on the server now.
+            for (int tries = 0; tries < 100 && seenRunning.isEmpty(); ++tries) {
+                seenRunning =
+                    m_db->adminScalar("SELECT state FROM pg_stat_activity WHERE state = 'active'"
+                                      " AND query LIKE '%pg_sleep(0.2) AS pause%'"
+                                      " AND pid <> pg_backend_pid()");
+                if (seenRunning.isEmpty())
+                    QTest::qWait(5);
+            }
+            try {
+                db().selectValue(QStringLiteral("SELECT 1"));
+            } catch (const plat::Error &) {
+                refusedInside = true;
+            }
+        });
+    }
+    QCOMPARE(seenRunning, QStringLiteral("active"));
+    QVERIFY(!activeInside);
+    QVERIFY(refusedInside);
+    QCOMPARE(slow.recordCount(), 2);
+    QCOMPARE(slow.fieldByName("n").asInteger(), 7);
+    QCOMPARE(Trace::roundTrips(), 1);
+    QCOMPARE(db().selectValue(QStringLiteral("SELECT 2")).toInt(), 2);
+}
+
+void tst_Pipeline::workAndStatementFailures_data() {
+    QTest::addColumn<bool>("workThrows");
+    QTest::addColumn<bool>("statementFails");
+    QTest::addColumn<QString>("thrown");
+    QTest::newRow("the work fails: thrown after the answers") << true << false << "work";
+    QTest::newRow("a statement fails: the work is done, then it is thrown")
+        << false << true << "23505";
+    QTest::newRow("both: the work's failure first") << true << true << "work";
+    QTest::newRow("nothing waits: the work is done") << false << false << "";
+}
+
+void tst_Pipeline::workAndStatementFailures() {
+    QFETCH(bool, workThrows);
+    QFETCH(bool, statementFails);
+    QFETCH(QString, thrown);
+    const bool nothingWaits = !workThrows && !statementFails;
+    Query read;
+    read.setDatabase(&db());
+    read.setSql(QStringLiteral("SELECT n FROM public.outra ORDER BY n"));
+    bool worked = false;
+    QString caught;
+    try {
+        Pipeline pipeline(db());
+        if (!nothingWaits) {
+            read.open(pipeline);
+            db().queue(QStringLiteral("INSERT INTO public.fila VALUES (1, 'a')"));
+        }
+        if (statementFails)
+            db().queue(QStringLiteral("INSERT INTO public.fila VALUES (1, 'b')"));
+        pipeline.send([&] {
+            worked = true;
+            if (workThrows)
+                throw plat::Error(QStringLiteral("work"));
+        });
+    } catch (const plat::DatabaseError &e) {
+        caught = e.sqlState();
+    } catch (const plat::Error &e) {
+        caught = e.message();
+    }
+    QVERIFY(worked);
+    QCOMPARE(caught, thrown);
+    // Every answer reached its dataset; the failed round trip undid its rows.
+    QCOMPARE(read.isActive(), !nothingWaits);
+    QCOMPARE(rows(), QString(nothingWaits || statementFails ? "" : "1"));
+    QCOMPARE(db().selectValue(QStringLiteral("SELECT 3")).toInt(), 3);
+}
+
 #include "tst_Pipeline.moc"
