@@ -215,12 +215,23 @@ const QList<PriceColumn> &priceColumns() {
 SupplierColumn::SupplierColumn(int n, QObject *owner, QWidget *parent, plat::DataSource *sheetData,
                                plat::DataSource *parameters, plat::DataSource *adjustmentTypes,
                                const Metrics &metrics)
-    : m_n(n) {
+    : SupplierColumn(n, owner) {
+    buildControls(parent, sheetData, parameters, adjustmentTypes, metrics);
+}
+
+SupplierColumn::SupplierColumn(int n, QObject *owner) : m_n(n) {
     buildDataSets(owner);
+}
+
+void SupplierColumn::buildControls(QWidget *parent, plat::DataSource *sheetData,
+                                   plat::DataSource *parameters, plat::DataSource *adjustmentTypes,
+                                   const Metrics &metrics) {
+    if (hasControls())
+        return;
     pnlFornecedor = new plat::Panel(parent, name(QStringLiteral("pnlFornecedor")));
     // Coloured before its controls are made, which take the colour as they
     // are made: a colour given afterwards would be handed down to each.
-    pnlFornecedor->setColor(columnColor(n > 0 ? n : 1));
+    pnlFornecedor->setColor(columnColor(m_n > 0 ? m_n : 1));
     auto *stack = new QVBoxLayout(pnlFornecedor);
     stack->setContentsMargins(0, 0, 1, 0);
     stack->setSpacing(0);

@@ -96,6 +96,12 @@ public:
     SupplierColumn(int n, QObject *owner, QWidget *parent, plat::DataSource *sheetData,
                    plat::DataSource *parameters, plat::DataSource *adjustmentTypes,
                    const Metrics &metrics);
+    // Column n's datasets alone: its header may be read while its controls
+    // are made (buildControls, with the arguments above), before it is shown.
+    SupplierColumn(int n, QObject *owner);
+    void buildControls(QWidget *parent, plat::DataSource *sheetData, plat::DataSource *parameters,
+                       plat::DataSource *adjustmentTypes, const Metrics &metrics);
+    bool hasControls() const { return pnlFornecedor != nullptr; }
 
     int number() const { return m_n; }
     // "_3"; "" for the template.
@@ -117,7 +123,7 @@ public:
     plat::Query *Q_PrazoPagamento;
     plat::DataSource *DS_PrazoPagamento;
 
-    plat::Panel *pnlFornecedor;
+    plat::Panel *pnlFornecedor = nullptr;
     plat::Panel *pnlMovimentacao;
     plat::ToolButton *btnVolta;
     plat::ToolButton *btnAvanca;

@@ -251,11 +251,28 @@ int QuotationSheetPrivate::numberOf(QObject *sender) const {
     return sufixo.startsWith(u'_') ? sufixo.mid(1).toInt() : 0;
 }
 
+void QuotationSheetPrivate::awaitColumns(int n) {
+    for (int k = int(m_columns.size() + m_awaiting.size()) + 1; k <= n; ++k)
+        m_awaiting.push_back(std::make_unique<sheet::SupplierColumn>(k, form));
+}
+
+std::unique_ptr<sheet::SupplierColumn> QuotationSheetPrivate::columnData(int n) {
+    if (!m_awaiting.empty() && m_awaiting.front()->number() == n) {
+        std::unique_ptr<sheet::SupplierColumn> column = std::move(m_awaiting.front());
+        m_awaiting.erase(m_awaiting.begin());
+        return column;
+    }
+    return std::make_unique<sheet::SupplierColumn>(n, form);
+}
+
 void QuotationSheetPrivate::prepareSuppliers(plat::Pipeline &pipeline) {
     m_batchingSuppliers = true;
     m_pendingSuppliers.clear();
     for (int n = 1; n <= m_participants; ++n) {
         sheet::SupplierColumn *c = form->supplierColumn(n);
+        const size_t awaiting = size_t(n) - m_columns.size() - 1;
+        if (!c && awaiting < m_awaiting.size())
+            c = m_awaiting[awaiting].get();
         if (!c)
             continue;
         plat::Query &q = *c->Q_Fornecedor;
@@ -1408,8 +1425,9 @@ void TF_CotacaoCompraDetalhe::CriaPainelFornecedor(int n) {
         const int numero = int(d->m_columns.size()) + 1;
         if (Q_Material->isActive())
             Q_Material->close();
-        auto column = std::make_unique<sheet::SupplierColumn>(
-            numero, this, d->m_contents, DS_Material, DS_Parametros, DS_TiposAjuste, d->m_metrics);
+        std::unique_ptr<sheet::SupplierColumn> column = d->columnData(numero);
+        column->buildControls(d->m_contents, DS_Material, DS_Parametros, DS_TiposAjuste,
+                              d->m_metrics);
         d->bindColumn(*column);
         d->translateColumn(*column);
         auto *row = static_cast<QHBoxLayout *>(d->m_contents->layout());
@@ -1734,30 +1752,35 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
 
     pnlFornecedor->hide();
     const QStringList formatos = ListaFormatosEnvio().split(u'\r');
-    for (int n = 1; n <= d->m_participants; ++n) {
-        CriaPainelFornecedor(n);
-        QComboBox *lista = supplierColumn(n)->ComboProposta;
-        lista->clear();
-        lista->addItems(formatos);
-    }
-    for (const auto &c : d->m_columns)
-        c->Q_Fornecedor->setReadOnly(d->m_readOnly);
-    if (!d->m_readOnly) {
-        // What an earlier read-only look switched off comes back; the
-        // process's state decides below.
-        for (plat::GridTableView *grid : std::as_const(d->m_grids))
-            grid->setReadOnly(grid == cxGrid5DBTableView1);
-        for (const auto &c : d->m_columns) {
-            for (plat::ToolButton *b : c->buttons())
-                b->setEnabled(true);
-            for (QWidget *w : c->termControls())
-                w->setEnabled(true);
+    // The columns' controls are made while the server works on the
+    // comparison and the headers, the new columns' among them.
+    d->awaitColumns(d->m_participants);
+    const auto buildColumns = [&] {
+        for (int n = 1; n <= d->m_participants; ++n) {
+            CriaPainelFornecedor(n);
+            QComboBox *lista = supplierColumn(n)->ComboProposta;
+            lista->clear();
+            lista->addItems(formatos);
         }
-        B_Localiza->setEnabled(true);
-        b_Local->setEnabled(true);
-        for (plat::DBEdit *e : {DBEdit2, DBEdit3})
-            e->setReadOnly(false);
-    }
+        for (const auto &c : d->m_columns)
+            c->Q_Fornecedor->setReadOnly(d->m_readOnly);
+        if (!d->m_readOnly) {
+            // What an earlier read-only look switched off comes back; the
+            // process's state decides below.
+            for (plat::GridTableView *grid : std::as_const(d->m_grids))
+                grid->setReadOnly(grid == cxGrid5DBTableView1);
+            for (const auto &c : d->m_columns) {
+                for (plat::ToolButton *b : c->buttons())
+                    b->setEnabled(true);
+                for (QWidget *w : c->termControls())
+                    w->setEnabled(true);
+            }
+            B_Localiza->setEnabled(true);
+            b_Local->setEnabled(true);
+            for (plat::DBEdit *e : {DBEdit2, DBEdit3})
+                e->setReadOnly(false);
+        }
+    };
 
     // The comparison and every participant's header travel together.
     PosicionaPaineisFornecedores(true);
@@ -1767,7 +1790,7 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
                                                                       QStringLiteral("CONVERTER")));
         Q_Material->open(pipeline);
         d->prepareSuppliers(pipeline);
-        pipeline.send();
+        pipeline.send(buildColumns);
     } catch (...) {
         d->m_batchingSuppliers = false;
         d->FConsultandoMaterial = false;

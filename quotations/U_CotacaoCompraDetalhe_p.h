@@ -72,6 +72,12 @@ public:
     sheetopening::Process openingProcess() const;
     void buildComparison(int participants, const QVariant &converter);
     void prepareSuppliers(plat::Pipeline &pipeline);
+    // The datasets of the columns up to n that are neither built nor
+    // awaiting their controls.
+    void awaitColumns(int n);
+    // Column n's datasets when they await their controls (taken out of
+    // m_awaiting), else new ones.
+    std::unique_ptr<sheet::SupplierColumn> columnData(int n);
     void showSuppliers();
     void completeSuppliers(const QList<int> &columns);
     void showWinnerButtons();
@@ -160,6 +166,10 @@ public:
     void chooseWinners() override;
 
     std::vector<std::unique_ptr<sheet::SupplierColumn>> m_columns;
+    // The columns after m_columns, in order, whose datasets exist and whose
+    // controls are still to be made: their headers are read while the
+    // controls are made.
+    std::vector<std::unique_ptr<sheet::SupplierColumn>> m_awaiting;
     std::unique_ptr<sheet::SupplierColumn> m_template;
     sheet::Metrics m_metrics;
     QWidget *m_contents = nullptr; // ScrollBox1's contents

@@ -184,6 +184,7 @@ private slots:
 
     void opensOneAndTwelve();
     void columnsReused();
+    void columnsMadeWhileTheServerAnswers();
     void columnNamesAndColours();
     void winnerCellsAndButtons();
     void buttonStates();
@@ -354,6 +355,48 @@ void tst_U_CotacaoCompraDetalhe::columnsReused() {
         QCOMPARE(d.supplierColumn(3)->txtRazaoFornecedor->text(), QStringLiteral("Luz & Força"));
         QVERIFY(!d.Q_Material->findField("VALOR_TOTAL_4"));
     });
+}
+
+// A first opening makes its columns while the server works on the
+// comparison and the headers: when the first column is made, the sheet's
+// session is already on them (as another session sees it).
+void tst_U_CotacaoCompraDetalhe::columnsMadeWhileTheServerAnswers() {
+    createProcess(506, 4);
+    const QString pid = testdb::scalar(m_lib->hostConnection(), "SELECT pg_backend_pid()");
+    struct FirstColumn : QObject {
+        tst_U_CotacaoCompraDetalhe *suite;
+        QString pid;
+        QString query; // the session's statement when the first column was made
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            if (query.isNull() && event->type() == QEvent::ChildAdded &&
+                watched->objectName() == QStringLiteral("ScrollBox1Conteudo")) {
+                QElapsedTimer waited;
+                waited.start();
+                do {
+                    query = suite->scalar("SELECT left(query, 40) FROM pg_stat_activity"
+                                          " WHERE pid = $1::integer",
+                                          {pid});
+                    if (!query.startsWith(QStringLiteral("SELECT E.CODIGO_EMPRESA")))
+                        break;
+                    QThread::msleep(5);
+                } while (waited.elapsed() < 3000);
+            }
+            return false;
+        }
+    } watch;
+    watch.suite = this;
+    watch.pid = pid;
+    qApp->installEventFilter(&watch);
+    onScreen(506, [&](TF_CotacaoCompraDetalhe &d) {
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(d.columnsBuilt(), 4);
+        QCOMPARE(d.supplierColumn(4)->txtRazaoFornecedor->text(), QStringLiteral("Rápido Sul"));
+        QCOMPARE(d.Q_Material->recordCount(), 3);
+    });
+    qApp->removeEventFilter(&watch);
+    QVERIFY2(watch.query.startsWith(QStringLiteral("SELECT Z.CODIGO_MATERIAL")) ||
+                 watch.query.startsWith(QStringLiteral("SELECT /*PRG# 7131*/ CF.*")),
+             qPrintable(watch.query));
 }
 
 // Clones carry the template's names with "_" and their number; odd columns
