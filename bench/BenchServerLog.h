@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QThread>
@@ -59,29 +60,57 @@ public:
     // What follows is what spent() reads.
     void mark() { m_from = QFile(m_path).size(); }
 
-    // The session's statements since mark() whose text starts with start.
-    Spent spent(const QString &start) {
+    // One statement's phase as logged: parse, bind or execute.
+    struct Entry {
+        QString phase;
+        double ms = 0;
+        QString text;
+    };
+
+    // The session's logged phases since mark(), in order.
+    QList<Entry> entries() {
         const QString text = logged();
         static const QRegularExpression line(
             QStringLiteral("^\\S+ \\S+ \\S+ \\[(\\d+)\\] LOG:  duration: ([0-9.]+) ms  "
                            "(parse|bind|execute) [^:]*: (.*)$"),
             QRegularExpression::MultilineOption);
-        Spent spent;
+        QList<Entry> found;
         for (auto it = line.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            if (m.captured(1).toInt() != m_pid || !m.captured(4).startsWith(start))
+            if (m.captured(1).toInt() == m_pid)
+                found.push_back({m.captured(3), m.captured(2).toDouble(), m.captured(4)});
+        }
+        return found;
+    }
+
+    // The session's statements since mark() whose text starts with start.
+    Spent spent(const QString &start) {
+        Spent spent;
+        for (const Entry &e : entries()) {
+            if (!e.text.startsWith(start))
                 continue;
-            const double ms = m.captured(2).toDouble();
-            if (m.captured(3) == u"parse")
-                spent.parseMs += ms;
-            else if (m.captured(3) == u"bind")
-                spent.bindMs += ms;
+            if (e.phase == u"parse")
+                spent.parseMs += e.ms;
+            else if (e.phase == u"bind")
+                spent.bindMs += e.ms;
             else {
-                spent.executeMs += ms;
+                spent.executeMs += e.ms;
                 ++spent.statements;
             }
         }
         return spent;
+    }
+
+    // Each of the session's phases since mark(), "phase ms text", the text
+    // shortened.
+    QStringList each() {
+        QStringList lines;
+        for (const Entry &e : entries())
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(e.phase, -7)
+                         .arg(e.ms, 9, 'f', 3)
+                         .arg(e.text.simplified().left(70));
+        return lines;
     }
 
 private:

@@ -21,7 +21,9 @@
 //   participant whose values changed.
 // Run by hand against the test cluster (its log is read, so the cluster
 // must be the one of DORVA_TEST_DB_DIR, on this machine):
-//   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_detalhe [participants] [materials]
+//   DORVA_TEST_DB_DIR=<cluster folder> bench_cotacao_detalhe [participants] [materials] [add]
+// ("add": the participant added alone; BENCH_TRIPS set: its round trips
+// listed.)
 
 #include "BenchQuotation.h"
 #include "BenchReference.h"
@@ -52,6 +54,7 @@
 #include <cstdio>
 #include <functional>
 #include <libpq-fe.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -141,12 +144,24 @@ Opening firstOpening(int numero) {
 
 // On the shown sheet: "Incluir Participante", the first supplier of the
 // search's "Todos" chosen, and from its OK until the sheet painted again
-// with the new column; -1 when the search offered none.
-double addParticipant(TF_CotacaoCompraDetalhe &sheet) {
+// with the new column (ms -1 when the search offered none), with the
+// statements sent meanwhile.
+struct Added {
+    double ms = -1;
+    QList<plat::TraceEntry> statements;
+    int roundTrips = 0;
+};
+
+Added addParticipant(TF_CotacaoCompraDetalhe &sheet) {
     bool offered = false;
+    Added added;
     bench::PaintClock clock(&sheet, [&] {
         return sheet.isVisible() && !sheet.loading() && !F_CotacaoCompraDetalheParticipante;
     });
+    clock.onPainted = [&](double) {
+        added.statements = plat::Trace::entries();
+        added.roundTrips = plat::Trace::roundTrips();
+    };
     std::function<void()> choose = [&] {
         TF_CotacaoCompraDetalheParticipante *search = F_CotacaoCompraDetalheParticipante;
         if (!search || !search->isVisible()) {
@@ -156,6 +171,7 @@ double addParticipant(TF_CotacaoCompraDetalhe &sheet) {
         // (No exception may cross the modal search's event loop.)
         plat::DBGrid *all = search->DBGrid2;
         offered = all->model()->rowCount() > 0;
+        plat::Trace::clear();
         clock.start();
         if (!offered) {
             search->close();
@@ -168,7 +184,57 @@ double addParticipant(TF_CotacaoCompraDetalhe &sheet) {
     QTimer::singleShot(0, &sheet, choose);
     sheet.btnAdicionaFornecedor->click();
     const double ms = clock.waitForPaint();
-    return offered ? ms : -1;
+    if (offered)
+        added.ms = ms;
+    return added;
+}
+
+// The statements of each round trip, their text shortened.
+void printTrips(const QList<plat::TraceEntry> &entries) {
+    quint64 trip = 0;
+    int n = 0;
+    for (const plat::TraceEntry &e : entries) {
+        if (e.roundTrip != trip || n == 0)
+            std::printf("  trip %d:\n", ++n);
+        trip = e.roundTrip;
+        std::printf("    %s\n", qPrintable(e.statement.simplified().left(100)));
+    }
+}
+
+// A participant added RUNS times to process 905, each against the same
+// sheet re-opened; the verdict's result.
+int addVerdict(TF_CotacaoCompra &list, int participants, int materials,
+               bench::ServerLog *log = nullptr) {
+    const bench::AnsweringYes yes;
+    std::vector<double> addMs, sameMs;
+    Added last;
+    open(list, 905);
+    for (int i = 0; i < Runs; ++i) {
+        open(list, 905, [&](TF_CotacaoCompraDetalhe &d) { last = addParticipant(d); });
+        if (last.ms < 0)
+            throw std::runtime_error("the participant search offered no supplier");
+        addMs.push_back(last.ms);
+        sameMs.push_back(open(list, 905).ms);
+    }
+    if (log) {
+        log->mark();
+        open(list, 905, [&](TF_CotacaoCompraDetalhe &d) { addParticipant(d); });
+        for (const QString &line : log->each())
+            std::printf("  %s\n", qPrintable(line));
+    }
+    std::printf("\nparticipant added to %d x %d (from the search's OK), %d to %d "
+                "participants: %lld statements in %d round trips\n",
+                participants, materials, participants + 1, participants + Runs,
+                static_cast<long long>(last.statements.size()), last.roundTrips);
+    if (qEnvironmentVariableIsSet("BENCH_TRIPS"))
+        printTrips(last.statements);
+    bench::printRunsHeader(Runs);
+    bench::printRuns("sheet re-opened, to painted:", sameMs);
+    bench::printRuns("participant added, to painted:", addMs);
+    int result = bench::verdict(addMs, sameMs, AddTarget, "participant added / re-opening");
+    if (yes.printUnanswered("the sheet"))
+        result = 1;
+    return result;
 }
 
 int count(const QList<plat::TraceEntry> &entries, const QString &start) {
@@ -259,27 +325,41 @@ int main(int argc, char **argv) {
     const int materials = bench::size(argc, argv, 2, 1000, 10);
     const int halfParticipants = participants / 2;
     const int halfMaterials = materials / 2;
+    // "add" as third argument: the participant added alone.
+    const bool addOnly = argc > 3 && qstrcmp(argv[3], "add") == 0;
     try {
         LibraryFixture lib;
         lib.sync();
-        generate(lib, 901, participants, materials);
-        generate(lib, 902, 3, 50);
-        generate(lib, 903, halfParticipants, halfMaterials);
-        generate(lib, 904, 2 * participants, materials);
+        if (!addOnly) {
+            generate(lib, 901, participants, materials);
+            generate(lib, 902, 3, 50);
+            generate(lib, 903, halfParticipants, halfMaterials);
+            generate(lib, 904, 2 * participants, materials);
+        }
         generate(lib, 905, participants, materials);
-        // The suppliers the participant search offers to be added.
+        // The suppliers the participant search offers to be added (one
+        // more for the listed add).
         testdb::exec(lib.admin(),
                      QStringLiteral("INSERT INTO dorva_mat.fornecedor (codigo_fornecedor,"
                                     " razao_social, nome_fantasia, cgc, id_entidade)"
                                     " SELECT 5000 + s, 'FORNECEDOR A INCLUIR ' || s,"
                                     " 'A INCLUIR ' || s, lpad(s::text, 14, '0'), 1"
                                     " FROM generate_series(1, %1) s")
-                         .arg(Runs));
+                         .arg(Runs + 1));
         testdb::exec(lib.admin(), QStringLiteral("ANALYZE"));
         std::printf("generated processes of %d x %d, %d x %d, %d x %d and 3 x 50 (participants x "
                     "materials)\n",
                     participants, materials, 2 * participants, materials, halfParticipants,
                     halfMaterials);
+        if (addOnly) {
+            TF_CotacaoCompra *list = newList();
+            std::unique_ptr<bench::ServerLog> log;
+            if (qEnvironmentVariableIsSet("BENCH_TRIPS"))
+                log = std::make_unique<bench::ServerLog>(lib.admin(), lib.hostConnection());
+            const int result = addVerdict(*list, participants, materials, log.get());
+            list->free();
+            return result;
+        }
         bench::ServerLog log(lib.admin(), lib.hostConnection());
         int result = 0;
 
@@ -331,28 +411,7 @@ int main(int argc, char **argv) {
                                                  "re-opening / reference"));
 
         // A participant added, against the same sheet re-opened.
-        {
-            const bench::AnsweringYes yes;
-            std::vector<double> addMs, sameMs;
-            open(*list, 905);
-            for (int i = 0; i < Runs; ++i) {
-                open(*list, 905,
-                     [&](TF_CotacaoCompraDetalhe &d) { addMs.push_back(addParticipant(d)); });
-                if (addMs.back() < 0)
-                    throw std::runtime_error("the participant search offered no supplier");
-                sameMs.push_back(open(*list, 905).ms);
-            }
-            std::printf("\nparticipant added to %d x %d (from the search's OK), %d to %d "
-                        "participants:\n",
-                        participants, materials, participants + 1, participants + Runs);
-            bench::printRunsHeader(Runs);
-            bench::printRuns("sheet re-opened, to painted:", sameMs);
-            bench::printRuns("participant added, to painted:", addMs);
-            result = std::max(
-                result, bench::verdict(addMs, sameMs, AddTarget, "participant added / re-opening"));
-            if (yes.printUnanswered("the sheet"))
-                result = 1;
-        }
+        result = std::max(result, addVerdict(*list, participants, materials));
 
         // What the server spends planning the comparison on each
         // re-opening, from its own log.
