@@ -9,6 +9,7 @@
 #include "U_DORVA.h"
 #include "app/Error.h"
 #include "data/Database.h"
+#include "data/DatabaseError.h"
 #include "data/Pipeline.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -19,6 +20,9 @@
 namespace participants {
 
 namespace {
+
+// The sequence a new participant's id is drawn from.
+const QString ParticipantSequence = QStringLiteral("DORVA_MAT.SQ_COTACAO_COMPRA_FORNECEDOR");
 
 const char *const GenerationSql = R"SQL(SELECT PKG_COTACAO_COMPRA_MATERIAL.GERA_COTACAO_MATERIAL(
          :id_cotacao_compra, :tipo, :chave))SQL";
@@ -226,29 +230,56 @@ QString lockForRequisitions(plat::Database &db, const QVariant &quotation) {
 Added insertSupplier(const QVariant &quotation, const QVariant &company, double material,
                      double supplier) {
     plat::Database &db = participantsDatabase();
+    // Three round trips: the lock with what is read under it; the
+    // participant, its quote rows and its contract row; the contract
+    // price with the commit.
+    plat::Pipeline pipeline(db);
     plat::TransactionScope scope(db, plat::TransactionPolicy::Own);
     // The number is read only once the quotation is locked: a second buyer
     // adding at the same time waits here and numbers after the first.
-    auto lock = participantsQuery(LockSql, quotationKey(quotation));
-    auto next = participantsQuery(NextOrdemSql, quotationKey(quotation));
-    {
-        plat::Pipeline pipeline(db);
-        lock->open(pipeline);
-        next->open(pipeline);
+    auto lock = participantsQuery(LockSql, quotationKey(quotation), &db);
+    auto next = participantsQuery(NextOrdemSql, quotationKey(quotation), &db);
+    auto sequence = newQuery({nextSequenceSql()}, &db);
+    sequence->paramByName(QStringLiteral("sequencia")).setAsString(ParticipantSequence);
+    lock->open(pipeline);
+    next->open(pipeline);
+    sequence->open(pipeline);
+    try {
         pipeline.send();
+    } catch (const std::exception &e) {
+        // Past the lock and the number, only the sequence can have failed.
+        if (!next->isActive())
+            throw;
+        plat::rethrowIfConnectionLost(e);
+        throwSequenceMissing(ParticipantSequence);
     }
     Added added;
     added.ordem = next->fieldByName(QStringLiteral("ORDEM")).asInteger();
-    added.id = ProximoSequencial(QStringLiteral("DORVA_MAT.SQ_COTACAO_COMPRA_FORNECEDOR"));
+    added.id = sequence->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
 
+    // Without a participant inserted (the supplier takes part already),
+    // there is no row of that id: the generation and the contract row find
+    // nothing.
     auto block = participantsQuery(SupplierBlockSql,
                                    {{QStringLiteral("codigo_fornecedor"), supplier},
                                     {QStringLiteral("codigo_empresa"), company},
                                     {QStringLiteral("codigo_material"), material},
                                     {QStringLiteral("id_cotacao_compra_fornecedor"), added.id},
                                     {QStringLiteral("id_cotacao_compra"), quotation},
-                                    {QStringLiteral("ordem"), added.ordem}});
-    block->open();
+                                    {QStringLiteral("ordem"), added.ordem}},
+                                   &db);
+    auto generation = participantsQuery(GenerationSql,
+                                        {{QStringLiteral("id_cotacao_compra"), quotation},
+                                         {QStringLiteral("tipo"), QStringLiteral("F")},
+                                         {QStringLiteral("chave"), added.id}},
+                                        &db);
+    const QVariantMap row{{QStringLiteral("id_cotacao_compra_fornecedor"), added.id},
+                          {QStringLiteral("codigo_material"), material}};
+    auto quote = participantsQuery(ContractRowSql, row, &db);
+    block->open(pipeline);
+    generation->open(pipeline);
+    quote->open(pipeline);
+    pipeline.send();
     added.inserted = participantsValue(*block, QStringLiteral("INSERTED")).toBool();
     if (!added.inserted) {
         scope.commit();
@@ -256,47 +287,40 @@ Added insertSupplier(const QVariant &quotation, const QVariant &company, double 
         return added;
     }
 
-    auto generation =
-        participantsQuery(GenerationSql, {{QStringLiteral("id_cotacao_compra"), quotation},
-                                          {QStringLiteral("tipo"), QStringLiteral("F")},
-                                          {QStringLiteral("chave"), added.id}});
-    generation->open();
-
     const QVariant item = participantsValue(*block, QStringLiteral("ID_CONTRATO_FORNECEDOR_ITEM"));
-    if (!item.isNull()) {
-        const QVariantMap row{{QStringLiteral("id_cotacao_compra_fornecedor"), added.id},
-                              {QStringLiteral("codigo_material"), material}};
-        auto quote = participantsQuery(ContractRowSql, row);
-        quote->open();
-        if (participantsHasRow(quote.get())) {
-            // The row as the sheet shows it, priced by the sheet's formula.
-            pricing::Item priced;
-            priced.quantity = quote->fieldByName(QStringLiteral("QUANTIDADE_COMPRA")).asFloat();
-            priced.unitPrice = block->fieldByName(QStringLiteral("VALOR_UNITARIO")).asFloat();
-            priced.icms = quote->fieldByName(QStringLiteral("PERCENTUAL_ICMS")).asFloat();
-            priced.ipi = block->fieldByName(QStringLiteral("VALOR_IMPOSTO")).asFloat();
-            priced.icmsSt = quote->fieldByName(QStringLiteral("VALOR_ICMS_ST")).asFloat();
-            priced.discount = quote->fieldByName(QStringLiteral("VALOR_DESCONTO")).asFloat();
-            priced.surcharge = quote->fieldByName(QStringLiteral("VALOR_ACRESCIMO")).asFloat();
-            priced.taxType =
-                pricing::shownTaxType(participantsValue(*quote, QStringLiteral("TIPO_IMPOSTO")));
-            QVariantMap pricingParams = row;
-            pricingParams.insert(QStringLiteral("valor_unitario"),
-                                 participantsValue(*block, QStringLiteral("VALOR_UNITARIO")));
-            // As decimal text with its cents, as the sheet sends it.
-            pricingParams.insert(
-                QStringLiteral("valor_total"),
-                pricing::decimalText(pricing::storedItemTotal(priced), pricing::AmountScale));
-            pricingParams.insert(QStringLiteral("valor_imposto"),
-                                 participantsValue(*block, QStringLiteral("VALOR_IMPOSTO")));
-            pricingParams.insert(QStringLiteral("prazo_entrega"),
-                                 participantsValue(*block, QStringLiteral("PRAZO_ENTREGA")));
-            pricingParams.insert(QStringLiteral("id_contrato_fornecedor_item"), item);
-            added.contractPriced =
-                participantsQuery(ContractPricingSql, pricingParams)->execSQL() == 1;
-        }
+    std::unique_ptr<plat::Query> pricing;
+    if (!item.isNull() && participantsHasRow(quote.get())) {
+        // The row as the sheet shows it, priced by the sheet's formula.
+        pricing::Item priced;
+        priced.quantity = quote->fieldByName(QStringLiteral("QUANTIDADE_COMPRA")).asFloat();
+        priced.unitPrice = block->fieldByName(QStringLiteral("VALOR_UNITARIO")).asFloat();
+        priced.icms = quote->fieldByName(QStringLiteral("PERCENTUAL_ICMS")).asFloat();
+        priced.ipi = block->fieldByName(QStringLiteral("VALOR_IMPOSTO")).asFloat();
+        priced.icmsSt = quote->fieldByName(QStringLiteral("VALOR_ICMS_ST")).asFloat();
+        priced.discount = quote->fieldByName(QStringLiteral("VALOR_DESCONTO")).asFloat();
+        priced.surcharge = quote->fieldByName(QStringLiteral("VALOR_ACRESCIMO")).asFloat();
+        priced.taxType =
+            pricing::shownTaxType(participantsValue(*quote, QStringLiteral("TIPO_IMPOSTO")));
+        QVariantMap pricingParams = row;
+        pricingParams.insert(QStringLiteral("valor_unitario"),
+                             participantsValue(*block, QStringLiteral("VALOR_UNITARIO")));
+        // As decimal text with its cents, as the sheet sends it.
+        pricingParams.insert(
+            QStringLiteral("valor_total"),
+            pricing::decimalText(pricing::storedItemTotal(priced), pricing::AmountScale));
+        pricingParams.insert(QStringLiteral("valor_imposto"),
+                             participantsValue(*block, QStringLiteral("VALOR_IMPOSTO")));
+        pricingParams.insert(QStringLiteral("prazo_entrega"),
+                             participantsValue(*block, QStringLiteral("PRAZO_ENTREGA")));
+        pricingParams.insert(QStringLiteral("id_contrato_fornecedor_item"), item);
+        pricing = participantsQuery(ContractPricingSql, pricingParams, &db);
+        pricing->queueSQL();
     }
     scope.commit();
+    // Inside a caller's transaction the commit is the caller's: the price
+    // goes now.
+    pipeline.send();
+    added.contractPriced = pricing && pricing->rowsAffected() == 1;
     return added;
 }
 

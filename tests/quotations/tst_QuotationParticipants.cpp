@@ -17,6 +17,7 @@
 #include "U_Loading.h"
 #include "data/DatabaseError.h"
 #include "data/Field.h"
+#include "data/Trace.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBLookupComboBox.h"
 #include "dbcontrols/DBText.h"
@@ -282,6 +283,44 @@ private slots:
         const participants::Added again = participants::insertSupplier(802, 1, 101, 1002);
         QVERIFY(!again.inserted);
         QCOMPARE(participants(802), QString("1005:1,1001:2,1002:3"));
+    }
+
+    // The participant's transaction in three round trips, with a contract
+    // price or without one: the lock with the number and the id read under
+    // it, the participant with its quote rows and its contract row, the
+    // price with the commit.
+    void insertedInThreeRoundTrips_data() {
+        QTest::addColumn<int>("process");
+        QTest::addColumn<int>("supplier");
+        QTest::addColumn<int>("material");
+        QTest::addColumn<bool>("contract");
+        QTest::newRow("contract") << 814 << 1009 << 105 << true;
+        QTest::newRow("no contract") << 815 << 1008 << 101 << false;
+    }
+    void insertedInThreeRoundTrips() {
+        QFETCH(int, process);
+        QFETCH(int, supplier);
+        QFETCH(int, material);
+        QFETCH(bool, contract);
+        createProcess(process, {1005, 1001}, {101, 105});
+        plat::Trace::clear();
+        plat::Trace::setEnabled(true);
+        const participants::Added added =
+            participants::insertSupplier(process, 1, material, supplier);
+        const int trips = plat::Trace::roundTrips();
+        const QStringList statements = plat::Trace::statements();
+        plat::Trace::setEnabled(false);
+        QVERIFY(added.inserted);
+        QCOMPARE(added.ordem, 3);
+        QCOMPARE(added.contractPriced, contract);
+        QVERIFY2(trips == 3, qPrintable(statements.join(u'\n')));
+        QCOMPARE(participants(process), QStringLiteral("1005:1,1001:2,%1:3").arg(supplier));
+        QCOMPARE(scalar("SELECT count(*) FROM dorva_mat.cotacao_compra_material cm"
+                        " JOIN dorva_mat.cotacao_compra_fornecedor cf USING"
+                        " (id_cotacao_compra_fornecedor)"
+                        " WHERE cf.id_cotacao_compra = $1::numeric AND cf.ordem = 3",
+                        {QString::number(process)}),
+                 QStringLiteral("2"));
     }
 
     // Another buyer adds the supplier the search still offers: the buyer's
