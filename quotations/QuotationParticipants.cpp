@@ -414,8 +414,7 @@ void saveProcess(QuotationSheetView &sheet, bool insertingOnly) {
 // button as the database now holds them; the comparison back on the
 // material it showed.
 void showAgain(QuotationSheetView &sheet, const QVariant &material) {
-    sheet.rebuildComparison();
-    sheet.reopenHeaders();
+    sheet.rebuildWithHeaders();
     for (int n = 1; n <= sheet.participants(); ++n)
         sheet.applyFreight(n);
     sheet.refreshSupplierGrids();
@@ -479,14 +478,12 @@ void insertSupplier(QuotationSheetView &sheet, double material, double supplier)
     // that work half done; the picker saved the process before it opened.
     if (!participantsDatabase().inTransaction())
         saveProcess(sheet, false);
-    if (!added.inserted) {
-        // Both callers offer only suppliers that did not take part when
-        // they read them: another buyer added this one since. Its column
-        // comes with the sheet's next reading of the participants.
+    // Both callers offer only suppliers that did not take part when they
+    // read them: another buyer added this one since. Either way its column
+    // comes with the sheet's next reading of the participants, which both
+    // callers make once they are done.
+    if (!added.inserted)
         plat::showInformation(alreadyAdded(supplier));
-        return;
-    }
-    sheet.buildMissingColumns(added.ordem);
 }
 
 void removeParticipant(QuotationSheetView &sheet, int n) {

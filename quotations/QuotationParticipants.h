@@ -100,8 +100,9 @@ void addParticipants(QuotationSheetView &sheet);
 // One supplier into the open process (the dialogs' InsereFornecedor, the
 // one insert of both the participant search and the requisition picker's
 // contract suppliers): the database's side above, then the process record
-// saved when being edited (not inside a caller's transaction) and column n
-// built with its send formats and buttons.
+// saved when being edited (not inside a caller's transaction). Column n is
+// built when the caller shows the sheet again (rebuildWithHeaders,
+// rebuildComparison).
 void insertSupplier(QuotationSheetView &sheet, double material, double supplier);
 
 // "btnExcluiFornecedor_n": asks, removes participant n under the overlay and

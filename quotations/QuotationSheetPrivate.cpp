@@ -65,6 +65,19 @@ void QuotationSheetPrivate::rebuildComparison() {
     form->MontarAbrirQueryMaterial();
 }
 
+void QuotationSheetPrivate::rebuildWithHeaders() {
+    const sheetopening::Shape shape =
+        sheetopening::readShape(form->sheetDatabase(), *form->Q_TotalFornecedores,
+                                *form->Q_VerificaConversao, openingProcess());
+    // Columns of participants added since are made while the server works
+    // on the comparison and the headers, theirs among them; the formats
+    // they offer are read first (nothing is sent meanwhile).
+    form->ListaFormatosEnvio();
+    awaitColumns(shape.participants);
+    openWithHeaders(shape.participants, shape.converter,
+                    [this, n = shape.participants] { form->buildMissingColumns(n); });
+}
+
 void QuotationSheetPrivate::postMaterials() {
     form->AtualizaDadosMateriais();
 }

@@ -47,6 +47,10 @@ public:
     virtual plat::Query &comparison() const = 0;
     // Builds the comparison anew and reopens it (it leaves its row).
     virtual void rebuildComparison() = 0;
+    // The comparison built anew and every participant's header read again
+    // together, as rebuildComparison then reopenHeaders would, in one round
+    // trip after the participant count's.
+    virtual void rebuildWithHeaders() = 0;
     // A price still being typed reaches the comparison's row, posted.
     virtual void postMaterials() = 0;
     // The company's materials parameters (Q_Parametros) and its data for

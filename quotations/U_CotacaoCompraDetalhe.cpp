@@ -284,6 +284,27 @@ void QuotationSheetPrivate::prepareSuppliers(plat::Pipeline &pipeline) {
     }
 }
 
+void QuotationSheetPrivate::openWithHeaders(int participants, const QVariant &converter,
+                                            const std::function<void()> &meanwhile) {
+    form->PosicionaPaineisFornecedores(true);
+    try {
+        plat::Pipeline pipeline(form->sheetDatabase());
+        buildComparison(participants, converter);
+        form->Q_Material->open(pipeline);
+        prepareSuppliers(pipeline);
+        if (meanwhile)
+            pipeline.send(meanwhile);
+        else
+            pipeline.send();
+    } catch (...) {
+        m_batchingSuppliers = false;
+        FConsultandoMaterial = false;
+        form->PosicionaPaineisFornecedores(false);
+        throw;
+    }
+    showSuppliers();
+}
+
 void QuotationSheetPrivate::showSuppliers() {
     m_batchingSuppliers = false;
     struct Layout {

@@ -79,6 +79,11 @@ public:
     // m_awaiting), else new ones.
     std::unique_ptr<sheet::SupplierColumn> columnData(int n);
     void showSuppliers();
+    // The comparison for participants columns opened with every
+    // participant's header, in one round trip, meanwhile (when given)
+    // running while the server answers; the headers shown.
+    void openWithHeaders(int participants, const QVariant &converter,
+                         const std::function<void()> &meanwhile = {});
     void completeSuppliers(const QList<int> &columns);
     void showWinnerButtons();
     bool winnerExists();
@@ -131,6 +136,7 @@ public:
     void saveProcess() override;
     plat::Query &comparison() const override;
     void rebuildComparison() override;
+    void rebuildWithHeaders() override;
     void postMaterials() override;
     const plat::Query *parameters() const override;
     const plat::Query *companyData() const override;

@@ -93,6 +93,7 @@ public:
     void saveProcess() override { steps << QStringLiteral("saveProcess"); }
     plat::Query &comparison() const override { return m_comparison; }
     void rebuildComparison() override { steps << QStringLiteral("rebuildComparison"); }
+    void rebuildWithHeaders() override { steps << QStringLiteral("rebuildWithHeaders"); }
     void postMaterials() override { steps << QStringLiteral("postMaterials"); }
     const plat::Query *parameters() const override { return &m_parameters; }
     const plat::Query *companyData() const override { return nullptr; }

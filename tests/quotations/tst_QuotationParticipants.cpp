@@ -260,6 +260,42 @@ private slots:
         onSheet(813, [&](Sheet &d) { QCOMPARE(shownColumns(d), added); });
     }
 
+    // From the search's OK until the sheet shows again: the comparison and
+    // every participant's header in one round trip, the new one's among
+    // them, and the add as a whole in few.
+    void addedInFewRoundTrips() {
+        createProcess(816, {1005, 1001, 1002}, {101, 105});
+        onSheet(816, [&](Sheet &d) {
+            clickAnswering(d.btnAdicionaFornecedor, {[&](QWidget *modal) {
+                               auto *search =
+                                   qobject_cast<TF_CotacaoCompraDetalheParticipante *>(modal);
+                               QVERIFY(search);
+                               selectSuppliers(search->DBGrid2, {1008});
+                               plat::Trace::clear();
+                               plat::Trace::setEnabled(true);
+                               search->B_OK->click();
+                           }});
+            const QList<plat::TraceEntry> sent = plat::Trace::entries();
+            const int trips = plat::Trace::roundTrips();
+            plat::Trace::setEnabled(false);
+            QCOMPARE(d.participantTotal(), 4);
+            QStringList listed;
+            quint64 comparisonTrip = 0;
+            for (const plat::TraceEntry &e : sent) {
+                listed << QStringLiteral("%1: %2")
+                              .arg(e.roundTrip)
+                              .arg(e.statement.simplified().left(60));
+                if (e.statement.startsWith(QStringLiteral("SELECT Z.CODIGO_MATERIAL")))
+                    comparisonTrip = e.roundTrip;
+            }
+            int headers = 0;
+            for (const plat::TraceEntry &e : sent)
+                headers += e.roundTrip == comparisonTrip && e.statement.contains(u"CF.*,");
+            QVERIFY2(headers == 4, qPrintable(listed.join(u'\n')));
+            QVERIFY2(trips <= 11, qPrintable(listed.join(u'\n')));
+        });
+    }
+
     // Two buyers adding at once: the second waits for the first's lock and
     // numbers after it, so the quotation's participants stay 1..N.
     void concurrentAddsNumberInTurn() {

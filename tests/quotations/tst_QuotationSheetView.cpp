@@ -27,10 +27,10 @@ const QString OneWinnerNoBrc =
                    " SET permite_varios_vencedores = 0, utiliza_normativa_brc = 0");
 
 // What the sheet shows again after a change of its participants: the
-// comparison, the headers, each column's freight, the grids and the winner
-// button.
+// comparison with the headers (and the columns of participants added),
+// each column's freight, the grids and the winner button.
 QStringList shownAgain(int participants) {
-    QStringList steps{"rebuildComparison", "reopenHeaders"};
+    QStringList steps{"rebuildWithHeaders"};
     for (int n = 1; n <= participants; ++n)
         steps << QStringLiteral("applyFreight %1").arg(n);
     return steps << "refreshSupplierGrids"
@@ -420,8 +420,8 @@ void tst_QuotationSheetView::removeParticipant() {
 }
 
 // The search adds through the sheet while it is marked as inserting, under
-// the overlay the search shows; the new participant gets its column and
-// the sheet shows what is stored afterwards.
+// the overlay the search shows; the sheet then shows what is stored, the
+// new participant's column built with it.
 void tst_QuotationSheetView::addThroughTheSearch() {
     FakeSheetView view;
     view.openProcess(15, 5);
@@ -430,8 +430,7 @@ void tst_QuotationSheetView::addThroughTheSearch() {
     view.onSearch = [&] { participants::insertSupplier(view, material, 1002); };
     participants::addParticipants(view);
     const QStringList steps =
-        QStringList{"postMaterials",      "inserting 1",           "overlay ",
-                    "searchParticipants", "buildMissingColumns 6", "inserting 0"}
+        QStringList{"postMaterials", "inserting 1", "overlay ", "searchParticipants", "inserting 0"}
         << shownAgain(5) << "inserting 0"
         << "releaseOverlay";
     QCOMPARE(view.steps, steps);
