@@ -128,7 +128,9 @@ CREATE FUNCTION pkg_cotacao_compra_fornecedor.insert_participant(
 -- the unit the quotation's rows of the material carry, else the material's
 -- default purchase unit, else the requisitions'), the requisitions'
 -- quantity converted into it and their brand. The rows' units are read in
--- one pass over the quotation, not once per material.
+-- one pass over the quotation, not once per material, and the conversion
+-- factors (dorva_mat.f_fator_conversao_compra's) joined, not looked up
+-- once per row.
 CREATE FUNCTION pkg_cotacao_compra_material.requested_materials(p_id_cotacao_compra numeric,
                                                                 p_codigo_material numeric)
     RETURNS TABLE (codigo_material numeric, codigo_unidade_medida varchar, quantidade numeric,
@@ -136,9 +138,7 @@ CREATE FUNCTION pkg_cotacao_compra_material.requested_materials(p_id_cotacao_com
     LANGUAGE sql STABLE
     AS $$
         SELECT r.codigo_material, r.unidade,
-               trim_scale(r.quantidade
-                          / dorva_mat.f_fator_conversao_compra(r.codigo_material, r.unidade)),
-               r.marca
+               trim_scale(r.quantidade / coalesce(f.fator_conversao, 1)), r.marca
           FROM (SELECT g.codigo_material,
                        coalesce(q.unidade,
                                 (SELECT c.unidade_medida_conversao
@@ -167,6 +167,10 @@ CREATE FUNCTION pkg_cotacao_compra_material.requested_materials(p_id_cotacao_com
                                      OR cm.codigo_material = p_codigo_material)
                               GROUP BY cm.codigo_material) q
                     ON q.codigo_material = g.codigo_material) r
+          LEFT JOIN dorva_mat.conversao_unidade f
+            ON f.codigo_material = r.codigo_material
+           AND f.unidade_medida_conversao = r.unidade
+           AND f.fator_conversao <> 0
     $$;
 
 -- Creates the quote rows a quotation lacks: with p_tipo 'F' those of
