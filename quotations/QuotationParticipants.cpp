@@ -475,8 +475,11 @@ void insertSupplier(QuotationSheetView &sheet, double material, double supplier)
                                        processField(sheet, "CODIGO_EMPRESA"), material, supplier);
     // Inside a caller's transaction (the requisition picker's, whose
     // requisition this supplier joins with) the record saving would commit
-    // that work half done; the picker saved the process before it opened.
-    if (!participantsDatabase().inTransaction())
+    // that work half done. Both callers saved the process before they
+    // opened: only what changed since is written again.
+    const plat::Query *process = sheet.processRecord();
+    if (!participantsDatabase().inTransaction() && process &&
+        (process->updatesPending() || RegistroAlterado(process)))
         saveProcess(sheet, false);
     // Both callers offer only suppliers that did not take part when they
     // read them: another buyer added this one since. Either way its column

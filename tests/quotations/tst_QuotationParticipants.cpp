@@ -262,7 +262,8 @@ private slots:
 
     // From the search's OK until the sheet shows again: the comparison and
     // every participant's header in one round trip, the new one's among
-    // them, and the add as a whole in few.
+    // them, the process (saved as the search opened) not written again,
+    // and the add as a whole in few.
     void addedInFewRoundTrips() {
         createProcess(816, {1005, 1001, 1002}, {101, 105});
         onSheet(816, [&](Sheet &d) {
@@ -288,11 +289,14 @@ private slots:
                 if (e.statement.startsWith(QStringLiteral("SELECT Z.CODIGO_MATERIAL")))
                     comparisonTrip = e.roundTrip;
             }
-            int headers = 0;
-            for (const plat::TraceEntry &e : sent)
+            int headers = 0, processWrites = 0;
+            for (const plat::TraceEntry &e : sent) {
                 headers += e.roundTrip == comparisonTrip && e.statement.contains(u"CF.*,");
+                processWrites += e.statement.startsWith(u"UPDATE DORVA_MAT.PROCESSO_COMPRA");
+            }
             QVERIFY2(headers == 4, qPrintable(listed.join(u'\n')));
-            QVERIFY2(trips <= 11, qPrintable(listed.join(u'\n')));
+            QVERIFY2(processWrites == 0, qPrintable(listed.join(u'\n')));
+            QVERIFY2(trips <= 8, qPrintable(listed.join(u'\n')));
         });
     }
 
