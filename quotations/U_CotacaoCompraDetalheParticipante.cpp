@@ -42,6 +42,12 @@ const QString InativoTexto = QStringLiteral(
 const QString SemHomologacaoTexto = QStringLiteral(
     "ATENÇÃO! O Fornecedor não possui homologação BRC vigente. Por favor verifique.");
 
+// The supplier's entity's ATIVA, in one round trip.
+const QString SupplierActiveSql =
+    QStringLiteral("SELECT E.ATIVA FROM DORVA_MAT.FORNECEDOR F\n"
+                   "  JOIN DORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
+                   " WHERE F.CODIGO_FORNECEDOR = :codigo_fornecedor");
+
 bool isEnter(const QKeyEvent *key) {
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -450,10 +456,12 @@ QList<double> TF_CotacaoCompraDetalheParticipante::selected(plat::DBGrid *grid) 
 }
 
 void TF_CotacaoCompraDetalheParticipante::check(double supplier) {
-    const QVariant entidade =
-        BuscaDescricao(QStringLiteral("dorva_mat.fornecedor"), QStringLiteral("id_entidade"),
-                       QStringLiteral("codigo_fornecedor"), QString(), supplier);
-    if (EntidadeAtiva(entidade.toDouble()) == 0) {
+    auto active = newQuery(SupplierActiveSql.split(u'\n'));
+    active->paramByName(QStringLiteral("codigo_fornecedor")).setValue(supplier);
+    active->open();
+    // Without an entity, or without its flag, the supplier counts as
+    // inactive.
+    if (currentValueOf(active.get(), QStringLiteral("ATIVA")).toInt() == 0) {
         plat::showError(InativoTexto);
         plat::abort();
     }

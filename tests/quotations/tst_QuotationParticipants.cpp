@@ -296,7 +296,7 @@ private slots:
             }
             QVERIFY2(headers == 4, qPrintable(listed.join(u'\n')));
             QVERIFY2(processWrites == 0, qPrintable(listed.join(u'\n')));
-            QVERIFY2(trips <= 8, qPrintable(listed.join(u'\n')));
+            QVERIFY2(trips <= 7, qPrintable(listed.join(u'\n')));
         });
     }
 
