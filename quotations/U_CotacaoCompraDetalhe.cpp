@@ -292,10 +292,7 @@ void QuotationSheetPrivate::openWithHeaders(int participants, const QVariant &co
         buildComparison(participants, converter);
         form->Q_Material->open(pipeline);
         prepareSuppliers(pipeline);
-        if (meanwhile)
-            pipeline.send(meanwhile);
-        else
-            pipeline.send();
+        pipeline.send(meanwhile);
     } catch (...) {
         m_batchingSuppliers = false;
         FConsultandoMaterial = false;
@@ -1804,21 +1801,9 @@ void TF_CotacaoCompraDetalhe::FormShow(QObject *sender) {
     };
 
     // The comparison and every participant's header travel together.
-    PosicionaPaineisFornecedores(true);
-    try {
-        plat::Pipeline pipeline(sheetDatabase());
-        d->buildComparison(d->m_participants, plat::rows::valueOrNull(*Q_VerificaConversao,
-                                                                      QStringLiteral("CONVERTER")));
-        Q_Material->open(pipeline);
-        d->prepareSuppliers(pipeline);
-        pipeline.send(buildColumns);
-    } catch (...) {
-        d->m_batchingSuppliers = false;
-        d->FConsultandoMaterial = false;
-        PosicionaPaineisFornecedores(false);
-        throw;
-    }
-    d->showSuppliers();
+    d->openWithHeaders(d->m_participants,
+                       plat::rows::valueOrNull(*Q_VerificaConversao, QStringLiteral("CONVERTER")),
+                       buildColumns);
     for (int n = 1; n <= d->m_participants; ++n)
         if (sheet::SupplierColumn *c = supplierColumn(n))
             rdgFretePorContaClick(c->rdgFretePorConta);

@@ -336,7 +336,8 @@ void Database::sendQueuedMeanwhile(const std::function<void()> &meanwhile) {
         ran = true;
         const QScopedValueRollback<bool> inside(m_inWaiting, true);
         try {
-            meanwhile();
+            if (meanwhile)
+                meanwhile();
         } catch (...) {
             thrown = std::current_exception();
         }

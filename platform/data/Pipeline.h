@@ -34,7 +34,7 @@ public:
     // Sends what waits now; throws the first failure, after every
     // statement before it has had its answer.
     void send();
-    // As send(), running meanwhile once the statements are on their way
+    // As send(), running meanwhile (when given) once the statements are on their way
     // and before their answers are taken: the client's own work overlaps
     // the server's. No statement of the database may begin inside it (it
     // is refused); what it throws is thrown after the answers reached
