@@ -41,6 +41,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -394,8 +395,13 @@ void tst_U_CotacaoCompraDetalhe::columnsMadeWhileTheServerAnswers() {
         QCOMPARE(d.Q_Material->recordCount(), 3);
     });
     qApp->removeEventFilter(&watch);
-    QVERIFY2(watch.query.startsWith(QStringLiteral("SELECT Z.CODIGO_MATERIAL")) ||
-                 watch.query.startsWith(QStringLiteral("SELECT /*PRG# 7131*/ CF.*")),
+    // The comparison, the plan mode set around it in its round trip, or a
+    // header: any statement of that round trip.
+    const QStringList sentTogether = {QStringLiteral("SELECT Z.CODIGO_MATERIAL"),
+                                      QStringLiteral("SELECT set_config('plan_cache_mode'"),
+                                      QStringLiteral("SELECT /*PRG# 7131*/ CF.*")};
+    QVERIFY2(std::any_of(sentTogether.begin(), sentTogether.end(),
+                         [&](const QString &start) { return watch.query.startsWith(start); }),
              qPrintable(watch.query));
 }
 
