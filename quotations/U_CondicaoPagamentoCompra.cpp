@@ -27,10 +27,7 @@ const QString InactiveSupplier =
 void checkSupplierActive(const QVariant &supplier) {
     if (supplier.isNull() || supplier.toString().trimmed().isEmpty() || supplier.toDouble() == 0)
         return;
-    const QVariant entity =
-        BuscaDescricao(QStringLiteral("DORVA_MAT.FORNECEDOR"), QStringLiteral("ID_ENTIDADE"),
-                       QStringLiteral("CODIGO_FORNECEDOR"), QString(), supplier);
-    if (EntidadeAtiva(entity.isNull() ? 0 : entity.toDouble()) == 0) {
+    if (supplierEntityActive(supplier) == 0) {
         plat::showError(InactiveSupplier);
         plat::abort();
     }

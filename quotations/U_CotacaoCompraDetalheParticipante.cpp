@@ -42,12 +42,6 @@ const QString InativoTexto = QStringLiteral(
 const QString SemHomologacaoTexto = QStringLiteral(
     "ATENÇÃO! O Fornecedor não possui homologação BRC vigente. Por favor verifique.");
 
-// The supplier's entity's ATIVA, in one round trip.
-const QString SupplierActiveSql =
-    QStringLiteral("SELECT E.ATIVA FROM DORVA_MAT.FORNECEDOR F\n"
-                   "  JOIN DORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
-                   " WHERE F.CODIGO_FORNECEDOR = :codigo_fornecedor");
-
 bool isEnter(const QKeyEvent *key) {
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -456,12 +450,7 @@ QList<double> TF_CotacaoCompraDetalheParticipante::selected(plat::DBGrid *grid) 
 }
 
 void TF_CotacaoCompraDetalheParticipante::check(double supplier) {
-    auto active = newQuery(SupplierActiveSql.split(u'\n'));
-    active->paramByName(QStringLiteral("codigo_fornecedor")).setValue(supplier);
-    active->open();
-    // Without an entity, or without its flag, the supplier counts as
-    // inactive.
-    if (currentValueOf(active.get(), QStringLiteral("ATIVA")).toInt() == 0) {
+    if (supplierEntityActive(supplier) == 0) {
         plat::showError(InativoTexto);
         plat::abort();
     }

@@ -142,6 +142,16 @@ int EntidadeAtiva(double IdEntidade) {
     return value.isNull() ? 0 : value.toInt();
 }
 
+int supplierEntityActive(const QVariant &supplier) {
+    auto q =
+        newQuery({QStringLiteral("SELECT E.ATIVA FROM DORVA_MAT.FORNECEDOR F"),
+                  QStringLiteral("  JOIN DORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE"),
+                  QStringLiteral(" WHERE F.CODIGO_FORNECEDOR = :codigo_fornecedor")});
+    q->paramByName(QStringLiteral("codigo_fornecedor")).setValue(supplier);
+    const QVariant value = firstValue(*q);
+    return value.isNull() ? 0 : value.toInt();
+}
+
 plat::Query *AbreConsulta(std::unique_ptr<plat::Query> &Query, const QString &SQL) {
     Query = newQuery({SQL});
     Query->open();

@@ -50,6 +50,9 @@ QString NomeEmpresa(double Codigo);
 // The current company's logo; a null image when there is none or it fails.
 QImage LogotipoEmpresa();
 int EntidadeAtiva(double IdEntidade);
+// EntidadeAtiva of the supplier's entity, read in one statement; 0 when the
+// supplier or its entity is not found.
+int supplierEntityActive(const QVariant &supplier);
 plat::Query *AbreConsulta(std::unique_ptr<plat::Query> &Query, const QString &SQL);
 // Both wait in a pipeline open on "Data_Base" (plat::Pipeline), to travel
 // with the statement that reads the list.
