@@ -45,12 +45,6 @@ void setProcess(plat::Query &q, const QVariant &year, const QVariant &number) {
     q.paramByName(QStringLiteral("numero_processo")).setValue(number);
 }
 
-QVariant sheetProcess(const QuotationSheetView &sheet, const char *field) {
-    const plat::Query *record = sheet.processRecord();
-    return plat::rows::hasRows(record) ? plat::rows::valueOrNull(*record, QLatin1String(field))
-                                       : QVariant();
-}
-
 // The closed state of the sheet: the orders in the process record and the
 // header, the participants' buttons and the winner button off.
 void showClosed(QuotationSheetView &sheet, const QStringList &orders) {
@@ -172,9 +166,9 @@ QString closeOrReopen(QuotationSheetView &sheet,
 
     if (sheet.processRecord() && sheet.processRecord()->isEditing())
         sheet.saveProcess();
-    const QVariant year = sheetProcess(sheet, "ANO_PROCESSO");
-    const QVariant number = sheetProcess(sheet, "NUMERO_PROCESSO");
-    const QVariant quotation = sheetProcess(sheet, "ID_COTACAO_COMPRA");
+    const QVariant year = sheet.processValue("ANO_PROCESSO");
+    const QVariant number = sheet.processValue("NUMERO_PROCESSO");
+    const QVariant quotation = sheet.processValue("ID_COTACAO_COMPRA");
     const QString caption = sheet.caption(Button::Closing);
     plat::Database &db = sheet.database();
 

@@ -388,13 +388,6 @@ QString removeMaterial(const QVariant &quotation, double material) {
 
 namespace {
 
-QVariant processField(const QuotationSheetView &sheet, const char *name) {
-    plat::Query *record = sheet.processRecord();
-    if (!record || !record->isActive())
-        return {};
-    return participantsValue(*record, QLatin1String(name));
-}
-
 // The process record saved when being edited (or, with insertingOnly, when
 // being inserted), and put into edit again.
 void saveProcess(QuotationSheetView &sheet, bool insertingOnly) {
@@ -471,8 +464,8 @@ void addParticipants(QuotationSheetView &sheet) {
 }
 
 void insertSupplier(QuotationSheetView &sheet, double material, double supplier) {
-    const Added added = insertSupplier(processField(sheet, "ID_COTACAO_COMPRA"),
-                                       processField(sheet, "CODIGO_EMPRESA"), material, supplier);
+    const Added added = insertSupplier(sheet.processValue("ID_COTACAO_COMPRA"),
+                                       sheet.processValue("CODIGO_EMPRESA"), material, supplier);
     // Inside a caller's transaction (the requisition picker's, whose
     // requisition this supplier joins with) the record saving would commit
     // that work half done. Both callers saved the process before they
@@ -512,8 +505,7 @@ void removeParticipant(QuotationSheetView &sheet, int n) {
     if (c->Q_Fornecedor->isEditing())
         c->Q_Fornecedor->cancel();
     c->Q_Fornecedor->cancelUpdates();
-    const QString refusal =
-        removeParticipant(processField(sheet, "ID_COTACAO_COMPRA"), participant);
+    const QString refusal = removeParticipant(sheet.processValue("ID_COTACAO_COMPRA"), participant);
     if (!refusal.isEmpty())
         refuse(sheet, refusal, material);
     c->pnlFornecedor->hide();
@@ -527,9 +519,9 @@ void removeRequisition(QuotationSheetView &sheet) {
     const QVariant material = currentMaterial(sheet);
     if (material.isNull())
         return;
-    const QVariant quotation = processField(sheet, "ID_COTACAO_COMPRA");
-    const QVariant year = processField(sheet, "ANO_PROCESSO");
-    const QVariant number = processField(sheet, "NUMERO_PROCESSO");
+    const QVariant quotation = sheet.processValue("ID_COTACAO_COMPRA");
+    const QVariant year = sheet.processValue("ANO_PROCESSO");
+    const QVariant number = sheet.processValue("NUMERO_PROCESSO");
     auto several =
         participantsQuery(SeveralRequisitionsSql, {{QStringLiteral("ano_processo"), year},
                                                    {QStringLiteral("numero_processo"), number},

@@ -40,6 +40,8 @@ public:
     // ---- The process and the comparison.
     // The process record (the list's current row); nullptr without one.
     virtual plat::Query *processRecord() const = 0;
+    // A field of the process record; null without a record or a value.
+    QVariant processValue(const char *field) const;
     // Saves the process record as the record editor does (it leaves edit).
     virtual void saveProcess() = 0;
     // The comparison (Q_Material): a row per material, the participants'

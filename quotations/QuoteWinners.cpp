@@ -115,12 +115,8 @@ void inTransaction(plat::Database &db, const std::function<void()> &rebuild,
     }
 }
 
-QVariant sheetProcess(const QuotationSheetView &sheet, const char *field) {
-    return currentOf(sheet.processRecord(), field);
-}
-
 bool sheetHasWinner(QuotationSheetView &sheet) {
-    return reopenExists(sheet.storedWinner(), sheetProcess(sheet, "ID_COTACAO_COMPRA"));
+    return reopenExists(sheet.storedWinner(), sheet.processValue("ID_COTACAO_COMPRA"));
 }
 
 // Obtains after the checks and the question; false when a refusal or the
@@ -145,7 +141,7 @@ bool obtainOnSheet(QuotationSheetView &sheet) {
 
     plat::Database &db = sheet.database();
     Obtaining obtaining;
-    obtaining.quotation = sheetProcess(sheet, "ID_COTACAO_COMPRA");
+    obtaining.quotation = sheet.processValue("ID_COTACAO_COMPRA");
     const ObtainChecks checks = checkBeforeObtaining(
         db, obtaining.quotation, currentOf(sheet.parameters(), "ID_PARAMETRO_MATERIAIS"),
         sheet.participantBands());
@@ -156,7 +152,7 @@ bool obtainOnSheet(QuotationSheetView &sheet) {
     if (!checks.tooFewParticipants.isEmpty())
         throw plat::Error(checks.tooFewParticipants);
 
-    obtaining.base = sheetProcess(sheet, "DATA_ABERTURA").toDate();
+    obtaining.base = sheet.processValue("DATA_ABERTURA").toDate();
     const QVariant converter = sheet.comparison().paramByName(QStringLiteral("converter")).value();
     obtaining.converter = converter.isNull() ? QStringLiteral("N") : converter.toString();
     obtaining.brcRule = followsBrc(sheet.parameters());
@@ -171,7 +167,7 @@ void cancelOnSheet(QuotationSheetView &sheet) {
     if (!plat::confirm(QStringLiteral(
             "Deseja cancelar o processo de apuração do vencedor deste processo de compra ?")))
         return;
-    cancel(sheet.database(), sheetProcess(sheet, "ID_COTACAO_COMPRA"),
+    cancel(sheet.database(), sheet.processValue("ID_COTACAO_COMPRA"),
            [&sheet] { sheet.rebuildComparison(); });
     sheetHasWinner(sheet);
     showState(sheet, false);
