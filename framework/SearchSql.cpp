@@ -22,8 +22,7 @@ bool isComparison(const QString &op) {
 } // namespace
 
 bool isNumericType(plat::FieldType type) {
-    return type == plat::FieldType::Integer || type == plat::FieldType::LargeInt ||
-           type == plat::FieldType::Float || type == plat::FieldType::Numeric;
+    return plat::isNumberType(type);
 }
 
 bool isDateType(plat::FieldType type) {

@@ -10,16 +10,6 @@
 
 TF_Listagem5 *F_Listagem5 = nullptr;
 
-namespace {
-
-bool numerico(plat::FieldType type) {
-    using plat::FieldType;
-    return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
-           type == FieldType::Numeric;
-}
-
-} // namespace
-
 TF_Listagem5::TF_Listagem5(QWidget *parent)
     : TF_Relatorio_Default5(parent), ColumnHeaderBand1(QuickRep1.columnHeader),
       DetailBand1(QuickRep1.detail) {
@@ -61,9 +51,9 @@ void TF_Listagem5::Monta(plat::GridTableView *view, Origem origem) {
             continue;
         const plat::Field *field = dados.findField(column->fieldName());
         const plat::FieldType type = field ? field->dataType() : plat::FieldType::Unknown;
-        const bool direita =
-            numerico(type) || (origem != Origem::DBGrid && (type == plat::FieldType::String ||
-                                                            type == plat::FieldType::DateTime));
+        const bool direita = plat::isNumberType(type) ||
+                             (origem != Origem::DBGrid && (type == plat::FieldType::String ||
+                                                           type == plat::FieldType::DateTime));
         const Qt::Alignment alinhamento = direita ? Qt::AlignRight : Qt::AlignLeft;
         colunas.add({column->name(), column->caption(), column->fieldName(),
                      double(column->width()), alinhamento, alinhamento, column->displayFormat()});

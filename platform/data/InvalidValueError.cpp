@@ -30,8 +30,7 @@ QString InvalidValueError::refusal(int language, const QString &caption) const {
         QStringLiteral("'%1' no es un valor válido."),
         QStringLiteral("'%1' is not a valid value."),
     };
-    const bool isNumber = m_type == FieldType::Integer || m_type == FieldType::LargeInt ||
-                          m_type == FieldType::Float || m_type == FieldType::Numeric;
+    const bool isNumber = isNumberType(m_type);
     const bool isDate = m_type == FieldType::Date || m_type == FieldType::DateTime;
     const QStringList &texts = isNumber ? number : isDate ? date : other;
     const int index = language >= 1 && language <= 3 ? language - 1 : 0;

@@ -16,11 +16,6 @@ namespace {
 
 constexpr double epsilon = 0.001;
 
-bool isNumeric(FieldType type) {
-    return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
-           type == FieldType::Numeric;
-}
-
 bool isDateOrTime(FieldType type) {
     return type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Time;
 }
@@ -312,7 +307,7 @@ QString ReportLayouter::elementText(const ReportElement &e, Query *dataSet, QVar
         return QString();
     // Numbers and dates stay typed for the spreadsheet and are written by
     // the one display rule.
-    if (isNumeric(field.dataType()) || isDateOrTime(field.dataType())) {
+    if (plat::isNumberType(field.dataType()) || isDateOrTime(field.dataType())) {
         value = field.value();
         return DisplayFormat::displayText(value, e.displayFormat);
     }
