@@ -253,9 +253,7 @@ GridColumn *GridTableView::addColumn(GridColumn *column, int position) {
     connect(column, &GridColumn::changed, this, [this, column] { applyColumn(column); });
     // A new caption or kind may ask for another width.
     connect(column, &GridColumn::contentChanged, this, [this, column] { refitColumn(column); });
-    m_model->resetColumns();
-    if (!m_model->isChangingColumns())
-        emit columnsChanged();
+    columnsTouched();
     return column;
 }
 
@@ -264,10 +262,8 @@ void GridTableView::deleteColumn(GridColumn *column) {
         return;
     m_columnsAsAsked.clear();
     column->disconnect(this);
-    m_model->resetColumns();
+    columnsTouched();
     column->deleteLater();
-    if (!m_model->isChangingColumns())
-        emit columnsChanged();
 }
 
 void GridTableView::moveColumn(GridColumn *column, int toIndex) {
@@ -277,7 +273,12 @@ void GridTableView::moveColumn(GridColumn *column, int toIndex) {
     m_columns.move(from, qBound(0, toIndex, columnCount() - 1));
     // A name two columns answer to finds the first in the new order.
     m_columnsAsAsked.clear();
+    columnsTouched();
+}
+
+void GridTableView::columnsTouched() {
     m_model->resetColumns();
+    // Within a batch the batch's end tells once.
     if (!m_model->isChangingColumns())
         emit columnsChanged();
 }

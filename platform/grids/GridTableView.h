@@ -165,6 +165,8 @@ protected:
 
 private:
     GridColumn *addColumn(GridColumn *column, int position = -1);
+    // The model takes the columns as they now are; columnsChanged is told.
+    void columnsTouched();
     void applyColumn(GridColumn *column);
     void applyAllColumns();
     void followDataSet(int row);
