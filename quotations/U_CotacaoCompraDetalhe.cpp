@@ -270,9 +270,9 @@ void QuotationSheetPrivate::prepareSuppliers(plat::Pipeline &pipeline) {
     m_pendingSuppliers.clear();
     for (int n = 1; n <= m_participants; ++n) {
         sheet::SupplierColumn *c = form->supplierColumn(n);
-        const size_t awaiting = size_t(n) - m_columns.size() - 1;
-        if (!c && awaiting < m_awaiting.size())
-            c = m_awaiting[awaiting].get();
+        const int awaiting = n - int(m_columns.size()) - 1;
+        if (!c && awaiting >= 0 && awaiting < int(m_awaiting.size()))
+            c = m_awaiting[size_t(awaiting)].get();
         if (!c)
             continue;
         plat::Query &q = *c->Q_Fornecedor;

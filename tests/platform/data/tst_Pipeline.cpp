@@ -491,7 +491,6 @@ void tst_Pipeline::genericPlanFromTheFirstRun() {
     db().execute(QStringLiteral("RESET plan_cache_mode"));
 }
 
-QTEST_GUILESS_MAIN(tst_Pipeline)
 // The client's work between sending and taking the answers runs while the
 // server is still on the statement; a statement begun inside it is
 // refused, and the answers reach their datasets after it.
@@ -579,4 +578,5 @@ void tst_Pipeline::workAndStatementFailures() {
     QCOMPARE(db().selectValue(QStringLiteral("SELECT 3")).toInt(), 3);
 }
 
+QTEST_GUILESS_MAIN(tst_Pipeline)
 #include "tst_Pipeline.moc"
