@@ -54,6 +54,8 @@ CREATE FUNCTION dorva_mat.ultima_material() RETURNS numeric
 -- The factor by which a quantity of the material in the unit is multiplied
 -- to give it in the material's own unit, as its requisitions count it: the
 -- unit's conversion, 1 for the material's own unit or a unit without one.
+-- pkg_cotacao_compra_material.requested_materials joins the same rule:
+-- a change here goes there too.
 CREATE FUNCTION dorva_mat.f_fator_conversao_compra(p_codigo_material numeric,
                                                    p_codigo_unidade_medida varchar)
     RETURNS numeric

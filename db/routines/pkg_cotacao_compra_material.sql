@@ -5,6 +5,8 @@ CREATE SCHEMA pkg_cotacao_compra_material;
 -- The unit in which a material is quoted in a quotation: the unit its
 -- participants' quote rows carry, else the material's purchase unit
 -- (its default conversion), else the unit the requisition named.
+-- requested_materials (quotation_participants.sql) works the same rule
+-- in one pass: a change here goes there too.
 CREATE FUNCTION pkg_cotacao_compra_material.retorna_unidade_cotacao(
         p_id_cotacao_compra numeric, p_codigo_material numeric, p_unidade_solicitacao varchar)
     RETURNS varchar
