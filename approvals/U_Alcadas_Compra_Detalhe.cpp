@@ -455,11 +455,11 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
     dsEmpresa = new plat::DataSource(qryEmpresa, this);
     dsEmpresa->setObjectName(QStringLiteral("dsEmpresa"));
 
-    auto *topo = new QWidget(clientArea());
-    topo->setObjectName(QStringLiteral("pnlTopo"));
-    lblEmpresa = new QLabel(QStringLiteral("E&mpresa"), topo);
+    auto *topPanel = new QWidget(clientArea());
+    topPanel->setObjectName(QStringLiteral("pnlTopo"));
+    lblEmpresa = new QLabel(QStringLiteral("E&mpresa"), topPanel);
     lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
-    Combo_Empresa = new plat::DBLookupComboBox(topo);
+    Combo_Empresa = new plat::DBLookupComboBox(topPanel);
     Combo_Empresa->setObjectName(QStringLiteral("Combo_Empresa"));
     Combo_Empresa->setListSource(dsEmpresa);
     Combo_Empresa->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
@@ -468,15 +468,15 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
     Combo_Empresa->setDataSource(list);
     Combo_Empresa->setMinimumWidth(340);
     lblEmpresa->setBuddy(Combo_Empresa);
-    lblUltimaAplicacao = new QLabel(QStringLiteral("Última Aplicação"), topo);
+    lblUltimaAplicacao = new QLabel(QStringLiteral("Última Aplicação"), topPanel);
     lblUltimaAplicacao->setObjectName(QStringLiteral("lblUltimaAplicacao"));
-    txtUltimaAplicacao = new plat::DBText(list, QStringLiteral("ULTIMA_ALTERACAO"), topo);
+    txtUltimaAplicacao = new plat::DBText(list, QStringLiteral("ULTIMA_ALTERACAO"), topPanel);
     txtUltimaAplicacao->setObjectName(QStringLiteral("txtUltimaAplicacao"));
     txtUltimaAplicacao->setMinimumWidth(txtUltimaAplicacao->fontMetrics().horizontalAdvance(
         QStringLiteral("00/00/0000 00:00:00 - WWWWWWWWWWWW")));
-    lblSituacao = new QLabel(QStringLiteral("Situação"), topo);
+    lblSituacao = new QLabel(QStringLiteral("Situação"), topPanel);
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
-    txtSituacao = new plat::DBText(list, QStringLiteral("SITUACAO_DESCRICAO"), topo);
+    txtSituacao = new plat::DBText(list, QStringLiteral("SITUACAO_DESCRICAO"), topPanel);
     txtSituacao->setObjectName(QStringLiteral("txtSituacao"));
     QFont bold = txtSituacao->font();
     bold.setBold(true);
@@ -488,7 +488,7 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
         lblEmpresa, Combo_Empresa, st,
         Grid{lblUltimaAplicacao, txtUltimaAplicacao, br,
              lblSituacao, txtSituacao},
-    }.attachTo(topo);
+    }.attachTo(topPanel);
     // clang-format on
 
     pgcAlcadas = new QTabWidget(clientArea());
@@ -500,7 +500,7 @@ TF_Alcadas_Compra_Detalhe::TF_Alcadas_Compra_Detalhe(QWidget *parent, plat::Data
     Q_AplicacaoDireta = directApplicationTab.rules;
     Q_AplicacaoDiretaValor = directApplicationTab.bands;
 
-    Column{Margins{6, 4, 6, 6}, topo, Grow(pgcAlcadas)}.attachTo(clientArea());
+    Column{Margins{6, 4, 6, 6}, topPanel, Grow(pgcAlcadas)}.attachTo(clientArea());
 
     OnShow = [this](QObject *sender) { FormShow(sender); };
     resize(1320, 660);
@@ -1111,10 +1111,10 @@ void TF_Alcadas_Compra_Detalhe::FormClose(QObject *, plat::CloseAction &action) 
             return;
         }
     }
-    bool pendente = false;
+    bool pending = false;
     for (plat::Query *list : {Q_Estoque, Q_EstoqueValor, Q_AplicacaoDireta, Q_AplicacaoDiretaValor})
-        pendente = pendente || (list->isActive() && list->updatesPending());
-    if (pendente && !plat::confirm(LeaveQuestion)) {
+        pending = pending || (list->isActive() && list->updatesPending());
+    if (pending && !plat::confirm(LeaveQuestion)) {
         action = plat::CloseAction::None;
         return;
     }

@@ -47,17 +47,17 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1DBTableView1 = cxGrid1->createTableView(QStringLiteral("cxGrid1DBTableView1"));
     // A list to read: nothing is edited in it.
     cxGrid1DBTableView1->setReadOnly(true);
-    struct Coluna {
-        const char *campo;
-        const char *titulo;
+    struct Column {
+        const char *field;
+        const char *title;
     };
-    static const Coluna colunas[] = {
+    static const Column columns[] = {
         {"CODIGO_EMPRESA", "Empresa"}, {"DATA", "Data"},           {"CHAVE", "Chave"},
         {"ESPECIE", "Espécie"},        {"DOCUMENTO", "Documento"}, {"DESCRICAO", "Descrição"}};
-    for (const Coluna &c : colunas) {
-        const QString campo = QString::fromLatin1(c.campo);
+    for (const Column &c : columns) {
+        const QString field = QString::fromLatin1(c.field);
         plat::GridColumn *column = cxGrid1DBTableView1->createColumn(
-            QStringLiteral("cxGrid1DBTableView1") + campo, campo, QString::fromUtf8(c.titulo));
+            QStringLiteral("cxGrid1DBTableView1") + field, field, QString::fromUtf8(c.title));
         column->setHeaderAlignment(Qt::AlignCenter);
     }
     cxGrid1DBTableView1->columnByField(QStringLiteral("CODIGO_EMPRESA"))
@@ -74,74 +74,73 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport() {
     Relatorio.title = QStringLiteral("Relação Inconsistências Contabilização");
     Relatorio.creator = PDF_CREATOR;
     Relatorio.beforePrint = [this](plat::Report &sender) { RelatorioBeforePrint(sender); };
-    const double largura = Relatorio.page.bodyRect().width();
+    const double width = Relatorio.page.bodyRect().width();
 
     // Column edges (mm), shared by the titles and the rows.
-    struct Coluna {
-        const char *titulo;
-        const char *campo;
-        double esquerda;
-        double largura;
-        bool direita;
+    struct Column {
+        const char *title;
+        const char *field;
+        double left;
+        double width;
+        bool right;
     };
-    const Coluna colunas[] = {{"Empresa", "CODIGO_EMPRESA", 0, 14, true},
+    const Column columns[] = {{"Empresa", "CODIGO_EMPRESA", 0, 14, true},
                               {"Data", "DATA", 17, 30, false},
                               {"Chave", "CHAVE", 50, 22, true},
                               {"Espécie", "ESPECIE", 75, 20, false},
                               {"Documento", "DOCUMENTO", 97, 25, false},
-                              {"Descrição", "DESCRICAO_ERRO", 125, largura - 125, false}};
+                              {"Descrição", "DESCRICAO_ERRO", 125, width - 125, false}};
 
-    plat::ReportBand &cabecalho = Relatorio.pageHeader;
-    cabecalho.height = 27;
-    QFont titulo;
-    titulo.setPointSizeF(12);
-    titulo.setBold(true);
+    plat::ReportBand &header = Relatorio.pageHeader;
+    header.height = 27;
+    QFont title;
+    title.setPointSizeF(12);
+    title.setBold(true);
     plat::ReportElement &ppTitulo =
-        cabecalho.addLabel(QStringLiteral("ppTitulo"), QRectF(0, 0, largura, 7), Relatorio.title);
+        header.addLabel(QStringLiteral("ppTitulo"), QRectF(0, 0, width, 7), Relatorio.title);
     ppTitulo.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    ppTitulo.font = titulo;
-    cabecalho.addLabel(QStringLiteral("ppLabelEmpresa"), QRectF(0, 9, 16, 5),
-                       QStringLiteral("Empresa:"));
-    pplbEmpresa = &cabecalho.addLabel(QStringLiteral("pplbEmpresa"), QRectF(17, 9, 150, 5), {});
-    cabecalho.addLabel(QStringLiteral("ppLabelPeriodo"), QRectF(0, 14, 16, 5),
-                       QStringLiteral("Período:"));
-    pplbPeriodo = &cabecalho.addLabel(QStringLiteral("pplbPeriodo"), QRectF(17, 14, 150, 5), {});
-    cabecalho.addLine(QStringLiteral("ppLinhaTitulos"), QPointF(0, 20), QPointF(largura, 20));
-    plat::ReportBand &detalhe = Relatorio.detail;
-    detalhe.height = 5;
-    for (const Coluna &c : colunas) {
-        const Qt::Alignment alinhamento =
-            (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-        const QString campo = QString::fromLatin1(c.campo);
-        plat::ReportElement &rotulo =
-            cabecalho.addLabel(QStringLiteral("ppTitulo") + campo,
-                               QRectF(c.esquerda, 21, c.largura, 5), QString::fromUtf8(c.titulo));
-        rotulo.font.setBold(true);
-        rotulo.alignment = alinhamento;
-        const QRectF caixa(c.esquerda, 0.5, c.largura, 4);
-        plat::ReportElement &dado =
-            campo == QLatin1String("DESCRICAO_ERRO")
-                ? detalhe.addMemo(QStringLiteral("ppMemo") + campo, caixa)
-                : detalhe.addDataText(QStringLiteral("ppDB") + campo, caixa, campo);
-        dado.fieldName = campo;
-        dado.alignment = alinhamento;
+    ppTitulo.font = title;
+    header.addLabel(QStringLiteral("ppLabelEmpresa"), QRectF(0, 9, 16, 5),
+                    QStringLiteral("Empresa:"));
+    pplbEmpresa = &header.addLabel(QStringLiteral("pplbEmpresa"), QRectF(17, 9, 150, 5), {});
+    header.addLabel(QStringLiteral("ppLabelPeriodo"), QRectF(0, 14, 16, 5),
+                    QStringLiteral("Período:"));
+    pplbPeriodo = &header.addLabel(QStringLiteral("pplbPeriodo"), QRectF(17, 14, 150, 5), {});
+    header.addLine(QStringLiteral("ppLinhaTitulos"), QPointF(0, 20), QPointF(width, 20));
+    plat::ReportBand &detail = Relatorio.detail;
+    detail.height = 5;
+    for (const Column &c : columns) {
+        const Qt::Alignment alignment = (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        const QString field = QString::fromLatin1(c.field);
+        plat::ReportElement &label =
+            header.addLabel(QStringLiteral("ppTitulo") + field, QRectF(c.left, 21, c.width, 5),
+                            QString::fromUtf8(c.title));
+        label.font.setBold(true);
+        label.alignment = alignment;
+        const QRectF box(c.left, 0.5, c.width, 4);
+        plat::ReportElement &value =
+            field == QLatin1String("DESCRICAO_ERRO")
+                ? detail.addMemo(QStringLiteral("ppMemo") + field, box)
+                : detail.addDataText(QStringLiteral("ppDB") + field, box, field);
+        value.fieldName = field;
+        value.alignment = alignment;
         // The row grows with its texts: a long key wraps inside its column.
-        dado.wordWrap = true;
+        value.wordWrap = true;
     }
 
-    plat::ReportBand &rodape = Relatorio.pageFooter;
-    rodape.height = 7;
-    rodape.addLine(QStringLiteral("ppLinhaRodape"), QPointF(0, 1), QPointF(largura, 1));
-    rodape.addLabel(QStringLiteral("ppRodapeSistema"), QRectF(0, 2, 90, 5),
+    plat::ReportBand &footer = Relatorio.pageFooter;
+    footer.height = 7;
+    footer.addLine(QStringLiteral("ppLinhaRodape"), QPointF(0, 1), QPointF(width, 1));
+    footer.addLabel(QStringLiteral("ppRodapeSistema"), QRectF(0, 2, 90, 5),
                     QStringLiteral("Dorva - Sistemas Corporativos - RB"));
-    rodape.addLabel(QStringLiteral("ppLabelEmissao"), QRectF(110, 2, 16, 5),
+    footer.addLabel(QStringLiteral("ppLabelEmissao"), QRectF(110, 2, 16, 5),
                     QStringLiteral("Emissão:"));
-    rodape.addSystemValue(QStringLiteral("ppDataEmissao"), QRectF(127, 2, 25, 5),
+    footer.addSystemValue(QStringLiteral("ppDataEmissao"), QRectF(127, 2, 25, 5),
                           QStringLiteral("{date}"));
-    rodape.addLabel(QStringLiteral("ppLabelPagina"), QRectF(165, 2, 12, 5),
+    footer.addLabel(QStringLiteral("ppLabelPagina"), QRectF(165, 2, 12, 5),
                     QStringLiteral("Pag.:"));
-    rodape
-        .addSystemValue(QStringLiteral("ppNumeroPagina"), QRectF(178, 2, largura - 178, 5),
+    footer
+        .addSystemValue(QStringLiteral("ppNumeroPagina"), QRectF(178, 2, width - 178, 5),
                         QStringLiteral("{page}"))
         .alignment = Qt::AlignRight | Qt::AlignTop;
 }

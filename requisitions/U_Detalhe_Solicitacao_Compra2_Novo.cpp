@@ -1641,13 +1641,13 @@ void RequisitionDetailPrivate::searchCompany() {
 void RequisitionDetailPrivate::searchWarehouse() {
     if (!editing())
         return;
-    const bool comMaterial = !fieldNamed("CODIGO_MATERIAL").isNull();
+    const bool withMaterial = !fieldNamed("CODIGO_MATERIAL").isNull();
     QVariantMap params{{QStringLiteral("codigo_empresa"), numberNamed("CODIGO_EMPRESA")}};
     QString sql = QStringLiteral(
         "SELECT DISTINCT A.Nome \"Nome\", A.Codigo_Almoxarifado \"Almoxarifado\" FROM "
         "DORVA_MAT.V_Almoxarifado A, dorva_mat.estoque E WHERE A.codigo_almoxarifado = "
         "E.codigo_almoxarifado AND A.codigo_empresa = :codigo_empresa AND E.ativo = 1");
-    if (comMaterial) {
+    if (withMaterial) {
         sql += QStringLiteral(" AND E.Codigo_material = :codigo_material");
         params.insert(QStringLiteral("codigo_material"), numberNamed("CODIGO_MATERIAL"));
     }

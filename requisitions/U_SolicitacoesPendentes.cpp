@@ -17,7 +17,7 @@ namespace {
 
 // The conditions every part shares: the material, the company and the
 // warehouse (0: any), approved or waiting, not yet an order item.
-QString comuns() {
+QString sharedConditions() {
     using plat::dialect::decodeZero;
     return QStringLiteral("   AND s.codigo_material = :p_codigo_material\n"
                           "   AND s.codigo_empresa = %1\n"
@@ -122,7 +122,7 @@ QStringList TF_SolicitacoesPendentes::pendingText() {
             "           AND NOT (s.ano_solicitacao = :p_ano_solicitacao\n"
             "                    AND s.numero_solicitacao = :p_numero_solicitacao)) p\n"
             " ORDER BY p.codigo_empresa, p.data, p.numero_solicitacao, p.ano_solicitacao")
-            .arg(comuns());
+            .arg(sharedConditions());
     return sql.split(u'\n');
 }
 
