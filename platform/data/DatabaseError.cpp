@@ -1,5 +1,7 @@
 #include "DatabaseError.h"
 
+#include "lang/SessionLanguage.h"
+
 #include <QStringList>
 
 namespace plat {
@@ -28,7 +30,7 @@ QString connectionLostText(int language) {
         QStringLiteral("The connection to the database was lost: the operation was not completed "
                        "and what was typed was not saved. To go on, sign in to the system again."),
     };
-    return texts.value(language - 1, texts.first());
+    return texts[languageIndex(language)];
 }
 
 QString rowLockedText(int language) {
@@ -43,7 +45,7 @@ QString rowLockedText(int language) {
                        "was not completed. What you typed is still in the window; try again in a "
                        "moment."),
     };
-    return texts.value(language - 1, texts.first());
+    return texts[languageIndex(language)];
 }
 
 bool isRowLocked(const std::exception &e) {

@@ -33,8 +33,7 @@ QString refusalText(Refusal kind, const QString &caption) {
         QStringLiteral("El valor de \"%1\" tiene más dígitos de los que el campo admite."),
         QStringLiteral("The value of \"%1\" has more digits than the field holds."),
     };
-    const int language = sessionLanguage();
-    const int index = language >= 1 && language <= 3 ? language - 1 : 0;
+    const int index = languageIndex(sessionLanguage());
     const QStringList &texts = kind == Refusal::Negative ? negative
                                : kind == Refusal::Check  ? check
                                                          : digits;

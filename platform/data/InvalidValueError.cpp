@@ -1,5 +1,7 @@
 #include "InvalidValueError.h"
 
+#include "lang/SessionLanguage.h"
+
 #include <QStringList>
 
 namespace plat {
@@ -33,7 +35,7 @@ QString InvalidValueError::refusal(int language, const QString &caption) const {
     const bool isNumber = isNumberType(m_type);
     const bool isDate = m_type == FieldType::Date || m_type == FieldType::DateTime;
     const QStringList &texts = isNumber ? number : isDate ? date : other;
-    const int index = language >= 1 && language <= 3 ? language - 1 : 0;
+    const int index = languageIndex(language);
     const QString name = caption.trimmed();
     return name.isEmpty() ? texts[index + 3].arg(m_typed) : texts[index].arg(m_typed, name);
 }

@@ -33,8 +33,7 @@ QString implausibleDate(const QString &typed, const QString &caption) {
         QStringLiteral("'%1' está fuera del período aceptado (%2 a %3)."),
         QStringLiteral("'%1' is outside the period accepted (%2 to %3)."),
     };
-    const int language = sessionLanguage();
-    const int index = language >= 1 && language <= 3 ? language - 1 : 0;
+    const int index = languageIndex(sessionLanguage());
     const QString name = caption.trimmed();
     const QString text = texts[name.isEmpty() ? index + 3 : index].arg(
         typed, dateToStr(DBDateEdit::firstPlausibleDate()),

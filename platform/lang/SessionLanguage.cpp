@@ -23,4 +23,8 @@ int sessionLanguage() {
     return g_session ? g_session->activeLanguage() : 1;
 }
 
+int languageIndex(int language) {
+    return language >= 1 && language <= 3 ? language - 1 : 0;
+}
+
 } // namespace plat

@@ -11,5 +11,8 @@ void setSessionDispatcher(LangDispatcher *dispatcher);
 LangDispatcher *sessionDispatcher();
 // The session's language number: 1 Portuguese, 2 Spanish, 3 English.
 int sessionLanguage();
+// Where a text of language stands among its Portuguese, Spanish and
+// English forms (0 to 2); a language outside them reads Portuguese.
+int languageIndex(int language);
 
 } // namespace plat
