@@ -44,7 +44,7 @@ private slots:
 
 private:
     PGconn *host() const { return m_lib->hostConnection(); }
-    int inconsistencias() {
+    int inconsistencyCount() {
         return testdb::scalar(host(),
                               "select count(*) from dorva_fis.inconsistencia_contabilizacao")
             .toInt();
@@ -93,7 +93,7 @@ void tst_U_Erro::accountingPathByMarker() {
         QCOMPARE(F_Erro->technicalMessage(), message);
         QCOMPARE(F_Erro->Memo1->toPlainText(), message.section(u'\n', 0, 0));
     }
-    QCOMPARE(inconsistencias(), 0);
+    QCOMPARE(inconsistencyCount(), 0);
 }
 
 void tst_U_Erro::twoErrorsAndClipboard() {
@@ -165,10 +165,10 @@ void tst_U_Erro::accountingListsAndEmpties() {
                 .match(period)
                 .hasMatch());
     QVERIFY(!F_ProcessarContabilizacaoInconsistencia);
-    QCOMPARE(inconsistencias(), 0);
+    QCOMPARE(inconsistencyCount(), 0);
     // Nothing is left queued for the next accounting error either.
     testdb::exec(host(), "select pkg_inconsistencia_contabil.grava_inconsistencia()");
-    QCOMPARE(inconsistencias(), 0);
+    QCOMPARE(inconsistencyCount(), 0);
 }
 
 void tst_U_Erro::closing_data() {
@@ -222,7 +222,7 @@ void tst_U_Erro::lostConnection() {
     // keep theirs.
     testdb::Connection session(testdb::connect(m_lib->database()));
     cotaplug::DBSync(session.get());
-    const auto devolve = qScopeGuard([this] { cotaplug::DBSync(host()); });
+    const auto restoreHost = qScopeGuard([this] { cotaplug::DBSync(host()); });
     const QString pid = testdb::scalar(session.get(), "select pg_backend_pid()");
     auto dropConnection = [&] {
         testdb::exec(m_lib->admin(), "select pg_terminate_backend($1::int)", {pid});
@@ -246,7 +246,7 @@ void tst_U_Erro::lostConnection() {
 
     // The record editor of a new process: the connection goes while the
     // user types; saving fails twice and keeps the record as typed.
-    QString state, descricao;
+    QString state, description;
     bool open = false, closedAtFirst = false;
     ModalAnswerer editor([&](QWidget *) {
         plat::Query &record = *F_CotacaoCompraDetalhe->MainTable;
@@ -262,7 +262,7 @@ void tst_U_Erro::lostConnection() {
         errors.waitDone();
         open = F_CotacaoCompraDetalhe->isVisible();
         state = record.state() == plat::Query::State::Insert ? "insert" : "other";
-        descricao = record.fieldByName("DESCRICAO").asString();
+        description = record.fieldByName("DESCRICAO").asString();
         // Leaving it unsaved is the user's choice. The window's closing
         // reads the database: the loss is told and the window closes.
         ModalAnswerer leave("&Não");
@@ -278,7 +278,7 @@ void tst_U_Erro::lostConnection() {
     QVERIFY(closedAtFirst);
     QVERIFY(!F_CotacaoCompraDetalhe->isVisible());
     QCOMPARE(state, QString("insert"));
-    QCOMPARE(descricao, QString("PROCESSO DIGITADO"));
+    QCOMPARE(description, QString("PROCESSO DIGITADO"));
 
     // The list: a title sort, then a refresh.
     QCoreApplication::processEvents();

@@ -122,7 +122,7 @@ private slots:
     void sizeLimit_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("limit");
-        QTest::addColumn<QString>("recusa");
+        QTest::addColumn<QString>("refusalText");
         QTest::newRow("exactly the limit") << qint64(2097152) << "2"
                                            << "";
         QTest::newRow("one byte more")
@@ -135,12 +135,12 @@ private slots:
     void sizeLimit() {
         QFETCH(qint64, size);
         QFETCH(QString, limit);
-        QFETCH(QString, recusa);
+        QFETCH(QString, refusalText);
         testdb::exec(m_lib->admin(),
                      "UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = $1::numeric"
                      " WHERE codigo_empresa = 2",
                      {limit});
-        QCOMPARE(RequisitionAttachments::exceedsLimit(size, "/tmp/a.pdf", 2), recusa);
+        QCOMPARE(RequisitionAttachments::exceedsLimit(size, "/tmp/a.pdf", 2), refusalText);
     }
 
     void opensInTheUsersFolder() {

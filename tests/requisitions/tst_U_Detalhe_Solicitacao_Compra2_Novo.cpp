@@ -35,7 +35,7 @@ namespace {
 // A material of the tests: paper's family and group unless given.
 struct Material {
     int code;
-    int familia;
+    int family;
     int group;
     QString warehouse; // standard warehouse; "" for none
     QString leadTime;  // "" for none
@@ -55,7 +55,7 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
                  " codigo_grupo, codigo_unidade_medida, codigo_identificacao, codigo_almoxarifado,"
                  " estoque_minimo, estoque_maximo, lead_time, data_visto)"
                  " VALUES ($1, $2, $3, $4, 'UN', 1, $5, 5, 50, $6, '2024-01-01')",
-                 {c, "MATERIAL " + c, QString::number(m.familia), QString::number(m.group),
+                 {c, "MATERIAL " + c, QString::number(m.family), QString::number(m.group),
                   m.warehouse, m.leadTime});
         b().exec("INSERT INTO dorva_mat.conversao_unidade (codigo_material,"
                  " unidade_medida_conversao, unidade_default) VALUES ($1, 'UN', 1)",
@@ -115,16 +115,16 @@ class tst_U_Detalhe_Solicitacao_Compra2_Novo : public QObject {
         field(d, "PREVISAO_ENTREGA").setValue(QDateTime(QDate::currentDate().addDays(3), QTime()));
     }
     // The file dialog answered as a user does: the file's name typed in.
-    static ModalAnswerer::Action chooseFile(const QString &caminho) {
-        return [caminho](QWidget *modal) {
-            auto *dialogo = qobject_cast<QFileDialog *>(modal);
-            if (!dialogo)
+    static ModalAnswerer::Action chooseFile(const QString &filePath) {
+        return [filePath](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog)
                 throw std::runtime_error("no file dialog");
-            auto *nome = dialogo->findChild<QLineEdit *>("fileNameEdit");
-            if (!nome)
+            auto *nameBox = dialog->findChild<QLineEdit *>("fileNameEdit");
+            if (!nameBox)
                 throw std::runtime_error("no file name box");
-            nome->setText(caminho);
-            static_cast<QDialog *>(dialogo)->accept();
+            nameBox->setText(filePath);
+            static_cast<QDialog *>(dialog)->accept();
         };
     }
     static QStringList panelTexts(Detail &d) {
@@ -265,7 +265,7 @@ private slots:
 
     void warehouseAndCompany_data() {
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QVariant>("value");
         QTest::addColumn<int>("material");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("type");
@@ -300,14 +300,14 @@ private slots:
     }
     void warehouseAndCompany() {
         QFETCH(QString, field);
-        QFETCH(QVariant, valor);
+        QFETCH(QVariant, value);
         QFETCH(int, material);
         QFETCH(QString, mensagem);
         QFETCH(QString, type);
         QFETCH(bool, clear);
         QVERIFY(isNew([&](Detail &d) {
             tst_U_Detalhe_Solicitacao_Compra2_Novo::field(d, "CODIGO_MATERIAL").setValue(material);
-            tst_U_Detalhe_Solicitacao_Compra2_Novo::field(d, qPrintable(field)).setValue(valor);
+            tst_U_Detalhe_Solicitacao_Compra2_Novo::field(d, qPrintable(field)).setValue(value);
             ModalAnswerer answer("OK");
             const bool aborted = aborts([&] {
                 if (field == "CODIGO_ALMOXARIFADO")
@@ -388,7 +388,7 @@ private slots:
     }
 
     void leadTime_data() {
-        QTest::addColumn<int>("usa");
+        QTest::addColumn<int>("inUse");
         QTest::addColumn<int>("material");
         QTest::addColumn<int>("days"); // -1: cleared
         QTest::newRow("lead time") << 1 << 9432 << 4;
@@ -396,10 +396,10 @@ private slots:
         QTest::newRow("not in use") << 0 << 9432 << -1;
     }
     void leadTime() {
-        QFETCH(int, usa);
+        QFETCH(int, inUse);
         QFETCH(int, material);
         QFETCH(int, days);
-        b().config(QStringLiteral("utiliza_lead_time = %1").arg(usa));
+        b().config(QStringLiteral("utiliza_lead_time = %1").arg(inUse));
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, material, material == 9432 ? 2 : 1);
             ModalAnswerer answer("OK");
@@ -595,7 +595,7 @@ private slots:
         QTest::addColumn<QString>("objeto");
         QTest::addColumn<bool>("searchFor");
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("description");
         // One allowed cost object: fixed and locked; several or none
         // allowed with a cost centre: free; no cost centre: none.
         QTest::newRow("one allowed") << 3101 << "10" << false << true << "ADMINISTRAÇÃO";
@@ -608,7 +608,7 @@ private slots:
         QFETCH(QString, objeto);
         QFETCH(bool, searchFor);
         QFETCH(bool, readOnly);
-        QFETCH(QString, descricao);
+        QFETCH(QString, description);
         b().config("plano_contas_unificado = 1");
         QVERIFY(isNew([&](Detail &d) {
             QCOMPARE(d.Label15->text(), QString("Conta Contábil"));
@@ -618,7 +618,7 @@ private slots:
             QCOMPARE(field(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").asString(), objeto);
             QCOMPARE(d.SpeedButton4->isEnabled(), searchFor);
             QCOMPARE(d.DBEdit12->isReadOnly(), readOnly);
-            QCOMPARE(d.Label17->text(), descricao);
+            QCOMPARE(d.Label17->text(), description);
         }));
     }
 
@@ -637,7 +637,7 @@ private slots:
 
     void permittedAccounts_data() {
         QTest::addColumn<int>("company");
-        QTest::addColumn<int>("familia");
+        QTest::addColumn<int>("family");
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("material");
         QTest::addColumn<QStringList>("accounts");
@@ -656,13 +656,13 @@ private slots:
     }
     void permittedAccounts() {
         QFETCH(int, company);
-        QFETCH(int, familia);
+        QFETCH(int, family);
         QFETCH(int, group);
         QFETCH(int, material);
         QFETCH(QStringList, accounts);
         auto q = newQuery(Detail::accountCheckText(false));
         q->paramByName("CODIGO_EMPRESA").setValue(company);
-        q->paramByName("CODIGO_FAMILIA").setValue(familia);
+        q->paramByName("CODIGO_FAMILIA").setValue(family);
         q->paramByName("CODIGO_GRUPO").setValue(group);
         q->paramByName("codigo_material").setValue(material);
         q->open();
@@ -674,11 +674,12 @@ private slots:
         });
         QCOMPARE(readRows, accounts);
         // With its last line, one account.
-        auto uma = newQuery(Detail::accountCheckText(true));
-        uma->params().assignValues(q->params());
-        uma->paramByName("CODIGO_EMPENHO").setValue(accounts.first().section(':', 0, 0).toInt());
-        uma->open();
-        QVERIFY(!uma->isEmpty());
+        auto oneAccount = newQuery(Detail::accountCheckText(true));
+        oneAccount->params().assignValues(q->params());
+        oneAccount->paramByName("CODIGO_EMPENHO")
+            .setValue(accounts.first().section(':', 0, 0).toInt());
+        oneAccount->open();
+        QVERIFY(!oneAccount->isEmpty());
     }
 
     void defaultStockAccount() {
@@ -737,7 +738,7 @@ private slots:
     void costObjectOnSave_data() {
         QTest::addColumn<int>("account");
         QTest::addColumn<QVariant>("objeto");
-        QTest::addColumn<bool>("semFuncionario");
+        QTest::addColumn<bool>("noEmployee");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("required, no employee row")
             << 3103 << QVariant() << true
@@ -759,7 +760,7 @@ private slots:
     void costObjectOnSave() {
         QFETCH(int, account);
         QFETCH(QVariant, objeto);
-        QFETCH(bool, semFuncionario);
+        QFETCH(bool, noEmployee);
         QFETCH(QString, mensagem);
         b().config("plano_contas_unificado = 1, utiliza_lead_time = 0");
         QString numero;
@@ -768,12 +769,12 @@ private slots:
             numero = field(d, "NUMERO_SOLICITACAO").asString();
             field(d, "CODIGO_EMPENHO").setValue(account);
             field(d, "CODIGO_OBJETO_CUSTO_ORCAMENTO").setValue(objeto);
-            if (semFuncionario)
+            if (noEmployee)
                 b().exec(
                     "UPDATE dorva_rh.funcionario SET username = NULL WHERE username = 'COMPRADOR'");
             ModalAnswerer answer("OK");
             d.B_Grava->click();
-            if (semFuncionario)
+            if (noEmployee)
                 b().exec("UPDATE dorva_rh.funcionario SET username = 'COMPRADOR' WHERE "
                          "id_funcionario = 1");
             if (mensagem.isEmpty()) {
@@ -890,12 +891,12 @@ private slots:
             open = path;
             return true;
         });
-        bool viu = false;
+        bool seen = false;
         ModalAnswerer answer([&](QWidget *modal) {
             auto *d = qobject_cast<Detail *>(modal);
             if (!d)
                 throw std::runtime_error("no detail");
-            viu = true;
+            seen = true;
             plat::Query &q = *d->MainTable;
             QCOMPARE(q.state(), plat::Query::State::Browse);
             QCOMPARE(q.fieldByName("NUMERO_SOLICITACAO").asInteger(), 9460);
@@ -937,7 +938,7 @@ private slots:
         });
         TF_Solicitacao_Compra2_Novo::viewRequisition(&plat::Application::instance(), 1, 2025, 9460);
         QVERIFY(answer.waitDone());
-        QVERIFY(viu);
+        QVERIFY(seen);
         QVERIFY(open.endsWith("/ver.txt"));
         RequisitionAttachments::setFileOpener({});
     }
@@ -946,13 +947,13 @@ private slots:
     // update right through "&Visualiza"): an attachment opens, none is
     // added, removed or changed, by button, key or menu.
     void attachmentsReadOnly_data() {
-        QTest::addColumn<bool>("semDireito");
+        QTest::addColumn<bool>("noUpdateRight");
         QTest::newRow("viewer") << false;
         QTest::newRow("no update right") << true;
     }
     void attachmentsReadOnly() {
-        QFETCH(bool, semDireito);
-        const int numero = semDireito ? 9462 : 9461;
+        QFETCH(bool, noUpdateRight);
+        const int numero = noUpdateRight ? 9462 : 9461;
         requisitiontest(numero);
         b().exec("INSERT INTO dorva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
                  " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo)"
@@ -981,12 +982,12 @@ private slots:
             QVERIFY(d.cxGrid5DBTableView1->isReadOnly());
             d.B_VisualizaAnexo->click();
         };
-        if (semDireito) {
+        if (noUpdateRight) {
             b().exec("UPDATE dorva.direito_usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
             b().openList();
-            const bool viu = editing(numero, check);
+            const bool seen = editing(numero, check);
             b().exec("UPDATE dorva.direito_usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
-            QVERIFY(viu);
+            QVERIFY(seen);
         } else {
             ModalAnswerer answer([&](QWidget *modal) {
                 auto *d = qobject_cast<Detail *>(modal);
@@ -1014,8 +1015,8 @@ private slots:
         b().exec("UPDATE dorva_mat.parametro_materiais SET tamanho_maximo_anexo = 1"
                  " WHERE codigo_empresa = 1");
         QTemporaryDir folder;
-        const QString caminho = folder.filePath("grande.pdf");
-        QFile arquivo(caminho);
+        const QString filePath = folder.filePath("grande.pdf");
+        QFile arquivo(filePath);
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(QByteArray(1048576 + 1, 'x'));
         arquivo.close();
@@ -1023,7 +1024,7 @@ private slots:
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
             numero = field(d, "NUMERO_SOLICITACAO").asString();
-            ModalAnswerer chooseFrom(chooseFile(caminho));
+            ModalAnswerer chooseFrom(chooseFile(filePath));
             chooseFrom.then("OK");
             d.B_AdicionaAnexo->click();
             QVERIFY(chooseFrom.waitDone());
@@ -1046,9 +1047,9 @@ private slots:
         // open for changes; the file is stored whole.
         b().config("utiliza_lead_time = 0");
         QTemporaryDir folder;
-        const QString caminho = folder.filePath("cotação.bin");
+        const QString filePath = folder.filePath("cotação.bin");
         const QByteArray contentsOf = QByteArray("\x00\x01\xfe\xff anexo", 10);
-        QFile arquivo(caminho);
+        QFile arquivo(filePath);
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(contentsOf);
         arquivo.close();
@@ -1056,7 +1057,7 @@ private slots:
         QVERIFY(isNew([&](Detail &d) {
             fillIn(d, 9433);
             numero = field(d, "NUMERO_SOLICITACAO").asString();
-            ModalAnswerer chooseFrom(chooseFile(caminho));
+            ModalAnswerer chooseFrom(chooseFile(filePath));
             d.B_AdicionaAnexo->click();
             QVERIFY(chooseFrom.waitDone());
             QCOMPARE(d.MainTable->state(), plat::Query::State::Edit);

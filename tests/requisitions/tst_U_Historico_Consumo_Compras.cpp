@@ -186,14 +186,14 @@ private slots:
         QCOMPARE(m_form->DBGrid1->selectionModel()->selectedRows().size(),
                  m_form->Q_Solicitacao->recordCount());
         // The preview shows the selected requisitions.
-        QString previa;
+        QString previewName;
         ModalAnswerer preview([&](QWidget *modal) {
-            previa = modal->objectName();
+            previewName = modal->objectName();
             modal->close();
         });
         m_form->B_Visualiza->click();
         QVERIFY(preview.waitDone());
-        QCOMPARE(previa, QString("PreviewHistoricoConsumo"));
+        QCOMPARE(previewName, QString("PreviewHistoricoConsumo"));
 
         // Printing asks for the printer first; cancelled, nothing prints.
         QTemporaryDir folder;

@@ -128,7 +128,8 @@ private slots:
         // A material the database refuses (no family) stores nothing, not
         // even its unit, and the dialog stays open to correct it.
         const QString before = materialCount();
-        const QString unidades = b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade");
+        const QString conversionsBefore =
+            b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade");
         QString error;
         const QVariant material = newMaterial("&Sim", [&](TF_Material_Aplicacao_Novo &m) {
             plat::Query &q = *F_Detalhe_Solicitacao_Compra2_Novo->Q_Material;
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(error, QString("F_Erro"));
         QVERIFY(material.isNull());
         QCOMPARE(materialCount(), before);
-        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade"), unidades);
+        QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.conversao_unidade"), conversionsBefore);
         QCOMPARE(PQtransactionStatus(b().host()), PQTRANS_IDLE);
     }
 };

@@ -153,9 +153,9 @@ private slots:
         QFETCH(int, material);
         QFETCH(QString, text);
         QFETCH(double, average);
-        double lida = -1;
-        QCOMPARE(monthsOf(material, &lida), text);
-        QCOMPARE(lida, average);
+        double readAverage = -1;
+        QCOMPARE(monthsOf(material, &readAverage), text);
+        QCOMPARE(readAverage, average);
     }
 
     void pages() {

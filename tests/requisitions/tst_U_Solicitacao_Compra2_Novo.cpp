@@ -51,9 +51,9 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
     requisitiontest::Base *m_base = nullptr;
     requisitiontest::Base &b() { return *m_base; }
 
-    void requisitiontest(int numero, const QMap<QString, QString> &values = {}) {
+    void requisitiontest(int number, const QMap<QString, QString> &values = {}) {
         QMap<QString, QString> all = Padrao;
-        all.insert("numero_solicitacao", QString::number(numero));
+        all.insert("numero_solicitacao", QString::number(number));
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             all.insert(it.key(), it.value());
         QStringList colunas, marks, params;
@@ -106,16 +106,16 @@ class tst_U_Solicitacao_Compra2_Novo : public QObject {
     }
     // Saves the list's current record as the editor does; the message of a
     // refusal ("" when it saved).
-    QString save(const QString &resposta = QStringLiteral("OK")) {
+    QString save(const QString &reply = QStringLiteral("OK")) {
         bool aborted = false;
-        const QString texto = answering(
-            resposta,
+        const QString refusal = answering(
+            reply,
             [&] {
                 RecordSaving::save(
                     b().q(), [](bool) {}, [this] { b().q().edit(); });
             },
             &aborted);
-        return aborted ? texto : QString();
+        return aborted ? refusal : QString();
     }
 
 private slots:
@@ -149,7 +149,7 @@ private slots:
 
     void status_data() {
         QTest::addColumn<int>("writeOff");
-        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("boxName");
         QTest::addColumn<QList<int>>("numbers");
         // Without the write-off, written-off requisitions stay under their
         // other states; with it they show only under "Baixadas".
@@ -168,7 +168,7 @@ private slots:
     }
     void status() {
         QFETCH(int, writeOff);
-        QFETCH(QString, caixa);
+        QFETCH(QString, boxName);
         QFETCH(QList<int>, numbers);
         b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(writeOff));
         TF_Solicitacao_Compra2_Novo *l = b().openList();
@@ -177,7 +177,7 @@ private slots:
                                            l->Edit_Solicitacao, l->CheckBox6})
             QCOMPARE(w->isVisibleTo(l), writeOff == 1);
         l->DBLookupComboBox1->setKeyValue(0);
-        tickOnly(caixa.isEmpty() ? nullptr : l->findChild<QCheckBox *>(caixa));
+        tickOnly(boxName.isEmpty() ? nullptr : l->findChild<QCheckBox *>(boxName));
         QCOMPARE(listed(), numbers);
     }
 
@@ -201,12 +201,12 @@ private slots:
 
     void colours_data() {
         QTest::addColumn<bool>("writeOff");
-        QTest::addColumn<bool>("selecionada");
+        QTest::addColumn<bool>("selected");
         QTest::addColumn<QVariant>("writeOffDate");
         QTest::addColumn<QString>("approved");
         QTest::addColumn<QVariant>("approvalDate");
-        QTest::addColumn<QVariant>("processo");
-        QTest::addColumn<int>("ordens");
+        QTest::addColumn<QVariant>("process");
+        QTest::addColumn<int>("orders");
         QTest::addColumn<QColor>("colour");
         const QVariant null;
         const QVariant data = QDate(2025, 6, 1);
@@ -233,15 +233,15 @@ private slots:
     }
     void colours() {
         QFETCH(bool, writeOff);
-        QFETCH(bool, selecionada);
+        QFETCH(bool, selected);
         QFETCH(QVariant, writeOffDate);
         QFETCH(QString, approved);
         QFETCH(QVariant, approvalDate);
-        QFETCH(QVariant, processo);
-        QFETCH(int, ordens);
+        QFETCH(QVariant, process);
+        QFETCH(int, orders);
         QFETCH(QColor, colour);
-        QCOMPARE(TF_Solicitacao_Compra2_Novo::rowColour(writeOff, selecionada, writeOffDate,
-                                                        approved, approvalDate, processo, ordens),
+        QCOMPARE(TF_Solicitacao_Compra2_Novo::rowColour(writeOff, selected, writeOffDate, approved,
+                                                        approvalDate, process, orders),
                  colour);
     }
 
@@ -256,8 +256,8 @@ private slots:
             {9002, QColor(0, 0x80, 0)},       {9001, QColor(0x80, 0, 0x80)},
             {9004, QColor(0, 0, 0xFF)},       {9005, QColor(Qt::black)}};
         l->DBGrid1->clearFocus();
-        for (const auto &[numero, colour] : cases) {
-            QVERIFY(b().locateNumber(numero));
+        for (const auto &[number, colour] : cases) {
+            QVERIFY(b().locateNumber(number));
             l->DBGrid1->clearSelection();
             const plat::GridCell cell{l->DBGrid1, b().q().currentIndex(),
                                       l->DBGrid1->columnByField("MATERIAL")};
@@ -323,7 +323,7 @@ private slots:
     void rulesThatRefuse_data() {
         QTest::addColumn<int>("writeOff");
         QTest::addColumn<QVariantMap>("values");
-        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("message");
         QTest::newRow("quantity 0")
             << 1 << QVariantMap{{"QUANTIDADE", 0}} << "A quantidade deve ser maior ZERO !";
         QTest::newRow("no warehouse")
@@ -366,12 +366,12 @@ private slots:
     void rulesThatRefuse() {
         QFETCH(int, writeOff);
         QFETCH(QVariantMap, values);
-        QFETCH(QString, mensagem);
+        QFETCH(QString, message);
         b().config(QStringLiteral("utiliza_baixa_solicit_compra = %1").arg(writeOff));
         b().openList();
         const QString before = b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra");
         newOnTheList(values);
-        QCOMPARE(save(), mensagem);
+        QCOMPARE(save(), message);
         // Nothing stored; the record stays in insert state to be corrected.
         QCOMPARE(b().q().state(), plat::Query::State::Insert);
         QCOMPARE(b().scalar("SELECT count(*) FROM dorva_mat.solicitacao_compra"), before);
@@ -383,8 +383,8 @@ private slots:
         QTest::addColumn<int>("material");
         QTest::addColumn<int>("warehouse");
         QTest::addColumn<QString>("approved");
-        QTest::addColumn<bool>("comData");
-        QTest::addColumn<QString>("objeto");
+        QTest::addColumn<bool>("dated");
+        QTest::addColumn<QString>("costObject");
         // A stock requisition is charged to its warehouse's cost object.
         QTest::newRow("identification without confirmation") << 104 << 1 << "S" << true << "10";
         QTest::newRow("identification that confirms") << 102 << 2 << "P" << false << "30";
@@ -393,11 +393,11 @@ private slots:
         QFETCH(int, material);
         QFETCH(int, warehouse);
         QFETCH(QString, approved);
-        QFETCH(bool, comData);
-        QFETCH(QString, objeto);
+        QFETCH(bool, dated);
+        QFETCH(QString, costObject);
         testdb::exec(b().host(), "SET dorva.fixed_clock = '2025-07-02 15:30:00'");
         newOnTheList({{"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", warehouse}});
-        const QString numero = b().q().fieldByName("NUMERO_SOLICITACAO").asString();
+        const QString number = b().q().fieldByName("NUMERO_SOLICITACAO").asString();
         QCOMPARE(save("&Sim"), QString());
         testdb::exec(b().host(), "RESET dorva.fixed_clock");
         // Stored with the approval state, the server's date, the default
@@ -407,12 +407,12 @@ private slots:
                               " codigo_unidade_medida, codigo_objeto_custo::text,"
                               " codigo_objeto_custo_orcamento::text"
                               " FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao = $1",
-                              {numero}),
-                 (QList<QStringList>{{approved, comData ? "2025-07-02 00:00" : QString(),
+                              {number}),
+                 (QList<QStringList>{{approved, dated ? "2025-07-02 00:00" : QString(),
                                       b().scalar("SELECT codigo_unidade_medida FROM"
                                                  " dorva_mat.material WHERE codigo_material = $1",
                                                  {QString::number(material)}),
-                                      objeto, objeto}}));
+                                      costObject, costObject}}));
     }
 
     void changedKeepsTheDatabaseState() {
@@ -510,10 +510,10 @@ private slots:
     }
 
     void writeOff_data() {
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("number");
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("caixa");
-        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<QString>("reply");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("writtenOff");
         QTest::newRow("write off") << 9040 << "Baixar"
@@ -558,10 +558,10 @@ private slots:
             << true;
     }
     void writeOff() {
-        QFETCH(int, numero);
+        QFETCH(int, number);
         QFETCH(QString, type);
-        QFETCH(QString, caixa);
-        QFETCH(QString, resposta);
+        QFETCH(QString, boxText);
+        QFETCH(QString, reply);
         QFETCH(QStringList, messages);
         QFETCH(bool, writtenOff);
         b().exec(
@@ -571,12 +571,12 @@ private slots:
         TF_Solicitacao_Compra2_Novo *l = b().shownList();
         l->DBLookupComboBox1->setKeyValue(0);
         b().tickAllStatuses();
-        QVERIFY(b().locateNumber(numero));
+        QVERIFY(b().locateNumber(number));
         QCOMPARE(l->b_baixar->caption(),
-                 numero == 9041 ? QString("&Cancelar baixa") : QString("&Baixar"));
+                 number == 9041 ? QString("&Cancelar baixa") : QString("&Baixar"));
         l->Combo_Tipo->setCurrentText(type);
-        l->Edit_Solicitacao->setText(caixa);
-        ModalAnswerer answer(resposta.isEmpty() ? QString("OK") : resposta);
+        l->Edit_Solicitacao->setText(boxText);
+        ModalAnswerer answer(reply.isEmpty() ? QString("OK") : reply);
         if (messages.size() > 1)
             answer.then("OK");
         l->b_baixar->click();
@@ -584,16 +584,16 @@ private slots:
         QCOMPARE(answer.texts(), messages);
         QCOMPARE(b().scalar("SELECT data_baixa IS NOT NULL FROM dorva_mat.solicitacao_compra"
                             " WHERE numero_solicitacao = $1",
-                            {QString::number(numero)}),
+                            {QString::number(number)}),
                  writtenOff ? QString("t") : QString("f"));
-        if (resposta == "&Sim") {
+        if (reply == "&Sim") {
             // The box is emptied and the list read again.
             QCOMPARE(l->Edit_Solicitacao->text(), QString());
-            QVERIFY(b().locateNumber(numero));
+            QVERIFY(b().locateNumber(number));
             QCOMPARE(b().q().fieldByName("DATA_BAIXA").isNull(), !writtenOff);
             QCOMPARE(b().scalar("SELECT usuario_baixa FROM dorva_mat.solicitacao_compra"
                                 " WHERE numero_solicitacao = $1",
-                                {QString::number(numero)}),
+                                {QString::number(number)}),
                      writtenOff ? QString("COMPRADOR") : QString());
         }
     }
@@ -642,9 +642,9 @@ private slots:
     // box takes either, a bare number of both years is refused naming them,
     // and exactly the rows named change.
     void writeOffByYearAndNumber_data() {
-        QTest::addColumn<QString>("caixa"); // "": what Ctrl+A collects on 2026/9101
+        QTest::addColumn<QString>("boxText"); // "": what Ctrl+A collects on 2026/9101
         QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QStringList>("baixadas");
+        QTest::addColumn<QStringList>("writtenOffRows");
         QTest::newRow("Ctrl+A") << ""
                                 << QStringList{"Deseja baixar o(s) registro(s) selecionado(s) ?",
                                                "Registro(s) baixado(s)!!\n"
@@ -679,9 +679,9 @@ private slots:
             << QStringList{};
     }
     void writeOffByYearAndNumber() {
-        QFETCH(QString, caixa);
+        QFETCH(QString, boxText);
         QFETCH(QStringList, messages);
-        QFETCH(QStringList, baixadas);
+        QFETCH(QStringList, writtenOffRows);
         b().exec(
             "DELETE FROM dorva_mat.solicitacao_compra WHERE numero_solicitacao IN (9101, 9102)");
         requisitiontest(9101);
@@ -691,12 +691,12 @@ private slots:
         l->DBLookupComboBox1->setKeyValue(0);
         b().tickAllStatuses();
         QVERIFY(b().q().locate("ANO_SOLICITACAO;NUMERO_SOLICITACAO", QVariantList{2026, 9101}));
-        if (caixa.isEmpty()) {
+        if (boxText.isEmpty()) {
             l->DBGrid1->setFocus();
             QTest::keyClick(l->DBGrid1, Qt::Key_A, Qt::ControlModifier);
             QCOMPARE(l->Edit_Solicitacao->text(), QString("2026/9101"));
         } else {
-            l->Edit_Solicitacao->setText(caixa);
+            l->Edit_Solicitacao->setText(boxText);
         }
         ModalAnswerer answer(messages.size() > 1 ? "&Sim" : "OK");
         if (messages.size() > 1)
@@ -704,7 +704,7 @@ private slots:
         l->b_baixar->click();
         QVERIFY(answer.waitDone());
         QCOMPARE(answer.texts(), messages);
-        if (baixadas.isEmpty() && messages.size() > 1)
+        if (writtenOffRows.isEmpty() && messages.size() > 1)
             QCOMPARE(answer.types().value(1), QString("Error"));
         QStringList changed;
         for (const QStringList &row :
@@ -713,9 +713,9 @@ private slots:
                                        " WHERE numero_solicitacao IN (9101, 9102)"
                                        "   AND data_baixa IS NOT NULL ORDER BY 1"))
             changed << row.value(0);
-        QCOMPARE(changed, baixadas);
+        QCOMPARE(changed, writtenOffRows);
         // The box keeps what changed nothing, so it can be mended.
-        QCOMPARE(l->Edit_Solicitacao->text().isEmpty(), !baixadas.isEmpty());
+        QCOMPARE(l->Edit_Solicitacao->text().isEmpty(), !writtenOffRows.isEmpty());
     }
 
     void writeOffFromAnotherSession() {
@@ -748,9 +748,9 @@ private slots:
     // other user's stamp and names what that user changed.
     void writeOffMeanwhile_data() {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("boxText");
         QTest::addColumn<QString>("meanwhile");
-        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("messageType");
         QTest::addColumn<QList<QStringList>>("stored");
         const QString writeOffByOther =
@@ -782,9 +782,9 @@ private slots:
     }
     void writeOffMeanwhile() {
         QFETCH(QString, type);
-        QFETCH(QString, caixa);
+        QFETCH(QString, boxText);
         QFETCH(QString, meanwhile);
-        QFETCH(QString, mensagem);
+        QFETCH(QString, message);
         QFETCH(QString, messageType);
         QFETCH(QList<QStringList>, stored);
         b().exec(
@@ -798,7 +798,7 @@ private slots:
         b().tickAllStatuses();
         QVERIFY(b().locateNumber(9105));
         l->Combo_Tipo->setCurrentText(type);
-        l->Edit_Solicitacao->setText(caixa);
+        l->Edit_Solicitacao->setText(boxText);
         ModalAnswerer answer([&](QWidget *modal) {
             b().exec(meanwhile);
             ModalAnswerer::clickButton("&Sim")(modal);
@@ -806,7 +806,7 @@ private slots:
         answer.then("OK");
         l->b_baixar->click();
         QVERIFY(answer.waitDone());
-        QCOMPARE(answer.texts().value(1), mensagem);
+        QCOMPARE(answer.texts().value(1), message);
         QCOMPARE(answer.types().value(1), messageType);
         const QString today = b().scalar("SELECT current_date::text");
         QList<QStringList> rows = testdb::rows(

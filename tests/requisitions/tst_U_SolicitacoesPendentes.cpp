@@ -40,16 +40,16 @@ class tst_U_SolicitacoesPendentes : public LibrarySuite {
     }
     // The rows as "company year/number quantity", and the footer.
     QStringList shownList(int writeOff, double warehouse, double company,
-                          const QString &material = Material, QString *rodape = nullptr) {
+                          const QString &material = Material, QString *footer = nullptr) {
         testdb::exec(m_lib->admin(),
                      "UPDATE dorva.config_dorva SET utiliza_baixa_solicit_compra = $1",
                      {QString::number(writeOff)});
-        auto dialogo = plat::makeForm<TF_SolicitacoesPendentes>(&plat::Application::instance());
-        dialogo->atualiza_Grid(9299, 2025, QDate(2025, 6, 10), warehouse, company,
-                               material.toDouble());
+        auto dialog = plat::makeForm<TF_SolicitacoesPendentes>(&plat::Application::instance());
+        dialog->atualiza_Grid(9299, 2025, QDate(2025, 6, 10), warehouse, company,
+                              material.toDouble());
         QStringList lines;
-        plat::Query &q = *dialogo->Q_SolicitacoesPendentes;
-        plat::GridTableView *view = dialogo->cxGrid1DBTableView1;
+        plat::Query &q = *dialog->Q_SolicitacoesPendentes;
+        plat::GridTableView *view = dialog->cxGrid1DBTableView1;
         plat::GridColumn *quantidade = view->columnByField("QUANTIDADE");
         for (q.first(); !q.eof(); q.next())
             lines << QStringLiteral("%1 %2/%3 %4")
@@ -60,8 +60,8 @@ class tst_U_SolicitacoesPendentes : public LibrarySuite {
                                   ->index(q.currentIndex(), view->indexOf(quantidade))
                                   .data()
                                   .toString());
-        if (rodape)
-            *rodape = view->footerText(quantidade);
+        if (footer)
+            *footer = view->footerText(quantidade);
         return lines;
     }
 
@@ -97,7 +97,7 @@ private slots:
         QTest::addColumn<double>("company");
         QTest::addColumn<QString>("material");
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QString>("rodape");
+        QTest::addColumn<QString>("footer");
         // With the write-off: what is not written off by the base date, the
         // requisition viewed included, a written-off one with 0.
         QTest::newRow("write-off")
@@ -126,20 +126,20 @@ private slots:
         QFETCH(double, company);
         QFETCH(QString, material);
         QFETCH(QStringList, lines);
-        QFETCH(QString, rodape);
+        QFETCH(QString, footer);
         QString total;
         QCOMPARE(shownList(writeOff, warehouse, company, material, &total), lines);
-        QCOMPARE(total, rodape);
+        QCOMPARE(total, footer);
     }
 
     void onlyCloses() {
         // Closing is all its toolbar offers.
-        auto dialogo = plat::makeForm<TF_SolicitacoesPendentes>(&plat::Application::instance());
-        QCOMPARE(dialogo->windowTitle(), QString("Solicitações Pendentes"));
-        QVERIFY(dialogo->B_Localiza->isHidden());
-        QVERIFY(dialogo->b_detalhe->isHidden());
-        QVERIFY(dialogo->b_imprime->isHidden());
-        QVERIFY(!dialogo->B_Sair->isHidden());
+        auto dialog = plat::makeForm<TF_SolicitacoesPendentes>(&plat::Application::instance());
+        QCOMPARE(dialog->windowTitle(), QString("Solicitações Pendentes"));
+        QVERIFY(dialog->B_Localiza->isHidden());
+        QVERIFY(dialog->b_detalhe->isHidden());
+        QVERIFY(dialog->b_imprime->isHidden());
+        QVERIFY(!dialog->B_Sair->isHidden());
     }
 };
 

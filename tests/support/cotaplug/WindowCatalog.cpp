@@ -436,12 +436,12 @@ QList<Window> windows() {
     list << Window{QStringLiteral("F_CotacaoCompraDetalheVencedoresJustificativa"),
                    [](LibraryFixture &, const Visit &visit) {
                        withDetail(18, [&](TF_CotacaoCompraDetalhe &d) {
-                           auto vencedores = plat::makeForm<TF_CotacaoCompraDetalheVencedores>(&d);
-                           vencedores->vencedor = true;
-                           vencedores->quantidade = true;
+                           auto winners = plat::makeForm<TF_CotacaoCompraDetalheVencedores>(&d);
+                           winners->vencedor = true;
+                           winners->quantidade = true;
                            auto dialog =
                                plat::makeForm<TF_CotacaoCompraDetalheVencedoresJustificativa>(
-                                   vencedores.get());
+                                   winners.get());
                            visitModal(visit, [&] { dialog->showModal(); });
                        });
                    }};
@@ -504,11 +504,11 @@ QList<Window> windows() {
     // instalment.
     const auto inClosing = [](const std::function<void(TF_CotacaoCompraDetalheFechamento &)> &use) {
         withDetail(19, [&use](TF_CotacaoCompraDetalhe &d) {
-            QStringList ordens;
+            QStringList orders;
             plat::Query &q = *d.Q_ExisteOrdemCompra;
             for (q.first(); !q.eof(); q.next())
-                ordens << q.fieldByName(QStringLiteral("ORDEM_COMPRA")).asString();
-            d.F_CotacaoCompraDetalheFechamento->setOrders(ordens);
+                orders << q.fieldByName(QStringLiteral("ORDEM_COMPRA")).asString();
+            d.F_CotacaoCompraDetalheFechamento->setOrders(orders);
             use(*d.F_CotacaoCompraDetalheFechamento);
         });
     };
@@ -598,8 +598,8 @@ QList<Window> windows() {
     // attachment, the subject and message filled in.
     list << Window{QStringLiteral("F_Notify"), [](LibraryFixture &, const Visit &visit) {
                        QTemporaryDir dir;
-                       const QString anexo = dir.filePath(QStringLiteral("COTACAO.PDF"));
-                       QFile file(anexo);
+                       const QString attachmentPath = dir.filePath(QStringLiteral("COTACAO.PDF"));
+                       QFile file(attachmentPath);
                        if (file.open(QIODevice::WriteOnly))
                            file.write(QByteArray(48 * 1024, 'x'));
                        file.close();
@@ -610,9 +610,9 @@ QList<Window> windows() {
                        form->gerenciarNotificacoes(2, QStringLiteral("DORVA_MAT.PROCESSO_COMPRA"),
                                                    entities, 1, true);
                        TAnexo a;
-                       a.caminhoArquivo = anexo;
+                       a.caminhoArquivo = attachmentPath;
                        a.nomeArquivo = QStringLiteral("COTACAO.PDF");
-                       a.tamanhoArquivo = TF_Notify::getTamanhoArquivoFormatado(anexo);
+                       a.tamanhoArquivo = TF_Notify::getTamanhoArquivoFormatado(attachmentPath);
                        form->adicionarAnexo(a, 0);
                        form->edtAssunto->setText(QStringLiteral("Cotação de Compra 2026/1"));
                        form->meMensagens->setPlainText(
@@ -647,20 +647,21 @@ QList<Window> windows() {
     const struct {
         const char *name;
         int numero;
-        bool anexos;
+        bool withAttachments;
     } detalhes[] = {{"F_Detalhe_Solicitacao_Compra2_Novo", 1, false},
                     {"F_Detalhe_Solicitacao_Compra2_Novo.aplicacao", 7, false},
                     {"F_Detalhe_Solicitacao_Compra2_Novo.anexos", 2, true}};
     for (const auto &d : detalhes) {
         const int numero = d.numero;
-        const bool anexos = d.anexos;
+        const bool withAttachments = d.withAttachments;
         list << Window{
-            QString::fromLatin1(d.name), [numero, anexos](LibraryFixture &, const Visit &visit) {
+            QString::fromLatin1(d.name),
+            [numero, withAttachments](LibraryFixture &, const Visit &visit) {
                 TF_Solicitacao_Compra2_Novo *form = openRequisitionList();
                 form->Q_Solicitacao_Compra->locate(QStringLiteral("NUMERO_SOLICITACAO"), numero);
                 visitModal(
                     [&](QWidget *modal) {
-                        if (anexos)
+                        if (withAttachments)
                             F_Detalhe_Solicitacao_Compra2_Novo->PageControl1->setCurrentIndex(1);
                         visit(modal);
                     },
